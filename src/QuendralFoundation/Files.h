@@ -1,0 +1,62 @@
+#pragma once
+// Whole-file reads and atomic writes. Errors are FileError with the path and the system's reason.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "QuendralFoundation/Date.h"
+
+namespace quendral {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::filesystem::path& path, const std::string& reason);
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct FolderEntry {
+    std::filesystem::path path;
+    Date modificationDate;
+    std::uintmax_t size = 0;
+    bool isDirectory = false;
+};
+
+namespace files {
+
+Bytes readFile(const std::filesystem::path& path);
+std::string readTextFile(const std::filesystem::path& path);
+/// Nothing when the file does not exist; other failures throw.
+std::optional<Bytes> readFileIfExists(const std::filesystem::path& path);
+
+/// Writes to a temporary file in the same folder, flushes it to disk and
+/// renames it over `path`, so readers see the old or the new file, never a part.
+void writeAtomically(const std::filesystem::path& path, const Bytes& data);
+void writeAtomically(const std::filesystem::path& path, std::string_view text);
+
+/// Removes a file or folder tree; failures are ignored. True when something was removed.
+bool removeBestEffort(const std::filesystem::path& path);
+
+/// The entries of a folder (not recursive), sorted by name. Throws when the folder cannot be read.
+std::vector<FolderEntry> listFolder(const std::filesystem::path& folder);
+
+/// Creates the folder and its parents; fine when it exists.
+void createDirectories(const std::filesystem::path& folder);
+
+bool exists(const std::filesystem::path& path);
+bool isDirectory(const std::filesystem::path& path);
+
+/// Copies a file, replacing the destination atomically.
+void copyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to);
+
+} // namespace files
+} // namespace quendral

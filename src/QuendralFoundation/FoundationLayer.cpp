@@ -1,0 +1,1 @@
+// The platform layer; each module wraps one library in its own .cpp.

@@ -1,0 +1,79 @@
+#pragma once
+// Image decoding, scaling and encoding (libvips with libheif in Images.cpp).
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quendral {
+
+class ImageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class ImageContainerType { jpeg, png, gif, webp, heic, bmp, tiff, unknown };
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
+/// 8-bit RGBA pixels, rows top to bottom, no padding.
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels; ///< width * height * 4 bytes
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+};
+
+namespace images {
+
+using Bytes = std::vector<std::uint8_t>;
+
+/// The container from the first bytes; unknown when none matches.
+ImageContainerType containerType(const Bytes& data);
+
+/// Pixel size as stored (before EXIF orientation) read from the header only.
+std::optional<PixelSize> pixelSize(const Bytes& data);
+std::optional<PixelSize> pixelSize(const std::filesystem::path& file);
+/// Pixel size after the EXIF orientation is applied.
+std::optional<PixelSize> orientedPixelSize(const Bytes& data);
+
+/// Decodes, applies the EXIF orientation and scales so that the long side is at
+/// most `maxPixelSize` (never enlarges). Throws ImageError when undecodable.
+RgbaImage thumbnail(const Bytes& data, int maxPixelSize);
+RgbaImage thumbnail(const std::filesystem::path& file, int maxPixelSize);
+/// Decodes at full size with the EXIF orientation applied.
+RgbaImage decode(const Bytes& data);
+
+/// JPEG at `quality` from 0 to 1 (clamped), sRGB, no metadata.
+Bytes encodeJpeg(const RgbaImage& image, double quality);
+Bytes encodePng(const RgbaImage& image);
+
+/// Decode, orient, scale to `maxPixelSize` and encode as JPEG in one pass,
+/// without going through RGBA (the fast path for uploads and vision input).
+Bytes thumbnailJpeg(const Bytes& data, int maxPixelSize, double quality);
+
+/// Rotates by a multiple of 90 degrees (clockwise).
+RgbaImage rotated(const RgbaImage& image, int degrees);
+
+} // namespace images
+
+/// An RGBA canvas to draw scaled images on (contact sheets, composites).
+class RgbaCanvas {
+public:
+    RgbaCanvas(int width, int height, std::uint32_t fillRgba = 0xFFFFFFFF);
+    /// Draws `image` scaled into the rectangle, clipped to the canvas.
+    void draw(const RgbaImage& image, int x, int y, int width, int height);
+    const RgbaImage& image() const { return image_; }
+
+private:
+    RgbaImage image_;
+};
+
+} // namespace quendral

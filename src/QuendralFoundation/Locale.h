@@ -1,0 +1,47 @@
+#pragma once
+// Locale-dependent data and formatting (ICU in Locale.cpp).
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "QuendralFoundation/Date.h"
+
+namespace quendral::locale {
+
+/// The current locale's id ("en_US"); ICU's default locale.
+std::string currentLocale();
+/// Sets the current (ICU default) locale; tests pin it to "en_US".
+void setCurrentLocale(std::string_view localeId);
+
+/// Region code of a locale ("en_US" -> "US"); empty when it has none.
+std::string regionOfLocale(std::string_view localeId);
+
+/// ISO 3166-1 alpha-2 codes of all territories ICU knows, sorted.
+std::vector<std::string> isoRegionCodes();
+/// Display name of a region ("FR" in "en_US_POSIX" -> "France"); empty when unknown.
+std::string regionDisplayName(std::string_view regionCode, std::string_view displayLocaleId);
+/// True when `container` (a continent or grouping such as "150" Europe, "EU",
+/// "419") contains `region`, directly or through sub-regions.
+bool regionContains(std::string_view container, std::string_view region);
+/// The ISO territories inside a grouping (UN M.49 / CLDR containment), sorted.
+std::vector<std::string> regionsContainedIn(std::string_view container);
+/// The continent (a UN M.49 code such as "150", "019") of a territory.
+std::optional<std::string> continentOf(std::string_view region);
+
+/// Parses a number in en_US_POSIX (point, no grouping); nothing when not a number.
+std::optional<double> parsePosixDecimal(std::string_view text);
+/// Formats in en_US_POSIX with exactly `fractionDigits` digits ("%.2f" style, half-even).
+std::string formatPosixDecimal(double value, int fractionDigits);
+
+/// Currency text for a locale ("$1,234.50" for 1234.5 "USD" in "en_US").
+std::string formatCurrency(double amount, std::string_view currencyCode, std::string_view localeId = {});
+
+/// A phrase such as "2 hours ago" or "in 3 days" for `date` against `relativeTo`.
+std::string relativeDateTimePhrase(Date date, Date relativeTo, std::string_view localeId = {});
+
+/// The date-field order of a locale's short date pattern, e.g. "MDY", "DMY", "YMD".
+std::string dateFieldOrder(std::string_view localeId);
+
+} // namespace quendral::locale

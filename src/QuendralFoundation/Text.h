@@ -1,0 +1,80 @@
+#pragma once
+// Unicode text rules over UTF-8 std::string, implemented with ICU in Text.cpp.
+// Nothing here depends on the process's C locale.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quendral::text {
+
+/// Removes white space and line breaks (Unicode White_Space) at both ends.
+std::string trimmed(std::string_view text);
+/// True when the text is empty or only white space and line breaks.
+bool isBlank(std::string_view text);
+
+/// Unicode case mapping, independent of any locale ("ß" upper-cases to "SS").
+std::string lowercased(std::string_view text);
+std::string uppercased(std::string_view text);
+/// First letter of each word upper-cased, the rest lower-cased (root locale).
+std::string capitalized(std::string_view text);
+
+/// Code point classes (general categories).
+bool isLetter(char32_t codePoint);      // L*
+bool isMark(char32_t codePoint);        // M*
+bool isNumber(char32_t codePoint);      // N* (digits, letter numbers like "Ⅻ", other numbers like "½")
+bool isDecimalDigit(char32_t codePoint); // Nd
+bool isWhitespace(char32_t codePoint);  // White_Space, line breaks included
+bool isPunctuation(char32_t codePoint); // P*
+bool isAlphanumeric(char32_t codePoint); // letter, mark or number
+
+/// UTF-8 to code points and back; invalid bytes become U+FFFD.
+std::u32string codePoints(std::string_view text);
+std::string fromCodePoints(std::u32string_view codePoints);
+std::string fromCodePoint(char32_t codePoint);
+
+/// User-perceived characters (extended grapheme clusters).
+std::size_t graphemeCount(std::string_view text);
+/// The first `count` user-perceived characters, never cutting inside one.
+std::string graphemePrefix(std::string_view text, std::size_t count);
+/// The text split into its user-perceived characters.
+std::vector<std::string> graphemes(std::string_view text);
+
+/// Localized case-insensitive comparison in the current locale: <0, 0, >0.
+int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
+/// Localized comparison the way file browsers sort names (case-insensitive, digits as numbers).
+int localizedStandardCompare(std::string_view a, std::string_view b);
+/// Case-insensitive containment in the current locale's rules.
+bool localizedCaseInsensitiveContains(std::string_view haystack, std::string_view needle);
+/// Stable sort by localizedCaseInsensitiveCompare of the key each element gives.
+void sortLocalizedCaseInsensitive(std::vector<std::string>& values);
+
+/// Folds case and/or diacritics for comparisons ("Café" -> "cafe").
+std::string folded(std::string_view text, bool caseInsensitive = true, bool diacriticInsensitive = true);
+/// Equality under canonical equivalence ("é" precomposed equals "e" + U+0301).
+bool canonicallyEqual(std::string_view a, std::string_view b);
+/// Canonical composition (NFC) and compatibility composition (NFKC).
+std::string nfc(std::string_view text);
+std::string nfkc(std::string_view text);
+
+/// Splits at every line break: "\n", "\r\n", "\r", U+000B, U+000C, U+0085, U+2028, U+2029.
+/// "a\n" gives {"a", ""}; "" gives {""}.
+std::vector<std::string> lines(std::string_view text);
+
+/// Byte-wise helpers that are correct on UTF-8 because they match whole sequences.
+std::vector<std::string> split(std::string_view text, std::string_view separator);
+std::string join(const std::vector<std::string>& parts, std::string_view separator);
+std::string replacingAll(std::string_view text, std::string_view target, std::string_view replacement);
+bool startsWith(std::string_view text, std::string_view prefix);
+bool endsWith(std::string_view text, std::string_view suffix);
+bool contains(std::string_view text, std::string_view part);
+/// True when `prefix` starts `text` ignoring case (Unicode full case folding).
+bool startsWithCaseInsensitive(std::string_view text, std::string_view prefix);
+/// Equal ignoring case (Unicode full case folding, no locale).
+bool equalsCaseInsensitive(std::string_view a, std::string_view b);
+
+/// White space runs (Unicode White_Space) collapsed to one space, then trimmed.
+std::string collapsingWhitespace(std::string_view text);
+
+} // namespace quendral::text

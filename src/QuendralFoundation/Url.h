@@ -1,0 +1,78 @@
+#pragma once
+// Addresses (RFC 3986, parsed with uriparser in Url.cpp). A file address is a
+// Url with the "file" scheme, turned into a path where files are touched.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace quendral {
+
+struct UrlQueryItem {
+    std::string name;
+    std::optional<std::string> value; ///< absent for "?flag", empty for "?flag="
+    friend bool operator==(const UrlQueryItem&, const UrlQueryItem&) = default;
+};
+
+class Url {
+public:
+    Url() = default;
+
+    /// Parses an absolute or relative reference; nothing when it is not one.
+    static std::optional<Url> parse(std::string_view text);
+    /// Builds a "file://" address from an absolute path.
+    static Url fromFilePath(const std::filesystem::path& path);
+    /// Joins `base` with percent-encoded path segments and query items:
+    /// compose("https://api.ebay.com/sell", {"inventory", "v1", "item 1"}, {{"limit","10"}}).
+    static Url compose(const Url& base, const std::vector<std::string>& pathSegments,
+                       const std::vector<UrlQueryItem>& queryItems = {});
+
+    const std::string& string() const { return text_; }
+    bool isEmpty() const { return text_.empty(); }
+
+    std::string scheme() const;  ///< lower case, e.g. "https"
+    std::string host() const;    ///< lower case; empty when none
+    std::optional<int> port() const;
+    std::string path() const;    ///< percent-decoded
+    std::string percentEncodedPath() const;
+    std::optional<std::string> query() const;    ///< percent-encoded, without "?"
+    std::optional<std::string> fragment() const; ///< without "#"
+    std::vector<UrlQueryItem> queryItems() const; ///< decoded; "+" stays "+"
+    std::optional<std::string> queryValue(std::string_view name) const; ///< first item with that name
+    std::string lastPathComponent() const;
+    bool isFileUrl() const { return scheme() == "file"; }
+    /// The local path of a file address; nothing for other schemes.
+    std::optional<std::filesystem::path> filePath() const;
+
+    /// A copy with the query replaced by these items (percent-encoded).
+    Url withQueryItems(const std::vector<UrlQueryItem>& items) const;
+    /// A copy with one more percent-encoded path segment.
+    Url appendingPathSegment(std::string_view segment) const;
+
+    friend bool operator==(const Url&, const Url&) = default;
+    friend auto operator<=>(const Url& a, const Url& b) { return a.text_ <=> b.text_; }
+
+private:
+    explicit Url(std::string text) : text_(std::move(text)) {}
+    std::string text_;
+};
+
+/// Percent-encodes everything but unreserved characters (A-Z a-z 0-9 - . _ ~),
+/// so "+", "&", "=", "/" and spaces are all encoded. For query names and values.
+std::string percentEncodeQueryValue(std::string_view value);
+/// Percent-encodes a single path segment ("/" encoded too).
+std::string percentEncodePathSegment(std::string_view segment);
+/// Decodes %XX escapes; invalid escapes are kept as they stand.
+std::string percentDecode(std::string_view text);
+/// "application/x-www-form-urlencoded" body from name/value pairs (strict encoding).
+std::string formUrlEncoded(const std::vector<std::pair<std::string, std::string>>& fields);
+
+void to_json(nlohmann::json& json, const Url& value);
+void from_json(const nlohmann::json& json, Url& value);
+
+} // namespace quendral
