@@ -29,6 +29,7 @@ public:
     static Url fromFilePath(const std::filesystem::path& path);
     /// Joins `base` with percent-encoded path segments and query items:
     /// compose("https://api.ebay.com/sell", {"inventory", "v1", "item 1"}, {{"limit","10"}}).
+    /// A query already on `base` is kept and the items follow it; its fragment stays last.
     static Url compose(const Url& base, const std::vector<std::string>& pathSegments,
                        const std::vector<UrlQueryItem>& queryItems = {});
 

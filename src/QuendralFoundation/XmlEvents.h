@@ -17,7 +17,7 @@ class XmlEventHandler {
 public:
     virtual ~XmlEventHandler() = default;
     virtual void startElement(const std::string& name, const XmlAttributes& attributes) {}
-    /// Text between tags; may arrive in several pieces.
+    /// Text between tags, entities resolved; may arrive in several pieces.
     virtual void characters(const std::string& text) {}
     /// The content of one CDATA section, delivered whole.
     virtual void cdata(const std::string& text) {}
@@ -28,8 +28,8 @@ class XmlParseError : public std::runtime_error {
 public:
     XmlParseError(const std::string& description, std::size_t line, std::size_t column)
         : std::runtime_error(description), line_(line), column_(column) {}
-    std::size_t line() const { return line_; }
-    std::size_t column() const { return column_; }
+    std::size_t line() const { return line_; }     ///< from 1
+    std::size_t column() const { return column_; } ///< from 1
 
 private:
     std::size_t line_;
