@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include "QuendralFoundation/Json.h"
+
+namespace quendral {
+namespace {
+
+enum class Shade { light, dark, highContrast };
+constexpr auto shadeTable = makeEnumTable<Shade>(EnumCase<Shade>{Shade::light, "light"},
+                                                 EnumCase<Shade>{Shade::dark, "dark"},
+                                                 EnumCase<Shade>{Shade::highContrast, "high-contrast"});
+void to_json(nlohmann::json& json, const Shade& value);
+void from_json(const nlohmann::json& json, Shade& value);
+QUENDRAL_JSON_ENUM(Shade, shadeTable)
+
+struct Sample {
+    std::string id;
+    std::optional<std::string> title;
+    int count = 0;
+    Shade shade = Shade::light;
+    Date savedAt;
+    std::optional<Date> sentAt;
+};
+
+void from_json(const Json& json, Sample& out)
+{
+    JsonReader r(json);
+    out.id = r.required<std::string>("id");
+    out.title = r.optional<std::string>({"title", "name"});
+    out.count = r.value<int>("count", 7);
+    out.shade = r.lenient<Shade>("shade", Shade::light);
+    out.savedAt = r.requiredDate("savedAt");
+    out.sentAt = r.optionalDate("sentAt", DateEncoding::referenceSeconds);
+}
+
+void to_json(Json& json, const Sample& in)
+{
+    JsonWriter w;
+    w.set("id", in.id).setOptional("title", in.title).set("count", in.count).set("shade", in.shade);
+    w.setDate("savedAt", in.savedAt).setOptionalDate("sentAt", in.sentAt, DateEncoding::referenceSeconds);
+    json = w.take();
+}
+
+Sample read(std::string_view text)
+{
+    return parseJson(text).get<Sample>();
+}
+
+std::string readError(std::string_view text)
+{
+    try {
+        read(text);
+    } catch (const JsonReadError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(JsonTest, ReaderAppliesRequiredOptionalDefaultAndOlderKeys)
+{
+    const Sample full = read(R"({"id":"A1","title":"New","name":"Old","count":3,"shade":"high-contrast",
+                                 "savedAt":"2026-12-17T01:26:00Z","sentAt":0})");
+    EXPECT_EQ(full.id, "A1");
+    EXPECT_EQ(full.title, "New");
+    EXPECT_EQ(full.count, 3);
+    EXPECT_EQ(full.shade, Shade::highContrast);
+    EXPECT_EQ(full.sentAt, date::parseIso8601("2001-01-01T00:00:00Z"));
+
+    // Missing and null read alike: absent, default, or the older key.
+    const Sample sparse = read(R"({"id":"A2","title":null,"name":"Old","count":null,"savedAt":"2026-12-17T01:26:00Z"})");
+    EXPECT_EQ(sparse.title, "Old");
+    EXPECT_EQ(sparse.count, 7);
+    EXPECT_EQ(sparse.shade, Shade::light);
+    EXPECT_FALSE(sparse.sentAt.has_value());
+    EXPECT_FALSE(read(R"({"id":"A3","savedAt":"2026-12-17T01:26:00Z"})").title.has_value());
+
+    // A lenient field falls back when its value is unknown or of the wrong type.
+    EXPECT_EQ(read(R"({"id":"A4","shade":"sepia","savedAt":"2026-12-17T01:26:00Z"})").shade, Shade::light);
+    EXPECT_EQ(read(R"({"id":"A4","shade":12,"savedAt":"2026-12-17T01:26:00Z"})").shade, Shade::light);
+}
+
+TEST(JsonTest, ReadErrorsNameTheKey)
+{
+    struct Case {
+        std::string_view json;
+        std::string_view mention;
+    };
+    const Case cases[] = {
+        {R"({"savedAt":"2026-12-17T01:26:00Z"})", "\"id\""},
+        {R"({"id":null,"savedAt":"2026-12-17T01:26:00Z"})", "\"id\""},
+        {R"({"id":5,"savedAt":"2026-12-17T01:26:00Z"})", "\"id\""},
+        {R"({"id":"A","count":"many","savedAt":"2026-12-17T01:26:00Z"})", "\"count\""},
+        {R"({"id":"A","title":[],"savedAt":"2026-12-17T01:26:00Z"})", "\"title\""},
+        {R"({"id":"A"})", "\"savedAt\""},
+        {R"({"id":"A","savedAt":"last Tuesday"})", "\"savedAt\""},
+        {R"({"id":"A","savedAt":"2026-12-17T01:26:00Z","sentAt":"soon"})", "\"sentAt\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(readError(c.json).find(c.mention), std::string::npos) << c.json << " -> " << readError(c.json);
+    }
+    EXPECT_THROW(JsonReader(Json::array()), JsonReadError);
+    EXPECT_THROW(parseJson("{\"id\":"), JsonReadError);
+    EXPECT_FALSE(tryParseJson("not json").has_value());
+    EXPECT_EQ(tryParseJson("[1]"), Json::array({1}));
+}
+
+TEST(JsonTest, EnumTablesConvertBothWays)
+{
+    EXPECT_EQ(Json(Shade::highContrast), "high-contrast");
+    EXPECT_EQ(Json("dark").get<Shade>(), Shade::dark);
+    EXPECT_THROW(Json("Dark").get<Shade>(), JsonReadError);
+    EXPECT_THROW(Json(1).get<Shade>(), JsonReadError);
+    EXPECT_EQ(shadeTable.allCases(), (std::array{Shade::light, Shade::dark, Shade::highContrast}));
+    EXPECT_EQ(shadeTable.raw(Shade::dark), "dark");
+}
+
+TEST(JsonTest, DateEncodingsRoundTrip)
+{
+    const Date whole = *date::parseIso8601("2026-12-17T01:26:00Z");
+    const Date fine = *date::parseIso8601("2026-12-17T01:26:00.250Z");
+
+    EXPECT_EQ(encodeDate(fine), "2026-12-17T01:26:00Z");
+    EXPECT_EQ(encodeDate(fine, DateEncoding::iso8601Fractional), "2026-12-17T01:26:00.250Z");
+    EXPECT_EQ(encodeDate(*date::parseIso8601("2001-01-01T00:00:00Z"), DateEncoding::referenceSeconds), Json(0.0));
+
+    for (auto encoding : {DateEncoding::iso8601, DateEncoding::iso8601Fractional, DateEncoding::referenceSeconds}) {
+        const Date d = encoding == DateEncoding::iso8601 ? whole : fine;
+        EXPECT_EQ(decodeDate(encodeDate(d, encoding), encoding), d);
+        // Through text too, as files store them.
+        EXPECT_EQ(decodeDate(parseJson(compact(encodeDate(d, encoding))), encoding), d);
+    }
+
+    // The whole-seconds reader also takes fractional text and offsets; the
+    // reference reader takes a numeric string.
+    EXPECT_EQ(decodeDate("2026-12-17T01:26:00.250Z"), fine);
+    EXPECT_EQ(decodeDate("2026-12-16T20:26:00-05:00"), whole);
+    EXPECT_EQ(decodeDate("2026-12-17T01:26:00Z", DateEncoding::iso8601Fractional), whole);
+    EXPECT_EQ(decodeDate("86400", DateEncoding::referenceSeconds), date::parseIso8601("2001-01-02T00:00:00Z"));
+    EXPECT_EQ(decodeDate(-978307200, DateEncoding::referenceSeconds), date::fromUnixSeconds(0));
+
+    EXPECT_FALSE(decodeDate(12).has_value());
+    EXPECT_FALSE(decodeDate("2026-12-17").has_value());
+    EXPECT_FALSE(decodeDate(true, DateEncoding::referenceSeconds).has_value());
+    EXPECT_FALSE(decodeDate("soon", DateEncoding::referenceSeconds).has_value());
+}
+
+TEST(JsonTest, RecordsRoundTripAndWriteSortedPrettyText)
+{
+    Sample s;
+    s.id = "Ä1";
+    s.count = 2;
+    s.shade = Shade::dark;
+    s.savedAt = *date::parseIso8601("2026-12-17T01:26:00Z");
+    const Json json = s;
+    EXPECT_FALSE(json.contains("title"));
+    EXPECT_FALSE(json.contains("sentAt"));
+    EXPECT_EQ(prettySorted(json), "{\n"
+                                  "  \"count\": 2,\n"
+                                  "  \"id\": \"Ä1\",\n"
+                                  "  \"savedAt\": \"2026-12-17T01:26:00Z\",\n"
+                                  "  \"shade\": \"dark\"\n"
+                                  "}");
+    EXPECT_EQ(compact(Json{{"b", 1}, {"a", {{"d", nullptr}, {"c", "é"}}}}), R"({"a":{"c":"é","d":null},"b":1})");
+
+    s.title = "T";
+    s.sentAt = date::fromReferenceSeconds(12.5);
+    const Sample back = parseJson(prettySorted(Json(s))).get<Sample>();
+    EXPECT_EQ(back.id, s.id);
+    EXPECT_EQ(back.title, s.title);
+    EXPECT_EQ(back.shade, s.shade);
+    EXPECT_EQ(back.savedAt, s.savedAt);
+    EXPECT_EQ(back.sentAt, s.sentAt);
+
+    JsonWriter w;
+    w.setOptionalOrNull("gone", std::optional<int>{}).setOptional("skipped", std::optional<int>{});
+    EXPECT_EQ(compact(w.json()), R"({"gone":null})");
+}
+
+TEST(JsonTest, FlexibleReadersTolerateLooseAnswers)
+{
+    EXPECT_EQ(flexibleNumber(12.5), 12.5);
+    EXPECT_EQ(flexibleNumber(" 3 "), 3.0);
+    EXPECT_EQ(flexibleNumber("+1.5e2"), 150.0);
+    for (const Json& bad : {Json("abc"), Json(""), Json("1e"), Json("nan"), Json("inf"), Json("+-1"), Json(true), Json(nullptr)}) {
+        EXPECT_FALSE(flexibleNumber(bad).has_value()) << bad.dump();
+    }
+
+    EXPECT_EQ(flexibleInteger(42), 42);
+    EXPECT_EQ(flexibleInteger(4.0), 4);
+    EXPECT_EQ(flexibleInteger("-17"), -17);
+    EXPECT_EQ(flexibleInteger("9007199254740993"), 9007199254740993LL);
+    EXPECT_EQ(flexibleInteger("12.0"), 12);
+    EXPECT_FALSE(flexibleInteger(4.5).has_value());
+    EXPECT_FALSE(flexibleInteger("4.5").has_value());
+    EXPECT_FALSE(flexibleInteger(1e30).has_value());
+    EXPECT_FALSE(flexibleInteger(18446744073709551615ULL).has_value());
+
+    struct BoolCase {
+        Json value;
+        std::optional<bool> expected;
+    };
+    const BoolCase bools[] = {
+        {true, true},   {0, false},      {1, true},      {2, std::nullopt}, {"YES", true},  {"n", false},
+        {" True ", true}, {"0", false},  {"maybe", std::nullopt}, {nullptr, std::nullopt}, {Json::array(), std::nullopt},
+    };
+    for (const auto& c : bools) EXPECT_EQ(flexibleBool(c.value), c.expected) << c.value.dump();
+
+    EXPECT_EQ(flexibleString("x"), "x");
+    EXPECT_EQ(flexibleString(12), "12");
+    EXPECT_EQ(flexibleString(2.5), "2.5");
+    EXPECT_EQ(flexibleString(false), "false");
+    EXPECT_FALSE(flexibleString(nullptr).has_value());
+    EXPECT_FALSE(flexibleString(Json::object()).has_value());
+
+    EXPECT_EQ(flexibleStringArray(Json::array({"a", nullptr, 3, true})), (std::vector<std::string>{"a", "3", "true"}));
+    EXPECT_EQ(flexibleStringArray("solo"), std::vector<std::string>{"solo"});
+    EXPECT_TRUE(flexibleStringArray(nullptr).empty());
+}
+
+} // namespace
+} // namespace quendral
