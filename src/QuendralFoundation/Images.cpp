@@ -1,0 +1,548 @@
+#include "QuendralFoundation/Images.h"
+
+#include <vips/vips.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace quendral {
+
+namespace {
+
+// --- libvips start-up and errors ---------------------------------------------
+
+void ensureVips() {
+    static std::once_flag once;
+    static bool started = false;
+    std::call_once(once, [] {
+        if (VIPS_INIT("quendral") != 0) {
+            vips_error_clear();
+            return;
+        }
+        // Every call works on bytes the caller owns and may reuse as soon as
+        // the call returns, so a cached operation keyed by a buffer address
+        // could hand back another photo's pixels. Nothing here repeats an
+        // operation on the same input either, so the operation cache is off.
+        vips_cache_set_max(0);
+        vips_cache_set_max_mem(0);
+        // One photo is prepared at a time while the rest of the machine stays
+        // responsive: a few worker threads per pipeline are plenty.
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        vips_concurrency_set(static_cast<int>(std::min(4u, cores)));
+        started = true;
+    });
+    if (!started) {
+        throw ImageError("The image library could not be started.");
+    }
+}
+
+/// Takes the pending libvips messages (clearing them) as one line.
+std::string takeVipsError() {
+    char* raw = vips_error_buffer_copy();
+    std::string message = raw ? raw : "";
+    g_free(raw);
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    while (!message.empty() && message.back() == ' ') {
+        message.pop_back();
+    }
+    return message;
+}
+
+[[noreturn]] void fail(const std::string& what) {
+    const std::string detail = takeVipsError();
+    throw ImageError(detail.empty() ? what : what + ": " + detail);
+}
+
+/// Owns one reference to a VipsImage.
+class Image {
+public:
+    Image() = default;
+    explicit Image(VipsImage* image) : image_(image) {}
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    Image(Image&& other) noexcept : image_(std::exchange(other.image_, nullptr)) {}
+    Image& operator=(Image&& other) noexcept {
+        if (this != &other) {
+            reset();
+            image_ = std::exchange(other.image_, nullptr);
+        }
+        return *this;
+    }
+    ~Image() { reset(); }
+
+    VipsImage* get() const { return image_; }
+    VipsImage** out() {
+        reset();
+        return &image_;
+    }
+    explicit operator bool() const { return image_ != nullptr; }
+
+private:
+    void reset() {
+        if (image_) {
+            g_object_unref(image_);
+            image_ = nullptr;
+        }
+    }
+    VipsImage* image_ = nullptr;
+};
+
+/// Owns a VipsSource opened on a file.
+class Source {
+public:
+    explicit Source(const std::filesystem::path& file) : source_(vips_source_new_from_file(file.c_str())) {}
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+    ~Source() {
+        if (source_) {
+            g_object_unref(source_);
+        }
+    }
+    VipsSource* get() const { return source_; }
+
+private:
+    VipsSource* source_ = nullptr;
+};
+
+/// Opens the image lazily: only the header is read until pixels are asked for.
+Image openHeader(const images::Bytes& data) {
+    if (data.empty()) {
+        return Image();
+    }
+    return Image(vips_image_new_from_buffer(data.data(), data.size(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
+}
+
+void checkMaxPixelSize(int maxPixelSize) {
+    if (maxPixelSize < 1) {
+        throw ImageError("The maximum pixel size must be at least 1.");
+    }
+}
+
+/// Decodes and scales into a box of maxPixelSize on each side, upright, never enlarging.
+Image thumbnailOf(const images::Bytes& data, int maxPixelSize) {
+    ensureVips();
+    checkMaxPixelSize(maxPixelSize);
+    if (data.empty()) {
+        throw ImageError("The image data is empty.");
+    }
+    Image out;
+    if (vips_thumbnail_buffer(const_cast<std::uint8_t*>(data.data()), data.size(), out.out(), maxPixelSize,
+                              "height", maxPixelSize, "size", VIPS_SIZE_DOWN, nullptr) != 0) {
+        fail("The image could not be decoded");
+    }
+    return out;
+}
+
+/// sRGB, 8 bits per band, alpha kept where the image has one.
+Image toSrgb8(Image image) {
+    if (vips_image_guess_interpretation(image.get()) != VIPS_INTERPRETATION_sRGB
+        || image.get()->BandFmt != VIPS_FORMAT_UCHAR) {
+        Image converted;
+        if (vips_colourspace(image.get(), converted.out(), VIPS_INTERPRETATION_sRGB, nullptr) != 0) {
+            fail("The image could not be converted to sRGB");
+        }
+        image = std::move(converted);
+    }
+    if (image.get()->BandFmt != VIPS_FORMAT_UCHAR) {
+        Image cast;
+        if (vips_cast_uchar(image.get(), cast.out(), nullptr) != 0) {
+            fail("The image could not be converted to 8 bits");
+        }
+        image = std::move(cast);
+    }
+    return image;
+}
+
+/// Evaluates the pipeline into 8-bit RGBA pixels.
+RgbaImage toRgba(Image image) {
+    image = toSrgb8(std::move(image));
+    const int bands = image.get()->Bands;
+    if (bands == 3) {
+        Image withAlpha;
+        if (vips_bandjoin_const1(image.get(), withAlpha.out(), 255.0, nullptr) != 0) {
+            fail("The image could not be given an alpha channel");
+        }
+        image = std::move(withAlpha);
+    } else if (bands > 4) {
+        Image firstFour;
+        if (vips_extract_band(image.get(), firstFour.out(), 0, "n", 4, nullptr) != 0) {
+            fail("The image bands could not be read");
+        }
+        image = std::move(firstFour);
+    } else if (bands != 4) {
+        throw ImageError("The image has an unsupported number of bands.");
+    }
+
+    size_t size = 0;
+    void* memory = vips_image_write_to_memory(image.get(), &size);
+    if (!memory) {
+        fail("The image could not be decoded");
+    }
+    RgbaImage result;
+    result.width = image.get()->Xsize;
+    result.height = image.get()->Ysize;
+    const auto* bytes = static_cast<const std::uint8_t*>(memory);
+    result.pixels.assign(bytes, bytes + size);
+    g_free(memory);
+    if (result.pixels.size() != static_cast<size_t>(result.width) * static_cast<size_t>(result.height) * 4) {
+        throw ImageError("The decoded image has an unexpected size.");
+    }
+    return result;
+}
+
+void checkImage(const RgbaImage& image) {
+    if (image.isEmpty()) {
+        throw ImageError("The image is empty.");
+    }
+    if (image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+        throw ImageError("The image pixels do not match its size.");
+    }
+}
+
+/// Wraps the caller's pixels without copying; valid while `image` lives.
+Image wrap(const RgbaImage& image) {
+    checkImage(image);
+    Image wrapped(vips_image_new_from_memory(image.pixels.data(), image.pixels.size(), image.width, image.height, 4,
+                                             VIPS_FORMAT_UCHAR));
+    if (!wrapped) {
+        fail("The image could not be prepared");
+    }
+    wrapped.get()->Type = VIPS_INTERPRETATION_sRGB;
+    return wrapped;
+}
+
+Image flattenOnWhite(Image image) {
+    if (!vips_image_hasalpha(image.get())) {
+        return image;
+    }
+    VipsArrayDouble* white = vips_array_double_newv(3, 255.0, 255.0, 255.0);
+    Image flat;
+    const int status = vips_flatten(image.get(), flat.out(), "background", white, nullptr);
+    vips_area_unref(VIPS_AREA(white));
+    if (status != 0) {
+        fail("The image could not be flattened");
+    }
+    return flat;
+}
+
+int jpegQ(double quality) {
+    const double clamped = std::isnan(quality) ? 0.0 : std::clamp(quality, 0.0, 1.0);
+    return std::clamp(static_cast<int>(std::lround(clamped * 100.0)), 1, 100);
+}
+
+images::Bytes takeBuffer(void* buffer, size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    images::Bytes result(bytes, bytes + size);
+    g_free(buffer);
+    return result;
+}
+
+images::Bytes saveJpeg(Image image, double quality) {
+    image = toSrgb8(flattenOnWhite(toSrgb8(std::move(image))));
+    void* buffer = nullptr;
+    size_t size = 0;
+    if (vips_jpegsave_buffer(image.get(), &buffer, &size, "Q", jpegQ(quality), "strip", TRUE, nullptr) != 0) {
+        fail("The image could not be encoded as JPEG");
+    }
+    return takeBuffer(buffer, size);
+}
+
+bool startsWith(const images::Bytes& data, std::initializer_list<std::uint8_t> prefix, size_t at = 0) {
+    if (data.size() < at + prefix.size()) {
+        return false;
+    }
+    return std::equal(prefix.begin(), prefix.end(), data.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+bool startsWithText(const images::Bytes& data, const char* text, size_t at = 0) {
+    const size_t length = std::strlen(text);
+    if (data.size() < at + length) {
+        return false;
+    }
+    return std::memcmp(data.data() + at, text, length) == 0;
+}
+
+bool isHeicFtyp(const images::Bytes& data) {
+    if (!startsWithText(data, "ftyp", 4)) {
+        return false;
+    }
+    static constexpr std::array<const char*, 6> brands = {"heic", "heix", "hevc", "hevx", "mif1", "msf1"};
+    return std::any_of(brands.begin(), brands.end(), [&](const char* brand) { return startsWithText(data, brand, 8); });
+}
+
+std::uint8_t channel(std::uint32_t rgba, int shift) { return static_cast<std::uint8_t>((rgba >> shift) & 0xFF); }
+
+/// Source-over of one non-premultiplied pixel onto another.
+void blendOver(std::uint8_t* dst, const std::uint8_t* src) {
+    const unsigned sa = src[3];
+    if (sa == 255) {
+        std::memcpy(dst, src, 4);
+        return;
+    }
+    if (sa == 0) {
+        return;
+    }
+    const double as = sa / 255.0;
+    const double ad = dst[3] / 255.0;
+    const double ao = as + ad * (1.0 - as);
+    for (int c = 0; c < 3; ++c) {
+        const double value = (src[c] * as + dst[c] * ad * (1.0 - as)) / ao;
+        dst[c] = static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+    }
+    dst[3] = static_cast<std::uint8_t>(std::clamp(std::lround(ao * 255.0), 0L, 255L));
+}
+
+} // namespace
+
+namespace images {
+
+ImageContainerType containerType(const Bytes& data) {
+    if (startsWith(data, {0xFF, 0xD8, 0xFF})) {
+        return ImageContainerType::jpeg;
+    }
+    if (startsWith(data, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) {
+        return ImageContainerType::png;
+    }
+    if (startsWithText(data, "GIF87a") || startsWithText(data, "GIF89a")) {
+        return ImageContainerType::gif;
+    }
+    if (startsWithText(data, "RIFF") && startsWithText(data, "WEBP", 8)) {
+        return ImageContainerType::webp;
+    }
+    if (isHeicFtyp(data)) {
+        return ImageContainerType::heic;
+    }
+    if (startsWithText(data, "BM")) {
+        return ImageContainerType::bmp;
+    }
+    if (startsWith(data, {'I', 'I', 0x2A, 0x00}) || startsWith(data, {'M', 'M', 0x00, 0x2A})) {
+        return ImageContainerType::tiff;
+    }
+    return ImageContainerType::unknown;
+}
+
+std::optional<PixelSize> pixelSize(const Bytes& data) {
+    ensureVips();
+    const Image image = openHeader(data);
+    if (!image) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+    return PixelSize{image.get()->Xsize, image.get()->Ysize};
+}
+
+std::optional<PixelSize> pixelSize(const std::filesystem::path& file) {
+    ensureVips();
+    // A source rather than a file name, so that brackets in a path are never
+    // read as load options.
+    const Source source(file);
+    if (!source.get()) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+    const Image image(vips_image_new_from_source(source.get(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
+    if (!image) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+    return PixelSize{image.get()->Xsize, image.get()->Ysize};
+}
+
+std::optional<PixelSize> orientedPixelSize(const Bytes& data) {
+    ensureVips();
+    const Image image = openHeader(data);
+    if (!image) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+    PixelSize size{image.get()->Xsize, image.get()->Ysize};
+    if (vips_image_get_orientation_swap(image.get())) {
+        std::swap(size.width, size.height);
+    }
+    return size;
+}
+
+RgbaImage thumbnail(const Bytes& data, int maxPixelSize) { return toRgba(thumbnailOf(data, maxPixelSize)); }
+
+RgbaImage thumbnail(const std::filesystem::path& file, int maxPixelSize) {
+    ensureVips();
+    checkMaxPixelSize(maxPixelSize);
+    const Source source(file);
+    if (!source.get()) {
+        fail("The image file could not be opened");
+    }
+    Image out;
+    if (vips_thumbnail_source(source.get(), out.out(), maxPixelSize, "height", maxPixelSize, "size", VIPS_SIZE_DOWN,
+                              nullptr) != 0) {
+        fail("The image could not be decoded");
+    }
+    return toRgba(std::move(out));
+}
+
+RgbaImage decode(const Bytes& data) {
+    ensureVips();
+    if (data.empty()) {
+        throw ImageError("The image data is empty.");
+    }
+    // Random access: turning the image upright reads it out of order.
+    Image image(vips_image_new_from_buffer(data.data(), data.size(), "", nullptr));
+    if (!image) {
+        fail("The image could not be decoded");
+    }
+    Image upright;
+    if (vips_autorot(image.get(), upright.out(), nullptr) != 0) {
+        fail("The image could not be turned upright");
+    }
+    return toRgba(std::move(upright));
+}
+
+Bytes encodeJpeg(const RgbaImage& image, double quality) {
+    ensureVips();
+    return saveJpeg(wrap(image), quality);
+}
+
+Bytes encodePng(const RgbaImage& image) {
+    ensureVips();
+    const Image wrapped = wrap(image);
+    void* buffer = nullptr;
+    size_t size = 0;
+    if (vips_pngsave_buffer(wrapped.get(), &buffer, &size, "strip", TRUE, nullptr) != 0) {
+        fail("The image could not be encoded as PNG");
+    }
+    return takeBuffer(buffer, size);
+}
+
+Bytes thumbnailJpeg(const Bytes& data, int maxPixelSize, double quality) {
+    return saveJpeg(thumbnailOf(data, maxPixelSize), quality);
+}
+
+RgbaImage rotated(const RgbaImage& image, int degrees) {
+    if (degrees % 90 != 0) {
+        throw ImageError("Images can only be rotated by a multiple of 90 degrees.");
+    }
+    checkImage(image);
+    const int turns = ((degrees / 90) % 4 + 4) % 4;
+    if (turns == 0) {
+        return image;
+    }
+    const int w = image.width;
+    const int h = image.height;
+    RgbaImage out;
+    out.width = turns == 2 ? w : h;
+    out.height = turns == 2 ? h : w;
+    out.pixels.resize(image.pixels.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int tx = x;
+            int ty = y;
+            switch (turns) {
+            case 1: // clockwise: the left column becomes the top row
+                tx = h - 1 - y;
+                ty = x;
+                break;
+            case 2:
+                tx = w - 1 - x;
+                ty = h - 1 - y;
+                break;
+            default: // three quarter turns clockwise
+                tx = y;
+                ty = w - 1 - x;
+                break;
+            }
+            std::memcpy(&out.pixels[(static_cast<size_t>(ty) * out.width + tx) * 4],
+                        &image.pixels[(static_cast<size_t>(y) * w + x) * 4], 4);
+        }
+    }
+    return out;
+}
+
+} // namespace images
+
+RgbaCanvas::RgbaCanvas(int width, int height, std::uint32_t fillRgba) {
+    constexpr long long maxPixels = std::numeric_limits<int>::max() / 4;
+    if (width < 1 || height < 1 || static_cast<long long>(width) * height > maxPixels) {
+        throw ImageError("The canvas size is invalid.");
+    }
+    image_.width = width;
+    image_.height = height;
+    image_.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    const std::uint8_t fill[4] = {channel(fillRgba, 24), channel(fillRgba, 16), channel(fillRgba, 8),
+                                  channel(fillRgba, 0)};
+    for (size_t i = 0; i < image_.pixels.size(); i += 4) {
+        std::memcpy(&image_.pixels[i], fill, 4);
+    }
+}
+
+void RgbaCanvas::draw(const RgbaImage& image, int x, int y, int width, int height) {
+    if (image.isEmpty() || width < 1 || height < 1) {
+        return;
+    }
+    // The visible part of the target rectangle, in canvas coordinates.
+    const long long left = std::max<long long>(x, 0);
+    const long long top = std::max<long long>(y, 0);
+    const long long right = std::min<long long>(static_cast<long long>(x) + width, image_.width);
+    const long long bottom = std::min<long long>(static_cast<long long>(y) + height, image_.height);
+    if (left >= right || top >= bottom) {
+        return;
+    }
+
+    ensureVips();
+    Image source = wrap(image);
+    // Scaling with straight alpha would bleed the colour of transparent
+    // pixels into their neighbours.
+    Image premultiplied;
+    if (vips_premultiply(source.get(), premultiplied.out(), nullptr) != 0) {
+        fail("The image could not be prepared for drawing");
+    }
+    Image scaled;
+    const double hscale = static_cast<double>(width) / image.width;
+    const double vscale = static_cast<double>(height) / image.height;
+    // Lanczos keeps reductions sharp; enlarging with it rings around edges,
+    // so enlargements are linear.
+    const VipsKernel kernel = hscale > 1.0 || vscale > 1.0 ? VIPS_KERNEL_LINEAR : VIPS_KERNEL_LANCZOS3;
+    if (vips_resize(premultiplied.get(), scaled.out(), hscale, "vscale", vscale, "kernel", kernel, nullptr) != 0) {
+        fail("The image could not be scaled");
+    }
+    Image straight;
+    if (vips_unpremultiply(scaled.get(), straight.out(), nullptr) != 0) {
+        fail("The image could not be scaled");
+    }
+    Image bytes;
+    if (vips_cast_uchar(straight.get(), bytes.out(), nullptr) != 0) {
+        fail("The image could not be scaled");
+    }
+    // Only the visible part is computed; libvips evaluates lazily.
+    const int areaLeft = static_cast<int>(left - x);
+    const int areaTop = static_cast<int>(top - y);
+    const int areaWidth = std::min(static_cast<int>(right - left), bytes.get()->Xsize - areaLeft);
+    const int areaHeight = std::min(static_cast<int>(bottom - top), bytes.get()->Ysize - areaTop);
+    if (areaWidth < 1 || areaHeight < 1) {
+        return;
+    }
+    Image visible;
+    if (vips_extract_area(bytes.get(), visible.out(), areaLeft, areaTop, areaWidth, areaHeight, nullptr) != 0) {
+        fail("The image could not be scaled");
+    }
+    size_t size = 0;
+    void* memory = vips_image_write_to_memory(visible.get(), &size);
+    if (!memory) {
+        fail("The image could not be scaled");
+    }
+    const auto* pixels = static_cast<const std::uint8_t*>(memory);
+    for (int row = 0; row < areaHeight; ++row) {
+        std::uint8_t* dst = &image_.pixels[((static_cast<size_t>(top) + row) * image_.width + left) * 4];
+        const std::uint8_t* src = pixels + static_cast<size_t>(row) * areaWidth * 4;
+        for (int column = 0; column < areaWidth; ++column) {
+            blendOver(dst + column * 4, src + column * 4);
+        }
+    }
+    g_free(memory);
+}
+
+} // namespace quendral

@@ -1,0 +1,459 @@
+#include "QuendralFoundation/Images.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace quendral {
+namespace {
+
+using images::Bytes;
+
+struct Rgba {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    int a = 255;
+};
+
+constexpr Rgba red{220, 30, 30};
+constexpr Rgba blue{30, 30, 220};
+constexpr Rgba white{255, 255, 255};
+
+RgbaImage makeImage(int width, int height, const std::function<Rgba(int, int)>& colourAt) {
+    RgbaImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.reserve(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgba c = colourAt(x, y);
+            image.pixels.insert(image.pixels.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                                     static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.a)});
+        }
+    }
+    return image;
+}
+
+RgbaImage solid(int width, int height, Rgba colour) {
+    return makeImage(width, height, [&](int, int) { return colour; });
+}
+
+Rgba pixelAt(const RgbaImage& image, int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * image.width + x) * 4;
+    return {image.pixels[i], image.pixels[i + 1], image.pixels[i + 2], image.pixels[i + 3]};
+}
+
+::testing::AssertionResult near(const RgbaImage& image, int x, int y, Rgba expected, int tolerance = 24) {
+    const Rgba actual = pixelAt(image, x, y);
+    const int worst = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g),
+                                std::abs(actual.b - expected.b), std::abs(actual.a - expected.a)});
+    if (worst <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << actual.r << "," << actual.g << ","
+                                         << actual.b << "," << actual.a << ", expected " << expected.r << ","
+                                         << expected.g << "," << expected.b << "," << expected.a;
+}
+
+/// 40 × 20, red in the top-left quadrant and blue elsewhere: shows where a
+/// rotation moved the image's top-left corner.
+RgbaImage markedImage() {
+    return makeImage(40, 20, [](int x, int y) { return x < 20 && y < 10 ? red : blue; });
+}
+
+/// Puts an EXIF segment with the given orientation right after the JPEG's
+/// start-of-image marker.
+Bytes withExifOrientation(const Bytes& jpeg, std::uint8_t orientation) {
+    const Bytes app1 = {
+        0xFF, 0xE1, 0x00, 0x22,                  // APP1, length 34
+        'E',  'x',  'i',  'f',  0x00, 0x00,      // EXIF identifier
+        'I',  'I',  0x2A, 0x00, 0x08, 0x00, 0x00, 0x00, // little-endian TIFF, IFD0 at 8
+        0x01, 0x00,                              // one entry
+        0x12, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00, // Orientation, SHORT, count 1
+        orientation, 0x00, 0x00, 0x00,           // value
+        0x00, 0x00, 0x00, 0x00,                  // no next IFD
+    };
+    Bytes result(jpeg.begin(), jpeg.begin() + 2);
+    result.insert(result.end(), app1.begin(), app1.end());
+    result.insert(result.end(), jpeg.begin() + 2, jpeg.end());
+    return result;
+}
+
+/// Uncompressed 24-bit BMP, rows stored bottom-up and padded to four bytes.
+Bytes makeBmp(const RgbaImage& image) {
+    const int rowBytes = (image.width * 3 + 3) / 4 * 4;
+    const std::uint32_t dataSize = static_cast<std::uint32_t>(rowBytes * image.height);
+    Bytes bmp;
+    auto put16 = [&](std::uint32_t v) { bmp.insert(bmp.end(), {std::uint8_t(v), std::uint8_t(v >> 8)}); };
+    auto put32 = [&](std::uint32_t v) {
+        bmp.insert(bmp.end(), {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)});
+    };
+    bmp.insert(bmp.end(), {'B', 'M'});
+    put32(54 + dataSize);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(static_cast<std::uint32_t>(image.width));
+    put32(static_cast<std::uint32_t>(image.height));
+    put16(1);
+    put16(24);
+    put32(0);
+    put32(dataSize);
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    for (int y = image.height - 1; y >= 0; --y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Rgba c = pixelAt(image, x, y);
+            bmp.insert(bmp.end(), {std::uint8_t(c.b), std::uint8_t(c.g), std::uint8_t(c.r)});
+        }
+        bmp.resize(bmp.size() + static_cast<size_t>(rowBytes - image.width * 3), 0);
+    }
+    return bmp;
+}
+
+Bytes fromHex(const std::string& hex) {
+    Bytes bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+/// A 32 × 16 HEIC (HEVC) photo: red left half, blue right half.
+Bytes heicFixture() {
+    return fromHex(
+        "0000001c6674797068656963000000006d696631686569636d696166000001ad6d657461000000000000002168646c72"
+        "000000000000000070696374000000000000000000000000000000000e7069746d000000000002000000106964617400"
+        "0000000020001000000038696c6f630100000044400002000100000000000001d1000100000000000000d70002000100"
+        "0000000000000100000000000000080000003869696e6600000000000200000015696e66650200000100010000687663"
+        "310000000015696e666502000000000200006772696400000000d869707270000000b66970636f000000766876634301"
+        "03700000000000000000001ef000fcfdf8f800000f03200001001840010c01ffff03700000030090000003000003001e"
+        "ba0240210001002a42010103700000030090000003000003001ea020810596eaae9ae6e04040c0800000030080000003"
+        "008422000100064401c173c1890000001469737065000000000000004000000040000000146973706500000000000000"
+        "2000000010000000107069786900000000030808080000001a69706d6100000000000000020001028102000202038400"
+        "00001a69726566000000000000000e64696d67000200010001000000df6d646174000000d32801af09c867bdde392357"
+        "7fffd0bc9fff3de3a1fca3362b7ff8bd63efe3686fffbaab3f94ebfdc9aa2ec227a737d5d00a4cfe67740278d3562847"
+        "e93ea86d4fc2d8e578a4f7dd7bce948d1eece5519fb5a7f21c59e025df9aa66aaca8cedbaf190fd3cf5093904b70829c"
+        "8525844247fc390a460ce9f3eb551a64979fb12203df75ef3a52347bb3118a0af8e5f1c8faeee6d634e592ce2d1d3d88"
+        "ce9288a8de82803e4a59fba371188439d73fb451d41de3e132bacb64f82b7e454132ddffcf66dab31cb5f189b58e4726"
+        "9c04d5dc322f8740");
+}
+
+Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+TEST(ImagesTest, ContainerTypeComesFromTheFirstBytes) {
+    auto withTail = [](Bytes head) {
+        head.resize(head.size() + 16, 0);
+        return head;
+    };
+    const struct {
+        Bytes data;
+        ImageContainerType expected;
+    } cases[] = {
+        {withTail({0xFF, 0xD8, 0xFF, 0xE0}), ImageContainerType::jpeg},
+        {withTail({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}), ImageContainerType::png},
+        {withTail(text("GIF87a")), ImageContainerType::gif},
+        {withTail(text("GIF89a")), ImageContainerType::gif},
+        {text(std::string("RIFF\x24\0\0\0WEBPVP8 ", 16)), ImageContainerType::webp},
+        {text(std::string("\0\0\0\x18" "ftypheic\0\0\0\0", 16)), ImageContainerType::heic},
+        {text(std::string("\0\0\0\x18" "ftypmif1\0\0\0\0", 16)), ImageContainerType::heic},
+        {text(std::string("\0\0\0\x18" "ftyphevc\0\0\0\0", 16)), ImageContainerType::heic},
+        {withTail(text("BM")), ImageContainerType::bmp},
+        {withTail({'I', 'I', 0x2A, 0x00}), ImageContainerType::tiff},
+        {withTail({'M', 'M', 0x00, 0x2A}), ImageContainerType::tiff},
+        {{}, ImageContainerType::unknown},
+        {{0xFF, 0xD8}, ImageContainerType::unknown},
+        {text(std::string("RIFF\x24\0\0\0WAVEfmt ", 16)), ImageContainerType::unknown},
+        {text(std::string("\0\0\0\x18" "ftypavif\0\0\0\0", 16)), ImageContainerType::unknown},
+        {text(std::string("\0\0\0\x18" "ftypisom\0\0\0\0", 16)), ImageContainerType::unknown},
+        {withTail(text("GIF90a")), ImageContainerType::unknown},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(images::containerType(cases[i].data), cases[i].expected) << "case " << i;
+    }
+    EXPECT_EQ(images::containerType(images::encodeJpeg(solid(4, 4, red), 0.8)), ImageContainerType::jpeg);
+    EXPECT_EQ(images::containerType(images::encodePng(solid(4, 4, red))), ImageContainerType::png);
+    EXPECT_EQ(images::containerType(heicFixture()), ImageContainerType::heic);
+}
+
+TEST(ImagesTest, PixelSizeIsReadFromTheHeader) {
+    const Bytes png = images::encodePng(markedImage());
+    EXPECT_EQ(images::pixelSize(png), (PixelSize{40, 20}));
+    EXPECT_EQ(images::pixelSize(images::encodeJpeg(markedImage(), 0.8)), (PixelSize{40, 20}));
+    EXPECT_EQ(images::pixelSize(heicFixture()), (PixelSize{32, 16}));
+    EXPECT_EQ(images::pixelSize(makeBmp(markedImage())), (PixelSize{40, 20}));
+
+    // Only the header is needed: a JPEG cut off in its scan data still has a size.
+    const Bytes jpeg = images::encodeJpeg(makeImage(300, 200, [](int x, int y) { return Rgba{x % 256, y, 90}; }), 0.9);
+    EXPECT_EQ(images::pixelSize(Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2))),
+              (PixelSize{300, 200}));
+
+    EXPECT_EQ(images::pixelSize(Bytes{}), std::nullopt);
+    EXPECT_EQ(images::pixelSize(text("not an image at all")), std::nullopt);
+
+    // A folder name with brackets must not be taken for load options.
+    const auto folder = std::filesystem::temp_directory_path() / ("quendral-images [" + std::to_string(::getpid()) + "]");
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "photo [1].png";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                 static_cast<std::streamsize>(png.size()));
+    EXPECT_EQ(images::pixelSize(file), (PixelSize{40, 20}));
+    const RgbaImage fromFile = images::thumbnail(file, 20);
+    EXPECT_EQ(fromFile.width, 20);
+    EXPECT_EQ(fromFile.height, 10);
+    EXPECT_EQ(images::pixelSize(folder / "missing.png"), std::nullopt);
+    EXPECT_THROW(images::thumbnail(folder / "missing.png", 20), ImageError);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ImagesTest, ExifOrientationTurnsThePhotoUpright) {
+    const Bytes plain = images::encodeJpeg(markedImage(), 0.95);
+    const Bytes rotatedRight = withExifOrientation(plain, 6);
+
+    EXPECT_EQ(images::pixelSize(rotatedRight), (PixelSize{40, 20}));
+    EXPECT_EQ(images::orientedPixelSize(rotatedRight), (PixelSize{20, 40}));
+    EXPECT_EQ(images::orientedPixelSize(withExifOrientation(plain, 3)), (PixelSize{40, 20}));
+    EXPECT_EQ(images::orientedPixelSize(plain), (PixelSize{40, 20}));
+    EXPECT_EQ(images::orientedPixelSize(text("junk")), std::nullopt);
+
+    // Orientation 6 is shown turned a quarter clockwise: the stored top-left
+    // corner ends up at the top right.
+    const RgbaImage checks[] = {images::decode(rotatedRight), images::thumbnail(rotatedRight, 100)};
+    for (const RgbaImage& upright : checks) {
+        ASSERT_EQ(upright.width, 20);
+        ASSERT_EQ(upright.height, 40);
+        EXPECT_TRUE(near(upright, 15, 5, red));
+        EXPECT_TRUE(near(upright, 4, 5, blue));
+        EXPECT_TRUE(near(upright, 15, 35, blue));
+    }
+
+    // The fast JPEG path applies the orientation and leaves no metadata behind.
+    const Bytes jpeg = images::thumbnailJpeg(rotatedRight, 100, 0.9);
+    EXPECT_EQ(images::pixelSize(jpeg), (PixelSize{20, 40}));
+    EXPECT_EQ(images::orientedPixelSize(jpeg), (PixelSize{20, 40}));
+    const std::string jpegText(jpeg.begin(), jpeg.end());
+    EXPECT_EQ(jpegText.find("Exif"), std::string::npos);
+    EXPECT_TRUE(near(images::decode(jpeg), 15, 5, red));
+}
+
+TEST(ImagesTest, ThumbnailLimitsTheLongSideAndNeverEnlarges) {
+    const struct {
+        int width;
+        int height;
+        int maxPixelSize;
+        PixelSize expected;
+    } cases[] = {
+        {400, 100, 200, {200, 50}},
+        {100, 400, 200, {50, 200}},
+        {300, 300, 64, {64, 64}},
+        {400, 100, 400, {400, 100}},
+        {40, 20, 1000, {40, 20}},
+    };
+    for (const auto& c : cases) {
+        const RgbaImage source = makeImage(c.width, c.height, [&](int x, int) { return x < c.width / 2 ? red : blue; });
+        const Bytes jpeg = images::encodeJpeg(source, 0.9);
+        const RgbaImage thumb = images::thumbnail(jpeg, c.maxPixelSize);
+        EXPECT_EQ((PixelSize{thumb.width, thumb.height}), c.expected) << c.width << "x" << c.height;
+        EXPECT_EQ(thumb.pixels.size(), static_cast<size_t>(thumb.width) * thumb.height * 4);
+        EXPECT_TRUE(near(thumb, thumb.width / 4, thumb.height / 2, red));
+        EXPECT_TRUE(near(thumb, thumb.width * 3 / 4, thumb.height / 2, blue));
+        EXPECT_EQ(images::pixelSize(images::thumbnailJpeg(jpeg, c.maxPixelSize, 0.8)), c.expected);
+    }
+    // An odd aspect ratio keeps its shape within a pixel.
+    const RgbaImage odd = images::thumbnail(images::encodePng(solid(1000, 333, red)), 100);
+    EXPECT_EQ(odd.width, 100);
+    EXPECT_NEAR(odd.height, 33, 1);
+}
+
+TEST(ImagesTest, DecodesEveryPhotoKindTheAppAccepts) {
+    // PNG keeps exact pixels, alpha included.
+    const RgbaImage translucent = makeImage(3, 2, [](int x, int y) { return Rgba{x * 100, y * 200, 7, 40 + x * 100}; });
+    const RgbaImage png = images::decode(images::encodePng(translucent));
+    EXPECT_EQ(png.width, 3);
+    EXPECT_EQ(png.height, 2);
+    EXPECT_EQ(png.pixels, translucent.pixels);
+
+    const RgbaImage heic = images::thumbnail(heicFixture(), 64);
+    ASSERT_EQ(heic.width, 32);
+    ASSERT_EQ(heic.height, 16);
+    EXPECT_TRUE(near(heic, 4, 8, red, 40));
+    EXPECT_TRUE(near(heic, 28, 8, blue, 40));
+
+    const RgbaImage bmp = images::decode(makeBmp(markedImage()));
+    ASSERT_EQ(bmp.width, 40);
+    ASSERT_EQ(bmp.height, 20);
+    EXPECT_TRUE(near(bmp, 0, 0, red, 0));
+    EXPECT_TRUE(near(bmp, 39, 19, blue, 0));
+
+    // Grey images come back as RGBA too.
+    const RgbaImage grey = images::decode(images::thumbnailJpeg(images::encodePng(solid(8, 8, {128, 128, 128})), 8, 1));
+    EXPECT_TRUE(near(grey, 4, 4, {128, 128, 128}, 4));
+}
+
+TEST(ImagesTest, JpegQualityMapsToFileSizeAndFlattensOnWhite) {
+    std::mt19937 random(7);
+    const RgbaImage noisy = makeImage(128, 128, [&](int x, int y) {
+        return Rgba{(x * 2 + static_cast<int>(random() % 64)) % 256, (y * 2 + static_cast<int>(random() % 64)) % 256,
+                    static_cast<int>(random() % 256)};
+    });
+    const Bytes low = images::encodeJpeg(noisy, 0.2);
+    const Bytes mid = images::encodeJpeg(noisy, 0.82);
+    const Bytes high = images::encodeJpeg(noisy, 1.0);
+    EXPECT_LT(low.size(), mid.size());
+    EXPECT_LT(mid.size(), high.size());
+    // Out-of-range qualities are clamped, not rejected.
+    EXPECT_EQ(images::encodeJpeg(noisy, 7.5), high);
+    EXPECT_EQ(images::encodeJpeg(noisy, -1.0), images::encodeJpeg(noisy, 0.0));
+    EXPECT_GT(images::encodeJpeg(noisy, 0.0).size(), 0u);
+
+    const RgbaImage transparent = solid(16, 16, {0, 0, 0, 0});
+    EXPECT_TRUE(near(images::decode(images::encodeJpeg(transparent, 0.9)), 8, 8, white, 3));
+}
+
+TEST(ImagesTest, UnusableInputThrowsImageError) {
+    const Bytes garbage = text("this is certainly not a photograph");
+    EXPECT_THROW(images::decode(garbage), ImageError);
+    EXPECT_THROW(images::decode(Bytes{}), ImageError);
+    EXPECT_THROW(images::thumbnail(garbage, 100), ImageError);
+    EXPECT_THROW(images::thumbnailJpeg(garbage, 100, 0.8), ImageError);
+    EXPECT_THROW(images::thumbnail(images::encodePng(solid(4, 4, red)), 0), ImageError);
+    EXPECT_THROW(images::encodeJpeg(RgbaImage{}, 0.8), ImageError);
+    RgbaImage shortPixels = solid(4, 4, red);
+    shortPixels.pixels.resize(10);
+    EXPECT_THROW(images::encodePng(shortPixels), ImageError);
+    // A PNG header with nothing after it cannot be decoded.
+    const Bytes png = images::encodePng(solid(64, 64, red));
+    EXPECT_THROW(images::decode(Bytes(png.begin(), png.begin() + 40)), ImageError);
+
+    try {
+        images::decode(garbage);
+    } catch (const ImageError& error) {
+        EXPECT_NE(std::string(error.what()).find("could not be decoded"), std::string::npos) << error.what();
+    }
+    // The failure leaves nothing behind that would spoil the next call.
+    EXPECT_EQ(images::decode(images::encodePng(solid(2, 2, red))).width, 2);
+}
+
+TEST(ImagesTest, RotatesByQuarterTurns) {
+    // Each pixel carries its own coordinates in red and green.
+    const RgbaImage source = makeImage(2, 3, [](int x, int y) { return Rgba{x, y, 0}; });
+    const RgbaImage clockwise = images::rotated(source, 90);
+    ASSERT_EQ(clockwise.width, 3);
+    ASSERT_EQ(clockwise.height, 2);
+    // The left column, read bottom-up, becomes the top row.
+    EXPECT_TRUE(near(clockwise, 0, 0, {0, 2, 0}, 0));
+    EXPECT_TRUE(near(clockwise, 2, 0, {0, 0, 0}, 0));
+    EXPECT_TRUE(near(clockwise, 2, 1, {1, 0, 0}, 0));
+
+    const RgbaImage half = images::rotated(source, 180);
+    EXPECT_TRUE(near(half, 0, 0, {1, 2, 0}, 0));
+    EXPECT_TRUE(near(half, 1, 2, {0, 0, 0}, 0));
+
+    const RgbaImage anticlockwise = images::rotated(source, -90);
+    EXPECT_EQ(anticlockwise.pixels, images::rotated(source, 270).pixels);
+    EXPECT_TRUE(near(anticlockwise, 0, 0, {1, 0, 0}, 0));
+    EXPECT_TRUE(near(anticlockwise, 0, 1, {0, 0, 0}, 0));
+
+    EXPECT_EQ(images::rotated(source, 360).pixels, source.pixels);
+    EXPECT_EQ(images::rotated(images::rotated(source, 90), -90).pixels, source.pixels);
+    EXPECT_THROW(images::rotated(source, 45), ImageError);
+}
+
+TEST(ImagesTest, CanvasDrawsScaledImagesAndClips) {
+    RgbaCanvas canvas(100, 60);
+    EXPECT_TRUE(near(canvas.image(), 50, 30, white, 0));
+
+    // Two pixels, red and blue, stretched over an 80 × 40 rectangle.
+    const RgbaImage pair = makeImage(2, 1, [](int x, int) { return x == 0 ? red : blue; });
+    canvas.draw(pair, 10, 10, 80, 40);
+    EXPECT_TRUE(near(canvas.image(), 15, 30, red, 4));
+    EXPECT_TRUE(near(canvas.image(), 85, 30, blue, 4));
+    EXPECT_TRUE(near(canvas.image(), 9, 30, white, 0));
+    EXPECT_TRUE(near(canvas.image(), 90, 30, white, 0));
+    EXPECT_TRUE(near(canvas.image(), 50, 9, white, 0));
+    EXPECT_TRUE(near(canvas.image(), 50, 50, white, 0));
+
+    // Hanging over the corners: only the part on the canvas is drawn.
+    const RgbaImage green = solid(30, 30, {0, 200, 0});
+    canvas.draw(green, -10, -10, 20, 20);
+    canvas.draw(green, 95, 55, 20, 20);
+    EXPECT_TRUE(near(canvas.image(), 0, 0, {0, 200, 0}, 0));
+    EXPECT_TRUE(near(canvas.image(), 9, 9, {0, 200, 0}, 0));
+    EXPECT_TRUE(near(canvas.image(), 10, 0, white, 0));
+    EXPECT_TRUE(near(canvas.image(), 99, 59, {0, 200, 0}, 0));
+    EXPECT_TRUE(near(canvas.image(), 94, 59, white, 0));
+
+    // Entirely off the canvas or without area: nothing changes.
+    const auto before = canvas.image().pixels;
+    canvas.draw(green, 100, 0, 10, 10);
+    canvas.draw(green, -20, 20, 20, 10);
+    canvas.draw(green, 30, 30, 0, 10);
+    canvas.draw(RgbaImage{}, 30, 30, 10, 10);
+    EXPECT_EQ(canvas.image().pixels, before);
+
+    // Reductions keep the halves apart.
+    const RgbaImage halves = makeImage(200, 100, [](int x, int) { return x < 100 ? red : blue; });
+    canvas.draw(halves, 20, 15, 20, 10);
+    EXPECT_TRUE(near(canvas.image(), 23, 20, red, 4));
+    EXPECT_TRUE(near(canvas.image(), 36, 20, blue, 4));
+
+    // Translucent pixels are blended over what is there.
+    canvas.draw(solid(4, 4, {255, 0, 0, 128}), 40, 52, 8, 8);
+    EXPECT_TRUE(near(canvas.image(), 44, 56, {255, 127, 127}, 2));
+}
+
+TEST(ImagesTest, CanvasScalingDoesNotBleedTransparentColour) {
+    // Opaque red beside fully transparent green: scaled, the edge may fade
+    // but must never turn greenish.
+    RgbaCanvas canvas(40, 4);
+    canvas.draw(makeImage(2, 1, [](int x, int) { return x == 0 ? red : Rgba{0, 255, 0, 0}; }), 0, 0, 40, 4);
+    for (int x = 0; x < 40; ++x) {
+        const Rgba pixel = pixelAt(canvas.image(), x, 2);
+        EXPECT_LE(std::abs(pixel.g - pixel.b), 2) << "x " << x;
+    }
+    EXPECT_TRUE(near(canvas.image(), 2, 2, red, 4));
+    EXPECT_TRUE(near(canvas.image(), 38, 2, white, 4));
+}
+
+TEST(ImagesTest, WorksFromSeveralThreadsAtOnce) {
+    std::vector<Bytes> photos;
+    for (int i = 0; i < 4; ++i) {
+        photos.push_back(images::encodeJpeg(solid(120 + i * 10, 90, i % 2 == 0 ? red : blue), 0.9));
+    }
+    std::vector<RgbaImage> results(photos.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < photos.size(); ++i) {
+        threads.emplace_back([&, i] { results[i] = images::thumbnail(photos[i], 60); });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (size_t i = 0; i < results.size(); ++i) {
+        EXPECT_EQ(results[i].width, 60);
+        EXPECT_TRUE(near(results[i], 30, 20, i % 2 == 0 ? red : blue)) << "photo " << i;
+    }
+}
+
+TEST(ImagesTest, CanvasFillAndSize) {
+    const RgbaCanvas canvas(3, 2, 0x11223344);
+    EXPECT_EQ(canvas.image().width, 3);
+    EXPECT_EQ(canvas.image().height, 2);
+    EXPECT_TRUE(near(canvas.image(), 2, 1, {0x11, 0x22, 0x33, 0x44}, 0));
+    EXPECT_THROW(RgbaCanvas(0, 10), ImageError);
+    EXPECT_THROW(RgbaCanvas(10, -1), ImageError);
+}
+
+} // namespace
+} // namespace quendral
