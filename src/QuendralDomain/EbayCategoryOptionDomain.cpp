@@ -1,0 +1,19 @@
+#include "QuendralDomain/EbayCategoryOptionDomain.h"
+
+#include "QuendralFoundation/Json.h"
+
+namespace quendral {
+
+void to_json(Json& json, const EbayCategoryOption& value)
+{
+    json = JsonWriter().set("categoryID", value.categoryID).set("categoryPath", value.categoryPath).take();
+}
+
+void from_json(const Json& json, EbayCategoryOption& value)
+{
+    JsonReader r(json);
+    value.categoryID = r.required<std::string>("categoryID");
+    value.categoryPath = r.required<std::string>("categoryPath");
+}
+
+} // namespace quendral
