@@ -13,6 +13,8 @@
 
 namespace quendral {
 
+/// halfEven: ties to the even neighbour; halfUp: ties away from zero;
+/// down: toward zero; up: away from zero.
 enum class DecimalRounding { halfEven, halfUp, down, up };
 
 class Decimal {
@@ -20,8 +22,10 @@ public:
     constexpr Decimal() = default;
     Decimal(std::int64_t integer); // NOLINT: implicit, like a number literal
 
-    /// Reads "12", "-0.015", "1e-3", "+3.50"; point as separator, no grouping.
-    /// Nothing for empty, non-numeric, infinite or not-a-number text.
+    /// Reads "12", "-0.015", "1e-3", "+3.50"; point as separator, no grouping,
+    /// no surrounding white space. Nothing for empty, non-numeric, infinite or
+    /// not-a-number text, or an exponent beyond 1000. Digits past the 38 the
+    /// coefficient holds are rounded half to even.
     static std::optional<Decimal> parse(std::string_view text);
     /// The shortest decimal that reads back as `value`; nothing for nan or infinity.
     static std::optional<Decimal> fromDouble(double value);
@@ -41,7 +45,9 @@ public:
 
     /// Divides by 10^power exactly (shifts the exponent).
     Decimal dividedByPowerOfTen(int power) const;
-    /// Division rounded to `scale` fraction digits (ties to even).
+    /// Division rounded to `scale` fraction digits (ties to even). Throws
+    /// std::domain_error for a zero divisor, DecimalOverflowError when the
+    /// scaled dividend does not fit 128 bits.
     Decimal dividedBy(const Decimal& divisor, int scale) const;
 
     /// Rounds to `places` fraction digits.
@@ -65,14 +71,18 @@ private:
     friend struct DecimalAccess;
 };
 
-/// Raised when a result would not fit the 128-bit coefficient.
+/// Raised when a result would not fit the 128-bit coefficient (or its exponent
+/// would pass 1000 either way).
 class DecimalOverflowError : public std::overflow_error {
 public:
     DecimalOverflowError() : std::overflow_error("decimal overflow") {}
 };
 
-/// JSON: written as a JSON number whose text is the decimal's exact form;
-/// read from a number or a numeric string.
+/// JSON: written as a JSON number: an integer when whole and within 64 bits,
+/// otherwise the nearest double, whose shortest text is the decimal's exact
+/// form for up to 15 significant digits (0.1 is written 0.1).
+/// Read from a number (a float through its shortest round-trip text, so 0.1
+/// reads as exactly 0.1) or a numeric string; anything else throws JsonReadError.
 void to_json(nlohmann::json& json, const Decimal& value);
 void from_json(const nlohmann::json& json, Decimal& value);
 
