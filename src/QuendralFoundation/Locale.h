@@ -35,13 +35,25 @@ std::optional<double> parsePosixDecimal(std::string_view text);
 /// Formats in en_US_POSIX with exactly `fractionDigits` digits ("%.2f" style, half-even).
 std::string formatPosixDecimal(double value, int fractionDigits);
 
-/// Currency text for a locale ("$1,234.50" for 1234.5 "USD" in "en_US").
-std::string formatCurrency(double amount, std::string_view currencyCode, std::string_view localeId = {});
+/// Currency text for a locale ("$1,234.50" for 1234.5 "USD" in "en_US"), rounded
+/// half-even to exactly `fractionDigits` digits (a negative count keeps the
+/// currency's own digits). An empty code takes the locale's own currency; an
+/// empty locale is the current one. Empty when the code is not three letters.
+std::string formatCurrency(double amount, std::string_view currencyCode, std::string_view localeId = {},
+                           int fractionDigits = 2);
+/// The symbol a locale shows for a currency ("$" for "USD" in "en_US", "US$" in
+/// "en_CA"); nothing when the code is not three letters.
+std::optional<std::string> currencySymbol(std::string_view currencyCode, std::string_view localeId = {});
 
-/// A phrase such as "2 hours ago" or "in 3 days" for `date` against `relativeTo`.
+/// A phrase such as "2 hr. ago" or "in 3 days" for `date` seen from `relativeTo`,
+/// in short units: the largest calendar unit (year, month, week, day, hour,
+/// minute, second) in which they differ, counted in the default time zone.
 std::string relativeDateTimePhrase(Date date, Date relativeTo, std::string_view localeId = {});
 
-/// The date-field order of a locale's short date pattern, e.g. "MDY", "DMY", "YMD".
+/// The locale's best pattern for a skeleton ("yMd" in "en_US" -> "M/d/y").
+std::string bestDatePattern(std::string_view skeleton, std::string_view localeId = {});
+/// The order of year, month and day in the locale's best "yMd" pattern, e.g.
+/// "MDY" (en_US), "DMY" (en_GB, de_DE), "YMD"; a field the pattern lacks is left out.
 std::string dateFieldOrder(std::string_view localeId);
 
 } // namespace quendral::locale

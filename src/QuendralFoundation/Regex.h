@@ -58,9 +58,14 @@ public:
 
     bool matches(std::string_view subject) const; ///< a match anywhere
     bool matchesWhole(std::string_view subject) const;
+    /// The first match at or after byte offset `from`; the text before `from`
+    /// is still seen by look-behind.
     std::optional<RegexMatch> firstMatch(std::string_view subject, std::size_t from = 0) const;
     std::vector<RegexMatch> allMatches(std::string_view subject) const;
-    /// Replaces every match; the template may use $0..$9 and \$ for a literal dollar.
+    /// Replaces every match. In the template "$n" inserts group n (a second digit
+    /// is read only while it names an existing group; a group that did not take
+    /// part inserts nothing), "${name}" a named group, "\x" the character x
+    /// itself (so "\$" is a dollar sign); a "$" followed by anything else is literal.
     std::string replaceAll(std::string_view subject, std::string_view replacementTemplate) const;
     std::string replaceFirst(std::string_view subject, std::string_view replacementTemplate) const;
     /// Splits at each match; empty pieces are kept.
@@ -75,7 +80,7 @@ private:
     struct Impl;
     std::string pattern_;
     RegexOption options_ = RegexOption::none;
-    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<const Impl> impl_; ///< compiled once; copies share it (it is safe to use from any thread)
 };
 
 } // namespace quendral

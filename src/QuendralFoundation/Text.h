@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quendral::text {
@@ -45,10 +46,31 @@ std::vector<std::string> graphemes(std::string_view text);
 int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
 /// Localized comparison the way file browsers sort names (case-insensitive, digits as numbers).
 int localizedStandardCompare(std::string_view a, std::string_view b);
-/// Case-insensitive containment in the current locale's rules.
+/// Case-insensitive containment in the current locale's rules (canonical
+/// equivalents match). An empty needle is contained in nothing.
 bool localizedCaseInsensitiveContains(std::string_view haystack, std::string_view needle);
-/// Stable sort by localizedCaseInsensitiveCompare of the key each element gives.
+/// Stable sort by localizedCaseInsensitiveCompare.
 void sortLocalizedCaseInsensitive(std::vector<std::string>& values);
+/// The stable order of `keys` under localizedCaseInsensitiveCompare: the
+/// indices of `keys`, smallest first; equal keys keep their order.
+std::vector<std::size_t> localizedCaseInsensitiveOrder(const std::vector<std::string>& keys);
+/// Stable sort by localizedCaseInsensitiveCompare of the key each element gives
+/// (`keyOf(element)` returns text); each key is collated once.
+template <class T, class KeyOf>
+void sortLocalizedCaseInsensitive(std::vector<T>& values, KeyOf keyOf)
+{
+    std::vector<std::string> keys;
+    keys.reserve(values.size());
+    for (const T& value : values) {
+        keys.emplace_back(keyOf(value));
+    }
+    std::vector<T> sorted;
+    sorted.reserve(values.size());
+    for (std::size_t index : localizedCaseInsensitiveOrder(keys)) {
+        sorted.push_back(std::move(values[index]));
+    }
+    values = std::move(sorted);
+}
 
 /// Folds case and/or diacritics for comparisons ("Café" -> "cafe").
 std::string folded(std::string_view text, bool caseInsensitive = true, bool diacriticInsensitive = true);
@@ -58,7 +80,9 @@ bool canonicallyEqual(std::string_view a, std::string_view b);
 std::string nfc(std::string_view text);
 std::string nfkc(std::string_view text);
 
-/// Splits at every line break: "\n", "\r\n", "\r", U+000B, U+000C, U+0085, U+2028, U+2029.
+/// Splits at every line break character: U+000A to U+000D, U+0085, U+2028, U+2029.
+/// Each ends a line on its own, so "a\r\nb" gives {"a", "", "b"}; callers that
+/// read Windows line ends skip or trim the empty lines.
 /// "a\n" gives {"a", ""}; "" gives {""}.
 std::vector<std::string> lines(std::string_view text);
 
@@ -68,7 +92,7 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
 std::string replacingAll(std::string_view text, std::string_view target, std::string_view replacement);
 bool startsWith(std::string_view text, std::string_view prefix);
 bool endsWith(std::string_view text, std::string_view suffix);
-bool contains(std::string_view text, std::string_view part);
+bool contains(std::string_view text, std::string_view part); ///< an empty part is contained in every text
 /// True when `prefix` starts `text` ignoring case (Unicode full case folding).
 bool startsWithCaseInsensitive(std::string_view text, std::string_view prefix);
 /// Equal ignoring case (Unicode full case folding, no locale).

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "QuendralFoundation/Locale.h"
+#include "QuendralFoundation/Text.h"
+
+namespace quendral {
+namespace {
+
+class TextTest : public ::testing::Test {
+protected:
+    void TearDown() override { locale::setCurrentLocale("en_US"); }
+};
+
+TEST_F(TextTest, TrimsUnicodeWhiteSpaceAndLineBreaks)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"  a b  ", "a b"},
+        {"\r\n\ta\r\n", "a"},
+        {"\u00A0café\u00A0", "café"},        // no-break space
+        {"\u2028x\u2029\u3000", "x"},        // line and paragraph separators, ideographic space
+        {"\u0085y\u000B\u000C", "y"},
+        {" \t\r\n ", ""},
+        {"", ""},
+        {"a\u200Bb", "a\u200Bb"},            // zero-width space is not white space
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(text::trimmed(input), expected) << input;
+    }
+    EXPECT_TRUE(text::isBlank(" \u00A0\r\n"));
+    EXPECT_TRUE(text::isBlank(""));
+    EXPECT_FALSE(text::isBlank(" . "));
+    EXPECT_EQ(text::collapsingWhitespace("  Nike\u00A0 Air\n\tMax  "), "Nike Air Max");
+}
+
+TEST_F(TextTest, CaseMappingIgnoresTheLocale)
+{
+    EXPECT_EQ(text::uppercased("straße"), "STRASSE");
+    EXPECT_EQ(text::lowercased("ÀÉÎ Ω"), "àéî ω");
+    locale::setCurrentLocale("tr_TR");
+    EXPECT_EQ(text::lowercased("I"), "i"); // not dotless ı
+    EXPECT_EQ(text::uppercased("i"), "I"); // not dotted İ
+    EXPECT_EQ(text::lowercased("İ"), "i\u0307");
+    EXPECT_EQ(text::capitalized("hello wORLD ünter"), "Hello World Ünter");
+}
+
+TEST_F(TextTest, CodePointClasses)
+{
+    struct Case {
+        char32_t codePoint;
+        bool letter, mark, number, digit, alphanumeric, punctuation;
+    };
+    const Case cases[] = {
+        {U'a', true, false, false, false, true, false},
+        {U'ß', true, false, false, false, true, false},
+        {U'\u0301', false, true, false, false, true, false}, // combining acute
+        {U'7', false, false, true, true, true, false},
+        {U'\u0663', false, false, true, true, true, false},  // Arabic-Indic three
+        {U'Ⅻ', false, false, true, false, true, false},      // letter number
+        {U'½', false, false, true, false, true, false},       // other number
+        {U'-', false, false, false, false, false, true},
+        {U'€', false, false, false, false, false, false},
+        {U'\U0001F600', false, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.codePoint));
+        EXPECT_EQ(text::isLetter(c.codePoint), c.letter);
+        EXPECT_EQ(text::isMark(c.codePoint), c.mark);
+        EXPECT_EQ(text::isNumber(c.codePoint), c.number);
+        EXPECT_EQ(text::isDecimalDigit(c.codePoint), c.digit);
+        EXPECT_EQ(text::isAlphanumeric(c.codePoint), c.alphanumeric);
+        EXPECT_EQ(text::isPunctuation(c.codePoint), c.punctuation);
+    }
+    EXPECT_TRUE(text::isWhitespace(U'\u2028'));
+    EXPECT_TRUE(text::isWhitespace(U'\u00A0'));
+    EXPECT_FALSE(text::isWhitespace(U'\u200B'));
+}
+
+TEST_F(TextTest, CodePointsReplaceInvalidBytes)
+{
+    EXPECT_EQ(text::codePoints("aé😀"), (std::u32string{U'a', U'é', U'\U0001F600'}));
+    EXPECT_EQ(text::codePoints("a\xFF" "b"), (std::u32string{U'a', U'\uFFFD', U'b'}));
+    EXPECT_EQ(text::fromCodePoints(U"aé😀"), "aé😀");
+    EXPECT_EQ(text::fromCodePoint(0xD800), "\uFFFD");
+}
+
+TEST_F(TextTest, GraphemesAreUserPerceivedCharacters)
+{
+    const std::string thumbsUpDark = "👍🏽";
+    const std::string flag = "🇫🇷";
+    const std::string eAcute = "e\u0301";
+    const std::string family = "👨\u200D👩\u200D👧\u200D👦";
+    const struct {
+        std::string text;
+        std::size_t count;
+    } cases[] = {
+        {"", 0},
+        {"abc", 3},
+        {"a\r\nb", 3},
+        {thumbsUpDark, 1},
+        {flag + flag, 2},
+        {eAcute + "x", 2},
+        {family, 1},
+        {"x" + family + thumbsUpDark + flag + eAcute, 5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text::graphemeCount(c.text), c.count) << c.text;
+    }
+
+    const std::string mixed = "ab" + thumbsUpDark + eAcute + flag + family + "z";
+    EXPECT_EQ(text::graphemePrefix(mixed, 0), "");
+    EXPECT_EQ(text::graphemePrefix(mixed, 3), "ab" + thumbsUpDark);
+    EXPECT_EQ(text::graphemePrefix(mixed, 4), "ab" + thumbsUpDark + eAcute);
+    EXPECT_EQ(text::graphemePrefix(mixed, 6), "ab" + thumbsUpDark + eAcute + flag + family);
+    EXPECT_EQ(text::graphemePrefix(mixed, 99), mixed);
+    EXPECT_EQ(text::graphemePrefix("a\r\nb", 2), "a\r\n");
+    EXPECT_EQ(text::graphemes("a" + eAcute + flag), (std::vector<std::string>{"a", eAcute, flag}));
+}
+
+TEST_F(TextTest, LocalizedCaseInsensitiveComparison)
+{
+    EXPECT_EQ(text::localizedCaseInsensitiveCompare("apple", "APPLE"), 0);
+    EXPECT_LT(text::localizedCaseInsensitiveCompare("apple", "Banana"), 0);
+    EXPECT_LT(text::localizedCaseInsensitiveCompare("Zebra", "zoo"), 0);
+    EXPECT_NE(text::localizedCaseInsensitiveCompare("cafe", "café"), 0); // accents still count
+    EXPECT_EQ(text::localizedCaseInsensitiveCompare("caf\u00E9", "CAFE\u0301"), 0);
+    EXPECT_LT(text::localizedCaseInsensitiveCompare("Äpfel", "Birnen"), 0); // not after "Z" as bytes would
+    EXPECT_LT(text::localizedStandardCompare("file2", "File10"), 0);
+
+    EXPECT_TRUE(text::localizedCaseInsensitiveContains("Free Shipping (601)", "601"));
+    EXPECT_TRUE(text::localizedCaseInsensitiveContains("Trading Cards", "CARD"));
+    EXPECT_TRUE(text::localizedCaseInsensitiveContains("STRASSE 5", "straße"));
+    EXPECT_TRUE(text::localizedCaseInsensitiveContains("Crème brûlée", "BRÛLÉE"));
+    EXPECT_TRUE(text::localizedCaseInsensitiveContains("Cre\u0300me", "crème")); // canonical equivalents
+    EXPECT_FALSE(text::localizedCaseInsensitiveContains("Cre\u0300me", "cre"));   // "e" is only part of "è"
+    EXPECT_FALSE(text::localizedCaseInsensitiveContains("anything", ""));
+    EXPECT_FALSE(text::localizedCaseInsensitiveContains("", "a"));
+}
+
+TEST_F(TextTest, SortIsLocalizedCaseInsensitiveAndStable)
+{
+    std::vector<std::string> small = {"banana", "Apple", "apple", "Äpfel", "cherry", "APPLE"};
+    text::sortLocalizedCaseInsensitive(small);
+    EXPECT_EQ(small, (std::vector<std::string>{"Äpfel", "Apple", "apple", "APPLE", "banana", "cherry"}));
+
+    // Large enough to take the sort-key path; equal keys keep their order.
+    std::vector<std::string> large;
+    for (int i = 0; i < 30; ++i) {
+        large.push_back(i % 2 == 0 ? "b" + std::to_string(i) : "B");
+    }
+    large.push_back("a");
+    text::sortLocalizedCaseInsensitive(large);
+    EXPECT_EQ(large.front(), "a");
+    EXPECT_EQ(large[1], "B");
+    EXPECT_EQ(large[15], "B");
+    EXPECT_EQ(large[16], "b0");
+
+    struct Option {
+        std::string name;
+        int id;
+    };
+    std::vector<Option> options = {{"zeta", 1}, {"Alpha", 2}, {"alpha", 3}};
+    text::sortLocalizedCaseInsensitive(options, [](const Option& option) { return option.name; });
+    EXPECT_EQ(options[0].id, 2);
+    EXPECT_EQ(options[1].id, 3);
+    EXPECT_EQ(options[2].id, 1);
+}
+
+TEST_F(TextTest, CollationFollowsTheCurrentLocaleOnEveryThread)
+{
+    EXPECT_LT(text::localizedCaseInsensitiveCompare("ö", "z"), 0);
+    locale::setCurrentLocale("sv_SE"); // Swedish sorts "ö" after "z"
+    EXPECT_GT(text::localizedCaseInsensitiveCompare("ö", "z"), 0);
+    int onOtherThread = 0;
+    std::thread([&] { onOtherThread = text::localizedCaseInsensitiveCompare("ö", "z"); }).join();
+    EXPECT_GT(onOtherThread, 0);
+}
+
+TEST_F(TextTest, FoldingAndNormalization)
+{
+    EXPECT_EQ(text::folded("Café"), "cafe");
+    EXPECT_EQ(text::folded("CAFE\u0301 Ñandú"), "cafe nandu");
+    EXPECT_EQ(text::folded("Café", true, false), "café");
+    EXPECT_EQ(text::folded("Café", false, true), "Cafe");
+    EXPECT_EQ(text::folded("Straße"), "strasse");
+
+    EXPECT_TRUE(text::canonicallyEqual("caf\u00E9", "cafe\u0301"));
+    EXPECT_FALSE(text::canonicallyEqual("cafe", "café"));
+    EXPECT_FALSE(text::canonicallyEqual("ﬁ", "fi")); // compatibility only
+    EXPECT_EQ(text::nfc("cafe\u0301"), "caf\u00E9");
+    EXPECT_EQ(text::nfkc("ﬁ²"), "fi2");
+}
+
+TEST_F(TextTest, LinesBreakAtEveryLineBreakCharacter)
+{
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {"a\n", {"a", ""}},
+        {"a\r\nb", {"a", "", "b"}},
+        {"a\rb\u000Bc\u000Cd", {"a", "b", "c", "d"}},
+        {"a\u0085b\u2028c\u2029d", {"a", "b", "c", "d"}},
+        {"é\n\nü", {"é", "", "ü"}},
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(text::lines(input), expected) << input;
+    }
+}
+
+TEST_F(TextTest, ByteHelpers)
+{
+    EXPECT_EQ(text::split("a, b,, c", ","), (std::vector<std::string>{"a", " b", "", " c"}));
+    EXPECT_EQ(text::split("", ","), (std::vector<std::string>{""}));
+    EXPECT_EQ(text::join({"a", "b", "c"}, " > "), "a > b > c");
+    EXPECT_EQ(text::replacingAll("aXbXXc", "X", "€"), "a€b€€c");
+    EXPECT_EQ(text::replacingAll("abc", "", "-"), "abc");
+    EXPECT_TRUE(text::startsWith("Ärger", "Ä"));
+    EXPECT_TRUE(text::endsWith("naïve", "ïve"));
+    EXPECT_TRUE(text::startsWithCaseInsensitive("ÉCOLE normale", "école"));
+    EXPECT_FALSE(text::startsWithCaseInsensitive("ab", "abc"));
+    EXPECT_TRUE(text::equalsCaseInsensitive("STRASSE", "straße"));
+    EXPECT_TRUE(text::equalsCaseInsensitive("Brand", "brand"));
+    EXPECT_FALSE(text::equalsCaseInsensitive("Brand", "brands"));
+}
+
+} // namespace
+} // namespace quendral
