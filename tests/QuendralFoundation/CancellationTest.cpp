@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "QuendralFoundation/Cancellation.h"
+
+using namespace quendral;
+using namespace std::chrono_literals;
+
+TEST(CancellationTest, CancelledSleepReturnsPromptly)
+{
+    CancellationToken token;
+    std::thread canceller([token] {
+        std::this_thread::sleep_for(50ms);
+        token.cancel();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(cancellableSleep(30s, token), CancellationError);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    canceller.join();
+    EXPECT_LT(elapsed, 2s);
+
+    // Already cancelled: no wait at all; through the injectable form too.
+    EXPECT_THROW(cancellableSleep(30s, token), CancellationError);
+    EXPECT_THROW(makeCancellableSleep(token)(30s), CancellationError);
+    EXPECT_THROW(token.throwIfCancelled(), CancellationError);
+}
+
+TEST(CancellationTest, UncancelledSleepRunsItsTime)
+{
+    CancellationToken token;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NO_THROW(makeCancellableSleep(token)(20ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 20ms);
+    EXPECT_TRUE(token.waitFor(1ms));
+    EXPECT_TRUE(token.waitFor(std::chrono::duration<double>(-1)));
+    EXPECT_FALSE(token.isCancelled());
+}
+
+TEST(CancellationTest, CallbacksRunOnceAndCanBeRemoved)
+{
+    CancellationToken token;
+    const CancellationToken copy = token;
+    std::atomic<int> first{0}, removed{0}, late{0};
+    token.onCancel([&] { ++first; });
+    const int id = token.onCancel([&] { ++removed; });
+    token.removeOnCancel(id);
+
+    copy.cancel();
+    token.cancel();
+    EXPECT_TRUE(token.isCancelled());
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(removed, 0);
+
+    token.onCancel([&] { ++late; });
+    EXPECT_EQ(late, 1);
+    EXPECT_FALSE(CancellationToken().isCancelled());
+}

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "QuendralFoundation/Files.h"
+
+using namespace quendral;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() / ("quendral-files-" + std::to_string(::getpid()) + "-"
+                                               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, error);
+        fs::remove_all(folder_, error);
+    }
+
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (const auto& entry : files::listFolder(folder_)) out.push_back(entry.path.filename().string());
+        return out;
+    }
+
+    fs::path folder_;
+};
+
+} // namespace
+
+TEST_F(FilesTest, AtomicWriteReplacesAndLeavesNoTemporaryFile)
+{
+    const fs::path file = folder_ / "drafts.json";
+    files::writeAtomically(file, std::string_view("first"));
+    files::writeAtomically(file, std::string_view("second, longer"));
+    EXPECT_EQ(files::readTextFile(file), "second, longer");
+    files::writeAtomically(file, Bytes{});
+    EXPECT_TRUE(files::readFile(file).empty());
+    EXPECT_EQ(names(), std::vector<std::string>{"drafts.json"});
+
+    // A private file stays private when it is replaced.
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    files::writeAtomically(file, std::string_view("secret"));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(FilesTest, FailedWriteKeepsTheOldFile)
+{
+    const fs::path file = folder_ / "settings.json";
+    files::writeAtomically(file, std::string_view("old"));
+
+    // The folder is missing.
+    EXPECT_THROW(files::writeAtomically(folder_ / "missing" / "settings.json", std::string_view("x")), FileError);
+
+    // The disk refuses the data part-way (a file size limit fails the write even for root).
+    {
+        struct rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 4;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        EXPECT_THROW(files::writeAtomically(file, std::string_view("new and much longer")), FileError);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+
+    // The target is a folder that cannot be replaced by a file.
+    fs::create_directories(folder_ / "taken" / "inside");
+    EXPECT_THROW(files::writeAtomically(folder_ / "taken", std::string_view("x")), FileError);
+    EXPECT_TRUE(files::isDirectory(folder_ / "taken" / "inside"));
+
+    // A read-only folder (root writes anyway, so only checked for others).
+    if (::geteuid() != 0) {
+        fs::permissions(folder_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        EXPECT_THROW(files::writeAtomically(file, std::string_view("x")), FileError);
+        fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add);
+    }
+
+    EXPECT_EQ(files::readTextFile(file), "old");
+    EXPECT_EQ(names(), (std::vector<std::string>{"settings.json", "taken"}));
+}
+
+TEST_F(FilesTest, ReadsReportMissingFilesAndErrorsNameThePath)
+{
+    const fs::path missing = folder_ / "nope.txt";
+    EXPECT_FALSE(files::readFileIfExists(missing).has_value());
+    try {
+        files::readFile(missing);
+        FAIL() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), missing);
+        EXPECT_NE(std::string(e.what()).find("nope.txt"), std::string::npos);
+    }
+    EXPECT_THROW(files::readFileIfExists(folder_), FileError);
+    EXPECT_THROW(files::listFolder(missing), FileError);
+}
+
+TEST_F(FilesTest, ListsCreatesCopiesAndRemoves)
+{
+    files::createDirectories(folder_ / "a" / "b" / "c");
+    files::createDirectories(folder_ / "a" / "b" / "c");
+    files::writeAtomically(folder_ / "z.bin", Bytes{1, 2, 3});
+    files::writeAtomically(folder_ / "m.txt", std::string_view("hello"));
+    EXPECT_THROW(files::createDirectories(folder_ / "m.txt" / "sub"), FileError);
+
+    const auto before = std::chrono::system_clock::now() - std::chrono::minutes(1);
+    const auto entries = files::listFolder(folder_);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].path.filename(), "a");
+    EXPECT_TRUE(entries[0].isDirectory);
+    EXPECT_EQ(entries[1].path.filename(), "m.txt");
+    EXPECT_EQ(entries[1].size, 5u);
+    EXPECT_EQ(entries[2].size, 3u);
+    EXPECT_GT(entries[2].modificationDate, before);
+    EXPECT_LT(entries[2].modificationDate, std::chrono::system_clock::now() + std::chrono::minutes(1));
+
+    files::copyFileAtomically(folder_ / "m.txt", folder_ / "a" / "copy.txt");
+    files::copyFileAtomically(folder_ / "z.bin", folder_ / "a" / "copy.txt");
+    EXPECT_EQ(files::readFile(folder_ / "a" / "copy.txt"), (Bytes{1, 2, 3}));
+    EXPECT_THROW(files::copyFileAtomically(folder_ / "none", folder_ / "a" / "copy.txt"), FileError);
+
+    EXPECT_TRUE(files::removeBestEffort(folder_ / "a"));
+    EXPECT_FALSE(files::exists(folder_ / "a"));
+    EXPECT_FALSE(files::removeBestEffort(folder_ / "a"));
+    EXPECT_TRUE(files::exists(folder_ / "m.txt"));
+    EXPECT_FALSE(files::isDirectory(folder_ / "m.txt"));
+}
