@@ -67,8 +67,10 @@ RgbaImage rotated(const RgbaImage& image, int degrees);
 /// An RGBA canvas to draw scaled images on (contact sheets, composites).
 class RgbaCanvas {
 public:
+    /// `fillRgba` is 0xRRGGBBAA. Throws ImageError when a side is below 1.
     RgbaCanvas(int width, int height, std::uint32_t fillRgba = 0xFFFFFFFF);
-    /// Draws `image` scaled into the rectangle, clipped to the canvas.
+    /// Draws `image` scaled into the rectangle (top-left origin), clipped to
+    /// the canvas and blended over what is there.
     void draw(const RgbaImage& image, int x, int y, int width, int height);
     const RgbaImage& image() const { return image_; }
 

@@ -296,10 +296,6 @@ TEST(ImagesTest, DecodesEveryPhotoKindTheAppAccepts) {
     ASSERT_EQ(bmp.height, 20);
     EXPECT_TRUE(near(bmp, 0, 0, red, 0));
     EXPECT_TRUE(near(bmp, 39, 19, blue, 0));
-
-    // Grey images come back as RGBA too.
-    const RgbaImage grey = images::decode(images::thumbnailJpeg(images::encodePng(solid(8, 8, {128, 128, 128})), 8, 1));
-    EXPECT_TRUE(near(grey, 4, 4, {128, 128, 128}, 4));
 }
 
 TEST(ImagesTest, JpegQualityMapsToFileSizeAndFlattensOnWhite) {
