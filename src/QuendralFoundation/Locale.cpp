@@ -333,6 +333,7 @@ std::string relativeDateTimePhrase(Date date, Date relativeTo, std::string_view 
     // a calendar counts (years, then months, weeks, days, ...), so that
     // "1 month ago" means the same day of the previous month.
     icu::Calendar& calendar = *cache.calendar;
+    calendar.adoptTimeZone(icu::TimeZone::createDefault()); // the default zone may have changed since
     calendar.setTime(millis(relativeTo), status);
     struct Step {
         UCalendarDateFields field;

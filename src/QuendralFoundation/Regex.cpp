@@ -44,8 +44,11 @@ public:
             return static_cast<std::size_t>(utf16Index);
         }
         if (utf16Index < units_) {
-            units_ = 0;
-            bytes_ = 0;
+            // Going back: from the start of the current match when that is
+            // early enough (groups lie inside it), else from the beginning.
+            const bool fromMark = utf16Index >= markUnits_;
+            units_ = fromMark ? markUnits_ : 0;
+            bytes_ = fromMark ? markBytes_ : 0;
         }
         const auto* data = reinterpret_cast<const uint8_t*>(text_.data());
         const auto length = static_cast<int32_t>(text_.size());
@@ -66,6 +69,8 @@ public:
         if (static_cast<int64_t>(byteOffset) < bytes_) {
             units_ = 0;
             bytes_ = 0;
+            markUnits_ = 0;
+            markBytes_ = 0;
         }
         const auto* data = reinterpret_cast<const uint8_t*>(text_.data());
         const auto length = static_cast<int32_t>(text_.size());
@@ -75,6 +80,16 @@ public:
             units_ += c < 0 ? 1 : U16_LENGTH(c);
         }
         return units_;
+    }
+
+    /// The range of a whole match; later lookups of its groups start from here.
+    RegexRange matchRange(int64_t start, int64_t end)
+    {
+        const std::size_t from = byteOffset(start);
+        markUnits_ = units_;
+        markBytes_ = bytes_;
+        const std::size_t to = byteOffset(end);
+        return RegexRange{from, to - from};
     }
 
     RegexRange range(int64_t start, int64_t end)
@@ -92,6 +107,8 @@ private:
     icu::UnicodeString utf16_;
     int64_t units_ = 0;
     int32_t bytes_ = 0;
+    int64_t markUnits_ = 0;
+    int32_t markBytes_ = 0;
 };
 
 /// One piece of a parsed replacement template.
@@ -158,7 +175,7 @@ struct Regex::Impl {
     {
         UErrorCode status = U_ZERO_ERROR;
         RegexMatch match;
-        match.range = subject.range(matcher.start64(status), matcher.end64(status));
+        match.range = subject.matchRange(matcher.start64(status), matcher.end64(status));
         match.text = subject.slice(match.range);
         match.groups.reserve(static_cast<std::size_t>(groupCount));
         match.groupRanges.reserve(static_cast<std::size_t>(groupCount));
@@ -261,7 +278,7 @@ struct Regex::Impl {
         std::size_t copied = 0;
         while (matcher->find()) {
             UErrorCode status = U_ZERO_ERROR;
-            const RegexRange range = subject.range(matcher->start64(status), matcher->end64(status));
+            const RegexRange range = subject.matchRange(matcher->start64(status), matcher->end64(status));
             out.append(input.substr(copied, range.location - copied));
             appendReplacement(out, pieces, *matcher, subject);
             copied = range.location + range.length;

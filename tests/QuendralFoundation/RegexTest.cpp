@@ -70,6 +70,15 @@ TEST(RegexTest, MatchOffsetsAreUtf8ByteOffsets)
     EXPECT_EQ(later->text, "7");
     EXPECT_FALSE(price.firstMatch(subject, subject.size() + 1));
 
+    // Groups captured out of order inside a repetition, over several matches.
+    const auto repeated = Regex("(?:(é)|(ü))+").allMatches("xüé yéü");
+    ASSERT_EQ(repeated.size(), 2u);
+    EXPECT_EQ(repeated[0].groupRanges[0], (RegexRange{3, 2}));
+    EXPECT_EQ(repeated[0].groupRanges[1], (RegexRange{1, 2}));
+    EXPECT_EQ(repeated[1].range, (RegexRange{7, 4}));
+    EXPECT_EQ(repeated[1].groupRanges[0], (RegexRange{7, 2}));
+    EXPECT_EQ(repeated[1].groupRanges[1], (RegexRange{9, 2}));
+
     // A group inside a look-behind lies before the match.
     const auto behind = Regex("(?<=(ü))r").firstMatch("für");
     ASSERT_TRUE(behind);
