@@ -23,7 +23,7 @@ struct HttpRequest {
     std::string url;
     HttpHeaders headers; ///< sent in this order
     std::vector<std::uint8_t> body;
-    std::chrono::duration<double> timeout = std::chrono::seconds(60);
+    std::chrono::duration<double> timeout = std::chrono::seconds(60); ///< the whole exchange; zero or less: none
 
     void setBody(std::string_view text) { body.assign(text.begin(), text.end()); }
 };

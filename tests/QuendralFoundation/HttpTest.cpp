@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "QuendralFoundation/Http.h"
+#include "support/LoopbackHttpServer.h"
+
+namespace quendral {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+HttpRequest makeRequest(std::string url, std::string method = "GET", HttpHeaders headers = {})
+{
+    HttpRequest request;
+    request.method = std::move(method);
+    request.url = std::move(url);
+    request.headers = std::move(headers);
+    return request;
+}
+
+HttpErrorKind failureKind(CurlHttpClient& client, const HttpRequest& request,
+                          const CancellationToken* cancellation = nullptr)
+{
+    try {
+        const auto response = client.send(request, cancellation);
+        ADD_FAILURE() << "answered with status " << response.statusCode;
+    } catch (const HttpError& error) {
+        return error.kind();
+    }
+    return HttpErrorKind::other;
+}
+
+TEST(HttpTest, ReturnsEveryStatusWithItsBodyAndHeaders)
+{
+    LoopbackHttpServer server;
+    CurlHttpClient client;
+    struct Case {
+        int status;
+        std::string body;
+    };
+    const std::vector<Case> cases{{200, R"({"ok":true})"}, {404, "missing"}, {503, ""}, {201, "caf\xC3\xA9"}};
+    for (const auto& c : cases) {
+        server.enqueue(ScriptedResponse::json(c.body, c.status)
+                           .withHeader("X-Request-Id", "r1")
+                           .withHeader("x-request-id", "r2"));
+        const auto response = client.send(makeRequest(server.url("/v1/items?limit=2")));
+        EXPECT_EQ(response.statusCode, c.status);
+        EXPECT_EQ(response.bodyText(), c.body);
+        EXPECT_EQ(response.header("content-type"), "application/json");
+        EXPECT_EQ(response.header("CONTENT-LENGTH"), std::to_string(c.body.size()));
+        EXPECT_EQ(response.header("X-REQUEST-ID"), "r1");
+        EXPECT_EQ(response.header("Retry-After"), std::nullopt);
+    }
+    ASSERT_EQ(server.requestCount(), cases.size());
+    EXPECT_EQ(server.requests()[0].method, "GET");
+    EXPECT_EQ(server.requests()[0].path, "/v1/items");
+    EXPECT_EQ(server.requests()[0].queryValue("limit"), "2");
+}
+
+TEST(HttpTest, SendsMethodHeadersAndBodyAsWritten)
+{
+    LoopbackHttpServer server;
+    CurlHttpClient client;
+    struct Case {
+        std::string method;
+        std::string body;
+    };
+    const std::vector<Case> cases{{"POST", R"({"sku":"A 1"})"}, {"PUT", std::string(70000, 'x')}, {"PATCH", ""},
+                                  {"DELETE", ""}, {"POST", ""}};
+    for (const auto& c : cases) {
+        server.enqueue(ScriptedResponse::status(204));
+        HttpRequest request = makeRequest(server.url("/sell/item%201?q=a%2Bb"), c.method,
+                                          {{"Authorization", "Bearer t"}, {"X-Trace", "first"},
+                                           {"Content-Language", "en-US"}, {"X-Trace", "second"}});
+        request.setBody(c.body);
+        EXPECT_EQ(client.send(request).statusCode, 204) << c.method;
+    }
+    const auto received = server.requests();
+    ASSERT_EQ(received.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& r = received[i];
+        EXPECT_EQ(r.method, cases[i].method);
+        EXPECT_EQ(r.path, "/sell/item%201");
+        EXPECT_EQ(r.queryValue("q"), "a+b");
+        EXPECT_EQ(r.body, cases[i].body) << r.method;
+        EXPECT_EQ(r.header("authorization"), "Bearer t");
+        EXPECT_EQ(r.headerValues("x-trace"), (std::vector<std::string>{"first", "second"}));
+        // Nothing the caller did not ask for: no form content type, no waiting for "100 Continue".
+        EXPECT_EQ(r.header("Content-Type"), std::nullopt) << r.method;
+        EXPECT_EQ(r.header("Expect"), std::nullopt) << r.method;
+    }
+}
+
+TEST(HttpTest, DecodesGzipBodies)
+{
+    LoopbackHttpServer server;
+    CurlHttpClient client;
+    const std::string text = std::string(2000, 'a') + "\xE2\x82\xAC end";
+    server.enqueue(ScriptedResponse::text(text).gzipped());
+    const auto response = client.send(makeRequest(server.url("/feed")));
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_EQ(response.bodyText(), text);
+    EXPECT_EQ(response.header("Content-Encoding"), "gzip");
+    EXPECT_NE(server.requests().at(0).header("Accept-Encoding").value_or("").find("gzip"), std::string::npos);
+}
+
+TEST(HttpTest, TransportFailuresMapToTheirKinds)
+{
+    LoopbackHttpServer server;
+    CurlHttpClient client;
+
+    server.enqueue(ScriptedResponse::text("late").withDelay(600ms));
+    HttpRequest slow = makeRequest(server.url("/slow"));
+    slow.timeout = 150ms;
+    const auto started = Clock::now();
+    EXPECT_EQ(failureKind(client, slow), HttpErrorKind::timedOut);
+    EXPECT_LT(Clock::now() - started, 500ms);
+
+    const std::string closed = "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/";
+    EXPECT_EQ(failureKind(client, makeRequest(closed)), HttpErrorKind::cannotConnectToHost);
+
+    server.enqueue(ScriptedResponse::dropped());
+    EXPECT_EQ(failureKind(client, makeRequest(server.url("/drop"))), HttpErrorKind::networkConnectionLost);
+
+    try {
+        client.send(makeRequest(closed));
+        ADD_FAILURE() << "no error";
+    } catch (const HttpError& error) {
+        EXPECT_EQ(error.code(), -1004);
+        EXPECT_STREQ(error.what(), "Could not connect to the server.");
+    }
+}
+
+TEST(HttpTest, CancellationStopsAWaitingRequestPromptly)
+{
+    LoopbackHttpServer server;
+    CurlHttpClient client;
+    server.enqueue(ScriptedResponse::text("never seen").withDelay(900ms));
+    CancellationToken token;
+    std::thread canceller([token] {
+        std::this_thread::sleep_for(100ms);
+        token.cancel();
+    });
+    const auto started = Clock::now();
+    EXPECT_EQ(failureKind(client, makeRequest(server.url("/wait")), &token), HttpErrorKind::cancelled);
+    EXPECT_LT(Clock::now() - started, 400ms);
+    canceller.join();
+
+    // A token cancelled beforehand sends nothing.
+    const std::size_t before = server.requestCount();
+    EXPECT_EQ(failureKind(client, makeRequest(server.url("/never")), &token), HttpErrorKind::cancelled);
+    EXPECT_EQ(server.requestCount(), before);
+}
+
+TEST(HttpTest, AnswersOverTheSizeLimitAreRefused)
+{
+    LoopbackHttpServer server;
+    CurlHttpClient::Options options;
+    options.maximumResponseBytes = 16;
+    CurlHttpClient limited(options);
+    server.enqueue(ScriptedResponse::text(std::string(16, 'k')));
+    EXPECT_EQ(limited.send(makeRequest(server.url("/exact"))).body.size(), 16u);
+    server.enqueue(ScriptedResponse::text(std::string(17, 'k')));
+    EXPECT_EQ(failureKind(limited, makeRequest(server.url("/over"))), HttpErrorKind::resourceUnavailable);
+    // Compressed answers are measured after decoding.
+    server.enqueue(ScriptedResponse::text(std::string(5000, 'z')).gzipped());
+    EXPECT_EQ(failureKind(limited, makeRequest(server.url("/zipped"))), HttpErrorKind::resourceUnavailable);
+}
+
+TEST(HttpTest, RefusesHeadersThatWouldInjectLines)
+{
+    LoopbackHttpServer server;
+    CurlHttpClient client;
+    const std::vector<HttpHeaders> unsafe{{{"X-A", "v\r\nX-Injected: 1"}}, {{"X-A\nB", "v"}}, {{"X:A", "v"}}};
+    for (const auto& headers : unsafe) {
+        EXPECT_EQ(failureKind(client, makeRequest(server.url("/"), "GET", headers)), HttpErrorKind::other);
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST(HttpTest, MultipartBodiesAreReadByTheServer)
+{
+    LoopbackHttpServer server;
+    CurlHttpClient client;
+    const std::vector<std::uint8_t> image{0xFF, 0xD8, 0x00, '\r', '\n', '-', '-', 0xFF, 0xD9};
+    MultipartBody multipart;
+    multipart.addField("purpose", "vision");
+    multipart.addField("meta", R"({"a":1})", "application/json");
+    multipart.addFile("file", "photo \"1\".jpg", "image/jpeg", image);
+    EXPECT_EQ(multipart.contentType().rfind("multipart/form-data; boundary=Boundary-", 0), 0u);
+    EXPECT_NE(MultipartBody().contentType(), multipart.contentType());
+
+    server.enqueue(ScriptedResponse::json("{}"));
+    HttpRequest request = makeRequest(server.url("/v1/files"), "POST", {{"Content-Type", multipart.contentType()}});
+    request.body = multipart.build();
+    EXPECT_EQ(client.send(request).statusCode, 200);
+
+    const auto received = server.requests().at(0);
+    ASSERT_EQ(received.parts.size(), 3u);
+    EXPECT_EQ(received.part("purpose")->content, "vision");
+    EXPECT_EQ(received.part("meta")->contentType, "application/json");
+    EXPECT_EQ(received.part("meta")->content, R"({"a":1})");
+    const auto file = received.part("file");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->fileName, "photo %221%22.jpg");
+    EXPECT_EQ(file->contentType, "image/jpeg");
+    EXPECT_EQ(file->content, std::string(image.begin(), image.end()));
+}
+
+} // namespace
+} // namespace quendral
