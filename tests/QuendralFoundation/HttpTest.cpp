@@ -94,6 +94,25 @@ TEST(HttpTest, SendsMethodHeadersAndBodyAsWritten)
     }
 }
 
+TEST(HttpTest, RedirectsAreFollowedOnlyWhenAskedAndKeepTheLastAnswersHeaders)
+{
+    LoopbackHttpServer server;
+    server.enqueue(ScriptedResponse::status(302).withHeader("Location", "/final").withHeader("X-Hop", "1"));
+    EXPECT_EQ(CurlHttpClient().send(makeRequest(server.url("/start"))).statusCode, 302);
+
+    CurlHttpClient::Options options;
+    options.followRedirects = true;
+    server.enqueue(ScriptedResponse::status(302).withHeader("Location", "/final").withHeader("X-Hop", "1"));
+    server.enqueue(ScriptedResponse::text("done"));
+    const auto response = CurlHttpClient(options).send(makeRequest(server.url("/start")));
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_EQ(response.bodyText(), "done");
+    EXPECT_EQ(response.header("X-Hop"), std::nullopt);
+    EXPECT_EQ(response.header("Location"), std::nullopt);
+    ASSERT_EQ(server.requestCount(), 3u);
+    EXPECT_EQ(server.requests()[2].path, "/final");
+}
+
 TEST(HttpTest, DecodesGzipBodies)
 {
     LoopbackHttpServer server;
