@@ -11,11 +11,15 @@
 //   out.savedAt = r.requiredDate("savedAt");              // ISO 8601 (fractional accepted)
 //   out.kind = r.lenient<Kind>("kind", Kind::other);      // also when unreadable
 
+#include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -67,6 +71,42 @@ std::optional<std::string> flexibleString(const Json& value);
 /// An array of texts (non-text items written as text, nulls skipped), or a single value as a one-item list.
 std::vector<std::string> flexibleStringArray(const Json& value);
 
+namespace json_detail {
+
+// nlohmann converts true to 1, truncates 3.7 to 3 and wraps 1e20 when asked
+// for an int; a record's reader treats those as the wrong type instead.
+template <class T>
+T strictGet(const nlohmann::json& v)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!v.is_boolean()) throw std::invalid_argument(std::string("expected a boolean, found ") + v.type_name());
+        return v.get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        if (v.is_number_unsigned()) {
+            const auto u = v.get<std::uint64_t>();
+            if (std::in_range<T>(u)) return static_cast<T>(u);
+        } else if (v.is_number_integer()) {
+            const auto i = v.get<std::int64_t>();
+            if (std::in_range<T>(i)) return static_cast<T>(i);
+        } else if (v.is_number_float()) {
+            const double d = v.get<double>();
+            constexpr double lower = static_cast<double>(std::numeric_limits<T>::min());
+            constexpr double upper = static_cast<double>(std::numeric_limits<T>::max() / 2 + 1) * 2.0; // exclusive
+            if (d >= lower && d < upper && static_cast<double>(static_cast<T>(d)) == d) return static_cast<T>(d);
+        } else {
+            throw std::invalid_argument(std::string("expected a whole number, found ") + v.type_name());
+        }
+        throw std::invalid_argument("expected a whole number in range, found " + v.dump());
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!v.is_number()) throw std::invalid_argument(std::string("expected a number, found ") + v.type_name());
+        return v.get<T>();
+    } else {
+        return v.get<T>();
+    }
+}
+
+} // namespace json_detail
+
 class JsonReader {
 public:
     /// Throws JsonReadError unless `object` is a JSON object.
@@ -116,7 +156,7 @@ public:
         const Json* v = find(keys);
         if (!v) return fallback;
         try {
-            return v->get<T>();
+            return json_detail::strictGet<T>(*v);
         } catch (const std::exception&) {
             return fallback;
         }
@@ -134,9 +174,7 @@ private:
     static T convert(const Json& v, std::string_view key)
     {
         try {
-            return v.get<T>();
-        } catch (const JsonReadError& e) {
-            throw JsonReadError("key \"" + std::string(key) + "\": " + e.what());
+            return json_detail::strictGet<T>(v);
         } catch (const std::exception& e) {
             throw JsonReadError("key \"" + std::string(key) + "\": " + e.what());
         }

@@ -91,6 +91,11 @@ TEST(JsonTest, ReadErrorsNameTheKey)
         {R"({"id":5,"savedAt":"2026-12-17T01:26:00Z"})", "\"id\""},
         {R"({"id":"A","count":"many","savedAt":"2026-12-17T01:26:00Z"})", "\"count\""},
         {R"({"id":"A","title":[],"savedAt":"2026-12-17T01:26:00Z"})", "\"title\""},
+        // No silent conversions to numbers: a boolean, a fraction, or out of range.
+        {R"({"id":"A","count":true,"savedAt":"2026-12-17T01:26:00Z"})", "\"count\""},
+        {R"({"id":"A","count":3.7,"savedAt":"2026-12-17T01:26:00Z"})", "\"count\""},
+        {R"({"id":"A","count":1e20,"savedAt":"2026-12-17T01:26:00Z"})", "\"count\""},
+        {R"({"id":"A","count":4294967296,"savedAt":"2026-12-17T01:26:00Z"})", "\"count\""},
         {R"({"id":"A"})", "\"savedAt\""},
         {R"({"id":"A","savedAt":"last Tuesday"})", "\"savedAt\""},
         {R"({"id":"A","savedAt":"2026-12-17T01:26:00Z","sentAt":"soon"})", "\"sentAt\""},
@@ -98,6 +103,14 @@ TEST(JsonTest, ReadErrorsNameTheKey)
     for (const auto& c : cases) {
         EXPECT_NE(readError(c.json).find(c.mention), std::string::npos) << c.json << " -> " << readError(c.json);
     }
+    EXPECT_EQ(read(R"({"id":"A","count":3.0,"savedAt":"2026-12-17T01:26:00Z"})").count, 3);
+    const Json numbers = {{"flag", 1}, {"ratio", 2}, {"big", 18446744073709551615ULL}};
+    JsonReader r(numbers);
+    EXPECT_THROW(r.required<bool>("flag"), JsonReadError);
+    EXPECT_EQ(r.required<double>("ratio"), 2.0);
+    EXPECT_EQ(r.required<std::uint64_t>("big"), 18446744073709551615ULL);
+    EXPECT_THROW(r.required<std::int64_t>("big"), JsonReadError);
+    EXPECT_EQ(r.lenient<int>("big", -1), -1);
     EXPECT_THROW(JsonReader(Json::array()), JsonReadError);
     EXPECT_THROW(parseJson("{\"id\":"), JsonReadError);
     EXPECT_FALSE(tryParseJson("not json").has_value());
