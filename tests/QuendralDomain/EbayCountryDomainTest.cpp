@@ -21,7 +21,9 @@ TEST(EbayCountryResolverTest, OptionListHoldsNamedTwoLetterCodesOrderedByName)
         EXPECT_FALSE(options[i].displayName.empty());
         EXPECT_EQ(options[i].id(), options[i].code);
         codes.insert(options[i].code);
-        if (i > 0) EXPECT_LE(text::localizedCaseInsensitiveCompare(options[i - 1].displayName, options[i].displayName), 0);
+        if (i > 0) {
+            EXPECT_LE(text::localizedCaseInsensitiveCompare(options[i - 1].displayName, options[i].displayName), 0);
+        }
     }
     EXPECT_TRUE(codes.contains("US"));
     EXPECT_TRUE(codes.contains("DE"));
