@@ -8,9 +8,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "QuendralDomain/EbayAccountDomain.h"
 #include "QuendralFoundation/EnumTable.h"
 
 namespace quendral {
+
+struct ListingEditorSnapshot;
 
 enum class EbayDraftPublishStructureMode { businessPolicies, legacyTrading };
 
@@ -38,5 +41,23 @@ constexpr bool usesBusinessPolicies(EbayDraftPublishStructureMode mode)
 /// Written as the stored value; reading accepts exactly the two stored values.
 void to_json(nlohmann::json& json, const EbayDraftPublishStructureMode& value);
 void from_json(const nlohmann::json& json, EbayDraftPublishStructureMode& value);
+
+/// The account's own default: business policies only for a seller who has
+/// opted in to seller profiles.
+EbayDraftPublishStructureMode defaultDraftPublishStructureMode(const EbayAccountDataSnapshot& accountSnapshot);
+
+/// Which structure a draft starts with and is published with, given what is
+/// known of the seller's account.
+namespace EbayDraftPublishModeResolver {
+
+/// A new draft: business policies without account data, else the account's default.
+EbayDraftPublishStructureMode defaultMode(const std::optional<EbayAccountDataSnapshot>& accountSnapshot);
+/// An existing draft: legacy Trading once the account data shows the seller
+/// has not opted in, else the mode the draft stores. A draft is never moved
+/// to business policies.
+EbayDraftPublishStructureMode resolvedMode(const ListingEditorSnapshot& snapshot,
+                                           const std::optional<EbayAccountDataSnapshot>& accountSnapshot);
+
+} // namespace EbayDraftPublishModeResolver
 
 } // namespace quendral
