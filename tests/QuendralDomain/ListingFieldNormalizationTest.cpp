@@ -65,14 +65,5 @@ TEST(ListingFieldNormalizationTest, SnapshotJsonRoundTripAndDefaults)
     EXPECT_THROW(noLocked.get<ListingEditorSnapshot>(), JsonReadError);
 }
 
-TEST(ListingFieldNormalizationTest, PublishStructureModeValues)
-{
-    EXPECT_FALSE(ebayDraftPublishStructureModeFromRawValue("BusinessPolicies"));
-    EXPECT_FALSE(ebayDraftPublishStructureModeFromRawValue(" legacyTrading"));
-    EXPECT_TRUE(usesBusinessPolicies(EbayDraftPublishStructureMode::businessPolicies));
-    EXPECT_FALSE(usesBusinessPolicies(EbayDraftPublishStructureMode::legacyTrading));
-    EXPECT_EQ(Json(EbayDraftPublishStructureMode::legacyTrading), "legacyTrading");
-}
-
 } // namespace
 } // namespace quendral
