@@ -18,6 +18,12 @@
 #include "QuendralFoundation/EnumTable.h"
 #include "QuendralFoundation/Url.h"
 
+// GNU mode and moc's predefined macros define `linux` as 1; the platform case
+// below needs the plain word (the guard macro to test is __linux__).
+#ifdef linux
+#undef linux
+#endif
+
 namespace quendral {
 
 enum class AppReleasePlatform { macOS, windows, linux };

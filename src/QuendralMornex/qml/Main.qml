@@ -1,9 +1,39 @@
 import QtQuick
-import QtQuick.Window
+import QtQuick.Controls
+import QuendralMornex
 
-Window {
+// The main window: the application menu, the root view and the one About window.
+ApplicationWindow {
+    id: mainWindow
+
+    required property QuendralMornexApp app
+    readonly property alias aboutWindow: aboutWindow
+
     width: 1180
     height: 820
     visible: true
     title: "Quendral Mornex"
+    palette.highlight: AppPalette.accent
+
+    menuBar: MenuBar {
+        QuendralMornexCommands {
+            objectName: "applicationMenu"
+            updateController: mainWindow.app.updateController
+            onAboutRequested: aboutWindow.present()
+        }
+    }
+
+    AppRootView {
+        objectName: "appRootView"
+        anchors.fill: parent
+        store: mainWindow.app.store
+        updateController: mainWindow.app.updateController
+    }
+
+    AboutWindow {
+        id: aboutWindow
+        updateController: mainWindow.app.updateController
+    }
+
+    Component.onCompleted: requestActivate()
 }

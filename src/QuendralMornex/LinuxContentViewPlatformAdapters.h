@@ -1,0 +1,194 @@
+#pragma once
+// This desktop's photo thumbnails (a process-wide cache fed by the Foundation
+// image module off the UI thread) and the copy behind the save panel.
+
+#include <QImage>
+#include <QObject>
+#include <QQuickPaintedItem>
+#include <QStringList>
+#include <QThreadPool>
+#include <QUrl>
+#include <QUuid>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace quendral {
+
+/// A down-scaled copy of the file, upright by its orientation tag, at most
+/// `maxPixelSize` on its long edge; when the image module cannot read the
+/// file, the file decoded whole by Qt; nothing when neither can.
+std::optional<QImage> makeThumbnail(const std::filesystem::path& file, int maxPixelSize);
+
+struct ThumbnailCacheLimits {
+    std::size_t countLimit = 600;
+    std::size_t totalCostLimit = 134217728; ///< 128 MiB of estimated pixel memory
+};
+
+/// Decoded thumbnails shared by every view. One decode runs per key at a time,
+/// however many views ask; decodes run on worker threads and their answers
+/// reach the views on the UI thread.
+class ThumbnailCache {
+public:
+    using Image = std::shared_ptr<const QImage>;
+    /// Called exactly once: before requestThumbnail returns on a cache hit,
+    /// later on the UI thread otherwise. Null when the file gave no image.
+    using Completion = std::function<void(Image)>;
+    using Decoder = std::function<std::optional<QImage>(const std::filesystem::path&, int decodeSize)>;
+
+    using Limits = ThumbnailCacheLimits;
+
+    explicit ThumbnailCache(Decoder decoder = makeThumbnail, Limits limits = Limits());
+    ~ThumbnailCache();
+    ThumbnailCache(const ThumbnailCache&) = delete;
+    ThumbnailCache& operator=(const ThumbnailCache&) = delete;
+
+    /// The instance every view uses; lives for the whole run of the application.
+    static ThumbnailCache& shared();
+
+    /// "<path>#<ceiling of the size>".
+    static std::string cacheKey(const std::filesystem::path& file, double maxPixelSize);
+    /// The ceiling of the size, and at least 96.
+    static int decodeSize(double maxPixelSize);
+    /// Width times height times 4, and at least 1.
+    static std::size_t estimatedMemoryCost(const QImage& image);
+
+    void requestThumbnail(const std::filesystem::path& file, double maxPixelSize, Completion completion);
+
+    /// The cached image of a key, if any (does not count as a use).
+    Image cachedImage(const std::string& key) const;
+    std::size_t entryCount() const;
+    std::size_t totalCost() const;
+    /// Waits until no decode runs (for orderly shutdown and tests).
+    void waitForDecodes();
+
+private:
+    Image lookup(const std::string& key);
+    void insert(const std::string& key, Image image);
+
+    Decoder decoder_;
+    Limits limits_;
+
+    mutable std::mutex cacheMutex_;
+    std::list<std::string> recency_; ///< most recently used first
+    struct Entry {
+        Image image;
+        std::size_t cost = 0;
+        std::list<std::string>::iterator position;
+    };
+    std::unordered_map<std::string, Entry> entries_;
+    std::size_t totalCost_ = 0;
+
+    std::mutex inFlightMutex_;
+    std::map<std::string, std::vector<Completion>> inFlightCallbacks_;
+
+    QThreadPool workerPool_;
+};
+
+/// Draws one thumbnail: the decoded copy, sized by the content mode inside the
+/// item's frame and turned about its centre. It loads by itself when shown
+/// and whenever its file or the ceiling of its size changes; an answer that
+/// arrives after the item moved on or went away is ignored.
+class LinuxImageThumbnail : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QUrl imageURL READ imageURL WRITE setImageURL NOTIFY imageURLChanged)
+    Q_PROPERTY(qreal maxPixelSize READ maxPixelSize WRITE setMaxPixelSize NOTIFY maxPixelSizeChanged)
+    Q_PROPERTY(qreal rotationDegrees READ rotationDegrees WRITE setRotationDegrees NOTIFY rotationDegreesChanged)
+    Q_PROPERTY(ContentMode contentMode READ contentMode WRITE setContentMode NOTIFY contentModeChanged)
+    Q_PROPERTY(LoadState loadState READ loadState NOTIFY loadStateChanged)
+    Q_PROPERTY(QString taskID READ taskID NOTIFY taskIDChanged)
+
+public:
+    enum ContentMode { Fit, Fill };
+    Q_ENUM(ContentMode)
+    enum LoadState { Loading, Loaded, Failed };
+    Q_ENUM(LoadState)
+
+    explicit LinuxImageThumbnail(QQuickItem* parent = nullptr);
+
+    QUrl imageURL() const { return imageURL_; }
+    void setImageURL(const QUrl& url);
+    qreal maxPixelSize() const { return maxPixelSize_; }
+    void setMaxPixelSize(qreal size);
+    qreal rotationDegrees() const { return rotationDegrees_; }
+    void setRotationDegrees(qreal degrees);
+    ContentMode contentMode() const { return contentMode_; }
+    void setContentMode(ContentMode mode);
+    LoadState loadState() const;
+    QString taskID() const;
+    const std::shared_ptr<const QImage>& loadedImage() const { return loadedImage_; }
+
+    /// The cache this item asks; the shared one unless a test gives another.
+    void setCache(ThumbnailCache* cache) { cache_ = cache; }
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void imageURLChanged();
+    void maxPixelSizeChanged();
+    void rotationDegreesChanged();
+    void contentModeChanged();
+    void loadStateChanged();
+    void taskIDChanged();
+
+protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+private:
+    void requestThumbnail();
+    void updateShown();
+    void taskMayHaveChanged(const QString& previousTaskID);
+    void setLoadResult(std::shared_ptr<const QImage> image, bool failed);
+
+    QUrl imageURL_;
+    qreal maxPixelSize_ = 0;
+    qreal rotationDegrees_ = 0;
+    ContentMode contentMode_ = Fit;
+    std::shared_ptr<const QImage> loadedImage_;
+    bool failedToLoad_ = false;
+    QUuid loadToken_ = QUuid::createUuid();
+    bool isShown_ = false;
+    ThumbnailCache* cache_ = nullptr;
+};
+
+/// Saving a copy of a file the program already wrote to a place the user
+/// chooses (the QML FileSavePanel asks where).
+class LinuxFileSavePanel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    /// Copies `source` over `destination`: the copy goes to a temporary file
+    /// beside the destination that then replaces it, so a failed copy leaves
+    /// an existing file as it was. Throws FileError.
+    static void exportCopy(const std::filesystem::path& source, const std::filesystem::path& destination);
+
+    /// The source's own file name, extension included.
+    Q_INVOKABLE QString suggestedFileName(const QUrl& source) const;
+    /// Where the panel opens: the user's documents folder, else the home folder.
+    Q_INVOKABLE QUrl defaultFolder() const;
+    /// The source's file name in the default folder: what the panel offers first.
+    Q_INVOKABLE QUrl suggestedDestination(const QUrl& source) const;
+    /// Name filters for MIME types ("text/plain"); all files when none is known.
+    Q_INVOKABLE QStringList nameFilters(const QStringList& contentTypes) const;
+    /// Empty on success, else the description of the failure.
+    Q_INVOKABLE QString copy(const QUrl& source, const QUrl& destination) const;
+};
+
+} // namespace quendral

@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Window
+import QuendralMornex
+
+// The one About window, sized to its content and not resizable beyond it.
+Window {
+    id: window
+
+    property AppUpdateController updateController
+
+    objectName: "about-quendral-mornex"
+    title: "About Quendral Mornex"
+    flags: Qt.Dialog
+    visible: false
+    width: view.implicitWidth
+    height: view.implicitHeight
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
+
+    /// Shows the window, or brings it forward when it is open.
+    function present() {
+        show()
+        raise()
+        requestActivate()
+    }
+
+    AboutQuendralMornexView {
+        id: view
+        objectName: "aboutView"
+        anchors.fill: parent
+        updateController: window.updateController
+    }
+}
