@@ -1,0 +1,94 @@
+#pragma once
+// What one publish to eBay returns, and the state of the two stages of
+// publishing drafts: the confirmation dialog and the blocking progress
+// overlay. In memory only.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "QuendralFoundation/Url.h"
+#include "QuendralFoundation/Uuid.h"
+
+namespace quendral {
+
+struct EbayDraftUploadResult {
+    std::string sku;
+    /// Empty when the listing was created through the Trading interface.
+    std::string offerID;
+    /// The eBay item id of the new listing.
+    std::string listingID;
+    /// The item page, when eBay returned one.
+    std::optional<Url> listingURL;
+
+    friend bool operator==(const EbayDraftUploadResult&, const EbayDraftUploadResult&) = default;
+};
+
+/// What a running publish covers.
+enum class DraftPublishOverlayScope { savedDraftSingle, savedDraftBulk, postRunDraftSingle, postRunDraftBulk };
+
+constexpr bool isBulkOperation(DraftPublishOverlayScope scope)
+{
+    return scope == DraftPublishOverlayScope::savedDraftBulk || scope == DraftPublishOverlayScope::postRunDraftBulk;
+}
+
+/// What the blocking overlay shows while a publish runs. Each construction is a
+/// new overlay with its own id, even from equal values.
+struct DraftPublishOverlayContext {
+    DraftPublishOverlayContext(std::string title, std::string detail, DraftPublishOverlayScope scope);
+
+    Uuid id;
+    std::string title;
+    std::string detail;
+    DraftPublishOverlayScope scope;
+};
+
+/// What a confirmation covers: one or several saved drafts, or one or several
+/// rows of the latest run. The execution step dispatches on the kind.
+struct DraftPublishConfirmationScope {
+    enum class Kind { savedDraft, savedDraftBulk, postRunDraft, postRunDraftBulk };
+
+    Kind kind = Kind::savedDraft;
+    /// The saved draft or row ids: exactly one for the single kinds.
+    std::vector<Uuid> ids;
+
+    static DraftPublishConfirmationScope savedDraft(Uuid draftID) { return {Kind::savedDraft, {draftID}}; }
+    static DraftPublishConfirmationScope savedDraftBulk(std::vector<Uuid> draftIDs)
+    {
+        return {Kind::savedDraftBulk, std::move(draftIDs)};
+    }
+    static DraftPublishConfirmationScope postRunDraft(Uuid rowID) { return {Kind::postRunDraft, {rowID}}; }
+    static DraftPublishConfirmationScope postRunDraftBulk(std::vector<Uuid> rowIDs)
+    {
+        return {Kind::postRunDraftBulk, std::move(rowIDs)};
+    }
+};
+
+struct DraftPublishConfirmationCounts {
+    int totalCount = 0;
+    /// Drafts that will be published.
+    int readyCount = 0;
+    /// Drafts that will not publish because of draft errors.
+    int blockedCount = 0;
+    /// Drafts busy with another operation, skipped.
+    int busyCount = 0;
+
+    friend bool operator==(const DraftPublishConfirmationCounts&, const DraftPublishConfirmationCounts&) = default;
+};
+
+/// One pending confirmation dialog, with its own new id.
+struct DraftPublishConfirmationContext {
+    DraftPublishConfirmationContext(DraftPublishConfirmationScope scope, DraftPublishConfirmationCounts counts);
+
+    Uuid id;
+    DraftPublishConfirmationScope scope;
+    DraftPublishConfirmationCounts counts;
+
+    /// "Confirm eBay publish?" when a draft is ready, else "No drafts ready to publish".
+    std::string dialogTitle() const;
+    /// "Publish 1 draft", "Publish 3 drafts", "Publish 0 drafts": the ready count only.
+    std::string confirmButtonTitle() const;
+};
+
+} // namespace quendral
