@@ -1,0 +1,142 @@
+#include "QtTestSupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QThread>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include <gtest/gtest.h>
+
+#include "QuendralFoundation/Images.h"
+#include "QuendralMornex/LinuxAppRuntimeSupport.h"
+
+Q_IMPORT_QML_PLUGIN(QuendralMornexPlugin)
+
+namespace quendral::testing_support {
+
+namespace {
+
+/// Makes the application object once, before the first test: the web engine
+/// must be set up before it exists. It is left for the process to reclaim.
+class QtApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (QCoreApplication::instance()) return;
+        QtWebEngineQuick::initialize();
+        static int argc = 1;
+        static char name[] = "QuendralMornexTests";
+        static char* argv[] = {name, nullptr};
+        new QGuiApplication(argc, argv);
+        LinuxAppRuntimeSupport::configureControlsStyle();
+    }
+};
+
+[[maybe_unused]] const auto* const registeredEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment());
+
+} // namespace
+
+bool processEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeout.count()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+void processEventsFor(std::chrono::milliseconds duration)
+{
+    processEventsUntil([] { return false; }, duration);
+}
+
+QObject* findObject(QObject* root, const QString& objectName)
+{
+    if (!root) return nullptr;
+    if (root->objectName() == objectName) return root;
+    if (auto* found = root->findChild<QObject*>(objectName)) return found;
+    // Visual children of items are not always QObject children.
+    if (auto* item = qobject_cast<QQuickItem*>(root)) {
+        for (QQuickItem* child : item->childItems()) {
+            if (QObject* found = findObject(child, objectName)) return found;
+        }
+    }
+    if (auto* window = qobject_cast<QQuickWindow*>(root)) return findObject(window->contentItem(), objectName);
+    return nullptr;
+}
+
+LoadedView::LoadedView(const QString& file, const QVariantMap& initialProperties)
+    : engine_(std::make_unique<QQmlEngine>())
+{
+    QObject::connect(engine_.get(), &QQmlEngine::warnings, engine_.get(), [this](const QList<QQmlError>& warnings) {
+        for (const auto& warning : warnings) problems_ << warning.toString();
+    });
+    QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/QuendralMornex/qml/") + file));
+    if (component.isError()) {
+        for (const auto& error : component.errors()) problems_ << error.toString();
+        ADD_FAILURE() << file.toStdString() << " did not load: " << problems_.join('\n').toStdString();
+        return;
+    }
+    root_ = component.createWithInitialProperties(initialProperties);
+    if (!root_) {
+        for (const auto& error : component.errors()) problems_ << error.toString();
+        ADD_FAILURE() << file.toStdString() << " was not created: " << problems_.join('\n').toStdString();
+        return;
+    }
+    if (auto* item = qobject_cast<QQuickItem*>(root_)) {
+        window_ = std::make_unique<QQuickWindow>();
+        window_->resize(800, 600);
+        item->setParentItem(window_->contentItem());
+        if (item->width() <= 0) item->setWidth(window_->width());
+        if (item->height() <= 0) item->setHeight(window_->height());
+        window_->show();
+        processEventsFor(std::chrono::milliseconds(20));
+    }
+}
+
+LoadedView::~LoadedView()
+{
+    delete root_;
+    window_.reset();
+}
+
+QStringList LoadedView::problems() const
+{
+    return problems_;
+}
+
+std::vector<std::uint8_t> markedJpeg(int width, int height, std::uint8_t orientation)
+{
+    RgbaImage image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4))};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool marked = x < width / 2 && y < height / 2;
+            std::uint8_t* pixel = &image.pixels[static_cast<std::size_t>((y * width + x) * 4)];
+            pixel[0] = marked ? 255 : 0;
+            pixel[1] = 0;
+            pixel[2] = marked ? 0 : 255;
+            pixel[3] = 255;
+        }
+    }
+    std::vector<std::uint8_t> jpeg = images::encodeJpeg(image, 0.95);
+    if (orientation == 0) return jpeg;
+    const std::vector<std::uint8_t> app1 = {
+        0xFF, 0xE1, 0x00, 0x22, 'E',  'x',  'i',  'f',  0x00, 0x00, 'I',  'I',  0x2A, 0x00, 0x08, 0x00, 0x00,
+        0x00, 0x01, 0x00, 0x12, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00, orientation, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00,
+    };
+    std::vector<std::uint8_t> tagged(jpeg.begin(), jpeg.begin() + 2);
+    tagged.insert(tagged.end(), app1.begin(), app1.end());
+    tagged.insert(tagged.end(), jpeg.begin() + 2, jpeg.end());
+    return tagged;
+}
+
+} // namespace quendral::testing_support

@@ -1,0 +1,74 @@
+#pragma once
+// Shared pieces of the application tests: the one QGuiApplication (made before
+// the first test, with the web engine set up first), waiting on the event
+// loop, and loading QML views so that any QML warning fails the test.
+
+#include <QList>
+#include <QObject>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickWindow>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "QuendralFoundation/Http.h"
+
+namespace quendral::testing_support {
+
+/// Runs the event loop until `done` holds or the time is up; true when it held.
+bool processEventsUntil(const std::function<bool()>& done,
+                        std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+/// Runs the event loop for a while.
+void processEventsFor(std::chrono::milliseconds duration);
+
+/// The first object below `root` (root included) with that object name.
+QObject* findObject(QObject* root, const QString& objectName);
+
+/// A QML view of the application module, created in its own engine and, for
+/// visual items, placed in a shown offscreen window.
+class LoadedView {
+public:
+    /// `file` is the name under qrc:/QuendralMornex/qml/ ("RowTag.qml").
+    explicit LoadedView(const QString& file, const QVariantMap& initialProperties = {});
+    ~LoadedView();
+
+    QObject* root() const { return root_; }
+    QQmlEngine& engine() { return *engine_; }
+    QQuickWindow* window() const { return window_.get(); }
+    QObject* find(const QString& objectName) const { return findObject(root_, objectName); }
+    /// Every error and warning the engine reported so far, creation included.
+    QStringList problems() const;
+
+private:
+    std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<QQuickWindow> window_;
+    QObject* root_ = nullptr;
+    QStringList problems_;
+};
+
+/// An HTTP client that answers from a script on the calling (worker) thread.
+class ScriptedHttpClient : public HttpClient {
+public:
+    using Handler = std::function<HttpResponse(const HttpRequest&)>;
+    explicit ScriptedHttpClient(Handler handler) : handler_(std::move(handler)) {}
+    HttpResponse send(const HttpRequest& request, const CancellationToken* = nullptr) override
+    {
+        return handler_(request);
+    }
+
+private:
+    Handler handler_;
+};
+
+/// A JPEG of `width` x `height`: red in the top-left quadrant, blue elsewhere,
+/// with an EXIF orientation tag when `orientation` is not 0.
+std::vector<std::uint8_t> markedJpeg(int width, int height, std::uint8_t orientation = 0);
+
+} // namespace quendral::testing_support
