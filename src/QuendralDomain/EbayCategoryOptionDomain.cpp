@@ -16,4 +16,12 @@ void from_json(const Json& json, EbayCategoryOption& value)
     value.categoryPath = r.required<std::string>("categoryPath");
 }
 
+std::vector<std::string> EbayCategoryHierarchySnapshot::leafCategoryPaths() const
+{
+    std::vector<std::string> paths;
+    paths.reserve(leafCategories.size());
+    for (const auto& leaf : leafCategories) paths.push_back(leaf.categoryPath);
+    return paths;
+}
+
 } // namespace quendral

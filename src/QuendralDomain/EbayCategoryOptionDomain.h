@@ -1,8 +1,10 @@
 #pragma once
 // One selectable eBay leaf category: the unit of the category picker, of
-// category changes and of the seller's favourite draft categories.
+// category changes and of the seller's favourite draft categories. Also the
+// category chosen for an item and the leaf categories it is chosen from.
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -20,5 +22,33 @@ struct EbayCategoryOption {
 /// Both keys written, both required (as text).
 void to_json(nlohmann::json& json, const EbayCategoryOption& value);
 void from_json(const nlohmann::json& json, EbayCategoryOption& value);
+
+/// The leaf category chosen for an item.
+struct EbayCategorySelection {
+    std::string categoryID{};
+    /// Names from the root to the leaf, joined with " \ ".
+    std::string categoryPath{};
+    /// The model's word, "Preset" for a preset's fixed category, or the word
+    /// of the guard or fallback that chose.
+    std::string confidence{};
+    /// How the choice was made, as a sentence.
+    std::string note{};
+    /// Candidate categories offered to the choice.
+    int candidateCount = 0;
+
+    friend bool operator==(const EbayCategorySelection&, const EbayCategorySelection&) = default;
+};
+
+/// A marketplace's category tree reduced to its leaf categories.
+struct EbayCategoryHierarchySnapshot {
+    std::string marketplaceID{};
+    /// The marketplace's default category tree.
+    std::string categoryTreeID{};
+    std::string categoryTreeVersion{};
+    std::vector<EbayCategoryOption> leafCategories{};
+
+    /// The path of every leaf category, in order.
+    std::vector<std::string> leafCategoryPaths() const;
+};
 
 } // namespace quendral

@@ -1,5 +1,7 @@
 #include "QuendralDomain/EbayMarketAnalysisDomain.h"
 
+#include <utility>
+
 #include "QuendralFoundation/Json.h"
 
 namespace quendral {
@@ -23,6 +25,13 @@ void from_json(const nlohmann::json& json, EbayPricingCompSnapshot& value)
     value.analyzedPrice = r.required<std::string>("analyzedPrice");
     value.source = r.required<std::string>("source");
     value.pricingBasis = r.required<std::string>("pricingBasis");
+}
+
+EbayBrowseMarketSnapshot EbayBrowseMarketSnapshot::empty(std::string query)
+{
+    EbayBrowseMarketSnapshot snapshot;
+    snapshot.query = std::move(query);
+    return snapshot;
 }
 
 } // namespace quendral

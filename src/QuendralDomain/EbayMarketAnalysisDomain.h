@@ -1,8 +1,11 @@
 #pragma once
-// What a market lookup found for an identified item, as far as row results and
-// drafts keep it.
+// What the vision model's identification of an item becomes once parsed, and
+// what a market lookup found for it: prices, comparables, the categories the
+// comparables sit in and the catalog product's aspects.
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -23,5 +26,146 @@ struct EbayPricingCompSnapshot {
 /// Every key is required and must be text.
 void to_json(nlohmann::json& json, const EbayPricingCompSnapshot& value);
 void from_json(const nlohmann::json& json, EbayPricingCompSnapshot& value);
+
+// ---------------------------------------------------------------------------
+// Parsed identification answers (never stored as such; their values reach
+// files through the row result)
+
+/// The standard identification of one item. Every text is trimmed; an empty
+/// text means the model gave nothing usable.
+struct ItemRunSuggestions {
+    /// "Unknown item" when the answer named nothing.
+    std::string itemName{};
+    std::string ebaySearchTerm{};
+    std::string ebayCatalogSearchTerm{};
+    std::string ebayTitleSuggestion{};
+    /// The model's own price including shipping, as a number text.
+    std::string fallbackShippingIncludedPrice{};
+    /// "ISBN", "UPC", "GTIN" or empty.
+    std::string identifierType{};
+    /// Digits (and X as an ISBN-10 check character) with a valid check digit.
+    std::string identifierValue{};
+    /// The UPC, EAN or GTIN digits the identifier resolves to.
+    std::string upc{};
+    /// "new", "used", "graded", "ungraded" or "unknown".
+    std::string pricingCondition{};
+    /// "complete", "incomplete", "sealed", "parts", "standard" or "unknown".
+    std::string productVariant{};
+    std::string visibleMeasurement{};
+    /// "high", "medium", "low" or empty.
+    std::string measurementConfidence{};
+    std::string confidence{};
+    std::string notes{};
+};
+
+/// The quicker Fast ID identification with a rough price range.
+struct FastItemIdentificationSuggestions {
+    std::string itemName{};
+    std::string estimatedPriceLow{};
+    std::string estimatedPriceHigh{};
+    std::string confidence{};
+    std::string notes{};
+};
+
+struct FastItemIdentificationAnalysis {
+    FastItemIdentificationSuggestions suggestions{};
+    /// The answer exactly as received.
+    std::string rawResponseText{};
+};
+
+/// The answer of the combined identification-and-fields call of a run whose
+/// preset fixes the category.
+struct PresetCategoryVisionAnalysis {
+    ItemRunSuggestions suggestions{};
+    /// Only fields that were asked for, keyed as the category spells them.
+    std::map<std::string, std::string> fieldValuesByFieldName{};
+    std::string rawResponseText{};
+};
+
+/// The refined listing text; each part trimmed, empty when the answer gave none.
+struct EbayListingTextRefinement {
+    std::string title{};
+    std::string searchTerm{};
+    std::string catalogSearchTerm{};
+    std::string description{};
+
+    friend bool operator==(const EbayListingTextRefinement&, const EbayListingTextRefinement&) = default;
+};
+
+// ---------------------------------------------------------------------------
+// Market lookup
+
+/// How many of a lookup's distinct listings sit in one category.
+struct EbayCategoryEvidence {
+    /// Trimmed, never empty.
+    std::string categoryID{};
+    int epidListings = 0;
+    int keywordListings = 0;
+    /// 2.0 per product-search listing plus 1.0 per keyword listing.
+    double weightedScore = 0.0;
+
+    friend bool operator==(const EbayCategoryEvidence&, const EbayCategoryEvidence&) = default;
+};
+
+/// The item aspects of an eBay catalog product (EPID).
+struct EbayCatalogFieldResolution {
+    std::string resolvedEPID{};
+    std::map<std::string, std::string> fieldValuesByFieldName{};
+    /// "catalog_product_epid" or "catalog_search_query".
+    std::string source{};
+
+    friend bool operator==(const EbayCatalogFieldResolution&, const EbayCatalogFieldResolution&) = default;
+};
+
+/// The result of one market lookup for an identified item. Prices are texts
+/// with two decimals and a point, in the comparables' dominant currency;
+/// "0.00" when they cannot be computed.
+struct EbayBrowseMarketSnapshot {
+    /// The keyword query when a keyword search ran, else the product search's.
+    std::string query{};
+    /// True exactly when `resolvedEPID` is not empty.
+    bool epidSearchExecuted = false;
+    bool keywordSearchExecuted = false;
+    int epidReturnedListingCount = 0;
+    int keywordReturnedListingCount = 0;
+    int epidKnownShippingListingCount = 0;
+    int keywordKnownShippingListingCount = 0;
+    /// Distinct eligible listings over both searches.
+    int totalListingCount = 0;
+    /// Comparables left after pricing, currency and outlier filtering.
+    int analyzedListingCount = 0;
+    std::string pricingRangeLow{};
+    std::string pricingRangeHigh{};
+    std::string medianPrice{};        ///< 50th percentile
+    std::string suggestedListPrice{}; ///< 60th percentile
+    std::string quickSalePrice{};     ///< 30th percentile
+    std::string premiumPrice{};       ///< 85th percentile
+    std::string suggestedPriceLow{};  ///< equals `quickSalePrice`
+    std::string suggestedPriceHigh{}; ///< equals `premiumPrice`
+    /// A whole percentage and "%" ("40%"); "-" when nothing was analysed.
+    std::string freeShippingRate{};
+    /// "Unknown" when nothing was analysed.
+    std::string dominantCondition{};
+    std::string matchedItemID{};
+    std::string itemIDMatchConfidence{};
+    std::string itemIDMatchNote{};
+    std::string resolvedEPID{};
+    /// "identifier_catalog_search", "identifier_browse", "catalog_search_term",
+    /// "catalog_search_browse" or empty.
+    std::string epidLookupSource{};
+    int epidListingCount = 0;         ///< equals `epidKnownShippingListingCount`
+    int keywordListingCount = 0;      ///< equals `keywordKnownShippingListingCount`
+    int mergedUniqueListingCount = 0; ///< equals `totalListingCount`
+    std::vector<EbayPricingCompSnapshot> pricingCompListings{};
+    /// Strongest first.
+    std::vector<EbayCategoryEvidence> categoryEvidence{};
+    std::map<std::string, std::string> catalogFieldValuesByFieldName{};
+    /// "catalog_product_epid", "catalog_search_query" or empty.
+    std::string catalogFieldValuesSource{};
+
+    /// The stand-in where a stage needs a snapshot without a market lookup:
+    /// no search ran, every count 0, every text but the query empty, no lists.
+    static EbayBrowseMarketSnapshot empty(std::string query);
+};
 
 } // namespace quendral

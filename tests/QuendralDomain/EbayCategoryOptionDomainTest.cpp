@@ -23,5 +23,16 @@ TEST(EbayCategoryOptionTest, ComparesPathsExactly)
     EXPECT_NE((EbayCategoryOption{"1", "Toys > Cars"}), (EbayCategoryOption{"1", "toys > cars"}));
 }
 
+TEST(EbayCategoryHierarchySnapshot, ListsTheLeafPathsInOrder)
+{
+    EbayCategoryHierarchySnapshot hierarchy{"EBAY_US", "0", "139", {}};
+    EXPECT_TRUE(hierarchy.leafCategoryPaths().empty());
+    hierarchy.leafCategories = {{"261328", "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles"},
+                                {"183454", "Toys & Hobbies \\ Collectible Card Games \\ CCG Individual Cards"}};
+    EXPECT_EQ(hierarchy.leafCategoryPaths(),
+              (std::vector<std::string>{"Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles",
+                                        "Toys & Hobbies \\ Collectible Card Games \\ CCG Individual Cards"}));
+}
+
 } // namespace
 } // namespace quendral
