@@ -1,6 +1,5 @@
 #include "QuendralDomain/EbayDraftPublishStructureModeDomain.h"
 
-#include "QuendralDomain/EbayAccountDomain.h"
 #include "QuendralDomain/ListingFieldNormalization.h"
 #include "QuendralFoundation/Json.h"
 
@@ -16,17 +15,15 @@ EbayDraftPublishStructureMode defaultDraftPublishStructureMode(const EbayAccount
 
 namespace EbayDraftPublishModeResolver {
 
-EbayDraftPublishStructureMode defaultMode(const EbayAccountDataSnapshot* accountSnapshot)
+EbayDraftPublishStructureMode defaultMode(const std::optional<EbayAccountDataSnapshot>& accountSnapshot)
 {
     if (!accountSnapshot) return EbayDraftPublishStructureMode::businessPolicies;
     return defaultDraftPublishStructureMode(*accountSnapshot);
 }
 
 EbayDraftPublishStructureMode resolvedMode(const ListingEditorSnapshot& snapshot,
-                                           const EbayAccountDataSnapshot* accountSnapshot)
+                                           const std::optional<EbayAccountDataSnapshot>& accountSnapshot)
 {
-    // Never moves a draft to business policies: only an account that has not
-    // opted in overrides what the draft stores.
     if (accountSnapshot && !accountSnapshot->sellerProfileOptedIn) return EbayDraftPublishStructureMode::legacyTrading;
     return snapshot.publishStructureMode;
 }

@@ -42,25 +42,6 @@ constexpr bool usesBusinessPolicies(EbayDraftPublishStructureMode mode)
 void to_json(nlohmann::json& json, const EbayDraftPublishStructureMode& value);
 void from_json(const nlohmann::json& json, EbayDraftPublishStructureMode& value);
 
-struct EbayAccountDataSnapshot;
-struct ListingEditorSnapshot;
-
-/// The account's own default: business policies for a seller who opted in to
-/// seller profiles, legacy Trading otherwise.
-EbayDraftPublishStructureMode defaultDraftPublishStructureMode(const EbayAccountDataSnapshot& accountSnapshot);
-
-namespace EbayDraftPublishModeResolver {
-
-/// The mode a new draft starts with: the account's default, or business
-/// policies when no account data is known (`accountSnapshot` null).
-EbayDraftPublishStructureMode defaultMode(const EbayAccountDataSnapshot* accountSnapshot);
-/// The mode a draft is published with: legacy Trading whenever the account
-/// data shows the seller has not opted in, else the draft's own mode.
-EbayDraftPublishStructureMode resolvedMode(const ListingEditorSnapshot& snapshot,
-                                           const EbayAccountDataSnapshot* accountSnapshot);
-
-} // namespace EbayDraftPublishModeResolver
-
 /// The account's own default: business policies only for a seller who has
 /// opted in to seller profiles.
 EbayDraftPublishStructureMode defaultDraftPublishStructureMode(const EbayAccountDataSnapshot& accountSnapshot);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "QuendralDomain/EbayAccountDomain.h"
 #include "QuendralDomain/ListingFieldNormalization.h"
 #include "QuendralFoundation/Json.h"
 
@@ -10,44 +9,54 @@ namespace quendral {
 namespace {
 
 using Mode = EbayDraftPublishStructureMode;
-using namespace EbayDraftPublishModeResolver;
 
-EbayAccountDataSnapshot account(bool optedIn)
+std::optional<EbayAccountDataSnapshot> account(bool optedIn)
 {
     EbayAccountDataSnapshot snapshot;
     snapshot.sellerProfileOptedIn = optedIn;
     return snapshot;
 }
 
-TEST(EbayDraftPublishStructureModeTest, RawValuesAndJson)
+ListingEditorSnapshot draft(Mode mode)
 {
-    EXPECT_FALSE(ebayDraftPublishStructureModeFromRawValue("BusinessPolicies"));
-    EXPECT_FALSE(ebayDraftPublishStructureModeFromRawValue(" legacyTrading"));
-    EXPECT_EQ(allEbayDraftPublishStructureModes[0], Mode::businessPolicies);
-    EXPECT_TRUE(usesBusinessPolicies(Mode::businessPolicies));
-    EXPECT_FALSE(usesBusinessPolicies(Mode::legacyTrading));
-    EXPECT_EQ(Json(Mode::legacyTrading), "legacyTrading");
-    EXPECT_THROW(Json("LegacyTrading").get<Mode>(), JsonReadError);
+    ListingEditorSnapshot snapshot;
+    snapshot.publishStructureMode = mode;
+    return snapshot;
 }
 
-TEST(EbayDraftPublishStructureModeTest, DefaultAndResolvedModes)
+TEST(EbayDraftPublishStructureMode, ReadsAndWritesOnlyItsTwoExactTexts)
 {
-    const auto optedIn = account(true);
-    const auto optedOut = account(false);
-    EXPECT_EQ(defaultMode(nullptr), Mode::businessPolicies);
-    EXPECT_EQ(defaultMode(&optedOut), Mode::legacyTrading);
-    EXPECT_EQ(defaultMode(&optedIn), Mode::businessPolicies);
+    EXPECT_EQ(allEbayDraftPublishStructureModes, (std::array{Mode::businessPolicies, Mode::legacyTrading}));
+    EXPECT_TRUE(usesBusinessPolicies(Mode::businessPolicies));
+    EXPECT_FALSE(usesBusinessPolicies(Mode::legacyTrading));
 
-    ListingEditorSnapshot draft;
-    draft.publishStructureMode = Mode::businessPolicies;
-    EXPECT_EQ(resolvedMode(draft, nullptr), Mode::businessPolicies);
-    EXPECT_EQ(resolvedMode(draft, &optedOut), Mode::legacyTrading);
-    EXPECT_EQ(resolvedMode(draft, &optedIn), Mode::businessPolicies);
+    EXPECT_EQ(ebayDraftPublishStructureModeFromRawValue("legacyTrading"), Mode::legacyTrading);
+    EXPECT_EQ(ebayDraftPublishStructureModeFromRawValue("BusinessPolicies"), std::nullopt);
+    EXPECT_EQ(ebayDraftPublishStructureModeFromRawValue(" legacyTrading"), std::nullopt);
 
-    draft.publishStructureMode = Mode::legacyTrading;
-    for (const EbayAccountDataSnapshot* snapshot : {static_cast<const EbayAccountDataSnapshot*>(nullptr), &optedIn,
-                                                    &optedOut}) {
-        EXPECT_EQ(resolvedMode(draft, snapshot), Mode::legacyTrading);
+    EXPECT_EQ(Json(Mode::legacyTrading), Json("legacyTrading"));
+    EXPECT_EQ(Json("businessPolicies").get<Mode>(), Mode::businessPolicies);
+    for (const char* text : {R"("legacy")", R"("")", "1", R"({"mode": "legacyTrading"})", "null"}) {
+        EXPECT_THROW((void)parseJson(text).get<Mode>(), JsonReadError) << text;
+    }
+}
+
+TEST(EbayDraftPublishModeResolver, NewDraftsFollowTheAccountsOptIn)
+{
+    EXPECT_EQ(EbayDraftPublishModeResolver::defaultMode(std::nullopt), Mode::businessPolicies);
+    EXPECT_EQ(EbayDraftPublishModeResolver::defaultMode(account(false)), Mode::legacyTrading);
+    EXPECT_EQ(EbayDraftPublishModeResolver::defaultMode(account(true)), Mode::businessPolicies);
+    EXPECT_EQ(defaultDraftPublishStructureMode(*account(false)), Mode::legacyTrading);
+}
+
+TEST(EbayDraftPublishModeResolver, AnOptedOutAccountForcesLegacyAndNothingForcesBusinessPolicies)
+{
+    using EbayDraftPublishModeResolver::resolvedMode;
+    EXPECT_EQ(resolvedMode(draft(Mode::businessPolicies), std::nullopt), Mode::businessPolicies);
+    EXPECT_EQ(resolvedMode(draft(Mode::businessPolicies), account(false)), Mode::legacyTrading);
+    EXPECT_EQ(resolvedMode(draft(Mode::businessPolicies), account(true)), Mode::businessPolicies);
+    for (const auto& snapshot : {std::optional<EbayAccountDataSnapshot>{}, account(false), account(true)}) {
+        EXPECT_EQ(resolvedMode(draft(Mode::legacyTrading), snapshot), Mode::legacyTrading);
     }
 }
 
