@@ -1,0 +1,58 @@
+#pragma once
+// Makes a photo ready for a vision request: sent unchanged when the provider
+// takes its format and it is small enough, otherwise turned upright, shrunk so
+// that its longer side is at most the limit, and re-encoded as JPEG.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "QuendralFoundation/Images.h"
+#include "QuendralFoundation/Url.h"
+
+namespace quendral {
+
+struct VisionPreparedImageData {
+    std::string mediaType; ///< "image/jpeg", ...
+    std::vector<std::uint8_t> data;
+
+    /// Standard Base64 with padding, no line breaks.
+    std::string base64Data() const;
+    /// "data:" + media type + ";base64," + the Base64 text.
+    std::string dataURL() const;
+
+    friend bool operator==(const VisionPreparedImageData&, const VisionPreparedImageData&) = default;
+};
+
+namespace VisionInputImagePreparer {
+
+/// The longer side the providers are sent at most, in pixels.
+inline constexpr int defaultMaxLongEdge = 2048;
+inline constexpr double jpegCompressionQuality = 0.82;
+
+/// `prepare` with the 2048-pixel limit. Throw the shared error's
+/// invalidImageData for a photo that cannot be read.
+VisionPreparedImageData prepareForOpenAI(const Url& imageURL);
+VisionPreparedImageData prepareForGemini(const Url& imageURL);
+
+/// The file's bytes unchanged when its extension names a supported type and
+/// its longer side is within `maxLongEdge`; otherwise an upright JPEG whose
+/// longer side is at most `maxLongEdge`. A readable image with any other
+/// extension is re-encoded rather than rejected.
+VisionPreparedImageData prepare(const Url& imageURL, int maxLongEdge);
+
+/// "image/jpeg" for "jpg" and "jpeg", and the png, gif, webp, heic, bmp and
+/// tiff ("tif", "tiff") types; any letter case. None for anything else.
+std::optional<std::string> supportedMediaType(std::string_view fileExtension);
+
+/// Width and height as stored, read from the header; none unless both are positive.
+std::optional<PixelSize> pixelSize(const Url& imageURL);
+
+/// The photo decoded upright with its longer side at most `maxLongEdge`; none
+/// when it cannot be decoded.
+std::optional<RgbaImage> downsampledImage(const Url& imageURL, int maxLongEdge);
+
+} // namespace VisionInputImagePreparer
+} // namespace quendral
