@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "QuendralDomain/EbayMarketplaceDomain.h"
+#include "QuendralDomain/ListingFieldNormalization.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::EbayDraftPublishFieldKey {
@@ -67,6 +68,21 @@ const std::vector<std::string>& all()
         return out;
     }();
     return keys;
+}
+
+const std::set<std::string>& normalizedKeys()
+{
+    static const std::set<std::string> keys = [] {
+        std::set<std::string> out;
+        for (const auto& key : all()) out.insert(normalizedListingFieldKey(key));
+        return out;
+    }();
+    return keys;
+}
+
+bool isReservedFieldName(std::string_view fieldName)
+{
+    return normalizedKeys().count(normalizedListingFieldKey(fieldName)) > 0;
 }
 
 std::optional<std::string> displayLabel(std::string_view key)

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,12 @@ inline constexpr std::string_view sourceListingType = "__ebay_source_listing_typ
 
 /// The 37 keys, in the order above.
 const std::vector<std::string>& all();
+
+/// The keys of `all` through `normalizedListingFieldKey`.
+const std::set<std::string>& normalizedKeys();
+/// True when a field name normalises like a reserved key ("eBay Marketplace
+/// ID" does): such a field is never an item specific.
+bool isReservedFieldName(std::string_view fieldName);
 
 /// The label of a reserved key (trimmed, then compared exactly). Nothing for
 /// the two source keys and for any other text.

@@ -99,6 +99,17 @@ TEST(EbayDraftPublishFieldKey, DefaultsAndTheReaderFallBackOnMissingOrBlankValue
     EXPECT_EQ(Key::resolvedValue(values, Key::marketplaceID, Key::defaultMarketplaceID()), "EBAY_US");
 }
 
+TEST(EbayDraftPublishFieldKey, FieldNamesThatNormaliseLikeAReservedKeyAreReserved)
+{
+    EXPECT_EQ(Key::normalizedKeys().size(), 37u);
+    for (const char* name : {"__ebay_marketplace_id", "eBay Marketplace ID", "EBAY-CURRENCY", "ebay offer format"}) {
+        EXPECT_TRUE(Key::isReservedFieldName(name)) << name;
+    }
+    for (const char* name : {"Marketplace", "Currency", "eBay Format", "Brand", ""}) {
+        EXPECT_FALSE(Key::isReservedFieldName(name)) << name;
+    }
+}
+
 TEST(EbayDraftPublishFieldKey, RecognisesOnlyTheTwoFixedPriceListingTypes)
 {
     for (const char* type : {" FixedPriceItem ", "STORESFIXEDPRICE", "fixedpriceitem", "StoresFixedPrice\n"}) {
