@@ -1,5 +1,7 @@
 #include "QuendralDomain/ListingFieldNormalization.h"
 
+#include <algorithm>
+
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 
@@ -7,6 +9,19 @@ namespace quendral {
 
 std::string normalizedListingFieldKey(std::string_view name)
 {
+    // Field names are matched on every lookup of an item specific; most are
+    // ASCII, whose only letters and numbers are A-Z, a-z and 0-9.
+    const bool ascii =
+        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        std::string key;
+        key.reserve(name.size());
+        for (char c : name) {
+            if (c >= 'A' && c <= 'Z') key.push_back(static_cast<char>(c - 'A' + 'a'));
+            else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) key.push_back(c);
+        }
+        return key;
+    }
     std::u32string kept;
     for (char32_t scalar : text::codePoints(text::lowercased(name))) {
         if (text::isAlphanumeric(scalar)) kept.push_back(scalar);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/Text.h"
 
 namespace quendral {
 
@@ -15,9 +16,9 @@ SavedDraftImage::SavedDraftImage(Uuid id, std::string originalFilename, std::str
 {
 }
 
-int SavedDraftImage::normalizedRotation(int degrees)
+int SavedDraftImage::normalizedRotation(std::int64_t degrees)
 {
-    const int remainder = degrees % 360;
+    const auto remainder = static_cast<int>(degrees % 360);
     return remainder < 0 ? remainder + 360 : remainder;
 }
 
@@ -37,9 +38,23 @@ void from_json(const nlohmann::json& json, SavedDraftImage& value)
     value.id = r.required<Uuid>("id");
     value.originalFilename = r.required<std::string>("originalFilename");
     value.storedFilename = r.required<std::string>("storedFilename");
-    const Json* rotation = r.find("rotationDegrees");
-    if (rotation && !rotation->is_number_integer()) throw JsonReadError("key \"rotationDegrees\": expected an integer");
-    value.rotationDegrees = SavedDraftImage::normalizedRotation(rotation ? rotation->get<int>() : 0);
+    // Any whole number is reduced, however many turns it holds.
+    value.rotationDegrees = SavedDraftImage::normalizedRotation(r.value<std::int64_t>("rotationDegrees", 0));
+}
+
+std::optional<std::filesystem::path> storedImageFilePath(const std::filesystem::path& folder,
+                                                         std::string_view storedFilename)
+{
+    if (text::isBlank(storedFilename) || storedFilename == ".") return std::nullopt;
+    if (storedFilename.find("..") != std::string_view::npos) return std::nullopt;
+    if (storedFilename.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return std::nullopt;
+    return folder / std::filesystem::path(std::string(storedFilename));
+}
+
+bool operator==(const SavedDraftAutosavePhase& a, const SavedDraftAutosavePhase& b)
+{
+    if (a.kind != b.kind) return false;
+    return a.kind != SavedDraftAutosavePhase::Kind::failed || a.message == b.message;
 }
 
 } // namespace quendral

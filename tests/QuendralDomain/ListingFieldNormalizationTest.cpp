@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "QuendralFoundation/Json.h"
 
 namespace quendral {
@@ -21,6 +24,51 @@ TEST(ListingFieldNormalizationTest, NormalizedFieldKeys)
                           Case{"", ""}, Case{" - ! ", ""}}) {
         EXPECT_EQ(normalizedListingFieldKey(c.name), c.key) << c.name;
         EXPECT_EQ(normalizedListingFieldKey(c.key), c.key);
+    }
+}
+
+TEST(ListingFieldNormalizationTest, NonLatinLettersAndMarksAreKeptLowerCased)
+{
+    struct Case {
+        std::string name;
+        std::string key;
+    };
+    const std::vector<Case> cases = {
+        {"Марка (бренд)", "маркабренд"},                         // Cyrillic
+        {"ΧΡΏΜΑ ΦΑΚΟΎ", "χρώμαφακού"},                           // Greek with tonos
+        {"ΟΔΟΣ", "οδος"},                                        // final sigma by the default mapping
+        {"ブランド・モデル", "ブランドモデル"},                  // katakana; the middle dot is punctuation
+        {"品牌 名称", "品牌名称"},                               // Han
+        {"اللون ٣", "اللون٣"},                                   // Arabic letters, Arabic-Indic digit
+        {"रंग/आकार", "रंगआकार"},                                 // Devanagari vowel signs are marks
+        {"E\u0301tat", "e\u0301tat"},                            // decomposed: the combining acute stays
+        {"\u00C9tat", "\u00E9tat"},                              // precomposed stays precomposed
+        {"\u0130stanbul", "i\u0307stanbul"},                     // dotted capital I: i and combining dot
+        {"Size \u2166 \u00BD", "size\u2176\u00BD"},              // letter numbers have case; fractions are numbers
+        {"Brand \U0001F525\u200D\u2122", "brand"},               // emoji, joiner, symbol removed
+        {"\u0301", "\u0301"},                                    // a lone mark is kept
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(normalizedListingFieldKey(c.name), c.key) << c.name;
+        EXPECT_EQ(normalizedListingFieldKey(c.key), c.key) << "idempotent: " << c.key;
+    }
+    // Case and punctuation differences vanish outside Latin script too.
+    EXPECT_EQ(normalizedListingFieldKey("МАРКА:"), normalizedListingFieldKey(" марка "));
+    // Invalid UTF-8 is neither a letter nor a number.
+    EXPECT_EQ(normalizedListingFieldKey(std::string("Br\xFF" "and")), "brand");
+}
+
+TEST(ListingFieldNormalizationTest, AsciiNamesNormaliseAsTheUnicodeRuleDoes)
+{
+    // Every ASCII character, each between letters so that it is kept or dropped visibly.
+    for (int c = 0; c < 0x80; ++c) {
+        const std::string name = std::string("A") + static_cast<char>(c) + "z";
+        const bool kept = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const std::string middle = (c >= 'A' && c <= 'Z') ? std::string(1, static_cast<char>(c + 32))
+                                                          : std::string(1, static_cast<char>(c));
+        EXPECT_EQ(normalizedListingFieldKey(name), kept ? "a" + middle + "z" : "az") << c;
+        // The same name with one non-ASCII letter goes through the Unicode rule.
+        EXPECT_EQ(normalizedListingFieldKey(name + "\u00E9"), normalizedListingFieldKey(name) + "\u00E9") << c;
     }
 }
 
