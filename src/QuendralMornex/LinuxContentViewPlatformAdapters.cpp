@@ -23,6 +23,7 @@ namespace quendral {
 
 std::optional<QImage> makeThumbnail(const std::filesystem::path& file, int maxPixelSize)
 {
+    if (file.empty()) return std::nullopt;
     try {
         RgbaImage decoded = images::thumbnail(file, maxPixelSize);
         if (!decoded.isEmpty()) {
@@ -320,9 +321,9 @@ QUrl LinuxFileSavePanel::defaultFolder() const
     return QUrl::fromLocalFile(QDir::homePath());
 }
 
-QUrl LinuxFileSavePanel::suggestedDestination(const QUrl& source) const
+QUrl LinuxFileSavePanel::suggestedDestination(const QUrl& source, const QUrl& folder) const
 {
-    return QUrl::fromLocalFile(QDir(defaultFolder().toLocalFile()).filePath(suggestedFileName(source)));
+    return QUrl::fromLocalFile(QDir(folder.toLocalFile()).filePath(suggestedFileName(source)));
 }
 
 QStringList LinuxFileSavePanel::nameFilters(const QStringList& contentTypes) const

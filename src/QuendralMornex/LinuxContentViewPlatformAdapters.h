@@ -183,8 +183,8 @@ public:
     Q_INVOKABLE QString suggestedFileName(const QUrl& source) const;
     /// Where the panel opens: the user's documents folder, else the home folder.
     Q_INVOKABLE QUrl defaultFolder() const;
-    /// The source's file name in the default folder: what the panel offers first.
-    Q_INVOKABLE QUrl suggestedDestination(const QUrl& source) const;
+    /// The source's file name in `folder`: what the panel offers first.
+    Q_INVOKABLE QUrl suggestedDestination(const QUrl& source, const QUrl& folder) const;
     /// Name filters for MIME types ("text/plain"); all files when none is known.
     Q_INVOKABLE QStringList nameFilters(const QStringList& contentTypes) const;
     /// Empty on success, else the description of the failure.

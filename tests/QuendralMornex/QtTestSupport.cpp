@@ -74,21 +74,41 @@ QObject* findObject(QObject* root, const QString& objectName)
 }
 
 LoadedView::LoadedView(const QString& file, const QVariantMap& initialProperties)
-    : engine_(std::make_unique<QQmlEngine>())
 {
+    create(QUrl(QStringLiteral("qrc:/QuendralMornex/qml/") + file), nullptr, initialProperties);
+}
+
+std::unique_ptr<LoadedView> LoadedView::fromSource(const QByteArray& qml, const QVariantMap& initialProperties)
+{
+    std::unique_ptr<LoadedView> view(new LoadedView());
+    view->create(QUrl(QStringLiteral("qrc:/QuendralMornexTests/Inline.qml")), &qml, initialProperties);
+    return view;
+}
+
+void LoadedView::create(const QUrl& url, const QByteArray* source, const QVariantMap& initialProperties)
+{
+    engine_ = std::make_unique<QQmlEngine>();
+    // The module's qmldir lies at qrc:/QuendralMornex/.
+    engine_->addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(engine_.get(), &QQmlEngine::warnings, engine_.get(), [this](const QList<QQmlError>& warnings) {
         for (const auto& warning : warnings) problems_ << warning.toString();
     });
-    QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/QuendralMornex/qml/") + file));
+    QQmlComponent component(engine_.get());
+    if (source) {
+        component.setData(*source, url);
+    } else {
+        component.loadUrl(url);
+    }
+    const std::string name = url.toString().toStdString();
     if (component.isError()) {
         for (const auto& error : component.errors()) problems_ << error.toString();
-        ADD_FAILURE() << file.toStdString() << " did not load: " << problems_.join('\n').toStdString();
+        ADD_FAILURE() << name << " did not load: " << problems_.join('\n').toStdString();
         return;
     }
     root_ = component.createWithInitialProperties(initialProperties);
     if (!root_) {
         for (const auto& error : component.errors()) problems_ << error.toString();
-        ADD_FAILURE() << file.toStdString() << " was not created: " << problems_.join('\n').toStdString();
+        ADD_FAILURE() << name << " was not created: " << problems_.join('\n').toStdString();
         return;
     }
     if (auto* item = qobject_cast<QQuickItem*>(root_)) {

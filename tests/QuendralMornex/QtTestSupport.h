@@ -37,6 +37,8 @@ class LoadedView {
 public:
     /// `file` is the name under qrc:/QuendralMornex/qml/ ("RowTag.qml").
     explicit LoadedView(const QString& file, const QVariantMap& initialProperties = {});
+    /// QML text that uses the module's types (it imports QuendralMornex itself).
+    static std::unique_ptr<LoadedView> fromSource(const QByteArray& qml, const QVariantMap& initialProperties = {});
     ~LoadedView();
 
     QObject* root() const { return root_; }
@@ -47,6 +49,9 @@ public:
     QStringList problems() const;
 
 private:
+    LoadedView() = default;
+    void create(const QUrl& url, const QByteArray* source, const QVariantMap& initialProperties);
+
     std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<QQuickWindow> window_;
     QObject* root_ = nullptr;

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Dialogs
+import QtQuick.Window
 import QuendralMornex
 
 // Saves a copy of a file the program already wrote (a results file, a run log)
@@ -9,6 +10,8 @@ Item {
     id: panel
 
     property url sourceURL
+    /// Where the panel opens: the user's documents folder unless the owner says otherwise.
+    property url initialFolder: LinuxFileSavePanel.defaultFolder()
     readonly property alias dialog: dialog
 
     /// The copy is in place at `destination`.
@@ -22,13 +25,15 @@ Item {
     function exportCopy(source, contentTypes) {
         panel.sourceURL = source
         dialog.nameFilters = LinuxFileSavePanel.nameFilters(contentTypes)
-        dialog.currentFolder = LinuxFileSavePanel.defaultFolder()
-        dialog.selectedFile = LinuxFileSavePanel.suggestedDestination(source)
+        dialog.currentFolder = panel.initialFolder
+        dialog.selectedFile = LinuxFileSavePanel.suggestedDestination(source, panel.initialFolder)
         dialog.open()
     }
 
     FileDialog {
         id: dialog
+        // Follows the panel into whatever window shows it.
+        parentWindow: panel.Window.window
         fileMode: FileDialog.SaveFile
         onAccepted: {
             const error = LinuxFileSavePanel.copy(panel.sourceURL, selectedFile)
