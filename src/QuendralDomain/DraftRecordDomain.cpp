@@ -313,4 +313,13 @@ DraftSaveGuardrailReport makeReport(const std::vector<Entry>& rows, const std::v
 
 } // namespace DraftSaveGuardrails
 
+// ---------------------------------------------------------------------------
+// Category edit metadata
+
+const EbayCategoryAspectMetadata* DraftCategoryEditMetadata::fieldMetadata(std::string_view fieldName) const
+{
+    const auto it = fieldMetadataByNormalizedName.find(normalizedListingFieldKey(fieldName));
+    return it == fieldMetadataByNormalizedName.end() ? nullptr : &it->second;
+}
+
 } // namespace quendral

@@ -1,9 +1,11 @@
 #pragma once
 // Saved listing drafts with their restore points, the published history with
 // its publish events, the publish-readiness verdict, and the findings of the
-// duplicate and title checks made before run rows are saved as drafts.
+// duplicate and title checks made before run rows are saved as drafts, and
+// what the draft editor knows of a draft's eBay category.
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "QuendralDomain/EbayCategoryPolicyDomain.h"
 #include "QuendralDomain/EbaySellerListingsDomain.h"
 #include "QuendralDomain/ListingFieldNormalization.h"
 #include "QuendralDomain/ProviderEnvironmentDomain.h"
@@ -250,5 +253,30 @@ Entry makeEntry(const Uuid& id, const ListingEditorSnapshot& snapshot, std::stri
 DraftSaveGuardrailReport makeReport(const std::vector<Entry>& rows, const std::vector<Entry>& existingDrafts);
 
 } // namespace DraftSaveGuardrails
+
+// ---------------------------------------------------------------------------
+// Category edit metadata
+
+/// What the draft editor, the readiness rules and the publish payload know of
+/// one eBay category, built by the store from the category field catalog.
+struct DraftCategoryEditMetadata {
+    /// Display order; trimmed, without empty names or case-insensitive repeats.
+    std::vector<std::string> requiredFieldNames;
+    std::vector<std::string> recommendedFieldNames;
+    std::vector<std::string> optionalFieldNames;
+    /// Keyed by normalizedListingFieldKey of the aspect's field name.
+    std::map<std::string, EbayCategoryAspectMetadata> fieldMetadataByNormalizedName;
+    /// Each condition's description, or its id when the description is blank.
+    std::vector<std::string> allowedConditionValues;
+    /// The eBay condition enumeration values the conditions map to, upper case.
+    std::vector<std::string> allowedConditionEnums;
+    std::vector<EbayCategoryConditionMetadata> conditionMetadata;
+
+    /// The aspect metadata of a field, found by its normalised name whatever
+    /// its case, spacing or punctuation; nothing for a custom item specific.
+    const EbayCategoryAspectMetadata* fieldMetadata(std::string_view fieldName) const;
+
+    friend bool operator==(const DraftCategoryEditMetadata&, const DraftCategoryEditMetadata&) = default;
+};
 
 } // namespace quendral

@@ -483,5 +483,25 @@ TEST(DraftSaveGuardrailsTest, UntitledRowsUseTheItemNameAndEmptyTitlesNeverConfl
     EXPECT_EQ(report, DraftSaveGuardrailReport{});
 }
 
+// ---------------------------------------------------------------------------
+// Category edit metadata
+
+TEST(DraftCategoryEditMetadataTest, FieldMetadataIsFoundByTheNormalisedName)
+{
+    EbayCategoryAspectMetadata size;
+    size.fieldName = "Size (Men's)";
+    size.itemToAspectCardinality = "SINGLE";
+    DraftCategoryEditMetadata metadata;
+    metadata.fieldMetadataByNormalizedName[normalizedListingFieldKey(size.fieldName)] = size;
+
+    for (const char* name : {"Size (Men's)", "size mens", "SIZE_MENS:"}) {
+        const EbayCategoryAspectMetadata* found = metadata.fieldMetadata(name);
+        ASSERT_NE(found, nullptr) << name;
+        EXPECT_EQ(*found, size);
+    }
+    EXPECT_EQ(metadata.fieldMetadata("Size"), nullptr);
+    EXPECT_EQ(metadata.fieldMetadata("Signed By"), nullptr); // a custom item specific
+}
+
 } // namespace
 } // namespace quendral
