@@ -71,38 +71,44 @@ const Json* catalogFirstValue(const Json& object, std::initializer_list<std::str
     return nullptr;
 }
 
-std::optional<std::string> catalogSingleStringValue(const Json* value)
+// Catalog products are shallow; deeper nesting reads as nothing rather than
+// exhausting the stack.
+constexpr int maximumValueDepth = 64;
+
+std::optional<std::string> catalogSingleStringValue(const Json* value, int depth = 0)
 {
-    if (!value) return std::nullopt;
+    if (!value || depth > maximumValueDepth) return std::nullopt;
     if (value->is_string()) return text::trimmed(value->get_ref<const std::string&>());
     if (value->is_number() || value->is_boolean()) return text::trimmed(numberText(*value));
     if (value->is_array()) {
         for (const Json& element : *value) {
-            if (auto text = catalogSingleStringValue(&element); text && !text->empty()) return text;
+            if (auto text = catalogSingleStringValue(&element, depth + 1); text && !text->empty()) return text;
         }
         return std::string();
     }
-    if (value->is_object()) return catalogSingleStringValue(catalogFirstValue(*value, {"value", "name", "localizedValue"}));
+    if (value->is_object()) {
+        return catalogSingleStringValue(catalogFirstValue(*value, {"value", "name", "localizedValue"}), depth + 1);
+    }
     return std::nullopt;
 }
 
-void appendCatalogStringValues(const Json* value, std::vector<std::string>& out)
+void appendCatalogStringValues(const Json* value, std::vector<std::string>& out, int depth = 0)
 {
-    if (!value) return;
+    if (!value || depth > maximumValueDepth) return;
     if (value->is_string() || value->is_number() || value->is_boolean()) {
         std::string text = text::trimmed(value->is_string() ? value->get_ref<const std::string&>() : numberText(*value));
         if (!text.empty()) out.push_back(std::move(text));
     } else if (value->is_array()) {
-        for (const Json& element : *value) appendCatalogStringValues(&element, out);
+        for (const Json& element : *value) appendCatalogStringValues(&element, out, depth + 1);
     } else if (value->is_object()) {
         std::vector<const Json*> found;
         for (std::string_view key : {"value", "values", "localizedValues", "name", "localizedValue"}) {
             if (const Json* member = catalogFirstValue(*value, {key})) found.push_back(member);
         }
         if (!found.empty()) {
-            for (const Json* member : found) appendCatalogStringValues(member, out);
+            for (const Json* member : found) appendCatalogStringValues(member, out, depth + 1);
         } else {
-            for (const Json& member : *value) appendCatalogStringValues(&member, out);
+            for (const Json& member : *value) appendCatalogStringValues(&member, out, depth + 1);
         }
     }
 }

@@ -469,33 +469,44 @@ std::string normalizedSuggestionConfidence(std::string_view value)
 // ---------------------------------------------------------------------------
 // Value reading
 
-std::string stringValueFromAny(const Json& value)
+namespace {
+
+// Answers are small and shallow; a value nested deeper than this is hostile and
+// reads as empty instead of exhausting the stack.
+constexpr int maximumValueDepth = 64;
+
+std::string stringValueFromAny(const Json& value, int depth)
 {
     if (value.is_string()) return value.get<std::string>();
     if (isScalarNumberOrBool(value)) return scalarText(value);
+    if (depth >= maximumValueDepth) return {};
     if (value.is_array()) {
         bool textsOnly = true;
         for (const Json& element : value) textsOnly = textsOnly && element.is_string();
         std::vector<std::string> parts;
         for (const Json& element : value) {
             std::string part = textsOnly ? text::trimmed(element.get_ref<const std::string&>())
-                                         : stringValueFromAny(element);
+                                         : stringValueFromAny(element, depth + 1);
             if (!part.empty()) parts.push_back(std::move(part));
         }
         return text::join(parts, ", ");
     }
     if (value.is_object()) {
-        if (const auto it = value.find("value"); it != value.end()) return stringValueFromAny(*it);
-        if (const auto it = value.find("name"); it != value.end()) return stringValueFromAny(*it);
+        if (const auto it = value.find("value"); it != value.end()) return stringValueFromAny(*it, depth + 1);
+        if (const auto it = value.find("name"); it != value.end()) return stringValueFromAny(*it, depth + 1);
         std::vector<std::string> parts;
         for (const Json& element : value) {
-            std::string part = stringValueFromAny(element);
+            std::string part = stringValueFromAny(element, depth + 1);
             if (!part.empty()) parts.push_back(std::move(part));
         }
         return text::join(parts, ", ");
     }
     return {};
 }
+
+} // namespace
+
+std::string stringValueFromAny(const Json& value) { return stringValueFromAny(value, 0); }
 
 std::optional<std::string> fallbackLine(std::string_view trimmedAnswer)
 {

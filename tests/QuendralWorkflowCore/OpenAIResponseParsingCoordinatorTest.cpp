@@ -111,6 +111,22 @@ TEST(OpenAIResponseParsingCoordinatorTest, IdentificationObjectIsTheFirstNestedO
     EXPECT_EQ(P::resolvedIdentificationObject(nullptr), nullptr);
 }
 
+TEST(OpenAIResponseParsingCoordinatorTest, DeeplyNestedValuesReadAsEmpty)
+{
+    // A hostile answer nested far deeper than any real one must not exhaust the stack.
+    const int depth = 100000;
+    std::string nested;
+    for (int i = 0; i < depth; ++i) nested += "{\"Brand\":[";
+    nested += "\"Acme\"";
+    for (int i = 0; i < depth; ++i) nested += "]}";
+    const auto values = P::extractedFieldValues(std::string_view(nested), {"Brand"});
+    EXPECT_TRUE(values.empty());
+    EXPECT_EQ(D::stringValueFromAny(Json::parse(R"([[[[["Acme"]]]]])")), "Acme");
+
+    const ItemRunSuggestions suggestions = P::extractSuggestions(nested);
+    EXPECT_EQ(suggestions.itemName.substr(0, 11), "{\"Brand\":[{");
+}
+
 // ---------------------------------------------------------------------------
 // Identifiers
 
