@@ -40,8 +40,10 @@ TEST(AppOperationScopeTest, BlocksFollowsTheWholeMatrix)
         std::vector<bool> blocks;
     };
     const std::vector<Row> matrix = {
-        {{"savedDraft(a)", AppOperationScope::savedDraft(draftA)}, {true, false, false, false, false, false, false, false}},
-        {{"postRunDraft(a)", AppOperationScope::postRunDraft(draftA)}, {false, false, true, false, false, false, false, false}},
+        {{"savedDraft(a)", AppOperationScope::savedDraft(draftA)},
+         {true, false, false, false, false, false, false, false}},
+        {{"postRunDraft(a)", AppOperationScope::postRunDraft(draftA)},
+         {false, false, true, false, false, false, false, false}},
         {{"app", AppOperationScope::app()}, {true, true, true, true, true, true, true, true}},
         {{"workspace", AppOperationScope::workspace()}, {false, false, false, false, false, true, true, false}},
         {{"sellerActiveListings", AppOperationScope::sellerActiveListings()},
