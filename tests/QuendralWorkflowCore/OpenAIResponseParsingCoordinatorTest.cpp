@@ -348,6 +348,7 @@ TEST(OpenAIResponseParsingCoordinatorTest, NestedIdentificationAndWrongTypes)
             "pricing_condition":"Pre-Owned","measurement_confidence":7})");
     EXPECT_EQ(odd.itemName, "1234");
     EXPECT_EQ(odd.ebaySearchTerm, "1234");
+    EXPECT_EQ(odd.ebayTitleSuggestion, "1234");
     EXPECT_EQ(odd.confidence, "");
     EXPECT_EQ(odd.upc, "Invalid");
     EXPECT_EQ(odd.notes, "");
