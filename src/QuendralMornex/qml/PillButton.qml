@@ -38,17 +38,12 @@ Button {
         implicitWidth: 24
         implicitHeight: 24
 
-        Rectangle {
-            id: shape
-            anchors.fill: parent
-            radius: control.look.cornerRadius
-            visible: false
-        }
-
+        // Primary and danger buttons cast a soft shadow while enabled (their
+        // fills are opaque, so the shadow's copy of the fill does not show).
         DropShadow {
             anchors.fill: fill
             source: fill
-            visible: control.look.hasShadow
+            visible: control.look.hasShadow && control.enabled
             radius: control.look.shadowRadius
             samples: 21
             horizontalOffset: 0
@@ -57,24 +52,19 @@ Button {
             transparentBorder: true
         }
 
-        LinearGradient {
+        // The fill runs from the leading to the trailing end; it is drawn
+        // without shader effects so that every scene graph backend shows it.
+        Rectangle {
             id: fill
             anchors.fill: parent
-            source: shape
-            start: Qt.point(0, 0)
-            end: Qt.point(width, height)
+            radius: control.look.cornerRadius
+            border.width: 1
+            border.color: control.look.stroke
             gradient: Gradient {
+                orientation: Gradient.Horizontal
                 GradientStop { position: 0; color: control.look.fillStart }
                 GradientStop { position: 1; color: control.look.fillEnd }
             }
-        }
-
-        Rectangle {
-            anchors.fill: parent
-            radius: control.look.cornerRadius
-            color: "transparent"
-            border.width: 1
-            border.color: control.look.stroke
         }
     }
 }
