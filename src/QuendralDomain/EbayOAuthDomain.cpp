@@ -3,15 +3,10 @@
 #include <set>
 #include <utility>
 
+#include "BuildSettings.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/Url.h"
-
-// The shared consent callback pages live on the product's web site, whose
-// origin is a build setting.
-#ifndef QUENDRAL_PRODUCT_SITE_URL
-#define QUENDRAL_PRODUCT_SITE_URL "https://quendralmornex.zelmoth.com"
-#endif
 
 namespace quendral {
 
@@ -127,13 +122,13 @@ const std::string& recommendedScopes(EbayEnvironment)
 
 const std::string& callbackApprovedURL()
 {
-    static const std::string url = std::string(QUENDRAL_PRODUCT_SITE_URL) + "/ebay/callback/";
+    static const std::string url = std::string(build_settings::productSiteUrl) + "/ebay/callback/";
     return url;
 }
 
 const std::string& callbackDeclinedURL()
 {
-    static const std::string url = std::string(QUENDRAL_PRODUCT_SITE_URL) + "/ebay/callback/declined/";
+    static const std::string url = std::string(build_settings::productSiteUrl) + "/ebay/callback/declined/";
     return url;
 }
 

@@ -3,35 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "BuildSettings.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
-
-// The eBay origins are build settings. A build can point them elsewhere by
-// defining these macros; the defaults are eBay's own origins.
-#ifndef QUENDRAL_EBAY_PRODUCTION_API_BASE_URL
-#define QUENDRAL_EBAY_PRODUCTION_API_BASE_URL "https://api.ebay.com"
-#endif
-#ifndef QUENDRAL_EBAY_PRODUCTION_MEDIA_API_BASE_URL
-#define QUENDRAL_EBAY_PRODUCTION_MEDIA_API_BASE_URL "https://apim.ebay.com"
-#endif
-#ifndef QUENDRAL_EBAY_PRODUCTION_IDENTITY_BASE_URL
-#define QUENDRAL_EBAY_PRODUCTION_IDENTITY_BASE_URL "https://apiz.ebay.com"
-#endif
-#ifndef QUENDRAL_EBAY_PRODUCTION_AUTH_BASE_URL
-#define QUENDRAL_EBAY_PRODUCTION_AUTH_BASE_URL "https://auth.ebay.com"
-#endif
-#ifndef QUENDRAL_EBAY_SANDBOX_API_BASE_URL
-#define QUENDRAL_EBAY_SANDBOX_API_BASE_URL "https://api.sandbox.ebay.com"
-#endif
-#ifndef QUENDRAL_EBAY_SANDBOX_MEDIA_API_BASE_URL
-#define QUENDRAL_EBAY_SANDBOX_MEDIA_API_BASE_URL "https://apim.sandbox.ebay.com"
-#endif
-#ifndef QUENDRAL_EBAY_SANDBOX_IDENTITY_BASE_URL
-#define QUENDRAL_EBAY_SANDBOX_IDENTITY_BASE_URL "https://apiz.sandbox.ebay.com"
-#endif
-#ifndef QUENDRAL_EBAY_SANDBOX_AUTH_BASE_URL
-#define QUENDRAL_EBAY_SANDBOX_AUTH_BASE_URL "https://auth.sandbox.ebay.com"
-#endif
 
 namespace quendral {
 
@@ -114,29 +88,29 @@ std::string_view displayName(EbayEnvironment environment)
 
 Url apiBaseURL(EbayEnvironment environment)
 {
-    static const Url production = origin(QUENDRAL_EBAY_PRODUCTION_API_BASE_URL);
-    static const Url sandbox = origin(QUENDRAL_EBAY_SANDBOX_API_BASE_URL);
+    static const Url production = origin(build_settings::ebayProductionApiBaseUrl);
+    static const Url sandbox = origin(build_settings::ebaySandboxApiBaseUrl);
     return environment == EbayEnvironment::sandbox ? sandbox : production;
 }
 
 Url mediaAPIBaseURL(EbayEnvironment environment)
 {
-    static const Url production = origin(QUENDRAL_EBAY_PRODUCTION_MEDIA_API_BASE_URL);
-    static const Url sandbox = origin(QUENDRAL_EBAY_SANDBOX_MEDIA_API_BASE_URL);
+    static const Url production = origin(build_settings::ebayProductionMediaApiBaseUrl);
+    static const Url sandbox = origin(build_settings::ebaySandboxMediaApiBaseUrl);
     return environment == EbayEnvironment::sandbox ? sandbox : production;
 }
 
 Url identityBaseURL(EbayEnvironment environment)
 {
-    static const Url production = origin(QUENDRAL_EBAY_PRODUCTION_IDENTITY_BASE_URL);
-    static const Url sandbox = origin(QUENDRAL_EBAY_SANDBOX_IDENTITY_BASE_URL);
+    static const Url production = origin(build_settings::ebayProductionIdentityBaseUrl);
+    static const Url sandbox = origin(build_settings::ebaySandboxIdentityBaseUrl);
     return environment == EbayEnvironment::sandbox ? sandbox : production;
 }
 
 Url authBaseURL(EbayEnvironment environment)
 {
-    static const Url production = origin(QUENDRAL_EBAY_PRODUCTION_AUTH_BASE_URL);
-    static const Url sandbox = origin(QUENDRAL_EBAY_SANDBOX_AUTH_BASE_URL);
+    static const Url production = origin(build_settings::ebayProductionAuthBaseUrl);
+    static const Url sandbox = origin(build_settings::ebaySandboxAuthBaseUrl);
     return environment == EbayEnvironment::sandbox ? sandbox : production;
 }
 
