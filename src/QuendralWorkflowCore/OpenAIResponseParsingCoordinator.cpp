@@ -1,5 +1,7 @@
 #include "QuendralWorkflowCore/OpenAIResponseParsingCoordinator.h"
 
+#include "QuendralDomain/ListingFieldNormalization.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -650,23 +652,14 @@ FastItemIdentificationSuggestions extractFastItemIdentificationSuggestions(const
     return s;
 }
 
-std::string normalizedFieldLookupKey(std::string_view name)
-{
-    std::u32string key;
-    for (char32_t c : text::codePoints(text::lowercased(name))) {
-        if (text::isAlphanumeric(c)) key.push_back(c);
-    }
-    return stringOf(key);
-}
-
 std::optional<std::string> matchedAllowedFieldName(std::string_view answerKey,
                                                    const std::vector<std::string>& allowedFieldNames)
 {
-    const std::string key = normalizedFieldLookupKey(answerKey);
+    const std::string key = normalizedListingFieldKey(answerKey);
     if (key.empty() || allowedFieldNames.empty()) return std::nullopt;
     std::vector<std::string> allowedKeys;
     allowedKeys.reserve(allowedFieldNames.size());
-    for (const std::string& name : allowedFieldNames) allowedKeys.push_back(normalizedFieldLookupKey(name));
+    for (const std::string& name : allowedFieldNames) allowedKeys.push_back(normalizedListingFieldKey(name));
     for (std::size_t i = 0; i < allowedFieldNames.size(); ++i) {
         if (allowedKeys[i] == key) return allowedFieldNames[i];
     }
@@ -718,11 +711,11 @@ std::map<std::string, std::string> extractedFieldValues(const Json* object,
 
     // Two allowed names that share a key map to the first of them.
     std::map<std::string, std::string> nameByKey;
-    for (const std::string& name : allowedFieldNames) nameByKey.emplace(detail::normalizedFieldLookupKey(name), name);
+    for (const std::string& name : allowedFieldNames) nameByKey.emplace(normalizedListingFieldKey(name), name);
 
     for (const auto& [key, value] : source->items()) {
         std::optional<std::string> name;
-        if (const auto it = nameByKey.find(detail::normalizedFieldLookupKey(key)); it != nameByKey.end()) {
+        if (const auto it = nameByKey.find(normalizedListingFieldKey(key)); it != nameByKey.end()) {
             name = it->second;
         } else {
             name = detail::matchedAllowedFieldName(key, allowedFieldNames);

@@ -129,7 +129,6 @@ FastItemIdentificationSuggestions extractFastItemIdentificationSuggestions(
 /// The default record of an answer that cannot be read.
 ItemRunSuggestions defaultSuggestions();
 
-std::string normalizedFieldLookupKey(std::string_view name);
 std::optional<std::string> matchedAllowedFieldName(std::string_view answerKey,
                                                    const std::vector<std::string>& allowedFieldNames);
 

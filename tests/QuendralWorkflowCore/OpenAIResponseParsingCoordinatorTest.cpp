@@ -403,7 +403,7 @@ TEST(OpenAIResponseParsingCoordinatorTest, FieldValuesLandOnTheRequestedNames)
     EXPECT_TRUE(P::extractedFieldValues(static_cast<const Json*>(nullptr), allowed).empty());
     EXPECT_EQ(D::matchedAllowedFieldName("type", allowed), "Product Type");
     EXPECT_EQ(D::matchedAllowedFieldName("!!", allowed), std::nullopt);
-    EXPECT_EQ(D::normalizedFieldLookupKey("Size/Type (US)"), "sizetypeus");
+    EXPECT_EQ(D::matchedAllowedFieldName("size/type (us)", {"Size Type US"}), "Size Type US");
 }
 
 TEST(OpenAIResponseParsingCoordinatorTest, PresetCategoryAnswer)
