@@ -43,11 +43,12 @@ void SecureValueStore::setString(std::string_view value, const std::string& key)
     set(Data(value.begin(), value.end()), key);
 }
 
-std::optional<nlohmann::json> SecureValueStore::codableJson(const std::string& key)
+bool SecureValueStore::codableJson(const std::string& key, nlohmann::json& out)
 {
     auto stored = data(key);
-    if (!stored) return std::nullopt;
-    return quendralMornexSecureDecode(*stored);
+    if (!stored) return false;
+    out = quendralMornexSecureDecode(*stored);
+    return true;
 }
 
 void SecureValueStore::setCodableJson(const nlohmann::json& value, const std::string& key)
@@ -100,8 +101,8 @@ Json encodeRecord(const std::map<std::string, std::vector<std::uint8_t>>& values
 const SingleRecordSecureValueStore::Values& SingleRecordSecureValueStore::loadRecord()
 {
     if (!hasLoadedRecord_) {
-        auto stored = backingStore_->codableJson(recordKey_);
-        cachedRecord_ = stored ? decodeRecord(*stored) : Values{};
+        nlohmann::json stored;
+        cachedRecord_ = backingStore_->codableJson(recordKey_, stored) ? decodeRecord(stored) : Values{};
         hasLoadedRecord_ = true;
     }
     return *cachedRecord_;

@@ -62,8 +62,9 @@ public:
     /// Stores the text's UTF-8 bytes. Throws SecureValueStoreError when the text is not UTF-8.
     void setString(std::string_view value, const std::string& key);
 
-    /// The stored JSON document, or nothing when the key was never set.
-    std::optional<nlohmann::json> codableJson(const std::string& key);
+    /// Reads the stored JSON document into `out`; false when the key was never set.
+    /// (An output parameter keeps this header free of the full JSON library.)
+    bool codableJson(const std::string& key, nlohmann::json& out);
     /// Stores the document in the secure encoder's form.
     void setCodableJson(const nlohmann::json& value, const std::string& key);
 
@@ -72,9 +73,9 @@ public:
     template <class T, class J = nlohmann::json>
     std::optional<T> codableValue(const std::string& key)
     {
-        std::optional<J> json = codableJson(key);
-        if (!json) return std::nullopt;
-        return json->template get<T>();
+        J json;
+        if (!codableJson(key, json)) return std::nullopt;
+        return json.template get<T>();
     }
     /// Encodes and stores; an encoding error is thrown and nothing is stored.
     template <class T, class J = nlohmann::json>
