@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <unicode/brkiter.h>
 #include <unicode/casemap.h>
@@ -339,6 +340,13 @@ bool isNumber(char32_t codePoint)
 bool isDecimalDigit(char32_t codePoint)
 {
     return u_charType(static_cast<UChar32>(codePoint)) == U_DECIMAL_DIGIT_NUMBER;
+}
+
+std::optional<long long> wholeNumberValue(char32_t codePoint)
+{
+    const double value = u_getNumericValue(static_cast<UChar32>(codePoint));
+    if (value == U_NO_NUMERIC_VALUE || value != static_cast<double>(static_cast<long long>(value))) return std::nullopt;
+    return static_cast<long long>(value);
 }
 
 bool isWhitespace(char32_t codePoint)

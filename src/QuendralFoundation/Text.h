@@ -3,6 +3,7 @@
 // Nothing here depends on the process's C locale.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,9 @@ bool isLetter(char32_t codePoint);      // L*
 bool isMark(char32_t codePoint);        // M*
 bool isNumber(char32_t codePoint);      // N* (digits, letter numbers like "Ⅻ", other numbers like "½")
 bool isDecimalDigit(char32_t codePoint); // Nd
+/// The whole-number value of a numeric character of any script ("7", "٣", "Ⅻ" -> 12, "²" -> 2);
+/// nothing for characters without one and for fractions such as "½".
+std::optional<long long> wholeNumberValue(char32_t codePoint);
 bool isWhitespace(char32_t codePoint);  // White_Space, line breaks included
 bool isPunctuation(char32_t codePoint); // P*
 bool isAlphanumeric(char32_t codePoint); // letter, mark or number

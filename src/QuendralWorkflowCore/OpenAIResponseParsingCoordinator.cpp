@@ -39,17 +39,6 @@ std::string scalarText(const Json& value)
 
 bool isScalarNumberOrBool(const Json& value) { return value.is_number() || value.is_boolean(); }
 
-/// The decimal value of a digit of any script. Decimal digits come in runs of
-/// ten starting at zero, so the offset in the run is the value.
-std::optional<int> wholeNumberValue(char32_t c)
-{
-    if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
-    if (!text::isDecimalDigit(c)) return std::nullopt;
-    char32_t start = c;
-    while (start > 0 && text::isDecimalDigit(start - 1)) --start;
-    return static_cast<int>((c - start) % 10);
-}
-
 std::string removingIdentifierLabels(std::string_view candidate)
 {
     static constexpr std::array<std::string_view, 25> labels = {
@@ -241,16 +230,16 @@ bool hasValidISBN10CheckDigit(std::string_view value)
 {
     const std::u32string characters = text::codePoints(value);
     if (characters.size() != 10) return false;
-    int sum = 0;
+    long long sum = 0;
     for (std::size_t i = 0; i < 9; ++i) {
-        const auto digit = wholeNumberValue(characters[i]);
+        const auto digit = text::wholeNumberValue(characters[i]);
         if (!digit) return false;
-        sum += *digit * static_cast<int>(10 - i);
+        sum += *digit * static_cast<long long>(10 - i);
     }
     if (characters[9] == U'X') {
         sum += 10;
     } else {
-        const auto check = wholeNumberValue(characters[9]);
+        const auto check = text::wholeNumberValue(characters[9]);
         if (!check) return false;
         sum += *check;
     }
@@ -260,14 +249,14 @@ bool hasValidISBN10CheckDigit(std::string_view value)
 bool hasValidGS1CheckDigit(std::string_view value)
 {
     const std::u32string characters = text::codePoints(value);
-    std::vector<int> digits;
+    std::vector<long long> digits;
     for (char32_t c : characters) {
-        if (auto digit = wholeNumberValue(c)) digits.push_back(*digit);
+        if (auto digit = text::wholeNumberValue(c)) digits.push_back(*digit);
     }
     if (digits.size() < characters.size() || digits.size() < 2) return false;
-    const int check = digits.back();
-    int sum = 0;
-    int weight = 3;
+    const long long check = digits.back();
+    long long sum = 0;
+    long long weight = 3;
     for (std::size_t i = digits.size() - 1; i-- > 0;) {
         sum += digits[i] * weight;
         weight = weight == 3 ? 1 : 3;

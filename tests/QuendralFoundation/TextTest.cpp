@@ -77,6 +77,18 @@ TEST_F(TextTest, CodePointClasses)
     EXPECT_FALSE(text::isWhitespace(U'\u200B'));
 }
 
+TEST_F(TextTest, WholeNumberValuesOfNumericCharacters)
+{
+    const std::pair<char32_t, std::optional<long long>> cases[] = {
+        {U'7', 7}, {U'\u0663', 3}, {U'Ⅻ', 12}, {U'²', 2}, {U'①', 1},
+        {U'½', std::nullopt}, {U'a', std::nullopt}, {U'X', std::nullopt},
+    };
+    for (const auto& [codePoint, value] : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(codePoint));
+        EXPECT_EQ(text::wholeNumberValue(codePoint), value);
+    }
+}
+
 TEST_F(TextTest, CodePointsReplaceInvalidBytes)
 {
     EXPECT_EQ(text::codePoints("aé😀"), (std::u32string{U'a', U'é', U'\U0001F600'}));
