@@ -1,1 +1,0 @@
-// The platform layer; each module wraps one library in its own .cpp.
