@@ -117,6 +117,35 @@ TEST(LLMOperationRetryCoordinatorTest, RetryAfterReplacesTheBaseCooldown)
                         "returned HTTP 503.");
 }
 
+TEST(LLMOperationRetryCoordinatorTest, RetryAfterAsAnHttpDateIsWaitedInWholeSeconds)
+{
+    using namespace std::chrono;
+    const Date resumeAt = *date::parseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT");
+    const auto secondsBefore = [&](double seconds) -> LLMClock {
+        return [=] { return resumeAt - duration_cast<system_clock::duration>(duration<double>(seconds)); };
+    };
+    HttpResponse answer;
+    answer.statusCode = 429;
+    answer.headers = {{"Retry-After", "Sun, 06 Nov 1994 08:49:37 GMT"}};
+    const E soon = llmRequestFailure(429, "Too Many Requests", answer, secondsBefore(44.3));
+    const E late = llmRequestFailure(429, "Too Many Requests", answer, secondsBefore(900));
+    const E past = llmRequestFailure(429, "Too Many Requests", answer, secondsBefore(-5));
+    EXPECT_EQ(past.message(), "Too Many Requests");
+
+    Harness h;
+    h.attempts = {fails(soon), fails(late), fails(past)};
+    try {
+        h.run();
+        FAIL();
+    } catch (const E& error) {
+        EXPECT_EQ(error.message(), "Too Many Requests (after 3 attempts)");
+    }
+    // A date in the past leaves the status cool-down; it is never reached here.
+    EXPECT_EQ(h.waits, (std::vector<double>{45, 120}));
+    EXPECT_EQ(h.log[1], "AI Retry Scheduled: Claude (Anthropic) item identification attempt 3 of 3 in 120s. Provider "
+                        "returned HTTP 429.");
+}
+
 TEST(LLMOperationRetryCoordinatorTest, PermanentFailuresAreThrownUnchangedAtOnce)
 {
     const struct {
