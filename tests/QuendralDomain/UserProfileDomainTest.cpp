@@ -32,6 +32,9 @@ TEST(UserProfileTest, EmptyObjectReadsAsTheEmptyProfile)
     EXPECT_EQ(profile.ebayProductionCredentials, EbayOAuthEnvironmentCredentials::empty());
     EXPECT_EQ(profile.selectedLLMProvider, LLMProvider::openAI);
     EXPECT_EQ(UserProfile(), UserProfile::empty());
+    const Json written = UserProfile::empty();
+    EXPECT_FALSE(written.contains("activeProductionSellerWorkspaceID"));
+    EXPECT_FALSE(written.contains("activeSandboxSellerWorkspaceID"));
     // Null counts as missing.
     EXPECT_EQ(parseJson(R"({"name": null, "ebayProductionCredentials": null})").get<UserProfile>(), UserProfile::empty());
 }
