@@ -200,6 +200,25 @@ TEST(AppOperationLockCoordinatorTest, BeginKeepsTheEighteenLatestFinishedLocksAn
     EXPECT_EQ(finishedTitles, expected);
 }
 
+TEST(AppOperationLockCoordinatorTest, UpdateNeverTrimsTheHistory)
+{
+    std::vector<AppOperationLock> locks;
+    for (int i = 0; i < 20; ++i) locks.push_back(finishedLock("F" + std::to_string(i), at(i)));
+    const Uuid running = begin(locks, "Run", at(30), AppOperationScope::workspace());
+    ASSERT_EQ(locks.size(), 1u + 18u);
+
+    // A finished lock past the limit stays until the next begin or finish.
+    coordinator::updateOperation(locks, running, std::nullopt, std::nullopt, AppOperationStatus::canceled(),
+                                 std::nullopt, std::nullopt, std::nullopt, at(31));
+    ASSERT_EQ(locks.size(), 19u);
+    EXPECT_EQ(locks.front().id, running);
+    EXPECT_EQ(locks.back().title, "F2");
+
+    finish(locks, running, at(32), AppOperationStatus::canceled());
+    ASSERT_EQ(locks.size(), 18u);
+    EXPECT_EQ(locks.back().title, "F3");
+}
+
 TEST(AppOperationLockCoordinatorTest, FinishSetsTheOutcomeAndKeepsWhatAFinishDoesNotTouch)
 {
     std::vector<AppOperationLock> locks;
