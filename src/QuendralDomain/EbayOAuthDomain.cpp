@@ -299,8 +299,11 @@ std::optional<EbayOAuthCallbackPayload> parse(std::string_view input)
         }
     }
 
-    // A web address without a code (the approved page itself, say) is not a code.
-    if (isAbsoluteAddress(strict) || isAbsoluteAddress(lenient)) return std::nullopt;
+    // A web address without a code (the approved page itself, say) is not a
+    // code, even one that no address reader takes.
+    if (isAbsoluteAddress(strict) || isAbsoluteAddress(lenient) || text::contains(trimmedText, "://")) {
+        return std::nullopt;
+    }
 
     if (text::graphemeCount(trimmedText) < 20) return std::nullopt;
     for (char32_t c : text::codePoints(trimmedText)) {

@@ -170,6 +170,8 @@ TEST(EbayOAuthCallbackParserTest, AnAddressWithoutCodeIsNotACode)
 {
     EXPECT_FALSE(parse(EbayOAuthDefaults::callbackApprovedURL()));
     EXPECT_FALSE(parse("https://example.com/ebay/callback/?unrelated=1"));
+    // Not even when no address reader takes it (a second "#", say).
+    EXPECT_FALSE(parse(EbayOAuthDefaults::callbackApprovedURL() + "#top#again"));
 }
 
 TEST(EbayOAuthCallbackParserTest, BlankTextGivesNothing)
