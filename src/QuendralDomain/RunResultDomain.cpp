@@ -102,23 +102,16 @@ std::pair<std::string, std::string> legacySuggestedPriceBounds(std::string_view 
 }
 
 /// A count or other whole number: a JSON integer (or a float with no
-/// fraction); text, booleans and fractions fail the record.
+/// fraction); text, booleans, fractions and numbers out of range fail the
+/// record rather than wrapping into a wrong count.
 std::optional<int> optionalInteger(const JsonReader& reader, std::string_view key)
 {
-    const Json* value = reader.find(key);
-    if (!value) return std::nullopt;
-    if (value->is_number_integer()) return value->get<int>();
-    if (value->is_number_float()) {
-        const double number = value->get<double>();
-        if (std::isfinite(number) && number == std::trunc(number)) return static_cast<int>(number);
-    }
-    throw JsonReadError("key \"" + std::string(key) + "\": expected a whole number");
+    return reader.optional<int>(key);
 }
 
 int requiredInteger(const JsonReader& reader, std::string_view key)
 {
-    if (!reader.find(key)) throw JsonReadError("missing key \"" + std::string(key) + "\"");
-    return *optionalInteger(reader, key);
+    return reader.required<int>(key);
 }
 
 } // namespace

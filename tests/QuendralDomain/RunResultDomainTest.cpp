@@ -289,6 +289,10 @@ TEST(RowRunResultJson, RejectsMissingRequiredKeysWrongTypesAndUnknownStatus)
         {"ebayMedianPrice", 12.5},
         {"ebaySuggestedPriceRange", 15},
         {"ebayListingCount", "12"},
+        // Counts too large for the record are refused, never wrapped into another number.
+        {"ebayListingCount", 4294967296LL},
+        {"imageCount", 2147483648LL},
+        {"ebayMergedUniqueListingCount", -4294967295LL},
         {"ebayEPIDSearchExecuted", 1},
         {"ebayPricingCompListings", Json::array({Json{{"itemID", "v1|1|0"}}})},
     };
@@ -299,6 +303,13 @@ TEST(RowRunResultJson, RejectsMissingRequiredKeysWrongTypesAndUnknownStatus)
     }
 
     EXPECT_THROW(readResult(Json::array()), std::exception);
+
+    // A whole number written as a float is still a count.
+    Json whole = minimalJson();
+    whole["imageCount"] = 3.0;
+    whole["ebayListingCount"] = 42.0;
+    EXPECT_EQ(readResult(whole).imageCount, 3);
+    EXPECT_EQ(readResult(whole).ebayListingCount, 42);
 }
 
 TEST(RowRunResultJson, FailedStatusReads)
