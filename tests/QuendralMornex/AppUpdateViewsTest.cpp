@@ -183,7 +183,10 @@ TEST_F(AppUpdateViewsTest, AboutView)
     EXPECT_TRUE(status->property("visible").toBool());
     EXPECT_EQ(view.find(QStringLiteral("updateStatusText"))->property("text").toString(),
               QStringLiteral("Update information is temporarily unavailable. Please try again later."));
-    EXPECT_GT(view.root()->property("implicitHeight").toDouble(), heightWithoutStatus);
+    // Layouts settle their implicit size on the next polish, not at once.
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return view.root()->property("implicitHeight").toDouble() > heightWithoutStatus; }))
+        << "the About view did not grow to show the status line";
 
     manifest = releaseManifest(45);
     check(*controller);
