@@ -36,10 +36,16 @@ RunUsageItemSummary::RunUsageItemSummary(Uuid runID, Uuid itemID, int itemNumber
 {
 }
 
-std::int64_t RunUsageItemSummary::standardInputTokens(LLMProvider provider) const
+std::int64_t standardInputTokens(LLMProvider provider, std::int64_t billableInputTokens,
+                                 std::int64_t cacheReadInputTokens)
 {
     if (provider == LLMProvider::anthropic) return billableInputTokens;
     return notNegative(billableInputTokens - cacheReadInputTokens);
+}
+
+std::int64_t RunUsageItemSummary::standardInputTokens(LLMProvider provider) const
+{
+    return quendral::standardInputTokens(provider, billableInputTokens, cacheReadInputTokens);
 }
 
 void to_json(nlohmann::json& json, const RunUsageItemSummary& value)

@@ -19,6 +19,11 @@
 
 namespace quendral {
 
+/// Input tokens billed at the standard rate: Anthropic counts cache reads
+/// apart already; the others include them in their input count.
+std::int64_t standardInputTokens(LLMProvider provider, std::int64_t billableInputTokens,
+                                 std::int64_t cacheReadInputTokens);
+
 /// Identity in lists: `itemID`. Counts are summed over all calls and stages of
 /// the item; the two cache counts are never negative.
 struct RunUsageItemSummary {

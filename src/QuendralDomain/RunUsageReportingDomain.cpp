@@ -71,8 +71,7 @@ RunUsageReport::RunUsageReport(Uuid id, std::optional<RunPresetID> presetID, std
 
 std::int64_t RunUsageReport::standardInputTokens() const
 {
-    if (provider == LLMProvider::anthropic) return billableInputTokens;
-    return notNegative(billableInputTokens - cacheReadInputTokens);
+    return quendral::standardInputTokens(provider, billableInputTokens, cacheReadInputTokens);
 }
 
 AIUsageArea RunUsageReport::resolvedUsageArea() const

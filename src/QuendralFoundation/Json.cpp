@@ -1,6 +1,7 @@
 #include "QuendralFoundation/Json.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -240,6 +241,21 @@ JsonWriter& JsonWriter::setOptionalDate(std::string_view key, const std::optiona
 {
     if (date) object_[std::string(key)] = encodeDate(*date, encoding);
     return *this;
+}
+
+std::string scalarText(const Json& value)
+{
+    if (value.is_boolean()) return value.get<bool>() ? "1" : "0";
+    if (value.is_number_unsigned()) return std::to_string(value.get<std::uint64_t>());
+    if (value.is_number_integer()) return std::to_string(value.get<std::int64_t>());
+    if (!value.is_number_float()) return {};
+    const double number = value.get<double>();
+    if (std::isfinite(number) && std::floor(number) == number && std::fabs(number) < 1e15) {
+        return std::to_string(static_cast<long long>(number));
+    }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    return std::string(buffer, result.ptr);
 }
 
 } // namespace quendral

@@ -70,6 +70,10 @@ std::optional<bool> flexibleBool(const Json& value);
 std::optional<std::string> flexibleString(const Json& value);
 /// An array of texts (non-text items written as text, nulls skipped), or a single value as a one-item list.
 std::vector<std::string> flexibleStringArray(const Json& value);
+/// The text form of a JSON number or boolean as model answers mean it: whole
+/// numbers without a point ("12", also for 12.0), other numbers in their
+/// shortest form ("12.5"), true as "1" and false as "0". Empty for other values.
+std::string scalarText(const Json& value);
 
 namespace json_detail {
 

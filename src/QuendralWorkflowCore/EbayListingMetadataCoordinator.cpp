@@ -43,20 +43,6 @@ const std::vector<StandardField>& standardFields()
     return fields;
 }
 
-std::string numberText(const Json& value)
-{
-    if (value.is_boolean()) return value.get<bool>() ? "1" : "0";
-    if (value.is_number_unsigned()) return std::to_string(value.get<std::uint64_t>());
-    if (value.is_number_integer()) return std::to_string(value.get<std::int64_t>());
-    const double number = value.get<double>();
-    if (std::isfinite(number) && std::floor(number) == number && std::fabs(number) < 1e15) {
-        return std::to_string(static_cast<long long>(number));
-    }
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    return std::string(buffer, result.ptr);
-}
-
 /// The value under the first candidate key: exactly, else the first entry whose
 /// key matches ignoring case.
 const Json* catalogFirstValue(const Json& object, std::initializer_list<std::string_view> keys)
@@ -79,7 +65,7 @@ std::optional<std::string> catalogSingleStringValue(const Json* value, int depth
 {
     if (!value || depth > maximumValueDepth) return std::nullopt;
     if (value->is_string()) return text::trimmed(value->get_ref<const std::string&>());
-    if (value->is_number() || value->is_boolean()) return text::trimmed(numberText(*value));
+    if (value->is_number() || value->is_boolean()) return text::trimmed(scalarText(*value));
     if (value->is_array()) {
         for (const Json& element : *value) {
             if (auto text = catalogSingleStringValue(&element, depth + 1); text && !text->empty()) return text;
@@ -96,7 +82,7 @@ void appendCatalogStringValues(const Json* value, std::vector<std::string>& out,
 {
     if (!value || depth > maximumValueDepth) return;
     if (value->is_string() || value->is_number() || value->is_boolean()) {
-        std::string text = text::trimmed(value->is_string() ? value->get_ref<const std::string&>() : numberText(*value));
+        std::string text = text::trimmed(value->is_string() ? value->get_ref<const std::string&>() : scalarText(*value));
         if (!text.empty()) out.push_back(std::move(text));
     } else if (value->is_array()) {
         for (const Json& element : *value) appendCatalogStringValues(&element, out, depth + 1);

@@ -21,22 +21,6 @@ constexpr std::array<std::string_view, 8> absenceMarkers = {
 
 constexpr std::string_view unknownItem = "Unknown item";
 
-/// The text form of a JSON number or boolean: integral numbers without a
-/// decimal point, other numbers in their shortest form, true as 1.
-std::string scalarText(const Json& value)
-{
-    if (value.is_boolean()) return value.get<bool>() ? "1" : "0";
-    if (value.is_number_unsigned()) return std::to_string(value.get<std::uint64_t>());
-    if (value.is_number_integer()) return std::to_string(value.get<std::int64_t>());
-    const double number = value.get<double>();
-    if (std::isfinite(number) && std::floor(number) == number && std::fabs(number) < 1e15) {
-        return std::to_string(static_cast<long long>(number));
-    }
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    return std::string(buffer, result.ptr);
-}
-
 bool isScalarNumberOrBool(const Json& value) { return value.is_number() || value.is_boolean(); }
 
 std::string removingIdentifierLabels(std::string_view candidate)

@@ -230,5 +230,14 @@ TEST(JsonTest, FlexibleReadersTolerateLooseAnswers)
     EXPECT_TRUE(flexibleStringArray(nullptr).empty());
 }
 
+TEST(JsonTest, ScalarTextWritesNumbersAndBooleansAsAnswersMeanThem)
+{
+    const std::pair<Json, std::string> cases[] = {
+        {Json(12), "12"}, {Json(12.0), "12"}, {Json(-3), "-3"}, {Json(12.5), "12.5"},
+        {Json(0.1), "0.1"}, {Json(true), "1"}, {Json(false), "0"}, {Json("12"), ""}, {Json(nullptr), ""},
+    };
+    for (const auto& [value, expected] : cases) EXPECT_EQ(scalarText(value), expected) << value.dump();
+}
+
 } // namespace
 } // namespace quendral
