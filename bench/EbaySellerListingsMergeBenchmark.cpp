@@ -1,7 +1,7 @@
 // Merging a refresh into the cached active listings of a large seller: a full
 // refresh of every row, and a delta of a few changed rows over them.
 
-#include "QuendralDomain/EbaySellerListingsDomain.h"
+#include "QuendralDomain/SellerListings/EbaySellerListingsDomain.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // re-encoded as a JPEG at most 2048 pixels long. A photo that already fits is
 // passed through after a header read.
 
-#include "QuendralWorkflowCore/VisionInputImagePreparer.h"
+#include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
 
 #include <benchmark/benchmark.h>
 

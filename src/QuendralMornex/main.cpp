@@ -1,6 +1,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
-#include "QuendralMornex/QuendralMornex.h"
+#include "QuendralMornex/Shell/QuendralMornex.h"
 
 Q_IMPORT_QML_PLUGIN(QuendralMornexPlugin)
 

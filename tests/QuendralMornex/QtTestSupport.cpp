@@ -1,4 +1,4 @@
-#include "QtTestSupport.h"
+#include "QuendralMornex/QtTestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendralFoundation/Images.h"
-#include "QuendralMornex/LinuxAppRuntimeSupport.h"
+#include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
 
 Q_IMPORT_QML_PLUGIN(QuendralMornexPlugin)
 

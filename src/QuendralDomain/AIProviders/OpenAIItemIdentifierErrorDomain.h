@@ -1,0 +1,90 @@
+#pragma once
+// The failure every AI-provider call and every eBay operation throws, whatever
+// the vendor, and the richer failure of an empty model answer.
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "QuendralDomain/AIProviders/LLMUsageDomain.h"
+#include "QuendralFoundation/Url.h"
+
+namespace quendral {
+
+/// `what()` is the sentence the user sees wherever the failure is reported.
+class OpenAIItemIdentifierError : public std::exception {
+public:
+    enum class Kind {
+        invalidImageData,
+        requestFailed,
+        invalidResponse,
+        missingAPIKey,
+        missingEbayCredentials,
+        missingEbayApplicationCredentials,
+        missingEbayUserOAuthCredentials,
+        emptyResponse,
+    };
+
+    /// A photo that could not be read; the description names its file only.
+    static OpenAIItemIdentifierError invalidImageData(Url imageURL);
+    /// An HTTP failure; a negative status means there was no HTTP answer (the
+    /// transports use -1 with "No HTTP response").
+    static OpenAIItemIdentifierError requestFailed(int statusCode, std::string message);
+    static OpenAIItemIdentifierError invalidResponse(std::string message);
+    static OpenAIItemIdentifierError missingAPIKey();
+    static OpenAIItemIdentifierError missingEbayCredentials();
+    static OpenAIItemIdentifierError missingEbayApplicationCredentials();
+    static OpenAIItemIdentifierError missingEbayUserOAuthCredentials();
+    static OpenAIItemIdentifierError emptyResponse();
+
+    Kind kind() const { return kind_; }
+    /// The photo's address (invalidImageData only).
+    const std::optional<Url>& imageURL() const { return imageURL_; }
+    /// The HTTP status (requestFailed only; 0 otherwise).
+    int statusCode() const { return statusCode_; }
+    /// The payload text of requestFailed and invalidResponse; empty otherwise.
+    const std::string& message() const { return message_; }
+
+    const std::string& description() const { return description_; }
+    const char* what() const noexcept override { return description_.c_str(); }
+
+    friend bool operator==(const OpenAIItemIdentifierError& a, const OpenAIItemIdentifierError& b)
+    {
+        return a.kind_ == b.kind_ && a.imageURL_ == b.imageURL_ && a.statusCode_ == b.statusCode_ &&
+               a.message_ == b.message_;
+    }
+
+private:
+    OpenAIItemIdentifierError(Kind kind, std::string description);
+
+    Kind kind_;
+    std::optional<Url> imageURL_;
+    int statusCode_ = 0;
+    std::string message_;
+    std::string description_;
+};
+
+/// A provider answered without usable text. Keeps what the empty answer still
+/// cost so that usage accounting stays complete after the failure.
+class LLMEmptyResponseError : public std::exception {
+public:
+    /// Trims `details` (blank gives none) and raises an attempt count below 1 to 1.
+    explicit LLMEmptyResponseError(std::optional<std::string> details = std::nullopt,
+                                   std::optional<LLMTokenUsage> usage = std::nullopt, int attemptCount = 1);
+
+    const std::optional<std::string>& details() const { return details_; }
+    const std::optional<LLMTokenUsage>& usage() const { return usage_; }
+    /// 1 after a single request, 2 after the empty-answer re-ask.
+    int attemptCount() const { return attemptCount_; }
+
+    const std::string& description() const { return description_; }
+    const char* what() const noexcept override { return description_.c_str(); }
+
+private:
+    std::optional<std::string> details_;
+    std::optional<LLMTokenUsage> usage_;
+    int attemptCount_ = 1;
+    std::string description_;
+};
+
+} // namespace quendral

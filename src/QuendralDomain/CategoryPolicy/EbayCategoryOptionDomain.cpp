@@ -1,0 +1,27 @@
+#include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
+
+#include "QuendralFoundation/Json.h"
+
+namespace quendral {
+
+void to_json(Json& json, const EbayCategoryOption& value)
+{
+    json = JsonWriter().set("categoryID", value.categoryID).set("categoryPath", value.categoryPath).take();
+}
+
+void from_json(const Json& json, EbayCategoryOption& value)
+{
+    JsonReader r(json);
+    value.categoryID = r.required<std::string>("categoryID");
+    value.categoryPath = r.required<std::string>("categoryPath");
+}
+
+std::vector<std::string> EbayCategoryHierarchySnapshot::leafCategoryPaths() const
+{
+    std::vector<std::string> paths;
+    paths.reserve(leafCategories.size());
+    for (const auto& leaf : leafCategories) paths.push_back(leaf.categoryPath);
+    return paths;
+}
+
+} // namespace quendral

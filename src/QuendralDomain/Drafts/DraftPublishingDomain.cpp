@@ -1,0 +1,29 @@
+#include "QuendralDomain/Drafts/DraftPublishingDomain.h"
+
+#include <utility>
+
+namespace quendral {
+
+DraftPublishOverlayContext::DraftPublishOverlayContext(std::string title, std::string detail,
+                                                       DraftPublishOverlayScope scope)
+    : id(Uuid::random()), title(std::move(title)), detail(std::move(detail)), scope(scope)
+{
+}
+
+DraftPublishConfirmationContext::DraftPublishConfirmationContext(DraftPublishConfirmationScope scope,
+                                                                 DraftPublishConfirmationCounts counts)
+    : id(Uuid::random()), scope(std::move(scope)), counts(counts)
+{
+}
+
+std::string DraftPublishConfirmationContext::dialogTitle() const
+{
+    return counts.readyCount > 0 ? "Confirm eBay publish?" : "No drafts ready to publish";
+}
+
+std::string DraftPublishConfirmationContext::confirmButtonTitle() const
+{
+    return "Publish " + std::to_string(counts.readyCount) + " draft" + (counts.readyCount == 1 ? "" : "s");
+}
+
+} // namespace quendral

@@ -1,0 +1,139 @@
+#pragma once
+// The outcome of one run for one photo row. Results live on for a long time
+// inside saved and published drafts, so reading is tolerant of older files and
+// every price is kept in one canonical amount form ("1234.50", "0.00" for none).
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
+#include "QuendralFoundation/Date.h"
+#include "QuendralFoundation/EnumTable.h"
+#include "QuendralFoundation/Uuid.h"
+
+namespace quendral {
+
+// ---------------------------------------------------------------------------
+// RowRunStatus
+
+enum class RowRunStatus { success, failed };
+
+inline constexpr auto rowRunStatusTable = makeEnumTable<RowRunStatus>(
+    EnumCase<RowRunStatus>{RowRunStatus::success, "success"},
+    EnumCase<RowRunStatus>{RowRunStatus::failed, "failed"});
+
+inline constexpr std::array<RowRunStatus, 2> allRowRunStatuses = rowRunStatusTable.allCases();
+
+constexpr std::string_view rawValue(RowRunStatus status) { return rowRunStatusTable.raw(status); }
+constexpr std::optional<RowRunStatus> rowRunStatusFromRawValue(std::string_view raw)
+{
+    return rowRunStatusTable.fromRaw(raw);
+}
+
+/// Written as "success" or "failed"; any other text fails the enclosing record.
+void to_json(nlohmann::json& json, const RowRunStatus& value);
+void from_json(const nlohmann::json& json, RowRunStatus& value);
+
+// ---------------------------------------------------------------------------
+// RowRunResult
+
+/// Forms of some texts:
+/// - amount: "12.50", two digits after a point; "0.00" means no price;
+/// - blank-keeping amount: empty, or an amount;
+/// - name list: item-specific names joined with ", ", "(none)" when empty,
+///   "Unavailable" or "Skipped due stop request." when they could not be fetched;
+/// - values text: a JSON object of item-specific names to values, or empty.
+///
+/// Build a result with `RowRunResult::make({.rowID = ..., ...})`, which brings
+/// the prices into their canonical form. Assigning a field later stores the
+/// value as it stands.
+struct RowRunResult {
+    Uuid rowID{};                 ///< the photo row (`ImageRow.id`)
+    std::string runTypeID{};      ///< the run context the row ran under
+    std::string runTypeName{};    ///< that context's display name
+    RowRunStatus status = RowRunStatus::success;
+    std::string identifiedItem{}; ///< "Failed" on a failed row
+    std::string estimatedPriceLow{};  ///< blank-keeping amount: the model's own estimate (Fast ID)
+    std::string estimatedPriceHigh{}; ///< blank-keeping amount
+    std::string modelConfidence{};
+    std::string identificationNotes{};
+    std::string extractedUPC{};             ///< the older single identifier field, still filled
+    std::string extractedIdentifierType{};  ///< UPC, GTIN, ISBN
+    std::string extractedIdentifierValue{};
+    std::string ebaySearchTermSuggestion{};
+    std::string ebayCatalogSearchSuggestion{};
+    std::string ebayTitleSuggestion{};
+    std::string ebayListingDescription{};
+    std::string ebayCategoryPath{};
+    std::string ebayCategoryID{};
+    std::string ebayCategoryConfidence{};
+    std::string ebayCategorySelectionNote{};
+    std::string ebayCategorySelectionError{}; ///< empty when the selection succeeded
+    std::string ebayMappingReferenceID{};
+    std::string ebayCategoryRequiredFields{};    ///< name list
+    std::string ebayCategoryRecommendedFields{}; ///< name list
+    std::string ebayCategoryOptionalFields{};    ///< name list
+    std::string ebayCatalogLockedFields{};       ///< name list
+    std::string ebayCatalogFieldValuesJSON{};    ///< values text
+    std::string ebayCategoryFieldValuesJSON{};   ///< values text
+    std::string ebayConditionGuess{};
+    std::string conditionConfidence{};
+    std::string conditionEvidence{};
+    std::string ebayBrowseQuery{};
+    std::optional<int> ebayListingCount{};
+    std::optional<int> ebayAnalyzedListingCount{};
+    std::string ebaySuggestedPriceLow = "0.00";  ///< amount
+    std::string ebaySuggestedPriceHigh = "0.00"; ///< amount
+    std::string ebayMedianPrice = "0.00";        ///< amount
+    std::string ebaySuggestedListPrice = "0.00"; ///< amount
+    std::string ebayQuickSalePrice = "0.00";     ///< amount
+    std::string ebayPremiumPrice = "0.00";       ///< amount
+    std::string ebayFreeShippingRate{};          ///< as the market lookup wrote it ("40%", "-")
+    std::string ebayDominantCondition{};
+    std::string ebayMatchedItemID{};
+    std::string ebayItemIDMatchConfidence{};
+    std::string ebayItemIDMatchNote{};
+    std::string ebayResolvedEPID{};
+    std::string ebayEPIDLookupSource{};
+    std::optional<bool> ebayEPIDSearchExecuted{};
+    std::optional<bool> ebayKeywordSearchExecuted{};
+    std::optional<int> ebayEPIDReturnedListingCount{};
+    std::optional<int> ebayKeywordReturnedListingCount{};
+    std::optional<int> ebayEPIDListingCount{};
+    std::optional<int> ebayKeywordListingCount{};
+    std::optional<int> ebayMergedUniqueListingCount{};
+    std::string ebayPricingRangeLow{};  ///< as the market lookup gave it
+    std::string ebayPricingRangeHigh{}; ///< as the market lookup gave it
+    std::vector<EbayPricingCompSnapshot> ebayPricingCompListings{};
+    std::optional<Date> ebayMarketLastCheckedAt{};
+    std::string ebayCategoryEvidenceSummary{};
+    std::string ebayDecisionTrace{};     ///< "key=value" parts joined by commas
+    std::string ebayMarketLookupError{}; ///< empty when the lookup succeeded
+    std::string rawResponse{};           ///< on a failed row, the (sanitised) error message
+    Date runAt{};
+    int imageCount = 0;
+
+    /// The result as a row workflow makes it: the estimated prices become
+    /// blank-keeping amounts, the six market prices (suggested low and high,
+    /// median, list, quick-sale, premium) become amounts, so an empty one is
+    /// "0.00". Every other field is kept exactly as given.
+    static RowRunResult make(RowRunResult fields);
+
+    friend bool operator==(const RowRunResult&, const RowRunResult&) = default;
+};
+
+/// Writes all 64 keys, leaving out only the ten absent counts, flags and check
+/// date. Reads eight required keys ("rowID", "runTypeID", "runTypeName",
+/// "status", "identifiedItem", "rawResponse", "runAt", "imageCount"); every
+/// other key defaults when missing or null, the older "ebaySuggestedPriceRange"
+/// fills blank suggested bounds, an identifier value falls back to the UPC,
+/// and prices are normalised. Dates are ISO 8601.
+void to_json(nlohmann::json& json, const RowRunResult& value);
+void from_json(const nlohmann::json& json, RowRunResult& value);
+
+} // namespace quendral

@@ -1,0 +1,259 @@
+#pragma once
+// The seller's live eBay listings as the account sync sees them (rows, the
+// cached snapshot per environment and its merge over full and delta
+// refreshes), the editable detail of one live listing, and the legacy Trading
+// shipping terms that listings, drafts and draft defaults carry.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "QuendralDomain/TradingCatalogs/EbayTradingLegacyPolicyDomain.h"
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
+#include "QuendralFoundation/Date.h"
+#include "QuendralFoundation/EnumTable.h"
+#include "QuendralFoundation/Url.h"
+
+namespace quendral {
+
+// ---------------------------------------------------------------------------
+// Legacy Trading shipping terms
+
+/// One "ShippingServiceOptions" (domestic) or "InternationalShippingServiceOption" entry.
+struct TradingShippingServiceEntry {
+    std::string serviceCode;
+    /// Decimal text ("ShippingServiceCost").
+    std::string cost;
+    /// Decimal text ("ShippingServiceAdditionalCost").
+    std::string additionalCost;
+    std::optional<bool> freeShipping;
+    /// Rank among the listing's options ("ShippingServicePriority").
+    std::optional<int> priority;
+    std::optional<int> shippingTimeMin;
+    std::optional<int> shippingTimeMax;
+    /// A package code of EbayTradingPackageCodeCatalog, or free text.
+    std::string packageType;
+    /// Ship-to codes of EbayLegacyShippingLocationCatalog; used by international options.
+    std::vector<std::string> shipToLocations;
+    /// The option's element as last read; the base the writer rebuilds it on.
+    std::optional<TradingXMLNodeSnapshot> preservedNode;
+
+    /// Texts trimmed, the package type and locations turned into catalog
+    /// codes, the node normalised; nothing when the entry holds nothing and
+    /// no node survives. A present flag or number counts as content.
+    std::optional<TradingShippingServiceEntry> normalizedLegacyShippingEntry() const;
+    /// A copy with `priority` replaced (absent when `priority` is absent).
+    TradingShippingServiceEntry withPriority(std::optional<int> priority) const;
+
+    friend bool operator==(const TradingShippingServiceEntry&, const TradingShippingServiceEntry&) = default;
+};
+
+/// The "ShippingDetails" terms of a listing that does not use business policies.
+struct TradingShippingDetailsSnapshot {
+    /// The Trading "ShippingType", read through EbayLegacyShippingTypeResolver.
+    std::string shippingType;
+    std::vector<std::string> shipToLocations;
+    std::vector<std::string> excludeShipToLocations;
+    std::vector<TradingShippingServiceEntry> domesticServices;
+    std::vector<TradingShippingServiceEntry> internationalServices;
+    /// The "ShippingDetails" element as last read.
+    std::optional<TradingXMLNodeSnapshot> preservedNode;
+
+    /// Shipping type trimmed, location lists normalised by purpose, empty
+    /// service entries dropped (the rest keep order and priority), the node
+    /// normalised; nothing when nothing is left.
+    std::optional<TradingShippingDetailsSnapshot> normalizedLegacyShippingDetails() const;
+    /// True when at least one international entry is stored (not normalised).
+    bool hasInternationalShipping() const;
+    /// The first stored domestic entry.
+    std::optional<TradingShippingServiceEntry> primaryDomesticService() const;
+
+    friend bool operator==(const TradingShippingDetailsSnapshot&, const TradingShippingDetailsSnapshot&) = default;
+};
+
+/// Both records: every non-optional key written and required; optional keys
+/// left out when absent and read as absent when missing or null.
+void to_json(nlohmann::json& json, const TradingShippingServiceEntry& value);
+void from_json(const nlohmann::json& json, TradingShippingServiceEntry& value);
+void to_json(nlohmann::json& json, const TradingShippingDetailsSnapshot& value);
+void from_json(const nlohmann::json& json, TradingShippingDetailsSnapshot& value);
+
+// ---------------------------------------------------------------------------
+// Active listing rows
+
+/// One row of the seller's active listings, identified by `listingID`.
+struct EbaySellerActiveListing {
+    std::string listingID;
+    std::string title;
+    std::string sku;
+    /// As eBay delivered it; an empty status counts as active.
+    std::string listingStatus;
+    /// Decimal text as delivered (never parsed).
+    std::string currentPrice;
+    std::string currency;
+    std::optional<int> quantityAvailable;
+    std::optional<int> quantitySold;
+    std::optional<Date> startTime;
+    std::optional<Date> endTime;
+    std::optional<Url> viewItemURL;
+    std::optional<Url> imageURL;
+    /// The observation time of the fetch that last delivered this row.
+    Date lastSeenAt{};
+
+    const std::string& id() const { return listingID; }
+    /// The status, trimmed and lower-cased, is empty or "active".
+    bool isCurrentlyActive() const;
+    /// Every field but `lastSeenAt`, joined with "|": the merge's test for a
+    /// changed row. Dates in ISO 8601 UTC with milliseconds.
+    std::string contentFingerprint() const;
+
+    friend bool operator==(const EbaySellerActiveListing&, const EbaySellerActiveListing&) = default;
+};
+
+/// Absent optionals left out; the seven other keys required, the six
+/// optional ones read as absent when missing or null. Dates whole-second ISO 8601.
+void to_json(nlohmann::json& json, const EbaySellerActiveListing& value);
+void from_json(const nlohmann::json& json, EbaySellerActiveListing& value);
+
+/// Everything the live-listing editor needs about one listing; held in memory
+/// by the edit session only.
+struct EbaySellerActiveListingDetail {
+    ListingEditorSnapshot snapshot;
+    /// The downloaded listing photos, in listing order; files in `imageDirectoryURL`.
+    std::vector<SavedDraftImage> images;
+    /// The picture addresses the listing had on eBay when it was loaded.
+    std::vector<Url> sourcePictureURLs;
+    Url imageDirectoryURL;
+    std::string locationDisplay;
+    std::string fulfillmentPolicyName;
+    std::string paymentPolicyName;
+    std::string returnPolicyName;
+    std::string storeCategoryName;
+    std::optional<TradingShippingDetailsSnapshot> legacyShippingDetails;
+    std::optional<TradingReturnPolicySnapshot> legacyReturnPolicy;
+    Date fetchedAt{};
+    /// A human-readable account of the load.
+    std::string statusMessage;
+
+    friend bool operator==(const EbaySellerActiveListingDetail&, const EbaySellerActiveListingDetail&) = default;
+};
+
+/// Every key required but the two legacy ones, which are left out when absent
+/// and read as absent when missing or null.
+void to_json(nlohmann::json& json, const EbaySellerActiveListingDetail& value);
+void from_json(const nlohmann::json& json, EbaySellerActiveListingDetail& value);
+
+/// Which eBay interface carried a revise.
+enum class EbaySellerActiveListingUpdateMethod { inventory, trading };
+
+inline constexpr auto ebaySellerActiveListingUpdateMethodTable = makeEnumTable<EbaySellerActiveListingUpdateMethod>(
+    EnumCase<EbaySellerActiveListingUpdateMethod>{EbaySellerActiveListingUpdateMethod::inventory, "inventory"},
+    EnumCase<EbaySellerActiveListingUpdateMethod>{EbaySellerActiveListingUpdateMethod::trading, "trading"});
+
+constexpr std::string_view rawValue(EbaySellerActiveListingUpdateMethod method)
+{
+    return ebaySellerActiveListingUpdateMethodTable.raw(method);
+}
+constexpr std::optional<EbaySellerActiveListingUpdateMethod> ebaySellerActiveListingUpdateMethodFromRawValue(
+    std::string_view raw)
+{
+    return ebaySellerActiveListingUpdateMethodTable.fromRaw(raw);
+}
+
+/// The outcome of revising a live listing (not stored).
+struct EbaySellerActiveListingUpdateResult {
+    std::string listingID;
+    std::optional<Url> listingURL;
+    EbaySellerActiveListingUpdateMethod method = EbaySellerActiveListingUpdateMethod::trading;
+
+    friend bool operator==(const EbaySellerActiveListingUpdateResult&,
+                           const EbaySellerActiveListingUpdateResult&) = default;
+};
+
+/// Whether a listings refresh replaced the whole list or applied changes only.
+enum class EbayActiveListingsRefreshMode { full, delta };
+
+inline constexpr auto ebayActiveListingsRefreshModeTable = makeEnumTable<EbayActiveListingsRefreshMode>(
+    EnumCase<EbayActiveListingsRefreshMode>{EbayActiveListingsRefreshMode::full, "full"},
+    EnumCase<EbayActiveListingsRefreshMode>{EbayActiveListingsRefreshMode::delta, "delta"});
+
+constexpr std::string_view rawValue(EbayActiveListingsRefreshMode mode)
+{
+    return ebayActiveListingsRefreshModeTable.raw(mode);
+}
+constexpr std::optional<EbayActiveListingsRefreshMode> ebayActiveListingsRefreshModeFromRawValue(std::string_view raw)
+{
+    return ebayActiveListingsRefreshModeTable.fromRaw(raw);
+}
+
+/// Written as the raw value; reading accepts exactly "full" and "delta".
+void to_json(nlohmann::json& json, const EbayActiveListingsRefreshMode& value);
+void from_json(const nlohmann::json& json, EbayActiveListingsRefreshMode& value);
+
+// ---------------------------------------------------------------------------
+// Snapshot and merge
+
+/// What the last merge changed.
+struct EbaySellerListingsDiffSummary {
+    int activeAdded = 0;
+    int activeUpdated = 0;
+    int activeRemoved = 0;
+
+    static EbaySellerListingsDiffSummary empty() { return {}; }
+    int totalChangeCount() const { return activeAdded + activeUpdated + activeRemoved; }
+
+    friend bool operator==(const EbaySellerListingsDiffSummary&, const EbaySellerListingsDiffSummary&) = default;
+};
+
+/// All three keys written and required.
+void to_json(nlohmann::json& json, const EbaySellerListingsDiffSummary& value);
+void from_json(const nlohmann::json& json, EbaySellerListingsDiffSummary& value);
+
+/// The cached active listings of one environment ("ebay-seller-listings.json").
+/// Invariant: no listing id occurs twice in `activeListings`.
+struct EbaySellerListingsSnapshot {
+    EbayEnvironment environment = EbayEnvironment::production;
+    Date syncedAt{};
+    std::optional<Date> lastActiveFullRefreshAt;
+    /// Up to where the seller events have been taken in; the next delta starts here.
+    std::optional<Date> activeListingsCursor;
+    std::vector<EbaySellerActiveListing> activeListings;
+    EbaySellerListingsDiffSummary lastDiffSummary;
+    std::string activeListingsStatusMessage;
+
+    /// The snapshot of an environment that was never synced: `syncedAt` far
+    /// in the past, no rows, no full refresh, no cursor, zero counts, no message.
+    static EbaySellerListingsSnapshot empty(EbayEnvironment environment);
+
+    friend bool operator==(const EbaySellerListingsSnapshot&, const EbaySellerListingsSnapshot&) = default;
+};
+
+/// The two optional dates are left out when absent and read as absent when
+/// missing or null; every other key is required, and one row that does not
+/// read fails the whole snapshot. Dates whole-second ISO 8601.
+void to_json(nlohmann::json& json, const EbaySellerListingsSnapshot& value);
+void from_json(const nlohmann::json& json, EbaySellerListingsSnapshot& value);
+
+/// Builds the next snapshot from a refresh. Pure; cannot fail.
+namespace EbaySellerListingsMerger {
+
+/// Full mode replaces the rows with the active incoming ones; delta mode
+/// applies the incoming rows to the previous ones (ended rows remove their
+/// listing, active rows are merged field by field). Rows with an empty
+/// listing id are skipped. The rows come out sorted by end time (none last),
+/// then title in the current locale ignoring case, then listing id.
+EbaySellerListingsSnapshot merge(const std::optional<EbaySellerListingsSnapshot>& previousSnapshot,
+                                 EbayEnvironment environment, Date syncedAt,
+                                 const std::vector<EbaySellerActiveListing>& activeListings,
+                                 EbayActiveListingsRefreshMode activeRefreshMode,
+                                 std::optional<Date> activeCursor, const std::string& activeStatusMessage);
+
+} // namespace EbaySellerListingsMerger
+
+} // namespace quendral

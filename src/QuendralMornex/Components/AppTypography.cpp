@@ -1,0 +1,91 @@
+#include "QuendralMornex/Components/AppTypography.h"
+
+#include <QFontDatabase>
+#include <QtMath>
+
+#include <array>
+#include <utility>
+
+namespace quendral {
+
+namespace {
+
+void applySize(QFont& font, qreal size)
+{
+    font.setPixelSize(qMax(1, qRound(size)));
+}
+
+} // namespace
+
+QString AppFonts::family()
+{
+    return QStringLiteral("Lato");
+}
+
+std::optional<AppFonts::Face> AppFonts::faceNamed(std::string_view designName)
+{
+    if (designName == "Avenir Next Regular") return Regular;
+    if (designName == "Avenir Next Medium") return Medium;
+    if (designName == "Avenir Next Demi Bold") return DemiBold;
+    return std::nullopt;
+}
+
+QFont AppFonts::fontFor(Face face, qreal size)
+{
+    QFont font(family());
+    // A machine without Lato draws with the default sans-serif face.
+    font.setStyleHint(QFont::SansSerif);
+    switch (face) {
+    case Regular:
+        font.setWeight(QFont::Normal);
+        break;
+    case Medium:
+        font.setWeight(QFont::Medium);
+        break;
+    case DemiBold:
+        font.setWeight(QFont::DemiBold);
+        break;
+    }
+    applySize(font, size);
+    return font;
+}
+
+QFont AppFonts::systemFont(qreal size, QFont::Weight weight)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setWeight(weight);
+    applySize(font, size);
+    return font;
+}
+
+QString AppSymbols::family()
+{
+    return QStringLiteral("Material Icons");
+}
+
+QString AppSymbols::glyphFor(std::string_view symbolName)
+{
+    // Design symbol name -> Material Icons code point. Later views add their
+    // symbols here; nothing else maps symbol names.
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 6> table{{
+        {"arrow.down.circle.fill", 0xF181},      // arrow_circle_down
+        {"exclamationmark.circle.fill", 0xE000}, // error
+        {"exclamationmark.triangle", 0xF083},    // warning_amber
+        {"exclamationmark.triangle.fill", 0xE002}, // warning
+        {"checkmark.circle.fill", 0xE86C},       // check_circle
+        {"info.circle", 0xE88E},                 // info
+    }};
+    for (const auto& [name, codePoint] : table) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
+    return {};
+}
+
+QFont AppSymbols::symbolFont(qreal size)
+{
+    QFont font(family());
+    applySize(font, size);
+    return font;
+}
+
+} // namespace quendral

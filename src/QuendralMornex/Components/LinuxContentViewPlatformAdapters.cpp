@@ -1,0 +1,353 @@
+#include "QuendralMornex/Components/LinuxContentViewPlatformAdapters.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QtMath>
+
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Images.h"
+
+namespace quendral {
+
+// ---------------------------------------------------------------------------
+// Decoding
+
+std::optional<QImage> makeThumbnail(const std::filesystem::path& file, int maxPixelSize)
+{
+    if (file.empty()) return std::nullopt;
+    try {
+        RgbaImage decoded = images::thumbnail(file, maxPixelSize);
+        if (!decoded.isEmpty()) {
+            QImage image(decoded.pixels.data(), decoded.width, decoded.height, decoded.width * 4,
+                         QImage::Format_RGBA8888);
+            // Premultiplied pixels draw without a conversion on every paint.
+            return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        }
+    } catch (const std::exception&) {
+        // Fall through to a whole-file decode.
+    }
+    QImage whole(QString::fromStdString(file.string()));
+    if (whole.isNull()) return std::nullopt;
+    return whole;
+}
+
+// ---------------------------------------------------------------------------
+// Cache
+
+ThumbnailCache::ThumbnailCache(Decoder decoder, Limits limits) : decoder_(std::move(decoder)), limits_(limits)
+{
+    workerPool_.setThreadPriority(QThread::LowPriority);
+}
+
+ThumbnailCache::~ThumbnailCache()
+{
+    workerPool_.waitForDone();
+}
+
+ThumbnailCache& ThumbnailCache::shared()
+{
+    // Never released: decodes still running at exit must find it alive.
+    static ThumbnailCache* cache = new ThumbnailCache();
+    return *cache;
+}
+
+std::string ThumbnailCache::cacheKey(const std::filesystem::path& file, double maxPixelSize)
+{
+    return file.string() + "#" + std::to_string(static_cast<long long>(std::ceil(maxPixelSize)));
+}
+
+int ThumbnailCache::decodeSize(double maxPixelSize)
+{
+    return std::max(96, static_cast<int>(std::ceil(maxPixelSize)));
+}
+
+std::size_t ThumbnailCache::estimatedMemoryCost(const QImage& image)
+{
+    const std::size_t cost = static_cast<std::size_t>(std::max(0, image.width())) *
+                             static_cast<std::size_t>(std::max(0, image.height())) * 4;
+    return std::max<std::size_t>(cost, 1);
+}
+
+ThumbnailCache::Image ThumbnailCache::lookup(const std::string& key)
+{
+    std::lock_guard guard(cacheMutex_);
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    recency_.splice(recency_.begin(), recency_, it->second.position);
+    return it->second.image;
+}
+
+void ThumbnailCache::insert(const std::string& key, Image image)
+{
+    std::lock_guard guard(cacheMutex_);
+    if (const auto it = entries_.find(key); it != entries_.end()) {
+        totalCost_ -= it->second.cost;
+        recency_.erase(it->second.position);
+        entries_.erase(it);
+    }
+    const std::size_t cost = estimatedMemoryCost(*image);
+    recency_.push_front(key);
+    entries_.emplace(key, Entry{std::move(image), cost, recency_.begin()});
+    totalCost_ += cost;
+    // The least recently used entries leave first.
+    while (!recency_.empty() && (entries_.size() > limits_.countLimit || totalCost_ > limits_.totalCostLimit)) {
+        const auto oldest = entries_.find(recency_.back());
+        totalCost_ -= oldest->second.cost;
+        entries_.erase(oldest);
+        recency_.pop_back();
+    }
+}
+
+ThumbnailCache::Image ThumbnailCache::cachedImage(const std::string& key) const
+{
+    std::lock_guard guard(cacheMutex_);
+    const auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : it->second.image;
+}
+
+std::size_t ThumbnailCache::entryCount() const
+{
+    std::lock_guard guard(cacheMutex_);
+    return entries_.size();
+}
+
+std::size_t ThumbnailCache::totalCost() const
+{
+    std::lock_guard guard(cacheMutex_);
+    return totalCost_;
+}
+
+void ThumbnailCache::waitForDecodes()
+{
+    workerPool_.waitForDone();
+}
+
+void ThumbnailCache::requestThumbnail(const std::filesystem::path& file, double maxPixelSize, Completion completion)
+{
+    const std::string key = cacheKey(file, maxPixelSize);
+    if (Image cached = lookup(key)) {
+        completion(std::move(cached));
+        return;
+    }
+    {
+        std::lock_guard guard(inFlightMutex_);
+        if (const auto it = inFlightCallbacks_.find(key); it != inFlightCallbacks_.end()) {
+            // The decode already running answers this request too.
+            it->second.push_back(std::move(completion));
+            return;
+        }
+        inFlightCallbacks_[key].push_back(std::move(completion));
+    }
+    const int size = decodeSize(maxPixelSize);
+    workerPool_.start([this, key, file, size] {
+        Image image;
+        if (auto decoded = decoder_(file, size); decoded && !decoded->isNull()) {
+            image = std::make_shared<const QImage>(std::move(*decoded));
+            insert(key, image); // a failure is not cached
+        }
+        std::vector<Completion> waiting;
+        {
+            std::lock_guard guard(inFlightMutex_);
+            if (const auto it = inFlightCallbacks_.find(key); it != inFlightCallbacks_.end()) {
+                waiting = std::move(it->second);
+                inFlightCallbacks_.erase(it);
+            }
+        }
+        auto deliver = [waiting = std::move(waiting), image] {
+            for (const auto& completion : waiting) completion(image);
+        };
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(app, std::move(deliver), Qt::QueuedConnection);
+        } else {
+            deliver();
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Thumbnail item
+
+LinuxImageThumbnail::LinuxImageThumbnail(QQuickItem* parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+QString LinuxImageThumbnail::taskID() const
+{
+    return QString::fromStdString(ThumbnailCache::cacheKey(imageURL_.toLocalFile().toStdString(), maxPixelSize_));
+}
+
+void LinuxImageThumbnail::setImageURL(const QUrl& url)
+{
+    if (imageURL_ == url) return;
+    const QString previous = taskID();
+    imageURL_ = url;
+    emit imageURLChanged();
+    taskMayHaveChanged(previous);
+}
+
+void LinuxImageThumbnail::setMaxPixelSize(qreal size)
+{
+    if (qFuzzyCompare(maxPixelSize_, size)) return;
+    const QString previous = taskID();
+    maxPixelSize_ = size;
+    emit maxPixelSizeChanged();
+    taskMayHaveChanged(previous);
+}
+
+void LinuxImageThumbnail::setRotationDegrees(qreal degrees)
+{
+    if (qFuzzyCompare(rotationDegrees_, degrees)) return;
+    rotationDegrees_ = degrees;
+    emit rotationDegreesChanged();
+    update();
+}
+
+void LinuxImageThumbnail::setContentMode(ContentMode mode)
+{
+    if (contentMode_ == mode) return;
+    contentMode_ = mode;
+    emit contentModeChanged();
+    update();
+}
+
+LinuxImageThumbnail::LoadState LinuxImageThumbnail::loadState() const
+{
+    if (loadedImage_) return Loaded;
+    return failedToLoad_ ? Failed : Loading;
+}
+
+void LinuxImageThumbnail::taskMayHaveChanged(const QString& previousTaskID)
+{
+    if (taskID() == previousTaskID) return;
+    emit taskIDChanged();
+    if (isShown_) requestThumbnail();
+}
+
+void LinuxImageThumbnail::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    updateShown();
+}
+
+void LinuxImageThumbnail::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemVisibleHasChanged) updateShown();
+}
+
+void LinuxImageThumbnail::updateShown()
+{
+    const bool shown = isComponentComplete() && isVisible() && window() != nullptr;
+    if (shown == isShown_) return;
+    isShown_ = shown;
+    if (shown) {
+        requestThumbnail();
+    } else {
+        // An answer still on its way is for a view that has gone.
+        loadToken_ = QUuid::createUuid();
+    }
+}
+
+void LinuxImageThumbnail::requestThumbnail()
+{
+    const QUuid token = QUuid::createUuid();
+    loadToken_ = token;
+    setLoadResult(nullptr, false);
+    ThumbnailCache& cache = cache_ ? *cache_ : ThumbnailCache::shared();
+    QPointer<LinuxImageThumbnail> self(this);
+    cache.requestThumbnail(imageURL_.toLocalFile().toStdString(), maxPixelSize_,
+                           [self, token](ThumbnailCache::Image image) {
+                               if (!self || self->loadToken_ != token) return;
+                               const bool failed = !image;
+                               self->setLoadResult(std::move(image), failed);
+                           });
+}
+
+void LinuxImageThumbnail::setLoadResult(std::shared_ptr<const QImage> image, bool failed)
+{
+    const LoadState before = loadState();
+    loadedImage_ = std::move(image);
+    failedToLoad_ = failed;
+    if (loadState() != before) emit loadStateChanged();
+    update();
+}
+
+void LinuxImageThumbnail::paint(QPainter* painter)
+{
+    if (!loadedImage_ || loadedImage_->isNull()) return;
+    const QSizeF frame = size();
+    const QSizeF imageSize = loadedImage_->size();
+    if (frame.isEmpty() || imageSize.isEmpty()) return;
+    const qreal widthScale = frame.width() / imageSize.width();
+    const qreal heightScale = frame.height() / imageSize.height();
+    const qreal scale = contentMode_ == Fill ? std::max(widthScale, heightScale) : std::min(widthScale, heightScale);
+    const QSizeF drawn = imageSize * scale;
+
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setRenderHint(QPainter::Antialiasing);
+    // Turned about the centre; the turn does not change the frame.
+    painter->translate(frame.width() / 2, frame.height() / 2);
+    painter->rotate(rotationDegrees_);
+    painter->drawImage(QRectF(QPointF(-drawn.width() / 2, -drawn.height() / 2), drawn), *loadedImage_);
+}
+
+// ---------------------------------------------------------------------------
+// Save panel
+
+void LinuxFileSavePanel::exportCopy(const std::filesystem::path& source, const std::filesystem::path& destination)
+{
+    files::copyFileAtomically(source, destination);
+}
+
+QString LinuxFileSavePanel::suggestedFileName(const QUrl& source) const
+{
+    return source.fileName();
+}
+
+QUrl LinuxFileSavePanel::defaultFolder() const
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists()) return QUrl::fromLocalFile(documents);
+    return QUrl::fromLocalFile(QDir::homePath());
+}
+
+QUrl LinuxFileSavePanel::suggestedDestination(const QUrl& source, const QUrl& folder) const
+{
+    return QUrl::fromLocalFile(QDir(folder.toLocalFile()).filePath(suggestedFileName(source)));
+}
+
+QStringList LinuxFileSavePanel::nameFilters(const QStringList& contentTypes) const
+{
+    QMimeDatabase database;
+    QStringList filters;
+    for (const QString& type : contentTypes) {
+        const QMimeType mimeType = database.mimeTypeForName(type);
+        if (mimeType.isValid() && !mimeType.filterString().isEmpty()) filters << mimeType.filterString();
+    }
+    // Related files (a .csv or .log beside .txt) stay visible and choosable.
+    filters << QStringLiteral("All files (*)");
+    return filters;
+}
+
+QString LinuxFileSavePanel::copy(const QUrl& source, const QUrl& destination) const
+{
+    if (!source.isLocalFile() || !destination.isLocalFile()) return QStringLiteral("Only local files can be saved.");
+    try {
+        exportCopy(source.toLocalFile().toStdString(), destination.toLocalFile().toStdString());
+        return {};
+    } catch (const std::exception& error) {
+        return QString::fromStdString(error.what());
+    }
+}
+
+} // namespace quendral

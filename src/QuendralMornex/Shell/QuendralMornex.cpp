@@ -1,0 +1,82 @@
+#include "QuendralMornex/Shell/QuendralMornex.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include <utility>
+
+#include "QuendralCore/AppIdentity.h"
+#include "QuendralMornex/Shell/AppRuntimeSupport.h"
+#include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
+
+namespace quendral {
+
+QuendralMornexApp::QuendralMornexApp(std::optional<std::filesystem::path> appDirectoryURL,
+                                     UpdateControllerFactory updateControllerFactory, QObject* parent)
+    : QObject(parent), appDirectoryURL_(std::move(appDirectoryURL)),
+      updateControllerFactory_(std::move(updateControllerFactory))
+{
+}
+
+AppStore* QuendralMornexApp::store()
+{
+    if (!store_) store_ = new AppStore(appDirectoryURL_, nullptr, this);
+    return store_;
+}
+
+AppUpdateController* QuendralMornexApp::updateController()
+{
+    if (!updateController_) {
+        updateController_ = updateControllerFactory_ ? updateControllerFactory_(*this) : makeDefaultUpdateController();
+        updateController_->setParent(this);
+    }
+    return updateController_;
+}
+
+AppUpdateController* QuendralMornexApp::makeDefaultUpdateController()
+{
+    // At most one manifest's worth of bytes is read from the update site.
+    CurlHttpClient::Options options;
+    options.maximumResponseBytes = AppUpdateController::maximumManifestBytes;
+    auto settings = std::make_shared<QSettings>(
+        QString::fromStdString(settingsFile(store()->appDirectoryURL()).string()), QSettings::IniFormat);
+    return new AppUpdateController(AppReleasePlatform::linux, AppUpdateController::defaultManifestURL(),
+                                   AppUpdateController::currentInstalledRelease(),
+                                   std::make_shared<CurlHttpClient>(options), std::move(settings), date::now,
+                                   automaticCheckInterval, AppUpdateController::defaultUpdateSiteDomain(),
+                                   std::chrono::seconds(12), this);
+}
+
+QUrl QuendralMornexApp::mainViewURL()
+{
+    return QUrl(QStringLiteral("qrc:/QuendralMornex/qml/Main.qml"));
+}
+
+std::filesystem::path QuendralMornexApp::settingsFile(const std::filesystem::path& dataFolder)
+{
+    return dataFolder / "settings.ini";
+}
+
+int QuendralMornexApp::exec(int argc, char** argv)
+{
+    // The web engine must be set up before the application object exists.
+    QtWebEngineQuick::initialize();
+    QGuiApplication application(argc, argv);
+
+    const std::filesystem::path dataFolder = AppIdentity::resolvedAppSupportDirectoryURL();
+    AppRuntimeSupport::prepareForLaunch(dataFolder);
+    LinuxAppRuntimeSupport::configureControlsStyle();
+
+    QuendralMornexApp app;
+    QQmlApplicationEngine engine;
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
+    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
+    engine.load(mainViewURL());
+    if (engine.rootObjects().isEmpty()) return 1;
+    return application.exec();
+}
+
+} // namespace quendral

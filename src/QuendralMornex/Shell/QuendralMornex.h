@@ -1,0 +1,65 @@
+#pragma once
+// The application type: prepares the process, owns the store and the update
+// controller (each made once, on first use) and shows the main window with
+// its menu commands and the About window.
+
+#include <QObject>
+#include <QSettings>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/Updates/AppUpdateController.h"
+
+namespace quendral {
+
+class QuendralMornexApp : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The process has one application object.")
+
+    Q_PROPERTY(quendral::AppStore* store READ store CONSTANT)
+    Q_PROPERTY(quendral::AppUpdateController* updateController READ updateController CONSTANT)
+
+public:
+    /// Window sizes of the main window, in logical pixels.
+    static constexpr int defaultWindowWidth = 1180;
+    static constexpr int defaultWindowHeight = 820;
+    /// How often the automatic update check may run.
+    static constexpr double automaticCheckInterval = 86400;
+
+    using UpdateControllerFactory = std::function<AppUpdateController*(QuendralMornexApp& app)>;
+
+    /// Without a data folder the store uses the user's own; without a factory
+    /// the update controller checks the update site this build names.
+    explicit QuendralMornexApp(std::optional<std::filesystem::path> appDirectoryURL = std::nullopt,
+                               UpdateControllerFactory updateControllerFactory = {}, QObject* parent = nullptr);
+
+    AppStore* store();
+    AppUpdateController* updateController();
+
+    /// The main window's QML.
+    static QUrl mainViewURL();
+    /// The update controller the application checks with, keeping its last check
+    /// time in the store's data folder.
+    AppUpdateController* makeDefaultUpdateController();
+    /// Where the last update check time is kept: a small settings file in the data folder.
+    static std::filesystem::path settingsFile(const std::filesystem::path& dataFolder);
+
+    /// The whole program: prepares the process, shows the main window and runs
+    /// the event loop until the application quits.
+    static int exec(int argc, char** argv);
+
+private:
+    std::optional<std::filesystem::path> appDirectoryURL_;
+    UpdateControllerFactory updateControllerFactory_;
+    AppStore* store_ = nullptr;
+    AppUpdateController* updateController_ = nullptr;
+};
+
+} // namespace quendral

@@ -1,0 +1,111 @@
+#include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Crypto.h"
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Text.h"
+
+namespace quendral {
+
+std::string VisionPreparedImageData::base64Data() const { return crypto::base64Encode(data); }
+
+std::string VisionPreparedImageData::dataURL() const { return "data:" + mediaType + ";base64," + base64Data(); }
+
+namespace VisionInputImagePreparer {
+
+namespace {
+
+std::string lowercasedExtension(const Url& imageURL)
+{
+    const std::string name = imageURL.lastPathComponent();
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return {};
+    return text::lowercased(std::string_view(name).substr(dot + 1));
+}
+
+/// The whole file, or nothing when it cannot be read; a failed read only sends
+/// the photo down the re-encoding path, which then reports it.
+std::optional<images::Bytes> readPhoto(const Url& imageURL)
+{
+    const auto path = imageURL.filePath();
+    if (!path) return std::nullopt;
+    try {
+        return files::readFileIfExists(*path);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool fitsWithin(const PixelSize& size, int maxLongEdge)
+{
+    return size.width > 0 && size.height > 0 && std::max(size.width, size.height) <= maxLongEdge;
+}
+
+} // namespace
+
+VisionPreparedImageData prepareForOpenAI(const Url& imageURL) { return prepare(imageURL, defaultMaxLongEdge); }
+
+VisionPreparedImageData prepareForGemini(const Url& imageURL) { return prepare(imageURL, defaultMaxLongEdge); }
+
+VisionPreparedImageData prepare(const Url& imageURL, int maxLongEdge)
+{
+    const std::optional<std::string> mediaType = supportedMediaType(lowercasedExtension(imageURL));
+    std::optional<images::Bytes> bytes = readPhoto(imageURL);
+    if (mediaType && bytes && !bytes->empty()) {
+        // Only the header is read here: a photo that fits is never decoded.
+        if (const auto size = images::pixelSize(*bytes); size && fitsWithin(*size, maxLongEdge)) {
+            return {*mediaType, std::move(*bytes)};
+        }
+    }
+
+    if (!bytes || bytes->empty() || maxLongEdge < 1) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
+    images::Bytes jpeg;
+    try {
+        // Decodes at the reduced size directly, turns the photo upright and
+        // encodes, without an intermediate full-size image.
+        jpeg = images::thumbnailJpeg(*bytes, maxLongEdge, jpegCompressionQuality);
+    } catch (const ImageError&) {
+        throw OpenAIItemIdentifierError::invalidImageData(imageURL);
+    }
+    if (jpeg.empty()) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
+    return {"image/jpeg", std::move(jpeg)};
+}
+
+std::optional<std::string> supportedMediaType(std::string_view fileExtension)
+{
+    const std::string extension = text::lowercased(fileExtension);
+    if (extension == "jpg" || extension == "jpeg") return "image/jpeg";
+    if (extension == "png") return "image/png";
+    if (extension == "gif") return "image/gif";
+    if (extension == "webp") return "image/webp";
+    if (extension == "heic") return "image/heic";
+    if (extension == "bmp") return "image/bmp";
+    if (extension == "tif" || extension == "tiff") return "image/tiff";
+    return std::nullopt;
+}
+
+std::optional<PixelSize> pixelSize(const Url& imageURL)
+{
+    const auto path = imageURL.filePath();
+    if (!path) return std::nullopt;
+    const auto size = images::pixelSize(*path);
+    if (!size || size->width <= 0 || size->height <= 0) return std::nullopt;
+    return size;
+}
+
+std::optional<RgbaImage> downsampledImage(const Url& imageURL, int maxLongEdge)
+{
+    const auto path = imageURL.filePath();
+    if (!path || maxLongEdge < 1) return std::nullopt;
+    try {
+        return images::thumbnail(*path, maxLongEdge);
+    } catch (const ImageError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace VisionInputImagePreparer
+} // namespace quendral

@@ -1,0 +1,173 @@
+#include "QuendralWorkflowCore/LLMRetry/LLMRetryHelpers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+
+#include "QuendralFoundation/Regex.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/LLMRetry/LLMProviderFailureCoordinator.h"
+
+namespace quendral {
+
+namespace {
+
+const OpenAIItemIdentifierError* requestFailure(const std::exception& error)
+{
+    const auto* shared = dynamic_cast<const OpenAIItemIdentifierError*>(&error);
+    if (shared && shared->kind() == OpenAIItemIdentifierError::Kind::requestFailed) return shared;
+    return nullptr;
+}
+
+/// An optional sign and decimal digits only; none when it does not fit.
+std::optional<long long> decimalInteger(std::string_view text)
+{
+    // from_chars reads a minus but not a plus.
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return std::nullopt;
+    }
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+int cappedSeconds(long long seconds)
+{
+    return static_cast<int>(std::min<long long>(seconds, llmRetryCooldownCapSeconds));
+}
+
+int baseCooldownSeconds(std::optional<int> statusCode)
+{
+    if (!statusCode) return 2;
+    switch (*statusCode) {
+    case 429: return 6;
+    case 529: return 5;
+    case 503: return 4;
+    case 500:
+    case 502:
+    case 504: return 3;
+    default: return 2;
+    }
+}
+
+} // namespace
+
+const std::set<int>& transientLLMRetryableStatusCodes()
+{
+    static const std::set<int> codes = {408, 425, 429, 500, 502, 503, 504, 529};
+    return codes;
+}
+
+OpenAIItemIdentifierError llmRequestFailure(int statusCode, std::string_view message, const HttpResponse& response,
+                                            const LLMClock& now)
+{
+    std::string text = text::trimmed(message);
+    if (const auto seconds = retryAfterSeconds(response, now())) {
+        text += " Retry-After: " + std::to_string(*seconds) + "s.";
+    }
+    return OpenAIItemIdentifierError::requestFailed(statusCode, std::move(text));
+}
+
+std::optional<int> retryAfterSeconds(const HttpResponse& response, Date now)
+{
+    const auto header = response.header("Retry-After");
+    if (!header) return std::nullopt;
+    const std::string value = text::trimmed(*header);
+
+    if (const auto seconds = decimalInteger(value); seconds && *seconds > 0) return cappedSeconds(*seconds);
+
+    const auto date = date::parseHttpDate(value);
+    if (!date) return std::nullopt;
+    const double difference = std::chrono::duration<double>(*date - now).count();
+    const double roundedUp = std::ceil(difference);
+    if (!(roundedUp >= 1)) return std::nullopt;
+    return cappedSeconds(roundedUp > 1e9 ? 1000000000LL : static_cast<long long>(roundedUp));
+}
+
+std::optional<int> retryAfterSecondsFromLLMError(const std::exception& error)
+{
+    const auto* failure = requestFailure(error);
+    if (!failure) return std::nullopt;
+    static const Regex marker("Retry-After:\\s*([0-9]+)s");
+    const auto match = marker.firstMatch(failure->message());
+    if (!match) return std::nullopt;
+    const auto seconds = decimalInteger(match->group(1));
+    if (!seconds || *seconds < 1) return std::nullopt;
+    return cappedSeconds(*seconds);
+}
+
+std::optional<int> llmStatusCode(const std::exception& error)
+{
+    if (const auto* failure = requestFailure(error)) return failure->statusCode();
+    return std::nullopt;
+}
+
+bool isRetryableLLMStatusCode(int statusCode)
+{
+    return transientLLMRetryableStatusCodes().count(statusCode) > 0;
+}
+
+bool isRetryableLLMNetworkError(const std::exception& error)
+{
+    const auto* network = dynamic_cast<const HttpError*>(&error);
+    if (!network) return false;
+    switch (network->kind()) {
+    case HttpErrorKind::timedOut:
+    case HttpErrorKind::cannotFindHost:
+    case HttpErrorKind::cannotConnectToHost:
+    case HttpErrorKind::networkConnectionLost:
+    case HttpErrorKind::dnsLookupFailed:
+    case HttpErrorKind::notConnectedToInternet:
+    case HttpErrorKind::resourceUnavailable: return true;
+    case HttpErrorKind::cancelled:
+    case HttpErrorKind::other: return false;
+    }
+    return false;
+}
+
+bool isTransientLLMOperationError(const std::exception& error)
+{
+    if (LLMProviderFailureCoordinator::isInsufficientBalanceError(error)) return false;
+    if (const auto* failure = requestFailure(error)) {
+        if (failure->statusCode() >= 0) return isRetryableLLMStatusCode(failure->statusCode());
+        return true; // no HTTP answer at all
+    }
+    return isRetryableLLMNetworkError(error);
+}
+
+int llmRetryCooldownSeconds(const std::exception& error, int attempt)
+{
+    if (const auto seconds = retryAfterSecondsFromLLMError(error)) return *seconds;
+    const int shift = std::clamp(attempt - 1, 0, 6);
+    return std::min(baseCooldownSeconds(llmStatusCode(error)) << shift, llmRetryCooldownCapSeconds);
+}
+
+std::string llmRetryReason(const std::exception& error)
+{
+    if (const auto* failure = requestFailure(error); failure && failure->statusCode() >= 0) {
+        return "Provider returned HTTP " + std::to_string(failure->statusCode()) + ".";
+    }
+    if (const auto* network = dynamic_cast<const HttpError*>(&error)) {
+        return "Network error (" + std::to_string(network->code()) + ").";
+    }
+    return "Temporary AI provider failure.";
+}
+
+OpenAIItemIdentifierError normalizedLLMRetryExhaustionError(const std::exception& error, int maxAttempts)
+{
+    const std::string attempts = std::to_string(maxAttempts);
+    if (const auto* failure = requestFailure(error)) {
+        const std::string& message = failure->message();
+        if (text::lowercased(message).find("after " + attempts + " attempts") != std::string::npos) {
+            return *failure;
+        }
+        return OpenAIItemIdentifierError::requestFailed(failure->statusCode(),
+                                                        message + " (after " + attempts + " attempts)");
+    }
+    return OpenAIItemIdentifierError::requestFailed(-1, std::string(error.what()) + " (after " + attempts + " attempts)");
+}
+
+} // namespace quendral

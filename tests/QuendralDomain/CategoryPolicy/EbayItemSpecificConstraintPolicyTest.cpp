@@ -1,0 +1,130 @@
+#include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
+
+#include <gtest/gtest.h>
+
+#include "QuendralFoundation/Text.h"
+
+namespace quendral {
+namespace {
+
+namespace Policy = EbayItemSpecificConstraintPolicy;
+
+EbayCategoryAspectMetadata aspect(std::string cardinality, std::optional<int> maxLength)
+{
+    EbayCategoryAspectMetadata metadata;
+    metadata.fieldName = "Color";
+    metadata.itemToAspectCardinality = std::move(cardinality);
+    metadata.maxLength = maxLength;
+    return metadata;
+}
+
+std::string repeated(std::string_view unit, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i) out += unit;
+    return out;
+}
+
+TEST(EbayItemSpecificConstraintPolicy, CardinalityDecidesMultipleValues)
+{
+    for (const char* multi : {"MULTI", "multi", "  Multiple\n", "MULTIPLE"}) {
+        EXPECT_TRUE(Policy::allowsMultipleValues(aspect(multi, std::nullopt))) << multi;
+    }
+    for (const char* single : {"SINGLE", "", "MULTIPLES", "many"}) {
+        EXPECT_FALSE(Policy::allowsMultipleValues(aspect(single, std::nullopt))) << single;
+    }
+    EXPECT_FALSE(Policy::allowsMultipleValues(std::nullopt));
+}
+
+TEST(EbayItemSpecificConstraintPolicy, LimitsFallBackToSixtyFiveAndMultiValuedEditorsHaveNone)
+{
+    struct Case {
+        std::optional<EbayCategoryAspectMetadata> metadata;
+        int effective;
+        std::optional<int> editor;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, 65, 65},
+        {aspect("SINGLE", std::nullopt), 65, 65},
+        {aspect("SINGLE", 30), 30, 30},
+        {aspect("SINGLE", 0), 65, 65},
+        {aspect("SINGLE", -4), 65, 65},
+        {aspect("SINGLE", 120), 120, 120},
+        {aspect("MULTI", 30), 30, std::nullopt},
+        {aspect("multiple", std::nullopt), 65, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Policy::effectiveValueMaxLength(c.metadata), c.effective);
+        EXPECT_EQ(Policy::editorMaxLength(c.metadata), c.editor);
+    }
+}
+
+TEST(EbayItemSpecificConstraintPolicy, NamesAreTrimmedAndCutToSixtyFiveCharacters)
+{
+    const std::string exact = repeated("a", 65);
+    EXPECT_EQ(Policy::sanitizedFieldName("  " + exact + "\n"), exact);
+    EXPECT_EQ(Policy::sanitizedFieldName(exact + "b"), exact);
+
+    // The 65th character is a space: the cut is trimmed again.
+    const std::string name = repeated("a", 64) + " " + repeated("b", 5);
+    EXPECT_EQ(Policy::sanitizedFieldName(name), repeated("a", 64));
+
+    EXPECT_EQ(Policy::sanitizedFieldName(" \t\n "), "");
+}
+
+TEST(EbayItemSpecificConstraintPolicy, LengthsCountUserPerceivedCharacters)
+{
+    // "é" written as e + combining acute: two code points, three bytes, one character.
+    const std::string decomposed = repeated("e\xCC\x81", 65);
+    EXPECT_EQ(Policy::sanitizedFieldName(decomposed), decomposed);
+
+    // A family emoji is several code points joined; it is never cut in half.
+    const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+    const std::string value = repeated(family, 12);
+    const auto metadata = aspect("SINGLE", 10);
+    const std::string cut = Policy::sanitizedValue(value, metadata);
+    EXPECT_EQ(cut, repeated(family, 10));
+    EXPECT_EQ(text::graphemeCount(cut), 10u);
+}
+
+TEST(EbayItemSpecificConstraintPolicy, ValuesAreCutOneAtATimeToTheAspectLimit)
+{
+    const auto multi = aspect("MULTI", 30);
+    EXPECT_EQ(Policy::sanitizedValue(repeated("x", 40), multi), repeated("x", 30));
+    // Value sanitising does not split.
+    EXPECT_EQ(Policy::sanitizedValue(" Red; Blue ", multi), "Red; Blue");
+    EXPECT_EQ(Policy::sanitizedValue(repeated("y", 70), aspect("SINGLE", 0)), repeated("y", 65));
+    EXPECT_EQ(Policy::sanitizedValue(repeated("z", 70), std::nullopt), repeated("z", 65));
+    EXPECT_EQ(Policy::sanitizedValue("   ", multi), "");
+}
+
+TEST(EbayItemSpecificConstraintPolicy, SplitsMultiValuedTextsAndDropsRepeatsIgnoringCase)
+{
+    const auto multi = aspect("Multi", std::nullopt);
+    const std::vector<std::string> three{"Red", "blue", "Green"};
+    EXPECT_EQ(Policy::separatedRawValues("Red; blue;RED\n\nGreen", multi), three);
+    EXPECT_EQ(Policy::separatedRawValues("Red\r\nblue\rGreen;", multi), three);
+    EXPECT_EQ(Policy::separatedRawValues("   ", multi), std::vector<std::string>{});
+    EXPECT_EQ(Policy::separatedRawValues(";;", multi), std::vector<std::string>{});
+    // No length limit here: callers sanitise each value afterwards.
+    EXPECT_EQ(Policy::separatedRawValues(repeated("w", 80), aspect("MULTI", 10)),
+              std::vector<std::string>{repeated("w", 80)});
+
+    for (const auto& single : {std::optional<EbayCategoryAspectMetadata>{}, std::optional{aspect("SINGLE", 65)}}) {
+        EXPECT_EQ(Policy::separatedRawValues(" Red; Blue \n", single), std::vector<std::string>{"Red; Blue"});
+        EXPECT_EQ(Policy::separatedRawValues("  ", single), std::vector<std::string>{});
+    }
+}
+
+TEST(EbayItemSpecificConstraintPolicy, JoinedValuesSplitBackIntoTheSameValues)
+{
+    EXPECT_EQ(Policy::joinedDisplayValue({}), "");
+    EXPECT_EQ(Policy::joinedDisplayValue({"Red"}), "Red");
+    const std::vector<std::string> values{"Red", "Navy Blue", "Green"};
+    const std::string joined = Policy::joinedDisplayValue(values);
+    EXPECT_EQ(joined, "Red; Navy Blue; Green");
+    EXPECT_EQ(Policy::separatedRawValues(joined, aspect("MULTI", std::nullopt)), values);
+}
+
+} // namespace
+} // namespace quendral

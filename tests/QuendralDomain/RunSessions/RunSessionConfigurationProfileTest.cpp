@@ -1,0 +1,25 @@
+#include "QuendralDomain/RunSessions/RunSessionConfigurationProfile.h"
+
+#include <gtest/gtest.h>
+
+#include "QuendralDomain/SellerAccounts/UserProfileDomain.h"
+
+namespace quendral {
+namespace {
+
+TEST(RunSessionConfigurationProfile, OverrideWinsOverTheProfilesProvider)
+{
+    UserProfile profile;
+    profile.selectedLLMProvider = LLMProvider::google;
+
+    auto configuration = RunSessionConfiguration::fastItemIdentification();
+    EXPECT_EQ(effectiveLLMProvider(configuration, profile), LLMProvider::google);
+
+    for (const auto provider : allLLMProviders) {
+        configuration.llmProviderOverride = provider;
+        EXPECT_EQ(effectiveLLMProvider(configuration, profile), provider);
+    }
+}
+
+} // namespace
+} // namespace quendral

@@ -1,0 +1,309 @@
+#include "QuendralMornex/Components/LinuxContentViewPlatformAdapters.h"
+
+#include <QQuickItem>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralMornex/QtTestSupport.h"
+
+namespace quendral {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing_support::processEventsUntil;
+
+/// A decoder that counts its calls, remembers the sizes it was asked for and
+/// can be held back until a test lets it go.
+struct CountingDecoder {
+    std::atomic<int> calls{0};
+    std::atomic<bool> released{true};
+    std::mutex mutex;
+    std::vector<int> sizes;
+    std::vector<std::thread::id> threads;
+
+    ThumbnailCache::Decoder decoder()
+    {
+        return [this](const fs::path& file, int size) -> std::optional<QImage> {
+            while (!released) std::this_thread::sleep_for(1ms);
+            ++calls;
+            {
+                std::lock_guard guard(mutex);
+                sizes.push_back(size);
+                threads.push_back(std::this_thread::get_id());
+            }
+            if (file.filename() == "missing.jpg") return std::nullopt;
+            QImage image(size, size / 2, QImage::Format_RGBA8888_Premultiplied);
+            image.fill(Qt::red);
+            return image;
+        };
+    }
+};
+
+TEST(ThumbnailCache, KeysSizesAndCosts)
+{
+    EXPECT_EQ(ThumbnailCache::cacheKey("/p/a b.jpg", 40), "/p/a b.jpg#40");
+    EXPECT_EQ(ThumbnailCache::cacheKey("/p/a.jpg", 239.5), "/p/a.jpg#240");
+    EXPECT_EQ(ThumbnailCache::cacheKey("/p/a.jpg", 240.2), "/p/a.jpg#241");
+    EXPECT_EQ(ThumbnailCache::decodeSize(40), 96);
+    EXPECT_EQ(ThumbnailCache::decodeSize(239.5), 240);
+    EXPECT_EQ(ThumbnailCache::decodeSize(240.2), 241);
+    EXPECT_EQ(ThumbnailCache::estimatedMemoryCost(QImage(10, 20, QImage::Format_RGBA8888)), 800u);
+    EXPECT_EQ(ThumbnailCache::estimatedMemoryCost(QImage()), 1u);
+}
+
+TEST(ThumbnailCache, OneDecodeServesEveryWaitingRequestOffTheUiThread)
+{
+    CountingDecoder counting;
+    counting.released = false;
+    ThumbnailCache cache(counting.decoder());
+    std::vector<std::string> answers;
+    cache.requestThumbnail("/photos/a.jpg", 120, [&](ThumbnailCache::Image image) {
+        answers.push_back(image ? "first" : "first:none");
+    });
+    cache.requestThumbnail("/photos/a.jpg", 119.2, [&](ThumbnailCache::Image image) {
+        answers.push_back(image ? "second" : "second:none");
+    });
+    EXPECT_TRUE(answers.empty()) << "a decode answers later, never within the call";
+    counting.released = true;
+    ASSERT_TRUE(processEventsUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(counting.calls, 1);
+    EXPECT_NE(counting.threads.at(0), std::this_thread::get_id());
+
+    // A hit answers at once, before the call returns, and decodes nothing.
+    bool answered = false;
+    cache.requestThumbnail("/photos/a.jpg", 120, [&](ThumbnailCache::Image image) { answered = image != nullptr; });
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(counting.calls, 1);
+}
+
+TEST(ThumbnailCache, SizesMakeSeparateEntriesAndFailuresAreNotKept)
+{
+    CountingDecoder counting;
+    ThumbnailCache cache(counting.decoder());
+    int answers = 0;
+    int missing = 0;
+    const auto count = [&](ThumbnailCache::Image image) {
+        ++answers;
+        if (!image) ++missing;
+    };
+    cache.requestThumbnail("/photos/a.jpg", 40, count);
+    cache.requestThumbnail("/photos/a.jpg", 80, count);
+    cache.requestThumbnail("/photos/missing.jpg", 80, count);
+    ASSERT_TRUE(processEventsUntil([&] { return answers == 3; }));
+    EXPECT_EQ(counting.calls, 3);
+    std::sort(counting.sizes.begin(), counting.sizes.end());
+    EXPECT_EQ(counting.sizes, (std::vector<int>{96, 96, 96}));
+    EXPECT_TRUE(cache.cachedImage("/photos/a.jpg#40"));
+    EXPECT_TRUE(cache.cachedImage("/photos/a.jpg#80"));
+    EXPECT_FALSE(cache.cachedImage("/photos/missing.jpg#80"));
+    EXPECT_EQ(missing, 1);
+
+    // The failed file is decoded again on the next request.
+    cache.requestThumbnail("/photos/missing.jpg", 80, count);
+    ASSERT_TRUE(processEventsUntil([&] { return answers == 4; }));
+    EXPECT_EQ(counting.calls, 4);
+}
+
+TEST(ThumbnailCache, StaysWithinItsLimits)
+{
+    CountingDecoder counting;
+    // 96 x 48 pixels cost 18,432 each.
+    ThumbnailCache byCount(counting.decoder(), {3, 1u << 30});
+    ThumbnailCache byCost(counting.decoder(), {600, 18432 * 2});
+    int answers = 0;
+    for (int i = 0; i < 5; ++i) {
+        const fs::path file = "/photos/" + std::to_string(i) + ".jpg";
+        byCount.requestThumbnail(file, 96, [&](ThumbnailCache::Image) { ++answers; });
+        byCost.requestThumbnail(file, 96, [&](ThumbnailCache::Image) { ++answers; });
+        ASSERT_TRUE(processEventsUntil([&] { return answers == 2 * (i + 1); }));
+    }
+    EXPECT_EQ(byCount.entryCount(), 3u);
+    EXPECT_TRUE(byCount.cachedImage("/photos/4.jpg#96"));
+    EXPECT_FALSE(byCount.cachedImage("/photos/0.jpg#96"));
+    EXPECT_EQ(byCost.entryCount(), 2u);
+    EXPECT_LE(byCost.totalCost(), 18432u * 2);
+}
+
+TEST(MakeThumbnail, UprightDownScaledCopies)
+{
+    QTemporaryDir folder;
+    const fs::path plain = folder.filePath(QStringLiteral("plain.jpg")).toStdString();
+    const fs::path turned = folder.filePath(QStringLiteral("turned.jpg")).toStdString();
+    files::writeAtomically(plain, testing_support::markedJpeg(400, 200));
+    files::writeAtomically(turned, testing_support::markedJpeg(400, 200, 6));
+
+    const auto small = makeThumbnail(plain, 100);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->size(), QSize(100, 50));
+    // Orientation 6 stands the photo upright: the marked corner moves to the top right.
+    const auto upright = makeThumbnail(turned, 100);
+    ASSERT_TRUE(upright);
+    EXPECT_EQ(upright->size(), QSize(50, 100));
+    EXPECT_GT(upright->pixelColor(40, 10).red(), 200);
+    EXPECT_LT(upright->pixelColor(10, 10).red(), 60);
+
+    const fs::path text = folder.filePath(QStringLiteral("note.jpg")).toStdString();
+    files::writeAtomically(text, std::string_view("not an image"));
+    EXPECT_FALSE(makeThumbnail(text, 100));
+    EXPECT_FALSE(makeThumbnail(folder.filePath(QStringLiteral("missing.jpg")).toStdString(), 100));
+}
+
+struct ImageThumbnailViewTest : ::testing::Test {
+    QTemporaryDir folder;
+    QUrl write(const QString& name, int width, int height)
+    {
+        const fs::path path = folder.filePath(name).toStdString();
+        files::writeAtomically(path, testing_support::markedJpeg(width, height));
+        return QUrl::fromLocalFile(folder.filePath(name));
+    }
+};
+
+TEST_F(ImageThumbnailViewTest, LoadsFailsAndFollowsItsFile)
+{
+    const QUrl first = write(QStringLiteral("first.jpg"), 300, 200);
+    const QUrl second = write(QStringLiteral("second.jpg"), 200, 300);
+    testing_support::LoadedView view(QStringLiteral("ImageThumbnail.qml"),
+                                     {{QStringLiteral("imageURL"), first}, {QStringLiteral("maxPixelSize"), 120.0}});
+    ASSERT_TRUE(view.root());
+    auto* item = qobject_cast<LinuxImageThumbnail*>(view.find(QStringLiteral("platformThumbnail")));
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(processEventsUntil([&] { return item->loadState() == LinuxImageThumbnail::Loaded; }));
+    EXPECT_EQ(item->loadedImage()->size(), QSize(120, 80));
+
+    // Turning or changing the content mode redraws what is held, without a decode.
+    view.root()->setProperty("rotationDegrees", 90.0);
+    view.root()->setProperty("contentMode", int(LinuxImageThumbnail::Fill));
+    EXPECT_EQ(item->loadState(), LinuxImageThumbnail::Loaded);
+
+    // A new file: loading, then that file's thumbnail.
+    view.root()->setProperty("imageURL", second);
+    EXPECT_EQ(item->loadState(), LinuxImageThumbnail::Loading);
+    ASSERT_TRUE(processEventsUntil([&] { return item->loadState() == LinuxImageThumbnail::Loaded; }));
+    EXPECT_EQ(item->loadedImage()->size(), QSize(80, 120));
+
+    // A missing file: the warning symbol.
+    view.root()->setProperty("imageURL", QUrl::fromLocalFile(folder.filePath(QStringLiteral("gone.jpg"))));
+    ASSERT_TRUE(processEventsUntil([&] { return item->loadState() == LinuxImageThumbnail::Failed; }));
+    EXPECT_TRUE(view.find(QStringLiteral("failureSymbol"))->property("visible").toBool());
+    EXPECT_FALSE(view.find(QStringLiteral("loadingIndicator"))->property("visible").toBool());
+    EXPECT_TRUE(view.problems().isEmpty()) << view.problems().join('\n').toStdString();
+}
+
+TEST_F(ImageThumbnailViewTest, LateAnswersAreIgnored)
+{
+    CountingDecoder counting;
+    counting.released = false;
+    ThumbnailCache cache(counting.decoder());
+
+    testing_support::LoadedView view(QStringLiteral("ImageThumbnail.qml"));
+    auto* item = qobject_cast<LinuxImageThumbnail*>(view.find(QStringLiteral("platformThumbnail")));
+    ASSERT_TRUE(item);
+    item->setCache(&cache);
+    item->setMaxPixelSize(200);
+    item->setImageURL(QUrl::fromLocalFile(QStringLiteral("/photos/one.jpg")));
+    item->setImageURL(QUrl::fromLocalFile(QStringLiteral("/photos/two.jpg")));
+    counting.released = true;
+    ASSERT_TRUE(processEventsUntil([&] { return item->loadState() == LinuxImageThumbnail::Loaded; }));
+    cache.waitForDecodes();
+    testing_support::processEventsFor(50ms);
+    EXPECT_EQ(item->loadedImage(), cache.cachedImage("/photos/two.jpg#200"));
+
+    // Hidden before its answer arrives: the answer is dropped but still cached;
+    // shown again, the cached thumbnail appears at once.
+    counting.released = false;
+    item->setImageURL(QUrl::fromLocalFile(QStringLiteral("/photos/three.jpg")));
+    item->setVisible(false);
+    counting.released = true;
+    cache.waitForDecodes();
+    testing_support::processEventsFor(50ms);
+    EXPECT_EQ(item->loadState(), LinuxImageThumbnail::Loading);
+    EXPECT_TRUE(cache.cachedImage("/photos/three.jpg#200"));
+    item->setVisible(true);
+    EXPECT_EQ(item->loadState(), LinuxImageThumbnail::Loaded);
+}
+
+struct SavePanelTest : ::testing::Test {
+    QTemporaryDir folder;
+    fs::path path(const char* name) const { return fs::path(folder.path().toStdString()) / name; }
+};
+
+TEST_F(SavePanelTest, CopiesReplacingAnExistingFile)
+{
+    files::writeAtomically(path("results.csv"), std::string_view("new results"));
+    files::writeAtomically(path("chosen.csv"), std::string_view("old results"));
+    LinuxFileSavePanel::exportCopy(path("results.csv"), path("chosen.csv"));
+    EXPECT_EQ(files::readTextFile(path("chosen.csv")), "new results");
+    EXPECT_EQ(files::readTextFile(path("results.csv")), "new results");
+}
+
+TEST_F(SavePanelTest, AFailedCopyKeepsTheExistingFile)
+{
+    files::writeAtomically(path("chosen.csv"), std::string_view("old results"));
+    // A missing source, and a source that fails half way (a folder cannot be read as a file).
+    EXPECT_THROW(LinuxFileSavePanel::exportCopy(path("missing.csv"), path("chosen.csv")), FileError);
+    fs::create_directory(path("folder"));
+    EXPECT_THROW(LinuxFileSavePanel::exportCopy(path("folder"), path("chosen.csv")), FileError);
+    EXPECT_EQ(files::readTextFile(path("chosen.csv")), "old results");
+    EXPECT_EQ(files::listFolder(folder.path().toStdString()).size(), 2u) << "no temporary file is left behind";
+
+    LinuxFileSavePanel panel;
+    EXPECT_FALSE(panel.copy(QUrl::fromLocalFile(QString::fromStdString(path("missing.csv").string())),
+                            QUrl::fromLocalFile(QString::fromStdString(path("chosen.csv").string())))
+                     .isEmpty());
+}
+
+TEST_F(SavePanelTest, PanelOffersTheSourceNameAndReportsItsOutcome)
+{
+    fs::create_directories(path("logs"));
+    fs::create_directories(path("chosen"));
+    files::writeAtomically(path("logs") / "run-20260101-120000.log", std::string_view("log lines"));
+    files::writeAtomically(path("chosen") / "run-20260101-120000.log", std::string_view("older log"));
+    const QUrl source =
+        QUrl::fromLocalFile(QString::fromStdString((path("logs") / "run-20260101-120000.log").string()));
+    const QUrl chosenFolder = QUrl::fromLocalFile(QString::fromStdString(path("chosen").string()));
+    auto view = testing_support::LoadedView::fromSource(R"(
+        import QuendralMornex
+        FileSavePanel {
+            property string outcome
+            onExported: (destination) => outcome = "exported " + destination
+            onExportFailed: (message) => outcome = "failed"
+            onCancelled: outcome = "cancelled"
+        })",
+                                                        {{QStringLiteral("initialFolder"), chosenFolder}});
+    QObject* panel = view->root();
+    ASSERT_TRUE(panel);
+    auto* dialog = panel->property("dialog").value<QObject*>();
+    ASSERT_TRUE(dialog);
+    const auto ask = [&] {
+        QMetaObject::invokeMethod(panel, "exportCopy", Q_ARG(QVariant, source),
+                                  Q_ARG(QVariant, QStringList{QStringLiteral("text/plain")}));
+        testing_support::processEventsFor(50ms);
+    };
+
+    ask();
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    EXPECT_EQ(dialog->property("selectedFile").toUrl().fileName(), QStringLiteral("run-20260101-120000.log"));
+    EXPECT_TRUE(dialog->property("nameFilters").toStringList().contains(QStringLiteral("All files (*)")));
+    QMetaObject::invokeMethod(dialog, "reject");
+    EXPECT_EQ(panel->property("outcome").toString(), QStringLiteral("cancelled"));
+    EXPECT_EQ(files::readTextFile(path("chosen") / "run-20260101-120000.log"), "older log");
+
+    ask();
+    QMetaObject::invokeMethod(dialog, "accept");
+    const QUrl destination =
+        QUrl::fromLocalFile(QString::fromStdString((path("chosen") / "run-20260101-120000.log").string()));
+    EXPECT_EQ(panel->property("outcome").toString(), QStringLiteral("exported ") + destination.toString());
+    EXPECT_EQ(files::readTextFile(path("chosen") / "run-20260101-120000.log"), "log lines");
+    EXPECT_TRUE(view->problems().isEmpty()) << view->problems().join('\n').toStdString();
+}
+
+} // namespace
+} // namespace quendral

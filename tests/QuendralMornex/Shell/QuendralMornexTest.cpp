@@ -1,0 +1,149 @@
+#include "QuendralMornex/Shell/QuendralMornex.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+#include "QuendralMornex/QtTestSupport.h"
+#include "support/LoopbackHttpServer.h"
+
+namespace quendral {
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::processEventsUntil;
+
+const std::string availableManifest = R"({"schemaVersion": 1, "platforms": {"linux": {"available": true,
+    "version": "2.4", "build": 45, "downloadPageURL": "https://quendralmornex.zelmoth.com/download"}}})";
+
+/// The application as main() starts it, over a data folder of its own and an
+/// update site on the loopback interface.
+struct ApplicationStartTest : ::testing::Test {
+    QTemporaryDir dataFolder;
+    LoopbackHttpServer updateSite;
+    std::unique_ptr<QuendralMornexApp> app;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QStringList warnings;
+    QQuickWindow* window = nullptr;
+
+    void start()
+    {
+        app = std::make_unique<QuendralMornexApp>(
+            std::filesystem::path(dataFolder.path().toStdString()), [this](QuendralMornexApp& owner) {
+                auto settings = std::make_shared<QSettings>(
+                    QString::fromStdString(
+                        QuendralMornexApp::settingsFile(owner.store()->appDirectoryURL()).string()),
+                    QSettings::IniFormat);
+                return new AppUpdateController(AppReleasePlatform::linux, updateSite.url("/updates/latest.json"),
+                                               InstalledAppRelease{"2.0", 40}, std::make_shared<CurlHttpClient>(),
+                                               settings, date::now, 86400, "quendralmornex.zelmoth.com");
+            });
+        engine = std::make_unique<QQmlApplicationEngine>();
+        QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const auto& warning : list) warnings << warning.toString();
+        });
+        engine->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
+        engine->load(QuendralMornexApp::mainViewURL());
+        ASSERT_EQ(engine->rootObjects().size(), 1);
+        window = qobject_cast<QQuickWindow*>(engine->rootObjects().front());
+        ASSERT_TRUE(window);
+    }
+
+    void TearDown() override
+    {
+        engine.reset();
+        app.reset();
+    }
+
+    QObject* find(const char* name) const { return testing_support::findObject(window, QString::fromLatin1(name)); }
+    QQuickWindow* aboutWindow() const
+    {
+        return qobject_cast<QQuickWindow*>(window->findChild<QObject*>(QStringLiteral("about-quendral-mornex")));
+    }
+};
+
+TEST_F(ApplicationStartTest, OpensTheRootViewAndShowsTheBannerWhenAReleaseIsOffered)
+{
+    updateSite.enqueue(ScriptedResponse::json(availableManifest).withDelay(100ms));
+    start();
+    EXPECT_EQ(window->width(), 1180);
+    EXPECT_EQ(window->height(), 820);
+    EXPECT_EQ(window->title(), QStringLiteral("Quendral Mornex"));
+
+    auto* bannerSlot = qobject_cast<QQuickItem*>(find("bannerSlot"));
+    auto* content = qobject_cast<QQuickItem*>(find("contentView"));
+    ASSERT_TRUE(bannerSlot && content);
+    // No release known yet: the main view starts at the top of the window.
+    EXPECT_EQ(bannerSlot->height(), 0);
+    EXPECT_EQ(content->y(), 0);
+
+    // The launch task's automatic check finds a release: the banner slides in above the main view.
+    ASSERT_TRUE(processEventsUntil([&] { return app->updateController()->shouldShowUpdateBanner(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return bannerSlot->height() > 20 && content->y() == bannerSlot->height(); }));
+    EXPECT_EQ(updateSite.requestCount(), 1u);
+    EXPECT_GT(content->height(), 600);
+
+    // The store and the controller are the application's only ones.
+    EXPECT_EQ(content->property("store").value<QObject*>(), app->store());
+    EXPECT_EQ(app->store()->appDirectoryURL(), std::filesystem::path(dataFolder.path().toStdString()));
+    EXPECT_FALSE(app->store()->lastErrorMessage());
+
+    // "Remind Me Later" puts the banner away again.
+    QMetaObject::invokeMethod(find("remindMeLaterButton"), "clicked");
+    ASSERT_TRUE(processEventsUntil([&] { return bannerSlot->height() == 0 && content->y() == 0; }));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(ApplicationStartTest, MenuOpensTheOneAboutWindowAndChecksForUpdates)
+{
+    // A recent check keeps the launch from checking again.
+    {
+        QSettings settings(QString::fromStdString(
+                               QuendralMornexApp::settingsFile(dataFolder.path().toStdString()).string()),
+                           QSettings::IniFormat);
+        settings.setValue(QString::fromLatin1(AppUpdateController::lastCheckKey), QDateTime::currentDateTimeUtc());
+    }
+    start();
+    testing_support::processEventsFor(100ms);
+    EXPECT_EQ(updateSite.requestCount(), 0u);
+
+    QQuickWindow* about = aboutWindow();
+    ASSERT_TRUE(about);
+    EXPECT_FALSE(about->isVisible());
+    EXPECT_EQ(about->title(), QStringLiteral("About Quendral Mornex"));
+
+    QObject* aboutItem = find("aboutMenuItem");
+    ASSERT_TRUE(aboutItem);
+    QMetaObject::invokeMethod(aboutItem, "triggered");
+    ASSERT_TRUE(processEventsUntil([&] { return about->isVisible(); }));
+    EXPECT_EQ(about->width(), 480);
+    EXPECT_EQ(about->minimumSize(), about->maximumSize());
+    QMetaObject::invokeMethod(aboutItem, "triggered");
+    EXPECT_EQ(window->findChildren<QQuickWindow*>(QStringLiteral("about-quendral-mornex")).size(), 1);
+
+    about->close();
+    ASSERT_TRUE(processEventsUntil([&] { return !about->isVisible(); }));
+
+    // "Check for Updates…" opens the About window and starts a check; the item
+    // is disabled while the check runs.
+    updateSite.enqueue(ScriptedResponse::json(availableManifest).withDelay(300ms));
+    QObject* checkItem = find("checkForUpdatesMenuItem");
+    ASSERT_TRUE(checkItem);
+    QMetaObject::invokeMethod(checkItem, "triggered");
+    EXPECT_TRUE(app->updateController()->isChecking());
+    EXPECT_FALSE(checkItem->property("enabled").toBool());
+    ASSERT_TRUE(processEventsUntil([&] { return about->isVisible(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !app->updateController()->isChecking(); }));
+    EXPECT_TRUE(checkItem->property("enabled").toBool());
+    EXPECT_EQ(app->updateController()->statusMessage(), "Quendral Mornex 2.4 is available.");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+} // namespace
+} // namespace quendral

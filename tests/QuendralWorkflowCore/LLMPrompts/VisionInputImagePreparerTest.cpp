@@ -1,0 +1,223 @@
+#include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
+
+#include <gtest/gtest.h>
+
+#include "support/ImageFixtures.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Crypto.h"
+#include "QuendralFoundation/Files.h"
+
+namespace quendral {
+namespace {
+
+namespace V = VisionInputImagePreparer;
+using Bytes = images::Bytes;
+using test::heicFixture;
+using test::withExifOrientation;
+
+/// A solid image; the left quarter red so that a turn shows.
+RgbaImage makeImage(int width, int height)
+{
+    RgbaImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+            const bool marked = x < width / 4;
+            p[0] = marked ? 220 : 30;
+            p[1] = 40;
+            p[2] = marked ? 30 : 200;
+            p[3] = 255;
+        }
+    }
+    return image;
+}
+
+void put16(Bytes& b, std::uint32_t v) { b.insert(b.end(), {std::uint8_t(v), std::uint8_t(v >> 8)}); }
+void put32(Bytes& b, std::uint32_t v)
+{
+    b.insert(b.end(), {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)});
+}
+
+/// Uncompressed 8-bit RGB TIFF, one strip, of one colour.
+Bytes makeTiff(int width, int height)
+{
+    const auto w = static_cast<std::uint32_t>(width);
+    const auto h = static_cast<std::uint32_t>(height);
+    const std::uint32_t entries = 10;
+    const std::uint32_t ifdSize = 2 + entries * 12 + 4;
+    const std::uint32_t bitsOffset = 8 + ifdSize;
+    const std::uint32_t dataOffset = bitsOffset + 6;
+    Bytes tiff = {'I', 'I', 42, 0};
+    put32(tiff, 8);
+    put16(tiff, entries);
+    const auto entry = [&](std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint32_t value) {
+        put16(tiff, tag);
+        put16(tiff, type);
+        put32(tiff, count);
+        put32(tiff, value);
+    };
+    entry(256, 4, 1, w);              // ImageWidth
+    entry(257, 4, 1, h);              // ImageLength
+    entry(258, 3, 3, bitsOffset);     // BitsPerSample 8,8,8
+    entry(259, 3, 1, 1);              // no compression
+    entry(262, 3, 1, 2);              // RGB
+    entry(273, 4, 1, dataOffset);     // StripOffsets
+    entry(277, 3, 1, 3);              // SamplesPerPixel
+    entry(278, 4, 1, h);              // RowsPerStrip
+    entry(279, 4, 1, w * h * 3);      // StripByteCounts
+    entry(284, 3, 1, 1);              // chunky
+    put32(tiff, 0);
+    put16(tiff, 8);
+    put16(tiff, 8);
+    put16(tiff, 8);
+    tiff.resize(tiff.size() + static_cast<std::size_t>(w) * h * 3, 0x60);
+    return tiff;
+}
+
+Bytes fromBase64(const char* text) { return *crypto::base64Decode(text); }
+
+class VisionInputImagePreparerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("quendral-vision-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        files::createDirectories(folder_);
+    }
+    void TearDown() override { files::removeBestEffort(folder_); }
+
+    Url write(const std::string& name, const Bytes& bytes)
+    {
+        const auto path = folder_ / name;
+        files::writeAtomically(path, bytes);
+        return Url::fromFilePath(path);
+    }
+
+    static PixelSize sizeOf(const VisionPreparedImageData& prepared) { return *images::pixelSize(prepared.data); }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(VisionInputImagePreparerTest, MediaTypesByExtension)
+{
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"jpg", "image/jpeg"}, {"JPEG", "image/jpeg"}, {"png", "image/png"},   {"gif", "image/gif"},
+        {"WebP", "image/webp"}, {"heic", "image/heic"}, {"bmp", "image/bmp"},  {"tif", "image/tiff"},
+        {"TIFF", "image/tiff"}, {"heif", std::nullopt}, {"", std::nullopt},    {"jpg ", std::nullopt},
+    };
+    for (const auto& [extension, type] : cases) EXPECT_EQ(V::supportedMediaType(extension), type) << extension;
+}
+
+TEST_F(VisionInputImagePreparerTest, PhotosThatFitAreSentUnchanged)
+{
+    const Bytes jpeg = images::encodeJpeg(makeImage(2048, 1536), 0.9);
+    const struct {
+        std::string name;
+        Bytes bytes;
+        std::string mediaType;
+    } cases[] = {
+        {"edge.JPG", jpeg, "image/jpeg"},
+        {"small.png", images::encodePng(makeImage(40, 30)), "image/png"},
+        {"pixel.gif", fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw=="), "image/gif"},
+        {"pixel.webp", fromBase64("UklGRhoAAABXRUJQVlA4TA0AAAAvAAAAEAcQERGIiP4HAA=="), "image/webp"},
+        {"small.heic", heicFixture(), "image/heic"},
+        {"small.bmp", test::makeBmp(makeImage(30, 20)), "image/bmp"},
+        {"small.tif", makeTiff(30, 20), "image/tiff"},
+    };
+    for (const auto& c : cases) {
+        const VisionPreparedImageData prepared = V::prepareForOpenAI(write(c.name, c.bytes));
+        EXPECT_EQ(prepared.mediaType, c.mediaType) << c.name;
+        EXPECT_EQ(prepared.data, c.bytes) << c.name;
+    }
+}
+
+TEST_F(VisionInputImagePreparerTest, LargePhotosAreShrunkToJpeg)
+{
+    const VisionPreparedImageData jpeg =
+        V::prepareForGemini(write("wide.jpg", images::encodeJpeg(makeImage(2049, 1536), 0.9)));
+    EXPECT_EQ(jpeg.mediaType, "image/jpeg");
+    EXPECT_EQ(images::containerType(jpeg.data), ImageContainerType::jpeg);
+    EXPECT_EQ(sizeOf(jpeg).width, 2048);
+    EXPECT_LE(sizeOf(jpeg).height, 1536);
+
+    for (const auto& [name, bytes] : std::vector<std::pair<std::string, Bytes>>{
+             {"wide.png", images::encodePng(makeImage(2100, 10))},
+             {"wide.bmp", test::makeBmp(makeImage(2100, 10))},
+             {"wide.tiff", makeTiff(2100, 10)}}) {
+        const VisionPreparedImageData prepared = V::prepare(write(name, bytes), 2048);
+        EXPECT_EQ(prepared.mediaType, "image/jpeg") << name;
+        EXPECT_EQ(sizeOf(prepared).width, 2048) << name;
+    }
+
+    const VisionPreparedImageData heic = V::prepare(write("photo.heic", heicFixture()), 16);
+    EXPECT_EQ(heic.mediaType, "image/jpeg");
+    EXPECT_EQ(sizeOf(heic), (PixelSize{16, 8}));
+}
+
+TEST_F(VisionInputImagePreparerTest, ReencodingTurnsThePhotoUpright)
+{
+    // Stored 3000 wide and 100 high, to be shown turned a quarter clockwise.
+    const Bytes rotated = withExifOrientation(images::encodeJpeg(makeImage(3000, 100), 0.9), 6);
+    const VisionPreparedImageData prepared = V::prepare(write("turned.jpeg", rotated), 2048);
+    const PixelSize size = sizeOf(prepared);
+    EXPECT_EQ(size.height, 2048);
+    EXPECT_LE(size.width, 70);
+    // The red quarter that was on the left now runs along the top.
+    const RgbaImage decoded = images::decode(prepared.data);
+    EXPECT_GT(decoded.pixels[(static_cast<std::size_t>(decoded.width) / 2) * 4], 150);
+    EXPECT_LT(decoded.pixels[(static_cast<std::size_t>(decoded.height - 1) * decoded.width) * 4], 100);
+}
+
+TEST_F(VisionInputImagePreparerTest, UnsupportedExtensionIsReencodedNotRejected)
+{
+    const Bytes png = images::encodePng(makeImage(40, 30));
+    const VisionPreparedImageData prepared = V::prepare(write("scan.dat", png), 2048);
+    EXPECT_EQ(prepared.mediaType, "image/jpeg");
+    EXPECT_EQ(sizeOf(prepared), (PixelSize{40, 30}));
+    EXPECT_EQ(V::prepare(write("noextension", png), 2048).mediaType, "image/jpeg");
+}
+
+TEST_F(VisionInputImagePreparerTest, UnreadablePhotosFailWithTheirAddress)
+{
+    const Url notAnImage = write("notes.jpg", Bytes{'h', 'e', 'l', 'l', 'o'});
+    const Url empty = write("empty.png", Bytes{});
+    const Url missing = Url::fromFilePath(folder_ / "missing.jpg");
+    const Url web = *Url::parse("https://example.com/photo.jpg");
+    for (const Url& url : {notAnImage, empty, missing, web}) {
+        try {
+            V::prepareForOpenAI(url);
+            FAIL() << url.string();
+        } catch (const OpenAIItemIdentifierError& error) {
+            EXPECT_EQ(error.kind(), OpenAIItemIdentifierError::Kind::invalidImageData);
+            EXPECT_EQ(error.imageURL(), url);
+        }
+    }
+}
+
+TEST_F(VisionInputImagePreparerTest, SizeDecodingAndDataAddress)
+{
+    const Url png = write("small.png", images::encodePng(makeImage(40, 30)));
+    EXPECT_EQ(V::pixelSize(png), (PixelSize{40, 30}));
+    EXPECT_EQ(V::pixelSize(write("bad.png", Bytes{1, 2, 3})), std::nullopt);
+    const auto image = V::downsampledImage(png, 20);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 20);
+    EXPECT_EQ(image->height, 15);
+    EXPECT_EQ(V::downsampledImage(write("bad.jpg", Bytes{1, 2, 3}), 20), std::nullopt);
+
+    const VisionPreparedImageData data{"image/png", {'a', 'b', 'c', 'd'}};
+    EXPECT_EQ(data.base64Data(), "YWJjZA==");
+    EXPECT_EQ(data.dataURL(), "data:image/png;base64,YWJjZA==");
+}
+
+} // namespace
+} // namespace quendral
