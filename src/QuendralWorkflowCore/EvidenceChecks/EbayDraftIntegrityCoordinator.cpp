@@ -79,12 +79,8 @@ const KeySet& partSpecificIdentityTokens()
     return tokens;
 }
 
-bool sharesAny(const std::set<std::string>& tokens, const std::set<std::string, std::less<>>& others)
-{
-    return std::any_of(tokens.begin(), tokens.end(), [&](const std::string& token) { return others.contains(token); });
-}
-
-bool sharesAny(const std::set<std::string>& tokens, const std::set<std::string>& others)
+template <class Others>
+bool sharesAny(const std::set<std::string>& tokens, const Others& others)
 {
     return std::any_of(tokens.begin(), tokens.end(), [&](const std::string& token) { return others.contains(token); });
 }
