@@ -51,7 +51,7 @@ bool workspaceFilesHaveSameContents(const fs::path& a, const fs::path& b)
     return streamA.eof() && streamB.eof();
 }
 
-std::string conflictMessage(const std::vector<fs::path>& paths)
+std::string attachConflictMessage(const std::vector<fs::path>& paths)
 {
     constexpr std::size_t shown = 5;
     std::vector<std::string> names;
@@ -104,7 +104,7 @@ std::vector<PendingMergeStep> plannedPendingMerge(const fs::path& source, const 
     return steps;
 }
 
-void removeFolderIfPresent(const fs::path& folder)
+void removeWorkspaceFolderIfPresent(const fs::path& folder)
 {
     if (fs::exists(fs::symlink_status(folder))) fs::remove_all(folder);
 }
@@ -121,7 +121,7 @@ std::string SellerWorkspaceDamagedFile::message() const
 }
 
 SellerWorkspaceAttachConflictError::SellerWorkspaceAttachConflictError(std::vector<fs::path> conflictingPaths)
-    : std::runtime_error(conflictMessage(conflictingPaths)), conflictingPaths_(std::move(conflictingPaths))
+    : std::runtime_error(attachConflictMessage(conflictingPaths)), conflictingPaths_(std::move(conflictingPaths))
 {
 }
 
@@ -298,12 +298,12 @@ void SellerWorkspaceStorageCoordinator::attachPendingWorkspace(EbayEnvironment e
 
 void SellerWorkspaceStorageCoordinator::deleteWorkspace(const SellerWorkspaceID& workspaceID) const
 {
-    removeFolderIfPresent(workspacePaths(workspaceID).rootDirectoryURL);
+    removeWorkspaceFolderIfPresent(workspacePaths(workspaceID).rootDirectoryURL);
 }
 
 void SellerWorkspaceStorageCoordinator::clearPendingWorkspace(EbayEnvironment environment) const
 {
-    removeFolderIfPresent(pendingWorkspacePaths(environment).rootDirectoryURL);
+    removeWorkspaceFolderIfPresent(pendingWorkspacePaths(environment).rootDirectoryURL);
 }
 
 } // namespace quendral
