@@ -16,20 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// Renames an unreadable seller file beside itself to
-/// "<name>.damaged-<yyyyMMdd-HHmmss>", never over an earlier damaged copy.
-/// Throws when the rename fails.
-fs::path moveDamagedWorkspaceFileAside(const fs::path& file, Date now)
-{
-    const std::string base = file.filename().string() + ".damaged-" + date::format(now, "yyyyMMdd-HHmmss");
-    fs::path candidate = file.parent_path() / base;
-    for (int copy = 2; fs::exists(fs::symlink_status(candidate)); ++copy) {
-        candidate = file.parent_path() / (base + "-" + std::to_string(copy));
-    }
-    fs::rename(file, candidate);
-    return candidate;
-}
-
 bool workspaceFilesHaveSameContents(const fs::path& a, const fs::path& b)
 {
     std::error_code error;
@@ -190,7 +176,7 @@ std::optional<fs::path> SellerWorkspaceStorageCoordinator::preserveDamaged(const
 {
     std::optional<fs::path> preservedAs;
     try {
-        preservedAs = moveDamagedWorkspaceFileAside(file, now_());
+        preservedAs = files::setAsideDamagedFile(file, now_());
     } catch (const std::exception&) {
         preservedAs = std::nullopt;
     }
