@@ -248,7 +248,9 @@ ScriptedResponse FakeEbayService::identityUser(const RecordedRequest& request)
     std::lock_guard lock(state_->mutex);
     const auto authorization = request.header("Authorization").value_or("");
     const std::string bearer = "Bearer ";
-    if (!text::startsWith(authorization, bearer) || !state_->userAccessTokens.count(authorization.substr(bearer.size()))) {
+    // Header values lose their outer blanks on the wire, so the token is compared trimmed.
+    if (!text::startsWith(authorization, bearer) ||
+        !state_->userAccessTokens.count(text::trimmed(authorization.substr(bearer.size())))) {
         return restErrors(401, {{1001, "Invalid access token",
                                  "Invalid access token. Check the value of the Authorization HTTP request header.",
                                  "OAuth", "REQUEST"}});
