@@ -116,13 +116,19 @@ std::chrono::milliseconds exponentialRetryWait(int attempt, const Dependencies& 
     return std::chrono::milliseconds(350LL * (1LL << doublings) + std::clamp(jitter, 0, maximumRetryJitterMilliseconds));
 }
 
-void sleepBeforeRetry(int attempt, const std::optional<int>& retryAfterSeconds, const Dependencies& dependencies)
+void waitBetweenAttempts(std::chrono::duration<double> wait, const Dependencies& dependencies)
 {
     dependencies.cancellation.throwIfCancelled();
+    if (dependencies.sleep) dependencies.sleep(wait);
+    else cancellableSleep(wait, dependencies.cancellation);
+}
+
+void sleepBeforeRetry(int attempt, const std::optional<int>& retryAfterSeconds, const Dependencies& dependencies)
+{
     if (retryAfterSeconds && *retryAfterSeconds >= 1) {
-        dependencies.sleep(std::chrono::seconds(std::min(*retryAfterSeconds, retryAfterCapSeconds)));
+        waitBetweenAttempts(std::chrono::seconds(std::min(*retryAfterSeconds, retryAfterCapSeconds)), dependencies);
     } else {
-        dependencies.sleep(exponentialRetryWait(attempt, dependencies));
+        waitBetweenAttempts(exponentialRetryWait(attempt, dependencies), dependencies);
     }
 }
 
@@ -156,6 +162,7 @@ std::vector<std::uint8_t> performRequest(const HttpRequest& request, std::string
     const int attempts = isIdempotent ? idempotentAttemptCount : 1;
     const std::string label = requestEndpointLabel(request);
     const std::string attemptsNote = " (after " + std::to_string(attempts) + " attempts)";
+    const auto client = dependencies.httpClient ? dependencies.httpClient : defaultHttpClient();
     HttpRequest outgoing = request;
     outgoing.method = method;
     const auto failedLine = [&](std::string_view description) {
@@ -168,7 +175,7 @@ std::vector<std::uint8_t> performRequest(const HttpRequest& request, std::string
         std::exception_ptr thrown;
         std::optional<HttpResponse> answer;
         try {
-            answer = dependencies.httpClient->send(outgoing, &dependencies.cancellation);
+            answer = client->send(outgoing, &dependencies.cancellation);
         } catch (...) {
             thrown = std::current_exception();
         }
@@ -220,8 +227,7 @@ std::vector<std::uint8_t> performRequest(const HttpRequest& request, std::string
                                                     std::to_string(attempts) + ": " + method + " " + label +
                                                     " network_error=" + error.what());
                 // A Retry-After plays no part here; a cancelled wait ends the call unlogged.
-                dependencies.cancellation.throwIfCancelled();
-                dependencies.sleep(exponentialRetryWait(attempt, dependencies));
+                waitBetweenAttempts(exponentialRetryWait(attempt, dependencies), dependencies);
                 continue;
             }
             if (error.kind() == HttpErrorKind::cancelled) {

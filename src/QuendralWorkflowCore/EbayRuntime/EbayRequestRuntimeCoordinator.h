@@ -48,6 +48,9 @@ inline constexpr int maximumRetryJitterMilliseconds = 180;
 /// Body characters quoted by a decode failure.
 inline constexpr std::size_t decodeFailureSnippetLength = 320;
 
+/// An empty client, sleep or clock falls back to the shared client, a real
+/// sleep that wakes on `cancellation` and the system clock; no jitter source
+/// means no jitter.
 struct Dependencies {
     std::shared_ptr<HttpClient> httpClient;
     /// Handed to every send; the sleep is expected to honour it too.
