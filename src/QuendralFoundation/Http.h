@@ -99,6 +99,10 @@ private:
     Options options_;
 };
 
+/// The standard reason phrase of an HTTP status ("Service Unavailable");
+/// "HTTP " and the number for a status without one.
+std::string httpReasonPhrase(int statusCode);
+
 /// The shared client of the process.
 std::shared_ptr<HttpClient> defaultHttpClient();
 

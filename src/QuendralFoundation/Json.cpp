@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "QuendralFoundation/Text.h"
+
 namespace quendral {
 namespace {
 
@@ -66,7 +68,64 @@ std::optional<long long> wholeNumber(double value)
     return static_cast<long long>(value);
 }
 
+// Only an optional sign and ASCII digits, within 64 bits.
+std::optional<long long> strictDecimalInteger(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return std::nullopt;
+    }
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// Only ever the kind, the path and a fixed detail: never the value read.
+std::string jsonReadErrorMessage(JsonReadError::Kind kind, const std::string& path, const std::string& detail)
+{
+    using Kind = JsonReadError::Kind;
+    std::string reason = detail;
+    if (kind == Kind::valueNotFound) reason = "null where a value is required";
+    if (reason.empty() && kind != Kind::keyNotFound) reason = std::string(JsonReadError::kindName(kind));
+    if (path.empty()) return reason;
+    std::string message = (kind == Kind::keyNotFound ? "missing key \"" : "key \"") + path + "\"";
+    return reason.empty() ? message : message + ": " + reason;
+}
+
+template <class Read>
+auto firstReadable(std::initializer_list<std::string_view> keys, Read read) -> decltype(read(std::string_view()))
+{
+    for (auto key : keys) {
+        if (auto value = read(key)) return value;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+JsonReadError::JsonReadError(Kind kind, std::string key, std::string path, std::string detail)
+    : std::runtime_error(jsonReadErrorMessage(kind, path, detail)), kind_(kind), key_(std::move(key)),
+      path_(std::move(path)), detail_(std::move(detail))
+{
+}
+
+std::string_view JsonReadError::kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::typeMismatch: return "type_mismatch";
+    case Kind::keyNotFound: return "key_not_found";
+    case Kind::valueNotFound: return "value_not_found";
+    case Kind::dataCorrupted: break;
+    }
+    return "data_corrupted";
+}
+
+JsonReadError JsonReadError::nestedUnder(std::string_view parentKey) const
+{
+    std::string path = path_.empty() ? std::string(parentKey) : std::string(parentKey) + "." + path_;
+    return JsonReadError(kind_, key_.empty() ? std::string(parentKey) : key_, std::move(path), detail_);
+}
 
 Json encodeDate(Date value, DateEncoding encoding)
 {
@@ -120,10 +179,13 @@ std::string jsonExcerpt(const Json& value)
 
 Json parseJson(std::string_view text)
 {
+    // The parser's own message quotes the text it stopped at; a position does not.
     try {
         return Json::parse(text);
-    } catch (const Json::exception& e) {
-        throw JsonReadError(e.what());
+    } catch (const Json::parse_error& e) {
+        throw JsonReadError("not valid JSON (at byte " + std::to_string(e.byte) + ")");
+    } catch (const Json::exception&) {
+        throw JsonReadError("not valid JSON");
     }
 }
 
@@ -214,7 +276,80 @@ std::vector<std::string> flexibleStringArray(const Json& value)
 
 JsonReader::JsonReader(const Json& object) : object_(object)
 {
-    if (!object.is_object()) throw JsonReadError(std::string("expected an object, found ") + object.type_name());
+    if (!object.is_object()) {
+        throw JsonReadError(JsonReadError::Kind::typeMismatch, {}, {},
+                            std::string("expected an object, found ") + object.type_name());
+    }
+}
+
+JsonReadError JsonReader::missingKeyError(std::string_view key) const
+{
+    const bool isNull = object_.contains(std::string(key));
+    return JsonReadError(isNull ? JsonReadError::Kind::valueNotFound : JsonReadError::Kind::keyNotFound,
+                         std::string(key), std::string(key));
+}
+
+std::optional<std::string> JsonReader::decodeFlexibleStringIfPresent(std::string_view key) const
+{
+    const Json* v = find(key);
+    if (!v) return std::nullopt;
+    if (v->is_string()) {
+        std::string text = text::trimmed(v->get_ref<const std::string&>());
+        if (text.empty()) return std::nullopt;
+        return text;
+    }
+    if (v->is_number_unsigned() && v->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<long long>::max())) {
+        return Json(v->get<double>()).dump();
+    }
+    if (v->is_number() || v->is_boolean()) return v->dump();
+    return std::nullopt;
+}
+
+std::optional<bool> JsonReader::decodeFlexibleBoolIfPresent(std::string_view key) const
+{
+    const Json* v = find(key);
+    if (!v) return std::nullopt;
+    if (v->is_boolean()) return v->get<bool>();
+    if (v->is_number()) {
+        try {
+            return json_detail::strictGet<long long>(*v) != 0;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+    if (!v->is_string()) return std::nullopt;
+    const std::string word = text::lowercased(text::trimmed(v->get_ref<const std::string&>()));
+    if (word == "true" || word == "1" || word == "yes" || word == "y") return true;
+    if (word == "false" || word == "0" || word == "no" || word == "n") return false;
+    return std::nullopt;
+}
+
+std::optional<long long> JsonReader::decodeFlexibleIntIfPresent(std::string_view key) const
+{
+    const Json* v = find(key);
+    if (!v) return std::nullopt;
+    try {
+        return json_detail::strictGet<long long>(*v);
+    } catch (const std::exception&) {
+    }
+    const auto text = decodeFlexibleStringIfPresent(key);
+    if (!text) return std::nullopt;
+    return strictDecimalInteger(*text);
+}
+
+std::optional<std::string> JsonReader::decodeFlexibleStringIfPresent(std::initializer_list<std::string_view> keys) const
+{
+    return firstReadable(keys, [this](std::string_view key) { return decodeFlexibleStringIfPresent(key); });
+}
+
+std::optional<bool> JsonReader::decodeFlexibleBoolIfPresent(std::initializer_list<std::string_view> keys) const
+{
+    return firstReadable(keys, [this](std::string_view key) { return decodeFlexibleBoolIfPresent(key); });
+}
+
+std::optional<long long> JsonReader::decodeFlexibleIntIfPresent(std::initializer_list<std::string_view> keys) const
+{
+    return firstReadable(keys, [this](std::string_view key) { return decodeFlexibleIntIfPresent(key); });
 }
 
 const Json* JsonReader::find(std::string_view key) const
@@ -235,9 +370,9 @@ const Json* JsonReader::find(std::initializer_list<std::string_view> keys) const
 Date JsonReader::requiredDate(std::string_view key, DateEncoding encoding) const
 {
     const Json* v = find(key);
-    if (!v) throw JsonReadError("missing key \"" + std::string(key) + "\"");
+    if (!v) throw missingKeyError(key);
     if (auto d = decodeDate(*v, encoding)) return *d;
-    throw JsonReadError("key \"" + std::string(key) + "\": not a date: " + jsonExcerpt(*v));
+    throw JsonReadError(JsonReadError::Kind::dataCorrupted, std::string(key), std::string(key), "not a date");
 }
 
 std::optional<Date> JsonReader::optionalDate(std::string_view key, DateEncoding encoding) const
@@ -250,7 +385,8 @@ std::optional<Date> JsonReader::optionalDate(std::initializer_list<std::string_v
     const Json* v = find(keys);
     if (!v) return std::nullopt;
     if (auto d = decodeDate(*v, encoding)) return d;
-    throw JsonReadError("key \"" + std::string(*keys.begin()) + "\": not a date: " + jsonExcerpt(*v));
+    const std::string key(*keys.begin());
+    throw JsonReadError(JsonReadError::Kind::dataCorrupted, key, key, "not a date");
 }
 
 JsonWriter& JsonWriter::setDate(std::string_view key, Date date, DateEncoding encoding)

@@ -31,10 +31,33 @@ namespace quendral {
 
 using Json = nlohmann::json;
 
-/// A record could not be read. `what()` names the key and the reason.
+/// A record could not be read. It carries what kind of failure it was, the
+/// key at fault and the path to it ("errors.message"), and `what()` is built
+/// from those and a fixed detail, so that no message quotes the value read.
 class JsonReadError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind { dataCorrupted, typeMismatch, keyNotFound, valueNotFound };
+
+    /// A failure of the value at hand (no key): `detail` names the problem.
+    explicit JsonReadError(const std::string& detail) : JsonReadError(Kind::dataCorrupted, {}, {}, detail) {}
+    JsonReadError(Kind kind, std::string key, std::string path, std::string detail = {});
+
+    Kind kind() const { return kind_; }
+    /// The member at fault; empty when the failure is the value itself.
+    const std::string& key() const { return key_; }
+    /// The members from the top down to the value at fault, joined by "."; empty at the top.
+    const std::string& path() const { return path_; }
+    const std::string& detail() const { return detail_; }
+    /// "data_corrupted", "type_mismatch", "key_not_found", "value_not_found".
+    static std::string_view kindName(Kind kind);
+    /// The same failure seen from the object that holds `parentKey`.
+    JsonReadError nestedUnder(std::string_view parentKey) const;
+
+private:
+    Kind kind_;
+    std::string key_;
+    std::string path_;
+    std::string detail_;
 };
 
 /// How a record stores its dates.
@@ -134,7 +157,7 @@ public:
     T required(std::initializer_list<std::string_view> keys) const
     {
         const Json* v = find(keys);
-        if (!v) throw JsonReadError("missing key \"" + std::string(*keys.begin()) + "\"");
+        if (!v) throw missingKeyError(*keys.begin());
         return convert<T>(*v, *keys.begin());
     }
 
@@ -173,6 +196,51 @@ public:
         }
     }
 
+    // Lenient reads for answers that send one field in several JSON forms. None
+    // of them fails: a value that no form reads is absent. With several keys,
+    // each is tried in turn and the first that yields a value wins.
+
+    /// Text, trimmed (blank text gives nothing and no other form is tried); else
+    /// an integer's digits, another number's shortest text, or "true"/"false".
+    std::optional<std::string> decodeFlexibleStringIfPresent(std::string_view key) const;
+    std::optional<std::string> decodeFlexibleStringIfPresent(std::initializer_list<std::string_view> keys) const;
+    /// A boolean; a whole number (not 0: true); trimmed text, any case: true/1/yes/y, false/0/no/n.
+    std::optional<bool> decodeFlexibleBoolIfPresent(std::string_view key) const;
+    std::optional<bool> decodeFlexibleBoolIfPresent(std::initializer_list<std::string_view> keys) const;
+    /// A 64-bit whole number, or text of an optional sign and decimal digits only.
+    std::optional<long long> decodeFlexibleIntIfPresent(std::string_view key) const;
+    std::optional<long long> decodeFlexibleIntIfPresent(std::initializer_list<std::string_view> keys) const;
+    /// An array whose every element reads as T; else, when the key is present
+    /// (null included), the value read as one T gives a list of one.
+    template <class T>
+    std::optional<std::vector<T>> decodeArrayOrSingle(std::string_view key) const
+    {
+        const auto it = object_.find(std::string(key));
+        if (it == object_.end()) return std::nullopt;
+        if (it->is_array()) {
+            try {
+                std::vector<T> list;
+                list.reserve(it->size());
+                for (const auto& element : *it) list.push_back(json_detail::strictGet<T>(element));
+                return list;
+            } catch (const std::exception&) {
+            }
+        }
+        try {
+            return std::vector<T>{json_detail::strictGet<T>(*it)};
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+    template <class T>
+    std::optional<std::vector<T>> decodeArrayOrSingle(std::initializer_list<std::string_view> keys) const
+    {
+        for (auto key : keys) {
+            if (auto list = decodeArrayOrSingle<T>(key)) return list;
+        }
+        return std::nullopt;
+    }
+
     Date requiredDate(std::string_view key, DateEncoding encoding = DateEncoding::iso8601) const;
     std::optional<Date> optionalDate(std::string_view key, DateEncoding encoding = DateEncoding::iso8601) const;
     std::optional<Date> optionalDate(std::initializer_list<std::string_view> keys,
@@ -186,10 +254,14 @@ private:
     {
         try {
             return json_detail::strictGet<T>(v);
+        } catch (const JsonReadError& e) {
+            throw e.nestedUnder(key);
         } catch (const std::exception& e) {
-            throw JsonReadError("key \"" + std::string(key) + "\": " + e.what());
+            throw JsonReadError(JsonReadError::Kind::typeMismatch, std::string(key), std::string(key), e.what());
         }
     }
+    /// keyNotFound, or valueNotFound when the key holds null.
+    JsonReadError missingKeyError(std::string_view key) const;
 
     const Json& object_;
 };

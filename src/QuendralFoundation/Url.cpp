@@ -5,6 +5,7 @@
 #include <uriparser/Uri.h>
 
 #include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/Text.h"
 
 namespace quendral {
 
@@ -290,6 +291,12 @@ std::string percentEncodeQueryValue(std::string_view value)
 std::string percentEncodePathSegment(std::string_view segment)
 {
     return percentEncode(segment, false);
+}
+
+std::optional<std::string> identifierPathSegment(std::string_view identifier)
+{
+    if (text::isBlank(identifier) || identifier == "." || identifier == "..") return std::nullopt;
+    return percentEncodePathSegment(identifier);
 }
 
 std::string percentDecode(std::string_view text)

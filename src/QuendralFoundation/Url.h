@@ -69,6 +69,10 @@ private:
 std::string percentEncodeQueryValue(std::string_view value);
 /// Percent-encodes a single path segment ("/" encoded too).
 std::string percentEncodePathSegment(std::string_view segment);
+/// An identifier placed in an address path: exactly one percent-encoded
+/// segment, or nothing for a blank identifier, "." and "..", which would
+/// address no resource or another one.
+std::optional<std::string> identifierPathSegment(std::string_view identifier);
 /// Decodes %XX escapes; invalid escapes are kept as they stand.
 std::string percentDecode(std::string_view text);
 /// "application/x-www-form-urlencoded" body from name/value pairs (strict encoding).

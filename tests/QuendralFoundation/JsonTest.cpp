@@ -41,6 +41,16 @@ void to_json(Json& json, const Sample& in)
     json = w.take();
 }
 
+struct Tag {
+    std::string id;
+    friend bool operator==(const Tag&, const Tag&) = default;
+};
+
+void from_json(const Json& json, Tag& out)
+{
+    out.id = JsonReader(json).required<std::string>("id");
+}
+
 Sample read(std::string_view text)
 {
     return parseJson(text).get<Sample>();
@@ -272,6 +282,95 @@ TEST(JsonTest, ScalarTextWritesNumbersAndBooleansAsAnswersMeanThem)
         {Json(0.1), "0.1"}, {Json(true), "1"}, {Json(false), "0"}, {Json("12"), ""}, {Json(nullptr), ""},
     };
     for (const auto& [value, expected] : cases) EXPECT_EQ(scalarText(value), expected) << value.dump();
+}
+
+
+TEST(JsonTest, ReadErrorsCarryKindKeyAndPathAndNeverTheValue)
+{
+    struct Outer {
+        Sample inner;
+    };
+    const auto readOuter = [](std::string_view text) {
+        const Json json = parseJson(text);
+        JsonReader r(json);
+        return Outer{r.required<Sample>("inner")};
+    };
+    struct Case {
+        std::string_view json;
+        JsonReadError::Kind kind;
+        std::string_view key;
+        std::string_view path;
+    };
+    const Case cases[] = {
+        {R"({"inner":{"savedAt":"2026-12-17T01:26:00Z"}})", JsonReadError::Kind::keyNotFound, "id", "inner.id"},
+        {R"({"inner":{"id":null,"savedAt":"2026-12-17T01:26:00Z"}})", JsonReadError::Kind::valueNotFound, "id",
+         "inner.id"},
+        {R"({"inner":{"id":"secret-token-1","count":"secret-token-2","savedAt":"2026-12-17T01:26:00Z"}})",
+         JsonReadError::Kind::typeMismatch, "count", "inner.count"},
+        {R"({"inner":{"id":"A","savedAt":"secret-token-3"}})", JsonReadError::Kind::dataCorrupted, "savedAt",
+         "inner.savedAt"},
+        {R"({"inner":"secret-token-4"})", JsonReadError::Kind::typeMismatch, "inner", "inner"},
+        {R"({"inner":{"id":"secret-token-5)", JsonReadError::Kind::dataCorrupted, "", ""},
+    };
+    for (const auto& c : cases) {
+        try {
+            readOuter(c.json);
+            ADD_FAILURE() << "no error for " << c.json;
+        } catch (const JsonReadError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.json;
+            EXPECT_EQ(e.key(), c.key) << c.json;
+            EXPECT_EQ(e.path(), c.path) << c.json;
+            EXPECT_EQ(std::string(e.what()).find("secret-token"), std::string::npos) << e.what();
+            if (!c.path.empty()) {
+                EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+            }
+        }
+    }
+    EXPECT_EQ(JsonReadError::kindName(JsonReadError::Kind::keyNotFound), "key_not_found");
+}
+
+TEST(JsonTest, LenientFieldReadsNeverFail)
+{
+    const Json object = parseJson(R"({
+        "blank": "   ", "padded": "  Ann  ", "int": 42, "negative": -7, "fraction": 12.5, "yes": true,
+        "list": [1], "object": {}, "null": null, "huge": 18446744073709551615,
+        "wordYes": "Yes", "wordY": " Y ", "one": "1", "five": 5, "wordNo": "No", "zero": "0", "zeroNumber": 0,
+        "maybe": "maybe", "half": 0.5,
+        "plus": " +12 ", "minusText": "-3", "point": "1.5", "beyond": "99999999999999999999",
+        "two": [{"id":"a"},{"id":"b"}], "single": {"id":"c"}, "spoiled": [{"id":"d"}, 5], "strings": ["x", 2]
+    })");
+    const JsonReader r(object);
+
+    EXPECT_EQ(r.decodeFlexibleStringIfPresent("blank"), std::nullopt);
+    EXPECT_EQ(r.decodeFlexibleStringIfPresent("padded"), "Ann");
+    EXPECT_EQ(r.decodeFlexibleStringIfPresent("int"), "42");
+    EXPECT_EQ(r.decodeFlexibleStringIfPresent("negative"), "-7");
+    EXPECT_EQ(r.decodeFlexibleStringIfPresent("fraction"), "12.5");
+    EXPECT_EQ(r.decodeFlexibleStringIfPresent("yes"), "true");
+    for (auto key : {"list", "object", "null", "missing"}) EXPECT_EQ(r.decodeFlexibleStringIfPresent(key), std::nullopt);
+    // A blank first key passes on to the next one.
+    EXPECT_EQ(r.decodeFlexibleStringIfPresent({"blank", "missing", "padded"}), "Ann");
+
+    for (auto key : {"wordYes", "wordY", "one", "five", "yes"}) EXPECT_EQ(r.decodeFlexibleBoolIfPresent(key), true) << key;
+    for (auto key : {"wordNo", "zero", "zeroNumber"}) EXPECT_EQ(r.decodeFlexibleBoolIfPresent(key), false) << key;
+    for (auto key : {"maybe", "half", "null", "list"}) EXPECT_EQ(r.decodeFlexibleBoolIfPresent(key), std::nullopt) << key;
+
+    EXPECT_EQ(r.decodeFlexibleIntIfPresent("plus"), 12);
+    EXPECT_EQ(r.decodeFlexibleIntIfPresent("minusText"), -3);
+    EXPECT_EQ(r.decodeFlexibleIntIfPresent("int"), 42);
+    for (auto key : {"point", "yes", "beyond", "huge", "fraction", "blank"}) {
+        EXPECT_EQ(r.decodeFlexibleIntIfPresent(key), std::nullopt) << key;
+    }
+
+    EXPECT_EQ(r.decodeArrayOrSingle<std::string>("strings"), std::nullopt);
+    EXPECT_EQ(r.decodeArrayOrSingle<long long>("list"), std::vector<long long>{1});
+    EXPECT_EQ(r.decodeArrayOrSingle<long long>("int"), std::vector<long long>{42});
+    EXPECT_EQ(r.decodeArrayOrSingle<long long>("missing"), std::nullopt);
+    EXPECT_EQ(r.decodeArrayOrSingle<long long>("null"), std::nullopt);
+    EXPECT_EQ(r.decodeArrayOrSingle<Tag>("two"), (std::vector<Tag>{{"a"}, {"b"}}));
+    EXPECT_EQ(r.decodeArrayOrSingle<Tag>("single"), std::vector<Tag>{{"c"}});
+    EXPECT_EQ(r.decodeArrayOrSingle<Tag>("spoiled"), std::nullopt);
+    EXPECT_EQ(r.decodeArrayOrSingle<std::string>({"missing", "strings", "padded"}), std::vector<std::string>{"  Ann  "});
 }
 
 } // namespace

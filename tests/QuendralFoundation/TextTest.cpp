@@ -97,6 +97,16 @@ TEST_F(TextTest, CodePointsReplaceInvalidBytes)
     EXPECT_EQ(text::fromCodePoint(0xD800), "\uFFFD");
 }
 
+TEST_F(TextTest, Utf8ValidityRefusesMalformedSequences)
+{
+    EXPECT_TRUE(text::isValidUtf8(""));
+    EXPECT_TRUE(text::isValidUtf8("aé😀\xEF\xBF\xBF"));
+    for (std::string_view bad : {"\xFF", "a\xC3", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                                 "\xC3(", "\x80"}) {
+        EXPECT_FALSE(text::isValidUtf8(bad)) << bad.size();
+    }
+}
+
 TEST_F(TextTest, GraphemesAreUserPerceivedCharacters)
 {
     const std::string thumbsUpDark = "👍🏽";

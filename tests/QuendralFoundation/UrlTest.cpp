@@ -107,6 +107,14 @@ TEST(UrlTest, ComposesSegmentsAndQueryItems)
     EXPECT_EQ(withQuery.withQueryItems(items).queryItems(), items);
 }
 
+TEST(UrlTest, IdentifiersBecomeOneSegmentAndDotSegmentsAreRefused)
+{
+    EXPECT_EQ(identifierPathSegment("v1|123|0"), "v1%7C123%7C0");
+    EXPECT_EQ(identifierPathSegment("a/../b?c#d"), "a%2F..%2Fb%3Fc%23d");
+    EXPECT_EQ(identifierPathSegment("..."), "...");
+    for (std::string_view refused : {"", "  ", ".", ".."}) EXPECT_EQ(identifierPathSegment(refused), std::nullopt);
+}
+
 TEST(UrlTest, FileUrlsRoundTripPathsWithSpacesAndNonAscii)
 {
     const std::filesystem::path path = "/tmp/My Photos/caf\xC3\xA9 #1+2%.jpg";

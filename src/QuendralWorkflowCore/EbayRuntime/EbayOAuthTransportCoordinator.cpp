@@ -1,0 +1,151 @@
+#include "QuendralWorkflowCore/EbayRuntime/EbayOAuthTransportCoordinator.h"
+
+#include <optional>
+#include <utility>
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Crypto.h"
+#include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralFoundation/Url.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeRedaction.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayTransportResponseModels.h"
+
+namespace quendral::EbayOAuthTransportCoordinator {
+namespace {
+
+using FormPairs = std::vector<std::pair<std::string, std::string>>;
+
+std::string_view tokenBodyText(const std::vector<std::uint8_t>& body)
+{
+    return {reinterpret_cast<const char*>(body.data()), body.size()};
+}
+
+/// The success body, strictly: "access_token" a string, the lifetimes whole numbers.
+EbayOAuthTokenResult decodedTokenResult(const std::vector<std::uint8_t>& body)
+{
+    const Json json = parseJson(tokenBodyText(body));
+    const JsonReader r(json);
+    EbayOAuthTokenResult result;
+    result.accessToken = r.required<std::string>("access_token");
+    result.refreshToken = r.optional<std::string>("refresh_token").value_or("");
+    result.expiresInSeconds = r.optional<long long>("expires_in").value_or(0);
+    result.refreshTokenExpiresInSeconds = r.optional<long long>("refresh_token_expires_in");
+    result.scope = r.optional<std::string>("scope").value_or("");
+    return result;
+}
+
+EbayOAuthTokenResult requestOAuthToken(EbayEnvironment environment, const std::string& appID,
+                                       const std::string& clientSecret, const FormPairs& pairs,
+                                       std::string_view errorPrefix, const Dependencies& dependencies)
+{
+    HttpRequest request;
+    request.method = "POST";
+    request.url = Url::compose(dependencies.addresses.apiBaseURL(environment), {"identity", "v1", "oauth2", "token"}).string();
+    request.timeout = std::chrono::seconds(60);
+    request.headers = {
+        {"Content-Type", "application/x-www-form-urlencoded"},
+        {"Authorization", "Basic " + crypto::base64Encode(appID + ":" + clientSecret)},
+    };
+    request.setBody(formUrlEncoded(pairs));
+
+    HttpResponse response;
+    try {
+        response = dependencies.httpClient->send(request, &dependencies.cancellation);
+    } catch (const HttpError& error) {
+        // A stopped sign-in or test is no failed request.
+        if (error.kind() == HttpErrorKind::cancelled) throw CancellationError();
+        throw OpenAIItemIdentifierError::requestFailed(-1, std::string(errorPrefix) + ": " + error.what());
+    }
+    if (response.statusCode < 100) throw OpenAIItemIdentifierError::requestFailed(-1, "No HTTP response");
+    if (response.statusCode < 200 || response.statusCode > 299) {
+        throw OpenAIItemIdentifierError::requestFailed(
+            response.statusCode, std::string(errorPrefix) + ": " +
+                                     EbayRequestRuntimeCoordinator::sanitizedQuotedAnswerText(oauthErrorMessage(response.body)));
+    }
+    // A body that does not decode throws the read error itself, which names
+    // the key and path but never the text: a cut-off token stays out of it.
+    return decodedTokenResult(response.body);
+}
+
+} // namespace
+
+std::string fetchApplicationAccessToken(EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& credentials,
+                                        const Dependencies& dependencies)
+{
+    const std::string appID = text::trimmed(credentials.clientID);
+    const std::string secret = text::trimmed(credentials.clientSecret);
+    if (appID.empty() || secret.empty()) throw OpenAIItemIdentifierError::missingEbayApplicationCredentials();
+    // The public scope is the production host's in both environments.
+    const FormPairs pairs = {{"grant_type", "client_credentials"},
+                             {"scope", EbayOAuthDefaults::recommendedScopeList().front()}};
+    return requestOAuthToken(environment, appID, secret, pairs, "eBay client-credentials token request failed",
+                             dependencies)
+        .accessToken;
+}
+
+EbayOAuthTokenResult exchangeAuthorizationCode(EbayEnvironment environment,
+                                               const EbayOAuthEnvironmentCredentials& credentials,
+                                               const Dependencies& dependencies)
+{
+    const std::string appID = text::trimmed(credentials.clientID);
+    const std::string secret = text::trimmed(credentials.clientSecret);
+    const std::string ruName = text::trimmed(credentials.ruName);
+    const std::string code = text::trimmed(credentials.authorizationCode);
+    const std::string verifier = text::trimmed(credentials.codeVerifier);
+    for (const auto* value : {&appID, &secret, &ruName, &code, &verifier}) {
+        if (value->empty()) throw OpenAIItemIdentifierError::missingEbayCredentials();
+    }
+    const FormPairs pairs = {{"grant_type", "authorization_code"},
+                             {"code", code},
+                             {"redirect_uri", ruName},
+                             {"code_verifier", verifier}};
+    return requestOAuthToken(environment, appID, secret, pairs, "eBay authorization-code token request failed",
+                             dependencies);
+}
+
+EbayOAuthTokenResult refreshUserAccessToken(EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& credentials,
+                                            const Dependencies& dependencies)
+{
+    const std::string appID = text::trimmed(credentials.clientID);
+    const std::string secret = text::trimmed(credentials.clientSecret);
+    const std::string refreshToken = text::trimmed(credentials.refreshToken);
+    if (appID.empty() || secret.empty() || refreshToken.empty()) {
+        throw OpenAIItemIdentifierError::missingEbayCredentials();
+    }
+    FormPairs pairs = {{"grant_type", "refresh_token"}, {"refresh_token", refreshToken}};
+    if (std::string scopes = normalizedScopes(credentials.scopes); !scopes.empty()) {
+        pairs.emplace_back("scope", std::move(scopes));
+    }
+    return requestOAuthToken(environment, appID, secret, pairs, "eBay refresh token request failed", dependencies);
+}
+
+std::string normalizedScopes(std::string_view scopes)
+{
+    return EbayOAuthDefaults::normalizedGrantedScopes(scopes);
+}
+
+std::string oauthErrorMessage(const std::vector<std::uint8_t>& body)
+{
+    const auto json = tryParseJson(tokenBodyText(body));
+    if (json && json->is_object()) {
+        const JsonReader r(*json);
+        try {
+            const auto error = r.required<std::string>("error");
+            const auto description = r.optional<std::string>("error_description");
+            if (description && !text::trimmed(*description).empty()) return text::trimmed(*description);
+            if (!error.empty()) return error;
+        } catch (const JsonReadError&) {
+        }
+        try {
+            EbayAPIErrorResponse rest;
+            from_json(*json, rest);
+            if (!rest.errors.empty() && !rest.errors.front().message.empty()) return rest.errors.front().message;
+        } catch (const JsonReadError&) {
+        }
+    }
+    if (!text::isValidUtf8(tokenBodyText(body))) return "Unknown error";
+    return std::string(tokenBodyText(body));
+}
+
+} // namespace quendral::EbayOAuthTransportCoordinator

@@ -1,0 +1,389 @@
+#include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeCoordinator.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <random>
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/Regex.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralFoundation/Url.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayTransportResponseModels.h"
+
+namespace quendral::EbayRequestRuntimeCoordinator {
+namespace {
+
+constexpr std::string_view decodeFailureMarker = " response decode failed: ";
+
+const OpenAIItemIdentifierError* asRequestFailure(const std::exception& error)
+{
+    const auto* shared = dynamic_cast<const OpenAIItemIdentifierError*>(&error);
+    if (shared && shared->kind() == OpenAIItemIdentifierError::Kind::requestFailed) return shared;
+    return nullptr;
+}
+
+bool isTransientEbayStatus(int status)
+{
+    switch (status) {
+    case 408:
+    case 425:
+    case 429:
+    case 500:
+    case 502:
+    case 503:
+    case 504: return true;
+    default: return false;
+    }
+}
+
+bool isTransientEbayNetworkFailure(const HttpError& error)
+{
+    switch (error.kind()) {
+    case HttpErrorKind::timedOut:
+    case HttpErrorKind::cannotFindHost:
+    case HttpErrorKind::cannotConnectToHost:
+    case HttpErrorKind::networkConnectionLost:
+    case HttpErrorKind::dnsLookupFailed:
+    case HttpErrorKind::notConnectedToInternet:
+    case HttpErrorKind::resourceUnavailable: return true;
+    case HttpErrorKind::cancelled:
+    case HttpErrorKind::other: return false;
+    }
+    return false;
+}
+
+/// An optional sign and ASCII digits within 64 bits, nothing else.
+std::optional<long long> signedDecimalHeaderValue(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return std::nullopt;
+    }
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+int cappedRetryAfter(long long seconds)
+{
+    return static_cast<int>(std::min<long long>(seconds, retryAfterCapSeconds));
+}
+
+std::string_view bytesAsText(const std::vector<std::uint8_t>& body)
+{
+    return {reinterpret_cast<const char*>(body.data()), body.size()};
+}
+
+/// Every line leaves through the redactor: labels carry queries, failures carry answers.
+void writeRequestLine(const EbayRequestLogger& logger, const std::string& line)
+{
+    if (logger) logger(sanitizedDebugText(line));
+}
+
+std::string responseLine(int status, const std::string& method, const std::string& label, const HttpResponse& response)
+{
+    std::string line = "RESPONSE " + std::to_string(status) + ": " + method + " " + label;
+    if (const auto id = requestID(response)) line += " request-id=" + *id;
+    return line;
+}
+
+std::string failedAnswerMessage(std::string_view errorPrefix, const HttpResponse& response,
+                                const std::optional<int>& retryAfter)
+{
+    std::string detail;
+    if (auto decoded = decodedErrorMessage(response.body)) {
+        detail = std::move(*decoded);
+    } else if (text::isValidUtf8(bytesAsText(response.body))) {
+        detail = std::string(bytesAsText(response.body));
+    }
+    detail = text::trimmed(detail);
+    detail = detail.empty() ? httpReasonPhrase(response.statusCode) : sanitizedQuotedAnswerText(detail);
+
+    std::string message = std::string(errorPrefix) + ": " + detail;
+    if (const auto id = requestID(response)) message += " [request-id: " + *id + "]";
+    if (retryAfter) message += " Retry-After: " + std::to_string(*retryAfter) + "s.";
+    return message;
+}
+
+std::chrono::milliseconds exponentialRetryWait(int attempt, const Dependencies& dependencies)
+{
+    const int doublings = std::clamp(attempt - 1, 0, 20);
+    const int jitter = dependencies.jitterMilliseconds ? dependencies.jitterMilliseconds() : 0;
+    return std::chrono::milliseconds(350LL * (1LL << doublings) + std::clamp(jitter, 0, maximumRetryJitterMilliseconds));
+}
+
+void waitBetweenAttempts(std::chrono::duration<double> wait, const Dependencies& dependencies)
+{
+    dependencies.cancellation.throwIfCancelled();
+    if (dependencies.sleep) dependencies.sleep(wait);
+    else cancellableSleep(wait, dependencies.cancellation);
+}
+
+void sleepBeforeRetry(int attempt, const std::optional<int>& retryAfterSeconds, const Dependencies& dependencies)
+{
+    if (retryAfterSeconds && *retryAfterSeconds >= 1) {
+        waitBetweenAttempts(std::chrono::seconds(std::min(*retryAfterSeconds, retryAfterCapSeconds)), dependencies);
+    } else {
+        waitBetweenAttempts(exponentialRetryWait(attempt, dependencies), dependencies);
+    }
+}
+
+std::string normalizedRequestMethod(const HttpRequest& request)
+{
+    const std::string method = text::uppercased(text::trimmed(request.method));
+    return method.empty() ? "GET" : method;
+}
+
+} // namespace
+
+Dependencies Dependencies::live(CancellationToken cancellation)
+{
+    Dependencies dependencies;
+    dependencies.httpClient = defaultHttpClient();
+    dependencies.cancellation = cancellation;
+    dependencies.sleep = makeCancellableSleep(cancellation);
+    dependencies.jitterMilliseconds = [] {
+        thread_local std::mt19937 engine{std::random_device{}()};
+        return std::uniform_int_distribution<int>(0, maximumRetryJitterMilliseconds)(engine);
+    };
+    dependencies.now = [] { return date::now(); };
+    return dependencies;
+}
+
+std::vector<std::uint8_t> performRequest(const HttpRequest& request, std::string_view errorPrefix,
+                                         const EbayRequestLogger& requestLogger, const Dependencies& dependencies)
+{
+    const std::string method = normalizedRequestMethod(request);
+    const bool isIdempotent = method == "GET" || method == "HEAD";
+    const int attempts = isIdempotent ? idempotentAttemptCount : 1;
+    const std::string label = requestEndpointLabel(request);
+    const std::string attemptsNote = " (after " + std::to_string(attempts) + " attempts)";
+    const auto client = dependencies.httpClient ? dependencies.httpClient : defaultHttpClient();
+    HttpRequest outgoing = request;
+    outgoing.method = method;
+    const auto failedLine = [&](std::string_view description) {
+        writeRequestLine(requestLogger, "REQUEST FAILED: " + method + " " + label + " error=" + std::string(description));
+    };
+
+    for (int attempt = 1;; ++attempt) {
+        writeRequestLine(requestLogger, "REQUEST " + std::to_string(attempt) + "/" + std::to_string(attempts) + ": " +
+                                            method + " " + label);
+        std::exception_ptr thrown;
+        std::optional<HttpResponse> answer;
+        try {
+            answer = client->send(outgoing, &dependencies.cancellation);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        if (answer) {
+            const HttpResponse& response = *answer;
+            const int status = response.statusCode;
+            if (status < 100) {
+                const auto failure = OpenAIItemIdentifierError::requestFailed(-1, "No HTTP response");
+                failedLine(failure.what());
+                throw failure;
+            }
+            if (status >= 200 && status <= 299) {
+                writeRequestLine(requestLogger, responseLine(status, method, label, response));
+                return response.body;
+            }
+            const auto retryAfter = retryAfterDelaySeconds(response, dependencies.now ? dependencies.now() : date::now());
+            const std::string message = failedAnswerMessage(errorPrefix, response, retryAfter);
+            const bool isTransient = isIdempotent && isTransientEbayStatus(status);
+            if (isTransient && attempt >= attempts) {
+                throw OpenAIItemIdentifierError::requestFailed(status, message + attemptsNote);
+            }
+            if (!isTransient) {
+                writeRequestLine(requestLogger, responseLine(status, method, label, response));
+                const auto failure = OpenAIItemIdentifierError::requestFailed(status, message);
+                failedLine(failure.what());
+                throw failure;
+            }
+            std::string line = responseLine(status, method, label, response);
+            if (retryAfter) line += " retry-after=" + std::to_string(*retryAfter) + "s";
+            writeRequestLine(requestLogger, line + " -> retrying");
+            try {
+                sleepBeforeRetry(attempt, retryAfter, dependencies);
+                continue;
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+        }
+
+        // The send failed, or the wait after a retrying answer was cancelled.
+        try {
+            std::rethrow_exception(thrown);
+        } catch (const HttpError& error) {
+            if (isIdempotent && isTransientEbayNetworkFailure(error)) {
+                if (attempt >= attempts) {
+                    throw OpenAIItemIdentifierError::requestFailed(
+                        -1, std::string(errorPrefix) + ": " + error.what() + attemptsNote);
+                }
+                writeRequestLine(requestLogger, "REQUEST RETRY " + std::to_string(attempt) + "/" +
+                                                    std::to_string(attempts) + ": " + method + " " + label +
+                                                    " network_error=" + error.what());
+                // A Retry-After plays no part here; a cancelled wait ends the call unlogged.
+                waitBetweenAttempts(exponentialRetryWait(attempt, dependencies), dependencies);
+                continue;
+            }
+            if (error.kind() == HttpErrorKind::cancelled) {
+                const CancellationError cancelled;
+                failedLine(cancelled.what());
+                throw cancelled;
+            }
+            failedLine(error.what());
+            throw;
+        } catch (const std::exception& error) {
+            failedLine(error.what());
+            throw;
+        }
+    }
+}
+
+EbayPerformRequest makePerformRequest(Dependencies dependencies)
+{
+    return [dependencies = std::move(dependencies)](const HttpRequest& request, const std::string& errorPrefix,
+                                                    const EbayRequestLogger& requestLogger) {
+        return performRequest(request, errorPrefix, requestLogger, dependencies);
+    };
+}
+
+namespace detail {
+
+void decodeResponseWith(const std::vector<std::uint8_t>& body, std::string_view endpointLabel,
+                        const std::function<void(const nlohmann::json&)>& decode)
+{
+    try {
+        decode(parseJson(bytesAsText(body)));
+    } catch (const std::exception& error) {
+        throw OpenAIItemIdentifierError::requestFailed(
+            -1, std::string(endpointLabel) + std::string(decodeFailureMarker) + decodingErrorSummary(error) +
+                    ". keys=" + sanitizedDebugText(responseTopLevelKeysText(body)) +
+                    ", body=" + sanitizedDebugBodySnippet(body, decodeFailureSnippetLength));
+    }
+}
+
+} // namespace detail
+
+bool isTransientRequestFailure(const std::exception& error)
+{
+    const auto* failure = asRequestFailure(error);
+    return failure && (failure->statusCode() < 0 || isTransientEbayStatus(failure->statusCode()));
+}
+
+bool isResponseDecodeFailure(const std::exception& error)
+{
+    const auto* failure = asRequestFailure(error);
+    return failure && failure->statusCode() == -1 && text::contains(failure->message(), decodeFailureMarker);
+}
+
+std::string requestEndpointLabel(const HttpRequest& request)
+{
+    const auto url = request.url.empty() ? std::nullopt : Url::parse(request.url);
+    if (!url) return "(unknown-endpoint)";
+    std::string label = url->percentEncodedPath();
+    if (label.empty()) label = "/";
+    if (const auto query = url->query(); query && !query->empty()) label += "?" + *query;
+    return label;
+}
+
+std::optional<std::string> requestID(const HttpResponse& response)
+{
+    for (std::string_view name : {"X-EBAY-C-REQUEST-ID", "X-EBAY-C-REQUESTID", "X-Request-Id"}) {
+        if (const auto value = response.header(name)) {
+            std::string id = text::trimmed(*value);
+            if (!id.empty()) return id;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> retryAfterDelaySeconds(const HttpResponse& response, Date now)
+{
+    const auto header = response.header("Retry-After");
+    if (!header) return std::nullopt;
+    return retryAfterSecondsFromHeaderValue(*header, now);
+}
+
+std::optional<int> retryAfterSecondsFromHeaderValue(std::string_view headerValue, Date now)
+{
+    const std::string value = text::trimmed(headerValue);
+    if (value.empty()) return std::nullopt;
+    if (const auto seconds = signedDecimalHeaderValue(value); seconds && *seconds > 0) return cappedRetryAfter(*seconds);
+    const auto date = date::parseHttpDate(value);
+    if (!date) return std::nullopt;
+    const double ahead = std::ceil(std::chrono::duration<double>(*date - now).count());
+    if (!(ahead >= 1)) return std::nullopt;
+    return static_cast<int>(std::min<double>(ahead, retryAfterCapSeconds));
+}
+
+std::optional<int> retryAfterSecondsFromErrorMessage(std::string_view message)
+{
+    static const Regex mention(R"(Retry-After:\s*([0-9]+)s)");
+    const auto match = mention.firstMatch(message);
+    if (!match) return std::nullopt;
+    const auto seconds = signedDecimalHeaderValue(match->group(1));
+    if (!seconds || *seconds < 1) return std::nullopt;
+    return cappedRetryAfter(*seconds);
+}
+
+std::optional<std::string> decodedErrorMessage(const std::vector<std::uint8_t>& body)
+{
+    const auto json = tryParseJson(bytesAsText(body));
+    if (!json) return std::nullopt;
+    EbayAPIErrorResponse response;
+    try {
+        from_json(*json, response);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    std::vector<std::string> texts;
+    for (const auto& item : response.errors) {
+        const std::string message = text::trimmed(item.message);
+        const std::string longMessage = item.longMessage ? text::trimmed(*item.longMessage) : std::string();
+        std::string itemText = message;
+        if (!longMessage.empty()) {
+            if (text::equalsCaseInsensitive(longMessage, message)) itemText = message;
+            else itemText = message.empty() ? longMessage : message + " " + longMessage;
+        }
+        if (item.errorId) {
+            const std::string tag = "[errorId " + std::to_string(*item.errorId) + "]";
+            itemText = itemText.empty() ? tag : tag + " " + itemText;
+        }
+        if (!itemText.empty()) texts.push_back(std::move(itemText));
+    }
+    if (texts.empty()) return std::nullopt;
+    return text::join(texts, " | ");
+}
+
+std::string decodingErrorSummary(const std::exception& error)
+{
+    const auto* readError = dynamic_cast<const JsonReadError*>(&error);
+    if (!readError) return "unknown_decoding_error";
+    return std::string(JsonReadError::kindName(readError->kind())) +
+           " key=" + (readError->key().empty() ? "(none)" : readError->key()) +
+           " path=" + (readError->path().empty() ? "(root)" : readError->path());
+}
+
+std::string responseTopLevelKeysText(const std::vector<std::uint8_t>& body)
+{
+    const auto json = tryParseJson(bytesAsText(body));
+    if (!json || !json->is_object() || json->empty()) return "(none)";
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : json->items()) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return text::join(keys, ",");
+}
+
+std::string requiredPathSegment(std::string_view identifier, std::string_view label)
+{
+    if (auto segment = identifierPathSegment(identifier)) return *segment;
+    throw OpenAIItemIdentifierError::requestFailed(
+        -1, std::string(label) + " is missing or is not a usable identifier; nothing was sent to eBay.");
+}
+
+} // namespace quendral::EbayRequestRuntimeCoordinator
