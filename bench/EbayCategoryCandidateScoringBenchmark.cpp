@@ -6,6 +6,7 @@
 //   QuendralBenchmarks --benchmark_filter=CategoryCandidateScoring
 // runs the indexed and the plain reading side by side.
 
+#include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategorySelectionPromptCoordinator.h"
 

@@ -168,6 +168,11 @@ std::string guidanceMarkdown(const EbayCategoryPolicyLibraryBundle& library, con
     return text::join(texts, "\n\n---\n\n");
 }
 
+std::string guidanceMarkdown(const std::vector<std::string>& templateIDs)
+{
+    return guidanceMarkdown(*shared(), templateIDs);
+}
+
 std::vector<std::string> uniqueStrings(const std::vector<std::string>& values)
 {
     std::vector<std::string> kept;

@@ -81,6 +81,8 @@ std::string loadGuidanceMarkdown(const std::filesystem::path& resourceFolder, st
 /// joined by "\n\n---\n\n". Empty when they name none. Throws
 /// `missingBundledGuidance` when the bundle lacks a named text.
 std::string guidanceMarkdown(const EbayCategoryPolicyLibraryBundle& library, const std::vector<std::string>& templateIDs);
+/// The same from the shared library.
+std::string guidanceMarkdown(const std::vector<std::string>& templateIDs);
 
 /// Trimmed, blank entries dropped, the first of entries equal when lower-cased
 /// kept, order unchanged.

@@ -23,9 +23,12 @@
 #include <vector>
 
 #include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
-#include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
 
 namespace quendral {
+
+struct ItemRunSuggestions;
+struct EbayBrowseMarketSnapshot;
+struct EbayCategoryEvidence;
 
 /// One scored category path, best first in a candidate list.
 struct ScoredCategoryCandidate {

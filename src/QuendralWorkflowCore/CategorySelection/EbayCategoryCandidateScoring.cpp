@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryFitFeatures.h"

@@ -6,6 +6,7 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Locale.h"
+#include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
 #include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"

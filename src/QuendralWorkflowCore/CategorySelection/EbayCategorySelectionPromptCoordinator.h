@@ -18,11 +18,12 @@
 #include <vector>
 
 #include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
-#include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
 
 namespace quendral {
 
 class EbayCategoryCandidateIndex;
+struct ItemRunSuggestions;
+struct EbayBrowseMarketSnapshot;
 
 /// eBay's own category advice for a row: the Inventory Mapping category and
 /// the Taxonomy suggestions, best first.

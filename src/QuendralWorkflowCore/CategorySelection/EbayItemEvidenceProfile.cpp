@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "QuendralFoundation/Regex.h"
+#include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryFitFeatures.h"

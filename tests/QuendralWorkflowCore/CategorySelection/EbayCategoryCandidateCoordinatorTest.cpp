@@ -1,12 +1,12 @@
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
 
-#include "QuendralFoundation/Text.h"
-
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
+
+#include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
+#include "QuendralFoundation/Text.h"
 
 namespace quendral {
 namespace {

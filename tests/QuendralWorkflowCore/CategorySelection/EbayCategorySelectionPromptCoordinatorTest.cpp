@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
+
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryRecommendationModels.h"
