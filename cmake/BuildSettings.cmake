@@ -20,6 +20,10 @@ set(QUENDRAL_EBAY_SANDBOX_API_BASE_URL "https://api.sandbox.ebay.com" CACHE STRI
 set(QUENDRAL_EBAY_SANDBOX_MEDIA_API_BASE_URL "https://apim.sandbox.ebay.com" CACHE STRING "eBay sandbox media origin")
 set(QUENDRAL_EBAY_SANDBOX_IDENTITY_BASE_URL "https://apiz.sandbox.ebay.com" CACHE STRING "eBay sandbox identity origin")
 set(QUENDRAL_EBAY_SANDBOX_AUTH_BASE_URL "https://auth.sandbox.ebay.com" CACHE STRING "eBay sandbox sign-in origin")
+set(QUENDRAL_EBAY_PRODUCTION_GRAPHQL_BASE_URL "https://graphqlapi.ebay.com"
+    CACHE STRING "eBay production GraphQL origin (Inventory Mapping)")
+set(QUENDRAL_EBAY_SANDBOX_GRAPHQL_BASE_URL "https://graphqlapi.sandbox.ebay.com"
+    CACHE STRING "eBay sandbox GraphQL origin (Inventory Mapping)")
 
 set(QUENDRAL_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${QUENDRAL_GENERATED_DIR}/BuildSettings.h @ONLY)

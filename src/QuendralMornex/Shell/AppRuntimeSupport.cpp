@@ -8,6 +8,7 @@
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
 #include "QuendralMornex/Shell/LinuxPlatformBridge.h"
+#include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"
 
 namespace quendral::AppRuntimeSupport {
 
@@ -21,6 +22,10 @@ void prepareForLaunch(const std::filesystem::path& dataFolder)
     QGuiApplication::setDesktopFileName(QString::fromUtf8(
         AppIdentity::bundleIdentifier.data(), static_cast<qsizetype>(AppIdentity::bundleIdentifier.size())));
     LinuxAppRuntimeSupport::configureAppIcon();
+    // The category policy library ships in the resources folder beside the executable.
+    EbayCategoryPolicyLibrary::configureShared(
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "resources",
+        [](const std::string& line) { qWarning("%s", line.c_str()); });
 }
 
 } // namespace quendral::AppRuntimeSupport

@@ -1,0 +1,53 @@
+#pragma once
+// eBay's Taxonomy category suggestions for an item's search text, as ranked
+// recommendations with readable paths ("Clothing \ Tops \ T-Shirts"). Uses the
+// application token, so it works without a connected seller account.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralFoundation/Http.h"
+#include "QuendralFoundation/Url.h"
+#include "QuendralWorkflowCore/CategorySelection/EbayCategoryRecommendationModels.h"
+
+namespace quendral::EbayTaxonomyCategorySuggestionCoordinator {
+
+/// Receives the request runner's log lines.
+using RequestLogger = std::function<void(const std::string& line)>;
+
+/// The effects the application fills in: the application token and the shared
+/// eBay request runner (retries, logging, error wording).
+struct Dependencies {
+    std::function<std::string(EbayEnvironment environment, const std::string& appID, const std::string& clientSecret)>
+        resolveApplicationAccessToken;
+    /// Sends one request; returns the body of a 2xx answer, throws otherwise.
+    std::function<std::vector<std::uint8_t>(const HttpRequest& request, const std::string& errorPrefix,
+                                            const RequestLogger* requestLogger)>
+        performRequest;
+};
+
+struct SuggestionRequest {
+    /// The item's search text; the first 350 characters are sent.
+    std::string query{};
+    std::string categoryTreeID{};
+    EbayEnvironment environment = EbayEnvironment::production;
+    std::string appID{};
+    std::string clientSecret{};
+    std::optional<RequestLogger> requestLogger{};
+    /// The eBay REST origin; empty: the environment's (a build setting).
+    Url apiBaseURL{};
+};
+
+/// eBay's suggestions in eBay's order, ranked by their position (suggestions
+/// without an id are skipped and leave a gap). Throws
+/// OpenAIItemIdentifierError::requestFailed(-1, ...) for a blank query or tree
+/// id, or a tree id that cannot stand in a path ("." or "..") before any token
+/// is fetched; token, transport and decoding errors pass through.
+std::vector<EbayTaxonomyCategoryRecommendation> fetchSuggestions(const SuggestionRequest& request,
+                                                                 const Dependencies& dependencies);
+
+} // namespace quendral::EbayTaxonomyCategorySuggestionCoordinator

@@ -1,0 +1,303 @@
+#include "QuendralWorkflowCore/CategorySelection/EbayInventoryMappingCoordinator.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "support/LoopbackHttpServer.h"
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Json.h"
+
+namespace quendral {
+namespace {
+
+namespace M = EbayInventoryMappingCoordinator;
+
+const std::string mappingScope = "https://api.ebay.com/oauth/api_scope/sell.inventory.mapping";
+
+std::string startAnswer(std::string_view taskID = "task-1")
+{
+    return Json{{"data", {{"startListingPreviewsCreation", {{"listingPreviewsCreationTask", {{"id", taskID}}}}}}}}.dump();
+}
+
+std::string taskAnswer(std::string_view status, Json previews = Json::array())
+{
+    return Json{{"data",
+                 {{"listingPreviewsCreationTaskById",
+                   {{"requestedId", "task-1"},
+                    {"listingPreviewsCreationTask",
+                     {{"id", "task-1"}, {"result", {{"completionStatus", status}, {"listingPreviews", previews}}}}}}}}}}
+        .dump();
+}
+
+Json preview(std::string categoryID, std::vector<std::string> ancestors, std::string name,
+             std::optional<std::string> reference = std::nullopt)
+{
+    Json ancestorList = Json::array();
+    for (const auto& ancestor : ancestors) ancestorList.push_back({{"name", ancestor}});
+    Json made = {{"category", {{"categoryId", categoryID}, {"name", name}, {"ancestors", ancestorList}}}};
+    if (reference) made["mappingReferenceId"] = *reference;
+    return made;
+}
+
+class EbayInventoryMappingTest : public ::testing::Test {
+protected:
+    M::Dependencies dependencies()
+    {
+        return {.resolveUserAccessToken =
+                    [this](const M::UserTokenRequest& request) {
+                        tokenScopes.push_back(request.scopes);
+                        return std::string("user-token");
+                    },
+                .performRequest =
+                    [this](const HttpRequest& request, const std::string& prefix, const M::RequestLogger*) {
+                        sent.push_back(request);
+                        prefixes.push_back(prefix);
+                        if (answers.empty()) throw std::runtime_error("no scripted answer");
+                        std::string body = std::move(answers.front());
+                        answers.pop_front();
+                        if (cancelAfterRequests && sent.size() == *cancelAfterRequests) cancellation.cancel();
+                        return std::vector<std::uint8_t>(body.begin(), body.end());
+                    },
+                .sleep = [this](std::chrono::duration<double> wait) { waits.push_back(wait.count()); }};
+    }
+    M::FetchRequest fetchRequest() const
+    {
+        return {.item = item, .scopes = scopes, .cancellation = cancellation, .graphQLBaseURL = *Url::parse("https://graphql.test")};
+    }
+    std::optional<EbayInventoryMappingRecommendation> fetch() { return M::fetchRecommendation(fetchRequest(), dependencies()); }
+    std::string failure()
+    {
+        try {
+            fetch();
+        } catch (const OpenAIItemIdentifierError& error) {
+            EXPECT_EQ(error.statusCode(), -1);
+            return error.message();
+        }
+        return "(no failure)";
+    }
+    Json sentBody(std::size_t index) const { return parseJson(std::string(sent.at(index).body.begin(), sent.at(index).body.end())); }
+
+    M::Request item{.marketplaceID = " ebay_us ", .title = "Vintage Lamp"};
+    std::string scopes;
+    CancellationToken cancellation;
+    std::optional<std::size_t> cancelAfterRequests;
+    std::deque<std::string> answers;
+    std::vector<HttpRequest> sent;
+    std::vector<std::string> prefixes;
+    std::vector<std::string> tokenScopes;
+    std::vector<double> waits;
+};
+
+TEST_F(EbayInventoryMappingTest, OnlyUsItemsWithThePermissionAreMapped)
+{
+    EXPECT_EQ(M::requiredScope(), mappingScope);
+    EXPECT_TRUE(M::shouldAttemptRequest("  "));
+    EXPECT_TRUE(M::shouldAttemptRequest("https://api.ebay.com/oauth/api_scope " + std::string("HTTPS://API.EBAY.COM/oauth/api_scope/SELL.INVENTORY.MAPPING")));
+    EXPECT_FALSE(M::shouldAttemptRequest("https://api.ebay.com/oauth/api_scope"));
+    EXPECT_FALSE(M::hasRequiredScope(mappingScope + "x"));
+
+    item.marketplaceID = "EBAY_GB";
+    EXPECT_EQ(fetch(), std::nullopt);
+    item.marketplaceID = "EBAY_US";
+    scopes = "https://api.ebay.com/oauth/api_scope";
+    EXPECT_EQ(fetch(), std::nullopt);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(tokenScopes.empty());
+}
+
+TEST_F(EbayInventoryMappingTest, TheProductObjectKeepsItsLimits)
+{
+    item.title = "  " + std::string(300, 't') + "  ";
+    item.identifierType = "EAN-13";
+    item.identifierValue = " 0012345678905 ";
+    for (int i = 0; i < 30; ++i) item.imageURLs.push_back("https://i.test/" + std::to_string(i) + ".jpg");
+    item.imageURLs.insert(item.imageURLs.begin(), {" HTTPS://I.TEST/0.JPG ", "http://i.test/plain.jpg", "ftp://x"});
+    item.aspectValuesByName = {{"size", "M"}, {"Brand", "X"}, {"Empty", "  "}, {std::string(120, 'n'), "v"}};
+    const Json product = M::externalProductInput(item);
+    EXPECT_EQ(product.at("title"), std::string(250, 't'));
+    ASSERT_EQ(product.at("images").size(), 24U);
+    EXPECT_EQ(product.at("images").front(), "HTTPS://I.TEST/0.JPG");
+    EXPECT_EQ(product.at("images").back(), "https://i.test/23.jpg");
+    EXPECT_EQ(product.at("externalProductIdentifierInput"), (Json{{"productId", "0012345678905"}, {"productType", "EAN"}}));
+    EXPECT_EQ(product.at("aspects"), Json::parse(R"([{"name":"Brand","values":["X"]},)"
+                                                 R"({"name":")" + std::string(100, 'n') + R"(","values":["v"]},)"
+                                                 R"({"name":"size","values":["M"]}])"));
+
+    const std::pair<const char*, const char*> types[] = {{"upc-a", "UPC"}, {"ISBN13", "ISBN"}, {"EAN", "EAN"}};
+    for (const auto& [given, sentType] : types) {
+        const Json typed = M::externalProductInput({.identifierType = given, .identifierValue = "1"});
+        EXPECT_EQ(typed.at("externalProductIdentifierInput").at("productType"), sentType);
+        EXPECT_FALSE(typed.contains("title"));
+    }
+    EXPECT_THROW(M::externalProductInput({.identifierType = "GTIN", .identifierValue = "1"}), OpenAIItemIdentifierError);
+
+    item = {.marketplaceID = "EBAY_US", .aspectValuesByName = {{"Brand", "X"}}};
+    EXPECT_EQ(failure(), "eBay Inventory Mapping requires a title, image, or GTIN.");
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(EbayInventoryMappingTest, APolledTaskGivesTheFirstPreviewsCategory)
+{
+    scopes = "x " + mappingScope;
+    answers = {startAnswer(), taskAnswer("IN_PROGRESS"),
+               R"({"errors": [{"message": " Task not found "}]})",
+               taskAnswer("COMPLETED", Json::array({preview(" 12345 ", {"Tops", " ", "Clothing"}, "T-Shirts"),
+                                                    preview("9", {}, "Other", "ref-2")}))};
+    EXPECT_EQ(fetch(), (EbayInventoryMappingRecommendation{"12345", "Clothing\\Tops\\T-Shirts", "", "", {}}));
+    EXPECT_EQ(waits, (std::vector<double>{1, 1, 1}));
+    EXPECT_EQ(prefixes, (std::vector<std::string>{"eBay Inventory Mapping start request failed",
+                                                  "eBay Inventory Mapping task request failed",
+                                                  "eBay Inventory Mapping task request failed",
+                                                  "eBay Inventory Mapping task request failed"}));
+    EXPECT_EQ(tokenScopes, (std::vector<std::string>{scopes}));
+    EXPECT_EQ(sentBody(1).at("variables"), (Json{{"input", {{"id", "task-1"}}}}));
+    EXPECT_EQ(sent.at(0).headers.at(3), (std::pair<std::string, std::string>{"X-EBAY-C-MARKETPLACE-ID", "EBAY_US"}));
+}
+
+TEST_F(EbayInventoryMappingTest, AResultInTheStartAnswerNeedsNoPolling)
+{
+    answers = {Json{{"data",
+                     {{"startListingPreviewsCreation",
+                       {{"listingPreviewsCreationTask",
+                         {{"id", "t"},
+                          {"result",
+                           {{"completionStatus", "COMPLETED_WITH_ERROR"},
+                            {"listingPreviews", Json::array({{{"category", {{"id", "77"}}}, {"mappingReferenceId", " r "}}})}}}}}}}}}}
+                   .dump()};
+    EXPECT_EQ(fetch(), (EbayInventoryMappingRecommendation{"77", "", "r", "", {}}));
+    EXPECT_TRUE(waits.empty());
+}
+
+TEST_F(EbayInventoryMappingTest, UnusableTasksEndWithoutARecommendation)
+{
+    answers = {startAnswer(), taskAnswer("FAILED")};
+    EXPECT_EQ(fetch(), std::nullopt);
+
+    // A completed task whose preview has no category is polled again, up to ten queries over 17 seconds.
+    sent.clear();
+    waits.clear();
+    answers = {startAnswer()};
+    for (int i = 0; i < 10; ++i) answers.push_back(taskAnswer("COMPLETED", Json::array({Json{{"mappingReferenceId", "x"}}})));
+    EXPECT_EQ(fetch(), std::nullopt);
+    EXPECT_EQ(sent.size(), 11U);
+    EXPECT_EQ(waits, (std::vector<double>{1, 1, 1, 2, 2, 2, 2, 2, 2, 2}));
+}
+
+TEST_F(EbayInventoryMappingTest, ErrorsEbayReportsFail)
+{
+    answers = {R"({"data": {"startListingPreviewsCreation": {"errors": [{"errorDescription": "A"}, {"errorDescription": "B "}]}}})"};
+    EXPECT_EQ(failure(), "A B ");
+    answers = {R"({"errors": [{"message": " Bad scope "}, {"message": ""}]})"};
+    EXPECT_EQ(failure(), "Bad scope");
+    answers = {R"({"data": {"startListingPreviewsCreation": {"listingPreviewsCreationTask": {"id": ""}}}})"};
+    EXPECT_EQ(failure(), "eBay Inventory Mapping did not return a task ID.");
+    answers = {startAnswer(), R"({"errors": [{"message": "Invalid request"}]})"};
+    EXPECT_EQ(failure(), "Invalid request");
+    answers = {startAnswer(), R"({"data": {"listingPreviewsCreationTaskById": {"listingPreviewsCreationTask": {"id": "t", "result": {}}}}})"};
+    EXPECT_TRUE(failure().starts_with("eBay Inventory Mapping response decode failed: "));
+}
+
+TEST_F(EbayInventoryMappingTest, CancellingEndsTheCallWithACancellationError)
+{
+    answers = {startAnswer(), taskAnswer("IN_PROGRESS"), taskAnswer("IN_PROGRESS")};
+    cancelAfterRequests = 2;
+    EXPECT_THROW(fetch(), CancellationError);
+    EXPECT_EQ(sent.size(), 2U);
+}
+
+TEST(EbayInventoryMappingWireTest, AnswersDecodeMemberByMember)
+{
+    // Decoded through the client: a result without previews is polled again,
+    // a preview without a reference id gives an empty one.
+    std::deque<std::string> answers = {
+        startAnswer(),
+        R"({"data": {"listingPreviewsCreationTaskById": {"listingPreviewsCreationTask": {"id": "t", "result": {"completionStatus": "COMPLETED"}}}}})",
+        R"({"data": {"listingPreviewsCreationTaskById": {"listingPreviewsCreationTask": {"id": "t", "result": {"completionStatus": "COMPLETED", "listingPreviews": null}}}}})",
+        R"({"data": {"listingPreviewsCreationTaskById": {"listingPreviewsCreationTask": {"id": "t", "result": {"completionStatus": "COMPLETED", "listingPreviews": [{"category": {"categoryId": "5", "name": "Lamps", "ancestors": null}, "unknown": 1}]}}}}})"};
+    const M::Dependencies dependencies{
+        .resolveUserAccessToken = [](const M::UserTokenRequest&) { return std::string("t"); },
+        .performRequest =
+            [&](const HttpRequest&, const std::string&, const M::RequestLogger*) {
+                std::string body = answers.front();
+                answers.pop_front();
+                return std::vector<std::uint8_t>(body.begin(), body.end());
+            },
+        .sleep = [](std::chrono::duration<double>) {}};
+    EXPECT_EQ(M::fetchRecommendation({.item = {.marketplaceID = "EBAY_US", .title = "Lamp"}}, dependencies),
+              (EbayInventoryMappingRecommendation{"5", "Lamps", "", "", {}}));
+}
+
+TEST(EbayInventoryMappingWireTest, BothDocumentsAndTheirHeadersReachTheServiceExactly)
+{
+    LoopbackHttpServer server;
+    server.enqueue(ScriptedResponse::json(startAnswer("task-9")));
+    server.enqueue(ScriptedResponse::json(taskAnswer("COMPLETED", Json::array({preview("15687", {"Clothing"}, "T-Shirts", "ref")}))));
+    CurlHttpClient client;
+    const M::Dependencies dependencies{
+        .resolveUserAccessToken = [](const M::UserTokenRequest&) { return std::string("user-token"); },
+        .performRequest =
+            [&](const HttpRequest& request, const std::string&, const M::RequestLogger*) { return client.send(request).body; },
+        .sleep = [](std::chrono::duration<double>) {}};
+    const auto recommendation = M::fetchRecommendation(
+        {.item = {.marketplaceID = "ebay_us", .title = "Shirt", .imageURLs = {"https://i.test/a.jpg"}},
+         .graphQLBaseURL = *Url::parse(server.baseUrl())},
+        dependencies);
+    EXPECT_EQ(recommendation, (EbayInventoryMappingRecommendation{"15687", "Clothing\\T-Shirts", "ref", "", {}}));
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2U);
+    const std::string start =
+        "mutation StartListingPreviewsCreation($input: StartListingPreviewsCreationInput!) {\n"
+        "  startListingPreviewsCreation(input: $input) {\n"
+        "    errors { errorDescription }\n"
+        "    listingPreviewsCreationTask {\n"
+        "      id\n"
+        "    }\n"
+        "  }\n"
+        "}";
+    const std::string task =
+        "query ListingPreviewsCreationTaskById($input: ListingPreviewsCreationTaskByIdInput!) {\n"
+        "  listingPreviewsCreationTaskById(input: $input) {\n"
+        "    requestedId\n"
+        "    listingPreviewsCreationTask {\n"
+        "      id\n"
+        "      result {\n"
+        "  completionStatus\n"
+        "  listingPreviews {\n"
+        "    category {\n"
+        "      categoryId\n"
+        "      name\n"
+        "      ancestors {\n"
+        "        name\n"
+        "      }\n"
+        "    }\n"
+        "    mappingReferenceId\n"
+        "  }\n"
+        "}\n"
+        "    }\n"
+        "  }\n"
+        "}";
+    EXPECT_EQ(start.size(), 218U);
+    EXPECT_EQ(task.size(), 379U);
+    const std::pair<std::string, Json> expected[] = {
+        {start, Json{{"input", {{"externalProducts", Json::array({Json{{"title", "Shirt"}, {"images", {"https://i.test/a.jpg"}}}})}}}}},
+        {task, Json{{"input", {{"id", "task-9"}}}}},
+    };
+    for (std::size_t index = 0; index < 2; ++index) {
+        const RecordedRequest& request = requests[index];
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.path, "/graphql");
+        EXPECT_EQ(request.header("Authorization"), "Bearer user-token");
+        EXPECT_EQ(request.header("Accept"), "application/json");
+        EXPECT_EQ(request.header("Content-Type"), "application/json");
+        EXPECT_EQ(request.header("X-EBAY-C-MARKETPLACE-ID"), "EBAY_US");
+        const Json body = parseJson(request.body);
+        EXPECT_EQ(body.size(), 2U);
+        EXPECT_EQ(body.at("query").get<std::string>(), expected[index].first);
+        EXPECT_EQ(body.at("variables"), expected[index].second);
+    }
+}
+
+} // namespace
+} // namespace quendral

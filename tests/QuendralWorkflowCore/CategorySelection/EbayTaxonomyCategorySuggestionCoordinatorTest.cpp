@@ -1,0 +1,132 @@
+#include "QuendralWorkflowCore/CategorySelection/EbayTaxonomyCategorySuggestionCoordinator.h"
+
+#include <gtest/gtest.h>
+
+#include "support/LoopbackHttpServer.h"
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+
+namespace quendral {
+namespace {
+
+namespace T = EbayTaxonomyCategorySuggestionCoordinator;
+
+// Sends through libcurl and returns a 2xx body, as the shared eBay request
+// runner does for this client.
+std::vector<std::uint8_t> sendForTaxonomyTest(const HttpRequest& request, const std::string& errorPrefix)
+{
+    static CurlHttpClient client;
+    const HttpResponse response = client.send(request);
+    if (response.statusCode < 200 || response.statusCode > 299) {
+        throw OpenAIItemIdentifierError::requestFailed(response.statusCode, errorPrefix + ": " + response.bodyText());
+    }
+    return response.body;
+}
+
+class EbayTaxonomyCategorySuggestionTest : public ::testing::Test {
+protected:
+    T::Dependencies dependencies()
+    {
+        return {.resolveApplicationAccessToken =
+                    [this](EbayEnvironment, const std::string& appID, const std::string& secret) {
+                        tokenRequests.push_back(appID + "/" + secret);
+                        return std::string("app-token");
+                    },
+                .performRequest = [this](const HttpRequest& request, const std::string& prefix, const T::RequestLogger*) {
+                    prefixes.push_back(prefix);
+                    return sendForTaxonomyTest(request, prefix);
+                }};
+    }
+    std::vector<EbayTaxonomyCategoryRecommendation> fetch(std::string query, std::string tree = "0")
+    {
+        return T::fetchSuggestions({.query = std::move(query),
+                                    .categoryTreeID = std::move(tree),
+                                    .appID = "app",
+                                    .clientSecret = "secret",
+                                    .apiBaseURL = *Url::parse(server.baseUrl())},
+                                   dependencies());
+    }
+    std::string failure(std::string query, std::string tree)
+    {
+        try {
+            fetch(std::move(query), std::move(tree));
+        } catch (const OpenAIItemIdentifierError& error) {
+            EXPECT_EQ(error.statusCode(), -1);
+            return error.message();
+        }
+        return "(no failure)";
+    }
+
+    LoopbackHttpServer server;
+    std::vector<std::string> tokenRequests;
+    std::vector<std::string> prefixes;
+};
+
+TEST_F(EbayTaxonomyCategorySuggestionTest, SuggestionsBecomeRankedRecommendations)
+{
+    server.enqueue(ScriptedResponse::json(R"({
+        "categorySuggestions": [
+          {"category": {"categoryId": " 15687 ", "categoryName": " T-Shirts "},
+           "categoryTreeNodeAncestors": [
+             {"categoryId": "185100", "categoryName": "Tops", "categoryTreeNodeLevel": 2},
+             {"categoryId": "11450", "categoryName": "Clothing", "categoryTreeNodeLevel": 1},
+             {"categoryId": "0", "categoryName": "Root", "categoryTreeNodeLevel": 0}],
+           "categoryTreeNodeLevel": 3, "relevancy": "HIGH"},
+          {"category": {"categoryId": "  ", "categoryName": "Skipped"}},
+          {"category": {"categoryId": "1", "categoryName": "Shirts"},
+           "categoryTreeNodeAncestors": [{"categoryId": "9", "categoryName": "Vintage"}, {"categoryId": "0", "categoryName": "Root", "categoryTreeNodeLevel": 0}]},
+          {"category": {"categoryId": "2", "categoryName": "Bare"},
+           "categoryTreeNodeAncestors": [{"categoryId": "0", "categoryName": "Root", "categoryTreeNodeLevel": 0}]}
+        ],
+        "categoryTreeId": "0", "categoryTreeVersion": "130"})"));
+    const std::string longQuery(400, 'q');
+    const auto recommendations = fetch(longQuery, " 0 ");
+    EXPECT_EQ(recommendations, (std::vector<EbayTaxonomyCategoryRecommendation>{
+                                   {"15687", "Clothing \\ Tops \\ T-Shirts", 1},
+                                   {"1", "Vintage \\ Shirts", 3},
+                                   {"2", "Bare", 4}}));
+
+    ASSERT_EQ(server.requestCount(), 1U);
+    const RecordedRequest sent = server.requests().front();
+    EXPECT_EQ(sent.method, "GET");
+    EXPECT_EQ(sent.path, "/commerce/taxonomy/v1/category_tree/0/get_category_suggestions");
+    EXPECT_EQ(sent.queryValue("q"), std::string(350, 'q'));
+    EXPECT_EQ(sent.header("Authorization"), "Bearer app-token");
+    EXPECT_EQ(sent.header("Accept"), "application/json");
+    EXPECT_EQ(sent.header("X-EBAY-C-MARKETPLACE-ID"), std::nullopt);
+    EXPECT_EQ(tokenRequests, (std::vector<std::string>{"app/secret"}));
+    EXPECT_EQ(prefixes, (std::vector<std::string>{"eBay category suggestions request failed"}));
+}
+
+TEST_F(EbayTaxonomyCategorySuggestionTest, TheTreeIdIsOneEscapedPathSegment)
+{
+    server.enqueue(ScriptedResponse::json("{}"));
+    EXPECT_TRUE(fetch("lamp", "a/b?c").empty()) << "an answer without suggestions is an empty list";
+    EXPECT_EQ(server.requests().front().path, "/commerce/taxonomy/v1/category_tree/a%2Fb%3Fc/get_category_suggestions");
+
+    EXPECT_EQ(failure("lamp", ".."), "Unable to create the eBay Taxonomy suggestions URL.");
+    EXPECT_EQ(failure("lamp", " . "), "Unable to create the eBay Taxonomy suggestions URL.");
+    EXPECT_EQ(failure("   ", "0"), "eBay Taxonomy suggestions require a query and category tree ID.");
+    EXPECT_EQ(failure("lamp", " "), "eBay Taxonomy suggestions require a query and category tree ID.");
+    EXPECT_TRUE(tokenRequests.size() == 1U) << "refused before any token is fetched";
+    EXPECT_EQ(server.requestCount(), 1U);
+}
+
+TEST_F(EbayTaxonomyCategorySuggestionTest, FailuresOfTheCallPassThrough)
+{
+    server.enqueue(ScriptedResponse::json(R"({"categorySuggestions": [{"category": {"categoryName": "No id"}}]})"));
+    const std::string undecodable = failure("lamp", "0");
+    EXPECT_TRUE(undecodable.starts_with("eBay category suggestions response decode failed: ")) << undecodable;
+    EXPECT_EQ(undecodable.find("No id"), std::string::npos) << "the answer is not quoted";
+
+    server.enqueue(ScriptedResponse::json(R"({"errors": [{"message": "Invalid tree"}]})", 400));
+    try {
+        fetch("lamp");
+        FAIL() << "no failure";
+    } catch (const OpenAIItemIdentifierError& error) {
+        EXPECT_EQ(error.statusCode(), 400);
+        EXPECT_TRUE(error.message().starts_with("eBay category suggestions request failed")) << error.message();
+    }
+}
+
+} // namespace
+} // namespace quendral
