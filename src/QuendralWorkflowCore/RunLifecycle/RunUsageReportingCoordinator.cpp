@@ -74,23 +74,26 @@ fs::path renameDamagedFileAside(const fs::path& file, Date now)
     return target;
 }
 
-// A reports file the caller did not manage to read holds history the new
-// list lacks; it is kept beside the new file instead of being replaced.
-void setAsideUnreadableUsageReportsFile(const UsageReportsFile& file)
+// A caller without reports either starts afresh or failed to load the file
+// (the store's list stays empty then). A file it could not read, or whose
+// reports it does not hold, is history the new list lacks: it is kept beside
+// the new file instead of being replaced. A caller with reports read the file
+// or wrote it itself, so the check costs nothing on the usual path.
+void setAsideUnloadedUsageReportsFile(const UsageReportsFile& file, const std::vector<RunUsageReport>& existingReports)
 {
-    std::string reason;
+    if (!existingReports.empty()) return;
+    std::string problem;
     try {
         const std::optional<Bytes> data = files::readFileIfExists(file.fileURL);
-        if (!data) return;
-        decodedUsageReports(*data);
-        return;
+        if (!data || decodedUsageReports(*data).empty()) return;
+        problem = "holds reports that were never loaded";
     } catch (const std::exception& error) {
-        reason = error.what();
+        problem = "could not be read (" + std::string(error.what()) + ")";
     }
     const fs::path moved = renameDamagedFileAside(file.fileURL, date::now());
     if (file.logFailure) {
-        file.logFailure("AI Usage Reports File: could not be read (" + reason + "); kept as " +
-                        moved.filename().string() + " and replaced.");
+        file.logFailure("AI Usage Reports File: " + problem + "; kept as " + moved.filename().string() +
+                        " and replaced.");
     }
 }
 
@@ -197,7 +200,7 @@ std::vector<RunUsageReport> storeRunUsageReport(const RunUsageReport& report,
     reports.push_back(report);
     sortByReportOrder(reports);
     const std::string text = usageReportsFileText(reports);
-    setAsideUnreadableUsageReportsFile(file);
+    setAsideUnloadedUsageReportsFile(file, existingReports);
     files::writeAtomically(file.fileURL, text);
     return reports;
 }

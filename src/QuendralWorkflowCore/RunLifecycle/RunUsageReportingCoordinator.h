@@ -117,8 +117,9 @@ struct UsageReportsFile {
 
 /// Replaces any report with the new one's id, appends it, sorts newest first
 /// and rewrites the whole file atomically; returns the sorted list. Reports
-/// are the seller's usage history, so a file on disk that does not read is
-/// never overwritten: it is first renamed beside itself to
+/// are the seller's usage history, so a file the caller did not load is never
+/// overwritten: when the caller holds no reports and the file on disk does not
+/// read, or holds reports, it is first renamed beside itself to
 /// "<name>.damaged-<yyyyMMdd-HHmmss>" and the failure is reported. Throws the
 /// encoding, rename or write error; the file is then left as it was.
 std::vector<RunUsageReport> storeRunUsageReport(const RunUsageReport& report,

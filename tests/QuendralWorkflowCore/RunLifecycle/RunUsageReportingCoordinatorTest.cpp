@@ -283,6 +283,39 @@ TEST(RunUsageReportingCoordinatorTest, AnUnreadableReportsFileIsKeptAsideNotOver
     }
 }
 
+TEST(RunUsageReportingCoordinatorTest, ReportsThatWereNeverLoadedAreKeptAside)
+{
+    test_support::ScratchFolder folder;
+    const fs::path file = folder / "run-usage-reports.json";
+    const RunUsageReport history = report(1'773'400'000, 1'773'300'000);
+    storeRunUsageReport(history, {}, {.fileURL = file});
+    const std::string before = files::readTextFile(file);
+
+    // A caller whose load failed (say, the disk was busy at launch) holds no reports.
+    std::vector<std::string> logged;
+    const RunUsageReport fresh = report(1'773'500'000, 1'773'499'000);
+    storeRunUsageReport(fresh, {}, {.fileURL = file, .logFailure = [&](const std::string& line) { logged.push_back(line); }});
+    EXPECT_EQ(loadRunUsageReports(file), std::vector<RunUsageReport>{fresh});
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_TRUE(logged[0].starts_with("AI Usage Reports File: holds reports that were never loaded; kept as "
+                                      "run-usage-reports.json.damaged-"))
+        << logged[0];
+    int keptCopies = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        if (entry.path().filename() != "run-usage-reports.json") {
+            ++keptCopies;
+            EXPECT_EQ(files::readTextFile(entry.path()), before);
+        }
+    }
+    EXPECT_EQ(keptCopies, 1);
+
+    // An empty list on disk holds nothing to keep.
+    files::writeAtomically(file, std::string_view("[]"));
+    logged.clear();
+    storeRunUsageReport(fresh, {}, {.fileURL = file, .logFailure = [&](const std::string& line) { logged.push_back(line); }});
+    EXPECT_TRUE(logged.empty());
+}
+
 TEST(RunUsageReportingCoordinatorTest, AFailedWriteLeavesTheFileAndReportsTheError)
 {
     test_support::ScratchFolder folder;
