@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
+#include <string_view>
 
 #include <unicode/calendar.h>
+#include <unicode/gregocal.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
@@ -15,38 +18,96 @@
 namespace quendral::date {
 namespace {
 
-using std::chrono::duration;
+using std::chrono::microseconds;
 using std::chrono::system_clock;
 
-// ICU keeps time as milliseconds in a double; Date keeps the clock's finer
-// ticks. Conversions split off the part below a millisecond so that a round
-// trip through a calendar does not lose it.
+constexpr long long microsecondsPerSecond = 1'000'000;
+constexpr long long referenceOffsetWholeSeconds = 978'307'200;
+
+// Seconds since an epoch `offsetSeconds` after 1970, to the nearest
+// microsecond. The value is read through its shortest decimal form (the text a
+// file holds), so a double written from a whole number of microseconds reads
+// back as exactly that number wherever a double can tell it from its
+// neighbours: within about 270 years of the epoch, and for whole milliseconds
+// across all readable years. Scaling the double instead would land a few
+// microseconds off for dates far from the epoch.
+std::optional<Date> dateFromSecondsSince(double seconds, long long offsetSeconds)
+{
+    // Checked while still a double: nothing far outside reaches an integer.
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 1e12) return std::nullopt;
+    char buffer[400]; // the longest fixed form below 1e12 is a subnormal's, about 330 characters
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
+    if (error != std::errc()) return std::nullopt;
+    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    const std::string_view wholeDigits = text.substr(0, point);
+    const std::string_view fractionDigits = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    long long magnitude = 0;
+    for (char digit : wholeDigits) magnitude = magnitude * 10 + (digit - '0');
+    for (std::size_t i = 0; i < 6; ++i) {
+        magnitude = magnitude * 10 + (i < fractionDigits.size() ? fractionDigits[i] - '0' : 0);
+    }
+    if (fractionDigits.size() > 6 && fractionDigits[6] >= '5') ++magnitude;
+    const Date date{microseconds((negative ? -magnitude : magnitude) + offsetSeconds * microsecondsPerSecond)};
+    if (!isReadable(date)) return std::nullopt;
+    return date;
+}
+
+// The inverse of dateFromSecondsSince: one correctly rounded division while
+// the microsecond count is exact in a double, which keeps the round trip exact.
+double secondsSince(Date date, long long offsetSeconds)
+{
+    const long long count = date.time_since_epoch().count();
+    long long shifted = 0;
+    constexpr long long exactInDouble = 1LL << 53;
+    if (!__builtin_sub_overflow(count, offsetSeconds * microsecondsPerSecond, &shifted) && shifted < exactInDouble
+        && shifted > -exactInDouble) {
+        return static_cast<double>(shifted) / static_cast<double>(microsecondsPerSecond);
+    }
+    long long wholeSeconds = count / microsecondsPerSecond;
+    long long rest = count % microsecondsPerSecond;
+    if (rest < 0) {
+        rest += microsecondsPerSecond;
+        --wholeSeconds;
+    }
+    return static_cast<double>(wholeSeconds - offsetSeconds)
+           + static_cast<double>(rest) / static_cast<double>(microsecondsPerSecond);
+}
+
+// ICU keeps time as milliseconds in a double; Date keeps microseconds.
+// Conversions split off the part below a millisecond so that a round trip
+// through a calendar does not lose it.
 UDate toUDate(Date date)
 {
-    return std::chrono::duration_cast<duration<double, std::milli>>(date.time_since_epoch()).count();
+    return static_cast<UDate>(std::chrono::floor<std::chrono::milliseconds>(date).time_since_epoch().count());
 }
 
-// Whole units and the fraction are converted apart: scaling a present-day
-// time to nanoseconds in one double would lose a few hundred of them. The
-// fraction keeps microseconds, which is what a double of seconds since 1970
-// or 2001 can hold today; finer digits would only be noise ("0.987" must stay
-// 987 milliseconds, not 986.99999).
-template <class Unit>
-Date fromWholeAndFraction(double value)
+// Nothing for what ICU could not compute or what lies beyond what a Date can
+// hold (about 292,000 years either side of 1970).
+std::optional<Date> fromUDate(UDate ms)
 {
-    const double whole = std::floor(value);
-    return Date(std::chrono::duration_cast<system_clock::duration>(Unit(static_cast<long long>(whole))))
-           + std::chrono::round<std::chrono::microseconds>(duration<double, typename Unit::period>(value - whole));
-}
-
-Date fromUDate(UDate ms)
-{
-    return fromWholeAndFraction<std::chrono::milliseconds>(ms);
+    constexpr double holdable = 9.0e15; // milliseconds
+    if (!std::isfinite(ms) || ms > holdable || ms < -holdable) return std::nullopt;
+    const double whole = std::floor(ms);
+    return Date{std::chrono::milliseconds(static_cast<long long>(whole))}
+           + microseconds(std::llround((ms - whole) * 1000.0));
 }
 
 Date floorToMilliseconds(Date date)
 {
     return std::chrono::floor<std::chrono::milliseconds>(date);
+}
+
+// ICU's Gregorian calendar switches to the Julian one before October 1582; the
+// ISO forms and every stored date count proleptic Gregorian days throughout.
+void useProlepticGregorian(icu::Calendar& calendar)
+{
+    if (auto* gregorian = dynamic_cast<icu::GregorianCalendar*>(&calendar)) {
+        UErrorCode status = U_ZERO_ERROR;
+        gregorian->setGregorianChange(U_DATE_MIN, status);
+    }
 }
 
 icu::UnicodeString unicode(std::string_view text)
@@ -73,6 +134,7 @@ std::unique_ptr<icu::Calendar> makeCalendar(Date date, std::string_view timeZone
     std::unique_ptr<icu::Calendar> calendar(
         icu::Calendar::createInstance(makeTimeZone(timeZoneId).release(), icu::Locale::getDefault(), status));
     if (U_FAILURE(status) || !calendar) return nullptr;
+    useProlepticGregorian(*calendar);
     calendar->setTime(toUDate(floorToMilliseconds(date)), status);
     if (U_FAILURE(status)) return nullptr;
     return calendar;
@@ -85,22 +147,27 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormatter(std::string_view pattern, s
     const icu::Locale locale(std::string(localeId).c_str());
     auto formatter = std::make_unique<icu::SimpleDateFormat>(unicode(pattern), locale, status);
     if (U_FAILURE(status)) return nullptr;
+    std::unique_ptr<icu::Calendar> calendar(formatter->getCalendar()->clone());
+    if (!calendar) return nullptr;
+    useProlepticGregorian(*calendar);
+    formatter->adoptCalendar(calendar.release());
     formatter->adoptTimeZone(makeTimeZone(timeZoneId).release());
     return formatter;
 }
 
 // Days since 1970-01-01 for a proleptic Gregorian date; nothing when the
-// date does not exist.
+// date does not exist or lies outside the readable years.
 std::optional<Date> civilDate(int year, int month, int day, int hour, int minute, int second)
 {
     using namespace std::chrono;
+    if (year < 1 || year > 9999) return std::nullopt;
     const year_month_day ymd{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
                              std::chrono::day(static_cast<unsigned>(day))};
     if (!ymd.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 60) {
         return std::nullopt;
     }
     // A leap second reads as the first second of the next minute.
-    return Date(sys_days(ymd)) + hours(hour) + minutes(minute) + seconds(second);
+    return Date(sys_days(ymd)) + hours(hour) + minutes(minute) + std::chrono::seconds(second);
 }
 
 // A small cursor over ASCII text for the hand-written readers below.
@@ -267,30 +334,39 @@ std::optional<Date> parseAsctime(std::string_view text)
 
 Date now()
 {
-    return system_clock::now();
+    return std::chrono::floor<microseconds>(system_clock::now());
+}
+
+std::optional<Date> tryFromUnixSeconds(double seconds)
+{
+    return dateFromSecondsSince(seconds, 0);
 }
 
 Date fromUnixSeconds(double seconds)
 {
-    return fromWholeAndFraction<std::chrono::seconds>(seconds);
+    if (auto date = tryFromUnixSeconds(seconds)) return *date;
+    throw std::out_of_range("seconds since 1970 outside the readable dates");
 }
 
 double unixSeconds(Date date)
 {
-    return std::chrono::duration_cast<duration<double>>(date.time_since_epoch()).count();
+    return secondsSince(date, 0);
+}
+
+std::optional<Date> tryFromReferenceSeconds(double seconds)
+{
+    return dateFromSecondsSince(seconds, referenceOffsetWholeSeconds);
 }
 
 Date fromReferenceSeconds(double seconds)
 {
-    // Adding the whole-second offset separately keeps the fraction as exact as the double allows.
-    return fromUnixSeconds(seconds) + std::chrono::seconds(static_cast<long long>(referenceDateOffsetSeconds));
+    if (auto date = tryFromReferenceSeconds(seconds)) return *date;
+    throw std::out_of_range("seconds since 2001 outside the readable dates");
 }
 
 double referenceSeconds(Date date)
 {
-    const auto sinceReference =
-        date.time_since_epoch() - std::chrono::seconds(static_cast<long long>(referenceDateOffsetSeconds));
-    return std::chrono::duration_cast<duration<double>>(sinceReference).count();
+    return secondsSince(date, referenceOffsetWholeSeconds);
 }
 
 std::string iso8601(Date date)
@@ -356,7 +432,9 @@ std::optional<Date> parseIso8601(std::string_view text)
 
     auto base = civilDate(*year, *month, *day, hour, minute, second);
     if (!base) return std::nullopt;
-    return *base + std::chrono::duration_cast<system_clock::duration>(fraction) - std::chrono::minutes(offsetMinutes);
+    const Date date = *base + std::chrono::round<microseconds>(fraction) - std::chrono::minutes(offsetMinutes);
+    if (!isReadable(date)) return std::nullopt;
+    return date;
 }
 
 std::string format(Date date, std::string_view pattern, std::string_view localeId, std::string_view timeZoneId)
@@ -378,7 +456,9 @@ std::optional<Date> parse(std::string_view text, std::string_view pattern, std::
     icu::ParsePosition position(0);
     const UDate value = formatter->parse(input, position);
     if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
-    return fromUDate(value);
+    const auto date = fromUDate(value);
+    if (!date || !isReadable(*date)) return std::nullopt;
+    return date;
 }
 
 bool isSameDay(Date a, Date b, std::string_view timeZoneId)
@@ -404,7 +484,7 @@ Date startOfDay(Date date, std::string_view timeZoneId)
     UErrorCode status = U_ZERO_ERROR;
     const UDate start = calendar->getTime(status);
     if (U_FAILURE(status)) return date;
-    return fromUDate(start);
+    return fromUDate(start).value_or(date);
 }
 
 Date addingDays(Date date, int days, std::string_view timeZoneId)
@@ -415,7 +495,9 @@ Date addingDays(Date date, int days, std::string_view timeZoneId)
     calendar->add(UCAL_DATE, days, status);
     const UDate moved = calendar->getTime(status);
     if (U_FAILURE(status)) return date;
-    return fromUDate(moved) + (date - floorToMilliseconds(date));
+    const auto movedDate = fromUDate(moved);
+    if (!movedDate) return date;
+    return *movedDate + (date - floorToMilliseconds(date));
 }
 
 std::optional<Date> parseHttpDate(std::string_view text)

@@ -221,7 +221,15 @@ double Decimal::toDouble() const
     const std::string text = (coefficient_ < 0 ? "-" : "") + digitsOf(magnitude(coefficient_)) + "e"
                              + std::to_string(exponent_);
     double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    (void)end;
+    if (ec == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone when it does not fit; the nearest
+        // double is then infinity (beyond about 1.8e308) or zero (below about 4.9e-324).
+        const bool tooLarge = exponent_ > 0;
+        value = tooLarge ? std::numeric_limits<double>::infinity() : 0.0;
+        if (coefficient_ < 0) value = -value;
+    }
     return value;
 }
 
@@ -339,7 +347,10 @@ void to_json(nlohmann::json& json, const Decimal& value)
             return;
         }
     }
-    json = value.toDouble();
+    const double number = value.toDouble();
+    // A JSON number cannot carry it: writing null or 0 would change the value.
+    if (!std::isfinite(number) || (number == 0 && !value.isZero())) throw DecimalOverflowError();
+    json = number;
 }
 
 void from_json(const nlohmann::json& json, Decimal& value)
@@ -356,7 +367,13 @@ void from_json(const nlohmann::json& json, Decimal& value)
     } else {
         throw JsonReadError(std::string("expected a decimal number, found ") + json.type_name());
     }
-    if (!read) throw JsonReadError("not a decimal number: " + json.dump());
+    if (!read) throw JsonReadError("not a decimal number: " + jsonExcerpt(json));
+    // Such a value could not be written back as a number; refused here rather
+    // than changed on the next save.
+    const double number = read->toDouble();
+    if (!std::isfinite(number) || (number == 0 && !read->isZero())) {
+        throw JsonReadError("decimal number outside the range of a JSON number: " + jsonExcerpt(json));
+    }
     value = *read;
 }
 

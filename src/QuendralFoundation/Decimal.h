@@ -33,6 +33,7 @@ public:
     /// Exact text: "12.5", "-0.015", "0"; no exponent, no trailing zeros
     /// unless `minimumFractionDigits` asks for them.
     std::string toString(int minimumFractionDigits = 0) const;
+    /// The nearest double: infinity beyond its range, zero below its smallest step.
     double toDouble() const;
 
     Decimal operator+(const Decimal& other) const;
@@ -80,9 +81,12 @@ public:
 
 /// JSON: written as a JSON number: an integer when whole and within 64 bits,
 /// otherwise the nearest double, whose shortest text is the decimal's exact
-/// form for up to 15 significant digits (0.1 is written 0.1).
+/// form for up to 15 significant digits (0.1 is written 0.1). A value beyond
+/// the range of a double (about 1.8e308, or non-zero below about 4.9e-324)
+/// throws DecimalOverflowError instead of being written as something else.
 /// Read from a number (a float through its shortest round-trip text, so 0.1
-/// reads as exactly 0.1) or a numeric string; anything else throws JsonReadError.
+/// reads as exactly 0.1) or a numeric string; anything else, and a value that
+/// could not be written back ("1e309"), throws JsonReadError.
 void to_json(nlohmann::json& json, const Decimal& value);
 void from_json(const nlohmann::json& json, Decimal& value);
 

@@ -1,13 +1,17 @@
 #include "QuendralFoundation/Files.h"
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <cerrno>
 #include <functional>
 #include <random>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +100,13 @@ std::optional<Bytes> readAll(int fd)
     return out;
 }
 
+// The temporary file of an atomic write of "name" is ".name.tmp-" followed by
+// uniqueSuffix(): "<pid>-<counter>-<16 hex digits>".
+std::string temporaryPrefix(const fs::path& target)
+{
+    return "." + target.filename().string() + ".tmp-";
+}
+
 std::string uniqueSuffix()
 {
     // Unique within the process by the counter, across processes by the pid
@@ -109,10 +120,89 @@ std::string uniqueSuffix()
     return buffer;
 }
 
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The process that made `entry` when it is one of `prefix`'s temporaries in
+// exactly the form uniqueSuffix() gives; nothing for any other name.
+std::optional<pid_t> temporaryOwner(std::string_view entry, std::string_view prefix)
+{
+    if (entry.substr(0, prefix.size()) != prefix) return std::nullopt;
+    std::string_view rest = entry.substr(prefix.size());
+    auto digitRun = [&rest]() -> std::string_view {
+        std::size_t length = 0;
+        while (length < rest.size() && isAsciiDigit(rest[length])) ++length;
+        const std::string_view run = rest.substr(0, length);
+        rest.remove_prefix(length);
+        return run;
+    };
+    const std::string_view pidText = digitRun();
+    if (pidText.empty() || pidText.size() > 9 || rest.substr(0, 1) != "-") return std::nullopt;
+    rest.remove_prefix(1);
+    if (digitRun().empty() || rest.substr(0, 1) != "-") return std::nullopt;
+    rest.remove_prefix(1);
+    if (rest.size() != 16) return std::nullopt;
+    for (char c : rest) {
+        if (!isAsciiDigit(c) && !(c >= 'a' && c <= 'f')) return std::nullopt;
+    }
+    pid_t pid = 0;
+    for (char c : pidText) pid = pid * 10 + (c - '0');
+    return pid;
+}
+
+// Removes what atomic writes of `target` left behind when their process was
+// killed before the rename. A temporary whose process still runs, or that was
+// written to within the last minute (its writer may live in another pid
+// namespace or on another machine), may still be renamed and is kept.
+void removeLeftoverTemporaries(const fs::path& folder, const fs::path& target)
+{
+    const std::string prefix = temporaryPrefix(target);
+    DIR* directory = ::opendir(folder.c_str());
+    if (!directory) return;
+    const pid_t self = ::getpid();
+    const auto recently = std::chrono::system_clock::now() - std::chrono::minutes(1);
+    while (const dirent* entry = ::readdir(directory)) {
+        const auto owner = temporaryOwner(entry->d_name, prefix);
+        if (!owner || *owner == self) continue;
+        if (*owner > 0 && (::kill(*owner, 0) == 0 || errno == EPERM)) continue;
+        struct stat info{};
+        if (::fstatat(::dirfd(directory), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
+            continue;
+        }
+        const auto modified = std::chrono::system_clock::time_point(
+            std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec));
+        if (modified > recently) continue;
+        ::unlinkat(::dirfd(directory), entry->d_name, 0);
+    }
+    ::closedir(directory);
+}
+
+// Like rename, but fails with EEXIST instead of replacing `to`.
+int renameWithoutReplacing(const fs::path& from, const fs::path& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // File systems without that flag: a hard link cannot replace either.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP) return -1;
+    // Nor hard links: check first, and accept the small window before the rename.
+    struct stat existing{};
+    if (::lstat(to.c_str(), &existing) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+}
+
 Date toDate(const struct timespec& time)
 {
-    return Date(std::chrono::duration_cast<Date::duration>(std::chrono::seconds(time.tv_sec)
-                                                           + std::chrono::nanoseconds(time.tv_nsec)));
+    return Date(std::chrono::seconds(time.tv_sec))
+           + std::chrono::floor<Date::duration>(std::chrono::nanoseconds(time.tv_nsec));
 }
 
 // Writes through `fill` into a temporary file beside `path`, flushes it to
@@ -125,7 +215,7 @@ void replaceAtomically(const fs::path& path, const std::function<void(int fd, co
     fs::path temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder / ("." + path.filename().string() + ".tmp-" + uniqueSuffix());
+        temporary = folder / (temporaryPrefix(path) + uniqueSuffix());
         fd = openRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd < 0 && errno != EEXIST) fail(path, "cannot create a temporary file", errno);
     }
@@ -153,6 +243,7 @@ void replaceAtomically(const fs::path& path, const std::function<void(int fd, co
         ::fsync(folderFd);
         ::close(folderFd);
     }
+    removeLeftoverTemporaries(folder, path);
 }
 
 } // namespace
@@ -195,6 +286,19 @@ void writeAtomically(const fs::path& path, std::string_view text)
     replaceAtomically(path, [&](int fd, const fs::path&) {
         writeAll(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), path);
     });
+}
+
+fs::path setAsideDamagedFile(const fs::path& path, Date at)
+{
+    if (!path.has_filename()) throw FileError(path, "not a file path");
+    const std::string stamped = path.filename().string() + ".damaged-" + date::format(at, "yyyyMMdd-HHmmss");
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+        const fs::path target =
+            path.parent_path() / (attempt == 1 ? stamped : stamped + "-" + std::to_string(attempt));
+        if (renameWithoutReplacing(path, target) == 0) return target;
+        if (errno != EEXIST) fail(path, "cannot set the damaged file aside", errno);
+    }
+    fail(path, "cannot set the damaged file aside", EEXIST);
 }
 
 bool removeBestEffort(const fs::path& path)

@@ -40,8 +40,20 @@ std::optional<Bytes> readFileIfExists(const std::filesystem::path& path);
 
 /// Writes to a temporary file in the same folder, flushes it to disk and
 /// renames it over `path`, so readers see the old or the new file, never a part.
+/// Temporaries that earlier writes of `path` left behind when their process
+/// died are removed afterwards: only names of this module's own temporary form
+/// (".<name>.tmp-<pid>-<n>-<hex>"), only once that process is gone, and only
+/// when nothing has written to them for a minute.
 void writeAtomically(const std::filesystem::path& path, const Bytes& data);
 void writeAtomically(const std::filesystem::path& path, std::string_view text);
+
+/// The one way to keep a file of the seller's data that failed to read: call
+/// it before anything is written in the file's place (and report the failure).
+/// Renames `path` beside itself to "<name>.damaged-<yyyyMMdd-HHmmss>" (the
+/// local time `at`), or with "-2", "-3", ... added when that name is taken, so
+/// an earlier damaged copy is never replaced. Returns the new path; throws
+/// FileError when the file cannot be renamed (a missing file included).
+std::filesystem::path setAsideDamagedFile(const std::filesystem::path& path, Date at = date::now());
 
 /// Removes a file or folder tree; failures are ignored. True when something was removed.
 bool removeBestEffort(const std::filesystem::path& path);

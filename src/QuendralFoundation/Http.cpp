@@ -9,10 +9,13 @@
 #include <climits>
 #include <cmath>
 #include <mutex>
+#include <tuple>
+#include <utility>
 
 #include <curl/curl.h>
 
 #include "QuendralFoundation/Crypto.h"
+#include "QuendralFoundation/Url.h"
 
 namespace quendral {
 
@@ -73,11 +76,33 @@ bool hasNetworkInterface()
     return found;
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
+// Far above what any real server sends, and below curl's own limit (whose
+// error would read as a lost connection and be retried).
+constexpr std::size_t maximumHeaderLines = 1000;
+constexpr std::size_t maximumHeaderBytes = 256 * 1024;
+
 struct Transfer {
     HttpResponse response;
-    std::optional<std::size_t> maximumBytes;
-    bool tooLarge = false;
+    std::size_t maximumBytes = CurlHttpClient::defaultMaximumResponseBytes;
+    SteadyClock::time_point deadline = SteadyClock::time_point::max();
     const CancellationToken* cancellation = nullptr;
+    bool tooLarge = false;
+    bool timedOut = false;
+    bool badHeaders = false;
+    bool atBlockStart = true; // the next header line is the first of an answer's block
+    bool bodyStarted = false;
+    std::size_t headerLines = 0;
+    std::size_t headerBytes = 0;
+
+    // curl checks its own time-out only between reads, and one read of a
+    // compressed body can decode to gigabytes; every callback checks it too.
+    bool pastDeadline()
+    {
+        if (deadline != SteadyClock::time_point::max() && SteadyClock::now() >= deadline) timedOut = true;
+        return timedOut;
+    }
 };
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* userData)
@@ -85,22 +110,34 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* userDa
     auto& transfer = *static_cast<Transfer*>(userData);
     const std::size_t bytes = size * count;
     auto& body = transfer.response.body;
-    if (transfer.maximumBytes && body.size() + bytes > *transfer.maximumBytes) {
+    transfer.bodyStarted = true;
+    if (bytes > transfer.maximumBytes || body.size() > transfer.maximumBytes - bytes) {
         transfer.tooLarge = true;
         return 0; // ends the transfer with CURLE_WRITE_ERROR
     }
+    if (transfer.pastDeadline()) return 0;
     body.insert(body.end(), data, data + bytes);
     return bytes;
 }
 
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* userData)
 {
-    auto& headers = static_cast<Transfer*>(userData)->response.headers;
+    auto& transfer = *static_cast<Transfer*>(userData);
+    auto& headers = transfer.response.headers;
     const std::size_t bytes = size * count;
+    transfer.headerBytes += bytes;
+    if (++transfer.headerLines > maximumHeaderLines || transfer.headerBytes > maximumHeaderBytes) {
+        transfer.badHeaders = true;
+        return 0;
+    }
+    if (transfer.pastDeadline()) return 0;
     const std::string_view line(data, bytes);
-    if (line.rfind("HTTP/", 0) == 0) {
-        // A status line starts a new answer (after a redirect or "100 Continue"):
-        // only the last answer's headers are kept.
+    const bool startsBlock = std::exchange(transfer.atBlockStart, false);
+    if (trimmedHeaderSpace(line).empty()) {
+        // The blank line ends a block; a "100 Continue" or a proxy's answer may follow with another.
+        transfer.atBlockStart = true;
+    } else if (startsBlock && !transfer.bodyStarted && line.rfind("HTTP/", 0) == 0) {
+        // Only a real status line starts a new answer: only the last answer's headers are kept.
         headers.clear();
     } else if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
         const std::string_view more = trimmedHeaderSpace(line);
@@ -114,12 +151,17 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
 
 int onProgress(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    const auto& transfer = *static_cast<const Transfer*>(userData);
-    return transfer.cancellation && transfer.cancellation->isCancelled() ? 1 : 0;
+    auto& transfer = *static_cast<Transfer*>(userData);
+    if (transfer.cancellation && transfer.cancellation->isCancelled()) return 1;
+    return transfer.pastDeadline() ? 1 : 0;
 }
 
 [[noreturn]] void fail(CURLcode code, const Transfer& transfer, long osErrno, const char* detail)
 {
+    if (transfer.timedOut) throw HttpError(HttpErrorKind::timedOut, "The request timed out.");
+    if (transfer.badHeaders) {
+        throw HttpError(HttpErrorKind::badServerResponse, "The server's answer has too many or too large headers.");
+    }
     switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
         throw HttpError(HttpErrorKind::timedOut, "The request timed out.");
@@ -210,15 +252,22 @@ struct MultiRun {
         curl_multi_cleanup(multi);
     }
 
-    /// Runs the transfer to its end; CURLE_ABORTED_BY_CALLBACK when cancelled.
-    CURLcode run()
+    /// Runs the transfer to its end; CURLE_ABORTED_BY_CALLBACK when cancelled,
+    /// CURLE_OPERATION_TIMEDOUT once `transfer`'s deadline has passed.
+    CURLcode run(Transfer& transfer)
     {
         int running = 1;
         while (true) {
             if (cancellation && cancellation->isCancelled()) return CURLE_ABORTED_BY_CALLBACK;
+            if (transfer.pastDeadline()) return CURLE_OPERATION_TIMEDOUT;
             if (curl_multi_perform(multi, &running) != CURLM_OK) return CURLE_FAILED_INIT;
             if (running == 0) break;
-            if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) return CURLE_FAILED_INIT;
+            int waitMs = 1000;
+            if (transfer.deadline != SteadyClock::time_point::max()) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(transfer.deadline - SteadyClock::now());
+                waitMs = static_cast<int>(std::clamp<long long>(left.count(), 0, waitMs));
+            }
+            if (curl_multi_poll(multi, nullptr, 0, waitMs, nullptr) != CURLM_OK) return CURLE_FAILED_INIT;
         }
         int pending = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &pending)) {
@@ -245,31 +294,39 @@ CurlHttpClient::CurlHttpClient(Options options) : options_(std::move(options))
     ensureCurlInitialised();
 }
 
-HttpResponse CurlHttpClient::send(const HttpRequest& request, const CancellationToken* cancellation)
-{
-    ensureCurlInitialised();
-    if (cancellation && cancellation->isCancelled()) throw HttpError(HttpErrorKind::cancelled, "cancelled");
+namespace {
 
+// One request of an exchange: the first, or one that follows a redirect.
+struct HttpHop {
+    std::string method;
+    std::string url;
+    HttpHeaders headers;
+    bool sendsBody = true; // false once a redirect turned the request into a GET
+};
+
+struct HopResult {
+    HttpResponse response;
+    std::optional<std::string> redirectUrl; // the Location, resolved, of a 3xx answer
+};
+
+HopResult performHop(const HttpHop& hop, const std::vector<std::uint8_t>& requestBody, std::size_t maximumBytes,
+                     SteadyClock::time_point deadline, const CancellationToken* cancellation)
+{
     EasyHandle easy;
     if (!easy.handle) throw HttpError(HttpErrorKind::other, "The request failed: no transfer handle");
     CURL* curl = easy.handle;
     Transfer transfer;
-    transfer.maximumBytes = options_.maximumResponseBytes;
+    transfer.maximumBytes = maximumBytes;
+    transfer.deadline = deadline;
     transfer.cancellation = cancellation;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-
-    if (hasLineBreak(request.method) || hasLineBreak(request.url)) {
-        throw HttpError(HttpErrorKind::other, "The request failed: line break in method or address");
-    }
+    const std::vector<std::uint8_t> noBody;
+    const std::vector<std::uint8_t>& body = hop.sendsBody ? requestBody : noBody;
 
     HeaderList headers;
     bool hasContentType = false;
     bool hasExpect = false;
-    for (const auto& [name, value] : request.headers) {
-        // A line break would let a value add headers of its own.
-        if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos) {
-            throw HttpError(HttpErrorKind::other, "The request failed: invalid header \"" + name + "\"");
-        }
+    for (const auto& [name, value] : hop.headers) {
         hasContentType = hasContentType || equalsIgnoringCase(name, "Content-Type");
         hasExpect = hasExpect || equalsIgnoringCase(name, "Expect");
         // curl drops "Name:" with nothing after it; "Name;" sends an empty value.
@@ -280,38 +337,35 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request, const Cancellation
     if (!hasContentType) headers.add("Content-Type:");
     if (!hasExpect) headers.add("Expect:");
 
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, hop.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, options_.followRedirects ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    // Redirects are followed by CurlHttpClient::send, which decides what goes on to the next host.
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-
-    const double timeoutMs = std::ceil(request.timeout.count() * 1000.0);
-    if (timeoutMs > 0) {
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min(timeoutMs, double(LONG_MAX))));
+    if (deadline != SteadyClock::time_point::max()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+        if (left <= 0) throw HttpError(HttpErrorKind::timedOut, "The request timed out.");
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min<long long>(left, LONG_MAX)));
     }
-    if (options_.maximumResponseBytes) {
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(*options_.maximumResponseBytes));
-    }
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maximumBytes));
 
-    const std::string& method = request.method;
-    const bool sendsBody = !request.body.empty() || method == "POST" || method == "PUT" || method == "PATCH";
+    const std::string& method = hop.method;
+    const bool sendsBody = !body.empty() || method == "POST" || method == "PUT" || method == "PATCH";
     if (method == "HEAD") {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    } else if (method == "GET" && request.body.empty()) {
+    } else if (method == "GET" && body.empty()) {
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     } else {
         if (sendsBody) {
             static const char empty = 0;
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
             curl_easy_setopt(curl, CURLOPT_POSTFIELDS,
-                             request.body.empty() ? &empty : reinterpret_cast<const char*>(request.body.data()));
+                             body.empty() ? &empty : reinterpret_cast<const char*>(body.data()));
         }
         if (method != "POST") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
@@ -327,9 +381,10 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request, const Cancellation
     CURLcode result;
     {
         MultiRun run(curl, cancellation);
-        result = run.run();
+        result = run.run(transfer);
     }
-    if (result == CURLE_ABORTED_BY_CALLBACK || (cancellation && cancellation->isCancelled())) {
+    if (cancellation && cancellation->isCancelled()) throw HttpError(HttpErrorKind::cancelled, "cancelled");
+    if (result == CURLE_ABORTED_BY_CALLBACK && !transfer.timedOut) {
         throw HttpError(HttpErrorKind::cancelled, "cancelled");
     }
     if (result != CURLE_OK) {
@@ -340,7 +395,83 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request, const Cancellation
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     transfer.response.statusCode = static_cast<int>(status);
-    return std::move(transfer.response);
+    HopResult out{std::move(transfer.response), std::nullopt};
+    char* location = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) out.redirectUrl = location;
+    return out;
+}
+
+bool isSecretHeader(std::string_view name, const std::vector<std::string>& marked)
+{
+    for (std::string_view secret : {"Authorization", "Proxy-Authorization", "Cookie", "x-api-key", "x-goog-api-key"}) {
+        if (equalsIgnoringCase(name, secret)) return true;
+    }
+    return std::any_of(marked.begin(), marked.end(), [&](const std::string& m) { return equalsIgnoringCase(name, m); });
+}
+
+// Scheme, host and port (the scheme's own when none is written).
+std::optional<std::tuple<std::string, std::string, int>> originOf(const std::string& url)
+{
+    const auto parsed = Url::parse(url);
+    if (!parsed) return std::nullopt;
+    std::string scheme = parsed->scheme();
+    const int port = parsed->port().value_or(scheme == "https" ? 443 : scheme == "http" ? 80 : -1);
+    return std::make_tuple(std::move(scheme), parsed->host(), port);
+}
+
+} // namespace
+
+HttpResponse CurlHttpClient::send(const HttpRequest& request, const CancellationToken* cancellation)
+{
+    ensureCurlInitialised();
+    if (cancellation && cancellation->isCancelled()) throw HttpError(HttpErrorKind::cancelled, "cancelled");
+
+    if (hasLineBreak(request.method) || hasLineBreak(request.url)) {
+        throw HttpError(HttpErrorKind::other, "The request failed: line break in method or address");
+    }
+    for (const auto& [name, value] : request.headers) {
+        // A line break would let a value add headers of its own.
+        if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos) {
+            throw HttpError(HttpErrorKind::other, "The request failed: invalid header \"" + name + "\"");
+        }
+    }
+
+    SteadyClock::time_point deadline = SteadyClock::time_point::max();
+    if (const double seconds = request.timeout.count(); seconds > 0 && seconds < 1e9) {
+        deadline = SteadyClock::now() + std::chrono::ceil<SteadyClock::duration>(request.timeout);
+    }
+
+    constexpr int maximumRedirects = 10;
+    HttpHop hop{request.method, request.url, request.headers, true};
+    for (int redirects = 0;; ++redirects) {
+        HopResult result = performHop(hop, request.body, options_.maximumResponseBytes, deadline, cancellation);
+        const int status = result.response.statusCode;
+        const bool isRedirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+        if (!options_.followRedirects || !isRedirect || !result.redirectUrl) return std::move(result.response);
+        if (redirects == maximumRedirects) {
+            throw HttpError(HttpErrorKind::other, "The request failed: more than 10 redirects");
+        }
+        const auto from = originOf(hop.url);
+        const auto to = originOf(*result.redirectUrl);
+        if (!to || (std::get<0>(*to) != "http" && std::get<0>(*to) != "https")) {
+            throw HttpError(HttpErrorKind::other, "The request failed: redirect to an address that is not http or https");
+        }
+        if (from != to) {
+            std::erase_if(hop.headers, [&](const auto& header) {
+                return isSecretHeader(header.first, request.secretHeaderNames);
+            });
+        }
+        // As browsers do: 303 turns anything but HEAD into a GET, 301 and 302 turn a POST into one.
+        if ((status == 303 && hop.method != "HEAD") || ((status == 301 || status == 302) && hop.method == "POST")) {
+            hop.method = "GET";
+            hop.sendsBody = false;
+            std::erase_if(hop.headers, [](const auto& header) {
+                return equalsIgnoringCase(header.first, "Content-Type")
+                       || equalsIgnoringCase(header.first, "Content-Length");
+            });
+        }
+        hop.url = std::move(*result.redirectUrl);
+    }
 }
 
 std::shared_ptr<HttpClient> defaultHttpClient()

@@ -23,7 +23,13 @@ struct HttpRequest {
     std::string url;
     HttpHeaders headers; ///< sent in this order
     std::vector<std::uint8_t> body;
-    std::chrono::duration<double> timeout = std::chrono::seconds(60); ///< the whole exchange; zero or less: none
+    /// The whole exchange: connecting, every redirect, the body and its
+    /// decompression. Zero or less: none.
+    std::chrono::duration<double> timeout = std::chrono::seconds(60);
+    /// Names (any case) of further headers that carry a secret. Like
+    /// Authorization, Proxy-Authorization, Cookie, x-api-key and x-goog-api-key,
+    /// they are not sent on after a redirect to another origin (scheme, host or port).
+    std::vector<std::string> secretHeaderNames;
 
     void setBody(std::string_view text) { body.assign(text.begin(), text.end()); }
 };
@@ -48,6 +54,7 @@ enum class HttpErrorKind {
     dnsLookupFailed = -1006,
     notConnectedToInternet = -1009,
     resourceUnavailable = -1008,
+    badServerResponse = -1011, ///< an answer that cannot be read as HTTP (too many or too large headers)
     cancelled = -999,
     other = -1,
 };
@@ -70,13 +77,19 @@ public:
     virtual HttpResponse send(const HttpRequest& request, const CancellationToken* cancellation = nullptr) = 0;
 };
 
-/// libcurl-backed client: follows no redirects unless asked, accepts gzip and
+/// libcurl-backed client: follows no redirects unless asked (then at most 10,
+/// secret headers dropped when one leaves the origin), accepts gzip and
 /// deflate, verifies TLS peers. Safe to use from several threads at once.
 class CurlHttpClient : public HttpClient {
 public:
+    /// Room for the largest answer we expect (the category tree, tens of
+    /// megabytes) while a hostile or compressed answer cannot fill the memory.
+    static constexpr std::size_t defaultMaximumResponseBytes = std::size_t{256} * 1024 * 1024;
+
     struct Options {
         bool followRedirects = false;
-        std::optional<std::size_t> maximumResponseBytes; ///< larger answers fail as resourceUnavailable
+        /// Larger answers (measured after decompression) fail as resourceUnavailable.
+        std::size_t maximumResponseBytes = defaultMaximumResponseBytes;
     };
     CurlHttpClient();
     explicit CurlHttpClient(Options options);

@@ -90,10 +90,32 @@ std::optional<Date> decodeDate(const Json& value, DateEncoding encoding)
         return date::parseIso8601(value.get_ref<const std::string&>());
     case DateEncoding::referenceSeconds:
         if (value.is_boolean()) return std::nullopt;
-        if (auto seconds = flexibleNumber(value)) return date::fromReferenceSeconds(*seconds);
+        if (auto seconds = flexibleNumber(value)) return date::tryFromReferenceSeconds(*seconds);
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+std::string jsonExcerpt(const Json& value)
+{
+    constexpr std::size_t longest = 40; // bytes of a text quoted
+    switch (value.type()) {
+    case Json::value_t::array:
+        return "an array";
+    case Json::value_t::object:
+        return "an object";
+    case Json::value_t::string: {
+        const auto& text = value.get_ref<const std::string&>();
+        if (text.size() <= longest) return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+        std::size_t cut = longest;
+        // Never inside a UTF-8 sequence.
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        const std::string quoted = Json(text.substr(0, cut)).dump(-1, ' ', false, Json::error_handler_t::replace);
+        return quoted.substr(0, quoted.size() - 1) + "…\"";
+    }
+    default:
+        return value.dump();
+    }
 }
 
 Json parseJson(std::string_view text)
@@ -215,7 +237,7 @@ Date JsonReader::requiredDate(std::string_view key, DateEncoding encoding) const
     const Json* v = find(key);
     if (!v) throw JsonReadError("missing key \"" + std::string(key) + "\"");
     if (auto d = decodeDate(*v, encoding)) return *d;
-    throw JsonReadError("key \"" + std::string(key) + "\": not a date: " + v->dump());
+    throw JsonReadError("key \"" + std::string(key) + "\": not a date: " + jsonExcerpt(*v));
 }
 
 std::optional<Date> JsonReader::optionalDate(std::string_view key, DateEncoding encoding) const
@@ -228,7 +250,7 @@ std::optional<Date> JsonReader::optionalDate(std::initializer_list<std::string_v
     const Json* v = find(keys);
     if (!v) return std::nullopt;
     if (auto d = decodeDate(*v, encoding)) return d;
-    throw JsonReadError("key \"" + std::string(*keys.begin()) + "\": not a date: " + v->dump());
+    throw JsonReadError("key \"" + std::string(*keys.begin()) + "\": not a date: " + jsonExcerpt(*v));
 }
 
 JsonWriter& JsonWriter::setDate(std::string_view key, Date date, DateEncoding encoding)

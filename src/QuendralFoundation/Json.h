@@ -46,8 +46,15 @@ enum class DateEncoding {
 
 Json encodeDate(Date date, DateEncoding encoding = DateEncoding::iso8601);
 /// Reads a date in `encoding`; ISO forms also accept the other ISO form, and a
-/// reference-seconds reader also accepts a numeric string. Nothing when unreadable.
+/// reference-seconds reader also accepts a numeric string. Nothing when
+/// unreadable, including dates outside the years 0001 to 9999.
 std::optional<Date> decodeDate(const Json& value, DateEncoding encoding = DateEncoding::iso8601);
+
+/// A short description of a value for an error message: a number, boolean or
+/// null as written, a text quoted and cut to a few dozen characters, and an
+/// array or object by its kind only. A damaged file's whole value is never
+/// quoted (it can be huge, or nested deeply enough to overflow the stack).
+std::string jsonExcerpt(const Json& value);
 
 /// Parses JSON text; throws JsonReadError with the parser's message.
 Json parseJson(std::string_view text);
@@ -100,7 +107,7 @@ T strictGet(const nlohmann::json& v)
         } else {
             throw std::invalid_argument(std::string("expected a whole number, found ") + v.type_name());
         }
-        throw std::invalid_argument("expected a whole number in range, found " + v.dump());
+        throw std::invalid_argument("expected a whole number in range, found " + jsonExcerpt(v));
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!v.is_number()) throw std::invalid_argument(std::string("expected a number, found ") + v.type_name());
         return v.get<T>();
@@ -233,7 +240,7 @@ E enumFromJson(const EnumTable<E, N>& table, const Json& json)
     if (!json.is_string()) throw JsonReadError("expected text for an enumeration");
     const auto& text = json.get_ref<const std::string&>();
     if (auto v = table.fromRaw(text)) return *v;
-    throw JsonReadError("unknown value \"" + text + "\"");
+    throw JsonReadError("unknown value " + jsonExcerpt(json));
 }
 
 } // namespace quendral

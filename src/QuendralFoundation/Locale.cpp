@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <locale.h>
+#include <cstdlib>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -239,6 +241,22 @@ std::optional<double> parsePosixDecimal(std::string_view input)
     if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
+    return value;
+}
+
+std::optional<double> parseCNumber(std::string_view input)
+{
+    // strtod follows LC_NUMERIC, which a desktop session may set to a comma
+    // locale; a private "C" locale keeps the syntax fixed.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    if (input.empty() || cLocale == static_cast<locale_t>(nullptr)) return std::nullopt;
+    const unsigned char first = static_cast<unsigned char>(input.front());
+    if (first == ' ' || (first >= '\t' && first <= '\r')) return std::nullopt;
+    const std::string text(input);
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double value = strtod_l(begin, &end, cLocale);
+    if (end != begin + text.size()) return std::nullopt;
     return value;
 }
 

@@ -32,6 +32,11 @@ std::optional<std::string> continentOf(std::string_view region);
 
 /// Parses a number in en_US_POSIX (point, no grouping); nothing when not a number.
 std::optional<double> parsePosixDecimal(std::string_view text);
+/// The number when the whole text is one in the C library's syntax, whatever the
+/// process locale: optional sign, digits with optional point and exponent,
+/// hexadecimal floating point ("0x1p3"), or inf, infinity and nan in any letter
+/// case. No white space is skipped; nothing otherwise.
+std::optional<double> parseCNumber(std::string_view text);
 /// Formats in en_US_POSIX with exactly `fractionDigits` digits ("%.2f" style, half-even).
 std::string formatPosixDecimal(double value, int fractionDigits);
 

@@ -129,6 +129,18 @@ struct LocaleCollators {
     bool turkic = false;                            // dotted and dotless i fold apart
 };
 
+// A process started in the C or POSIX locale (LANG=C.UTF-8 or unset) gets
+// ICU's "en_US_POSIX", whose collation orders by code point ("Banana" before
+// "apple") and keeps case apart at every strength. Such a locale names no
+// language the seller reads, so it collates like the root locale.
+icu::Locale collationLocale(const icu::Locale& locale)
+{
+    const std::string_view language = locale.getLanguage();
+    const std::string_view variant = locale.getVariant();
+    if (variant == "POSIX" || language == "c" || language == "posix") return icu::Locale::getRoot();
+    return locale;
+}
+
 LocaleCollators& collators()
 {
     thread_local LocaleCollators cache;
@@ -136,7 +148,7 @@ LocaleCollators& collators()
     if (cache.generation != generation || !cache.caseInsensitive) {
         const icu::Locale locale = icu::Locale::getDefault();
         UErrorCode status = U_ZERO_ERROR;
-        cache.caseInsensitive.reset(icu::Collator::createInstance(locale, status));
+        cache.caseInsensitive.reset(icu::Collator::createInstance(collationLocale(locale), status));
         if (U_FAILURE(status) || !cache.caseInsensitive) {
             status = U_ZERO_ERROR;
             cache.caseInsensitive.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));

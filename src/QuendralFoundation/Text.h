@@ -47,6 +47,7 @@ std::string graphemePrefix(std::string_view text, std::size_t count);
 std::vector<std::string> graphemes(std::string_view text);
 
 /// Localized case-insensitive comparison in the current locale: <0, 0, >0.
+/// The C and POSIX locales (ICU's "en_US_POSIX") collate like the root locale.
 int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
 /// Localized comparison the way file browsers sort names (case-insensitive, digits as numbers).
 int localizedStandardCompare(std::string_view a, std::string_view b);

@@ -85,6 +85,13 @@ struct Parts {
 std::optional<Parts> split(std::string_view text)
 {
     if (text.empty()) return std::nullopt;
+    // uriparser reads up to the first NUL, so a NUL would hide the rest of the
+    // text from every check ("https://trusted.example\0@other.example/");
+    // no control character belongs in an address anyway.
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return std::nullopt;
+    }
     const std::string owned(text); // uriparser wants a terminated buffer
     UriUriA uri;
     const char* errorPos = nullptr;
@@ -320,7 +327,7 @@ void from_json(const nlohmann::json& json, Url& value)
     if (!json.is_string()) throw JsonReadError("expected an address as text");
     const auto& text = json.get_ref<const std::string&>();
     auto parsed = Url::parse(text);
-    if (!parsed) throw JsonReadError("not a valid address: \"" + text + "\"");
+    if (!parsed) throw JsonReadError("not a valid address: " + jsonExcerpt(json));
     value = std::move(*parsed);
 }
 

@@ -23,7 +23,8 @@ class Url {
 public:
     Url() = default;
 
-    /// Parses an absolute or relative reference; nothing when it is not one.
+    /// Parses an absolute or relative reference; nothing when it is not one,
+    /// and for any text holding a control character (NUL, tab, line breaks, DEL).
     static std::optional<Url> parse(std::string_view text);
     /// Builds a "file://" address from an absolute path.
     static Url fromFilePath(const std::filesystem::path& path);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <random>
+#include <stdexcept>
+
 #include "QuendralFoundation/Date.h"
 
 using namespace quendral;
@@ -120,4 +124,63 @@ TEST(DateTest, ParsesTheThreeHttpDateForms)
                                   "Sun, 06 Nov 1994 25:49:37 GMT", "Sun, 06 Nov 1994 08:49:37 GMT extra"}) {
         EXPECT_FALSE(date::parseHttpDate(junk).has_value()) << junk;
     }
+}
+
+TEST(DateTest, EveryReaderTakesTheYears0001To9999ExactlyAndRefusesTheRest)
+{
+    // "Never" and "the beginning" placeholders read as themselves, whatever the form.
+    const Date never = utc("9999-12-31T23:59:59Z");
+    const Date first = utc("0001-01-01T00:00:00Z");
+    EXPECT_EQ(date::iso8601(never), "9999-12-31T23:59:59Z");
+    EXPECT_EQ(date::iso8601(first), "0001-01-01T00:00:00Z");
+    EXPECT_EQ(date::iso8601Fractional(utc("9999-12-31T23:59:59.999999Z")), "9999-12-31T23:59:59.999Z");
+    EXPECT_EQ(date::parseHttpDate("Fri, 31 Dec 9999 23:59:59 GMT"), never);
+    EXPECT_EQ(date::parseHttpDate("Mon Jan  1 00:00:00 0001"), first);
+    EXPECT_EQ(date::tryFromReferenceSeconds(date::referenceSeconds(never)), never);
+    EXPECT_EQ(date::tryFromReferenceSeconds(date::referenceSeconds(first)), first);
+    EXPECT_EQ(date::tryFromUnixSeconds(date::unixSeconds(never)), never);
+    // ICU counts Gregorian days before 1582 too, as the ISO forms do.
+    EXPECT_EQ(date::parse("9999-12-31 23:59:59", "yyyy-MM-dd HH:mm:ss", "en_US_POSIX", "UTC"), never);
+    EXPECT_EQ(date::parse("0001-01-01 00:00:00", "yyyy-MM-dd HH:mm:ss", "en_US_POSIX", "UTC"), first);
+    EXPECT_EQ(date::parse("1000-03-01", "yyyy-MM-dd", "en_US_POSIX", "UTC"), utc("1000-03-01T00:00:00Z"));
+    EXPECT_EQ(date::format(first, "yyyy-MM-dd HH:mm:ss", "en_US_POSIX", "UTC"), "0001-01-01 00:00:00");
+
+    for (std::string_view outside : {"0000-01-01T00:00:00Z", "0001-01-01T00:00:00+00:01", "9999-12-31T23:59:59-00:01",
+                                     "9999-12-31T23:59:59.9999996Z"}) {
+        EXPECT_FALSE(date::parseIso8601(outside).has_value()) << outside;
+    }
+    EXPECT_FALSE(date::parseHttpDate("Sat, 01 Jan 0000 00:00:00 GMT").has_value());
+    EXPECT_FALSE(date::parse("10000-01-01 00:00:00", "yyyy-MM-dd HH:mm:ss", "en_US_POSIX", "UTC").has_value());
+    EXPECT_FALSE(date::parse("0001-01-01 00:00:00 BC", "yyyy-MM-dd HH:mm:ss G", "en_US_POSIX", "UTC").has_value());
+    for (double seconds : {1e300, -1e300, 1e17, -1e12, std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_FALSE(date::tryFromReferenceSeconds(seconds).has_value()) << seconds;
+        EXPECT_FALSE(date::tryFromUnixSeconds(seconds).has_value()) << seconds;
+        EXPECT_THROW(date::fromReferenceSeconds(seconds), std::out_of_range) << seconds;
+    }
+    EXPECT_EQ(date::tryFromReferenceSeconds(252423993599.5), utc("9999-12-31T23:59:59.5Z"));
+    EXPECT_FALSE(date::tryFromReferenceSeconds(252423993600.0).has_value()); // 10000-01-01
+    EXPECT_FALSE(date::tryFromUnixSeconds(-62135596800.5).has_value());     // half a second before 0001
+}
+
+TEST(DateTest, SecondsSince2001ReadBackAsTheDateThatWasWritten)
+{
+    // Microseconds from 1771 to 2231 (within 270 years of both 1970 and 2001),
+    // whole milliseconds over all readable years.
+    std::mt19937_64 random(15);
+    const auto around2001 = utc("2001-01-01T00:00:00Z").time_since_epoch().count();
+    const long long span230Years = 230LL * 365 * 86400 * 1'000'000;
+    std::uniform_int_distribution<long long> nearby(-span230Years, span230Years);
+    std::uniform_int_distribution<long long> anyMillisecond(
+        date::earliestReadable.time_since_epoch().count() / 1000, date::latestReadable.time_since_epoch().count() / 1000);
+    for (int i = 0; i < 200'000; ++i) {
+        const Date micro{std::chrono::microseconds(around2001 + nearby(random))};
+        ASSERT_EQ(date::tryFromReferenceSeconds(date::referenceSeconds(micro)), micro) << date::referenceSeconds(micro);
+        ASSERT_EQ(date::tryFromUnixSeconds(date::unixSeconds(micro)), micro);
+        const Date milli{std::chrono::milliseconds(anyMillisecond(random))};
+        ASSERT_EQ(date::tryFromReferenceSeconds(date::referenceSeconds(milli)), milli);
+    }
+    // A usage report stamps the clock as it is.
+    const Date now = date::now();
+    EXPECT_EQ(date::fromReferenceSeconds(date::referenceSeconds(now)), now);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "QuendralFoundation/Decimal.h"
 #include "QuendralFoundation/Json.h"
 
@@ -151,4 +153,19 @@ TEST(DecimalTest, JsonReadsNumbersAndTextAndWritesNumbers)
     EXPECT_EQ(compact(Json(dec("0.00000012"))), "1.2e-07");
     const Decimal price = dec("1234.56");
     EXPECT_EQ(parseJson(compact(Json(price))).get<Decimal>(), price);
+}
+
+TEST(DecimalTest, JsonRefusesValuesANumberCannotCarryRatherThanChangingThem)
+{
+    for (std::string_view text : {R"("1e309")", R"("-1e309")", R"("1e-400")", R"("-2e-324")"}) {
+        EXPECT_THROW(parseJson(text).get<Decimal>(), JsonReadError) << text;
+    }
+    EXPECT_EQ(parseJson(R"("1e308")").get<Decimal>(), dec("1e308"));
+    EXPECT_EQ(parseJson(R"("5e-324")").get<Decimal>(), dec("5e-324"));
+    // Nothing beyond the range is ever written as 0 (or as null).
+    EXPECT_EQ(dec("1e309").toDouble(), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(dec("-1e-400").toDouble(), 0.0);
+    EXPECT_THROW(Json(dec("1e309")), DecimalOverflowError);
+    EXPECT_THROW(Json(dec("1e-400")), DecimalOverflowError);
+    EXPECT_EQ(compact(Json(dec("1e308"))), "1e+308");
 }

@@ -138,3 +138,51 @@ TEST_F(FilesTest, ListsCreatesCopiesAndRemoves)
     EXPECT_TRUE(files::exists(folder_ / "m.txt"));
     EXPECT_FALSE(files::isDirectory(folder_ / "m.txt"));
 }
+
+TEST_F(FilesTest, AtomicWritesRemoveOnlyTheirOwnLeftoversOfProcessesThatAreGone)
+{
+    const fs::path target = folder_ / "drafts.json";
+    // 999999999 lies above any pid Linux hands out; pid 1 always runs.
+    const std::string gone = ".drafts.json.tmp-999999999-4-0123456789abcdef";
+    const std::vector<std::string> kept = {
+        ".drafts.json.tmp-1-4-0123456789abcdef",             // its writer still runs
+        ".drafts.json.tmp-999999999-5-0123456789abcdef",      // written to just now
+        ".drafts.json.tmp-999999999-4-0123456789ABCDEF",      // not the form this module writes
+        ".drafts.json.tmp-999999999-4-0123456789abcdef.keep", //
+        ".drafts.json.tmp-999999999-0123456789abcdef",        //
+        ".other.json.tmp-999999999-4-0123456789abcdef",       // another file's
+        "drafts.json.damaged-20260101-120000",
+    };
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+    for (const auto& name : kept) files::writeAtomically(folder_ / name, std::string_view("x"));
+    files::writeAtomically(folder_ / gone, std::string_view("partial"));
+    for (const auto& name : kept) {
+        if (name.find("-5-") == std::string::npos) fs::last_write_time(folder_ / name, old);
+    }
+    fs::last_write_time(folder_ / gone, old);
+
+    files::writeAtomically(target, std::string_view("{}"));
+    EXPECT_EQ(files::readTextFile(target), "{}");
+    EXPECT_FALSE(fs::exists(folder_ / gone));
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(folder_ / name)) << name;
+}
+
+TEST_F(FilesTest, DamagedFilesAreSetAsideBesideThemselvesWithoutReplacingEarlierCopies)
+{
+    const fs::path target = folder_ / "drafts.json";
+    const Date at = *date::parseIso8601("2026-03-16T18:25:09Z"); // 14:25:09 in New York, where tests run
+
+    std::vector<fs::path> setAside;
+    for (const char* content : {"{broken", "{also broken", "{broken again"}) {
+        files::writeAtomically(target, std::string_view(content));
+        setAside.push_back(files::setAsideDamagedFile(target, at));
+        EXPECT_FALSE(fs::exists(target));
+    }
+    EXPECT_EQ(setAside[0], folder_ / "drafts.json.damaged-20260316-142509");
+    EXPECT_EQ(setAside[1], folder_ / "drafts.json.damaged-20260316-142509-2");
+    EXPECT_EQ(setAside[2], folder_ / "drafts.json.damaged-20260316-142509-3");
+    EXPECT_EQ(files::readTextFile(setAside[0]), "{broken");
+    EXPECT_EQ(files::readTextFile(setAside[2]), "{broken again");
+
+    EXPECT_THROW(files::setAsideDamagedFile(folder_ / "missing.json", at), FileError);
+}

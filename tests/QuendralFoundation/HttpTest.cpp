@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "QuendralFoundation/Http.h"
+#include "support/HostileHttpAnswers.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace quendral {
@@ -187,6 +188,120 @@ TEST(HttpTest, AnswersOverTheSizeLimitAreRefused)
     // Compressed answers are measured after decoding.
     server.enqueue(ScriptedResponse::text(std::string(5000, 'z')).gzipped());
     EXPECT_EQ(failureKind(limited, makeRequest(server.url("/zipped"))), HttpErrorKind::resourceUnavailable);
+}
+
+TEST(HttpTest, AGzipBombStopsAtTheDefaultSizeLimitAndWithinTheTimeOut)
+{
+    LoopbackHttpServer server;
+    const std::string bomb = test::gzipBombOfZeros(std::size_t{300} << 20); // about 300 KB on the wire
+    server.setFallback([&bomb](const RecordedRequest&) {
+        ScriptedResponse answer = ScriptedResponse::status(200).withHeader("Content-Encoding", "gzip");
+        answer.body = bomb;
+        return answer;
+    });
+
+    // A client made without options still refuses it, measured after decoding.
+    CurlHttpClient byDefault;
+    EXPECT_EQ(failureKind(byDefault, makeRequest(server.url("/tree"))), HttpErrorKind::resourceUnavailable);
+
+    // Decoding counts against the time-out: the bomb arrives at once, but
+    // curl alone would decode all of it before it looked at the clock again.
+    CurlHttpClient::Options roomy;
+    roomy.maximumResponseBytes = std::size_t{1} << 30;
+    CurlHttpClient unlimited(roomy);
+    HttpRequest quick = makeRequest(server.url("/tree"));
+    quick.timeout = 40ms;
+    const auto started = Clock::now();
+    EXPECT_EQ(failureKind(unlimited, quick), HttpErrorKind::timedOut);
+    EXPECT_LT(Clock::now() - started, 1s);
+}
+
+TEST(HttpTest, SecretHeadersStopAtARedirectToAnotherOrigin)
+{
+    LoopbackHttpServer origin;
+    LoopbackHttpServer elsewhere; // another port: another origin
+    CurlHttpClient::Options options;
+    options.followRedirects = true;
+    CurlHttpClient client(options);
+    const HttpHeaders sent{{"Authorization", "Bearer secret"}, {"x-api-key", "sk-ant"}, {"X-Goog-Api-Key", "AIza"},
+                           {"Cookie", "session=1"},           {"X-Ebay-Token", "v^1"}, {"X-Trace", "kept"}};
+    const std::vector<std::string> secrets{"Authorization", "x-api-key", "x-goog-api-key", "Cookie", "X-Ebay-Token"};
+
+    struct Case {
+        LoopbackHttpServer* target;
+        bool keepsSecrets;
+    };
+    for (const Case& c : {Case{&origin, true}, Case{&elsewhere, false}}) {
+        origin.enqueue(ScriptedResponse::status(307).withHeader("Location", c.target->url("/final")));
+        c.target->enqueue(ScriptedResponse::text("done"));
+        HttpRequest request = makeRequest(origin.url("/start"), "GET", sent);
+        request.secretHeaderNames = {"x-ebay-token"};
+        EXPECT_EQ(client.send(request).bodyText(), "done");
+        const RecordedRequest final = c.target->requests().back();
+        EXPECT_EQ(final.path, "/final");
+        EXPECT_EQ(final.header("X-Trace"), "kept");
+        for (const auto& name : secrets) {
+            EXPECT_EQ(final.header(name).has_value(), c.keepsSecrets) << name;
+        }
+    }
+}
+
+TEST(HttpTest, RedirectsChangeTheMethodAsBrowsersDo)
+{
+    LoopbackHttpServer server;
+    CurlHttpClient::Options options;
+    options.followRedirects = true;
+    CurlHttpClient client(options);
+    struct Case {
+        int status;
+        std::string method;
+        std::string finalMethod;
+        std::string finalBody;
+    };
+    const std::vector<Case> cases{{303, "POST", "GET", ""},    {302, "POST", "GET", ""}, {301, "PUT", "PUT", "{}"},
+                                  {307, "POST", "POST", "{}"}, {308, "PATCH", "PATCH", "{}"}};
+    for (const auto& c : cases) {
+        server.enqueue(ScriptedResponse::status(c.status).withHeader("Location", "/final"));
+        server.enqueue(ScriptedResponse::status(204));
+        HttpRequest request = makeRequest(server.url("/start"), c.method, {{"Content-Type", "application/json"}});
+        request.setBody("{}");
+        EXPECT_EQ(client.send(request).statusCode, 204) << c.status;
+        const RecordedRequest final = server.requests().back();
+        EXPECT_EQ(final.method, c.finalMethod) << c.status;
+        EXPECT_EQ(final.body, c.finalBody) << c.status;
+        EXPECT_EQ(final.header("Content-Type").has_value(), !c.finalBody.empty()) << c.status;
+    }
+
+    // A loop ends after ten redirects.
+    server.setFallback([](const RecordedRequest&) {
+        return ScriptedResponse::status(302).withHeader("Location", "/again");
+    });
+    EXPECT_EQ(failureKind(client, makeRequest(server.url("/again"))), HttpErrorKind::other);
+}
+
+TEST(HttpTest, OnlyAStatusLineStartsANewHeaderBlock)
+{
+    LoopbackHttpServer server;
+    CurlHttpClient client;
+    // The server writes headers sorted by name, so this line comes after "A-Before".
+    server.enqueue(ScriptedResponse::text("ok").withHeader("A-Before", "1").withHeader("HTTP/1.1 200 OK X", "2"));
+    const auto response = client.send(makeRequest(server.url("/")));
+    EXPECT_EQ(response.header("A-Before"), "1");
+    EXPECT_EQ(response.header("Content-Type"), "text/plain; charset=utf-8");
+}
+
+TEST(HttpTest, TooManyOrTooLargeHeadersAreABadAnswerNotALostConnection)
+{
+    LoopbackHttpServer server;
+    CurlHttpClient client;
+    ScriptedResponse many = ScriptedResponse::text("ok");
+    for (int i = 0; i < 5000; ++i) many.headers.emplace_back("X-Many-" + std::to_string(i), "v");
+    ScriptedResponse large = ScriptedResponse::text("ok");
+    for (int i = 0; i < 4; ++i) large.headers.emplace_back("X-Large-" + std::to_string(i), std::string(90000, 'v'));
+    for (ScriptedResponse* answer : {&many, &large}) {
+        server.enqueue(std::move(*answer));
+        EXPECT_EQ(failureKind(client, makeRequest(server.url("/"))), HttpErrorKind::badServerResponse);
+    }
 }
 
 TEST(HttpTest, RefusesHeadersThatWouldInjectLines)

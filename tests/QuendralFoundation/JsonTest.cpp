@@ -157,6 +157,41 @@ TEST(JsonTest, DateEncodingsRoundTrip)
     EXPECT_FALSE(decodeDate("soon", DateEncoding::referenceSeconds).has_value());
 }
 
+TEST(JsonTest, ReferenceSecondsOutsideTheReadableYearsAreNoDate)
+{
+    for (const Json& far : {Json(1e300), Json(-1e300), Json("1e300"), Json(252423993600.0)}) {
+        EXPECT_FALSE(decodeDate(far, DateEncoding::referenceSeconds).has_value()) << far.dump();
+    }
+    // A clock reading with microseconds, written as files write it, reads back equal.
+    const Date stamped = *date::parseIso8601("2026-12-17T01:26:00.123457Z");
+    EXPECT_EQ(decodeDate(parseJson(prettySorted(encodeDate(stamped, DateEncoding::referenceSeconds))),
+                         DateEncoding::referenceSeconds),
+              stamped);
+}
+
+TEST(JsonTest, ReadErrorsNeverQuoteAWholeValue)
+{
+    // A damaged date nested 70,000 levels deep, and one as long as a photo.
+    const std::size_t levels = 70'000;
+    const Json deep = parseJson("{\"at\":" + std::string(levels, '[') + std::string(levels, ']') + "}");
+    const Json longText = {{"at", std::string(1'000'000, '7')}};
+    for (const Json* record : {&deep, &longText}) {
+        JsonReader r(*record);
+        try {
+            r.requiredDate("at");
+            ADD_FAILURE() << "read a date";
+        } catch (const JsonReadError& error) {
+            EXPECT_NE(std::string(error.what()).find("\"at\""), std::string::npos) << error.what();
+            EXPECT_LT(std::string(error.what()).size(), 120u);
+        }
+        EXPECT_THROW(r.optionalDate("at", DateEncoding::referenceSeconds), JsonReadError);
+    }
+    EXPECT_EQ(jsonExcerpt(Json::array({1, 2})), "an array");
+    EXPECT_EQ(jsonExcerpt(Json("short")), "\"short\"");
+    EXPECT_EQ(jsonExcerpt(Json(std::string(38, 'x') + "\u00e9\u00e9")), "\"" + std::string(38, 'x') + "\u00e9…\"");
+    EXPECT_EQ(jsonExcerpt(Json(12.5)), "12.5");
+}
+
 TEST(JsonTest, RecordsRoundTripAndWriteSortedPrettyText)
 {
     Sample s;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
+#include <cmath>
+#include <utility>
 
 #include "QuendralFoundation/Locale.h"
 
@@ -85,6 +88,22 @@ TEST_F(LocaleTest, PosixDecimalsIgnoreTheCurrentLocale)
     for (const char* invalid : {"", "12,75", "1,000", "12.5abc", "abc", "nan", "inf", "+-1"}) {
         EXPECT_EQ(locale::parsePosixDecimal(invalid), std::nullopt) << invalid;
     }
+}
+
+TEST_F(LocaleTest, CNumbersReadTheWholeTextInTheCLibrarySyntax)
+{
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"2", 2.0},     {"1.5", 1.5},        {"+2", 2.0},    {"-.5", -0.5},      {"5.", 5.0},
+        {"1e3", 1000.0}, {"0x1p3", 8.0},     {"INF", HUGE_VAL}, {"Infinity", HUGE_VAL},
+        {"", std::nullopt}, {"two", std::nullopt}, {"1,5", std::nullopt}, {" 2", std::nullopt},
+        {"2 ", std::nullopt}, {"1.5kg", std::nullopt}, {"--1", std::nullopt},
+    };
+    ::setlocale(LC_NUMERIC, "de_DE.UTF-8"); // a comma locale, where the machine has it, must change nothing
+    for (const auto& [input, expected] : cases) EXPECT_EQ(locale::parseCNumber(input), expected) << input;
+    ::setlocale(LC_NUMERIC, "C");
+    const auto nan = locale::parseCNumber("nan");
+    ASSERT_TRUE(nan.has_value());
+    EXPECT_TRUE(std::isnan(*nan));
 }
 
 TEST_F(LocaleTest, CurrencyUsesTheLocalesPatternAndSymbol)

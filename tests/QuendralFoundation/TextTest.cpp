@@ -189,6 +189,20 @@ TEST_F(TextTest, CollationFollowsTheCurrentLocaleOnEveryThread)
     EXPECT_GT(onOtherThread, 0);
 }
 
+TEST_F(TextTest, TheCAndPosixLocalesCollateLikeTheRootLocale)
+{
+    // LANG=C.UTF-8 or unset gives ICU "en_US_POSIX", which orders by code point and keeps case apart.
+    for (const char* id : {"en_US", "en_US_POSIX", "C", "POSIX"}) {
+        locale::setCurrentLocale(id);
+        EXPECT_EQ(text::localizedCaseInsensitiveCompare("abc", "ABC"), 0) << id;
+        EXPECT_LT(text::localizedCaseInsensitiveCompare("apple", "Banana"), 0) << id;
+        EXPECT_LT(text::localizedStandardCompare("file2", "File10"), 0) << id;
+        std::vector<std::string> names = {"Banana", "apple", "cherry", "Apple", "Äpfel"};
+        text::sortLocalizedCaseInsensitive(names);
+        EXPECT_EQ(names, (std::vector<std::string>{"Äpfel", "apple", "Apple", "Banana", "cherry"})) << id;
+    }
+}
+
 TEST_F(TextTest, FoldingAndNormalization)
 {
     EXPECT_EQ(text::folded("Café"), "cafe");

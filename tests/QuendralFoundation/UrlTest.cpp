@@ -48,6 +48,18 @@ TEST(UrlTest, ParsesRelativeReferencesAndRejectsInvalidText)
     }
 }
 
+TEST(UrlTest, RefusesControlCharactersThatWouldHideTextFromChecks)
+{
+    using namespace std::string_literals;
+    for (const std::string& bad : {"https://trusted.example\0@other.example/"s, "https://trusted.example/\0"s,
+                                   "https://a.example/\tb"s, "https://a.example/\r\nX-Injected: 1"s,
+                                   "https://a.example/\x7f"s, "https://a.example/\x1b"s}) {
+        EXPECT_FALSE(Url::parse(bad)) << bad;
+        EXPECT_THROW(nlohmann::json(bad).get<Url>(), std::exception) << bad;
+    }
+    EXPECT_EQ(Url::parse("https://trusted.example/a%00b")->host(), "trusted.example"); // escaped, it is only text
+}
+
 TEST(UrlTest, StrictEncodingLeavesOnlyUnreservedCharacters)
 {
     struct Case {

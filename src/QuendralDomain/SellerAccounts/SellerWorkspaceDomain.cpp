@@ -36,8 +36,22 @@ std::string SellerWorkspaceID::storageUserComponent() const
     }
     if (component.empty()) return "unknown-user";
     std::string result = text::fromCodePoints(component);
+    // A folder name has at most 255 bytes; a long id is cut (between
+    // characters) and, like a replaced character, marked with the digest.
+    constexpr std::size_t longestComponentBytes = 200;
+    constexpr std::size_t digestSuffixBytes = 9; // "-" and 8 hex digits
+    bool cut = false;
+    if (result.size() > longestComponentBytes) {
+        std::string kept;
+        for (const std::string& character : text::graphemes(result)) {
+            if (kept.size() + character.size() > longestComponentBytes - digestSuffixBytes) break;
+            kept += character;
+        }
+        result = std::move(kept);
+        cut = true;
+    }
     // "ann.b" and "ann_b" would otherwise share one folder and one stored session.
-    if (replacedAny) result += "-" + crypto::sha256Hex(userID).substr(0, 8);
+    if (replacedAny || cut) result += "-" + crypto::sha256Hex(userID).substr(0, 8);
     return result;
 }
 

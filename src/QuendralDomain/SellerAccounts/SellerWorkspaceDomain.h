@@ -35,8 +35,10 @@ struct SellerWorkspaceID {
     /// and its stored OAuth session. Letters, marks, digits, "-" and "_"
     /// stay; any other character becomes "_", and then "-" and the first 8
     /// hex digits of the SHA-256 of the user id are appended, so that ids
-    /// that differ only in replaced characters never share a folder. Empty
-    /// gives "unknown-user".
+    /// that differ only in replaced characters never share a folder. A form
+    /// longer than 200 bytes is cut between characters so that the digest
+    /// suffix (added once) ends it within 200 bytes, well inside the file
+    /// system's 255-byte name limit. Empty gives "unknown-user".
     std::string storageUserComponent() const;
 
     friend bool operator==(const SellerWorkspaceID&, const SellerWorkspaceID&) = default;

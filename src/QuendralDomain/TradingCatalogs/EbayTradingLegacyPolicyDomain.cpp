@@ -60,13 +60,35 @@ void to_json(nlohmann::json& json, const TradingXMLNodeSnapshot& value)
                .take();
 }
 
-void from_json(const nlohmann::json& json, TradingXMLNodeSnapshot& value)
+namespace {
+
+// Recursion bounded by TradingXMLNodeSnapshot::maximumDepth, whatever the file holds.
+void readTradingXMLNode(const nlohmann::json& json, TradingXMLNodeSnapshot& value, int depth)
 {
     JsonReader r(json);
     value.name = r.required<std::string>("name");
     value.attributes = r.required<std::map<std::string, std::string>>("attributes");
     value.text = r.required<std::string>("text");
-    value.children = r.required<std::vector<TradingXMLNodeSnapshot>>("children");
+    // Looked at in place: a copy of a deeply nested value would itself recurse once per level.
+    const Json* children = r.find("children");
+    if (!children) throw JsonReadError("missing key \"children\"");
+    if (!children->is_array()) {
+        throw JsonReadError(std::string("key \"children\": expected an array, found ") + children->type_name());
+    }
+    if (!children->empty() && depth >= TradingXMLNodeSnapshot::maximumDepth) {
+        throw JsonReadError("key \"children\": nested deeper than "
+                            + std::to_string(TradingXMLNodeSnapshot::maximumDepth) + " levels");
+    }
+    value.children.clear();
+    value.children.reserve(children->size());
+    for (const Json& child : *children) readTradingXMLNode(child, value.children.emplace_back(), depth + 1);
+}
+
+} // namespace
+
+void from_json(const nlohmann::json& json, TradingXMLNodeSnapshot& value)
+{
+    readTradingXMLNode(json, value, 1);
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,11 @@ namespace quendral {
 
 /// One XML element with its attributes, character data and child elements.
 struct TradingXMLNodeSnapshot {
+    /// Levels a node may nest (itself being the first). Comparing, normalising,
+    /// copying and destroying recurse once per level, so a reader refuses
+    /// anything deeper: eBay's policy elements nest a handful of levels.
+    static constexpr int maximumDepth = 64;
+
     std::string name;
     /// Kept sorted by name, so that two elements with the same attributes
     /// compare and serialise alike whatever order the reader met them in.
@@ -40,7 +45,8 @@ struct TradingXMLNodeSnapshot {
     friend bool operator==(const TradingXMLNodeSnapshot&, const TradingXMLNodeSnapshot&) = default;
 };
 
-/// All four keys are written and all four are required on reading.
+/// All four keys are written and all four are required on reading; a node
+/// nested deeper than maximumDepth is a read error.
 void to_json(nlohmann::json& json, const TradingXMLNodeSnapshot& value);
 void from_json(const nlohmann::json& json, TradingXMLNodeSnapshot& value);
 

@@ -122,6 +122,7 @@ bool isRetryableLLMNetworkError(const std::exception& error)
     case HttpErrorKind::dnsLookupFailed:
     case HttpErrorKind::notConnectedToInternet:
     case HttpErrorKind::resourceUnavailable: return true;
+    case HttpErrorKind::badServerResponse:
     case HttpErrorKind::cancelled:
     case HttpErrorKind::other: return false;
     }

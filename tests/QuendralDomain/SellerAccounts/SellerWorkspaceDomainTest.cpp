@@ -50,6 +50,28 @@ TEST(SellerWorkspaceIDTest, ReplacedCharactersAddADigestSoIdsNeverShareAFolder)
     EXPECT_EQ(components.size(), std::size(collidingBefore));
 }
 
+TEST(SellerWorkspaceIDTest, LongIdsAreCutWithinAFolderNameAndStayApart)
+{
+    const auto component = [](const std::string& userID) {
+        return SellerWorkspaceID(EbayEnvironment::production, userID).storageUserComponent();
+    };
+    const std::string longId(300, 'a');
+    EXPECT_EQ(component(longId), std::string(191, 'a') + "-" + crypto::sha256Hex(longId).substr(0, 8));
+    EXPECT_EQ(component(std::string(200, 'a')), std::string(200, 'a')); // fits: kept as it is
+    EXPECT_NE(component(longId + "x"), component(longId + "y"));
+
+    // Cut between characters, never inside one, and the digest added once.
+    std::string accented;
+    for (int i = 0; i < 150; ++i) accented += "e\u0301"; // 3 bytes each
+    const std::string cut = component(accented + ".");
+    EXPECT_LE(cut.size(), 200u);
+    EXPECT_EQ(cut, [&] {
+        std::string kept;
+        for (int i = 0; i < 63; ++i) kept += "e\u0301";
+        return kept + "-" + crypto::sha256Hex(accented + ".").substr(0, 8);
+    }());
+}
+
 TEST(SellerWorkspaceIDTest, DecodingTakesValuesAsTheyStand)
 {
     const auto id = parseJson(R"({"environment": "production", "userID": "  ann  "})").get<SellerWorkspaceID>();

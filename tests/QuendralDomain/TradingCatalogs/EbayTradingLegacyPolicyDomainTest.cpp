@@ -118,6 +118,21 @@ TEST(TradingXMLNodeSnapshotTest, JsonRequiresAllFourKeys)
                          .get<TradingXMLNodeSnapshot>());
 }
 
+TEST(TradingXMLNodeSnapshotTest, NodesNestedDeeperThanTheLimitAreAReadError)
+{
+    const auto nested = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += R"({"name":"N","attributes":{},"text":"","children":[)";
+        for (int i = 0; i < levels; ++i) text += "]}";
+        return parseJson(text);
+    };
+    const auto deepest = nested(TradingXMLNodeSnapshot::maximumDepth).get<TradingXMLNodeSnapshot>();
+    EXPECT_EQ(deepest, deepest.normalizedTradingXMLNode());
+    EXPECT_THROW(nested(TradingXMLNodeSnapshot::maximumDepth + 1).get<TradingXMLNodeSnapshot>(), JsonReadError);
+    // A hand-edited file ten thousand levels deep is refused, never walked.
+    EXPECT_THROW(nested(10'000).get<TradingXMLNodeSnapshot>(), JsonReadError);
+}
+
 // ---------------------------------------------------------------------------
 // Return policy
 

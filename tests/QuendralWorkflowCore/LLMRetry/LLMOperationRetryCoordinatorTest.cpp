@@ -122,7 +122,7 @@ TEST(LLMOperationRetryCoordinatorTest, RetryAfterAsAnHttpDateIsWaitedInWholeSeco
     using namespace std::chrono;
     const Date resumeAt = *date::parseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT");
     const auto secondsBefore = [&](double seconds) -> LLMClock {
-        return [=] { return resumeAt - duration_cast<system_clock::duration>(duration<double>(seconds)); };
+        return [=] { return resumeAt - duration_cast<Date::duration>(duration<double>(seconds)); };
     };
     HttpResponse answer;
     answer.statusCode = 429;

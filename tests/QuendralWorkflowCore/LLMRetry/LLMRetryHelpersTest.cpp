@@ -51,7 +51,7 @@ TEST(LLMRetryHelpersTest, RetryAfterAsHttpDateRoundsUpAndIgnoresThePast)
     using namespace std::chrono;
     const Date target = httpDate();
     const auto before = [&](double seconds) {
-        return target - duration_cast<system_clock::duration>(duration<double>(seconds));
+        return target - duration_cast<Date::duration>(duration<double>(seconds));
     };
     EXPECT_EQ(retryAfterSeconds(answerWithRetryAfter("Sun, 06 Nov 1994 08:49:37 GMT"), before(90.2)), 91);
     EXPECT_EQ(retryAfterSeconds(answerWithRetryAfter("Sunday, 06-Nov-94 08:49:37 GMT"), before(45)), 45);

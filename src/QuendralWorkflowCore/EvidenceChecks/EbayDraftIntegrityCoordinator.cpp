@@ -1,0 +1,590 @@
+#include "QuendralWorkflowCore/EvidenceChecks/EbayDraftIntegrityCoordinator.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralFoundation/Locale.h"
+#include "QuendralFoundation/Regex.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"
+
+namespace quendral::EbayDraftIntegrityCoordinator {
+
+namespace {
+
+using KeySet = std::set<std::string, std::less<>>;
+
+/// Field names and values compared as the rest of the system compares field
+/// names: lower-cased, only letters, marks and numbers kept.
+std::string normalizedKey(std::string_view text) { return normalizedListingFieldKey(text); }
+
+/// The lower-cased pieces of at least three characters, split at everything
+/// that is not a letter, mark or number, less the words that name no product.
+std::set<std::string> identityTokens(std::string_view input)
+{
+    static const KeySet genericIdentityTokens = {
+        "and",  "complete", "deluxe",  "edition",  "for",        "from",     "item", "made", "new",     "original",
+        "part", "parts",    "preowned", "soundtrack", "standard", "the",     "used", "with", "without",
+    };
+    std::set<std::string> tokens;
+    std::u32string piece;
+    const auto flush = [&] {
+        if (piece.empty()) return;
+        std::string token = text::fromCodePoints(piece);
+        piece.clear();
+        if (text::graphemeCount(token) >= 3 && !genericIdentityTokens.contains(token)) tokens.insert(std::move(token));
+    };
+    for (char32_t c : text::codePoints(text::lowercased(input))) {
+        if (text::isAlphanumeric(c)) {
+            piece.push_back(c);
+        } else {
+            flush();
+        }
+    }
+    flush();
+    return tokens;
+}
+
+const KeySet& identityAnchorFieldKeys()
+{
+    static const KeySet keys = {
+        "artist",    "author",      "brand",        "character",  "franchise",   "illustrator", "manufacturer",
+        "manufacturerpartnumber", "model", "movie", "mpn",        "partnumber",  "productline", "publisher",
+        "recordlabel", "releasetitle", "series",    "title",      "tvshow",
+    };
+    return keys;
+}
+
+const KeySet& narrowIdentityAnchorFieldKeys()
+{
+    static const KeySet keys = {
+        "character", "manufacturerpartnumber", "model", "mpn", "partnumber", "productline", "releasetitle",
+        "series",    "title",
+    };
+    return keys;
+}
+
+const KeySet& partSpecificIdentityTokens()
+{
+    static const KeySet tokens = {
+        "accessory", "arm",   "base",        "blade", "component", "cover", "crane", "door",  "handle", "head",
+        "insert",    "leg",   "panel",       "piece", "replacement", "stand", "wheel", "wing", "zord",
+    };
+    return tokens;
+}
+
+template <class Others>
+bool sharesAny(const std::set<std::string>& tokens, const Others& others)
+{
+    return std::any_of(tokens.begin(), tokens.end(), [&](const std::string& token) { return others.contains(token); });
+}
+
+// ---------------------------------------------------------------------------
+// Field value rules
+
+const KeySet& evidenceDependentNegativeFieldKeys()
+{
+    static const KeySet keys = {"autographed", "exlibris", "inscribed", "personalize", "personalized", "signed"};
+    return keys;
+}
+
+const KeySet& placeholderSensitiveFieldKeys()
+{
+    static const KeySet keys = {
+        "actor",    "artist",   "author",      "composer",  "contributor",  "creator",  "director",
+        "editor",   "illustrator", "manufacturerpartnumber", "mpn",       "narrator", "partnumber",
+        "performer", "photographer", "producer", "screenwriter", "writer",
+    };
+    return keys;
+}
+
+const KeySet& personCreditFieldKeys()
+{
+    static const KeySet keys = {
+        "actor",    "artist",    "author",       "composer", "contributor",  "creator", "director", "editor",
+        "illustrator", "narrator", "performer",  "photographer", "producer", "screenwriter", "writer",
+    };
+    return keys;
+}
+
+const KeySet& genericPersonCreditPlaceholders()
+{
+    static const KeySet keys = {
+        "actor",  "artist",    "author",    "composer",     "contributor", "creator",       "director",
+        "editor", "illustrator", "narrator", "performer",   "person",      "photographer",  "producer",
+        "screenwriter", "unknownperson", "writer",
+    };
+    return keys;
+}
+
+const KeySet& placeholderPieces()
+{
+    static const KeySet keys = {"doesnotapply", "notapplicable", "na", "none", "unknown", "unspecified"};
+    return keys;
+}
+
+const KeySet& negativeValues()
+{
+    static const KeySet keys = {"no", "false", "none", "unsigned", "notsigned", "notinscribed", "notpersonalized"};
+    return keys;
+}
+
+const KeySet& dimensionFieldKeys()
+{
+    static const KeySet keys = {"height", "itemheight", "itemlength", "itemwidth", "length", "width"};
+    return keys;
+}
+
+const KeySet& yearFieldKeys()
+{
+    static const KeySet keys = {"publicationyear", "releaseyear", "year", "yearmanufactured"};
+    return keys;
+}
+
+const KeySet& runtimeFieldKeys()
+{
+    static const KeySet keys = {"duration", "playingtime", "runtime"};
+    return keys;
+}
+
+const KeySet& ageRangeFieldKeys()
+{
+    static const KeySet keys = {"agerange", "recommendedagerange"};
+    return keys;
+}
+
+const KeySet& unsupportedPartFieldKeys()
+{
+    static const KeySet keys = {"animalspecies", "scale", "sport", "team"};
+    return keys;
+}
+
+const KeySet& regularApparelSizeKeys()
+{
+    static const KeySet keys = {"2xs", "xs",  "s",   "m",   "l",   "xl",  "2xl",
+                                "3xl", "4xl", "5xl", "6xl", "7xl", "8xl", "onesize"};
+    return keys;
+}
+
+const KeySet& tallApparelSizeKeys()
+{
+    static const KeySet keys = {"st", "mt", "lt", "xlt", "2xlt", "3xlt", "4xlt", "5xlt", "6xlt"};
+    return keys;
+}
+
+constexpr std::array<std::string_view, 8> ageWords = {
+    "adult", "allages", "child", "children", "infant", "kid", "teen", "toddler",
+};
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 8> bilingualApparelSizeAliases = {{
+    {"XS/TP", "XS"},
+    {"S/P", "S"},
+    {"M/M", "M"},
+    {"L/G", "L"},
+    {"XL/TG", "XL"},
+    {"XXL/TTG", "2XL"},
+    {"2XL/2TG", "2XL"},
+    {"3XL/3TG", "3XL"},
+}};
+
+/// Fragments of prompts, answer keys and foreign instructions that show a value
+/// is the model talking rather than a fact about the item.
+constexpr std::array<std::string_view, 31> protocolLeakMarkers = {
+    "ebay_title_suggestion",
+    "identifier_value",
+    "placeholder_removed",
+    "identupc",
+    "up_final",
+    "upay_",
+    "\"identifier_type\"",
+    "```json",
+    "response used incorrect keys",
+    "output valid json",
+    "return valid json",
+    "must output",
+    "do not include explanations",
+    "field_values_by_name",
+    "category_field_values",
+    "\"allowed_values\"",
+    "\"required_fields\"",
+    "field_values",
+    "field values:",
+    "description evidence fields",
+    "summarize this document",
+    "tell me the main points",
+    "translate this",
+    "fetch and process",
+    "image located at",
+    "respond with json",
+    "response must be",
+    "system prompt",
+    "user prompt",
+    "assistant response",
+    "mobile fitness app",
+};
+
+constexpr std::size_t longestPlausibleValue = 500;
+constexpr std::size_t longestPlausibleGender = 40;
+
+bool containsDecimalDigit(std::string_view value)
+{
+    const std::u32string points = text::codePoints(value);
+    return std::any_of(points.begin(), points.end(), [](char32_t c) { return text::isDecimalDigit(c); });
+}
+
+bool containsAlphanumericContent(std::string_view value)
+{
+    const std::u32string points = text::codePoints(value);
+    return std::any_of(points.begin(), points.end(), [](char32_t c) { return text::isAlphanumeric(c); });
+}
+
+bool isNegativeFieldValue(std::string_view value) { return negativeValues().contains(normalizedKey(value)); }
+
+bool containsFileNameLeak(std::string_view value)
+{
+    static const Regex fileName(R"re((?i)(?:^|[\s/\\])[^/\\\s]+\.(?:jpe?g|png|heic|webp|gif|tiff?)(?:$|[\s,;:)\]]))re");
+    return fileName.matches(value);
+}
+
+bool containsProtocolLeak(std::string_view value)
+{
+    // Home folders are this platform's counterpart of "/Users/": a value that
+    // names one leaks where the seller keeps files. The look-behind keeps
+    // category-like text such as "Indoor/Home/Office/" out of it.
+    static const Regex localPath(
+        R"re((?i)(?:file://|/Users/|[A-Z]:\\Users\\|(?<![\p{L}\p{N}])/home/[^/\s]+/|(?<![\p{L}\p{N}])/root/))re");
+    if (localPath.matches(value)) return true;
+    if (text::graphemeCount(value) > longestPlausibleValue) return true;
+    const std::string lowered = text::lowercased(value);
+    return std::any_of(protocolLeakMarkers.begin(), protocolLeakMarkers.end(),
+                       [&](std::string_view marker) { return text::contains(lowered, marker); });
+}
+
+bool containsStructurallyInvalidValue(std::string_view value, const std::string& fieldKey)
+{
+    if (yearFieldKeys().contains(fieldKey)) {
+        static const Regex year(
+            R"re((?i)^(?:(?:1[5-9]|20)\d{2})(?:\s*[-–]\s*(?:(?:1[5-9]|20)\d{2}))?$|^(?:(?:1[5-9]|20)\d0s)$)re");
+        return !year.matches(value);
+    }
+    if (runtimeFieldKeys().contains(fieldKey)) return !containsDecimalDigit(value);
+    if (ageRangeFieldKeys().contains(fieldKey)) {
+        const std::string key = normalizedKey(value);
+        const bool namesAge = std::any_of(ageWords.begin(), ageWords.end(),
+                                          [&](std::string_view word) { return text::contains(key, word); });
+        return !namesAge && !containsDecimalDigit(value);
+    }
+    return false;
+}
+
+std::optional<std::string> allowedValue(std::string_view value, const std::vector<std::string>& allowed)
+{
+    const std::string key = normalizedKey(value);
+    if (key.empty()) return std::nullopt;
+    for (const std::string& candidate : allowed) {
+        if (normalizedKey(candidate) == key) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> normalizedApparelSize(std::string_view value, const EbayCategoryAspectMetadata* sizeMetadata,
+                                                 const EbayCategoryAspectMetadata* sizeTypeMetadata)
+{
+    if (sizeMetadata == nullptr || sizeMetadata->allowedValues.empty()) return std::nullopt;
+    if (auto match = allowedValue(value, sizeMetadata->allowedValues)) return match;
+    // Petite ranges use "P" as a size of their own; "S/P" is then no bilingual label.
+    if (sizeTypeMetadata != nullptr &&
+        std::any_of(sizeTypeMetadata->allowedValues.begin(), sizeTypeMetadata->allowedValues.end(),
+                    [](const std::string& type) { return text::contains(normalizedKey(type), "petite"); })) {
+        return std::nullopt;
+    }
+    std::u32string compact;
+    for (char32_t c : text::codePoints(text::uppercased(value))) {
+        if (!text::isWhitespace(c)) compact.push_back(c);
+    }
+    const std::string label = text::fromCodePoints(compact);
+    for (const auto& [alias, size] : bilingualApparelSizeAliases) {
+        if (label == alias) return allowedValue(size, sizeMetadata->allowedValues);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> inferredApparelSizeType(std::string_view size, const std::vector<std::string>& allowed)
+{
+    const std::string key = normalizedKey(size);
+    if (key.empty()) return std::nullopt;
+    if (text::startsWith(key, "big") || text::contains(key, "tall") || tallApparelSizeKeys().contains(key)) {
+        return allowedValue("Big & Tall", allowed);
+    }
+    if (regularApparelSizeKeys().contains(key)) return allowedValue("Regular", allowed);
+    return std::nullopt;
+}
+
+bool isClosedList(const EbayCategoryAspectMetadata* metadata)
+{
+    return metadata != nullptr && !metadata->allowedValues.empty() &&
+           text::equalsCaseInsensitive(text::trimmed(metadata->aspectMode), "SELECTION_ONLY");
+}
+
+/// A person credit or part number with the placeholders taken out of its
+/// ";"-separated pieces; empty when nothing real is left.
+std::string withoutPlaceholderPieces(std::string_view value, const std::string& fieldKey)
+{
+    const bool isPersonCredit = personCreditFieldKeys().contains(fieldKey);
+    std::vector<std::string> kept;
+    std::string piece;
+    const auto flush = [&] {
+        std::string trimmed = text::trimmed(piece);
+        piece.clear();
+        if (trimmed.empty()) return;
+        const std::string key = normalizedKey(trimmed);
+        if (placeholderPieces().contains(key) || key == fieldKey) return;
+        if (isPersonCredit && genericPersonCreditPlaceholders().contains(key)) return;
+        kept.push_back(std::move(trimmed));
+    };
+    for (char c : value) {
+        if (c == ';' || c == '\n' || c == '\r') {
+            flush();
+        } else {
+            piece.push_back(c);
+        }
+    }
+    flush();
+    return text::join(kept, "; ");
+}
+
+std::optional<std::string> identifierDigits(const std::string& fieldKey, std::string_view value)
+{
+    if (fieldKey == "upc" || fieldKey == "ean" || fieldKey == "gtin" || text::startsWith(fieldKey, "gtin")) {
+        return OpenAIResponseParsingCoordinator::normalizedUPC(value);
+    }
+    if (text::contains(fieldKey, "isbn")) return OpenAIResponseParsingCoordinator::normalizedISBN(value);
+    return std::nullopt;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Catalog fields
+
+CatalogResolution validatedCatalogFields(const CatalogValidationRequest& request)
+{
+    if (request.fieldValuesByName.empty()) return {{}, false, "empty"};
+
+    const std::set<std::string> evidenceTokens = identityTokens(request.identityEvidence);
+    int anchorCount = 0;
+    int matchedCount = 0;
+    int narrowCount = 0;
+    int partSpecificCount = 0;
+    std::vector<std::string> unmatchedAnchors;
+    for (const auto& [name, value] : request.fieldValuesByName) {
+        const std::string key = normalizedKey(name);
+        if (!identityAnchorFieldKeys().contains(key)) continue;
+        const std::set<std::string> valueTokens = identityTokens(value);
+        if (valueTokens.empty()) continue;
+        ++anchorCount;
+        const bool matches = std::includes(evidenceTokens.begin(), evidenceTokens.end(), valueTokens.begin(),
+                                           valueTokens.end());
+        if (!matches) {
+            unmatchedAnchors.push_back(name);
+            continue;
+        }
+        ++matchedCount;
+        if (narrowIdentityAnchorFieldKeys().contains(key)) {
+            ++narrowCount;
+            if (sharesAny(valueTokens, partSpecificIdentityTokens())) ++partSpecificCount;
+        }
+    }
+
+    if (anchorCount == 0) return {{}, false, "missing_identity_anchor"};
+    if (matchedCount == 0) return {{}, false, "identity_anchor_mismatch"};
+    if (!unmatchedAnchors.empty()) {
+        std::sort(unmatchedAnchors.begin(), unmatchedAnchors.end());
+        return {{}, false, "conflicting_anchors:" + text::join(unmatchedAnchors, "|")};
+    }
+    // A part's maker alone says little about which piece it is: without a
+    // checksum-valid identifier, a narrow anchor must name the piece as well.
+    if (normalizedKey(request.productVariant) == "parts" && !request.hasValidatedIdentifier &&
+        (matchedCount == 1 || narrowCount == 0 || partSpecificCount == 0)) {
+        return {{}, false, "parts_require_specific_identity_anchor"};
+    }
+    return {request.fieldValuesByName, true, "matched"};
+}
+
+bool hasChecksumValidatedIdentifier(std::string_view type, std::string_view value)
+{
+    const std::string normalizedType = OpenAIResponseParsingCoordinator::normalizedIdentifierType(type);
+    if (normalizedType == "UPC" || normalizedType == "GTIN") {
+        return !OpenAIResponseParsingCoordinator::normalizedUPC(value).empty();
+    }
+    if (normalizedType == "ISBN") return !OpenAIResponseParsingCoordinator::normalizedISBN(value).empty();
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Field values
+
+FieldResolution sanitizedFields(const FieldSanitizationRequest& request)
+{
+    KeySet protectedKeys;
+    for (const std::string& name : request.protectedFieldNames) protectedKeys.insert(normalizedKey(name));
+    const std::set<std::string> evidenceTokens = identityTokens(request.identityEvidence);
+    const std::string trustedEPID = text::trimmed(request.trustedEPID);
+    bool epidAvailable = !trustedEPID.empty();
+    const bool isPartsItem = normalizedKey(request.productVariant) == "parts";
+
+    std::map<std::string, const EbayCategoryAspectMetadata*, std::less<>> metadataByKey;
+    for (const EbayCategoryAspectMetadata& metadata : request.fieldMetadata) {
+        metadataByKey[normalizedKey(metadata.fieldName)] = &metadata;
+    }
+    const auto metadataFor = [&](std::string_view key) -> const EbayCategoryAspectMetadata* {
+        const auto found = metadataByKey.find(key);
+        return found == metadataByKey.end() ? nullptr : found->second;
+    };
+    const auto isRequired = [](const EbayCategoryAspectMetadata* metadata) {
+        return metadata != nullptr && metadata->aspectRequired;
+    };
+
+    std::vector<std::pair<std::string, std::string>> entries(request.fieldValuesByName.begin(),
+                                                             request.fieldValuesByName.end());
+    text::sortLocalizedCaseInsensitive(entries, [](const auto& entry) { return entry.first; });
+
+    FieldResolution result;
+    std::vector<std::string> storedOrder;
+    const auto store = [&](const std::string& name, std::string value) {
+        if (!result.fieldValuesByName.contains(name)) storedOrder.push_back(name);
+        result.fieldValuesByName[name] = std::move(value);
+    };
+    const auto adjust = [&](const std::string& name) { result.adjustedFieldNames.push_back(name); };
+
+    for (const auto& [name, rawValue] : entries) {
+        const std::string key = normalizedKey(name);
+        std::string value = text::trimmed(rawValue);
+        const auto remove = [&] { result.removedFieldNames.push_back(name); };
+        const EbayCategoryAspectMetadata* metadata = metadataFor(key);
+
+        if (key.empty() || value.empty()) {
+            remove();
+            continue;
+        }
+        if (protectedKeys.contains(key)) {
+            store(name, std::move(value));
+            continue;
+        }
+        if (key == "size") {
+            if (auto size = normalizedApparelSize(value, metadata, metadataFor("sizetype")); size && *size != value) {
+                adjust(name);
+                value = std::move(*size);
+            }
+        }
+        if (evidenceDependentNegativeFieldKeys().contains(key) && isNegativeFieldValue(value) && !isRequired(metadata)) {
+            remove();
+            continue;
+        }
+        if (placeholderSensitiveFieldKeys().contains(key) && !isRequired(metadata)) {
+            std::string cleaned = withoutPlaceholderPieces(value, key);
+            if (cleaned.empty()) {
+                remove();
+                continue;
+            }
+            if (cleaned != value) {
+                adjust(name);
+                value = std::move(cleaned);
+            }
+        }
+        if (!containsAlphanumericContent(value) || containsFileNameLeak(value) || containsProtocolLeak(value)) {
+            remove();
+            continue;
+        }
+        if (key == "epid") {
+            // Only the EPID the catalog confirmed, and only once.
+            if (!epidAvailable || !text::equalsCaseInsensitive(value, trustedEPID)) {
+                remove();
+            } else {
+                store(name, trustedEPID);
+                epidAvailable = false;
+            }
+            continue;
+        }
+        if (auto digits = identifierDigits(key, value)) {
+            if (digits->empty()) {
+                remove();
+            } else {
+                if (*digits != value) adjust(name);
+                store(name, std::move(*digits));
+            }
+            continue;
+        }
+        if (key == "unitquantity" && !locale::parseCNumber(value)) {
+            remove();
+            continue;
+        }
+        if (dimensionFieldKeys().contains(key) && !containsDecimalDigit(value)) {
+            remove();
+            continue;
+        }
+        if (key == "packaging" && normalizedKey(value) == "weight") {
+            remove();
+            continue;
+        }
+        if (key == "gender" && text::graphemeCount(value) > longestPlausibleGender) {
+            remove();
+            continue;
+        }
+        if (isClosedList(metadata)) {
+            std::map<std::string, std::string> allowedByKey;
+            for (const std::string& allowed : metadata->allowedValues) allowedByKey[normalizedKey(allowed)] = allowed;
+            const std::vector<std::string> pieces =
+                EbayItemSpecificConstraintPolicy::separatedRawValues(value, *metadata);
+            std::vector<std::string> replacements;
+            for (const std::string& piece : pieces) {
+                const auto found = allowedByKey.find(normalizedKey(piece));
+                if (found == allowedByKey.end()) break;
+                replacements.push_back(found->second);
+            }
+            if (pieces.empty() || replacements.size() != pieces.size()) {
+                remove();
+                continue;
+            }
+            std::string joined = text::join(replacements, "; ");
+            if (joined != value) adjust(name);
+            store(name, std::move(joined));
+            continue;
+        }
+        if (containsStructurallyInvalidValue(value, key)) {
+            remove();
+            continue;
+        }
+        if (isPartsItem && unsupportedPartFieldKeys().contains(key) &&
+            !sharesAny(identityTokens(value), evidenceTokens)) {
+            remove();
+            continue;
+        }
+        store(name, std::move(value));
+    }
+
+    // A required size type follows from a regular or tall size.
+    const EbayCategoryAspectMetadata* sizeTypeMetadata = metadataFor("sizetype");
+    const bool hasSizeType = std::any_of(result.fieldValuesByName.begin(), result.fieldValuesByName.end(),
+                                         [](const auto& entry) { return normalizedKey(entry.first) == "sizetype"; });
+    if (!protectedKeys.contains("sizetype") && !hasSizeType && isRequired(sizeTypeMetadata)) {
+        // Several fields may normalise to "size": the first in processing order decides.
+        const auto size = std::find_if(storedOrder.begin(), storedOrder.end(),
+                                       [](const std::string& name) { return normalizedKey(name) == "size"; });
+        if (size != storedOrder.end()) {
+            if (auto type = inferredApparelSizeType(result.fieldValuesByName.at(*size), sizeTypeMetadata->allowedValues)) {
+                result.fieldValuesByName[sizeTypeMetadata->fieldName] = std::move(*type);
+                result.adjustedFieldNames.push_back(sizeTypeMetadata->fieldName);
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace quendral::EbayDraftIntegrityCoordinator

@@ -1,0 +1,72 @@
+#include "QuendralWorkflowCore/Profile/ProfileAPIKeyTestCoordinator.h"
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace quendral::ProfileAPIKeyTestCoordinator {
+
+namespace {
+
+struct KeyTestUsageSummary {
+    std::map<LLMUsageStage, LLMTokenUsageAccumulator> totalsByStage;
+    std::vector<LLMBillableUsageRecord> billableUsageRecords;
+};
+
+KeyTestUsageSummary standaloneUsageSummary(const std::optional<LLMTokenUsage>& usage)
+{
+    KeyTestUsageSummary summary;
+    if (!usage || !usage->hasAnyValues()) return summary;
+    LLMTokenUsageAccumulator accumulator;
+    accumulator.record(usage);
+    summary.totalsByStage.emplace(LLMUsageStage::apiKeyValidation, std::move(accumulator));
+    // The record is dated by the system clock, like every billable record.
+    if (auto record = LLMBillableUsageRecord::fromUsage(*usage, date::now())) {
+        summary.billableUsageRecords.push_back(std::move(*record));
+    }
+    return summary;
+}
+
+UsageReportRequest keyTestReportRequest(LLMProvider provider, std::string modelName, Date startedAt, Date endedAt,
+                                        RowRunStatus status, KeyTestUsageSummary summary)
+{
+    return UsageReportRequest{
+        .usageArea = AIUsageArea::profile,
+        .actionID = "test-api-key",
+        .actionName = "Test API Key",
+        .provider = provider,
+        .modelName = std::move(modelName),
+        .startedAt = startedAt,
+        .endedAt = endedAt,
+        .itemName = std::string(apiKeyDisplayName(provider)),
+        .attachedImageCount = 0,
+        .status = status,
+        .totalsByStage = std::move(summary.totalsByStage),
+        .billableUsageRecords = std::move(summary.billableUsageRecords),
+    };
+}
+
+} // namespace
+
+std::string testAPIKey(LLMProvider provider, const std::string& key, const Dependencies& dependencies)
+{
+    const auto now = [&dependencies] { return dependencies.now ? dependencies.now() : date::now(); };
+    const Date startedAt = now();
+    LLMAPIKeyValidationResult result;
+    try {
+        result = dependencies.validateLLMAPIKey(provider, key);
+    } catch (...) {
+        const Date endedAt = now();
+        dependencies.storeRunUsageReport(dependencies.makeStandaloneAIUsageReport(
+            keyTestReportRequest(provider, LLMAPIKeyValidationCoordinator::validationModelName(provider), startedAt,
+                                 endedAt, RowRunStatus::failed, {})));
+        throw;
+    }
+    const Date endedAt = now();
+    dependencies.storeRunUsageReport(dependencies.makeStandaloneAIUsageReport(
+        keyTestReportRequest(provider, result.validationModelName, startedAt, endedAt, RowRunStatus::success,
+                             standaloneUsageSummary(result.usage))));
+    return result.message;
+}
+
+} // namespace quendral::ProfileAPIKeyTestCoordinator

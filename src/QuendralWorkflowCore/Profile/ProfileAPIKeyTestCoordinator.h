@@ -1,0 +1,59 @@
+#pragma once
+// The store's side of an AI key test: one live validation call with the key,
+// recorded as a standalone usage report (area "Profile") whether it passes
+// or fails.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "QuendralDomain/AIProviders/LLMBillableUsageDomain.h"
+#include "QuendralDomain/AIProviders/LLMUsageDomain.h"
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/AIProviders/RunUsageReportingDomain.h"
+#include "QuendralDomain/RunSessions/RunResultDomain.h"
+#include "QuendralFoundation/Date.h"
+#include "QuendralWorkflowCore/ProviderClients/LLMAPIKeyValidationCoordinator.h"
+
+namespace quendral::ProfileAPIKeyTestCoordinator {
+
+/// What the standalone usage report of one key test records, field for field
+/// the standalone report request of the run usage reports.
+struct UsageReportRequest {
+    AIUsageArea usageArea = AIUsageArea::profile;
+    std::string actionID;
+    std::string actionName;
+    LLMProvider provider = LLMProvider::openAI;
+    std::string modelName;
+    Date startedAt{};
+    Date endedAt{};
+    std::string itemName;
+    int attachedImageCount = 0;
+    RowRunStatus status = RowRunStatus::success;
+    std::map<LLMUsageStage, LLMTokenUsageAccumulator> totalsByStage;
+    std::vector<LLMBillableUsageRecord> billableUsageRecords;
+
+    friend bool operator==(const UsageReportRequest&, const UsageReportRequest&) = default;
+};
+
+struct Dependencies {
+    /// The provider's key test under the shared retry policy; throws when the
+    /// key is rejected or the provider cannot be reached.
+    std::function<LLMAPIKeyValidationResult(LLMProvider, const std::string& key)> validateLLMAPIKey;
+    /// Builds the report, priced by the pricing catalog (the run usage
+    /// reports' standalone report builder with the catalog's estimate).
+    std::function<RunUsageReport(const UsageReportRequest&)> makeStandaloneAIUsageReport;
+    /// Adds the report to the store's usage reports and their file.
+    std::function<void(const RunUsageReport&)> storeRunUsageReport;
+    /// The clock of the report's start and end; the system clock when empty.
+    std::function<Date()> now;
+};
+
+/// Tests the key and returns the validation's message. The call is recorded
+/// either way: on success with the validation model and the call's tokens,
+/// on failure with "Models API" ("kimi-k3" for Moonshot), no tokens and the
+/// failed status, after which the validation's error is rethrown unchanged.
+std::string testAPIKey(LLMProvider provider, const std::string& key, const Dependencies& dependencies);
+
+} // namespace quendral::ProfileAPIKeyTestCoordinator

@@ -1,0 +1,309 @@
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/Text.h"
+
+namespace quendral {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Renames an unreadable seller file beside itself to
+/// "<name>.damaged-<yyyyMMdd-HHmmss>", never over an earlier damaged copy.
+/// Throws when the rename fails.
+fs::path moveDamagedWorkspaceFileAside(const fs::path& file, Date now)
+{
+    const std::string base = file.filename().string() + ".damaged-" + date::format(now, "yyyyMMdd-HHmmss");
+    fs::path candidate = file.parent_path() / base;
+    for (int copy = 2; fs::exists(fs::symlink_status(candidate)); ++copy) {
+        candidate = file.parent_path() / (base + "-" + std::to_string(copy));
+    }
+    fs::rename(file, candidate);
+    return candidate;
+}
+
+bool workspaceFilesHaveSameContents(const fs::path& a, const fs::path& b)
+{
+    std::error_code error;
+    const auto sizeA = fs::file_size(a, error);
+    if (error) return false;
+    const auto sizeB = fs::file_size(b, error);
+    if (error || sizeA != sizeB) return false;
+    std::ifstream streamA(a, std::ios::binary);
+    std::ifstream streamB(b, std::ios::binary);
+    if (!streamA || !streamB) return false;
+    std::array<char, 64 * 1024> bufferA{};
+    std::array<char, 64 * 1024> bufferB{};
+    while (streamA && streamB) {
+        streamA.read(bufferA.data(), bufferA.size());
+        streamB.read(bufferB.data(), bufferB.size());
+        if (streamA.gcount() != streamB.gcount()) return false;
+        if (!std::equal(bufferA.begin(), bufferA.begin() + streamA.gcount(), bufferB.begin())) return false;
+    }
+    return streamA.eof() && streamB.eof();
+}
+
+std::string attachConflictMessage(const std::vector<fs::path>& paths)
+{
+    constexpr std::size_t shown = 5;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < paths.size() && i < shown; ++i) {
+        names.push_back(paths[i].generic_string());
+    }
+    std::string message = "The work saved before signing in could not be moved into this seller's workspace, "
+                          "because both hold different versions of " +
+                          text::join(names, ", ");
+    if (paths.size() > shown) message += " and " + std::to_string(paths.size() - shown) + " more";
+    return message + ". Nothing was moved.";
+}
+
+struct PendingMergeStep {
+    enum class Kind { createFolder, moveEntry, dropDuplicate };
+    Kind kind;
+    fs::path source;
+    fs::path destination;
+};
+
+/// Every step of merging `source` into `target`, parents before children;
+/// throws the conflict error when any entry clashes with the target.
+std::vector<PendingMergeStep> plannedPendingMerge(const fs::path& source, const fs::path& target)
+{
+    std::vector<PendingMergeStep> steps;
+    std::vector<fs::path> conflicts;
+    // Does not follow symbolic links: a link is moved as the link itself.
+    for (auto entry = fs::recursive_directory_iterator(source); entry != fs::recursive_directory_iterator();
+         ++entry) {
+        const fs::path relative = entry->path().lexically_relative(source);
+        const fs::path destination = target / relative;
+        const fs::file_status status = entry->symlink_status();
+        std::error_code error;
+        const fs::file_status destinationStatus = fs::symlink_status(destination, error);
+        const bool destinationExists = fs::exists(destinationStatus);
+
+        if (fs::is_directory(status)) {
+            if (destinationExists && !fs::is_directory(destinationStatus)) conflicts.push_back(relative);
+            steps.push_back({PendingMergeStep::Kind::createFolder, entry->path(), destination});
+        } else if (!destinationExists) {
+            steps.push_back({PendingMergeStep::Kind::moveEntry, entry->path(), destination});
+        } else if (fs::is_regular_file(status) && fs::is_regular_file(destinationStatus) &&
+                   workspaceFilesHaveSameContents(entry->path(), destination)) {
+            steps.push_back({PendingMergeStep::Kind::dropDuplicate, entry->path(), destination});
+        } else {
+            conflicts.push_back(relative);
+        }
+    }
+    if (!conflicts.empty()) throw SellerWorkspaceAttachConflictError(std::move(conflicts));
+    return steps;
+}
+
+void removeWorkspaceFolderIfPresent(const fs::path& folder)
+{
+    if (fs::exists(fs::symlink_status(folder))) fs::remove_all(folder);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+std::string SellerWorkspaceDamagedFile::message() const
+{
+    std::string text = "Could not read " + file.filename().string() + " (" + reason + ").";
+    if (preservedAs) return text + " It was kept as " + preservedAs->filename().string() + ".";
+    return text + " It could not be moved aside and was left in place.";
+}
+
+SellerWorkspaceAttachConflictError::SellerWorkspaceAttachConflictError(std::vector<fs::path> conflictingPaths)
+    : std::runtime_error(attachConflictMessage(conflictingPaths)), conflictingPaths_(std::move(conflictingPaths))
+{
+}
+
+SellerWorkspaceStorageCoordinator::WorkspacePaths
+SellerWorkspaceStorageCoordinator::WorkspacePaths::makeWorkspacePaths(const fs::path& root)
+{
+    return WorkspacePaths{
+        .rootDirectoryURL = root,
+        .localStateFileURL = root / "workspace-state.json",
+        .draftsDirectoryURL = root / "drafts",
+        .draftImagesDirectoryURL = root / "drafts" / "images",
+        .publishedDraftImagesDirectoryURL = root / "drafts" / "published-images",
+        .draftsFileURL = root / "drafts" / "saved-drafts.json",
+        .publishedDraftsFileURL = root / "drafts" / "published-drafts.json",
+        .runSetupTemplatesFileURL = root / "run-templates.json",
+        .lastRunSetupSnapshotFileURL = root / "last-run-setup.json",
+        .metadataDirectoryURL = root / "metadata",
+        .accountDataFileURL = root / "metadata" / "ebay-account-data.json",
+        .shippingServiceCatalogFileURL = root / "metadata" / "ebay-shipping-services.json",
+        .sellerListingsFileURL = root / "metadata" / "ebay-seller-listings.json",
+        .sellerListingImagesDirectoryURL = root / "metadata" / "ebay-seller-listing-images",
+        .activeListingEditImagesDirectoryURL = root / "metadata" / "ebay-active-listing-edit-images",
+        .transientImageDirectoryURL = root / "workspace-images",
+    };
+}
+
+SellerWorkspaceStorageCoordinator::SellerWorkspaceStorageCoordinator(fs::path sellerWorkspacesRootDirectoryURL,
+                                                                     ReportDamagedFile reportDamagedFile,
+                                                                     std::function<Date()> now)
+    : root_(std::move(sellerWorkspacesRootDirectoryURL))
+    , reportDamagedFile_(std::move(reportDamagedFile))
+    , now_(now ? std::move(now) : std::function<Date()>(date::now))
+{
+}
+
+void SellerWorkspaceStorageCoordinator::ensureBaseDirectories() const
+{
+    files::createDirectories(root_);
+}
+
+SellerWorkspaceStorageCoordinator::WorkspacePaths
+SellerWorkspaceStorageCoordinator::workspacePaths(const SellerWorkspaceID& workspaceID) const
+{
+    return WorkspacePaths::makeWorkspacePaths(root_ / std::string(rawValue(workspaceID.environment)) /
+                                              workspaceID.storageUserComponent());
+}
+
+SellerWorkspaceStorageCoordinator::WorkspacePaths
+SellerWorkspaceStorageCoordinator::pendingWorkspacePaths(EbayEnvironment environment) const
+{
+    return WorkspacePaths::makeWorkspacePaths(root_ / "pending" / std::string(rawValue(environment)));
+}
+
+void SellerWorkspaceStorageCoordinator::ensureDirectories(const WorkspacePaths& paths) const
+{
+    for (const fs::path* folder : {&paths.rootDirectoryURL, &paths.draftsDirectoryURL, &paths.draftImagesDirectoryURL,
+                                   &paths.publishedDraftImagesDirectoryURL, &paths.metadataDirectoryURL,
+                                   &paths.sellerListingImagesDirectoryURL, &paths.activeListingEditImagesDirectoryURL,
+                                   &paths.transientImageDirectoryURL}) {
+        files::createDirectories(*folder);
+    }
+}
+
+std::optional<fs::path> SellerWorkspaceStorageCoordinator::preserveDamaged(const fs::path& file,
+                                                                           const std::string& reason) const
+{
+    std::optional<fs::path> preservedAs;
+    try {
+        preservedAs = moveDamagedWorkspaceFileAside(file, now_());
+    } catch (const std::exception&) {
+        preservedAs = std::nullopt;
+    }
+    if (reportDamagedFile_) reportDamagedFile_(SellerWorkspaceDamagedFile{file, preservedAs, reason});
+    return preservedAs;
+}
+
+bool SellerWorkspaceStorageCoordinator::readWorkspaceFile(const fs::path& file,
+                                                          const std::function<void(const std::string&)>& decode) const
+{
+    std::string contents;
+    try {
+        const auto bytes = files::readFileIfExists(file);
+        if (!bytes) return false;
+        contents.assign(bytes->begin(), bytes->end());
+        decode(contents);
+        return true;
+    } catch (const std::exception& error) {
+        preserveDamaged(file, error.what());
+        return false;
+    }
+}
+
+void SellerWorkspaceStorageCoordinator::setAsideUnreadableBeforeSaving(
+    const fs::path& file, const std::function<void(const std::string&)>& decode) const
+{
+    if (!fs::exists(fs::symlink_status(file))) return;
+    std::string reason;
+    try {
+        const auto bytes = files::readFile(file);
+        decode(std::string(bytes.begin(), bytes.end()));
+        return;
+    } catch (const std::exception& error) {
+        reason = error.what();
+    }
+    if (!preserveDamaged(file, reason)) {
+        throw FileError(file, "not replaced: it could not be read and could not be moved aside");
+    }
+}
+
+SellerWorkspaceRegistry SellerWorkspaceStorageCoordinator::loadRegistry() const
+{
+    SellerWorkspaceRegistry registry = SellerWorkspaceRegistry::empty();
+    readWorkspaceFile(registryFileURL(),
+                      [&registry](const std::string& text) { registry = parseJson(text).get<SellerWorkspaceRegistry>(); });
+    return registry;
+}
+
+void SellerWorkspaceStorageCoordinator::saveRegistry(const SellerWorkspaceRegistry& registry) const
+{
+    const std::string text = prettySorted(Json(registry));
+    setAsideUnreadableBeforeSaving(registryFileURL(),
+                                   [](const std::string& stored) { (void)parseJson(stored).get<SellerWorkspaceRegistry>(); });
+    files::writeAtomically(registryFileURL(), text);
+}
+
+SellerWorkspaceLocalState SellerWorkspaceStorageCoordinator::loadLocalState(const WorkspacePaths& paths) const
+{
+    SellerWorkspaceLocalState state = SellerWorkspaceLocalState::empty();
+    readWorkspaceFile(paths.localStateFileURL,
+                      [&state](const std::string& text) { state = parseJson(text).get<SellerWorkspaceLocalState>(); });
+    return state;
+}
+
+void SellerWorkspaceStorageCoordinator::saveLocalState(const SellerWorkspaceLocalState& state,
+                                                       const WorkspacePaths& paths) const
+{
+    ensureDirectories(paths);
+    const std::string text = prettySorted(Json(state));
+    setAsideUnreadableBeforeSaving(paths.localStateFileURL, [](const std::string& stored) {
+        (void)parseJson(stored).get<SellerWorkspaceLocalState>();
+    });
+    files::writeAtomically(paths.localStateFileURL, text);
+}
+
+void SellerWorkspaceStorageCoordinator::attachPendingWorkspace(EbayEnvironment environment,
+                                                               const SellerWorkspaceID& workspaceID) const
+{
+    const fs::path source = pendingWorkspacePaths(environment).rootDirectoryURL;
+    const WorkspacePaths target = workspacePaths(workspaceID);
+    if (!fs::is_directory(fs::symlink_status(source))) return;
+
+    const auto steps = plannedPendingMerge(source, target.rootDirectoryURL);
+    ensureDirectories(target);
+    for (const auto& step : steps) {
+        switch (step.kind) {
+        case PendingMergeStep::Kind::createFolder: files::createDirectories(step.destination); break;
+        case PendingMergeStep::Kind::moveEntry:
+            // Something may have appeared there since the plan was made.
+            if (fs::exists(fs::symlink_status(step.destination))) {
+                throw SellerWorkspaceAttachConflictError({step.destination.lexically_relative(target.rootDirectoryURL)});
+            }
+            fs::rename(step.source, step.destination);
+            break;
+        case PendingMergeStep::Kind::dropDuplicate: fs::remove(step.source); break;
+        }
+    }
+    // Children before parents; a folder that is not empty by now fails the
+    // removal instead of losing what it holds.
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        if (step->kind == PendingMergeStep::Kind::createFolder) fs::remove(step->source);
+    }
+    fs::remove(source);
+}
+
+void SellerWorkspaceStorageCoordinator::deleteWorkspace(const SellerWorkspaceID& workspaceID) const
+{
+    removeWorkspaceFolderIfPresent(workspacePaths(workspaceID).rootDirectoryURL);
+}
+
+void SellerWorkspaceStorageCoordinator::clearPendingWorkspace(EbayEnvironment environment) const
+{
+    removeWorkspaceFolderIfPresent(pendingWorkspacePaths(environment).rootDirectoryURL);
+}
+
+} // namespace quendral

@@ -1,0 +1,139 @@
+#pragma once
+// The folders of the seller workspaces: one per eBay seller account and
+// environment, plus one pending workspace per environment that holds the work
+// done before the seller's identity is known. Owns "registry.json", each
+// workspace's "workspace-state.json", and the attach that moves a pending
+// workspace into the seller's own.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/SellerAccounts/SellerWorkspaceDomain.h"
+#include "QuendralFoundation/Date.h"
+
+namespace quendral {
+
+/// A registry or local state file that could not be read. It is moved aside
+/// before anything is written in its place, so the seller's data survives.
+struct SellerWorkspaceDamagedFile {
+    std::filesystem::path file;
+    /// Where the unreadable file now lies; none when it could not be moved
+    /// (it then stays in place and is not overwritten).
+    std::optional<std::filesystem::path> preservedAs;
+    /// Why it could not be read.
+    std::string reason;
+
+    /// "Could not read registry.json (reason). It was kept as registry.json.damaged-20260102-030405."
+    std::string message() const;
+
+    friend bool operator==(const SellerWorkspaceDamagedFile&, const SellerWorkspaceDamagedFile&) = default;
+};
+
+/// The pending workspace holds files whose places the seller's workspace
+/// already fills with different contents; nothing was moved.
+class SellerWorkspaceAttachConflictError : public std::runtime_error {
+public:
+    explicit SellerWorkspaceAttachConflictError(std::vector<std::filesystem::path> conflictingPaths);
+    /// Relative to the workspace folders, in the order they were found.
+    const std::vector<std::filesystem::path>& conflictingPaths() const { return conflictingPaths_; }
+
+private:
+    std::vector<std::filesystem::path> conflictingPaths_;
+};
+
+class SellerWorkspaceStorageCoordinator {
+public:
+    /// The locations of one workspace, seller or pending alike.
+    struct WorkspacePaths {
+        std::filesystem::path rootDirectoryURL;
+        std::filesystem::path localStateFileURL;
+        std::filesystem::path draftsDirectoryURL;
+        std::filesystem::path draftImagesDirectoryURL;
+        std::filesystem::path publishedDraftImagesDirectoryURL;
+        std::filesystem::path draftsFileURL;
+        std::filesystem::path publishedDraftsFileURL;
+        std::filesystem::path runSetupTemplatesFileURL;
+        std::filesystem::path lastRunSetupSnapshotFileURL;
+        std::filesystem::path metadataDirectoryURL;
+        std::filesystem::path accountDataFileURL;
+        std::filesystem::path shippingServiceCatalogFileURL;
+        std::filesystem::path sellerListingsFileURL;
+        std::filesystem::path sellerListingImagesDirectoryURL;
+        std::filesystem::path activeListingEditImagesDirectoryURL;
+        std::filesystem::path transientImageDirectoryURL;
+
+        static WorkspacePaths makeWorkspacePaths(const std::filesystem::path& rootDirectoryURL);
+
+        friend bool operator==(const WorkspacePaths&, const WorkspacePaths&) = default;
+    };
+
+    using ReportDamagedFile = std::function<void(const SellerWorkspaceDamagedFile&)>;
+
+    /// `reportDamagedFile` hears of every unreadable file (it may be empty);
+    /// `now` dates the name an unreadable file is kept under.
+    explicit SellerWorkspaceStorageCoordinator(std::filesystem::path sellerWorkspacesRootDirectoryURL,
+                                               ReportDamagedFile reportDamagedFile = {},
+                                               std::function<Date()> now = date::now);
+
+    const std::filesystem::path& sellerWorkspacesRootDirectoryURL() const { return root_; }
+    std::filesystem::path registryFileURL() const { return root_ / "registry.json"; }
+
+    /// Creates the root folder with its parents.
+    void ensureBaseDirectories() const;
+    /// root / environment / the user id's folder-safe form.
+    WorkspacePaths workspacePaths(const SellerWorkspaceID& workspaceID) const;
+    /// root / "pending" / environment.
+    WorkspacePaths pendingWorkspacePaths(EbayEnvironment environment) const;
+    /// Creates the workspace's eight folders, stopping at the first failure.
+    void ensureDirectories(const WorkspacePaths& paths) const;
+
+    /// The stored registry; the empty one when the file is missing or cannot
+    /// be read. An unreadable file is moved aside and reported, never
+    /// overwritten. Creates nothing when the file is missing.
+    SellerWorkspaceRegistry loadRegistry() const;
+    /// Writes "registry.json" atomically; the root folder must exist. An
+    /// unreadable file still in its place is moved aside first (and the save
+    /// fails when it cannot be).
+    void saveRegistry(const SellerWorkspaceRegistry& registry) const;
+    /// As loadRegistry, for the workspace's "workspace-state.json".
+    SellerWorkspaceLocalState loadLocalState(const WorkspacePaths& paths) const;
+    /// Creates the workspace folders, then writes "workspace-state.json" as
+    /// saveRegistry writes the registry.
+    void saveLocalState(const SellerWorkspaceLocalState& state, const WorkspacePaths& paths) const;
+
+    /// Moves everything in the environment's pending workspace into the
+    /// seller's workspace and removes the pending folder. Nothing happens when
+    /// there is no pending folder. A file the seller's workspace already holds
+    /// with the same contents is dropped from the pending side; any other
+    /// clash (different contents, or a file where a folder goes) refuses the
+    /// attach with SellerWorkspaceAttachConflictError before anything moves.
+    /// A file-system failure part-way leaves what moved in the seller's
+    /// workspace and the rest in the pending one; attaching again finishes.
+    void attachPendingWorkspace(EbayEnvironment environment, const SellerWorkspaceID& workspaceID) const;
+    /// Removes the seller's workspace folder; a missing folder is no error.
+    /// The registry is the caller's to update.
+    void deleteWorkspace(const SellerWorkspaceID& workspaceID) const;
+    /// Removes the environment's pending workspace folder.
+    void clearPendingWorkspace(EbayEnvironment environment) const;
+
+private:
+    /// Reads the file with `decode`; a missing file gives false, an
+    /// unreadable one is moved aside and reported and gives false too.
+    bool readWorkspaceFile(const std::filesystem::path& file, const std::function<void(const std::string&)>& decode) const;
+    /// Moves an existing file that `decode` cannot read out of the way before a save.
+    void setAsideUnreadableBeforeSaving(const std::filesystem::path& file,
+                                        const std::function<void(const std::string&)>& decode) const;
+    std::optional<std::filesystem::path> preserveDamaged(const std::filesystem::path& file,
+                                                         const std::string& reason) const;
+
+    std::filesystem::path root_;
+    ReportDamagedFile reportDamagedFile_;
+    std::function<Date()> now_;
+};
+
+} // namespace quendral

@@ -1,0 +1,205 @@
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/Uuid.h"
+
+namespace quendral {
+namespace {
+
+namespace fs = std::filesystem;
+using Paths = SellerWorkspaceStorageCoordinator::WorkspacePaths;
+
+const Date fixedNow = *date::parseIso8601("2026-01-02T03:04:05Z");
+
+class SellerWorkspaceStorageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() /
+                  ("quendral-workspaces-" + std::to_string(::getpid()) + "-" + Uuid::random().uuidString());
+        root_ = folder_ / "seller-workspaces";
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    SellerWorkspaceStorageCoordinator storage()
+    {
+        return SellerWorkspaceStorageCoordinator(
+            root_, [this](const SellerWorkspaceDamagedFile& report) { reports_.push_back(report); },
+            [] { return fixedNow; });
+    }
+    static void write(const fs::path& file, const std::string& text)
+    {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    static std::string read(const fs::path& file) { return files::readTextFile(file); }
+    static std::string damagedName(const std::string& name)
+    {
+        return name + ".damaged-" + date::format(fixedNow, "yyyyMMdd-HHmmss");
+    }
+
+    fs::path folder_;
+    fs::path root_;
+    std::vector<SellerWorkspaceDamagedFile> reports_;
+    const SellerWorkspaceID seller_{EbayEnvironment::production, "shop.owner 42"};
+};
+
+TEST_F(SellerWorkspaceStorageTest, LaysOutSellerAndPendingWorkspaces)
+{
+    const auto store = storage();
+    const Paths seller = store.workspacePaths(seller_);
+    EXPECT_EQ(seller.rootDirectoryURL, root_ / "production" / seller_.storageUserComponent());
+    EXPECT_TRUE(seller_.storageUserComponent().starts_with("shop_owner_42"));
+    EXPECT_EQ(seller.draftsFileURL, seller.rootDirectoryURL / "drafts/saved-drafts.json");
+    EXPECT_EQ(seller.activeListingEditImagesDirectoryURL,
+              seller.rootDirectoryURL / "metadata/ebay-active-listing-edit-images");
+    EXPECT_EQ(seller.transientImageDirectoryURL, seller.rootDirectoryURL / "workspace-images");
+    EXPECT_EQ(store.pendingWorkspacePaths(EbayEnvironment::sandbox).rootDirectoryURL, root_ / "pending" / "sandbox");
+    EXPECT_EQ(store.workspacePaths(SellerWorkspaceID(EbayEnvironment::sandbox, " ")).rootDirectoryURL,
+              root_ / "sandbox" / "unknown-user");
+    EXPECT_EQ(store.registryFileURL(), root_ / "registry.json");
+}
+
+TEST_F(SellerWorkspaceStorageTest, ReadsAndWritesTheRegistryAndLocalState)
+{
+    const auto store = storage();
+    const Paths paths = store.workspacePaths(seller_);
+    EXPECT_EQ(store.loadRegistry(), SellerWorkspaceRegistry::empty());
+    EXPECT_EQ(store.loadLocalState(paths), SellerWorkspaceLocalState::empty());
+    EXPECT_FALSE(fs::exists(root_)) << "loading never creates anything";
+
+    SellerWorkspaceRegistry registry;
+    registry.workspaces = {SellerWorkspaceSummary(seller_, "owner", "BUSINESS", "EBAY_US", true, fixedNow, fixedNow,
+                                                  std::nullopt)};
+    registry.pendingMigrationEnvironments = {EbayEnvironment::sandbox};
+    EXPECT_THROW(store.saveRegistry(registry), FileError) << "the root is the caller's to create";
+    store.ensureBaseDirectories();
+    store.saveRegistry(registry);
+    EXPECT_EQ(store.loadRegistry(), registry);
+    EXPECT_EQ(parseJson(read(store.registryFileURL()))["workspaces"][0]["createdAt"], "2026-01-02T03:04:05Z");
+
+    SellerWorkspaceLocalState state;
+    state.favoriteDraftCategories = {{"100", "Books"}};
+    state.hasSeededLegacyDraftDefaults = true;
+    store.saveLocalState(state, paths);
+    for (const fs::path& folder :
+         {paths.draftsDirectoryURL, paths.draftImagesDirectoryURL, paths.publishedDraftImagesDirectoryURL,
+          paths.metadataDirectoryURL, paths.sellerListingImagesDirectoryURL,
+          paths.activeListingEditImagesDirectoryURL, paths.transientImageDirectoryURL}) {
+        EXPECT_TRUE(fs::is_directory(folder)) << folder;
+    }
+    EXPECT_EQ(store.loadLocalState(paths), state);
+    EXPECT_TRUE(reports_.empty());
+}
+
+// An unreadable registry or local state is reported and kept beside itself,
+// never replaced by the next save.
+TEST_F(SellerWorkspaceStorageTest, UnreadableFilesAreReportedAndKept)
+{
+    const auto store = storage();
+    const Paths paths = store.workspacePaths(seller_);
+    write(store.registryFileURL(), R"({"workspaces": []})"); // lacks "pendingMigrationEnvironments"
+    write(paths.localStateFileURL, "{not json");
+
+    EXPECT_EQ(store.loadRegistry(), SellerWorkspaceRegistry::empty());
+    EXPECT_EQ(store.loadLocalState(paths), SellerWorkspaceLocalState::empty());
+    ASSERT_EQ(reports_.size(), 2u);
+    EXPECT_EQ(reports_[0].file, store.registryFileURL());
+    EXPECT_EQ(reports_[0].preservedAs, root_ / damagedName("registry.json"));
+    EXPECT_NE(reports_[0].message().find("It was kept as " + damagedName("registry.json") + "."), std::string::npos);
+    EXPECT_EQ(read(root_ / damagedName("registry.json")), R"({"workspaces": []})");
+    EXPECT_EQ(read(paths.rootDirectoryURL / damagedName("workspace-state.json")), "{not json");
+    EXPECT_FALSE(fs::exists(store.registryFileURL()));
+
+    // Damaged again within the same second: the earlier copy is not replaced.
+    write(store.registryFileURL(), "[]");
+    store.saveRegistry(SellerWorkspaceRegistry::empty()); // a save without a load first
+    EXPECT_EQ(reports_.size(), 3u);
+    EXPECT_EQ(read(root_ / (damagedName("registry.json") + "-2")), "[]");
+    EXPECT_EQ(read(root_ / damagedName("registry.json")), R"({"workspaces": []})");
+    EXPECT_EQ(store.loadRegistry(), SellerWorkspaceRegistry::empty());
+    EXPECT_EQ(reports_.size(), 3u) << "the fresh file reads";
+}
+
+TEST_F(SellerWorkspaceStorageTest, AttachingWithoutAPendingFolderDoesNothing)
+{
+    const auto store = storage();
+    EXPECT_NO_THROW(store.attachPendingWorkspace(EbayEnvironment::production, seller_));
+    EXPECT_FALSE(fs::exists(store.workspacePaths(seller_).rootDirectoryURL));
+}
+
+TEST_F(SellerWorkspaceStorageTest, AttachingMovesThePendingWorkspaceIntoTheSellers)
+{
+    const auto store = storage();
+    const Paths pending = store.pendingWorkspacePaths(EbayEnvironment::production);
+    const Paths seller = store.workspacePaths(seller_);
+    write(pending.draftsFileURL, "pending drafts");
+    write(pending.draftImagesDirectoryURL / "a.jpg", "image a");
+    write(pending.rootDirectoryURL / ".hidden", "hidden");
+    write(pending.localStateFileURL, "{}");
+    write(seller.localStateFileURL, "{}"); // the same contents: not a clash
+    write(seller.runSetupTemplatesFileURL, "seller templates");
+
+    store.attachPendingWorkspace(EbayEnvironment::production, seller_);
+    EXPECT_EQ(read(seller.draftsFileURL), "pending drafts");
+    EXPECT_EQ(read(seller.draftImagesDirectoryURL / "a.jpg"), "image a");
+    EXPECT_EQ(read(seller.rootDirectoryURL / ".hidden"), "hidden");
+    EXPECT_EQ(read(seller.runSetupTemplatesFileURL), "seller templates");
+    EXPECT_TRUE(fs::is_directory(seller.transientImageDirectoryURL));
+    EXPECT_FALSE(fs::exists(pending.rootDirectoryURL));
+    EXPECT_TRUE(fs::is_directory(root_ / "pending"));
+}
+
+// Files that both sides hold with different contents: the attach is refused
+// and neither side changes.
+TEST_F(SellerWorkspaceStorageTest, AttachingRefusesConflictingFilesAndMovesNothing)
+{
+    const auto store = storage();
+    const Paths pending = store.pendingWorkspacePaths(EbayEnvironment::production);
+    const Paths seller = store.workspacePaths(seller_);
+    write(pending.draftsFileURL, "pending drafts");
+    write(pending.lastRunSetupSnapshotFileURL, "pending setup");
+    write(pending.metadataDirectoryURL / "ebay-seller-listing-images", "a file where a folder goes");
+    write(seller.draftsFileURL, "seller drafts");
+    fs::create_directories(seller.sellerListingImagesDirectoryURL);
+
+    try {
+        store.attachPendingWorkspace(EbayEnvironment::production, seller_);
+        FAIL() << "expected a conflict";
+    } catch (const SellerWorkspaceAttachConflictError& error) {
+        EXPECT_EQ(error.conflictingPaths().size(), 2u);
+        EXPECT_NE(std::string(error.what()).find("drafts/saved-drafts.json"), std::string::npos);
+    }
+    EXPECT_EQ(read(pending.draftsFileURL), "pending drafts");
+    EXPECT_EQ(read(pending.lastRunSetupSnapshotFileURL), "pending setup");
+    EXPECT_EQ(read(seller.draftsFileURL), "seller drafts");
+    EXPECT_FALSE(fs::exists(seller.lastRunSetupSnapshotFileURL));
+}
+
+TEST_F(SellerWorkspaceStorageTest, DeletingRemovesWholeFoldersAndToleratesMissingOnes)
+{
+    const auto store = storage();
+    EXPECT_NO_THROW(store.deleteWorkspace(seller_));
+    EXPECT_NO_THROW(store.clearPendingWorkspace(EbayEnvironment::sandbox));
+
+    store.saveLocalState(SellerWorkspaceLocalState::empty(), store.workspacePaths(seller_));
+    store.saveLocalState(SellerWorkspaceLocalState::empty(), store.pendingWorkspacePaths(EbayEnvironment::sandbox));
+    store.deleteWorkspace(seller_);
+    store.clearPendingWorkspace(EbayEnvironment::sandbox);
+    EXPECT_FALSE(fs::exists(store.workspacePaths(seller_).rootDirectoryURL));
+    EXPECT_FALSE(fs::exists(store.pendingWorkspacePaths(EbayEnvironment::sandbox).rootDirectoryURL));
+    EXPECT_TRUE(fs::is_directory(root_ / "production"));
+}
+
+} // namespace
+} // namespace quendral
