@@ -1,7 +1,6 @@
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -59,21 +58,6 @@ std::vector<RunUsageReport> decodedUsageReports(const Bytes& data)
     return reports;
 }
 
-// Moves a seller's file that failed to read out of the way of the next write:
-// "<name>.damaged-<yyyyMMdd-HHmmss>" beside it, never over an earlier copy.
-fs::path renameDamagedFileAside(const fs::path& file, Date now)
-{
-    const std::string base = file.filename().string() + ".damaged-" + date::format(now, "yyyyMMdd-HHmmss");
-    fs::path target = file.parent_path() / base;
-    std::error_code error;
-    for (int attempt = 2; fs::symlink_status(target, error).type() != fs::file_type::not_found; ++attempt) {
-        target = file.parent_path() / (base + "-" + std::to_string(attempt));
-    }
-    fs::rename(file, target, error);
-    if (error) throw FileError(file, "cannot move the unreadable file aside: " + error.message());
-    return target;
-}
-
 // A caller without reports either starts afresh or failed to load the file
 // (the store's list stays empty then). A file it could not read, or whose
 // reports it does not hold, is history the new list lacks: it is kept beside
@@ -90,7 +74,7 @@ void setAsideUnloadedUsageReportsFile(const UsageReportsFile& file, const std::v
     } catch (const std::exception& error) {
         problem = "could not be read (" + std::string(error.what()) + ")";
     }
-    const fs::path moved = renameDamagedFileAside(file.fileURL, date::now());
+    const fs::path moved = files::setAsideDamagedFile(file.fileURL);
     if (file.logFailure) {
         file.logFailure("AI Usage Reports File: " + problem + "; kept as " + moved.filename().string() +
                         " and replaced.");
