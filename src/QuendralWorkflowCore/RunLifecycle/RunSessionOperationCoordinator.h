@@ -33,6 +33,8 @@ struct OperationDescriptor {
     friend bool operator==(const OperationDescriptor&, const OperationDescriptor&) = default;
 };
 
+/// `sanitizeLogMessage` and `statusCode` are called from whichever thread
+/// writes an endpoint line, so they must be safe to call from any thread.
 struct Dependencies {
     std::function<Date()> now;
     /// A new writer for the run's log, or null when it cannot be opened.

@@ -121,7 +121,7 @@ struct UsageReportsFile {
 /// overwritten: when the caller holds no reports and the file on disk does not
 /// read, or holds reports, it is first renamed beside itself to
 /// "<name>.damaged-<yyyyMMdd-HHmmss>" and the failure is reported. Throws the
-/// encoding, rename or write error; the file is then left as it was.
+/// encoding, rename or write error; nothing is ever partly written.
 std::vector<RunUsageReport> storeRunUsageReport(const RunUsageReport& report,
                                                 const std::vector<RunUsageReport>& existingReports,
                                                 const UsageReportsFile& file);
