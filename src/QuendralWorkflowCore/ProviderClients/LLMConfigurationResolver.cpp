@@ -3,6 +3,7 @@
 #include "QuendralDomain/AIProviders/ProviderModelSelectionDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunCredentialEvaluator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunSessionPlanningCoordinator.h"
 
 namespace quendral {
 

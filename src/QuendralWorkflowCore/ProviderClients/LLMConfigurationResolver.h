@@ -9,7 +9,9 @@
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralDomain/SellerAccounts/UserProfileDomain.h"
-#include "QuendralWorkflowCore/RunLifecycle/RunSessionPlanningCoordinator.h"
+namespace quendral::RunSessionPlanningCoordinator {
+struct LLMConfiguration;
+}
 
 namespace quendral {
 

@@ -4,12 +4,65 @@
 
 namespace quendral::RunCredentialEvaluator {
 
+namespace {
+
+// The eBay request runtime's two readiness rules, applied here to the
+// normalised production credentials.
+bool runCredentialsHaveApplicationKeys(const EbayOAuthEnvironmentCredentials& credentials)
+{
+    return !text::trimmed(credentials.clientID).empty() && !text::trimmed(credentials.clientSecret).empty();
+}
+
+bool runCredentialsCanYieldUserToken(const EbayOAuthEnvironmentCredentials& credentials)
+{
+    if (!text::trimmed(credentials.accessToken).empty()) return true;
+    return !text::trimmed(credentials.refreshToken).empty() && runCredentialsHaveApplicationKeys(credentials);
+}
+
+} // namespace
+
 std::string additionalAPIKeyValue(std::string_view name, const std::vector<UserAPIKey>& keys)
 {
     for (const UserAPIKey& key : keys) {
         if (text::equalsCaseInsensitive(key.name, name)) return text::trimmed(key.value);
     }
     return {};
+}
+
+bool hasConfiguredLLMAPIKey(LLMProvider provider, const UserProfile& profile)
+{
+    if (provider == LLMProvider::openAI) return !text::trimmed(profile.openAIAPIKey).empty();
+    return !additionalAPIKeyValue(apiKeyDisplayName(provider), profile.additionalKeys).empty();
+}
+
+std::vector<LLMProvider> configuredLLMProviders(const UserProfile& profile)
+{
+    std::vector<LLMProvider> providers;
+    for (const LLMProvider provider : allLLMProviders) {
+        if (hasConfiguredLLMAPIKey(provider, profile)) providers.push_back(provider);
+    }
+    return providers;
+}
+
+bool hasConfiguredRunServiceCredentials(const RunSessionConfiguration& configuration, const UserProfile& profile,
+                                        const PricingEnvironmentResolver& resolvePricingEnvironment)
+{
+    const LLMProvider provider = configuration.llmProviderOverride.value_or(profile.selectedLLMProvider);
+    const bool hasKey = hasConfiguredLLMAPIKey(provider, profile);
+    if (configuration.presetID == RunPresetID::fastItemIdentification) return hasKey;
+    if (!hasKey) return false;
+    // Pricing may come from another environment, but both checks below are
+    // made on the production credentials.
+    if (resolvePricingEnvironment) resolvePricingEnvironment(EbayEnvironment::production);
+    const EbayOAuthEnvironmentCredentials credentials = profile.ebayProductionCredentials.normalized();
+    return runCredentialsCanYieldUserToken(credentials) && runCredentialsHaveApplicationKeys(credentials);
+}
+
+bool canStartRun(const CanStartRunRequest& request)
+{
+    if (request.isRunningRows || request.selectedRunContextID.empty()) return false;
+    return hasConfiguredRunServiceCredentials(request.configuration, request.profile,
+                                              request.resolvePricingEnvironment);
 }
 
 } // namespace quendral::RunCredentialEvaluator

@@ -1,4 +1,5 @@
 #include "QuendralWorkflowCore/ProviderClients/LLMConfigurationResolver.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunSessionPlanningCoordinator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,104 @@
+#include "QuendralWorkflowCore/RunLifecycle/RunFileLogger.h"
+
+#include <cerrno>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "QuendralFoundation/Files.h"
+
+namespace quendral {
+
+namespace {
+
+// Every byte that starts a line break in UTF-8: the single-byte breaks and
+// the lead bytes of U+0085 (C2 85) and U+2028/U+2029 (E2 80 A8/A9).
+bool mayStartLogLineBreak(unsigned char byte)
+{
+    return (byte >= 0x0A && byte <= 0x0D) || byte == 0xC2 || byte == 0xE2;
+}
+
+} // namespace
+
+RunFileLogger::RunFileLogger(std::filesystem::path fileURL) : fileURL_(std::move(fileURL))
+{
+    // O_APPEND moves every write to the end of the file, so lines stay at the
+    // end even when another writer has extended it.
+    int descriptor;
+    do {
+        descriptor = ::open(fileURL_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        throw FileError(fileURL_, "cannot open log: " + std::system_category().message(errno));
+    }
+    descriptor_ = descriptor;
+}
+
+RunFileLogger::~RunFileLogger() { close(); }
+
+std::string RunFileLogger::escapedLineBreaks(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const auto byte = static_cast<unsigned char>(text[index]);
+        if (!mayStartLogLineBreak(byte)) {
+            out.push_back(text[index]);
+            continue;
+        }
+        const std::string_view rest = text.substr(index);
+        if (byte == '\n') {
+            out += "\\n";
+        } else if (byte == '\r') {
+            out += "\\r";
+        } else if (byte == 0x0B) {
+            out += "\\u000B";
+        } else if (byte == 0x0C) {
+            out += "\\u000C";
+        } else if (rest.starts_with("\xC2\x85")) {
+            out += "\\u0085";
+            ++index;
+        } else if (rest.starts_with("\xE2\x80\xA8")) {
+            out += "\\u2028";
+            index += 2;
+        } else if (rest.starts_with("\xE2\x80\xA9")) {
+            out += "\\u2029";
+            index += 2;
+        } else {
+            out.push_back(text[index]);
+        }
+    }
+    return out;
+}
+
+void RunFileLogger::append(std::string_view text)
+{
+    std::string line = escapedLineBreaks(text);
+    line.push_back('\n');
+
+    const std::lock_guard guard(lock_);
+    if (descriptor_ < 0) return;
+    const char* data = line.data();
+    std::size_t remaining = line.size();
+    while (remaining > 0) {
+        const ssize_t written = ::write(descriptor_, data, remaining);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return; // the line is lost; later lines are tried again
+        }
+        data += written;
+        remaining -= static_cast<std::size_t>(written);
+    }
+}
+
+void RunFileLogger::close()
+{
+    const std::lock_guard guard(lock_);
+    if (descriptor_ < 0) return;
+    ::close(descriptor_);
+    descriptor_ = -1;
+}
+
+} // namespace quendral

@@ -1,0 +1,49 @@
+#pragma once
+// The one text-log writer: run logs and the store's eBay operation logs. Each
+// writer owns one open file and appends whole lines to it, at once and under a
+// lock, so lines from several threads never interleave. Shared by reference
+// (std::shared_ptr) between every closure that writes to the same log.
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace quendral {
+
+class RunFileLogger {
+public:
+    /// Opens the file for appending, creating it (readable by its owner only)
+    /// when it is missing; an existing file is continued, never truncated.
+    /// Throws FileError when the file cannot be opened, e.g. when its folder
+    /// does not exist.
+    explicit RunFileLogger(std::filesystem::path fileURL);
+    /// Closes the file as close() does.
+    ~RunFileLogger();
+
+    RunFileLogger(const RunFileLogger&) = delete;
+    RunFileLogger& operator=(const RunFileLogger&) = delete;
+
+    const std::filesystem::path& fileURL() const { return fileURL_; }
+
+    /// Writes the text and one line feed in a single write. Line breaks inside
+    /// the text are escaped (see escapedLineBreaks), so one entry is one line
+    /// and no logged value can forge a line of its own. Never reports an error:
+    /// a failed write loses only this line; after close() nothing is written.
+    void append(std::string_view text);
+    /// Idempotent; errors are dropped.
+    void close();
+
+    /// The text with each line break written as a visible escape: "\n" and
+    /// "\r" as backslash-n and backslash-r, the other line breaks (U+000B,
+    /// U+000C, U+0085, U+2028, U+2029) as "\u" and four hex digits.
+    static std::string escapedLineBreaks(std::string_view text);
+
+private:
+    std::filesystem::path fileURL_;
+    std::mutex lock_;
+    int descriptor_ = -1;
+};
+
+} // namespace quendral

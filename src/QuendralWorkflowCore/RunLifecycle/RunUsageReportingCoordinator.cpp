@@ -1,0 +1,201 @@
+#include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/Text.h"
+
+namespace quendral::RunUsageReportingCoordinator {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct UsageReportTokenTotals {
+    std::int64_t billableInputTokens = 0;
+    std::int64_t billableOutputTokens = 0;
+    std::int64_t cacheWriteInputTokens = 0;
+    std::int64_t cacheReadInputTokens = 0;
+};
+
+UsageReportTokenTotals usageReportTokenTotals(const LLMUsageTotalsByStage& totalsByStage)
+{
+    LLMTokenUsageAccumulator total;
+    for (const LLMUsageStage stage : allLLMUsageStages) {
+        const auto entry = totalsByStage.find(stage);
+        if (entry != totalsByStage.end() && entry->second.requestCount > 0) total.merge(entry->second);
+    }
+    return {total.inputTokens, total.outputTokens, total.cacheCreationInputTokens, total.cacheReadInputTokens};
+}
+
+RunUsageItemSummary pricedUsageItemSummary(Uuid runID, Uuid itemID, int itemNumber, std::string itemName,
+                                           int attachedImageCount, RowRunStatus status, Date startedAt, Date endedAt,
+                                           const UsageReportTokenTotals& tokens, const PricingEstimate& pricing)
+{
+    return RunUsageItemSummary(runID, itemID, itemNumber, std::move(itemName), attachedImageCount, status, startedAt,
+                               endedAt, tokens.billableInputTokens, tokens.billableOutputTokens,
+                               pricing.estimatedCost, pricing.pricingVersion, tokens.cacheWriteInputTokens,
+                               tokens.cacheReadInputTokens);
+}
+
+std::string usageReportsFileText(const std::vector<RunUsageReport>& reports)
+{
+    Json array = Json::array();
+    for (const RunUsageReport& report : reports) array.push_back(report);
+    return prettySorted(array);
+}
+
+std::vector<RunUsageReport> decodedUsageReports(const Bytes& data)
+{
+    const Json json = parseJson(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    if (!json.is_array()) throw JsonReadError("expected a list of usage reports");
+    std::vector<RunUsageReport> reports;
+    reports.reserve(json.size());
+    for (const Json& item : json) reports.push_back(item.get<RunUsageReport>());
+    return reports;
+}
+
+// A caller without reports either starts afresh or failed to load the file
+// (the store's list stays empty then). A file it could not read, or whose
+// reports it does not hold, is history the new list lacks: it is kept beside
+// the new file instead of being replaced. A caller with reports read the file
+// or wrote it itself, so the check costs nothing on the usual path.
+void setAsideUnloadedUsageReportsFile(const UsageReportsFile& file, const std::vector<RunUsageReport>& existingReports)
+{
+    if (!existingReports.empty()) return;
+    std::string problem;
+    try {
+        const std::optional<Bytes> data = files::readFileIfExists(file.fileURL);
+        if (!data || decodedUsageReports(*data).empty()) return;
+        problem = "holds reports that were never loaded";
+    } catch (const std::exception& error) {
+        problem = "could not be read (" + std::string(error.what()) + ")";
+    }
+    const fs::path moved = files::setAsideDamagedFile(file.fileURL);
+    if (file.logFailure) {
+        file.logFailure("AI Usage Reports File: " + problem + "; kept as " + moved.filename().string() +
+                        " and replaced.");
+    }
+}
+
+} // namespace
+
+RunUsageItemSummary makeRunUsageItemSummary(const ItemSummaryRequest& request, const PricingEstimator& estimatePricing)
+{
+    std::string itemName = text::trimmed(request.result.identifiedItem);
+    if (itemName.empty()) itemName = "Unknown item";
+    return pricedUsageItemSummary(request.runID, request.row.id, request.itemNumber, std::move(itemName),
+                                  static_cast<int>(request.row.images.size()), request.result.status,
+                                  request.startedAt, request.endedAt, usageReportTokenTotals(request.totalsByStage),
+                                  estimatePricing(request.provider, request.modelName, request.billableUsageRecords));
+}
+
+RunUsageReport makeRunUsageReport(const ReportRequest& request, const PricingEstimator& estimatePricing)
+{
+    const bool isFastID = request.presetDefinition.id == RunPresetID::fastItemIdentification;
+    std::vector<RunUsageItemSummary> items = request.itemSummaries;
+    std::stable_sort(items.begin(), items.end(), [](const RunUsageItemSummary& a, const RunUsageItemSummary& b) {
+        return a.itemNumber < b.itemNumber;
+    });
+    const auto succeeded = std::count_if(items.begin(), items.end(), [](const RunUsageItemSummary& item) {
+        return item.status == RowRunStatus::success;
+    });
+    const auto failed = std::count_if(items.begin(), items.end(), [](const RunUsageItemSummary& item) {
+        return item.status == RowRunStatus::failed;
+    });
+    const UsageReportTokenTotals tokens = usageReportTokenTotals(request.totalsByStage);
+    const PricingEstimate pricing = estimatePricing(request.llmConfiguration.provider,
+                                                    request.llmConfiguration.apiModelName, request.billableUsageRecords);
+    const int itemCount = static_cast<int>(items.size());
+    return RunUsageReport(request.runID, request.presetDefinition.id,
+                          isFastID ? AIUsageArea::fastID : AIUsageArea::draftBuilder,
+                          request.presetDefinition.workflowName, isFastID ? "identify-items" : "build-drafts",
+                          isFastID ? "Identify Items" : "Build Drafts", std::nullopt, request.llmConfiguration.provider,
+                          request.llmConfiguration.apiModelName, request.startedAt, request.endedAt, itemCount,
+                          static_cast<int>(succeeded), static_cast<int>(failed), tokens.billableInputTokens,
+                          tokens.billableOutputTokens, pricing.estimatedCost, pricing.pricingVersion, std::move(items),
+                          tokens.cacheWriteInputTokens, tokens.cacheReadInputTokens);
+}
+
+RunUsageReport makeStandaloneAIUsageReport(const StandaloneReportRequest& request,
+                                           const PricingEstimator& estimatePricing)
+{
+    const Uuid reportID = Uuid::random();
+    RunUsageItemSummary item = makeStandaloneRunUsageItemSummary({.runID = reportID,
+                                                                  .itemID = Uuid::random(),
+                                                                  .itemName = request.itemName,
+                                                                  .attachedImageCount = request.attachedImageCount,
+                                                                  .status = request.status,
+                                                                  .startedAt = request.startedAt,
+                                                                  .endedAt = request.endedAt,
+                                                                  .provider = request.provider,
+                                                                  .modelName = request.modelName,
+                                                                  .totalsByStage = request.totalsByStage,
+                                                                  .billableUsageRecords = request.billableUsageRecords},
+                                                                 estimatePricing);
+    const UsageReportTokenTotals tokens = usageReportTokenTotals(request.totalsByStage);
+    const PricingEstimate pricing = estimatePricing(request.provider, request.modelName, request.billableUsageRecords);
+    return RunUsageReport(reportID, std::nullopt, request.usageArea, std::string(title(request.usageArea)),
+                          request.actionID, request.actionName, std::nullopt, request.provider, request.modelName,
+                          request.startedAt, request.endedAt, 1, request.status == RowRunStatus::success ? 1 : 0,
+                          request.status == RowRunStatus::failed ? 1 : 0, tokens.billableInputTokens,
+                          tokens.billableOutputTokens, pricing.estimatedCost, pricing.pricingVersion, {std::move(item)},
+                          tokens.cacheWriteInputTokens, tokens.cacheReadInputTokens);
+}
+
+RunUsageItemSummary makeStandaloneRunUsageItemSummary(const StandaloneItemSummaryRequest& request,
+                                                      const PricingEstimator& estimatePricing)
+{
+    std::string itemName = text::trimmed(request.itemName);
+    if (itemName.empty()) itemName = "Untitled item";
+    return pricedUsageItemSummary(request.runID, request.itemID, 1, std::move(itemName), request.attachedImageCount,
+                                  request.status, request.startedAt, request.endedAt,
+                                  usageReportTokenTotals(request.totalsByStage),
+                                  estimatePricing(request.provider, request.modelName, request.billableUsageRecords));
+}
+
+std::string resolvedAIUsageItemName(std::string_view primary, std::string_view fallback)
+{
+    if (std::string name = text::trimmed(primary); !name.empty()) return name;
+    if (std::string name = text::trimmed(fallback); !name.empty()) return name;
+    return "Untitled item";
+}
+
+void sortByReportOrder(std::vector<RunUsageReport>& reports)
+{
+    std::stable_sort(reports.begin(), reports.end(), [](const RunUsageReport& a, const RunUsageReport& b) {
+        if (a.endedAt != b.endedAt) return a.endedAt > b.endedAt;
+        return a.startedAt > b.startedAt;
+    });
+}
+
+std::vector<RunUsageReport> storeRunUsageReport(const RunUsageReport& report,
+                                                const std::vector<RunUsageReport>& existingReports,
+                                                const UsageReportsFile& file)
+{
+    std::vector<RunUsageReport> reports;
+    reports.reserve(existingReports.size() + 1);
+    for (const RunUsageReport& existing : existingReports) {
+        if (existing.id != report.id) reports.push_back(existing);
+    }
+    reports.push_back(report);
+    sortByReportOrder(reports);
+    const std::string text = usageReportsFileText(reports);
+    setAsideUnloadedUsageReportsFile(file, existingReports);
+    files::writeAtomically(file.fileURL, text);
+    return reports;
+}
+
+std::vector<RunUsageReport> loadRunUsageReports(const std::filesystem::path& fileURL)
+{
+    const std::optional<Bytes> data = files::readFileIfExists(fileURL);
+    if (!data) return {};
+    std::vector<RunUsageReport> reports = decodedUsageReports(*data);
+    sortByReportOrder(reports);
+    return reports;
+}
+
+} // namespace quendral::RunUsageReportingCoordinator

@@ -1,0 +1,136 @@
+#pragma once
+// AI usage reports: one per run with one item per processed row, and one per
+// standalone AI action (category-change refill, Fill Blank Specifics, API key
+// test) with exactly one item. Builds them from the per-stage totals and
+// billable records, prices them through the caller's estimate, and keeps
+// them all in "run-usage-reports.json" (one file in the data folder, whose
+// location the caller gives), newest first.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "QuendralDomain/AIProviders/AIPricing.h"
+#include "QuendralDomain/AIProviders/LLMBillableUsageDomain.h"
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/AIProviders/RunUsageItemDomain.h"
+#include "QuendralDomain/AIProviders/RunUsageReportingDomain.h"
+#include "QuendralDomain/PhotoWorkspace/WorkspaceImageDomain.h"
+#include "QuendralDomain/RunSessions/RunResultDomain.h"
+#include "QuendralDomain/RunSessions/RunSessionDomain.h"
+#include "QuendralFoundation/Date.h"
+#include "QuendralFoundation/Uuid.h"
+#include "QuendralWorkflowCore/ProviderClients/LLMConfigurationResolver.h"
+#include "QuendralWorkflowCore/RunLifecycle/LLMUsageAggregationCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunLogCallbacks.h"
+
+namespace quendral::RunUsageReportingCoordinator {
+
+using PricingEstimate = AIPricingEstimate;
+/// The store passes AIPricingCatalog::estimate.
+using PricingEstimator = std::function<PricingEstimate(
+    LLMProvider provider, const std::string& modelName, const std::vector<LLMBillableUsageRecord>& usageRecords)>;
+
+/// One processed row of a run.
+struct ItemSummaryRequest {
+    Uuid runID{};
+    ImageRow row{};
+    int itemNumber = 1;
+    RowRunResult result{};
+    Date startedAt{};
+    Date endedAt{};
+    LLMProvider provider = LLMProvider::openAI;
+    std::string modelName{};
+    LLMUsageTotalsByStage totalsByStage{};
+    std::vector<LLMBillableUsageRecord> billableUsageRecords{};
+};
+
+/// A whole run.
+struct ReportRequest {
+    Uuid runID{};
+    RunPresetDefinition presetDefinition{};
+    ResolvedLLMConfiguration llmConfiguration{};
+    Date startedAt{};
+    Date endedAt{};
+    std::vector<RunUsageItemSummary> itemSummaries{};
+    LLMUsageTotalsByStage totalsByStage{};
+    std::vector<LLMBillableUsageRecord> billableUsageRecords{};
+};
+
+/// One standalone AI action.
+struct StandaloneReportRequest {
+    AIUsageArea usageArea = AIUsageArea::profile;
+    std::string actionID{};   ///< "category-change-fill", "fill-blank-specifics", "test-api-key"
+    std::string actionName{}; ///< "Change Category", "Fill Blank Specifics", "Test API Key"
+    LLMProvider provider = LLMProvider::openAI;
+    std::string modelName{};
+    Date startedAt{};
+    Date endedAt{};
+    std::string itemName{};
+    int attachedImageCount = 0;
+    RowRunStatus status = RowRunStatus::success;
+    LLMUsageTotalsByStage totalsByStage{};
+    std::vector<LLMBillableUsageRecord> billableUsageRecords{};
+};
+
+/// The single item of a standalone report.
+struct StandaloneItemSummaryRequest {
+    Uuid runID{};
+    Uuid itemID{};
+    std::string itemName{};
+    int attachedImageCount = 0;
+    RowRunStatus status = RowRunStatus::success;
+    Date startedAt{};
+    Date endedAt{};
+    LLMProvider provider = LLMProvider::openAI;
+    std::string modelName{};
+    LLMUsageTotalsByStage totalsByStage{};
+    std::vector<LLMBillableUsageRecord> billableUsageRecords{};
+};
+
+// The builders never fail. Token counts are the stage totals (request count
+// above 0, merged in stage order); the billable records feed only the cost.
+
+/// Named by the result's identified item, "Unknown item" when blank.
+RunUsageItemSummary makeRunUsageItemSummary(const ItemSummaryRequest& request, const PricingEstimator& estimatePricing);
+/// Items sorted by item number (stable); Fast ID reports are "identify-items",
+/// Draft Builder reports "build-drafts".
+RunUsageReport makeRunUsageReport(const ReportRequest& request, const PricingEstimator& estimatePricing);
+/// A new random report id and item id; the item is "Untitled item" when blank.
+RunUsageReport makeStandaloneAIUsageReport(const StandaloneReportRequest& request,
+                                           const PricingEstimator& estimatePricing);
+RunUsageItemSummary makeStandaloneRunUsageItemSummary(const StandaloneItemSummaryRequest& request,
+                                                      const PricingEstimator& estimatePricing);
+
+/// The trimmed primary text, else the trimmed fallback, else "Untitled item".
+std::string resolvedAIUsageItemName(std::string_view primary, std::string_view fallback);
+
+/// The reports file and where trouble with it is reported.
+struct UsageReportsFile {
+    std::filesystem::path fileURL{};
+    /// Told, in one line, when the file on disk could not be read and was
+    /// moved aside before being replaced. Optional.
+    RunLogLineWriter logFailure{};
+};
+
+/// Replaces any report with the new one's id, appends it, sorts newest first
+/// and rewrites the whole file atomically; returns the sorted list. Reports
+/// are the seller's usage history, so a file the caller did not load is never
+/// overwritten: when the caller holds no reports and the file on disk does not
+/// read, or holds reports, it is first renamed beside itself to
+/// "<name>.damaged-<yyyyMMdd-HHmmss>" and the failure is reported. Throws the
+/// encoding, rename or write error; nothing is ever partly written.
+std::vector<RunUsageReport> storeRunUsageReport(const RunUsageReport& report,
+                                                const std::vector<RunUsageReport>& existingReports,
+                                                const UsageReportsFile& file);
+
+/// The stored reports, newest first; empty when there is no file. Throws the
+/// read or decode error.
+std::vector<RunUsageReport> loadRunUsageReports(const std::filesystem::path& fileURL);
+
+/// Later end first, then later start; otherwise the given order.
+void sortByReportOrder(std::vector<RunUsageReport>& reports);
+
+} // namespace quendral::RunUsageReportingCoordinator

@@ -1,0 +1,117 @@
+#include "QuendralWorkflowCore/RunLifecycle/RunFileLogger.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <thread>
+#include <vector>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Text.h"
+#include "support/ScratchFolder.h"
+
+namespace quendral {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(RunFileLoggerTest, CreatesAPrivateFileAndWritesWholeLines)
+{
+    test_support::ScratchFolder folder;
+    const fs::path path = folder / "run-20260314-091502.log";
+    {
+        RunFileLogger logger(path);
+        EXPECT_EQ(logger.fileURL(), path);
+        logger.append("=== Draft Builder Started ===");
+        logger.append("");
+        logger.append("Identified: Café “Ölkanne” 🫖");
+    }
+    EXPECT_EQ(files::readTextFile(path), "=== Draft Builder Started ===\n\nIdentified: Café “Ölkanne” 🫖\n");
+    struct stat info{};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(RunFileLoggerTest, ContinuesAnExistingFileAfterItsContent)
+{
+    test_support::ScratchFolder folder;
+    const fs::path path = folder / "sync.log";
+    files::writeAtomically(path, std::string_view("older line\nno line end"));
+    RunFileLogger(path).append("new line");
+    EXPECT_EQ(files::readTextFile(path), "older line\nno line endnew line\n");
+}
+
+TEST(RunFileLoggerTest, EscapesLineBreaksSoOneEntryStaysOneLine)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Error: bad\nLLM Token Summary [Run | Total]: calls=99", "Error: bad\\nLLM Token Summary [Run | Total]: calls=99"},
+        {"a\r\nb", "a\\r\\nb"},
+        {"tab\tkept", "tab\tkept"},
+        {"v\x0B" "f\x0C", "v\\u000Bf\\u000C"},
+        {"next\xC2\x85line\xE2\x80\xA8sep\xE2\x80\xA9para", "next\\u0085line\\u2028sep\\u2029para"},
+        {"\xC2\xA9 \xE2\x82\xAC stay", "\xC2\xA9 \xE2\x82\xAC stay"},
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(RunFileLogger::escapedLineBreaks(input), expected) << input;
+    }
+
+    test_support::ScratchFolder folder;
+    const fs::path path = folder / "run.log";
+    RunFileLogger(path).append("first\nsecond");
+    EXPECT_EQ(files::readTextFile(path), "first\\nsecond\n");
+}
+
+TEST(RunFileLoggerTest, MissingFolderFailsConstruction)
+{
+    test_support::ScratchFolder folder;
+    EXPECT_THROW(RunFileLogger(folder / "missing" / "run.log"), FileError);
+}
+
+TEST(RunFileLoggerTest, NothingIsWrittenAfterCloseAndClosingTwiceIsQuiet)
+{
+    test_support::ScratchFolder folder;
+    const fs::path path = folder / "run.log";
+    auto logger = std::make_shared<RunFileLogger>(path);
+    logger->append("before");
+    logger->close();
+    logger->close();
+    logger->append("after");
+    logger.reset();
+    EXPECT_EQ(files::readTextFile(path), "before\n");
+}
+
+TEST(RunFileLoggerTest, LinesFromTwoThreadsStayWhole)
+{
+    test_support::ScratchFolder folder;
+    const fs::path path = folder / "run.log";
+    auto logger = std::make_shared<RunFileLogger>(path);
+    const std::string padding(300, 'x');
+    const auto writer = [&](char tag) {
+        for (int index = 0; index < 2000; ++index) logger->append(std::string(1, tag) + std::to_string(index) + padding);
+    };
+    std::thread first(writer, 'a');
+    std::thread second(writer, 'b');
+    first.join();
+    second.join();
+    logger->close();
+
+    std::vector<std::string> lines = text::split(files::readTextFile(path), "\n");
+    ASSERT_EQ(lines.size(), 4001u);
+    EXPECT_EQ(lines.back(), "");
+    lines.pop_back();
+    int nextA = 0;
+    int nextB = 0;
+    for (const std::string& line : lines) {
+        ASSERT_TRUE(line.ends_with(padding)) << line.substr(0, 20);
+        const std::string head = line.substr(0, line.size() - padding.size());
+        // Each thread's lines keep their order, whole.
+        if (head[0] == 'a') EXPECT_EQ(head, "a" + std::to_string(nextA++));
+        else EXPECT_EQ(head, "b" + std::to_string(nextB++));
+    }
+    EXPECT_EQ(nextA, 2000);
+    EXPECT_EQ(nextB, 2000);
+}
+
+} // namespace
+} // namespace quendral

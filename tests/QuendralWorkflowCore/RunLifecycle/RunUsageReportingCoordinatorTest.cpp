@@ -1,0 +1,328 @@
+#include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Json.h"
+#include "support/ScratchFolder.h"
+
+namespace quendral {
+namespace {
+
+using namespace RunUsageReportingCoordinator;
+namespace fs = std::filesystem;
+
+Date at(double unixSeconds) { return date::fromUnixSeconds(unixSeconds); }
+
+LLMTokenUsageAccumulator accumulated(std::int64_t input, std::int64_t output, std::int64_t cacheWrite = 0,
+                                     std::int64_t cacheRead = 0)
+{
+    LLMTokenUsageAccumulator accumulator;
+    accumulator.record(LLMTokenUsage(input, output, std::nullopt, cacheWrite, cacheRead));
+    return accumulator;
+}
+
+// Records what it was asked and prices every call at a fixed version.
+struct FakePricing {
+    std::vector<std::pair<LLMProvider, std::string>> calls;
+    PricingEstimator estimator()
+    {
+        return [this](LLMProvider provider, const std::string& model, const std::vector<LLMBillableUsageRecord>& records) {
+            calls.emplace_back(provider, model);
+            return PricingEstimate{Decimal::parse("0." + std::to_string(records.size())).value(), "2026-03"};
+        };
+    }
+};
+
+RunUsageItemSummary item(int number, RowRunStatus status)
+{
+    return RunUsageItemSummary(Uuid::random(), Uuid::random(), number, "Item " + std::to_string(number), 2, status,
+                               at(1'773'490'000), at(1'773'490'060), 10, 5);
+}
+
+RunUsageReport report(double endedAt, double startedAt)
+{
+    RunUsageReport value;
+    value.id = Uuid::random();
+    value.workflowName = "Fast ID";
+    value.runTypeID = "identify-items";
+    value.runTypeName = "Identify Items";
+    value.modelName = "gpt-5.6";
+    value.startedAt = at(startedAt);
+    value.endedAt = at(endedAt);
+    return value;
+}
+
+TEST(RunUsageReportingCoordinatorTest, RowSummaryTakesItsTotalsFromTheStages)
+{
+    ImageRow row;
+    row.id = Uuid::random();
+    row.images.resize(3);
+    RowRunResult result;
+    result.status = RowRunStatus::failed;
+    result.identifiedItem = " \n";
+    LLMUsageTotalsByStage totals = {{LLMUsageStage::itemIdentification, accumulated(100, 20, 5, 40)},
+                                    {LLMUsageStage::categorySelection, accumulated(30, 4)},
+                                    {LLMUsageStage::photoFieldFill, {}}};
+    FakePricing pricing;
+    const Uuid runID = Uuid::random();
+    const RunUsageItemSummary summary =
+        makeRunUsageItemSummary({.runID = runID,
+                                 .row = row,
+                                 .itemNumber = 4,
+                                 .result = result,
+                                 .startedAt = at(1'773'490'000),
+                                 .endedAt = at(1'773'490'090),
+                                 .provider = LLMProvider::moonshot,
+                                 .modelName = "kimi-k3",
+                                 .totalsByStage = totals,
+                                 .billableUsageRecords = {LLMBillableUsageRecord(at(1), 1, 1, 0, 0)}},
+                                pricing.estimator());
+    EXPECT_EQ(summary.runID, runID);
+    EXPECT_EQ(summary.itemID, row.id);
+    EXPECT_EQ(summary.itemNumber, 4);
+    EXPECT_EQ(summary.itemName, "Unknown item");
+    EXPECT_EQ(summary.attachedImageCount, 3);
+    EXPECT_EQ(summary.status, RowRunStatus::failed);
+    EXPECT_EQ(summary.billableInputTokens, 130);
+    EXPECT_EQ(summary.billableOutputTokens, 24);
+    EXPECT_EQ(summary.cacheWriteInputTokens, 5);
+    EXPECT_EQ(summary.cacheReadInputTokens, 40);
+    EXPECT_EQ(summary.estimatedCost, Decimal::parse("0.1"));
+    EXPECT_EQ(summary.pricingVersion, "2026-03");
+    EXPECT_EQ(pricing.calls, (std::vector<std::pair<LLMProvider, std::string>>{{LLMProvider::moonshot, "kimi-k3"}}));
+}
+
+TEST(RunUsageReportingCoordinatorTest, RunReportCountsAndOrdersItsItems)
+{
+    ResolvedLLMConfiguration llm;
+    llm.provider = LLMProvider::anthropic;
+    llm.apiModelName = "claude-sonnet-5";
+    llm.modelDisplayName = "Claude Sonnet 5";
+    const std::vector<RunUsageItemSummary> items = {item(3, RowRunStatus::success), item(1, RowRunStatus::failed),
+                                                    item(2, RowRunStatus::success), item(1, RowRunStatus::success)};
+    FakePricing pricing;
+    const RunUsageReport draftBuilder =
+        makeRunUsageReport({.runID = items[0].runID,
+                            .presetDefinition = runPresetDefinition(RunPresetID::generalItemIdentification),
+                            .llmConfiguration = llm,
+                            .startedAt = at(1'773'490'000),
+                            .endedAt = at(1'773'490'500),
+                            .itemSummaries = items,
+                            .totalsByStage = {{LLMUsageStage::itemIdentification, {}}}},
+                           pricing.estimator());
+    EXPECT_EQ(draftBuilder.presetID, RunPresetID::generalItemIdentification);
+    EXPECT_EQ(draftBuilder.usageArea, AIUsageArea::draftBuilder);
+    EXPECT_EQ(draftBuilder.workflowName, "Draft Builder");
+    EXPECT_EQ(draftBuilder.runTypeID, "build-drafts");
+    EXPECT_EQ(draftBuilder.runTypeName, "Build Drafts");
+    EXPECT_FALSE(draftBuilder.contextName);
+    EXPECT_EQ(draftBuilder.modelName, "claude-sonnet-5");
+    EXPECT_EQ(draftBuilder.itemCount, 4);
+    EXPECT_EQ(draftBuilder.succeededItemCount, 3);
+    EXPECT_EQ(draftBuilder.failedItemCount, 1);
+    // Stages without calls count nothing; the cost is still the estimate's.
+    EXPECT_EQ(draftBuilder.billableInputTokens, 0);
+    EXPECT_EQ(draftBuilder.cacheReadInputTokens, 0);
+    EXPECT_EQ(draftBuilder.estimatedCost, Decimal::parse("0.0"));
+    ASSERT_EQ(draftBuilder.items.size(), 4u);
+    EXPECT_EQ(draftBuilder.items[0], items[1]); // equal numbers keep their order
+    EXPECT_EQ(draftBuilder.items[1], items[3]);
+    EXPECT_EQ(draftBuilder.items[2], items[2]);
+    EXPECT_EQ(draftBuilder.items[3], items[0]);
+
+    const RunUsageReport fastID =
+        makeRunUsageReport({.runID = Uuid::random(),
+                            .presetDefinition = runPresetDefinition(RunPresetID::fastItemIdentification),
+                            .llmConfiguration = llm},
+                           pricing.estimator());
+    EXPECT_EQ(fastID.usageArea, AIUsageArea::fastID);
+    EXPECT_EQ(fastID.runTypeID, "identify-items");
+    EXPECT_EQ(fastID.runTypeName, "Identify Items");
+    EXPECT_EQ(fastID.itemCount, 0);
+    EXPECT_TRUE(fastID.items.empty());
+}
+
+TEST(RunUsageReportingCoordinatorTest, StandaloneReportHasOneItem)
+{
+    FakePricing pricing;
+    const RunUsageReport standalone =
+        makeStandaloneAIUsageReport({.usageArea = AIUsageArea::profile,
+                                     .actionID = "test-api-key",
+                                     .actionName = "Test API Key",
+                                     .provider = LLMProvider::moonshot,
+                                     .modelName = "kimi-k3",
+                                     .startedAt = at(1'773'490'000),
+                                     .endedAt = at(1'773'490'002),
+                                     .itemName = "  ",
+                                     .status = RowRunStatus::failed,
+                                     .totalsByStage = {{LLMUsageStage::apiKeyValidation, accumulated(9, 1)}}},
+                                    pricing.estimator());
+    EXPECT_FALSE(standalone.presetID);
+    EXPECT_EQ(standalone.usageArea, AIUsageArea::profile);
+    EXPECT_EQ(standalone.workflowName, "Profile");
+    EXPECT_EQ(standalone.runTypeID, "test-api-key");
+    EXPECT_EQ(standalone.runTypeName, "Test API Key");
+    EXPECT_EQ(standalone.itemCount, 1);
+    EXPECT_EQ(standalone.succeededItemCount, 0);
+    EXPECT_EQ(standalone.failedItemCount, 1);
+    EXPECT_EQ(standalone.billableInputTokens, 9);
+    ASSERT_EQ(standalone.items.size(), 1u);
+    EXPECT_EQ(standalone.items[0].runID, standalone.id);
+    EXPECT_NE(standalone.items[0].itemID, standalone.id);
+    EXPECT_EQ(standalone.items[0].itemNumber, 1);
+    EXPECT_EQ(standalone.items[0].itemName, "Untitled item");
+    EXPECT_EQ(standalone.items[0].billableOutputTokens, 1);
+    EXPECT_EQ(pricing.calls.size(), 2u); // once for the item, once for the report
+
+    EXPECT_EQ(resolvedAIUsageItemName(" Lamp ", "Other"), "Lamp");
+    EXPECT_EQ(resolvedAIUsageItemName("\n", "  Brass lamp "), "Brass lamp");
+    EXPECT_EQ(resolvedAIUsageItemName("", " "), "Untitled item");
+}
+
+TEST(RunUsageReportingCoordinatorTest, StoreReplacesSortsAndWritesTheWholeList)
+{
+    test_support::ScratchFolder folder;
+    const fs::path file = folder / "run-usage-reports.json";
+    RunUsageReport older = report(1'773'400'000, 1'773'300'000);
+    RunUsageReport sameEndLaterStart = report(1'773'400'000, 1'773'350'000);
+    RunUsageReport newest = report(1'773'500'000, 1'773'499'000);
+    older.pricingVersion = "2026-01";
+    older.estimatedCost = Decimal::parse("0.125");
+
+    std::vector<RunUsageReport> stored = storeRunUsageReport(older, {}, {.fileURL = file});
+    stored = storeRunUsageReport(newest, stored, {.fileURL = file});
+    stored = storeRunUsageReport(sameEndLaterStart, stored, {.fileURL = file});
+    EXPECT_EQ(stored, (std::vector<RunUsageReport>{newest, sameEndLaterStart, older}));
+
+    // Storing a report under a known id replaces it.
+    RunUsageReport revised = older;
+    revised.endedAt = at(1'773'600'000);
+    stored = storeRunUsageReport(revised, stored, {.fileURL = file});
+    EXPECT_EQ(stored, (std::vector<RunUsageReport>{revised, newest, sameEndLaterStart}));
+    EXPECT_EQ(loadRunUsageReports(file), stored);
+
+    const Json json = parseJson(files::readTextFile(file));
+    ASSERT_TRUE(json.is_array());
+    const Json& first = json[0];
+    EXPECT_TRUE(first["endedAt"].is_number());
+    EXPECT_DOUBLE_EQ(first["endedAt"].get<double>(), 1'773'600'000 - date::referenceDateOffsetSeconds);
+    EXPECT_TRUE(first["estimatedCost"].is_number());
+    EXPECT_EQ(first["id"], revised.id.uuidString());
+    EXPECT_FALSE(json[1].contains("presetID"));
+    EXPECT_FALSE(json[1].contains("usageArea"));
+    EXPECT_FALSE(json[1].contains("contextName"));
+    EXPECT_FALSE(json[1].contains("estimatedCost"));
+    EXPECT_FALSE(json[1].contains("pricingVersion"));
+    EXPECT_TRUE(files::readTextFile(file).starts_with("[\n  {\n    \"billableInputTokens\""));
+}
+
+TEST(RunUsageReportingCoordinatorTest, LoadReadsOlderAndEmptyFiles)
+{
+    test_support::ScratchFolder folder;
+    const fs::path file = folder / "run-usage-reports.json";
+    EXPECT_TRUE(loadRunUsageReports(file).empty());
+    files::writeAtomically(file, std::string_view("[]"));
+    EXPECT_TRUE(loadRunUsageReports(file).empty());
+
+    const RunUsageReport stored = report(1'773'400'000, 1'773'300'000);
+    Json json = Json::array({stored});
+    json[0].erase("cacheWriteInputTokens");
+    json[0].erase("cacheReadInputTokens");
+    files::writeAtomically(file, prettySorted(json));
+    EXPECT_EQ(loadRunUsageReports(file), std::vector<RunUsageReport>{stored});
+
+    json[0].erase("modelName");
+    files::writeAtomically(file, prettySorted(json));
+    EXPECT_THROW(loadRunUsageReports(file), std::exception);
+}
+
+TEST(RunUsageReportingCoordinatorTest, AnUnreadableReportsFileIsKeptAsideNotOverwritten)
+{
+    const std::vector<std::string> damagedContents = {"[{\"id\": \"truncated", "{\"not\": \"a list\"}",
+                                                      "[{\"id\": \"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\"}]"};
+    for (const std::string& damaged : damagedContents) {
+        test_support::ScratchFolder folder;
+        const fs::path file = folder / "run-usage-reports.json";
+        files::writeAtomically(file, damaged);
+        ASSERT_THROW(loadRunUsageReports(file), std::exception);
+
+        // The store could not read the file, so it holds no reports; the next write keeps the history.
+        std::vector<std::string> logged;
+        const RunUsageReport fresh = report(1'773'500'000, 1'773'499'000);
+        const auto stored = storeRunUsageReport(
+            fresh, {}, {.fileURL = file, .logFailure = [&](const std::string& line) { logged.push_back(line); }});
+        EXPECT_EQ(stored, std::vector<RunUsageReport>{fresh});
+        EXPECT_EQ(loadRunUsageReports(file), std::vector<RunUsageReport>{fresh});
+
+        std::vector<fs::path> asides;
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            if (entry.path().filename().string().starts_with("run-usage-reports.json.damaged-")) {
+                asides.push_back(entry.path());
+            }
+        }
+        ASSERT_EQ(asides.size(), 1u) << damaged;
+        EXPECT_EQ(asides[0].filename().string().size(), std::string("run-usage-reports.json.damaged-yyyyMMdd-HHmmss").size());
+        EXPECT_EQ(files::readTextFile(asides[0]), damaged);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_TRUE(logged[0].starts_with("AI Usage Reports File: could not be read (")) << logged[0];
+        EXPECT_TRUE(logged[0].ends_with("kept as " + asides[0].filename().string() + " and replaced.")) << logged[0];
+
+        // A readable file is simply replaced, and a second damaged copy never overwrites the first.
+        storeRunUsageReport(report(1'773'600'000, 1'773'599'000), stored, {.fileURL = file});
+        files::writeAtomically(file, damaged);
+        storeRunUsageReport(fresh, {}, {.fileURL = file});
+        int copies = 0;
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            copies += entry.path().filename().string().starts_with("run-usage-reports.json.damaged-") ? 1 : 0;
+        }
+        EXPECT_EQ(copies, 2);
+        EXPECT_EQ(files::readTextFile(asides[0]), damaged);
+    }
+}
+
+TEST(RunUsageReportingCoordinatorTest, ReportsThatWereNeverLoadedAreKeptAside)
+{
+    test_support::ScratchFolder folder;
+    const fs::path file = folder / "run-usage-reports.json";
+    const RunUsageReport history = report(1'773'400'000, 1'773'300'000);
+    storeRunUsageReport(history, {}, {.fileURL = file});
+    const std::string before = files::readTextFile(file);
+
+    // A caller whose load failed (say, the disk was busy at launch) holds no reports.
+    std::vector<std::string> logged;
+    const RunUsageReport fresh = report(1'773'500'000, 1'773'499'000);
+    storeRunUsageReport(fresh, {}, {.fileURL = file, .logFailure = [&](const std::string& line) { logged.push_back(line); }});
+    EXPECT_EQ(loadRunUsageReports(file), std::vector<RunUsageReport>{fresh});
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_TRUE(logged[0].starts_with("AI Usage Reports File: holds reports that were never loaded; kept as "
+                                      "run-usage-reports.json.damaged-"))
+        << logged[0];
+    int keptCopies = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        if (entry.path().filename() != "run-usage-reports.json") {
+            ++keptCopies;
+            EXPECT_EQ(files::readTextFile(entry.path()), before);
+        }
+    }
+    EXPECT_EQ(keptCopies, 1);
+
+    // An empty list on disk holds nothing to keep.
+    files::writeAtomically(file, std::string_view("[]"));
+    logged.clear();
+    storeRunUsageReport(fresh, {}, {.fileURL = file, .logFailure = [&](const std::string& line) { logged.push_back(line); }});
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST(RunUsageReportingCoordinatorTest, AFailedWriteLeavesTheFileAndReportsTheError)
+{
+    test_support::ScratchFolder folder;
+    const fs::path file = folder / "missing-folder" / "run-usage-reports.json";
+    EXPECT_THROW(storeRunUsageReport(report(1'773'500'000, 1'773'499'000), {}, {.fileURL = file}), std::exception);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+} // namespace
+} // namespace quendral
