@@ -44,6 +44,35 @@ bool hasMaterialStem(std::string_view stem, const std::vector<std::string>& word
     return false;
 }
 
+bool isAsciiBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isSentenceMark(char c) { return c == '.' || c == '!' || c == '?'; }
+
+/// False only when every step of normalizedWhitespace would leave the text as
+/// it is, so that the common clean sentence skips five regular expressions.
+/// Any text with a byte outside ASCII takes the full path.
+bool mayNeedWhitespaceRepair(std::string_view input)
+{
+    if (input.empty()) return false;
+    if (isAsciiBlank(input.front()) || isAsciiBlank(input.back())) return true;
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        const char c = input[i];
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+        const char next = i + 1 < input.size() ? input[i + 1] : '\0';
+        if (isAsciiBlank(c)) {
+            if (isAsciiBlank(next) || next == ',' || next == '.' || next == '!' || next == '?' || next == ';' ||
+                next == ':') {
+                return true;
+            }
+        } else if (isSentenceMark(c)) {
+            std::size_t j = i + 1;
+            while (j < input.size() && (input[j] == ' ' || input[j] == '\t')) ++j;
+            if (j < input.size() && isSentenceMark(input[j])) return true;
+            if (next == '"' || next == '\'') return true;
+        }
+    }
+    return false;
+}
+
 /// The length the run's instructions ask for; the first rule that matches decides.
 std::string applyingRequestedLength(const std::string& description, std::string_view instructions)
 {
@@ -159,6 +188,7 @@ std::vector<std::string> sentences(std::string_view input)
 
 std::string normalizedWhitespace(std::string_view input)
 {
+    if (!mayNeedWhitespaceRepair(input)) return std::string(input);
     static const Regex markAfterClosingQuote(R"re(([.!?])([\x{201D}"'])\s*[.!?]+)re");
     static const Regex spaceBeforePunctuation(R"re([ \t]+([,.!?;:]))re");
     static const Regex runOfSentenceMarks(R"re((?:[.!?][ \t]*){2,})re");

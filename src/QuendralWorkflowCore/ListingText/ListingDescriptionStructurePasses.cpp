@@ -42,9 +42,11 @@ constexpr std::array<std::string_view, 16> conditionSentencePhrases = {
 std::string withUpperCasedFirstCharacter(std::string_view input)
 {
     if (input.empty()) return {};
-    const std::u32string points = text::codePoints(input);
-    return text::uppercased(text::fromCodePoint(points.front())) +
-           text::fromCodePoints(std::u32string_view(points).substr(1));
+    std::size_t firstLength = 1;
+    while (firstLength < input.size() && (static_cast<unsigned char>(input[firstLength]) & 0xC0) == 0x80) {
+        ++firstLength;
+    }
+    return text::uppercased(input.substr(0, firstLength)) + std::string(input.substr(firstLength));
 }
 
 /// The code point that ends / starts a UTF-8 text (U+0000 for an empty one).
