@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -14,7 +15,7 @@ using namespace quendral;
 
 std::string threeHundredWordDescription()
 {
-    // 100 words, three times over with a different item each time so that
+    // About 100 words, three times over with a different item each time so that
     // the duplicate pass keeps them.
     const std::string body =
         "<p>This is a vintage ceramic table lamp with a hand painted floral pattern in blue and white.</p> "
@@ -22,7 +23,7 @@ std::string threeHundredWordDescription()
         "shows minor fading on one side. Tested and working, powers on. No stains or holes. Includes the original "
         "box and manual. It measures about 18 inches tall. Comes with no retail box. Songs from. The Hit Parade "
         "sticker on the base. Perfect for any living room, making it a great gift. Used condition, no fading, or "
-        "damage noted. ";
+        "damage noted. The paint is bright and the cord is intact. ";
     std::string out;
     for (const char* item : {"Lamp A", "Lamp B", "Lamp C"}) out += std::string(item) + ". " + body;
     return out;
@@ -31,6 +32,7 @@ std::string threeHundredWordDescription()
 void BM_NormalizedDescription300Words(benchmark::State& state)
 {
     const std::string description = threeHundredWordDescription();
+    state.counters["words"] = static_cast<double>(std::count(description.begin(), description.end(), ' '));
     for (auto _ : state) {
         benchmark::DoNotOptimize(ListingDescriptionPostprocessingCoordinator::normalizedDescription(
             description, "Pre-owned - Good", "Lamp powers on. No box.",
