@@ -131,29 +131,26 @@ bool notesAssureAbsenceOf(std::string_view noun, std::string_view comparableNote
     return assurances.at(noun).matches(comparableNotes);
 }
 
-const Regex& accessoryInclusionPattern(std::string_view accessory)
+Regex makeAccessoryInclusionPattern(std::string_view accessory)
 {
-    // The fixed accessories are compiled once; any other phrase a caller asks
-    // about is compiled for that call and kept, so it is compiled once too.
+    const std::string a = Regex::escapedPattern(accessory);
+    return Regex(R"re(\b(?:includes?|including|comes with|supplied with|with)(?: [a-z0-9]+){0,6} )re" + a +
+                 R"re(\b|\b)re" + a + R"re(\b(?: [a-z0-9]+){0,3} (?:included|provided)\b)re");
+}
+
+/// The inclusion pattern of an accessory; the fixed accessories are compiled
+/// once, any other phrase a caller asks about for that call.
+Regex accessoryInclusionPattern(std::string_view accessory)
+{
     static const std::map<std::string, Regex, std::less<>> fixed = [] {
         std::map<std::string, Regex, std::less<>> out;
-        for (const RestorableAccessory& accessory : restorableAccessories) {
-            const std::string a = Regex::escapedPattern(accessory.phrase);
-            out.emplace(std::string(accessory.phrase),
-                        Regex(R"re(\b(?:includes?|including|comes with|supplied with|with)(?: [a-z0-9]+){0,6} )re" + a +
-                              R"re(\b|\b)re" + a + R"re(\b(?: [a-z0-9]+){0,3} (?:included|provided)\b)re"));
+        for (const RestorableAccessory& restorable : restorableAccessories) {
+            out.emplace(std::string(restorable.phrase), makeAccessoryInclusionPattern(restorable.phrase));
         }
         return out;
     }();
     if (const auto found = fixed.find(accessory); found != fixed.end()) return found->second;
-    thread_local std::map<std::string, Regex, std::less<>> others;
-    if (const auto found = others.find(accessory); found != others.end()) return found->second;
-    const std::string a = Regex::escapedPattern(accessory);
-    return others
-        .emplace(std::string(accessory),
-                 Regex(R"re(\b(?:includes?|including|comes with|supplied with|with)(?: [a-z0-9]+){0,6} )re" + a +
-                       R"re(\b|\b)re" + a + R"re(\b(?: [a-z0-9]+){0,3} (?:included|provided)\b)re"))
-        .first->second;
+    return makeAccessoryInclusionPattern(accessory);
 }
 
 std::string phrasedList(const std::vector<std::string_view>& names)
