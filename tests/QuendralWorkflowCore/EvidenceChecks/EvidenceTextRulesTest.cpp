@@ -30,6 +30,8 @@ TEST(EvidenceTextRulesTest, PhrasesMatchWholeWordsOnly)
     EXPECT_FALSE(containsWholePhrase("unboxedly", "unboxed"));
     EXPECT_FALSE(containsWholePhrase("no boxes", "no box"));
     EXPECT_FALSE(containsWholePhrase("", "no box"));
+    EXPECT_TRUE(containsWholePhrase("xbox boxes box", "box")); // a later occurrence counts
+    EXPECT_FALSE(containsWholePhrase("xbox boxes", "box"));
 }
 
 TEST(EvidenceTextRulesTest, LetterNumberKeyDropsMarksUnlikeTheListingFieldKey)

@@ -1,0 +1,66 @@
+#include "QuendralWorkflowCore/SpecificsFill/DraftSpecificsFillWorkflowCoordinator.h"
+
+namespace quendral::DraftSpecificsFillWorkflowCoordinator {
+
+namespace {
+
+std::string fillErrorDescription(const std::exception_ptr& error)
+{
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        return failure.what();
+    } catch (...) {
+    }
+    return "An unknown error occurred.";
+}
+
+} // namespace
+
+bool execute(const DraftSpecificsFillWorkflowRequest& request, bool isAlreadyRunning,
+             const Dependencies& dependencies)
+{
+    if (isAlreadyRunning) return false;
+    dependencies.setInProgress(true);
+    dependencies.setStatusMessage(std::string(inProgressMessage));
+    dependencies.setFillResultAlertContext(std::nullopt);
+
+    std::optional<ListingBlankSpecificsFillResult> result;
+    std::exception_ptr failure;
+    try {
+        result = dependencies.fill();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (result) {
+        dependencies.applySnapshot(result->snapshot);
+        dependencies.setFillResultAlertContext(
+            DraftSpecificsFillResultAlertContext(request.displayName, result->updatedFieldCount, dependencies.makeUuid()));
+        dependencies.setStatusMessage(
+            successMessage(result->updatedFieldCount, request.displayName, request.successSuffix));
+    } else {
+        dependencies.setStatusMessage(failureStatusMessage(failure));
+        dependencies.setLastErrorMessage(failureLastErrorMessage(failure));
+    }
+    dependencies.setInProgress(false);
+    return true;
+}
+
+std::string successMessage(int updatedFieldCount, std::string_view displayName, std::string_view successSuffix)
+{
+    if (updatedFieldCount == 0) return "No blank item specifics changed for " + std::string(displayName) + ".";
+    return "Filled " + std::to_string(updatedFieldCount) + " blank item specific" + (updatedFieldCount == 1 ? "" : "s") +
+           " for " + std::string(displayName) + ". " + std::string(successSuffix);
+}
+
+std::string failureStatusMessage(const std::exception_ptr& error)
+{
+    return "Fill blank specifics failed: " + fillErrorDescription(error);
+}
+
+std::string failureLastErrorMessage(const std::exception_ptr& error)
+{
+    return "Failed to fill blank specifics: " + fillErrorDescription(error);
+}
+
+} // namespace quendral::DraftSpecificsFillWorkflowCoordinator

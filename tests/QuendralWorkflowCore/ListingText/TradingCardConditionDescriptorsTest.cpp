@@ -1,0 +1,117 @@
+#include "QuendralWorkflowCore/ListingText/TradingCardConditionDescriptors.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace quendral {
+namespace {
+
+namespace Catalog = TradingCardConditionDescriptorCatalog;
+using Names = std::vector<std::string>;
+
+Names displayNames(const std::vector<TradingCardConditionDescriptorOption>& options)
+{
+    Names out;
+    for (const auto& option : options) out.push_back(option.displayName);
+    return out;
+}
+
+TEST(TradingCardConditionDescriptorsTest, CategoriesAndTheirOptions)
+{
+    EXPECT_TRUE(Catalog::isSupportedCategory(" 183454\n"));
+    EXPECT_FALSE(Catalog::isSupportedCategory("18345"));
+    EXPECT_EQ(Catalog::allProfessionalGraderOptions().size(), 24u);
+    EXPECT_EQ(Catalog::allGradeOptions().size(), 23u);
+    EXPECT_EQ(Catalog::allCardConditionOptions().size(), 7u);
+
+    const Names sports = displayNames(Catalog::professionalGraderOptions("261328"));
+    EXPECT_EQ(sports.size(), 19u);
+    for (const char* absent : {"Professional Card Authenticator (PCA)", "Premier Card Grading (PCG)", "Ace Grading (ACE)",
+                               "Trading Card Grading (TCG)", "Ark Grading (ARK)"}) {
+        EXPECT_EQ(std::count(sports.begin(), sports.end(), absent), 0) << absent;
+    }
+    const Names nonSport = displayNames(Catalog::professionalGraderOptions("183454"));
+    EXPECT_EQ(nonSport.size(), 23u);
+    EXPECT_EQ(std::count(nonSport.begin(), nonSport.end(), "Certified Sports Guaranty (CSG)"), 0);
+    EXPECT_EQ(Catalog::professionalGraderOptions("183050").size(), 18u);
+    EXPECT_TRUE(Catalog::professionalGraderOptions("1").empty());
+    EXPECT_EQ(Catalog::gradeOptions().size(), 23u);
+    EXPECT_TRUE(Catalog::cardConditionOptions("1").empty());
+    EXPECT_EQ(Catalog::professionalGraderOptions("183454").back().valueID, "2750123");
+}
+
+TEST(TradingCardConditionDescriptorsTest, GraderAndCardConditionFromText)
+{
+    for (const char* text : {"psa", "PSA 10", "Professional Sports Authenticator"}) {
+        EXPECT_EQ(Catalog::resolveProfessionalGraderValueID(text, "183050"), "275010") << text;
+    }
+    EXPECT_EQ(Catalog::resolveProfessionalGraderValueID("Beckett", "183050"), "275011");
+    EXPECT_EQ(Catalog::resolveProfessionalGraderValueID("CSG", "183050"), std::nullopt);
+    EXPECT_EQ(Catalog::resolveProfessionalGraderValueID("CSG", "261328"), "275014");
+    EXPECT_EQ(Catalog::resolveCardConditionValueID("Excellent", "183454"), "400015");
+    EXPECT_EQ(Catalog::resolveCardConditionValueID("Excellent", "183050"), "400011");
+    EXPECT_EQ(Catalog::resolveCardConditionValueID("near mint", "261328"), "400010");
+    for (const char* blank : {"", " - ", "!!"}) {
+        EXPECT_EQ(Catalog::resolveProfessionalGraderValueID(blank, "183050"), std::nullopt);
+        EXPECT_EQ(Catalog::resolveGradeValueID(blank), std::nullopt);
+        EXPECT_EQ(Catalog::resolveCardConditionValueID(blank, "183050"), std::nullopt);
+    }
+}
+
+TEST(TradingCardConditionDescriptorsTest, GradeIsTheOneWholeNumberOrWordedGradeTheTextStates)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"10", "275020"},
+        {"Gem Mint 10", "275020"},
+        {"9.5", "275021"},
+        {"95", "275021"},
+        {"9", "275022"},
+        {"5", "2750210"},
+        {"PSA 9", "275022"},
+        {"BGS 9.5 Gem Mint", "275021"},
+        {"Authentic Coloured", "2750222"},
+        {"Authentic - Trimmed", "2750221"},
+        {"PSA Authentic", "2750219"},
+        {"Authentic Altered (PSA)", "2750220"},
+        // A grade key matches only a whole stated number.
+        {"PSA 1.5", "2750217"},
+        {"PSA 7 cert 4410", "275026"},
+        {"Cert 44105", std::nullopt},
+        {"PSA 10 (cert 81234567)", "275020"},
+        // Several grades, or none, give none.
+        {"PSA 9 or 10", std::nullopt},
+        {"Authentic 8", std::nullopt},
+        {"Near Mint", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Catalog::resolveGradeValueID(c.text), c.expected) << c.text;
+}
+
+TEST(TradingCardConditionDescriptorsTest, SelectionFieldMetadata)
+{
+    const auto conditions = Catalog::fieldMetadata("Card Condition", "183454");
+    ASSERT_TRUE(conditions);
+    EXPECT_EQ(conditions->fieldName, "Card Condition");
+    EXPECT_EQ(conditions->allowedValues,
+              (Names{"Lightly Played (Excellent)", "Moderately Played (Very Good)", "Heavily Played (Poor)"}));
+    EXPECT_EQ(conditions->aspectMode, "SELECTION_ONLY");
+    EXPECT_EQ(conditions->itemToAspectCardinality, "SINGLE");
+    EXPECT_EQ(conditions->aspectApplicableTo, Names{"ITEM"});
+    EXPECT_EQ(conditions->aspectEnabledForVariations, false);
+    EXPECT_FALSE(conditions->aspectRequired);
+
+    const auto grades = Catalog::fieldMetadata("grade", "1");
+    ASSERT_TRUE(grades);
+    EXPECT_EQ(grades->allowedValues.size(), 23u);
+    EXPECT_EQ(Catalog::fieldMetadata("professional_grader", "183050")->allowedValues.size(), 18u);
+    EXPECT_EQ(Catalog::fieldMetadata("grader", "183050"), std::nullopt);
+    EXPECT_EQ(Catalog::fieldMetadata("Professional Grader", "1"), std::nullopt);
+    EXPECT_EQ(Catalog::fieldMetadata("Card Condition", "1"), std::nullopt);
+}
+
+} // namespace
+} // namespace quendral
