@@ -56,9 +56,12 @@ struct Dependencies {
     std::function<RunSetupCategoryMetadataRefreshStartResult(const RunPresetDefinition&, const RunSetupDraftSnapshot&,
                                                              const std::vector<EbayCategoryOption>&)>
         beginRefresh;
-    /// The category's field metadata for the marketplace (the store's category
-    /// field resolution turned into edit metadata). Throws when it cannot be
-    /// obtained; the exception's text says why.
+    /// The category's field metadata for the marketplace. The application
+    /// passes the store's `resolvedDraftCategoryFieldResolution(categoryID,
+    /// categoryPath, marketplaceID)` (local category field catalog, else a
+    /// fresh eBay Taxonomy fetch) turned into edit metadata by
+    /// `makeDraftCategoryEditMetadata`. It throws when neither gives an answer,
+    /// rather than answering empty metadata; the exception's text says why.
     std::function<DraftCategoryEditMetadata(const std::string& categoryID, const std::string& categoryPath,
                                             const std::string& marketplaceID)>
         fetchMetadata;

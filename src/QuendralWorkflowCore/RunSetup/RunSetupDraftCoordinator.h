@@ -72,10 +72,16 @@ struct LoadDependencies {
     /// Brings a stored configuration up to date (the store's configuration
     /// normaliser with its run-context resolver).
     std::function<RunSessionConfiguration(const RunSessionConfiguration&)> normalizeConfiguration;
-    /// The categories offered, in order; matching takes the first hit.
+    /// The categories offered, in order; matching takes the first hit. The
+    /// application passes the stored leaf categories of the default
+    /// marketplace (the category hierarchy storage's `loadStoredCategories`
+    /// on its leaf-category file) filtered by
+    /// `RunSetupCategoryWorkflowCoordinator::availableCategoryOptions`.
     std::function<std::vector<EbayCategoryOption>()> availableCategories;
     /// Field and condition metadata of a category id; must answer for any id,
-    /// also one not in the list and the empty one.
+    /// also one not in the list and the empty one. The application passes the
+    /// store's `draftCategoryEditMetadata(categoryID)` over its cached category
+    /// field catalog.
     std::function<DraftCategoryEditMetadata(const std::string& categoryID)> categoryMetadata;
 };
 
