@@ -29,8 +29,9 @@ std::optional<EbayCategoryOption> selectedCategory(const RunPresetDefinition& pr
 std::string selectionKey(const RunPresetDefinition& preset, const RunSetupDraftSnapshot& snapshot,
                          const std::vector<EbayCategoryOption>& availableCategories)
 {
-    return RunSetupDraftCoordinator::categorySelectionKey(preset, snapshot.preferredCategoryID,
-                                                          snapshot.preferredCategoryPath, availableCategories);
+    return RunSetupDraftCoordinator::categorySelectionKey(
+        preset, {.categoryID = snapshot.preferredCategoryID, .categoryPath = snapshot.preferredCategoryPath},
+        availableCategories);
 }
 
 std::optional<RunSetupCategoryPickerContext> pickerContext(const RunPresetDefinition& preset,
@@ -58,11 +59,13 @@ RunSetupCategoryMetadataRefreshStartResult beginMetadataRefresh(const RunPresetD
                                                                 const std::vector<EbayCategoryOption>& availableCategories,
                                                                 const Dependencies& dependencies)
 {
-    const std::string requestKey = RunSetupDraftCoordinator::categorySelectionKey(
-        preset, snapshot.preferredCategoryID, snapshot.preferredCategoryPath, availableCategories);
+    const std::string requestKey = selectionKey(preset, snapshot, availableCategories);
     const auto category = selectedCategory(preset, snapshot, availableCategories);
-    const auto preparation = dependencies.metadataRefreshPreparation(preset, category, snapshot.categoryMetadata,
-                                                                     snapshot.knownFieldValuesByFieldName);
+    const auto preparation = dependencies.metadataRefreshPreparation({.preset = preset,
+                                                                      .selectedCategory = category,
+                                                                      .categoryMetadata = snapshot.categoryMetadata,
+                                                                      .fieldValuesByName =
+                                                                          snapshot.knownFieldValuesByFieldName});
     RunSetupDraftSnapshot next = snapshot;
     if (preparation.shouldRefresh && preparation.selectedCategory) {
         if (preparation.shouldShowLoadingState) next.categoryMetadataStatusMessage = std::string(loadingStatusMessage);
@@ -82,15 +85,19 @@ std::optional<RunSetupCategoryMetadataRefreshCompletionResult> completeMetadataR
         next.categoryMetadataStatusMessage = std::string(fetchFailedStatusPrefix) + *request.fetchFailure;
         return RunSetupCategoryMetadataRefreshCompletionResult{std::move(next), false};
     }
-    const RunSetupFieldState state = dependencies.reconcileFieldState(
-        {request.snapshot.knownFieldValuesByFieldName, request.snapshot.clearedKnownFieldNames},
-        request.selectedCategory.categoryID, request.selectedCategory.categoryPath, request.refreshedMetadata);
-    next.knownFieldValuesByFieldName = state.fieldValuesByName;
-    next.clearedKnownFieldNames = state.clearedFieldNames;
+    RunSetupFieldState state = dependencies.reconcileFieldState(
+        {.currentState = {request.snapshot.knownFieldValuesByFieldName, request.snapshot.clearedKnownFieldNames},
+         .categoryID = request.selectedCategory.categoryID,
+         .categoryPath = request.selectedCategory.categoryPath,
+         .categoryMetadata = request.refreshedMetadata});
+    next.knownFieldValuesByFieldName = std::move(state.fieldValuesByName);
+    next.clearedKnownFieldNames = std::move(state.clearedFieldNames);
     next.categoryMetadata = request.refreshedMetadata;
     next.categoryMetadataStatusMessage =
-        dependencies.metadataStatusMessage(request.selectedCategory.categoryID, request.selectedCategory.categoryPath,
-                                           request.refreshedMetadata, next.knownFieldValuesByFieldName);
+        dependencies.metadataStatusMessage({.categoryID = request.selectedCategory.categoryID,
+                                            .categoryPath = request.selectedCategory.categoryPath,
+                                            .categoryMetadata = request.refreshedMetadata,
+                                            .fieldValuesByName = next.knownFieldValuesByFieldName});
     return RunSetupCategoryMetadataRefreshCompletionResult{std::move(next), false};
 }
 

@@ -6,7 +6,6 @@
 // changed meanwhile).
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,17 +91,13 @@ struct Dependencies {
         applySelectedCategory;
     /// `RunSetupCategoryDefaultsCoordinator::metadataRefreshPreparation`.
     std::function<RunSetupCategoryDefaultsCoordinator::MetadataRefreshPreparation(
-        const RunPresetDefinition&, const std::optional<EbayCategoryOption>&, const DraftCategoryEditMetadata&,
-        const std::map<std::string, std::string>&)>
+        const RunSetupCategoryDefaultsCoordinator::MetadataRefreshPreparationRequest&)>
         metadataRefreshPreparation;
     /// `RunSetupCategoryDefaultsCoordinator::reconciledFieldState`.
-    std::function<RunSetupFieldState(const RunSetupFieldState&, const std::string& categoryID,
-                                     const std::string& categoryPath, const DraftCategoryEditMetadata&)>
+    std::function<RunSetupFieldState(const RunSetupCategoryDefaultsCoordinator::ReconcileRequest&)>
         reconcileFieldState;
     /// `RunSetupCategoryDefaultsCoordinator::metadataStatusMessage`.
-    std::function<std::optional<std::string>(const std::string& categoryID, const std::string& categoryPath,
-                                             const DraftCategoryEditMetadata&,
-                                             const std::map<std::string, std::string>&)>
+    std::function<std::optional<std::string>(const RunSetupCategoryDefaultsCoordinator::CategoryFieldsRequest&)>
         metadataStatusMessage;
 };
 

@@ -50,14 +50,19 @@ RunSetupConfigurationPreparationResult prepareConfiguration(const RunSetupConfig
 
     RunSetupDraftSnapshot snapshot = request.snapshot;
     RunSetupFieldState state = dependencies.reconcileFieldState(
-        {snapshot.knownFieldValuesByFieldName, snapshot.clearedKnownFieldNames}, categoryID, categoryPath,
-        snapshot.categoryMetadata);
+        {.currentState = {snapshot.knownFieldValuesByFieldName, snapshot.clearedKnownFieldNames},
+         .categoryID = categoryID,
+         .categoryPath = categoryPath,
+         .categoryMetadata = snapshot.categoryMetadata});
     snapshot.knownFieldValuesByFieldName = std::move(state.fieldValuesByName);
     snapshot.clearedKnownFieldNames = std::move(state.clearedFieldNames);
 
     RunSessionConfiguration configuration = dependencies.buildConfiguration(
-        request.preset, snapshot, initialDraftDefaultFieldValues(request.draftDefaults, request.accountSnapshot),
-        initialDraftDefaultLegacyShippingDetails(request.draftDefaults, request.accountSnapshot));
+        {.preset = request.preset,
+         .snapshot = snapshot,
+         .initialDraftDefaultFieldValues = initialDraftDefaultFieldValues(request.draftDefaults, request.accountSnapshot),
+         .initialDraftDefaultLegacyShippingDetails =
+             initialDraftDefaultLegacyShippingDetails(request.draftDefaults, request.accountSnapshot)});
     return {std::move(snapshot), std::move(configuration)};
 }
 

@@ -15,6 +15,7 @@
 #include "QuendralDomain/Drafts/EbayDraftDefaultsDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
+#include "QuendralWorkflowCore/RunSetup/RunSetupCategoryDefaultsCoordinator.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupDraftCoordinator.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupFieldStateCoordinator.h"
 
@@ -47,13 +48,10 @@ struct Dependencies {
                                                     const std::vector<EbayCategoryOption>&)>
         selectedCategory;
     /// `RunSetupCategoryDefaultsCoordinator::reconciledFieldState`.
-    std::function<RunSetupFieldState(const RunSetupFieldState&, const std::string& categoryID,
-                                     const std::string& categoryPath, const DraftCategoryEditMetadata&)>
+    std::function<RunSetupFieldState(const RunSetupCategoryDefaultsCoordinator::ReconcileRequest&)>
         reconcileFieldState;
     /// `RunSetupDraftCoordinator::buildConfiguration` with the main view's build dependencies.
-    std::function<RunSessionConfiguration(const RunPresetDefinition&, const RunSetupDraftSnapshot&,
-                                          const std::map<std::string, std::string>& initialDraftDefaultFieldValues,
-                                          const std::optional<TradingShippingDetailsSnapshot>&)>
+    std::function<RunSessionConfiguration(const RunSetupDraftCoordinator::BuildConfigurationRequest&)>
         buildConfiguration;
 };
 

@@ -62,28 +62,25 @@ std::optional<EbayCategoryOption> resolvedCategoryOption(std::string_view catego
     return EbayCategoryOption{id, path};
 }
 
-std::optional<EbayCategoryOption> selectedCategory(const RunPresetDefinition& preset,
-                                                   std::string_view preferredCategoryID,
-                                                   std::string_view preferredCategoryPath,
+std::optional<EbayCategoryOption> selectedCategory(const RunPresetDefinition& preset, PreferredCategory preferred,
                                                    const std::vector<EbayCategoryOption>& availableCategories)
 {
-    return resolvedCategoryOption(fallbackToFixed(preferredCategoryID, preset.fixedCategoryID),
-                                  fallbackToFixed(preferredCategoryPath, preset.fixedCategoryPath),
+    return resolvedCategoryOption(fallbackToFixed(preferred.categoryID, preset.fixedCategoryID),
+                                  fallbackToFixed(preferred.categoryPath, preset.fixedCategoryPath),
                                   availableCategories);
 }
 
-std::string categorySelectionKey(const RunPresetDefinition& preset, std::string_view preferredCategoryID,
-                                 std::string_view preferredCategoryPath,
+std::string categorySelectionKey(const RunPresetDefinition& preset, PreferredCategory preferred,
                                  const std::vector<EbayCategoryOption>& availableCategories)
 {
     std::string id;
     std::string path;
-    if (const auto option = selectedCategory(preset, preferredCategoryID, preferredCategoryPath, availableCategories)) {
+    if (const auto option = selectedCategory(preset, preferred, availableCategories)) {
         id = text::trimmed(option->categoryID);
         path = text::trimmed(option->categoryPath);
     } else {
-        id = text::trimmed(preferredCategoryID);
-        path = text::trimmed(preferredCategoryPath);
+        id = text::trimmed(preferred.categoryID);
+        path = text::trimmed(preferred.categoryPath);
     }
     return std::string(rawValue(preset.id)) + "|" + id + "|" + path;
 }

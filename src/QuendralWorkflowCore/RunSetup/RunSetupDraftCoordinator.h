@@ -91,17 +91,20 @@ struct LoadDependencies {
 std::optional<EbayCategoryOption> resolvedCategoryOption(std::string_view categoryID, std::string_view categoryPath,
                                                          const std::vector<EbayCategoryOption>& availableCategories);
 
+/// The category a setup names; either text may be blank.
+struct PreferredCategory {
+    std::string_view categoryID{};
+    std::string_view categoryPath{};
+};
+
 /// As resolvedCategoryOption, with the preset's fixed id and path standing in
 /// (each on its own) for a blank preferred id or path.
-std::optional<EbayCategoryOption> selectedCategory(const RunPresetDefinition& preset,
-                                                   std::string_view preferredCategoryID,
-                                                   std::string_view preferredCategoryPath,
+std::optional<EbayCategoryOption> selectedCategory(const RunPresetDefinition& preset, PreferredCategory preferred,
                                                    const std::vector<EbayCategoryOption>& availableCategories);
 
 /// "<preset id>|<id>|<path>" of the effective selection: changes exactly when
 /// the selection does. "general-item-identification||" with none.
-std::string categorySelectionKey(const RunPresetDefinition& preset, std::string_view preferredCategoryID,
-                                 std::string_view preferredCategoryPath,
+std::string categorySelectionKey(const RunPresetDefinition& preset, PreferredCategory preferred,
                                  const std::vector<EbayCategoryOption>& availableCategories);
 
 /// The snapshot the screen opens with: from the initial configuration

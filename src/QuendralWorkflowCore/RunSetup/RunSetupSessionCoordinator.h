@@ -47,7 +47,7 @@ struct BeginSaveTemplateDependencies {
 
 struct BeginSaveTemplateResult {
     RunSetupDraftSnapshot snapshot{};
-    RunSetupTemplateSaveContext context;
+    RunSetupTemplateSaveContext context{};
 };
 
 struct SaveExistingRequest {

@@ -2,23 +2,17 @@
 
 #include <utility>
 
-namespace quendral {
-
-RunSetupTemplateSaveContext::RunSetupTemplateSaveContext(RunPresetID presetID, std::string title, std::string message,
-                                                         std::string initialName, bool initialIsPinned)
-    : id(Uuid::random()), presetID(presetID), title(std::move(title)), message(std::move(message)),
-      initialName(std::move(initialName)), initialIsPinned(initialIsPinned)
-{
-}
-
-namespace RunSetupTemplateWorkflowCoordinator {
+namespace quendral::RunSetupTemplateWorkflowCoordinator {
 
 RunSetupTemplateSaveContext saveContext(const SaveContextRequest& request, const SaveContextDependencies& dependencies)
 {
     if (request.activeTemplate) {
-        return {request.preset.id, "Save as New Template",
-                "Create a second template from the current setup without replacing the template already in use.",
-                request.activeTemplate->name + " Copy", request.activeTemplate->isPinned};
+        return {.presetID = request.preset.id,
+                .title = "Save as New Template",
+                .message = "Create a second template from the current setup without replacing the template already "
+                           "in use.",
+                .initialName = request.activeTemplate->name + " Copy",
+                .initialIsPinned = request.activeTemplate->isPinned};
     }
     std::string message =
         request.preset.id == RunPresetID::fastItemIdentification
@@ -26,8 +20,11 @@ RunSetupTemplateSaveContext saveContext(const SaveContextRequest& request, const
               "category suggestion preference already filled in."
             : "Templates reopen Draft Builder setup with your saved instructions, grouping, AI provider choice, "
               "category defaults, and draft defaults already filled in.";
-    return {request.preset.id, "Save " + request.preset.workflowName + " Template", std::move(message),
-            dependencies.suggestedTemplateName(request.configuration, request.preset), false};
+    return {.presetID = request.preset.id,
+            .title = "Save " + request.preset.workflowName + " Template",
+            .message = std::move(message),
+            .initialName = dependencies.suggestedTemplateName(request.configuration, request.preset),
+            .initialIsPinned = false};
 }
 
 std::optional<SaveExistingResult> saveExisting(const SaveExistingRequest& request, const SaveDependencies& dependencies)
@@ -66,5 +63,4 @@ ContinuePlan continuationPlan(const ContinueRequest& request)
             .nextMainScreenMode = request.nextMainScreenMode};
 }
 
-} // namespace RunSetupTemplateWorkflowCoordinator
-} // namespace quendral
+} // namespace quendral::RunSetupTemplateWorkflowCoordinator

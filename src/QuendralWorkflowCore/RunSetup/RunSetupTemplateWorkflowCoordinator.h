@@ -15,12 +15,10 @@
 
 namespace quendral {
 
-/// One showing of the save-template sheet; identified by its `id`, new for each context.
+/// One showing of the save-template sheet, identified by its `id`.
 struct RunSetupTemplateSaveContext {
-    RunSetupTemplateSaveContext(RunPresetID presetID, std::string title, std::string message, std::string initialName,
-                                bool initialIsPinned);
-
-    Uuid id{};
+    /// New for every context made; copies keep it.
+    Uuid id = Uuid::random();
     RunPresetID presetID = RunPresetID::generalItemIdentification;
     std::string title{};
     std::string message{};

@@ -104,25 +104,18 @@ class RunSetupPrepareConfigurationTest : public ::testing::Test {
 protected:
     Configuration::Dependencies dependencies()
     {
-        const auto defaults = categoryDefaultsDependencies();
         return {.selectedCategory =
                     [](const RunPresetDefinition& preset, const RunSetupDraftSnapshot& snapshot,
                        const std::vector<EbayCategoryOption>& available) {
                         return RunSetupCategoryWorkflowCoordinator::selectedCategory(preset, snapshot, available);
                     },
-                .reconcileFieldState =
-                    [defaults](const RunSetupFieldState& state, const std::string& id, const std::string& path,
-                               const DraftCategoryEditMetadata& metadata) {
-                        return RunSetupCategoryDefaultsCoordinator::reconciledFieldState({state, id, path, metadata},
-                                                                                         defaults);
-                    },
+                .reconcileFieldState = reconcileWith(categoryDefaultsDependencies()),
                 .buildConfiguration =
-                    [this](const RunPresetDefinition& preset, const RunSetupDraftSnapshot& snapshot,
-                           const Values& initialValues, const std::optional<TradingShippingDetailsSnapshot>& shipping) {
-                        builtFrom = snapshot;
-                        seeded = initialValues;
+                    [this](const RunSetupDraftCoordinator::BuildConfigurationRequest& request) {
+                        builtFrom = request.snapshot;
+                        seeded = request.initialDraftDefaultFieldValues;
                         return RunSetupDraftCoordinator::buildConfiguration(
-                            {preset, snapshot, initialValues, shipping},
+                            request,
                             {.availableCategories = [this] { return categories; },
                              .resolveRunContextID = [](const std::string&, const std::string&) { return std::string("ctx"); },
                              .normalizeFieldKey = [](std::string_view name) { return normalizedListingFieldKey(name); }});

@@ -197,17 +197,17 @@ TEST(RunSetupDraftCategoryMatchingTest, MatchesByIdBeforePathIgnoringCase)
 TEST(RunSetupDraftCategoryMatchingTest, SelectionKeyFollowsTheEffectiveCategory)
 {
     const RunPresetDefinition& draftBuilder = RunPresetDefinition::generalItemIdentification();
-    EXPECT_EQ(Draft::categorySelectionKey(draftBuilder, " ", "", categories), "general-item-identification||");
-    EXPECT_EQ(Draft::categorySelectionKey(draftBuilder, "ABC", "", categories),
+    EXPECT_EQ(Draft::categorySelectionKey(draftBuilder, {.categoryID = " "}, categories), "general-item-identification||");
+    EXPECT_EQ(Draft::categorySelectionKey(draftBuilder, {.categoryID = "ABC"}, categories),
               "general-item-identification|abc|Collectibles \\ Cards");
-    EXPECT_EQ(Draft::categorySelectionKey(RunPresetDefinition::fastItemIdentification(), "", "", categories),
+    EXPECT_EQ(Draft::categorySelectionKey(RunPresetDefinition::fastItemIdentification(), {}, categories),
               "fast-item-identification||");
     // The fixed category stands in for a blank choice, id and path each on their own.
     const RunPresetDefinition fixed = presetWithFixedCategory("11450", "");
-    EXPECT_EQ(Draft::selectedCategory(fixed, "", "", categories), categories[1]);
-    EXPECT_EQ(Draft::categorySelectionKey(fixed, "", "", categories),
+    EXPECT_EQ(Draft::selectedCategory(fixed, {}, categories), categories[1]);
+    EXPECT_EQ(Draft::categorySelectionKey(fixed, {}, categories),
               "general-item-identification|11450|Clothing, Shoes & Accessories");
-    EXPECT_EQ(Draft::selectedCategory(fixed, "", "Other", {}), (EbayCategoryOption{"11450", "Other"}));
+    EXPECT_EQ(Draft::selectedCategory(fixed, {.categoryPath = "Other"}, {}), (EbayCategoryOption{"11450", "Other"}));
 }
 
 TEST_F(RunSetupDraftTest, ApplyingACategoryKeepsKnownValuesOnlyWhenTheCategoryIsTheSame)

@@ -20,24 +20,16 @@ class RunSetupSessionTest : public ::testing::Test {
 protected:
     RunSetupConfigurationCoordinator::Dependencies configuration()
     {
-        const auto defaults = categoryDefaultsDependencies();
         return {.selectedCategory =
                     [](const RunPresetDefinition& preset, const RunSetupDraftSnapshot& snapshot,
                        const std::vector<EbayCategoryOption>& available) {
                         return RunSetupCategoryWorkflowCoordinator::selectedCategory(preset, snapshot, available);
                     },
-                .reconcileFieldState =
-                    [defaults](const RunSetupFieldState& state, const std::string& id, const std::string& path,
-                               const DraftCategoryEditMetadata& metadata) {
-                        return RunSetupCategoryDefaultsCoordinator::reconciledFieldState({state, id, path, metadata},
-                                                                                         defaults);
-                    },
+                .reconcileFieldState = reconcileWith(categoryDefaultsDependencies()),
                 .buildConfiguration =
-                    [](const RunPresetDefinition& preset, const RunSetupDraftSnapshot& snapshot,
-                       const std::map<std::string, std::string>& initialValues,
-                       const std::optional<TradingShippingDetailsSnapshot>& shipping) {
+                    [](const RunSetupDraftCoordinator::BuildConfigurationRequest& request) {
                         return RunSetupDraftCoordinator::buildConfiguration(
-                            {preset, snapshot, initialValues, shipping},
+                            request,
                             {.availableCategories = [] { return categories; },
                              .resolveRunContextID = [](const std::string&, const std::string&) { return std::string("ctx"); },
                              .normalizeFieldKey = [](std::string_view name) { return normalizedListingFieldKey(name); }});

@@ -92,6 +92,14 @@ inline RunSetupCategoryDefaultsCoordinator::Dependencies categoryDefaultsDepende
     return dependencies;
 }
 
+inline std::function<RunSetupFieldState(const RunSetupCategoryDefaultsCoordinator::ReconcileRequest&)> reconcileWith(
+    const RunSetupCategoryDefaultsCoordinator::Dependencies& defaults)
+{
+    return [defaults](const RunSetupCategoryDefaultsCoordinator::ReconcileRequest& request) {
+        return RunSetupCategoryDefaultsCoordinator::reconciledFieldState(request, defaults);
+    };
+}
+
 /// The category workflow wired to the real draft and defaults rules, as the main view wires it.
 inline RunSetupCategoryWorkflowCoordinator::Dependencies categoryWorkflowDependencies(
     const RunSetupDraftCoordinator::LoadDependencies& load)
@@ -103,21 +111,13 @@ inline RunSetupCategoryWorkflowCoordinator::Dependencies categoryWorkflowDepende
                                                 const RunPresetDefinition& preset) {
         return RunSetupDraftCoordinator::applyingSelectedCategory(category, snapshot, preset, load);
     };
-    dependencies.metadataRefreshPreparation = [defaults](const RunPresetDefinition& preset,
-                                                         const std::optional<EbayCategoryOption>& category,
-                                                         const DraftCategoryEditMetadata& metadata,
-                                                         const std::map<std::string, std::string>& values) {
-        return RunSetupCategoryDefaultsCoordinator::metadataRefreshPreparation({preset, category, metadata, values},
-                                                                               defaults);
-    };
-    dependencies.reconcileFieldState = [defaults](const RunSetupFieldState& state, const std::string& id,
-                                                  const std::string& path, const DraftCategoryEditMetadata& metadata) {
-        return RunSetupCategoryDefaultsCoordinator::reconciledFieldState({state, id, path, metadata}, defaults);
-    };
-    dependencies.metadataStatusMessage = [defaults](const std::string& id, const std::string& path,
-                                                    const DraftCategoryEditMetadata& metadata,
-                                                    const std::map<std::string, std::string>& values) {
-        return RunSetupCategoryDefaultsCoordinator::metadataStatusMessage({id, path, metadata, values}, defaults);
+    dependencies.metadataRefreshPreparation =
+        [defaults](const RunSetupCategoryDefaultsCoordinator::MetadataRefreshPreparationRequest& request) {
+            return RunSetupCategoryDefaultsCoordinator::metadataRefreshPreparation(request, defaults);
+        };
+    dependencies.reconcileFieldState = reconcileWith(defaults);
+    dependencies.metadataStatusMessage = [defaults](const RunSetupCategoryDefaultsCoordinator::CategoryFieldsRequest& request) {
+        return RunSetupCategoryDefaultsCoordinator::metadataStatusMessage(request, defaults);
     };
     return dependencies;
 }
