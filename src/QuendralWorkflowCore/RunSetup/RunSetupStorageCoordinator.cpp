@@ -23,19 +23,6 @@ namespace RunSetupStorageCoordinator {
 
 namespace {
 
-// Stands in for the one damaged-file helper of Foundation's Files module until
-// it lands; swap the call in setAsideUnreadableRunSetupFile for it.
-fs::path moveUnreadableRunSetupFileAside(const fs::path& file, Date now)
-{
-    const std::string base = file.filename().string() + ".damaged-" + date::format(now, "yyyyMMdd-HHmmss");
-    fs::path candidate = file.parent_path() / base;
-    for (int copy = 2; fs::exists(fs::symlink_status(candidate)); ++copy) {
-        candidate = file.parent_path() / (base + "-" + std::to_string(copy));
-    }
-    fs::rename(file, candidate);
-    return candidate;
-}
-
 std::string readRunSetupFileText(const fs::path& fileURL)
 {
     const Bytes bytes = files::readFile(fileURL);
@@ -84,7 +71,7 @@ std::optional<RunSetupDamagedFile> setAsideUnreadableRunSetupFile(const fs::path
         reason = error.what();
     }
     try {
-        return RunSetupDamagedFile{fileURL, moveUnreadableRunSetupFileAside(fileURL, now), std::move(reason)};
+        return RunSetupDamagedFile{fileURL, files::setAsideDamagedFile(fileURL, now), std::move(reason)};
     } catch (const std::exception&) {
         throw FileError(fileURL, "not replaced: it could not be read (" + reason + ") and could not be moved aside");
     }
