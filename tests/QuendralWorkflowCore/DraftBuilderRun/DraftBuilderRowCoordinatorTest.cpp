@@ -1,0 +1,223 @@
+#include "QuendralWorkflowCore/DraftBuilderRun/DraftBuilderRowCoordinator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "QuendralFoundation/Text.h"
+
+namespace quendral {
+namespace {
+
+using namespace DraftBuilderRowCoordinator;
+using Lines = std::vector<std::string>;
+
+ItemRunSuggestions legoSuggestions()
+{
+    ItemRunSuggestions suggestions;
+    suggestions.itemName = "LEGO Classic 10696 Medium Creative Brick Box";
+    suggestions.ebaySearchTerm = "lego 10696";
+    suggestions.ebayTitleSuggestion = "LEGO Classic 10696 Medium Creative Brick Box";
+    suggestions.fallbackShippingIncludedPrice = " 24.99 ";
+    suggestions.identifierType = "UPC";
+    suggestions.identifierValue = "673419248501";
+    suggestions.upc = "673419248501";
+    suggestions.productVariant = "complete";
+    suggestions.confidence = "High";
+    return suggestions;
+}
+
+struct RowFixture {
+    Request request;
+    Lines log;
+    Lines endpoints;
+    std::vector<DraftBuilderMarketPricingCoordinator::Request> pricingRequests;
+    ItemRunSuggestions suggestions = legoSuggestions();
+    std::function<LLMOperationResult<std::string>()> identification = [] {
+        return LLMOperationResult<std::string>{"{\"item\":\"lego\"}", LLMTokenUsage(1200, 80)};
+    };
+    std::function<LLMOperationResult<PresetCategoryVisionAnalysis>()> combined = []()
+        -> LLMOperationResult<PresetCategoryVisionAnalysis> { throw std::runtime_error("vision timed out sk-123"); };
+    bool withLog = true;
+
+    RowFixture()
+    {
+        request.row.id = Uuid::random();
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+            request.row.images.push_back(ImportedImage(Uuid::random(), name, name, Date{}));
+        }
+        request.itemNumber = 2;
+        request.runContext = {"general-item-identification", "General", Url::fromFilePath("/c.md")};
+        auto catalog = std::make_shared<EbayCategoryFieldCatalogSnapshot>();
+        catalog->categoryTreeID = "0";
+        request.categoryFieldCatalog = catalog;
+    }
+
+    Response run()
+    {
+        Dependencies dependencies;
+        dependencies.selectedRunPhotos = [](const std::vector<ImportedImage>& photos) {
+            SelectedPhotos selected;
+            for (const ImportedImage& photo : photos) {
+                selected.imageURLs.push_back(Url::fromFilePath("/photos/" + photo.storedFilename));
+                selected.displayNames.push_back(photo.originalFilename);
+            }
+            return selected;
+        };
+        dependencies.appendSelectedRunPhotoSummary = [](const SelectedPhotos& photos, const RunLogLineWriter& write) {
+            write("Selected Photos: " + std::to_string(photos.imageURLs.size()));
+        };
+        dependencies.identifyItemUsingSelectedLLM = [this](const IdentificationCall& call) {
+            EXPECT_EQ(call.imageURLs.size(), 3u);
+            EXPECT_EQ(call.runTypeName, "General");
+            return identification();
+        };
+        dependencies.analyzePresetCategoryUsingSelectedLLM = [this](const PresetCategoryCall&) { return combined(); };
+        dependencies.extractSuggestions = [this](const std::string&) { return suggestions; };
+        dependencies.resolveMarketPricing = [this](const DraftBuilderMarketPricingCoordinator::Request& pricing,
+                                                   const DraftBuilderMarketPricingCoordinator::PricingConfiguration&,
+                                                   const DraftBuilderMarketPricingCoordinator::LogClosures&) {
+            pricingRequests.push_back(pricing);
+            DraftBuilderMarketPricingCoordinator::Response response;
+            response.ebayDecisionTraceParts = pricing.initialDecisionTraceParts;
+            response.ebayDecisionTraceParts.push_back("market_lookup=skipped_missing_pricing_credentials");
+            response.ebaySuggestedListPrice = pricing.fallbackShippingIncludedPrice;
+            response.ebayResolvedEPID = "";
+            return response;
+        };
+        LogClosures closures;
+        closures.sanitizeMessage = [](const std::string& text) {
+            return text::replacingAll(text, "sk-123", "[REDACTED]");
+        };
+        if (withLog) closures.appendLog = [this](const std::string& line) { log.push_back(line); };
+        closures.logEndpointStart = [this](const std::string& service, const std::string& method, const std::string&) {
+            endpoints.push_back("start " + service + " " + method);
+        };
+        closures.logEndpointSuccess = [this](const std::string& service, const std::string&, const std::string&,
+                                             std::optional<int> status) {
+            endpoints.push_back("success " + service + " " + std::to_string(status.value_or(0)));
+        };
+        closures.logEndpointFailure = [this](const std::string& service, const std::string&, const std::string&,
+                                             const std::exception&) { endpoints.push_back("failed " + service); };
+        const LLMConfiguration configuration{.provider = LLMProvider::openAI,
+                                             .apiKey = "sk-123",
+                                             .apiModelName = "gpt",
+                                             .modelDisplayName = "GPT",
+                                             .providerServiceName = "OpenAI",
+                                             .inferenceEndpointPath = "/v1/chat/completions"};
+        return DraftBuilderRowCoordinator::run(request, configuration, dependencies, closures);
+    }
+
+    bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+};
+
+TEST(DraftBuilderRowCoordinatorTest, IdentifiedRowIsPricedAndFinishesWithItsResultLines)
+{
+    RowFixture fixture;
+    const Response response = fixture.run();
+    EXPECT_EQ(response.queueStatus, RowQueueStatus::completed);
+    EXPECT_EQ(response.rowResult.status, RowRunStatus::success);
+    EXPECT_EQ(response.rowResult.identifiedItem, "LEGO Classic 10696 Medium Creative Brick Box");
+    EXPECT_EQ(response.rowResult.ebaySuggestedListPrice, "24.99");
+    EXPECT_EQ(response.rowResult.imageCount, 3);
+    EXPECT_TRUE(response.rowResult.estimatedPriceLow.empty());
+    EXPECT_EQ(response.rowResult.ebayDecisionTrace,
+              "identifier_type=UPC -> identifier_value=673419248501 -> search_term=lego 10696 -> catalog_term=none -> "
+              "llm_fallback_shipping_price=24.99 -> market_lookup=skipped_missing_pricing_credentials");
+    EXPECT_EQ(response.updatedCategoryFieldCatalog, fixture.request.categoryFieldCatalog);
+    EXPECT_EQ(response.llmUsageTotalsByStage.at(LLMUsageStage::itemIdentification).requestCount, 1);
+
+    ASSERT_EQ(fixture.pricingRequests.size(), 1u);
+    EXPECT_EQ(fixture.pricingRequests[0].searchTerm, "lego 10696");
+    EXPECT_EQ(fixture.pricingRequests[0].targetIdentifier, "673419248501");
+    EXPECT_EQ(fixture.pricingRequests[0].minimumComparableCountForMarketPrice, 5);
+
+    EXPECT_EQ(Lines(fixture.log.begin(), fixture.log.begin() + 6),
+              (Lines{"--- Group 2 ---", "Group ID: " + fixture.request.row.id.uuidString(), "Image Count: 3",
+                     "Images: a.jpg, b.jpg, c.jpg", "Note: (none)", "Selected Photos: 3"}));
+    EXPECT_TRUE(fixture.logged("Result: SUCCESS"));
+    EXPECT_TRUE(fixture.logged("eBay Category: (none)"));
+    EXPECT_TRUE(fixture.logged("eBay Catalog Search Suggestion: "));
+    EXPECT_TRUE(fixture.logged("LLM Fallback Shipping-Included Price: 24.99"));
+    EXPECT_TRUE(fixture.logged("Raw Response: {\"item\":\"lego\"}"));
+    EXPECT_EQ(fixture.endpoints, (Lines{"start OpenAI POST", "success OpenAI 200"}));
+
+    RowFixture silent;
+    silent.withLog = false;
+    silent.request.row = fixture.request.row;
+    const Response silentResponse = silent.run();
+    RowRunResult left = silentResponse.rowResult;
+    RowRunResult right = response.rowResult;
+    left.runAt = right.runAt;
+    EXPECT_EQ(left, right);
+}
+
+TEST(DraftBuilderRowCoordinatorTest, FailedIdentificationFailsTheRowWithTheSanitisedError)
+{
+    RowFixture fixture;
+    fixture.identification = []() -> LLMOperationResult<std::string> {
+        throw std::runtime_error("401 invalid key sk-123");
+    };
+    const Response response = fixture.run();
+    EXPECT_EQ(response.queueStatus, RowQueueStatus::failed);
+    EXPECT_EQ(response.rowResult.status, RowRunStatus::failed);
+    EXPECT_EQ(response.rowResult.identifiedItem, "Failed");
+    EXPECT_EQ(response.rowResult.ebayMedianPrice, "0.00");
+    EXPECT_EQ(response.rowResult.ebayDecisionTrace, "run_failed:401 invalid key [REDACTED]");
+    EXPECT_EQ(response.rowResult.rawResponse, "401 invalid key [REDACTED]");
+    EXPECT_EQ(response.updatedCategoryFieldCatalog, fixture.request.categoryFieldCatalog);
+    EXPECT_TRUE(fixture.pricingRequests.empty());
+    EXPECT_EQ(fixture.log.back(), "Error: 401 invalid key [REDACTED]");
+    EXPECT_EQ(fixture.endpoints, (Lines{"start OpenAI POST", "failed OpenAI"}));
+}
+
+TEST(DraftBuilderRowCoordinatorTest, FailedCombinedVisionFallsBackToStandardIdentification)
+{
+    RowFixture fixture;
+    fixture.request.fixedRunCategoryOption = EbayCategoryOption{"19006", "Toys \\ LEGO \\ Sets"};
+    fixture.request.presetCategoryFieldResolution = DraftCategoryFieldResolution{};
+    fixture.request.presetCategoryCombinedTargetFieldNames = {"Brand", "Description"};
+    const Response response = fixture.run();
+    EXPECT_EQ(response.rowResult.status, RowRunStatus::success);
+    EXPECT_TRUE(fixture.logged("Preset Category Combined Vision: ENABLED"));
+    EXPECT_TRUE(fixture.logged("WARNING: Preset-category combined vision failed: vision timed out [REDACTED]"));
+    EXPECT_TRUE(fixture.logged("WARNING: Falling back to standard item identification for this group."));
+    EXPECT_EQ(response.llmUsageTotalsByStage.count(LLMUsageStage::presetCategoryCombinedVision), 0u);
+    EXPECT_EQ(response.llmUsageTotalsByStage.at(LLMUsageStage::itemIdentification).requestCount, 1);
+    EXPECT_EQ(fixture.endpoints, (Lines{"start OpenAI POST", "failed OpenAI", "start OpenAI POST", "success OpenAI 200"}));
+}
+
+TEST(DraftBuilderRowCoordinatorTest, LoosePartIsSearchedAsAReplacementPartWithoutIdentifier)
+{
+    RowFixture fixture;
+    fixture.suggestions.productVariant = "parts";
+    fixture.suggestions.ebayCatalogSearchTerm = "LEGO 10696";
+    fixture.request.stopRequested = true;
+    const Response response = fixture.run();
+    ASSERT_EQ(fixture.pricingRequests.size(), 1u);
+    EXPECT_EQ(fixture.pricingRequests[0].searchTerm, "lego 10696 replacement part");
+    EXPECT_TRUE(fixture.pricingRequests[0].catalogSearchTerm.empty());
+    EXPECT_TRUE(fixture.pricingRequests[0].stopRequested);
+    EXPECT_EQ(response.rowResult.extractedIdentifierType, "");
+    EXPECT_EQ(response.rowResult.ebayDecisionTrace.rfind("identifier_type=none -> identifier_value=none", 0), 0u);
+
+    RowFixture named;
+    named.suggestions.productVariant = "parts";
+    named.suggestions.ebaySearchTerm = "Part lego hinge";
+    named.run();
+    EXPECT_EQ(named.pricingRequests[0].searchTerm.rfind("replacement part"), std::string::npos);
+}
+
+TEST(DraftBuilderRowCoordinatorTest, TextAndFilterOperations)
+{
+    EXPECT_EQ(mergedInstructions({"  a ", "", " \n", "b"}), "a\n\nb");
+    EXPECT_EQ(mergedInstructions({}), "");
+    EXPECT_EQ(uniqueCaseInsensitiveStrings({" Lego", "LEGO", "", "duplo "}), (Lines{"Lego", "duplo"}));
+    EXPECT_EQ(mergingBrowseFilters({" ConditionIDs :{1000}", "freeShipping", "price:[1..9]"}, {"conditionIds:{3000}"}),
+              (Lines{"freeShipping", "price:[1..9]", "conditionIds:{3000}"}));
+    EXPECT_EQ(mergingBrowseFilters({" a:1 ", "A:1", ""}, {}), (Lines{"a:1"}));
+}
+
+} // namespace
+} // namespace quendral
