@@ -5,7 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace quendral {
 namespace {
