@@ -366,6 +366,27 @@ bool isAlphanumeric(char32_t codePoint)
 
 // --- code points -------------------------------------------------------------
 
+bool isValidUtf8(std::string_view text)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int64_t>(text.size());
+    int64_t index = 0;
+    while (index < length) {
+        if (bytes[index] < 0x80) {
+            ++index;
+            continue;
+        }
+        // U8_NEXT takes 32-bit offsets; a sequence is at most 4 bytes long.
+        const int32_t window = static_cast<int32_t>(std::min<int64_t>(length - index, 4));
+        int32_t offset = 0;
+        UChar32 c = 0;
+        U8_NEXT(bytes + index, offset, window, c);
+        if (c < 0) return false;
+        index += offset;
+    }
+    return true;
+}
+
 std::u32string codePoints(std::string_view text)
 {
     std::u32string out;

@@ -54,6 +54,17 @@ TEST(CryptoTest, Base64FollowsRfc4648Vectors)
     EXPECT_FALSE(base64UrlDecode("Zm9vY").has_value());
 }
 
+TEST(CryptoTest, Base64AppendsToExistingText)
+{
+    for (std::string_view plain : {"", "f", "fo", "foo", "foob"}) {
+        std::string text = "data:;base64,";
+        const Bytes bytes = bytesOf(plain);
+        appendBase64(text, bytes.data(), bytes.size());
+        EXPECT_EQ(text, "data:;base64," + base64Encode(plain));
+        EXPECT_EQ(base64EncodedLength(plain.size()), base64Encode(plain).size());
+    }
+}
+
 TEST(CryptoTest, SecureRandomBytesDiffer)
 {
     const Bytes a = secureRandomBytes(32);

@@ -97,6 +97,15 @@ TEST_F(TextTest, CodePointsReplaceInvalidBytes)
     EXPECT_EQ(text::fromCodePoint(0xD800), "\uFFFD");
 }
 
+TEST_F(TextTest, Utf8Validity)
+{
+    for (std::string_view valid : {"", "plain", "aé😀", "<html>\n</html>"}) EXPECT_TRUE(text::isValidUtf8(valid)) << valid;
+    // Stray continuation, truncated sequence, overlong "/", encoded surrogate, beyond U+10FFFF.
+    for (std::string_view invalid : {"a\x80", "\xC3", "\xE2\x82", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
+        EXPECT_FALSE(text::isValidUtf8(invalid));
+    }
+}
+
 TEST_F(TextTest, GraphemesAreUserPerceivedCharacters)
 {
     const std::string thumbsUpDark = "👍🏽";
