@@ -90,4 +90,14 @@ inline images::Bytes jpegPhoto(int width, int height, double quality = 0.9, int 
     return images::encodeJpeg(photoImage(width, height, noise), quality);
 }
 
+/// A camera-sized JPEG of one grey, quick to build where only the size matters.
+inline images::Bytes flatJpeg(int width, int height)
+{
+    RgbaImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(static_cast<std::size_t>(width) * height * 4, 0xB4);
+    return images::encodeJpeg(image, 0.8);
+}
+
 } // namespace quendral::test
