@@ -1,5 +1,7 @@
 #include "QuendralFoundation/Crypto.h"
 
+#include <array>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -23,15 +25,27 @@ std::array<std::uint8_t, 32> digest(const void* data, std::size_t size)
     return out;
 }
 
+/// Two Base64 symbols for every 12-bit value, so that three bytes take two
+/// lookups instead of four.
+using SymbolPairs = std::array<std::array<char, 2>, 4096>;
+
+SymbolPairs symbolPairs(const char* alphabet)
+{
+    SymbolPairs pairs{};
+    for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = {alphabet[i >> 6], alphabet[i & 63]};
+    return pairs;
+}
+
 void encodeInto(char* out, const std::uint8_t* data, std::size_t size, const char* alphabet, bool pad)
 {
+    static const SymbolPairs standardPairs = symbolPairs(standardAlphabet);
+    static const SymbolPairs urlPairs = symbolPairs(urlAlphabet);
+    const SymbolPairs& pairs = alphabet == standardAlphabet ? standardPairs : urlPairs;
     std::size_t i = 0;
     for (; i + 3 <= size; i += 3) {
         const std::uint32_t n = (std::uint32_t(data[i]) << 16) | (std::uint32_t(data[i + 1]) << 8) | data[i + 2];
-        out[0] = alphabet[(n >> 18) & 63];
-        out[1] = alphabet[(n >> 12) & 63];
-        out[2] = alphabet[(n >> 6) & 63];
-        out[3] = alphabet[n & 63];
+        std::memcpy(out, pairs[n >> 12].data(), 2);
+        std::memcpy(out + 2, pairs[n & 0xFFF].data(), 2);
         out += 4;
     }
     const std::size_t rest = size - i;
@@ -161,6 +175,11 @@ std::string base64Encode(const Bytes& data)
 std::size_t base64EncodedLength(std::size_t size)
 {
     return encodedLength(size, true);
+}
+
+void base64EncodeInto(char* out, const std::uint8_t* data, std::size_t size)
+{
+    encodeInto(out, data, size, standardAlphabet, true);
 }
 
 void appendBase64(std::string& out, const std::uint8_t* data, std::size_t size)
