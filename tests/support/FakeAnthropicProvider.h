@@ -19,8 +19,8 @@ namespace quendral::test {
 struct AnthropicFakeUsage {
     std::int64_t inputTokens = 200;
     std::int64_t outputTokens = 40;
-    std::optional<std::int64_t> cacheCreationInputTokens;
-    std::optional<std::int64_t> cacheReadInputTokens;
+    std::optional<std::int64_t> cacheCreationInputTokens{};
+    std::optional<std::int64_t> cacheReadInputTokens{};
 };
 
 class FakeAnthropicProvider : public FakeAIProviderServer {

@@ -24,8 +24,8 @@ namespace quendral::test {
 struct GeminiFakeUsage {
     std::int64_t promptTokenCount = 300;
     std::int64_t candidatesTokenCount = 25;
-    std::optional<std::int64_t> thoughtsTokenCount;
-    std::optional<std::int64_t> cachedContentTokenCount;
+    std::optional<std::int64_t> thoughtsTokenCount{};
+    std::optional<std::int64_t> cachedContentTokenCount{};
 };
 
 class FakeGeminiProvider : public FakeAIProviderServer {

@@ -22,8 +22,8 @@ namespace quendral::test {
 struct OpenAICompatibleFakeUsage {
     std::int64_t promptTokens = 120;
     std::int64_t completionTokens = 30;
-    std::optional<std::int64_t> cachedTokens;
-    std::optional<std::int64_t> reasoningTokens;
+    std::optional<std::int64_t> cachedTokens{};
+    std::optional<std::int64_t> reasoningTokens{};
 };
 
 class FakeOpenAICompatibleProvider : public FakeAIProviderServer {

@@ -138,9 +138,9 @@ std::vector<AnthropicMessageContentPart> imageContentParts(const std::vector<Url
     std::vector<AnthropicMessageContentPart> parts;
     parts.reserve(payloads.size());
     for (AnthropicPreparedImagePayload& payload : payloads) {
-        parts.push_back(AnthropicMessageContentPart::imagePart(payload.mediaType, LLMPayloadText(payload.base64Data())));
-        // Each payload's bytes go as soon as its Base64 exists.
-        payload.data = {};
+        // The bytes move into the part; their Base64 is written only into the request body.
+        parts.push_back(AnthropicMessageContentPart::imagePart(std::move(payload.mediaType),
+                                                               LLMPayloadText::base64(std::move(payload.data))));
     }
     return parts;
 }

@@ -29,7 +29,7 @@ inline constexpr std::string_view anthropicVersion = "2023-06-01";
 /// Where the client sends its requests: the build's Anthropic address by default.
 struct Service {
     Url apiBaseURL = llmProviderAPIBaseURL(LLMProvider::anthropic);
-    LLMProviderConnection connection;
+    LLMProviderConnection connection{};
 };
 
 /// Judges an answer: the problem as one sentence for the model, or none.
@@ -37,17 +37,17 @@ using ValidationError = std::function<std::optional<std::string>(const std::stri
 
 /// `requestMessageText`'s arguments.
 struct MessageTextRequest {
-    std::string apiKey;
-    std::string model; ///< sent exactly as given
-    std::string systemPrompt;
-    std::vector<AnthropicMessageContentPart> userContent;
+    std::string apiKey{};
+    std::string model{}; ///< sent exactly as given
+    std::string systemPrompt{};
+    std::vector<AnthropicMessageContentPart> userContent{};
     double temperature = 0;
     int maxTokens = 0; ///< the requested completion limit, before the model's floor
-    std::optional<LLMJSONSchema> responseSchema;
-    std::optional<ValidationError> validationError;
+    std::optional<LLMJSONSchema> responseSchema{};
+    std::optional<ValidationError> validationError{};
     /// Follows the validator's problem in the repair request; without it a
     /// rejected answer fails at once.
-    std::optional<std::string> retryInstruction;
+    std::optional<std::string> retryInstruction{};
 };
 
 /// The answer text with the usage of every request made (at most four: two

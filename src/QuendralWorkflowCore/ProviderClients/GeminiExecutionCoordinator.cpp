@@ -292,10 +292,9 @@ std::vector<GeminiContentPart> imageContentParts(const std::vector<Url>& imageUR
     std::vector<GeminiContentPart> parts;
     parts.reserve(imageURLs.size());
     for (const Url& imageURL : imageURLs) {
-        const VisionPreparedImageData prepared = VisionInputImagePreparer::prepareForGemini(imageURL);
-        std::string base64;
-        crypto::appendBase64(base64, prepared.data.data(), prepared.data.size());
-        parts.push_back(GeminiContentPart::imagePart(prepared.mediaType, LLMPayloadText(std::move(base64))));
+        VisionPreparedImageData prepared = VisionInputImagePreparer::prepareForGemini(imageURL);
+        parts.push_back(GeminiContentPart::imagePart(std::move(prepared.mediaType),
+                                                     LLMPayloadText::base64(std::move(prepared.data))));
     }
     return parts;
 }

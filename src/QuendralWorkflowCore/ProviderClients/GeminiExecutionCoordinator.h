@@ -45,7 +45,7 @@ struct Service {
     Url apiBaseURL = llmProviderAPIBaseURL(LLMProvider::google);
     /// Its cancellation ends generate-content and key-test requests, never a
     /// cache creation, which other callers may be waiting for.
-    LLMProviderConnection connection;
+    LLMProviderConnection connection{};
     GeminiExplicitCachedContentStore* cacheStore = nullptr; ///< explicitCacheStore() when null
 
     GeminiExplicitCachedContentStore& store() const { return cacheStore ? *cacheStore : explicitCacheStore(); }
@@ -56,21 +56,21 @@ using ValidationError = std::function<std::optional<std::string>(const std::stri
 
 /// `requestMessageText`'s arguments.
 struct MessageTextRequest {
-    std::string apiKey; ///< trimmed by the caller, who also rejects a blank key
-    std::string model;
-    std::vector<GeminiContentPart> userContent; ///< the request's own prompt text and photos
+    std::string apiKey{}; ///< trimmed by the caller, who also rejects a blank key
+    std::string model{};
+    std::vector<GeminiContentPart> userContent{}; ///< the request's own prompt text and photos
     /// Sent before the user content, or held in an explicit cache. Blank text
     /// parts are dropped.
-    std::vector<GeminiContentPart> sharedCachedPrefix;
-    std::optional<std::string> explicitCacheKey; ///< no explicit cache without one
+    std::vector<GeminiContentPart> sharedCachedPrefix{};
+    std::optional<std::string> explicitCacheKey{}; ///< no explicit cache without one
     double temperature = 0;
-    std::optional<std::string> responseMIMEType;
-    std::optional<LLMJSONSchema> responseSchema;
-    std::optional<GeminiMediaResolution> mediaResolution;
-    std::optional<ValidationError> validationError;
+    std::optional<std::string> responseMIMEType{};
+    std::optional<LLMJSONSchema> responseSchema{};
+    std::optional<GeminiMediaResolution> mediaResolution{};
+    std::optional<ValidationError> validationError{};
     /// Follows the validator's problem in the re-ask; without it a rejected
     /// answer fails at once.
-    std::optional<std::string> retryInstruction;
+    std::optional<std::string> retryInstruction{};
 };
 
 /// The answer text with the usage of every answer that counted; at most 8
@@ -87,14 +87,14 @@ bool shouldRetryWithoutExplicitCache(const OpenAIItemIdentifierError& error);
 
 /// `generateContent`'s arguments.
 struct GenerateContentRequest {
-    std::string apiKey;
-    std::string model;
-    std::vector<GeminiContentPart> parts;
+    std::string apiKey{};
+    std::string model{};
+    std::vector<GeminiContentPart> parts{};
     double temperature = 0;
-    std::optional<std::string> responseMIMEType;
-    std::optional<LLMJSONSchema> responseSchema;
-    std::optional<GeminiMediaResolution> mediaResolution;
-    std::optional<std::string> cachedContentName;
+    std::optional<std::string> responseMIMEType{};
+    std::optional<LLMJSONSchema> responseSchema{};
+    std::optional<GeminiMediaResolution> mediaResolution{};
+    std::optional<std::string> cachedContentName{};
 };
 
 /// One generate-content request (POST, 60 seconds). The answer is the texts of
@@ -110,10 +110,10 @@ LLMOperationResult<std::string> generateContent(const GenerateContentRequest& re
 
 /// `createCachedContent`'s arguments.
 struct CachedContentCreation {
-    std::string apiKey;
-    std::string model;
-    std::vector<GeminiContentPart> sharedCachedPrefix;
-    std::string explicitCacheKey; ///< where the outcome is recorded in the store
+    std::string apiKey{};
+    std::string model{};
+    std::vector<GeminiContentPart> sharedCachedPrefix{};
+    std::string explicitCacheKey{}; ///< where the outcome is recorded in the store
 };
 
 /// Creates an explicit cache of the prefix ("300s") and records it in the

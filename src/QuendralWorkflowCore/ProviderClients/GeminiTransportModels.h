@@ -90,10 +90,10 @@ struct GeminiThinkingConfiguration {
 
 struct GeminiGenerationConfig {
     double temperature = 0; ///< always sent
-    std::optional<std::string> response_mime_type;
-    std::optional<LLMJSONSchema> response_json_schema; ///< in its own JSON form
-    std::optional<GeminiMediaResolution> media_resolution;
-    std::optional<GeminiThinkingConfiguration> thinkingConfig;
+    std::optional<std::string> response_mime_type{};
+    std::optional<LLMJSONSchema> response_json_schema{}; ///< in its own JSON form
+    std::optional<GeminiMediaResolution> media_resolution{};
+    std::optional<GeminiThinkingConfiguration> thinkingConfig{};
 
     friend bool operator==(const GeminiGenerationConfig&, const GeminiGenerationConfig&) = default;
 };

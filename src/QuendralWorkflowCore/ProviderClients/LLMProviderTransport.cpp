@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -28,21 +29,29 @@ Url providerTransportOrigin(const char* text)
 }
 
 /// True when the text can stand between JSON quotes as it is: printable ASCII
-/// without quote or backslash. Base64 and data addresses always can.
+/// without quote or backslash. Base64 and data addresses always can. Photo
+/// payloads run to tens of megabytes, so eight bytes are judged at a time.
 bool providerTransportIsVerbatimJson(const std::string& text)
 {
-    // No early exit inside a block, so that the compiler can vectorise it.
-    constexpr std::size_t block = 4096;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t start = 0; start < text.size(); start += block) {
-        const std::size_t end = std::min(text.size(), start + block);
-        unsigned bad = 0;
-        for (std::size_t i = start; i < end; ++i) {
-            const unsigned char c = bytes[i];
-            bad |= static_cast<unsigned>(c < 0x20) | static_cast<unsigned>(c >= 0x7F) |
-                   static_cast<unsigned>(c == '"') | static_cast<unsigned>(c == '\\');
-        }
-        if (bad != 0) return false;
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    // A byte of the word is zero (the classic "has zero byte" test), for words
+    // whose bytes are all below 0x80.
+    const auto hasZeroByte = [](std::uint64_t word) { return ((word - ones) & ~word & highs) != 0; };
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + i, 8);
+        // 0x7F and above: the high bit, or 0x7F itself; control characters: below 0x20.
+        if ((word & highs) != 0 || hasZeroByte(word ^ (ones * 0x7F))) return false;
+        if (((word - ones * 0x20) & ~word & highs) != 0) return false;
+        if (hasZeroByte(word ^ (ones * '"')) || hasZeroByte(word ^ (ones * '\\'))) return false;
+    }
+    for (; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') return false;
     }
     return true;
 }
@@ -73,9 +82,77 @@ Url llmProviderAPIBaseURL(LLMProvider provider)
 // ---------------------------------------------------------------------------
 // LLMPayloadText
 
-LLMPayloadText::LLMPayloadText() : text_(std::make_shared<const std::string>()) {}
+struct LLMPayloadText::Storage {
+    std::string prefix;              ///< Base64 payloads: what precedes the Base64
+    std::vector<std::uint8_t> bytes; ///< Base64 payloads: what the Base64 encodes
+    bool base64 = false;
+    std::once_flag spelledOut;
+    std::string text; ///< the whole text; for Base64 payloads only once asked for
+};
 
-LLMPayloadText::LLMPayloadText(std::string text) : text_(std::make_shared<const std::string>(std::move(text))) {}
+LLMPayloadText::LLMPayloadText() : LLMPayloadText(std::string()) {}
+
+LLMPayloadText::LLMPayloadText(std::string text) : storage_(std::make_shared<Storage>())
+{
+    storage_->text = std::move(text);
+}
+
+LLMPayloadText::LLMPayloadText(std::shared_ptr<Storage> storage) : storage_(std::move(storage)) {}
+
+LLMPayloadText LLMPayloadText::base64(std::vector<std::uint8_t> bytes, std::string prefix)
+{
+    // The writer copies a Base64 payload into a body unescaped; a prefix that
+    // would need escaping makes it a plain text payload instead.
+    if (!providerTransportIsVerbatimJson(prefix)) {
+        std::string text = std::move(prefix);
+        crypto::appendBase64(text, bytes.data(), bytes.size());
+        return LLMPayloadText(std::move(text));
+    }
+    auto storage = std::make_shared<Storage>();
+    storage->prefix = std::move(prefix);
+    storage->bytes = std::move(bytes);
+    storage->base64 = true;
+    return LLMPayloadText(std::move(storage));
+}
+
+const std::string& LLMPayloadText::str() const
+{
+    if (storage_->base64) {
+        std::call_once(storage_->spelledOut, [&] {
+            std::string text(size(), '\0');
+            writeTo(text.data());
+            storage_->text = std::move(text);
+        });
+    }
+    return storage_->text;
+}
+
+std::size_t LLMPayloadText::size() const
+{
+    if (!storage_->base64) return storage_->text.size();
+    return storage_->prefix.size() + crypto::base64EncodedLength(storage_->bytes.size());
+}
+
+bool LLMPayloadText::isBase64() const { return storage_->base64; }
+
+void LLMPayloadText::writeTo(char* out) const
+{
+    if (!storage_->base64) {
+        std::memcpy(out, storage_->text.data(), storage_->text.size());
+        return;
+    }
+    std::memcpy(out, storage_->prefix.data(), storage_->prefix.size());
+    crypto::base64EncodeInto(out + storage_->prefix.size(), storage_->bytes.data(), storage_->bytes.size());
+}
+
+bool operator==(const LLMPayloadText& a, const LLMPayloadText& b)
+{
+    if (a.storage_ == b.storage_) return true;
+    if (a.storage_->base64 && b.storage_->base64) {
+        return a.storage_->prefix == b.storage_->prefix && a.storage_->bytes == b.storage_->bytes;
+    }
+    return a.size() == b.size() && a.str() == b.str();
+}
 
 // ---------------------------------------------------------------------------
 // LLMRequestBodyWriter
@@ -89,7 +166,7 @@ LLMRequestBodyWriter::LLMRequestBodyWriter()
 
 std::string LLMRequestBodyWriter::placeholder(const LLMPayloadText& payload)
 {
-    payloads_.push_back(&payload.str());
+    payloads_.push_back(payload);
     return marker_ + std::to_string(payloads_.size() - 1) + "@@";
 }
 
@@ -100,8 +177,8 @@ std::vector<std::uint8_t> LLMRequestBodyWriter::encode(const Json& skeleton) con
     struct Splice {
         std::size_t begin = 0; ///< first character of the placeholder (after its quote)
         std::size_t end = 0;   ///< one past its last character (before its quote)
-        const std::string* payload = nullptr;
-        std::optional<std::string> escaped; ///< only for payloads that need escaping
+        const LLMPayloadText* payload = nullptr;
+        std::optional<std::string> escaped; ///< only for text that needs escaping
     };
     std::vector<Splice> splices;
     std::size_t total = frame.size();
@@ -117,25 +194,34 @@ std::vector<std::uint8_t> LLMRequestBodyWriter::encode(const Json& skeleton) con
             index = index * 10 + static_cast<std::size_t>(frame[i] - '0');
         }
         if (!numeric || index >= payloads_.size()) continue;
-        Splice splice{at + 1, close + 2, payloads_[index], std::nullopt};
-        if (!providerTransportIsVerbatimJson(*splice.payload)) {
-            std::string quoted = providerTransportCompactJson(Json(*splice.payload));
+        Splice splice{at + 1, close + 2, &payloads_[index], std::nullopt};
+        // Base64 payloads (their prefix judged when they were made) never need
+        // escaping; other text is judged here.
+        const LLMPayloadText& payload = *splice.payload;
+        if (!payload.isBase64() && !providerTransportIsVerbatimJson(payload.str())) {
+            std::string quoted = providerTransportCompactJson(Json(payload.str()));
             splice.escaped = quoted.substr(1, quoted.size() - 2);
         }
-        const std::size_t length = splice.escaped ? splice.escaped->size() : splice.payload->size();
+        const std::size_t length = splice.escaped ? splice.escaped->size() : payload.size();
         total = total - (splice.end - splice.begin) + length;
         splices.push_back(std::move(splice));
     }
 
+    // One allocation of the exact size; the Base64 of photos is written
+    // straight into it from their bytes.
     std::vector<std::uint8_t> body(total);
-    auto* out = reinterpret_cast<char*>(body.data());
+    char* out = reinterpret_cast<char*>(body.data());
     std::size_t from = 0;
     for (const Splice& splice : splices) {
         std::memcpy(out, frame.data() + from, splice.begin - from);
         out += splice.begin - from;
-        const std::string& text = splice.escaped ? *splice.escaped : *splice.payload;
-        std::memcpy(out, text.data(), text.size());
-        out += text.size();
+        if (splice.escaped) {
+            std::memcpy(out, splice.escaped->data(), splice.escaped->size());
+            out += splice.escaped->size();
+        } else {
+            splice.payload->writeTo(out);
+            out += splice.payload->size();
+        }
         from = splice.end;
     }
     std::memcpy(out, frame.data() + from, frame.size() - from);

@@ -27,30 +27,39 @@ Url llmProviderAPIBaseURL(LLMProvider provider);
 /// How a provider client reaches its service. The default sends through the
 /// process's shared client and cannot be cancelled.
 struct LLMProviderConnection {
-    std::shared_ptr<HttpClient> httpClient; ///< the process's shared client when null
+    std::shared_ptr<HttpClient> httpClient = nullptr; ///< the process's shared client when null
     /// When given and cancelled, a request in flight ends with HttpError (cancelled).
     const CancellationToken* cancellation = nullptr;
 };
 
 /// Immutable text shared by every copy that holds it: the Base64 of a photo,
 /// which a request carries again when it is copied for a re-ask or a retry
-/// without the prompt cache. Compared by content.
+/// without the prompt cache. A photo's text can be held as its bytes: the
+/// Base64 is then written straight into the request body, and only spelled
+/// out as text when someone asks for it. Compared by content.
 class LLMPayloadText {
 public:
     LLMPayloadText();
     explicit LLMPayloadText(std::string text);
+    /// `prefix` followed by the standard Base64 (padded, no line breaks) of `bytes`.
+    static LLMPayloadText base64(std::vector<std::uint8_t> bytes, std::string prefix = {});
 
-    const std::string& str() const { return *text_; }
-    std::size_t size() const { return text_->size(); }
-    bool empty() const { return text_->empty(); }
+    /// The whole text (spelled out once, on first use, for a Base64 payload).
+    const std::string& str() const;
+    /// Its length in characters, without spelling it out.
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
+    /// True for a Base64 payload: its text never needs escaping in JSON.
+    bool isBase64() const;
+    /// Writes the text to `out`, which has room for exactly size() characters.
+    void writeTo(char* out) const;
 
-    friend bool operator==(const LLMPayloadText& a, const LLMPayloadText& b)
-    {
-        return a.text_ == b.text_ || *a.text_ == *b.text_;
-    }
+    friend bool operator==(const LLMPayloadText& a, const LLMPayloadText& b);
 
 private:
-    std::shared_ptr<const std::string> text_;
+    struct Storage;
+    explicit LLMPayloadText(std::shared_ptr<Storage> storage);
+    std::shared_ptr<Storage> storage_;
 };
 
 /// Writes a request body whose photo payloads run to tens of megabytes. The
@@ -61,8 +70,8 @@ class LLMRequestBodyWriter {
 public:
     LLMRequestBodyWriter();
 
-    /// The text to put into the JSON tree where `payload` belongs. The payload
-    /// must outlive `encode`.
+    /// The text to put into the JSON tree where `payload` belongs. The writer
+    /// keeps the payload alive (a copy shares its storage).
     std::string placeholder(const LLMPayloadText& payload);
 
     /// `skeleton` as compact JSON with every placeholder replaced by its
@@ -71,7 +80,7 @@ public:
 
 private:
     std::string marker_;
-    std::vector<const std::string*> payloads_;
+    std::vector<LLMPayloadText> payloads_; ///< copies share the payloads' storage
 };
 
 namespace LLMProviderTransport {

@@ -17,15 +17,10 @@ namespace {
 constexpr double openAIExecutionKeyTestTimeoutSeconds = 60;
 constexpr int openAIExecutionKeyTestTokenLimit = 256;
 
-/// "data:<type>;base64,<Base64>" written into one allocation.
-LLMPayloadText openAIExecutionDataURL(const VisionPreparedImageData& prepared)
+/// "data:<type>;base64,<Base64>", its Base64 written only into the request body.
+LLMPayloadText openAIExecutionDataURL(VisionPreparedImageData prepared)
 {
-    const std::string prefix = "data:" + prepared.mediaType + ";base64,";
-    std::string url;
-    url.reserve(prefix.size() + crypto::base64EncodedLength(prepared.data.size()));
-    url += prefix;
-    crypto::appendBase64(url, prepared.data.data(), prepared.data.size());
-    return LLMPayloadText(std::move(url));
+    return LLMPayloadText::base64(std::move(prepared.data), "data:" + prepared.mediaType + ";base64,");
 }
 
 } // namespace
@@ -99,10 +94,9 @@ std::vector<OpenAIChatCompletionContentPart> imageContentParts(const std::vector
     std::vector<OpenAIChatCompletionContentPart> parts;
     parts.reserve(imageURLs.size());
     for (const Url& imageURL : imageURLs) {
-        // One prepared photo at a time: its bytes are freed once its Base64 is written.
-        const VisionPreparedImageData prepared = VisionInputImagePreparer::prepareForOpenAI(imageURL);
         parts.push_back(OpenAIChatCompletionContentPart::imagePart(
-            openAIExecutionDataURL(prepared), includeDetail ? std::optional(detail) : std::nullopt));
+            openAIExecutionDataURL(VisionInputImagePreparer::prepareForOpenAI(imageURL)),
+            includeDetail ? std::optional(detail) : std::nullopt));
     }
     return parts;
 }

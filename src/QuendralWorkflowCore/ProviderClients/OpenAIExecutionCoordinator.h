@@ -34,17 +34,17 @@ using ValidationError = std::function<std::optional<std::string>(const std::stri
 
 /// `requestChatCompletionText`'s arguments.
 struct ChatCompletionTextRequest {
-    std::string apiKey; ///< sent as given (the callers trim it)
-    OpenAIChatCompletionRequest requestBody;
+    std::string apiKey{}; ///< sent as given (the callers trim it)
+    OpenAIChatCompletionRequest requestBody{};
     OpenAIChatAPIConfiguration apiConfiguration = OpenAIChatAPIConfiguration::openAI();
-    std::optional<ValidationError> validationError;
+    std::optional<ValidationError> validationError{};
     /// Follows the validator's problem in the re-ask; without it a rejected
     /// answer fails at once.
-    std::optional<std::string> retryInstruction;
+    std::optional<std::string> retryInstruction{};
     /// The completion-token limit of the re-send after an empty answer (raised
     /// only, never lowered); without it the same body is sent again.
-    std::optional<int> emptyResponseRetryMaxTokens;
-    LLMProviderConnection connection;
+    std::optional<int> emptyResponseRetryMaxTokens{};
+    LLMProviderConnection connection{};
 };
 
 /// Sends one request (POST to the chat-completions endpoint, "Authorization:
@@ -88,10 +88,10 @@ std::string testAPIKey(const std::string& apiKey,
 
 /// `testChatCompletionAPIKey`'s arguments.
 struct ChatCompletionKeyTest {
-    std::string apiKey;
-    std::string model; ///< "kimi-k3" for Moonshot
-    OpenAIChatAPIConfiguration apiConfiguration;
-    LLMProviderConnection connection;
+    std::string apiKey{};
+    std::string model{}; ///< "kimi-k3" for Moonshot
+    OpenAIChatAPIConfiguration apiConfiguration{};
+    LLMProviderConnection connection{};
 };
 
 /// Tests a key with a minimal completion ("Reply with OK.") under the

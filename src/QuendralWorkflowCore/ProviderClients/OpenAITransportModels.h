@@ -102,15 +102,15 @@ constexpr std::optional<OpenAIVisionImageDetail> openAIVisionImageDetailFromRawV
 /// copies. Built with designated initialisers; `supportsPromptCacheKey` has no
 /// meaningful default and is always named.
 struct OpenAIChatAPIConfiguration {
-    Url modelsEndpointURL;          ///< GET: the models a key can use (key test)
-    Url chatCompletionsEndpointURL; ///< POST
+    Url modelsEndpointURL{};          ///< GET: the models a key can use (key test)
+    Url chatCompletionsEndpointURL{}; ///< POST
     OpenAIChatCompletionTokenLimitField tokenLimitField = OpenAIChatCompletionTokenLimitField::maxCompletionTokens;
-    OpenAIChatCompletionTemperatureStrategy temperatureStrategy;
-    std::optional<bool> enableThinking;                                    ///< sent as `enable_thinking`
-    std::optional<OpenAIChatCompletionThinkingMode> thinkingMode;          ///< sent as `thinking`
-    std::optional<OpenAIChatCompletionReasoningEffort> reasoningEffort;    ///< sent as `reasoning_effort`
-    std::optional<int> minimumCompletionTokens;    ///< floor of the limit of ordinary requests
-    std::optional<int> validationCompletionTokens; ///< floor of the limit of the key test
+    OpenAIChatCompletionTemperatureStrategy temperatureStrategy{};
+    std::optional<bool> enableThinking{};                                    ///< sent as `enable_thinking`
+    std::optional<OpenAIChatCompletionThinkingMode> thinkingMode{};          ///< sent as `thinking`
+    std::optional<OpenAIChatCompletionReasoningEffort> reasoningEffort{};    ///< sent as `reasoning_effort`
+    std::optional<int> minimumCompletionTokens{};    ///< floor of the limit of ordinary requests
+    std::optional<int> validationCompletionTokens{}; ///< floor of the limit of the key test
     bool supportsPromptCacheKey = false;   ///< the endpoint accepts `prompt_cache_key`
     bool supportsStructuredOutputs = true; ///< the endpoint accepts a "json_schema" `response_format`
     bool supportsVisionImageDetail = true; ///< the endpoint accepts `detail` on image parts
@@ -197,16 +197,16 @@ struct OpenAIChatCompletionRequest {
 
     /// What a request is built from (the rules are on the constructor).
     struct Parameters {
-        std::string model;
-        std::vector<OpenAIChatCompletionMessage> messages;
-        std::optional<double> temperature;
+        std::string model{};
+        std::vector<OpenAIChatCompletionMessage> messages{};
+        std::optional<double> temperature{};
         int maxTokens = 0;
         OpenAIChatCompletionTokenLimitField tokenLimitField = OpenAIChatCompletionTokenLimitField::maxCompletionTokens;
-        std::optional<bool> enableThinking;
-        std::optional<OpenAIChatCompletionThinkingMode> thinkingMode;
-        std::optional<OpenAIChatCompletionReasoningEffort> reasoningEffort;
-        std::optional<std::string> promptCacheKey;
-        std::optional<OpenAIChatCompletionResponseFormat> responseFormat;
+        std::optional<bool> enableThinking{};
+        std::optional<OpenAIChatCompletionThinkingMode> thinkingMode{};
+        std::optional<OpenAIChatCompletionReasoningEffort> reasoningEffort{};
+        std::optional<std::string> promptCacheKey{};
+        std::optional<OpenAIChatCompletionResponseFormat> responseFormat{};
     };
 
     std::string model;

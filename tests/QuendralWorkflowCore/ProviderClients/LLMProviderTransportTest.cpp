@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Json.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/ProviderTestHelpers.h"
 
 namespace quendral {
@@ -45,6 +48,25 @@ TEST(LLMProviderTransportTest, BodyWriterSplicesPayloadsIntoCompactJson)
     EXPECT_EQ(body.capacity(), body.size()) << "written into a body of the exact size";
 }
 
+TEST(LLMProviderTransportTest, EveryCharacterThatNeedsEscapingIsFoundWhereverItStands)
+{
+    // Payloads are judged eight bytes at a time; each awkward character is
+    // tried at every position of the words and of the tail.
+    for (const std::string awkward : {"\"", "\\", "\n", "\x1f", "\x7f", "\xc3\xa9"}) {
+        for (std::size_t at = 0; at < 20; ++at) {
+            std::string text(20, 'Q');
+            text.replace(at, 1, awkward);
+            const LLMPayloadText payload(text);
+            LLMRequestBodyWriter writer;
+            const Json skeleton = {{"data", writer.placeholder(payload)}};
+            const auto body = writer.encode(skeleton);
+            const auto parsed = tryParseJson(std::string(body.begin(), body.end()));
+            ASSERT_TRUE(parsed) << "at " << at;
+            EXPECT_EQ((*parsed)["data"], text) << "at " << at;
+        }
+    }
+}
+
 TEST(LLMProviderTransportTest, PayloadCopiesShareTheirText)
 {
     const LLMPayloadText original(std::string(1000, 'A'));
@@ -53,6 +75,29 @@ TEST(LLMProviderTransportTest, PayloadCopiesShareTheirText)
     EXPECT_EQ(copy, LLMPayloadText(std::string(1000, 'A')));
     EXPECT_NE(copy, LLMPayloadText("B"));
     EXPECT_TRUE(LLMPayloadText().empty());
+}
+
+TEST(LLMProviderTransportTest, Base64PayloadsAreWrittenStraightFromTheirBytes)
+{
+    const LLMPayloadText photo = LLMPayloadText::base64(bytesOf("abcd"), "data:image/png;base64,");
+    EXPECT_TRUE(photo.isBase64());
+    EXPECT_EQ(photo.size(), std::string("data:image/png;base64,YWJjZA==").size());
+    EXPECT_EQ(photo, LLMPayloadText("data:image/png;base64,YWJjZA=="));
+    EXPECT_EQ(photo.str(), "data:image/png;base64,YWJjZA==");
+    EXPECT_EQ(LLMPayloadText::base64({}), LLMPayloadText());
+
+    LLMRequestBodyWriter writer;
+    const Json skeleton = {{"url", writer.placeholder(photo)}, {"data", writer.placeholder(LLMPayloadText::base64(bytesOf("xyz")))}};
+    const auto body = writer.encode(skeleton);
+    EXPECT_EQ(std::string(body.begin(), body.end()), R"({"data":"eHl6","url":"data:image/png;base64,YWJjZA=="})");
+
+    // A prefix that JSON must escape turns the payload into plain text.
+    const LLMPayloadText quoted = LLMPayloadText::base64(bytesOf("abcd"), "say \"hi\" ");
+    EXPECT_FALSE(quoted.isBase64());
+    LLMRequestBodyWriter quotedWriter;
+    const Json quotedSkeleton = {{"t", quotedWriter.placeholder(quoted)}};
+    const auto quotedBody = quotedWriter.encode(quotedSkeleton);
+    EXPECT_EQ(parseJson(std::string(quotedBody.begin(), quotedBody.end()))["t"], "say \"hi\" YWJjZA==");
 }
 
 TEST(LLMProviderTransportTest, ErrorMessageOfARefusedAnswer)
@@ -104,6 +149,24 @@ TEST(LLMProviderTransportTest, SecretsAreTakenOutOfMessages)
     HttpResponse garbled{200, {}, bytesOf("{\"broken\": AIzaSecret")};
     const auto decoding = thrownBy<JsonReadError>([&] { T::parseBody(garbled, "AIzaSecret"); });
     EXPECT_EQ(std::string(decoding.what()).find("AIzaSecret"), std::string::npos);
+}
+
+TEST(LLMProviderTransportTest, ARequestEndsWhenItsRunIsStopped)
+{
+    LoopbackHttpServer server;
+    server.enqueue(ScriptedResponse::json("{}").withDelay(std::chrono::milliseconds(5000)));
+    CancellationToken token;
+    HttpRequest request;
+    request.url = server.url("/v1/models");
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        token.cancel();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const auto error = thrownBy<HttpError>([&] { T::send({.cancellation = &token}, request, "key"); });
+    stopper.join();
+    EXPECT_EQ(error.kind(), HttpErrorKind::cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
 }
 
 } // namespace
