@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "QuendralDomain/AIProviders/LLMUsageDomain.h"
@@ -208,5 +209,69 @@ std::vector<std::string> uniqueCaseInsensitiveStrings(const std::vector<std::str
 /// key (the text before ":", compared ignoring case) and new keys appended.
 std::vector<std::string> mergingBrowseFilters(const std::vector<std::string>& base,
                                               const std::vector<std::string>& overridingWith);
+
+// ---------------------------------------------------------------------------
+// The second market pricing of a row, with its final category and filters
+
+/// What the refined search is built from and judged against.
+struct MarketRefinementInput {
+    const DraftBuilderMarketPricingCoordinator::Response& initialPricing;
+    const EbayBrowseSearchConfiguration& initialBrowseConfiguration;
+    /// The part flag when the first pricing ran, and now.
+    bool initialIsPart = false;
+    bool isPart = false;
+    std::string searchTerm{};
+    std::string catalogSearchTerm{};
+    std::string title{};
+    /// The texts just before the listing projection was adopted.
+    std::string preProjectionSearchTerm{};
+    std::string preProjectionCatalogSearchTerm{};
+    std::string preProjectionTitle{};
+    std::string itemName{};
+    std::string confidence{};
+    std::string detectedIdentifierValue{};
+    std::string detectedIdentifierType{};
+    std::string fallbackPrice{};
+    std::string categoryID{};
+    /// The pricing-condition plan's filters.
+    std::string exactFilter{};
+    std::string compatibleFilter{};
+    std::vector<std::string> marketVariantFilters{};
+    std::string trustedEPID{};
+};
+
+/// The row's pricing as the refinement leaves it.
+struct MarketRefinementState {
+    DraftBuilderMarketPricingCoordinator::Response market{};
+    std::string resolvedEPID{};
+    std::string epidLookupSource{};
+    std::vector<std::string> decisionTrace{};
+};
+
+/// Why the first pricing may not stand for the item as it is now known.
+struct InitialPricingCompatibility {
+    bool isVariantCompatible = true;
+    /// The item turned out to be a loose part after the first pricing.
+    bool becamePartAfterInitialPricing = false;
+};
+
+/// Whether `refined` replaces `initial`. A refined lookup that produced no
+/// snapshot never replaces a first pricing that has one, unless the item
+/// became a part after the first pricing: a failed lookup is no better
+/// evidence than a first pricing that only lacked a filter.
+bool shouldAdoptRefinedMarketPricing(const DraftBuilderMarketPricingCoordinator::Response& initial,
+                                     const DraftBuilderMarketPricingCoordinator::Response& refined,
+                                     InitialPricingCompatibility compatibility = {});
+
+/// Retry the concise identification query when the refined query found no
+/// priced comparables although the first one did.
+bool shouldRetrySimplifiedMarketPricing(const DraftBuilderMarketPricingCoordinator::Response& initial,
+                                        const DraftBuilderMarketPricingCoordinator::Response& refined,
+                                        std::string_view initialSearchTerm, std::string_view refinedSearchTerm);
+
+/// Runs the refined search (and at most an expansion and a retry) when it is
+/// worth it, and keeps the stronger pricing in `state`. Never throws.
+void refineMarketPricing(const Request& request, const MarketRefinementInput& input, const Dependencies& dependencies,
+                         const LogClosures& log, MarketRefinementState& state);
 
 } // namespace quendral::DraftBuilderRowCoordinator
