@@ -66,7 +66,7 @@ void BM_DraftBuilderRowLocalWork(benchmark::State& benchState)
     request.note = "Complete set, box opened once.";
     request.availableEbayCategories = rowBenchmarkCategories();
     request.availableEbayCategoryIndex = EbayCategoryCandidateIndex::shared(*request.availableEbayCategories);
-    request.categoryFieldCatalog = std::make_shared<const EbayCategoryFieldCatalogSnapshot>();
+    request.categoryFieldCatalog = std::make_shared<EbayCategoryFieldCatalogSnapshot>();
 
     const EbayBrowseMarketSnapshot snapshot = rowBenchmarkSnapshot();
     DraftBuilderRowCoordinator::Dependencies dependencies;

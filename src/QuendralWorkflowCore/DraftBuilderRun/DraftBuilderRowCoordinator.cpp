@@ -69,8 +69,25 @@ struct RowState {
     bool corroborationMissing = false;
     bool confidenceLowered = false;
     RowFieldValues fieldValues{};
+    /// Present once the row's category resolved a policy.
+    std::optional<EbayResolvedCategoryPolicy> categoryPolicy{};
+    std::vector<EbayCategoryConditionMetadata> conditionMetadata{};
     std::string listingDescription{};
     std::string genericPartIdentity{};
+    EbayListingProjection projection{};
+    std::string preProjectionTitle{};
+    std::string preProjectionSearchTerm{};
+    std::string preProjectionCatalogSearchTerm{};
+    std::string exactConditionFilter{};
+    std::string compatibleConditionFilter{};
+    std::vector<std::string> marketVariantFilters{};
+};
+
+/// The condition a row is priced under and its Browse filters.
+struct RowPricingConditionPlan {
+    std::string selectedCondition{};
+    std::string exactFilter{};
+    std::string compatibleFilter{};
 };
 
 /// The log closures of a row, each skipped when absent.
@@ -411,6 +428,138 @@ void applyGuardBlock(const Request& request, RowState& state)
         {suggestions.notes, "Identity needs seller verification; unverified exact item specifics were left blank."});
 }
 
+/// The category's item specifics projected into the listing texts; the
+/// projection's texts are adopted at once.
+void applyListingProjection(RowState& state)
+{
+    ItemRunSuggestions& suggestions = state.suggestions;
+    const std::string conditionHint = !state.fieldValues.ebayConditionGuess.empty()
+                                          ? state.fieldValues.ebayConditionGuess
+                                          : state.market.ebayDominantCondition;
+    state.projection = EbayListingProjectionCoordinator::makeProjection(
+        *state.categoryPolicy, {.fieldValuesByName = state.fieldValues.ebayCategoryFieldValuesByName,
+                                .conditionMetadata = state.conditionMetadata,
+                                .conditionHint = conditionHint,
+                                .itemNameFallback = suggestions.itemName,
+                                .titleFallback = suggestions.ebayTitleSuggestion,
+                                .searchTermFallback = suggestions.ebaySearchTerm,
+                                .catalogSearchTermFallback = suggestions.ebayCatalogSearchTerm,
+                                .titleCharacterLimit = 80});
+    state.preProjectionTitle = suggestions.ebayTitleSuggestion;
+    state.preProjectionSearchTerm = suggestions.ebaySearchTerm;
+    state.preProjectionCatalogSearchTerm = suggestions.ebayCatalogSearchTerm;
+    if (!state.projection.title.empty()) suggestions.ebayTitleSuggestion = state.projection.title;
+    if (!state.projection.searchTerm.empty()) suggestions.ebaySearchTerm = state.projection.searchTerm;
+    if (!state.projection.catalogSearchTerm.empty()) {
+        suggestions.ebayCatalogSearchTerm = state.projection.catalogSearchTerm;
+    }
+}
+
+/// After the text refinement: part wording, the pricing condition and the
+/// filters the refined market search applies.
+void adoptListingProjection(RowState& state, const RowPricingConditionPlan& plan, const RowLog& log)
+{
+    ItemRunSuggestions& suggestions = state.suggestions;
+    if (state.isPart) {
+        suggestions.productVariant = "parts";
+        suggestions.ebayCatalogSearchTerm.clear();
+        suggestions.ebaySearchTerm = rowPartSearchTerm(suggestions.ebaySearchTerm);
+    }
+    const std::string variant = state.isPart ? std::string("parts") : std::string(rawValue(state.projection.productVariant));
+    state.exactConditionFilter = plan.exactFilter;
+    state.compatibleConditionFilter = plan.compatibleFilter;
+    state.marketVariantFilters = mergingBrowseFilters(
+        state.projection.browseFilters,
+        plan.exactFilter.empty() ? std::vector<std::string>{} : std::vector<std::string>{plan.exactFilter});
+    state.decisionTrace.push_back("product_variant=" + variant);
+    if (!plan.exactFilter.empty()) {
+        state.decisionTrace.push_back(
+            "pricing_condition=" + text::replacingAll(text::replacingAll(plan.selectedCondition, "|", "/"), ";", ","));
+        state.decisionTrace.push_back("pricing_condition_filter=" + plan.exactFilter);
+        log.line("eBay Pricing Condition: " + plan.selectedCondition);
+        log.line("eBay Pricing Condition Filter: " + plan.exactFilter);
+    }
+    if (!state.projection.usedFieldNames.empty()) {
+        state.decisionTrace.push_back("listing_projection_fields=" + text::join(state.projection.usedFieldNames, "|"));
+    }
+    log.line("eBay Product Variant: " + std::string(rawValue(state.projection.productVariant)));
+    log.line("Category-Aware Title: " + suggestions.ebayTitleSuggestion);
+    log.line("Category-Aware Search Term: " + suggestions.ebaySearchTerm);
+    for (const std::string& warning : state.projection.warnings) log.line("WARNING: " + warning);
+    if (!text::equalsCaseInsensitive(suggestions.ebayTitleSuggestion, state.preProjectionTitle)) {
+        state.decisionTrace.push_back("listing_title_refined=true");
+    }
+}
+
+/// The category-aware title, search terms and description; each proposed text
+/// is taken only when it passes its quality check.
+void refineListingText(const Request& request, const LLMConfiguration& configuration,
+                       const Dependencies& dependencies, RowState& state, const RowLog& log)
+{
+    if (request.stopRequested) {
+        state.decisionTrace.push_back("listing_text_refinement=skipped_stop_requested");
+        return;
+    }
+    ItemRunSuggestions& suggestions = state.suggestions;
+    const RowFieldValues& fieldValues = state.fieldValues;
+    log.modelCallStarted();
+    LLMOperationResult<EbayListingTextRefinement> answer;
+    try {
+        if (!dependencies.refineListingTextUsingSelectedLLM) {
+            throw std::runtime_error("Listing text refinement is unavailable.");
+        }
+        answer = dependencies.refineListingTextUsingSelectedLLM(
+            {.configuration = configuration,
+             .categoryPath = state.categoryPath,
+             .categoryID = state.categoryID,
+             .categoryPolicyMarkdown = EbayCategoryPolicyCoordinator::promptMarkdown(*state.categoryPolicy),
+             .itemName = suggestions.itemName,
+             .currentTitle = suggestions.ebayTitleSuggestion,
+             .currentSearchTerm = suggestions.ebaySearchTerm,
+             .currentCatalogSearchTerm = suggestions.ebayCatalogSearchTerm,
+             .currentDescription = state.listingDescription,
+             .descriptionInstructions = request.additionalContextInstructions,
+             .fieldValuesByName = fieldValues.ebayCategoryFieldValuesByName});
+    } catch (const std::exception& error) {
+        log.modelCallFailed(error);
+        state.decisionTrace.push_back("listing_text_refinement=failed_retained_initial");
+        log.line("WARNING: Category-aware listing text refinement failed; retained initial text: " +
+                 log.sanitized(error.what()));
+        return;
+    }
+    recordRowUsage(state, answer.usage, LLMUsageStage::listingTextRefinement, log);
+    log.modelCallSucceeded();
+    const EbayListingTextQualityCoordinator::Resolution resolution = EbayListingTextQualityCoordinator::resolve(
+        {.proposed = answer.value,
+         .itemName = suggestions.itemName,
+         .currentTitle = suggestions.ebayTitleSuggestion,
+         .currentSearchTerm = suggestions.ebaySearchTerm,
+         .currentCatalogSearchTerm = suggestions.ebayCatalogSearchTerm,
+         .currentDescription = state.listingDescription,
+         .titleCharacterLimit = 80});
+    namespace Operational = SellerProvidedOperationalEvidenceCoordinator;
+    suggestions.ebayTitleSuggestion = Operational::sanitizedCompactListingText(resolution.title, request.note);
+    suggestions.ebaySearchTerm = Operational::sanitizedCompactListingText(resolution.searchTerm, request.note);
+    suggestions.ebayCatalogSearchTerm =
+        Operational::sanitizedCompactListingText(resolution.catalogSearchTerm, request.note);
+    suggestions.ebaySearchTerm = EbayComparableSearchTermCoordinator::normalizedQuery(
+        suggestions.ebaySearchTerm, suggestions.itemName, suggestions.ebayCatalogSearchTerm);
+    std::vector<std::string> evidence{suggestions.itemName, suggestions.ebayTitleSuggestion, suggestions.ebaySearchTerm,
+                                      suggestions.notes};
+    const std::vector<std::string> pairs = rowFieldPairs(fieldValues.ebayCategoryFieldValuesByName);
+    evidence.insert(evidence.end(), pairs.begin(), pairs.end());
+    const std::string description = ListingDescriptionPostprocessingCoordinator::normalizedDescription(
+        resolution.description, fieldValues.ebayConditionGuess, request.note, request.additionalContextInstructions,
+        text::join(evidence, " "));
+    const auto outcome = [](bool accepted) { return accepted ? "accepted" : "retained"; };
+    state.decisionTrace.push_back(std::string("listing_text_refinement=title:") + outcome(resolution.acceptedTitle) +
+                                  ",search:" + outcome(resolution.acceptedSearchTerm) +
+                                  ",catalog:" + outcome(resolution.acceptedCatalogSearchTerm) +
+                                  ",description:" + outcome(resolution.acceptedDescription));
+    for (const std::string& reason : resolution.rejectionReasons) log.line("WARNING: Category-aware " + reason + ".");
+    state.listingDescription = description;
+}
+
 Response finishRow(const Request& request, RowState& state, const RowLog& log)
 {
     namespace Identity = EbayIdentityEvidenceCoordinator;
@@ -686,6 +835,42 @@ Response run(const Request& request, const LLMConfiguration& configuration, cons
     // EPID is the trusted one (none for a part).
     state.fieldValues.trustedResolvedEPID = state.isPart ? std::string() : state.resolvedEPID;
     applyGuardBlock(request, state);
+    if (state.categoryPolicy) {
+        applyListingProjection(state);
+        refineListingText(request, configuration, dependencies, state, log);
+        adoptListingProjection(state, RowPricingConditionPlan{}, log);
+        MarketRefinementState pricing{.market = state.market,
+                                      .resolvedEPID = state.resolvedEPID,
+                                      .epidLookupSource = state.epidLookupSource,
+                                      .decisionTrace = state.decisionTrace};
+        const ItemRunSuggestions& suggestions = state.suggestions;
+        refineMarketPricing(request,
+                            {.initialPricing = state.market,
+                             .initialBrowseConfiguration = state.initialBrowseConfiguration,
+                             .initialIsPart = state.initialIsPart,
+                             .isPart = state.isPart,
+                             .searchTerm = suggestions.ebaySearchTerm,
+                             .catalogSearchTerm = suggestions.ebayCatalogSearchTerm,
+                             .title = suggestions.ebayTitleSuggestion,
+                             .preProjectionSearchTerm = state.preProjectionSearchTerm,
+                             .preProjectionCatalogSearchTerm = state.preProjectionCatalogSearchTerm,
+                             .preProjectionTitle = state.preProjectionTitle,
+                             .itemName = suggestions.itemName,
+                             .confidence = suggestions.confidence,
+                             .detectedIdentifierValue = state.detectedIdentifierValue,
+                             .detectedIdentifierType = state.detectedIdentifierType,
+                             .fallbackPrice = state.fallbackPrice,
+                             .categoryID = state.categoryID,
+                             .exactFilter = state.exactConditionFilter,
+                             .compatibleFilter = state.compatibleConditionFilter,
+                             .marketVariantFilters = state.marketVariantFilters,
+                             .trustedEPID = state.fieldValues.trustedResolvedEPID},
+                            dependencies, closures, pricing);
+        state.market = std::move(pricing.market);
+        state.resolvedEPID = std::move(pricing.resolvedEPID);
+        state.epidLookupSource = std::move(pricing.epidLookupSource);
+        state.decisionTrace = std::move(pricing.decisionTrace);
+    }
     return finishRow(request, state, log);
 }
 

@@ -78,7 +78,9 @@ struct StageEbayConfiguration {
 
 using SharedCategoryList = std::shared_ptr<const std::vector<EbayCategoryOption>>;
 using SharedCategoryIndex = std::shared_ptr<const EbayCategoryCandidateIndex>;
-using SharedCategoryFieldCatalog = std::shared_ptr<const EbayCategoryFieldCatalogSnapshot>;
+/// One catalog per run, updated in place by the field requirements stage as
+/// rows fetch entries (rows run one at a time), so no row copies it.
+using SharedCategoryFieldCatalog = std::shared_ptr<EbayCategoryFieldCatalogSnapshot>;
 
 /// One row to process, built by the run loop.
 struct Request {

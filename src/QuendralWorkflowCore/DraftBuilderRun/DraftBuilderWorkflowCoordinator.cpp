@@ -64,7 +64,7 @@ DraftBuilderRunCoordinator::Request loopRequest(const Request& request)
         .categoryFieldRequirementsConfiguration = userStage,
         .fieldValueEbayConfiguration = userStage,
         .initialCategoryFieldCatalog =
-            std::make_shared<const EbayCategoryFieldCatalogSnapshot>(preparation.ebayCategoryFieldCatalog),
+            std::make_shared<EbayCategoryFieldCatalogSnapshot>(preparation.ebayCategoryFieldCatalog),
     });
 }
 
