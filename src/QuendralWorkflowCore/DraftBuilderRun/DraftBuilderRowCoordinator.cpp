@@ -66,6 +66,7 @@ struct RowState {
     std::string requiredFields{};
     std::string recommendedFields{};
     std::string optionalFields{};
+    bool hasExternalCorroboration = false;
     bool corroborationMissing = false;
     bool confidenceLowered = false;
     RowFieldValues fieldValues{};
@@ -372,6 +373,56 @@ void runInitialPricing(const Request& request, const Dependencies& dependencies,
     state.decisionTrace = state.market.ebayDecisionTraceParts;
     state.resolvedEPID = state.market.ebayResolvedEPID;
     state.epidLookupSource = state.market.ebayEPIDLookupSource;
+}
+
+/// Reconciles the product variant with the category and decides whether a
+/// part's exact identity is corroborated by anything beyond the model.
+void reconcileProductVariant(const Request& request, RowState& state, const RowLog& log)
+{
+    namespace Identity = EbayIdentityEvidenceCoordinator;
+    ItemRunSuggestions& suggestions = state.suggestions;
+    const std::string variant = EbayProductVariantEvidenceCoordinator::resolvedVariant(
+        suggestions.productVariant,
+        {suggestions.itemName, suggestions.ebayTitleSuggestion, suggestions.ebaySearchTerm,
+         suggestions.ebayCatalogSearchTerm, suggestions.notes, request.note},
+        state.categoryPath);
+    if (variant != suggestions.productVariant) state.decisionTrace.push_back("product_variant_reconciled=" + variant);
+    suggestions.productVariant = variant;
+    state.isPart = EbayProductVariantEvidenceCoordinator::isParts(variant);
+
+    const MarketPricingResponse& initial = state.market;
+    state.hasExternalCorroboration =
+        (initial.ebayAnalyzedListingCount && *initial.ebayAnalyzedListingCount >= 2) ||
+        (!text::isBlank(initial.ebayMatchedItemID) && text::equalsCaseInsensitive(initial.ebayItemIDMatchConfidence, "high"));
+    const Identity::PartIdentityEvidence evidence{.productVariant = variant,
+                                                  .detectedIdentifierType = state.detectedIdentifierType,
+                                                  .detectedIdentifierValue = state.detectedIdentifierValue,
+                                                  .hasExternalIdentityCorroboration = state.hasExternalCorroboration,
+                                                  .sellerProvidedFieldValuesByName = request.knownFieldValuesByFieldName};
+    const std::string calibrated = Identity::calibratedPartIdentityConfidence(suggestions.confidence, evidence);
+    state.corroborationMissing = Identity::isUncorroboratedPartIdentity(evidence);
+    if (state.corroborationMissing) {
+        state.decisionTrace.push_back("identity_corroboration=not_found");
+        log.line("Identification Corroboration: exact part identity has no external match or seller-provided "
+                 "confirmation.");
+    }
+    state.confidenceLowered = !text::equalsCaseInsensitive(calibrated, text::trimmed(suggestions.confidence));
+    if (state.confidenceLowered) {
+        suggestions.confidence = calibrated;
+        state.decisionTrace.push_back("identity_confidence=uncorroborated_part_medium");
+        log.line("Identification Confidence: lowered to Medium because the exact part identity had no external match; "
+                 "the specific identity was preserved.");
+    }
+    if (state.isPart) {
+        state.detectedIdentifierType.clear();
+        state.detectedIdentifierValue.clear();
+        state.resolvedEPID.clear();
+        suggestions.ebayCatalogSearchTerm.clear();
+        suggestions.ebaySearchTerm = rowPartSearchTerm(suggestions.ebaySearchTerm);
+        state.epidLookupSource.clear();
+    } else {
+        state.epidLookupSource = initial.ebayEPIDLookupSource;
+    }
 }
 
 /// The guards on the field values the row keeps. Without a category policy
@@ -831,6 +882,7 @@ Response run(const Request& request, const LLMConfiguration& configuration, cons
     cleanIdentification(request, state);
     applyInitialProjection(request, state);
     runInitialPricing(request, dependencies, closures, state);
+    reconcileProductVariant(request, state, log);
     // Until the field values stage answers for the row, the first pricing's
     // EPID is the trusted one (none for a part).
     state.fieldValues.trustedResolvedEPID = state.isPart ? std::string() : state.resolvedEPID;

@@ -209,6 +209,20 @@ TEST(DraftBuilderRowCoordinatorTest, LoosePartIsSearchedAsAReplacementPartWithou
     EXPECT_EQ(named.pricingRequests[0].searchTerm.rfind("replacement part"), std::string::npos);
 }
 
+TEST(DraftBuilderRowCoordinatorTest, PartIdentifiedOnlyByTheModelIsMarkedUncorroboratedOnce)
+{
+    RowFixture fixture;
+    fixture.suggestions.productVariant = "parts";
+    const Response response = fixture.run();
+    const std::string& trace = response.rowResult.ebayDecisionTrace;
+    EXPECT_NE(trace.find("identity_corroboration=not_found -> identity_confidence=uncorroborated_part_medium"),
+              std::string::npos);
+    EXPECT_EQ(trace.find("identity_corroboration=not_found"), trace.rfind("identity_corroboration=not_found"));
+    EXPECT_EQ(response.rowResult.modelConfidence, "Medium");
+    EXPECT_TRUE(fixture.logged("Identification Confidence: lowered to Medium because the exact part identity had no "
+                               "external match; the specific identity was preserved."));
+}
+
 TEST(DraftBuilderRowCoordinatorTest, TextAndFilterOperations)
 {
     EXPECT_EQ(mergedInstructions({"  a ", "", " \n", "b"}), "a\n\nb");
