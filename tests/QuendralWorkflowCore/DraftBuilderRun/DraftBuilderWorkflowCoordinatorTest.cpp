@@ -30,6 +30,9 @@ struct WorkflowFixture {
     int stopFromCheck = 0;
     bool saveFails = false;
     std::optional<DraftBuilderRunCoordinator::Request> loopRequestSeen;
+    std::vector<const void*> categoryListsSeen;
+    std::vector<const void*> categoryIndexesSeen;
+    std::vector<const void*> catalogsSeen;
 
     WorkflowFixture()
     {
@@ -50,6 +53,9 @@ struct WorkflowFixture {
         Dependencies dependencies;
         dependencies.runDependencies.runRow = [this](const DraftBuilderRowCoordinator::Request& rowRequest) {
             const std::size_t index = static_cast<std::size_t>(rowRequest.itemNumber - 1);
+            categoryListsSeen.push_back(rowRequest.availableEbayCategories.get());
+            categoryIndexesSeen.push_back(rowRequest.availableEbayCategoryIndex.get());
+            catalogsSeen.push_back(rowRequest.categoryFieldCatalog.get());
             DraftBuilderRowCoordinator::Response response;
             response.rowResult.rowID = rowRequest.row.id;
             response.rowResult.ebayDecisionTrace = traces[index];
@@ -119,6 +125,14 @@ TEST(DraftBuilderWorkflowCoordinatorTest, FinishedRunCountsAttentionRowsAndNames
     EXPECT_EQ(fixture.loopRequestSeen->marketplaceID, "EBAY_AU");
     EXPECT_EQ(fixture.loopRequestSeen->pricingConfiguration.marketplaceID, "EBAY_AU");
     EXPECT_EQ(fixture.loopRequestSeen->availableEbayCategories->size(), 1u);
+    // One category list, one scoring index and one field catalog per run, shared by every row.
+    ASSERT_EQ(fixture.categoryListsSeen.size(), 3u);
+    for (std::size_t row = 1; row < 3; ++row) {
+        EXPECT_EQ(fixture.categoryListsSeen[row], fixture.categoryListsSeen[0]);
+        EXPECT_EQ(fixture.categoryIndexesSeen[row], fixture.categoryIndexesSeen[0]);
+        EXPECT_EQ(fixture.catalogsSeen[row], fixture.catalogsSeen[0]);
+    }
+    EXPECT_NE(fixture.categoryIndexesSeen[0], nullptr);
 }
 
 TEST(DraftBuilderWorkflowCoordinatorTest, StopSaveFailureAndExhaustedBalance)
