@@ -51,6 +51,65 @@ std::optional<std::string> readLeafFileText(const std::filesystem::path& file)
     }
 }
 
+// Splits at the same line breaks as text::lines (U+000A to U+000D, U+0085,
+// U+2028, U+2029) without copying every line: the file is read many times.
+template <class Visit>
+void forEachLeafFileLine(std::string_view content, Visit visit)
+{
+    std::size_t start = 0;
+    std::size_t index = 0;
+    while (index < content.size()) {
+        const auto c = static_cast<unsigned char>(content[index]);
+        std::size_t breakLength = 0;
+        if (c >= '\n' && c <= '\r') {
+            breakLength = 1;
+        } else if (c == 0xC2 && index + 1 < content.size() && static_cast<unsigned char>(content[index + 1]) == 0x85) {
+            breakLength = 2;
+        } else if (c == 0xE2 && index + 2 < content.size() && static_cast<unsigned char>(content[index + 1]) == 0x80 &&
+                   (static_cast<unsigned char>(content[index + 2]) == 0xA8 ||
+                    static_cast<unsigned char>(content[index + 2]) == 0xA9)) {
+            breakLength = 3;
+        }
+        if (breakLength == 0) {
+            ++index;
+            continue;
+        }
+        visit(content.substr(start, index - start));
+        index += breakLength;
+        start = index;
+    }
+    visit(content.substr(start));
+}
+
+bool isAsciiLeafText(std::string_view line)
+{
+    for (unsigned char c : line) {
+        if (c >= 0x80) return false;
+    }
+    return true;
+}
+
+std::string_view asciiTrimmedLeafText(std::string_view text)
+{
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// The common all-ASCII line is trimmed without decoding; any other goes the general way.
+std::optional<EbayCategoryOption> parseLeafLineFast(std::string_view line)
+{
+    if (!isAsciiLeafText(line)) return parseStoredCategoryLine(line);
+    const std::string_view trimmed = asciiTrimmedLeafText(line);
+    if (trimmed.empty() || trimmed.front() == '#') return std::nullopt;
+    const auto tab = trimmed.find('\t');
+    if (tab == std::string_view::npos) return EbayCategoryOption{"", std::string(trimmed)};
+    const std::string_view path = asciiTrimmedLeafText(trimmed.substr(tab + 1));
+    if (path.empty()) return std::nullopt;
+    return EbayCategoryOption{std::string(asciiTrimmedLeafText(trimmed.substr(0, tab))), std::string(path)};
+}
+
 bool isWholeSecondsIso8601(const Json& value)
 {
     return value.is_string() && !text::contains(value.get_ref<const std::string&>(), ".");
@@ -132,22 +191,27 @@ std::optional<EbayCategoryOption> parseStoredCategoryLine(std::string_view line)
 std::vector<EbayCategoryOption> parseStoredCategories(std::string_view content)
 {
     std::vector<EbayCategoryOption> options;
-    for (const auto& line : text::lines(content)) {
-        if (auto option = parseStoredCategoryLine(line)) options.push_back(std::move(*option));
-    }
+    options.reserve(content.size() / 48);
+    forEachLeafFileLine(content, [&options](std::string_view line) {
+        if (auto option = parseLeafLineFast(line)) options.push_back(std::move(*option));
+    });
     return EbayCategoryHierarchyCoordinator::uniqueSortedByPath(std::move(options));
 }
 
 std::string headerCategoryTreeID(std::string_view content)
 {
     constexpr std::string_view label = "# category_tree_id:";
-    for (const auto& line : text::lines(content)) {
+    std::string found;
+    forEachLeafFileLine(content, [&found, label](std::string_view line) {
+        if (!found.empty()) return;
+        // Only header lines can match; skip the rest without decoding them.
+        const std::string_view start = asciiTrimmedLeafText(line.substr(0, std::min<std::size_t>(line.size(), 64)));
+        if (start.empty() || start.front() != '#') return;
         const std::string trimmed = text::trimmed(line);
-        if (!text::startsWithCaseInsensitive(trimmed, label)) continue;
-        const auto colon = trimmed.find(':');
-        if (std::string id = text::trimmed(std::string_view(trimmed).substr(colon + 1)); !id.empty()) return id;
-    }
-    return {};
+        if (!text::startsWithCaseInsensitive(trimmed, label)) return;
+        found = text::trimmed(std::string_view(trimmed).substr(trimmed.find(':') + 1));
+    });
+    return found;
 }
 
 std::vector<EbayCategoryOption> loadStoredCategories(const std::filesystem::path& file)

@@ -10,6 +10,31 @@ namespace quendral {
 
 namespace Storage = EbayCategoryHierarchyStorageCoordinator;
 
+namespace {
+
+// Ids are ASCII digits in practice; compare those without Unicode case folding.
+bool leafIDEquals(std::string_view stored, std::string_view wanted)
+{
+    const auto isAscii = [](std::string_view text) {
+        for (unsigned char c : text) {
+            if (c >= 0x80) return false;
+        }
+        return true;
+    };
+    if (!isAscii(stored) || !isAscii(wanted)) return text::equalsCaseInsensitive(stored, wanted);
+    if (stored.size() != wanted.size()) return false;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        auto a = static_cast<unsigned char>(stored[i]);
+        auto b = static_cast<unsigned char>(wanted[i]);
+        if (a >= 'A' && a <= 'Z') a = static_cast<unsigned char>(a + 32);
+        if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + 32);
+        if (a != b) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 EbayLeafCategoryFile::EbayLeafCategoryFile(std::filesystem::path file) : file_(std::move(file)) {}
 
 std::shared_ptr<const EbayLeafCategoryFile::Contents> EbayLeafCategoryFile::contents() const
@@ -65,7 +90,7 @@ std::optional<EbayCategoryOption> EbayLeafCategoryFile::categoryWithID(std::stri
     if (wanted.empty()) return std::nullopt;
     const auto current = contents();
     for (const auto& option : current->categories) {
-        if (text::equalsCaseInsensitive(option.categoryID, wanted)) return option;
+        if (leafIDEquals(option.categoryID, wanted)) return option;
     }
     return std::nullopt;
 }
