@@ -161,6 +161,17 @@ std::string makeHierarchyText(const EbayCategoryHierarchySnapshot& hierarchy, Da
     return out;
 }
 
+void saveHierarchy(const EbayCategoryHierarchySnapshot& hierarchy, Date syncedAt, const std::filesystem::path& categoryFile,
+                   const std::filesystem::path& metadataFile)
+{
+    files::writeAtomically(categoryFile, makeHierarchyText(hierarchy, syncedAt));
+    // The sidecar and line 5 of the file carry the same whole second.
+    const Date wholeSeconds = std::chrono::time_point_cast<std::chrono::seconds>(syncedAt);
+    saveMetadata({hierarchy.marketplaceID, hierarchy.categoryTreeID, hierarchy.categoryTreeVersion, wholeSeconds,
+                  static_cast<long long>(hierarchy.leafCategories.size())},
+                 metadataFile);
+}
+
 void saveMetadata(const Metadata& metadata, const std::filesystem::path& file)
 {
     files::writeAtomically(file, prettySorted(Json(metadata)));

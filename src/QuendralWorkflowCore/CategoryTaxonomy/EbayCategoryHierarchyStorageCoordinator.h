@@ -47,6 +47,12 @@ struct RefreshDecision {
 /// Line breaks and tabs inside values become spaces, so every leaf stays one line.
 std::string makeHierarchyText(const EbayCategoryHierarchySnapshot& hierarchy, Date syncedAt);
 
+/// Writes a downloaded hierarchy: the leaf-category file first, then its
+/// sidecar, each replaced atomically; throws the file error. The list is
+/// fetched again when lost, so nothing is kept aside.
+void saveHierarchy(const EbayCategoryHierarchySnapshot& hierarchy, Date syncedAt, const std::filesystem::path& categoryFile,
+                   const std::filesystem::path& metadataFile);
+
 /// Pretty-printed with sorted keys, replaced atomically; throws the file error.
 void saveMetadata(const Metadata& metadata, const std::filesystem::path& file);
 /// Nothing when the file is missing, unreadable or does not decode.

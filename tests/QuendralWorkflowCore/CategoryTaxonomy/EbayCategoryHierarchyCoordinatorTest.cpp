@@ -167,6 +167,23 @@ TEST(EbayCategoryHierarchyCoordinatorTest, FailuresStopBeforeAnythingIsSentOrPas
     EXPECT_TRUE(H::fetchHierarchy(h.request(), h.dependencies()).leafCategories.empty());
 }
 
+TEST(EbayCategoryHierarchyCoordinatorTest, ATreeNestedTooDeepIsADecodeFailureNotACrash)
+{
+    HierarchyHarness h;
+    h.taxonomy.setDefaultTree("EBAY_US", "0", "1");
+    constexpr int levels = 100'000;
+    std::string body = R"({"categoryTreeId":"0","categoryTreeVersion":"1","rootCategoryNode":)";
+    for (int i = 0; i < levels; ++i) body += R"({"childCategoryTreeNodes":[)";
+    body += R"({"category":{"categoryId":"1","categoryName":"Deep"}})";
+    for (int i = 0; i < levels; ++i) body += "]}";
+    body += "}";
+    h.taxonomy.setTree("0", std::move(body));
+    const auto error = hierarchyFailure([&] { H::fetchHierarchy(h.request(), h.dependencies()); });
+    EXPECT_TRUE(EbayRequestRuntimeCoordinator::isResponseDecodeFailure(error)) << error.message().substr(0, 200);
+    EXPECT_TRUE(error.message().starts_with("eBay category tree response decode failed: data_corrupted key=childCategoryTreeNodes"))
+        << error.message().substr(0, 200);
+}
+
 TEST(EbayCategoryHierarchyCoordinatorTest, DuplicatePathsKeepTheFirstUnlessOnlyALaterOneHasAnId)
 {
     const auto unique = H::uniqueSortedByPath({{"", "b \\ X"}, {"1", "A \\ Y"}, {"2", "b \\ X"}, {"3", "A \\ Y"}, {"", "B \\ Z"}});
