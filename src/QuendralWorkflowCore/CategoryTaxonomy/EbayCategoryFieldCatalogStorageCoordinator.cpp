@@ -93,12 +93,11 @@ void saveMetadata(const EbayCategoryFieldCatalogMetadata& summary, const std::fi
     files::writeAtomically(file, prettySorted(Json(summary)));
 }
 
-bool isEntryCurrent(const EbayCategoryFieldCatalogEntry& entry, std::string_view expectedCategoryTreeID, Date asOf,
-                    std::string_view timeZoneID)
+bool isEntryCurrent(const EbayCategoryFieldCatalogEntry& entry, const CurrencyRequest& request)
 {
-    const std::string expected = text::trimmed(expectedCategoryTreeID);
+    const std::string expected = text::trimmed(request.expectedCategoryTreeID);
     if (!expected.empty() && text::trimmed(entry.categoryTreeID) != expected) return false;
-    return date::isSameDay(entry.syncedAt, asOf, timeZoneID);
+    return date::isSameDay(entry.syncedAt, request.asOf, request.timeZoneID);
 }
 
 } // namespace quendral::EbayCategoryFieldCatalogStorageCoordinator

@@ -41,11 +41,17 @@ void saveCatalog(const EbayCategoryFieldCatalogSnapshot& catalog, const std::fil
                  const std::filesystem::path& metadataFile);
 void saveMetadata(const EbayCategoryFieldCatalogMetadata& metadata, const std::filesystem::path& file);
 
+struct CurrencyRequest {
+    /// Blank: any tree.
+    std::string expectedCategoryTreeID{};
+    Date asOf{};
+    /// The calendar's time zone (an Olson id); empty: the user's current one.
+    std::string timeZoneID{};
+};
+
 /// Current when the trimmed expected tree (if not blank) equals the entry's
-/// trimmed tree and the entry was synced on the same calendar day as `asOf`
-/// in the time zone (empty: the user's current one).
-bool isEntryCurrent(const EbayCategoryFieldCatalogEntry& entry, std::string_view expectedCategoryTreeID, Date asOf,
-                    std::string_view timeZoneID = {});
+/// trimmed tree and the entry was synced on the same calendar day as `asOf`.
+bool isEntryCurrent(const EbayCategoryFieldCatalogEntry& entry, const CurrencyRequest& request);
 
 /// Whether any "syncedAt" or "generatedAt" text in the document carries a
 /// fraction of a second: such files were not written by this system.

@@ -161,15 +161,14 @@ std::string makeHierarchyText(const EbayCategoryHierarchySnapshot& hierarchy, Da
     return out;
 }
 
-void saveHierarchy(const EbayCategoryHierarchySnapshot& hierarchy, Date syncedAt, const std::filesystem::path& categoryFile,
-                   const std::filesystem::path& metadataFile)
+void saveHierarchy(const EbayCategoryHierarchySnapshot& hierarchy, Date syncedAt, const HierarchyFiles& where)
 {
-    files::writeAtomically(categoryFile, makeHierarchyText(hierarchy, syncedAt));
+    files::writeAtomically(where.categoryFile, makeHierarchyText(hierarchy, syncedAt));
     // The sidecar and line 5 of the file carry the same whole second.
     const Date wholeSeconds = std::chrono::time_point_cast<std::chrono::seconds>(syncedAt);
     saveMetadata({hierarchy.marketplaceID, hierarchy.categoryTreeID, hierarchy.categoryTreeVersion, wholeSeconds,
                   static_cast<long long>(hierarchy.leafCategories.size())},
-                 metadataFile);
+                 where.metadataFile);
 }
 
 void saveMetadata(const Metadata& metadata, const std::filesystem::path& file)

@@ -47,11 +47,16 @@ struct RefreshDecision {
 /// Line breaks and tabs inside values become spaces, so every leaf stays one line.
 std::string makeHierarchyText(const EbayCategoryHierarchySnapshot& hierarchy, Date syncedAt);
 
+/// Where one marketplace's leaf list lives.
+struct HierarchyFiles {
+    std::filesystem::path categoryFile{};
+    std::filesystem::path metadataFile{};
+};
+
 /// Writes a downloaded hierarchy: the leaf-category file first, then its
 /// sidecar, each replaced atomically; throws the file error. The list is
 /// fetched again when lost, so nothing is kept aside.
-void saveHierarchy(const EbayCategoryHierarchySnapshot& hierarchy, Date syncedAt, const std::filesystem::path& categoryFile,
-                   const std::filesystem::path& metadataFile);
+void saveHierarchy(const EbayCategoryHierarchySnapshot& hierarchy, Date syncedAt, const HierarchyFiles& files);
 
 /// Pretty-printed with sorted keys, replaced atomically; throws the file error.
 void saveMetadata(const Metadata& metadata, const std::filesystem::path& file);

@@ -47,15 +47,15 @@ void saveCoverageReport(const EbayCategoryPolicyCoverageReport& report, const st
     files::writeAtomically(file, prettySorted(Json(report)));
 }
 
-EbayCategoryPolicyCatalogSnapshot enrichedCatalog(const EbayCategoryPolicyCatalogSnapshot& catalog,
-                                                  const EbayCategoryFieldCatalogSnapshot& fieldCatalog,
-                                                  const EbayCategoryPolicyLibraryDocument* library, Date generatedAt)
+EbayCategoryPolicyCatalogSnapshot enrichedCatalog(const EnrichmentRequest& request)
 {
+    const auto& catalog = request.catalog;
+    const auto* library = request.library;
     EbayCategoryPolicyCatalogSnapshot result = catalog;
-    result.generatedAt = generatedAt;
+    result.generatedAt = request.generatedAt;
     std::shared_ptr<const EbayCategoryPolicyLibraryBundle> shared;
     const std::string catalogTreeID = text::trimmed(catalog.categoryTreeID);
-    for (const auto& [categoryID, entry] : fieldCatalog.categoriesByCategoryID) {
+    for (const auto& [categoryID, entry] : request.fieldCatalog.categoriesByCategoryID) {
         const std::string entryTreeID = text::trimmed(entry.categoryTreeID);
         if (!entryTreeID.empty() && !catalogTreeID.empty() && entryTreeID != catalogTreeID) continue;
         const auto existing = result.policiesByCategoryID.find(categoryID);

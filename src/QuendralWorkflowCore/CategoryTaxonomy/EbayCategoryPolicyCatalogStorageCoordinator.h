@@ -23,13 +23,19 @@ void saveCatalog(const EbayCategoryPolicyCatalogSnapshot& catalog, const std::fi
 std::optional<EbayCategoryPolicyCoverageReport> loadCoverageReport(const std::filesystem::path& file);
 void saveCoverageReport(const EbayCategoryPolicyCoverageReport& report, const std::filesystem::path& file);
 
+struct EnrichmentRequest {
+    const EbayCategoryPolicyCatalogSnapshot& catalog;
+    const EbayCategoryFieldCatalogSnapshot& fieldCatalog;
+    /// Absent: the shared library, which is the built-in one when the shipped
+    /// library cannot be loaded.
+    const EbayCategoryPolicyLibraryDocument* library = nullptr;
+    Date generatedAt{};
+};
+
 /// The catalog stamped with `generatedAt`, each policy that the field catalog
 /// has an entry for (of the same tree when both name one) resolved again with
 /// that entry's aspects and path (the policy's own path when the entry's is
-/// blank). Never adds a category. `library` absent: the shared library, which
-/// is the built-in one when the shipped library cannot be loaded.
-EbayCategoryPolicyCatalogSnapshot enrichedCatalog(const EbayCategoryPolicyCatalogSnapshot& catalog,
-                                                  const EbayCategoryFieldCatalogSnapshot& fieldCatalog,
-                                                  const EbayCategoryPolicyLibraryDocument* library, Date generatedAt);
+/// blank). Never adds a category.
+EbayCategoryPolicyCatalogSnapshot enrichedCatalog(const EnrichmentRequest& request);
 
 } // namespace quendral::EbayCategoryPolicyCatalogStorageCoordinator

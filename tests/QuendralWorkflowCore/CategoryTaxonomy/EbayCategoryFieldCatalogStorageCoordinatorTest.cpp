@@ -82,13 +82,16 @@ TEST(EbayCategoryFieldCatalogStorageCoordinatorTest, AnEntryIsCurrentOnItsOwnDay
 {
     const Date lateEvening = *date::parseIso8601("2026-03-01T23:59:00Z");
     auto entry = fieldCatalogEntry("1", 0, lateEvening);
-    EXPECT_TRUE(C::isEntryCurrent(entry, "0", *date::parseIso8601("2026-03-01T00:00:00Z"), "UTC"));
-    EXPECT_FALSE(C::isEntryCurrent(entry, "0", *date::parseIso8601("2026-03-02T00:01:00Z"), "UTC"));
-    EXPECT_TRUE(C::isEntryCurrent(entry, " 0 ", lateEvening, "UTC"));
-    EXPECT_FALSE(C::isEntryCurrent(entry, "1", lateEvening, "UTC"));
-    EXPECT_TRUE(C::isEntryCurrent(entry, "  ", lateEvening, "UTC"));
+    const auto current = [&entry](std::string tree, Date asOf) {
+        return C::isEntryCurrent(entry, {.expectedCategoryTreeID = std::move(tree), .asOf = asOf, .timeZoneID = "UTC"});
+    };
+    EXPECT_TRUE(current("0", *date::parseIso8601("2026-03-01T00:00:00Z")));
+    EXPECT_FALSE(current("0", *date::parseIso8601("2026-03-02T00:01:00Z")));
+    EXPECT_TRUE(current(" 0 ", lateEvening));
+    EXPECT_FALSE(current("1", lateEvening));
+    EXPECT_TRUE(current("  ", lateEvening));
     entry.categoryTreeID = "";
-    EXPECT_FALSE(C::isEntryCurrent(entry, "0", lateEvening, "UTC"));
+    EXPECT_FALSE(current("0", lateEvening));
 }
 
 } // namespace

@@ -89,7 +89,7 @@ TEST(EbayCategoryHierarchyStorageCoordinatorTest, StoredTreeIdAndCategoriesComeF
     writeLeafText(sidecar, R"({"categoryTreeID":"0","categoryTreeVersion":"1","leafCategoryCount":1,"marketplaceID":"EBAY_US","syncedAt":"2025-03-01T14:05:09.5Z"})");
     EXPECT_EQ(S::loadMetadata(sidecar), std::nullopt) << "only whole seconds are this file's form";
 
-    S::saveHierarchy(storageSnapshot(), syncTime + std::chrono::milliseconds(400), leaves, sidecar);
+    S::saveHierarchy(storageSnapshot(), syncTime + std::chrono::milliseconds(400), {leaves, sidecar});
     EXPECT_EQ(S::loadStoredCategories(leaves), storageSnapshot().leafCategories);
     EXPECT_EQ(S::loadMetadata(sidecar), (S::Metadata{"EBAY_US", "0", "130", syncTime, 2}));
     EXPECT_EQ(S::resolveCategoryOption({"  9355 ", "whatever"}, leaves), (EbayCategoryOption{"9355", "Cell Phones \\ Smartphones"}));
