@@ -31,7 +31,8 @@ constexpr int hierarchyLeafCount = 20;
 
 Json hierarchyBenchNode(int id, const std::string& name, int level, int parent)
 {
-    const std::string base = "https://api.ebay.com/commerce/taxonomy/v1/category_tree/0/get_category_subtree?category_id=";
+    const std::string base =
+        "https://api.ebay.com/commerce/taxonomy/v1/category_tree/0/get_category_subtree?category_id=";
     return Json{{"category", {{"categoryId", std::to_string(id)}, {"categoryName", name}}},
                 {"categoryTreeNodeLevel", level},
                 {"parentCategoryTreeNodeHref", base + std::to_string(parent)},
@@ -50,10 +51,15 @@ const std::vector<std::uint8_t>& hierarchyBenchTree()
             Json middles = Json::array();
             for (int m = 0; m < hierarchyMiddleCount; ++m) {
                 const int middleID = next++;
-                Json middle = hierarchyBenchNode(middleID, "Branch Category Of Related Goods & Supplies " + std::to_string(m), 2, topID);
+                Json middle = hierarchyBenchNode(
+                    middleID, "Branch Category Of Related Goods & Supplies " + std::to_string(m), 2, topID);
                 Json leaves = Json::array();
                 for (int l = 0; l < hierarchyLeafCount; ++l) {
-                    Json leaf = hierarchyBenchNode(next++, "Leaf Category Of Assorted Collectible Things, Parts & Accessories For Enthusiasts " + std::to_string(l), 3, middleID);
+                    Json leaf = hierarchyBenchNode(
+                        next++,
+                        "Leaf Category Of Assorted Collectible Things, Parts & Accessories For Enthusiasts " +
+                            std::to_string(l),
+                        3, middleID);
                     leaf["leafCategoryTreeNode"] = true;
                     leaves.push_back(std::move(leaf));
                 }
@@ -88,7 +94,8 @@ void BM_CategoryHierarchyDecodeAndFlatten(benchmark::State& state)
     const auto& body = hierarchyBenchTree();
     std::size_t leaves = 0;
     for (auto _ : state) {
-        const auto tree = EbayRequestRuntimeCoordinator::decodeResponse<EbayTaxonomyCategoryTreeResponse>(body, "eBay category tree");
+        const auto tree =
+            EbayRequestRuntimeCoordinator::decodeResponse<EbayTaxonomyCategoryTreeResponse>(body, "eBay category tree");
         leaves = EbayCategoryHierarchyCoordinator::leafCategories(tree).size();
         benchmark::DoNotOptimize(leaves);
     }
@@ -101,9 +108,10 @@ BENCHMARK(BM_CategoryHierarchyDecodeAndFlatten)->Unit(benchmark::kMillisecond)->
 std::filesystem::path hierarchyBenchLeafFile()
 {
     static const std::filesystem::path path = [] {
-        const auto tree = EbayRequestRuntimeCoordinator::decodeResponse<EbayTaxonomyCategoryTreeResponse>(hierarchyBenchTree(),
-                                                                                                         "eBay category tree");
-        const EbayCategoryHierarchySnapshot snapshot{"EBAY_US", "0", "130", EbayCategoryHierarchyCoordinator::leafCategories(tree)};
+        const auto tree = EbayRequestRuntimeCoordinator::decodeResponse<EbayTaxonomyCategoryTreeResponse>(
+            hierarchyBenchTree(), "eBay category tree");
+        const EbayCategoryHierarchySnapshot snapshot{"EBAY_US", "0", "130",
+                                                     EbayCategoryHierarchyCoordinator::leafCategories(tree)};
         auto file = std::filesystem::temp_directory_path() /
                     ("quendral-bench-" + std::to_string(::getpid()) + "-ebay-us-category-paths.txt");
         files::writeAtomically(file, EbayCategoryHierarchyStorageCoordinator::makeHierarchyText(snapshot, date::now()));

@@ -28,9 +28,9 @@ bool fakeTaxonomyAuthorized(const RecordedRequest& request)
 
 ScriptedResponse fakeTaxonomyUnauthorized()
 {
-    return FakeEbayService::restErrors(401, {{1001, "Invalid access token",
-                                              "Invalid access token. Check the value of the Authorization HTTP request header.",
-                                              "OAuth", "REQUEST"}});
+    return FakeEbayService::restErrors(
+        401, {{1001, "Invalid access token",
+               "Invalid access token. Check the value of the Authorization HTTP request header.", "OAuth", "REQUEST"}});
 }
 
 std::string fakeTaxonomyQueryValue(const RecordedRequest& request, std::string_view name)
@@ -66,13 +66,19 @@ FakeEbayTaxonomy::FakeEbayTaxonomy(FakeEbayService& ebay) : ebay_(ebay), state_(
             return FakeEbayService::restErrors(
                 400, {{62000, "Invalid value for the marketplace_id query parameter.", "", "API_TAXONOMY", "REQUEST"}});
         }
-        return ScriptedResponse::json(compact(Json{{"categoryTreeId", found->second.first},
-                                                   {"categoryTreeVersion", found->second.second}}));
+        return ScriptedResponse::json(
+            compact(Json{{"categoryTreeId", found->second.first}, {"categoryTreeVersion", found->second.second}}));
     });
 }
 
-std::string FakeEbayTaxonomy::defaultTreePath() { return "/commerce/taxonomy/v1/get_default_category_tree_id"; }
-std::string FakeEbayTaxonomy::treePath(const std::string& treeID) { return "/commerce/taxonomy/v1/category_tree/" + treeID; }
+std::string FakeEbayTaxonomy::defaultTreePath()
+{
+    return "/commerce/taxonomy/v1/get_default_category_tree_id";
+}
+std::string FakeEbayTaxonomy::treePath(const std::string& treeID)
+{
+    return "/commerce/taxonomy/v1/category_tree/" + treeID;
+}
 std::string FakeEbayTaxonomy::aspectsPath(const std::string& treeID)
 {
     return treePath(treeID) + "/get_item_aspects_for_category";
@@ -86,7 +92,8 @@ std::string FakeEbayTaxonomy::returnPoliciesPath(const std::string& marketplaceI
     return "/sell/metadata/v1/marketplace/" + marketplaceID + "/get_return_policies";
 }
 
-void FakeEbayTaxonomy::setDefaultTree(const std::string& marketplaceID, const std::string& treeID, const std::string& version)
+void FakeEbayTaxonomy::setDefaultTree(const std::string& marketplaceID, const std::string& treeID,
+                                      const std::string& version)
 {
     std::lock_guard lock(state_->mutex);
     state_->defaultTrees[marketplaceID] = {treeID, version};
@@ -149,13 +156,15 @@ void FakeEbayTaxonomy::setConditionPolicy(const std::string& marketplaceID, cons
         // Without a filter eBay answers every category; the fake answers the ones it knows.
         const auto ids = fakeFilterCategoryIDs(fakeTaxonomyQueryValue(request, "filter"));
         for (const auto& [id, policy] : known) {
-            if (ids.empty() || std::find(ids.begin(), ids.end(), id) != ids.end()) policies.push_back(parseJson(policy));
+            if (ids.empty() || std::find(ids.begin(), ids.end(), id) != ids.end())
+                policies.push_back(parseJson(policy));
         }
         return ScriptedResponse::json(compact(Json{{"itemConditionPolicies", policies}}));
     });
 }
 
-void FakeEbayTaxonomy::setReturnPolicy(const std::string& marketplaceID, const std::string& categoryID, std::string policyJson)
+void FakeEbayTaxonomy::setReturnPolicy(const std::string& marketplaceID, const std::string& categoryID,
+                                       std::string policyJson)
 {
     {
         std::lock_guard lock(state_->mutex);
@@ -168,7 +177,8 @@ void FakeEbayTaxonomy::setReturnPolicy(const std::string& marketplaceID, const s
         std::lock_guard lock(state->mutex);
         const auto ids = fakeFilterCategoryIDs(fakeTaxonomyQueryValue(request, "filter"));
         for (const auto& [id, policy] : state->returnPolicies[marketplaceID]) {
-            if (ids.empty() || std::find(ids.begin(), ids.end(), id) != ids.end()) policies.push_back(parseJson(policy));
+            if (ids.empty() || std::find(ids.begin(), ids.end(), id) != ids.end())
+                policies.push_back(parseJson(policy));
         }
         auto answer = ScriptedResponse::json(compact(Json{{"returnPolicies", policies}}));
         const auto accepted = request.header("Accept-Encoding");

@@ -51,14 +51,18 @@ bool hasFractionalCatalogDates(const Json& document)
     return false;
 }
 
-Date distantPast() { return date::earliestReadable; }
+Date distantPast()
+{
+    return date::earliestReadable;
+}
 
 std::optional<EbayCategoryFieldCatalogMetadata> loadMetadata(const std::filesystem::path& file)
 {
     return loadFieldCatalogRecord<EbayCategoryFieldCatalogMetadata>(file);
 }
 
-EbayCategoryFieldCatalogSnapshot loadCatalog(const std::filesystem::path& file, const std::filesystem::path& metadataFile,
+EbayCategoryFieldCatalogSnapshot loadCatalog(const std::filesystem::path& file,
+                                             const std::filesystem::path& metadataFile,
                                              std::string_view expectedMarketplaceID)
 {
     const auto summary = loadMetadata(metadataFile);
@@ -69,14 +73,15 @@ EbayCategoryFieldCatalogSnapshot loadCatalog(const std::filesystem::path& file, 
 
 EbayCategoryFieldCatalogSnapshot emptyCatalog(std::string categoryTreeID, std::string_view marketplaceID)
 {
-    return EbayCategoryFieldCatalogSnapshot{EbayMarketplace::resolve(marketplaceID).id, std::move(categoryTreeID),
-                                            distantPast(), {}};
+    return EbayCategoryFieldCatalogSnapshot{
+        EbayMarketplace::resolve(marketplaceID).id, std::move(categoryTreeID), distantPast(), {}};
 }
 
 EbayCategoryFieldCatalogMetadata metadata(const EbayCategoryFieldCatalogSnapshot& catalog)
 {
     long long fieldCount = 0;
-    for (const auto& [id, entry] : catalog.categoriesByCategoryID) fieldCount += static_cast<long long>(entry.fieldMetadata.size());
+    for (const auto& [id, entry] : catalog.categoriesByCategoryID)
+        fieldCount += static_cast<long long>(entry.fieldMetadata.size());
     return EbayCategoryFieldCatalogMetadata{catalog.marketplaceID, catalog.categoryTreeID, catalog.syncedAt,
                                             static_cast<long long>(catalog.categoriesByCategoryID.size()), fieldCount};
 }

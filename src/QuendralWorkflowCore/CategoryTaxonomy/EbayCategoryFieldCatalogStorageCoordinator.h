@@ -25,7 +25,8 @@ std::optional<EbayCategoryFieldCatalogMetadata> loadMetadata(const std::filesyst
 /// The stored catalog as it stands; when it cannot be read, an empty catalog
 /// for the summary's marketplace and tree, else for the expected marketplace
 /// (resolved to a supported one) and no tree.
-EbayCategoryFieldCatalogSnapshot loadCatalog(const std::filesystem::path& file, const std::filesystem::path& metadataFile,
+EbayCategoryFieldCatalogSnapshot loadCatalog(const std::filesystem::path& file,
+                                             const std::filesystem::path& metadataFile,
                                              std::string_view expectedMarketplaceID);
 
 /// No entries, the distant past, the marketplace resolved to a supported one.

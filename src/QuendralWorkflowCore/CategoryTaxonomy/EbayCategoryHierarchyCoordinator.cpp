@@ -58,9 +58,11 @@ void appendLeafCategories(const EbayTaxonomyCategoryTreeNode& node, std::vector<
     const bool isLeaf = node.leafCategoryTreeNode.value_or(!hasChildren);
     if (isLeaf) {
         std::string id = node.category ? text::trimmed(node.category->categoryId) : std::string();
-        if (!segments.empty() && !id.empty()) leaves.push_back({std::move(id), text::join(segments, hierarchyPathSeparator)});
+        if (!segments.empty() && !id.empty())
+            leaves.push_back({std::move(id), text::join(segments, hierarchyPathSeparator)});
     } else if (hasChildren) {
-        for (const auto& child : *node.childCategoryTreeNodes) appendLeafCategories(child, segments, leaves);
+        for (const auto& child : *node.childCategoryTreeNodes)
+            appendLeafCategories(child, segments, leaves);
     }
     if (pushed) segments.pop_back();
 }
@@ -90,7 +92,8 @@ std::vector<EbayCategoryOption> leafCategories(const EbayTaxonomyCategoryTreeRes
     std::vector<EbayCategoryOption> leaves;
     std::vector<std::string> segments;
     if (tree.rootCategoryNode.childCategoryTreeNodes) {
-        for (const auto& child : *tree.rootCategoryNode.childCategoryTreeNodes) appendLeafCategories(child, segments, leaves);
+        for (const auto& child : *tree.rootCategoryNode.childCategoryTreeNodes)
+            appendLeafCategories(child, segments, leaves);
     }
     return uniqueSortedByPath(std::move(leaves));
 }
@@ -117,9 +120,11 @@ EbayCategoryHierarchySnapshot fetchHierarchy(const Request& request, const Depen
     treeRequest.headers.emplace_back("Accept-Encoding", "gzip");
     const auto body =
         dependencies.performRequest(treeRequest, "eBay category tree request failed", request.requestLogger);
-    const auto tree = EbayRequestRuntimeCoordinator::decodeResponse<EbayTaxonomyCategoryTreeResponse>(body, "eBay category tree");
+    const auto tree =
+        EbayRequestRuntimeCoordinator::decodeResponse<EbayTaxonomyCategoryTreeResponse>(body, "eBay category tree");
 
-    return EbayCategoryHierarchySnapshot{marketplaceID, tree.categoryTreeId, tree.categoryTreeVersion, leafCategories(tree)};
+    return EbayCategoryHierarchySnapshot{marketplaceID, tree.categoryTreeId, tree.categoryTreeVersion,
+                                         leafCategories(tree)};
 }
 
 } // namespace quendral::EbayCategoryHierarchyCoordinator

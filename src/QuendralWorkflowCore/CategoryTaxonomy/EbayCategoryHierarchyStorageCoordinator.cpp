@@ -17,8 +17,8 @@ std::string singleLineLeafText(std::string_view value)
     std::string out;
     out.reserve(value.size());
     for (char32_t c : text::codePoints(value)) {
-        const bool breaksLine = c == U'\t' || (c >= U'\n' && c <= U'\r') || c == U'\u0085' || c == U'\u2028' ||
-                                c == U'\u2029';
+        const bool breaksLine =
+            c == U'\t' || (c >= U'\n' && c <= U'\r') || c == U'\u0085' || c == U'\u2028' || c == U'\u2029';
         out += breaksLine ? std::string(" ") : text::fromCodePoint(c);
     }
     return out;
@@ -92,8 +92,10 @@ bool isAsciiLeafText(std::string_view line)
 std::string_view asciiTrimmedLeafText(std::string_view text)
 {
     const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -238,7 +240,8 @@ bool fileContainsCategoryIDs(const std::filesystem::path& file)
     return false;
 }
 
-std::string loadStoredCategoryTreeID(const std::filesystem::path& categoryFile, const std::filesystem::path& metadataFile)
+std::string loadStoredCategoryTreeID(const std::filesystem::path& categoryFile,
+                                     const std::filesystem::path& metadataFile)
 {
     if (const auto metadata = loadMetadata(metadataFile)) {
         if (std::string id = text::trimmed(metadata->categoryTreeID); !id.empty()) return id;
@@ -247,7 +250,8 @@ std::string loadStoredCategoryTreeID(const std::filesystem::path& categoryFile, 
     return content ? headerCategoryTreeID(*content) : std::string();
 }
 
-EbayCategoryOption resolveCategoryOption(const std::vector<EbayCategoryOption>& stored, const EbayCategoryOption& option)
+EbayCategoryOption resolveCategoryOption(const std::vector<EbayCategoryOption>& stored,
+                                         const EbayCategoryOption& option)
 {
     EbayCategoryOption trimmed{text::trimmed(option.categoryID), text::trimmed(option.categoryPath)};
     if (!trimmed.categoryID.empty()) {
@@ -277,7 +281,9 @@ std::optional<Date> fileModificationDate(const std::filesystem::path& file)
 
 RefreshDecision refreshDecision(const RefreshRequest& request)
 {
-    const auto format = [&request](Date date) { return request.formatDate ? request.formatDate(date) : date::iso8601(date); };
+    const auto format = [&request](Date date) {
+        return request.formatDate ? request.formatDate(date) : date::iso8601(date);
+    };
     if (!files::exists(request.categoryFile)) return {true, "missing local category file"};
     if (!fileContainsCategoryIDs(request.categoryFile)) return {true, "local category file missing category IDs"};
     const auto fileDate = fileModificationDate(request.categoryFile);

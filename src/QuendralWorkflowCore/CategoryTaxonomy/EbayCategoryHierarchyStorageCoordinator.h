@@ -78,12 +78,14 @@ std::vector<EbayCategoryOption> loadStoredCategories(const std::filesystem::path
 /// Whether any stored category has an id.
 bool fileContainsCategoryIDs(const std::filesystem::path& file);
 /// The sidecar's trimmed tree id, else the file header's, else empty.
-std::string loadStoredCategoryTreeID(const std::filesystem::path& categoryFile, const std::filesystem::path& metadataFile);
+std::string loadStoredCategoryTreeID(const std::filesystem::path& categoryFile,
+                                     const std::filesystem::path& metadataFile);
 
 /// The stored category with the option's trimmed id (ignoring case), else,
 /// when the id is blank or unknown, with its trimmed path (ignoring case);
 /// else the option trimmed.
-EbayCategoryOption resolveCategoryOption(const std::vector<EbayCategoryOption>& stored, const EbayCategoryOption& option);
+EbayCategoryOption resolveCategoryOption(const std::vector<EbayCategoryOption>& stored,
+                                         const EbayCategoryOption& option);
 EbayCategoryOption resolveCategoryOption(const EbayCategoryOption& option, const std::filesystem::path& file);
 
 /// The last modification of a file; nothing when it cannot be read.

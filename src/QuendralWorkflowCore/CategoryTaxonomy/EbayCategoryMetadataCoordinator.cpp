@@ -57,8 +57,8 @@ Answer metadataAnswer(const RawResponse& response, const MetadataCall& call)
 {
     if (!response.statusCode) {
         if (!call.includeDebugDiagnostics) throw OpenAIItemIdentifierError::requestFailed(-1, "No HTTP response");
-        throw OpenAIItemIdentifierError::requestFailed(-1, call.noAnswerText + call.diagnosticContext + ", bytes=" +
-                                                               std::to_string(response.data.size()) + ".");
+        throw OpenAIItemIdentifierError::requestFailed(-1, call.noAnswerText + call.diagnosticContext +
+                                                               ", bytes=" + std::to_string(response.data.size()) + ".");
     }
     const int status = *response.statusCode;
     const auto diagnostics = [&] {
@@ -115,7 +115,8 @@ EbayCategoryFieldRequirements mappedAspects(const EbayTaxonomyCategoryAspectsRes
         std::string name = text::trimmed(aspect.localizedAspectName);
         if (name.empty()) continue;
         const EbayTaxonomyCategoryAspectConstraint* c = aspect.aspectConstraint ? &*aspect.aspectConstraint : nullptr;
-        const auto pick = [&](const std::optional<std::string>& own, const std::optional<std::string> EbayTaxonomyCategoryAspectConstraint::*member) {
+        const auto pick = [&](const std::optional<std::string>& own,
+                              const std::optional<std::string> EbayTaxonomyCategoryAspectConstraint::*member) {
             const std::string* found = valueOrConstraint(own, c ? &(c->*member) : nullptr);
             return found ? text::trimmed(*found) : std::string();
         };
@@ -123,7 +124,8 @@ EbayCategoryFieldRequirements mappedAspects(const EbayTaxonomyCategoryAspectsRes
         EbayCategoryAspectMetadata metadata;
         metadata.fieldName = name;
         metadata.aspectRequired = c && c->aspectRequired.value_or(false);
-        metadata.aspectUsage = text::uppercased(pick(aspect.aspectUsage, &EbayTaxonomyCategoryAspectConstraint::aspectUsage));
+        metadata.aspectUsage =
+            text::uppercased(pick(aspect.aspectUsage, &EbayTaxonomyCategoryAspectConstraint::aspectUsage));
         metadata.aspectDataType = pick(aspect.aspectDataType, &EbayTaxonomyCategoryAspectConstraint::aspectDataType);
         metadata.aspectMode = pick(aspect.aspectMode, &EbayTaxonomyCategoryAspectConstraint::aspectMode);
         metadata.aspectFormat = pick(aspect.aspectFormat, &EbayTaxonomyCategoryAspectConstraint::aspectFormat);
@@ -139,7 +141,8 @@ EbayCategoryFieldRequirements mappedAspects(const EbayTaxonomyCategoryAspectsRes
                 text::trimmed(c->expectedRequiredByDate.value_or(c->expectedRequiredByDateUTC.value_or("")));
         }
         const auto* relevance = valueOrConstraint(aspect.relevanceIndicator, c ? &c->relevanceIndicator : nullptr);
-        if (relevance && relevance->searchCount) metadata.relevanceSearchCount = static_cast<int>(*relevance->searchCount);
+        if (relevance && relevance->searchCount)
+            metadata.relevanceSearchCount = static_cast<int>(*relevance->searchCount);
         std::vector<std::string> values;
         if (aspect.aspectValues) {
             for (const auto& value : *aspect.aspectValues) {
@@ -147,7 +150,8 @@ EbayCategoryFieldRequirements mappedAspects(const EbayTaxonomyCategoryAspectsRes
             }
         }
         metadata.allowedValues = deduplicatedStringsPreservingOrder(values);
-        metadata.maxLength = c && c->aspectMaxLength ? static_cast<int>(*c->aspectMaxLength) : metadataDefaultAspectMaxLength;
+        metadata.maxLength =
+            c && c->aspectMaxLength ? static_cast<int>(*c->aspectMaxLength) : metadataDefaultAspectMaxLength;
 
         if (metadata.aspectRequired || metadata.aspectUsage == "REQUIRED") {
             result.requiredFieldNames.push_back(name);
@@ -164,8 +168,8 @@ EbayCategoryFieldRequirements mappedAspects(const EbayTaxonomyCategoryAspectsRes
     return result;
 }
 
-std::optional<EbayCategoryConditionDescriptorValueMetadata> mappedDescriptorValue(
-    const EbayMetadataConditionDescriptorValue& value)
+std::optional<EbayCategoryConditionDescriptorValueMetadata>
+mappedDescriptorValue(const EbayMetadataConditionDescriptorValue& value)
 {
     EbayCategoryConditionDescriptorValueMetadata mapped;
     mapped.valueID = text::trimmed(value.conditionDescriptorValueId.value_or(""));
@@ -180,13 +184,15 @@ std::optional<EbayCategoryConditionDescriptorValueMetadata> mappedDescriptorValu
         if (std::string id = text::trimmed(v->applicableToConditionDescriptorId.value_or("")); !id.empty()) {
             mapped.applicableDescriptorID = std::move(id);
         }
-        auto ids = deduplicatedStringsPreservingOrder(v->applicableToConditionDescriptorValueIds.value_or(std::vector<std::string>{}));
+        auto ids = deduplicatedStringsPreservingOrder(
+            v->applicableToConditionDescriptorValueIds.value_or(std::vector<std::string>{}));
         if (!ids.empty()) mapped.applicableDescriptorValueIDs = std::move(ids);
     }
     return mapped;
 }
 
-std::optional<EbayCategoryConditionDescriptorMetadata> mappedDescriptor(const EbayMetadataConditionDescriptor& descriptor)
+std::optional<EbayCategoryConditionDescriptorMetadata>
+mappedDescriptor(const EbayMetadataConditionDescriptor& descriptor)
 {
     EbayCategoryConditionDescriptorMetadata mapped;
     mapped.descriptorID = text::trimmed(descriptor.conditionDescriptorId.value_or(""));
@@ -199,12 +205,13 @@ std::optional<EbayCategoryConditionDescriptorMetadata> mappedDescriptor(const Eb
         mapped.cardinality = text::uppercased(text::trimmed(k->itemToDescriptorCardinality.value_or("")));
         if (k->maxLength) mapped.maxLength = static_cast<int>(*k->maxLength);
         mapped.defaultValueID = text::trimmed(k->defaultConditionDescriptorValueId.value_or(""));
-        mapped.applicableDescriptorIDs =
-            deduplicatedStringsPreservingOrder(k->applicableConditionDescriptorIds.value_or(std::vector<std::string>{}));
+        mapped.applicableDescriptorIDs = deduplicatedStringsPreservingOrder(
+            k->applicableConditionDescriptorIds.value_or(std::vector<std::string>{}));
     }
     if (descriptor.conditionDescriptorValues) {
         for (const auto& value : *descriptor.conditionDescriptorValues) {
-            if (auto mappedValue = mappedDescriptorValue(value)) mapped.descriptorValues.push_back(std::move(*mappedValue));
+            if (auto mappedValue = mappedDescriptorValue(value))
+                mapped.descriptorValues.push_back(std::move(*mappedValue));
         }
     }
     return mapped;
@@ -283,17 +290,18 @@ EbayCategoryFieldRequirements fetchFieldRequirements(const Request& request, con
     const std::string marketplaceID = requiredMetadataID(request.marketplaceID, "eBay marketplace ID is missing.");
     const std::string treeSegment = Runner::requiredPathSegment(treeID, "The eBay category tree ID");
 
-    MetadataCall call{"eBay category aspect request failed", "No HTTP response for eBay category aspect request. Diagnostics: ",
-                      "eBay category aspect response",
-                      "marketplace_id=" + marketplaceID + ", category_tree_id=" + treeID + ", category_id=" + categoryID,
-                      request.includeDebugDiagnostics};
+    MetadataCall call{
+        "eBay category aspect request failed",
+        "No HTTP response for eBay category aspect request. Diagnostics: ", "eBay category aspect response",
+        "marketplace_id=" + marketplaceID + ", category_tree_id=" + treeID + ", category_id=" + categoryID,
+        request.includeDebugDiagnostics};
     const std::string token = dependencies.resolveUserAccessToken(request.environment, request.credentials);
     const std::string address =
         composedMetadataAddress(dependencies.addresses.apiBaseURL(request.environment),
                                 "/commerce/taxonomy/v1/category_tree/" + treeSegment + "/get_item_aspects_for_category",
                                 "category_id", categoryID);
-    const RawResponse response = dependencies.dataForRequest(
-        metadataGetRequest(address, {{"Authorization", "Bearer " + token}, {"X-EBAY-C-MARKETPLACE-ID", marketplaceID}}));
+    const RawResponse response = dependencies.dataForRequest(metadataGetRequest(
+        address, {{"Authorization", "Bearer " + token}, {"X-EBAY-C-MARKETPLACE-ID", marketplaceID}}));
     return mappedAspects(metadataAnswer<EbayTaxonomyCategoryAspectsResponse>(response, call));
 }
 
@@ -303,14 +311,15 @@ EbayCategoryConditionRequirements fetchConditionRequirements(const Request& requ
     const std::string categoryID = requiredMetadataID(request.categoryID, "eBay category ID is missing.");
     const std::string marketplaceSegment = Runner::requiredPathSegment(marketplaceID, "The eBay marketplace ID");
 
-    MetadataCall call{"eBay condition policy request failed",
-                      "No HTTP response for eBay condition policy request. Diagnostics: ", "eBay condition policy response",
-                      "marketplace_id=" + marketplaceID + ", category_id=" + categoryID, request.includeDebugDiagnostics};
+    MetadataCall call{
+        "eBay condition policy request failed",
+        "No HTTP response for eBay condition policy request. Diagnostics: ", "eBay condition policy response",
+        "marketplace_id=" + marketplaceID + ", category_id=" + categoryID, request.includeDebugDiagnostics};
     const std::string token = dependencies.resolveUserAccessToken(request.environment, request.credentials);
-    const std::string address = composedMetadataAddress(
-        dependencies.addresses.apiBaseURL(request.environment),
-        "/sell/metadata/v1/marketplace/" + marketplaceSegment + "/get_item_condition_policies", "filter",
-        "categoryIds:{" + categoryID + "}");
+    const std::string address =
+        composedMetadataAddress(dependencies.addresses.apiBaseURL(request.environment),
+                                "/sell/metadata/v1/marketplace/" + marketplaceSegment + "/get_item_condition_policies",
+                                "filter", "categoryIds:{" + categoryID + "}");
     const RawResponse response = dependencies.dataForRequest(
         metadataGetRequest(address, {{"Authorization", "Bearer " + token}, {"Accept", "application/json"}}));
     return mappedConditions(metadataAnswer<EbayMetadataItemConditionPoliciesResponse>(response, call), categoryID);

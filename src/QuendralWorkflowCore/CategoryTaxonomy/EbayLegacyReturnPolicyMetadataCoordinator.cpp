@@ -99,7 +99,8 @@ EbayLegacyReturnPolicyRuleSet returnPolicyRuleSet(const std::optional<ReturnPoli
     std::vector<std::string> windows;
     for (const auto& period : details->returnPeriods.value_or(std::vector<ReturnPolicyTimeDuration>{})) {
         if (!period.value || *period.value < 0 || !period.unit) continue;
-        if (text::equalsCaseInsensitive(text::trimmed(*period.unit), "DAY")) windows.push_back("Days_" + std::to_string(*period.value));
+        if (text::equalsCaseInsensitive(text::trimmed(*period.unit), "DAY"))
+            windows.push_back("Days_" + std::to_string(*period.value));
     }
     rules.returnWindows = uniqueReturnPolicyValues(windows);
     std::vector<std::string> payers;
@@ -126,12 +127,14 @@ EbayLegacyReturnPolicyCategoryPolicy fetchCategoryPolicy(const Request& request,
     const std::string token = dependencies.resolveApplicationAccessToken(request.environment, request.credentials);
     const auto base = Url::parse(dependencies.addresses.apiBaseURL(request.environment).string() +
                                  "/sell/metadata/v1/marketplace/" + marketplaceSegment + "/get_return_policies");
-    if (!base) throw OpenAIItemIdentifierError::requestFailed(-1, "Unable to create the eBay return policy metadata URL.");
+    if (!base)
+        throw OpenAIItemIdentifierError::requestFailed(-1, "Unable to create the eBay return policy metadata URL.");
     HttpRequest httpRequest;
     httpRequest.method = "GET";
     httpRequest.url = base->withQueryItems({{"filter", "categoryIds:{" + categoryID + "}"}}).string();
     httpRequest.timeout = std::chrono::seconds(60);
-    httpRequest.headers = {{"Authorization", "Bearer " + token}, {"Accept", "application/json"}, {"Accept-Encoding", "gzip"}};
+    httpRequest.headers = {
+        {"Authorization", "Bearer " + token}, {"Accept", "application/json"}, {"Accept-Encoding", "gzip"}};
 
     const RawResponse response = dependencies.dataForRequest(httpRequest);
     if (!response.statusCode) {
@@ -159,8 +162,8 @@ EbayLegacyReturnPolicyCategoryPolicy fetchCategoryPolicy(const Request& request,
         }
     }
     if (!chosen) {
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, "No eBay return policy metadata was returned for category " + categoryID + ".");
+        throw OpenAIItemIdentifierError::requestFailed(-1, "No eBay return policy metadata was returned for category " +
+                                                               categoryID + ".");
     }
     return EbayLegacyReturnPolicyCategoryPolicy{marketplaceID,
                                                 text::trimmed(chosen->categoryId),

@@ -20,7 +20,8 @@ EbayCategoryFieldCatalogEntry fieldCatalogEntry(std::string id, int aspects, Dat
     entry.categoryPath = "Toys \\ " + id;
     entry.categoryTreeID = "0";
     entry.syncedAt = synced;
-    for (int i = 0; i < aspects; ++i) entry.fieldMetadata.push_back({.fieldName = "Field " + std::to_string(i)});
+    for (int i = 0; i < aspects; ++i)
+        entry.fieldMetadata.push_back({.fieldName = "Field " + std::to_string(i)});
     return entry;
 }
 
@@ -62,19 +63,24 @@ TEST(EbayCategoryFieldCatalogStorageCoordinatorTest, UnreadableCatalogsLoadAsEmp
     EXPECT_EQ(date::iso8601(C::distantPast()), "0001-01-01T00:00:00Z");
     EXPECT_TRUE(empty.categoriesByCategoryID.empty());
 
-    files::writeAtomically(summaryFile, R"({"marketplaceID":"ebay_gb ","categoryTreeID":"3","syncedAt":"2026-03-01T10:00:00Z",)"
-                                        R"("cachedCategoryCount":0,"cachedFieldCount":0})");
+    files::writeAtomically(summaryFile,
+                           R"({"marketplaceID":"ebay_gb ","categoryTreeID":"3","syncedAt":"2026-03-01T10:00:00Z",)"
+                           R"("cachedCategoryCount":0,"cachedFieldCount":0})");
     empty = C::loadCatalog(file, summaryFile, "EBAY_US");
     EXPECT_EQ(empty.marketplaceID, "EBAY_GB");
     EXPECT_EQ(empty.categoryTreeID, "3");
 
-    for (std::string_view damaged : {"{not json",
-                                     R"({"marketplaceID":"EBAY_US","categoryTreeID":"0","syncedAt":"2026-03-01T10:00:00.250Z","categoriesByCategoryID":{}})"}) {
+    for (
+        std::string_view damaged :
+        {"{not json",
+         R"({"marketplaceID":"EBAY_US","categoryTreeID":"0","syncedAt":"2026-03-01T10:00:00.250Z","categoriesByCategoryID":{}})"}) {
         files::writeAtomically(file, damaged);
         EXPECT_TRUE(C::loadCatalog(file, summaryFile, "EBAY_US").categoriesByCategoryID.empty()) << damaged;
         EXPECT_EQ(C::loadCatalog(file, summaryFile, "EBAY_US").categoryTreeID, "3") << damaged;
     }
-    files::writeAtomically(summaryFile, R"({"marketplaceID":"EBAY_US","categoryTreeID":"3","syncedAt":"2026-03-01T10:00:00Z","cachedCategoryCount":0})");
+    files::writeAtomically(
+        summaryFile,
+        R"({"marketplaceID":"EBAY_US","categoryTreeID":"3","syncedAt":"2026-03-01T10:00:00Z","cachedCategoryCount":0})");
     EXPECT_EQ(C::loadMetadata(summaryFile), std::nullopt) << "a summary without its field count is unreadable";
 }
 

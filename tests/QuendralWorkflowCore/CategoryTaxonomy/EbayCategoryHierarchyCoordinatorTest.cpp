@@ -40,12 +40,13 @@ std::string sampleTree(std::string treeID = "0", std::string version = "130")
               {"childCategoryTreeNodes", Json::array({{{"category", hierarchyCategory("41", "Kites")}}})}},
          })}};
     const Json art = {{"category", hierarchyCategory("550", "Art")},
-                      {"childCategoryTreeNodes",
-                       Json::array({{{"category", hierarchyCategory("551", "Dolls")}},
-                                    {{"category", hierarchyCategory("552", "Prints")}, {"leafCategoryTreeNode", true}}})}};
+                      {"childCategoryTreeNodes", Json::array({{{"category", hierarchyCategory("551", "Dolls")}},
+                                                              {{"category", hierarchyCategory("552", "Prints")},
+                                                               {"leafCategoryTreeNode", true}}})}};
     // The same path again in a later branch: the first one met stays.
-    const Json toysAgain = {{"category", hierarchyCategory("999", "Toys")},
-                            {"childCategoryTreeNodes", Json::array({{{"category", hierarchyCategory("998", "Dolls")}}})}};
+    const Json toysAgain = {
+        {"category", hierarchyCategory("999", "Toys")},
+        {"childCategoryTreeNodes", Json::array({{{"category", hierarchyCategory("998", "Dolls")}}})}};
     const Json blankTop = {{"category", hierarchyCategory("77", " ")}, {"leafCategoryTreeNode", true}};
     return compact(Json{{"categoryTreeId", treeID},
                         {"categoryTreeVersion", version},
@@ -163,7 +164,8 @@ TEST(EbayCategoryHierarchyCoordinatorTest, FailuresStopBeforeAnythingIsSentOrPas
     EXPECT_TRUE(error.message().starts_with("eBay category tree response decode failed: ")) << error.message();
 
     // A tree without leaves is no failure.
-    h.taxonomy.setTree("5", R"({"categoryTreeId":"5","categoryTreeVersion":"2","rootCategoryNode":{"leafCategoryTreeNode":true}})");
+    h.taxonomy.setTree(
+        "5", R"({"categoryTreeId":"5","categoryTreeVersion":"2","rootCategoryNode":{"leafCategoryTreeNode":true}})");
     EXPECT_TRUE(H::fetchHierarchy(h.request(), h.dependencies()).leafCategories.empty());
 }
 
@@ -173,20 +175,24 @@ TEST(EbayCategoryHierarchyCoordinatorTest, ATreeNestedTooDeepIsADecodeFailureNot
     h.taxonomy.setDefaultTree("EBAY_US", "0", "1");
     constexpr int levels = 100'000;
     std::string body = R"({"categoryTreeId":"0","categoryTreeVersion":"1","rootCategoryNode":)";
-    for (int i = 0; i < levels; ++i) body += R"({"childCategoryTreeNodes":[)";
+    for (int i = 0; i < levels; ++i)
+        body += R"({"childCategoryTreeNodes":[)";
     body += R"({"category":{"categoryId":"1","categoryName":"Deep"}})";
-    for (int i = 0; i < levels; ++i) body += "]}";
+    for (int i = 0; i < levels; ++i)
+        body += "]}";
     body += "}";
     h.taxonomy.setTree("0", std::move(body));
     const auto error = hierarchyFailure([&] { H::fetchHierarchy(h.request(), h.dependencies()); });
     EXPECT_TRUE(EbayRequestRuntimeCoordinator::isResponseDecodeFailure(error)) << error.message().substr(0, 200);
-    EXPECT_TRUE(error.message().starts_with("eBay category tree response decode failed: data_corrupted key=childCategoryTreeNodes"))
+    EXPECT_TRUE(error.message().starts_with(
+        "eBay category tree response decode failed: data_corrupted key=childCategoryTreeNodes"))
         << error.message().substr(0, 200);
 }
 
 TEST(EbayCategoryHierarchyCoordinatorTest, DuplicatePathsKeepTheFirstUnlessOnlyALaterOneHasAnId)
 {
-    const auto unique = H::uniqueSortedByPath({{"", "b \\ X"}, {"1", "A \\ Y"}, {"2", "b \\ X"}, {"3", "A \\ Y"}, {"", "B \\ Z"}});
+    const auto unique =
+        H::uniqueSortedByPath({{"", "b \\ X"}, {"1", "A \\ Y"}, {"2", "b \\ X"}, {"3", "A \\ Y"}, {"", "B \\ Z"}});
     EXPECT_EQ(unique, (std::vector<EbayCategoryOption>{{"1", "A \\ Y"}, {"2", "b \\ X"}, {"", "B \\ Z"}}));
 }
 

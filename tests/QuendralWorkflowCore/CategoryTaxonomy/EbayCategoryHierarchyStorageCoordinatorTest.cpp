@@ -23,12 +23,16 @@ EbayCategoryHierarchySnapshot storageSnapshot()
     return {"EBAY_US", "0", "130", {{"20081", "Antiques \\ Maps"}, {"9355", "Cell Phones \\ Smartphones"}}};
 }
 
-void writeLeafText(const std::filesystem::path& file, std::string_view content) { files::writeAtomically(file, content); }
+void writeLeafText(const std::filesystem::path& file, std::string_view content)
+{
+    files::writeAtomically(file, content);
+}
 
 void setModified(const std::filesystem::path& file, Date when)
 {
     std::filesystem::last_write_time(
-        file, std::chrono::file_clock::from_sys(std::chrono::time_point_cast<std::chrono::system_clock::duration>(when)));
+        file,
+        std::chrono::file_clock::from_sys(std::chrono::time_point_cast<std::chrono::system_clock::duration>(when)));
 }
 
 TEST(EbayCategoryHierarchyStorageCoordinatorTest, TheRenderedFileReadsBackAndKeepsOneLeafPerLine)
@@ -44,7 +48,8 @@ TEST(EbayCategoryHierarchyStorageCoordinatorTest, TheRenderedFileReadsBackAndKee
 
     // A name holding a line break or a tab would split its leaf or move its path into the id.
     auto hostile = storageSnapshot();
-    hostile.leafCategories = {{"1", "Toys \\ Line\nBreak"}, {"2", "Toys \\ Tab\tHere"}, {"3\r", "Art \\ Para\u2029graph"}};
+    hostile.leafCategories = {
+        {"1", "Toys \\ Line\nBreak"}, {"2", "Toys \\ Tab\tHere"}, {"3\r", "Art \\ Para\u2029graph"}};
     const auto read = S::parseStoredCategories(S::makeHierarchyText(hostile, syncTime));
     EXPECT_EQ(read, (std::vector<EbayCategoryOption>{
                         {"3", "Art \\ Para graph"}, {"1", "Toys \\ Line Break"}, {"2", "Toys \\ Tab Here"}}));
@@ -60,9 +65,11 @@ TEST(EbayCategoryHierarchyStorageCoordinatorTest, LinesAreReadLeniently)
                                 "55\tPath Only \\ Then Id\n"
                                 "66\tKept \\ Id\n"
                                 "Kept \\ Id\n";
-    EXPECT_EQ(S::parseStoredCategories(content),
-              (std::vector<EbayCategoryOption>{{"", "12345"}, {"", "777"}, {"20081", "Antiques \\ Maps \t More"},
-                                               {"66", "Kept \\ Id"}, {"55", "Path Only \\ Then Id"}}));
+    EXPECT_EQ(S::parseStoredCategories(content), (std::vector<EbayCategoryOption>{{"", "12345"},
+                                                                                  {"", "777"},
+                                                                                  {"20081", "Antiques \\ Maps \t More"},
+                                                                                  {"66", "Kept \\ Id"},
+                                                                                  {"55", "Path Only \\ Then Id"}}));
     EXPECT_EQ(S::parseStoredCategoryLine("#1\tA"), std::nullopt);
     EXPECT_EQ(S::parseStoredCategoryLine("   "), std::nullopt);
 }
@@ -86,14 +93,18 @@ TEST(EbayCategoryHierarchyStorageCoordinatorTest, StoredTreeIdAndCategoriesComeF
                                     "  \"leafCategoryCount\": 1,\n  \"marketplaceID\": \"EBAY_US\",\n"
                                     "  \"syncedAt\": \"2025-03-01T14:05:09Z\"\n}"))
         << written;
-    writeLeafText(sidecar, R"({"categoryTreeID":"0","categoryTreeVersion":"1","leafCategoryCount":1,"marketplaceID":"EBAY_US","syncedAt":"2025-03-01T14:05:09.5Z"})");
+    writeLeafText(
+        sidecar,
+        R"({"categoryTreeID":"0","categoryTreeVersion":"1","leafCategoryCount":1,"marketplaceID":"EBAY_US","syncedAt":"2025-03-01T14:05:09.5Z"})");
     EXPECT_EQ(S::loadMetadata(sidecar), std::nullopt) << "only whole seconds are this file's form";
 
     S::saveHierarchy(storageSnapshot(), syncTime + std::chrono::milliseconds(400), {leaves, sidecar});
     EXPECT_EQ(S::loadStoredCategories(leaves), storageSnapshot().leafCategories);
     EXPECT_EQ(S::loadMetadata(sidecar), (S::Metadata{"EBAY_US", "0", "130", syncTime, 2}));
-    EXPECT_EQ(S::resolveCategoryOption({"  9355 ", "whatever"}, leaves), (EbayCategoryOption{"9355", "Cell Phones \\ Smartphones"}));
-    EXPECT_EQ(S::resolveCategoryOption({"1", " antiques \\ MAPS "}, leaves), (EbayCategoryOption{"20081", "Antiques \\ Maps"}));
+    EXPECT_EQ(S::resolveCategoryOption({"  9355 ", "whatever"}, leaves),
+              (EbayCategoryOption{"9355", "Cell Phones \\ Smartphones"}));
+    EXPECT_EQ(S::resolveCategoryOption({"1", " antiques \\ MAPS "}, leaves),
+              (EbayCategoryOption{"20081", "Antiques \\ Maps"}));
     EXPECT_EQ(S::resolveCategoryOption({" 42 ", "  "}, leaves), (EbayCategoryOption{"42", ""}));
     EXPECT_EQ(S::resolveCategoryOption({"", " Unknown "}, leaves), (EbayCategoryOption{"", "Unknown"}));
 }
@@ -127,7 +138,9 @@ TEST(EbayCategoryHierarchyStorageCoordinatorTest, TheRefreshRuleFollowsTheLaterO
     EXPECT_EQ(S::refreshDecision(request), (D{true, "last updated <2026-05-09T12:00:00Z>"}));
 
     // A sidecar without its count does not decode, so the file date alone decides.
-    writeLeafText(request.metadataFile, R"({"categoryTreeID":"0","categoryTreeVersion":"1","marketplaceID":"EBAY_US","syncedAt":"2026-05-10T01:00:00Z"})");
+    writeLeafText(
+        request.metadataFile,
+        R"({"categoryTreeID":"0","categoryTreeVersion":"1","marketplaceID":"EBAY_US","syncedAt":"2026-05-10T01:00:00Z"})");
     EXPECT_EQ(S::refreshDecision(request), (D{true, "file timestamp <2026-05-09T12:00:00Z>"}));
 }
 
@@ -145,7 +158,8 @@ TEST(EbayLeafCategoryFileTest, ReloadsOnlyWhenTheFileChanges)
     EXPECT_TRUE(leaves.contents()->containsCategoryIDs);
     EXPECT_EQ(leaves.categoryWithID(" 9355 ")->categoryPath, "Cell Phones \\ Smartphones");
     EXPECT_EQ(leaves.categoryWithPath("ANTIQUES \\ maps")->categoryID, "20081");
-    EXPECT_EQ(leaves.resolveCategoryOption({"nope", "antiques \\ maps"}), (EbayCategoryOption{"20081", "Antiques \\ Maps"}));
+    EXPECT_EQ(leaves.resolveCategoryOption({"nope", "antiques \\ maps"}),
+              (EbayCategoryOption{"20081", "Antiques \\ Maps"}));
     EXPECT_EQ(leaves.loadCount(), 1) << "every question above was answered from one reading";
 
     // A rewrite of a different size, then one of the same size with a new time, are both seen.
@@ -173,7 +187,8 @@ TEST(EbayLeafCategoryFileTest, ManyThreadsShareOneHandleWhileTheFileIsReplaced)
     const auto path = folder / "leaves.txt";
     auto small = storageSnapshot();
     auto large = storageSnapshot();
-    for (int i = 0; i < 200; ++i) large.leafCategories.push_back({std::to_string(1000 + i), "Bulk \\ " + std::to_string(i)});
+    for (int i = 0; i < 200; ++i)
+        large.leafCategories.push_back({std::to_string(1000 + i), "Bulk \\ " + std::to_string(i)});
     writeLeafText(path, S::makeHierarchyText(small, syncTime));
 
     const EbayLeafCategoryFile leaves(path);
@@ -189,8 +204,10 @@ TEST(EbayLeafCategoryFileTest, ManyThreadsShareOneHandleWhileTheFileIsReplaced)
             }
         });
     }
-    for (int i = 0; i < 20; ++i) writeLeafText(path, S::makeHierarchyText(i % 2 ? small : large, syncTime));
-    for (auto& reader : readers) reader.join();
+    for (int i = 0; i < 20; ++i)
+        writeLeafText(path, S::makeHierarchyText(i % 2 ? small : large, syncTime));
+    for (auto& reader : readers)
+        reader.join();
     EXPECT_FALSE(wrong) << "a reader saw a half-read or mixed list";
 }
 

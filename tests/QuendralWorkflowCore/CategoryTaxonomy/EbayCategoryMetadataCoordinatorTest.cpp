@@ -26,16 +26,20 @@ struct MetadataHarness {
                         ++tokenCalls;
                         return std::string("user-token");
                     },
-                .dataForRequest = [this, send](const HttpRequest& request) {
-                    auto response = send(request);
-                    if (noAnswer) response.statusCode.reset();
-                    return response;
-                },
+                .dataForRequest =
+                    [this, send](const HttpRequest& request) {
+                        auto response = send(request);
+                        if (noAnswer) response.statusCode.reset();
+                        return response;
+                    },
                 .addresses = EbayServiceAddresses::allAt(ebay.origin())};
     }
-    static M::Request request(std::string category = "9355", std::string tree = "0", std::string marketplace = "EBAY_US")
+    static M::Request request(std::string category = "9355", std::string tree = "0",
+                              std::string marketplace = "EBAY_US")
     {
-        return {.categoryID = std::move(category), .categoryTreeID = std::move(tree), .marketplaceID = std::move(marketplace)};
+        return {.categoryID = std::move(category),
+                .categoryTreeID = std::move(tree),
+                .marketplaceID = std::move(marketplace)};
     }
 };
 
@@ -117,8 +121,11 @@ TEST(EbayCategoryMetadataCoordinatorTest, IdsAreCheckedInOrderAndRefusedBeforeAn
     error = metadataFailure([&] { M::fetchConditionRequirements(h.request(" ", "", "EBAY_US"), h.dependencies()); });
     EXPECT_EQ(error.message(), "eBay category ID is missing.");
     // Ids that would move the path.
-    EXPECT_EQ(metadataFailure([&] { M::fetchFieldRequirements(h.request("1", ".."), h.dependencies()); }).statusCode(), -1);
-    EXPECT_EQ(metadataFailure([&] { M::fetchConditionRequirements(h.request("1", "", "."), h.dependencies()); }).statusCode(), -1);
+    EXPECT_EQ(metadataFailure([&] { M::fetchFieldRequirements(h.request("1", ".."), h.dependencies()); }).statusCode(),
+              -1);
+    EXPECT_EQ(
+        metadataFailure([&] { M::fetchConditionRequirements(h.request("1", "", "."), h.dependencies()); }).statusCode(),
+        -1);
     EXPECT_EQ(h.tokenCalls, 0);
     EXPECT_TRUE(h.ebay.requests().empty());
 
@@ -140,37 +147,45 @@ TEST(EbayCategoryMetadataCoordinatorTest, FailedAnswersAreWordedWithOrWithoutDia
     error = metadataFailure([&] { M::fetchConditionRequirements(h.request(), h.dependencies()); });
     EXPECT_EQ(error.statusCode(), 500);
     EXPECT_EQ(error.message(), "eBay condition policy request failed: ");
-    EXPECT_EQ(h.ebay.requests(FakeEbayTaxonomy::conditionPoliciesPath("EBAY_US")).size(), 1U) << "sent once, never retried";
+    EXPECT_EQ(h.ebay.requests(FakeEbayTaxonomy::conditionPoliciesPath("EBAY_US")).size(), 1U)
+        << "sent once, never retried";
 
     auto request = h.request();
     request.includeDebugDiagnostics = true;
-    h.ebay.enqueue("GET", aspects, ScriptedResponse::json(R"({"errors":[{"message":"Bad"}],"access_token":"secret-1"})", 400));
+    h.ebay.enqueue("GET", aspects,
+                   ScriptedResponse::json(R"({"errors":[{"message":"Bad"}],"access_token":"secret-1"})", 400));
     error = metadataFailure([&] { M::fetchFieldRequirements(request, h.dependencies()); });
-    EXPECT_TRUE(error.message().starts_with("eBay category aspect request failed: Bad. Diagnostics: status=400, "
-                                            "marketplace_id=EBAY_US, category_tree_id=0, category_id=9355, keys=access_token,errors, body="))
+    EXPECT_TRUE(error.message().starts_with(
+        "eBay category aspect request failed: Bad. Diagnostics: status=400, "
+        "marketplace_id=EBAY_US, category_tree_id=0, category_id=9355, keys=access_token,errors, body="))
         << error.message();
     EXPECT_EQ(error.message().find("secret-1"), std::string::npos);
 
     h.ebay.enqueue("GET", aspects, ScriptedResponse::text(""));
-    EXPECT_THROW(M::fetchFieldRequirements(h.request(), h.dependencies()), JsonReadError) << "the decoding error itself";
+    EXPECT_THROW(M::fetchFieldRequirements(h.request(), h.dependencies()), JsonReadError)
+        << "the decoding error itself";
     h.ebay.enqueue("GET", aspects, ScriptedResponse::text(""));
     error = metadataFailure([&] { M::fetchFieldRequirements(request, h.dependencies()); });
     EXPECT_EQ(error.statusCode(), -1);
-    EXPECT_TRUE(error.message().starts_with("eBay category aspect response decode failed. Diagnostics: status=200, ")) << error.message();
+    EXPECT_TRUE(error.message().starts_with("eBay category aspect response decode failed. Diagnostics: status=200, "))
+        << error.message();
 
     h.noAnswer = true;
     h.ebay.enqueue("GET", aspects, ScriptedResponse::text(""));
-    EXPECT_EQ(metadataFailure([&] { M::fetchFieldRequirements(h.request(), h.dependencies()); }).message(), "No HTTP response");
+    EXPECT_EQ(metadataFailure([&] { M::fetchFieldRequirements(h.request(), h.dependencies()); }).message(),
+              "No HTTP response");
     h.ebay.enqueue("GET", aspects, ScriptedResponse::text(""));
-    EXPECT_EQ(metadataFailure([&] { M::fetchFieldRequirements(request, h.dependencies()); }).message(),
-              "No HTTP response for eBay category aspect request. Diagnostics: marketplace_id=EBAY_US, category_tree_id=0, "
-              "category_id=9355, bytes=0.");
+    EXPECT_EQ(
+        metadataFailure([&] { M::fetchFieldRequirements(request, h.dependencies()); }).message(),
+        "No HTTP response for eBay category aspect request. Diagnostics: marketplace_id=EBAY_US, category_tree_id=0, "
+        "category_id=9355, bytes=0.");
 }
 
 TEST(EbayCategoryMetadataCoordinatorTest, ConditionPoliciesMapOnlyTheAskedCategory)
 {
     MetadataHarness h;
-    h.taxonomy.setConditionPolicy("EBAY_US", "183454", R"({"categoryTreeId":" 0 ","categoryId":" 183454 ","itemConditionRequired":true,
+    h.taxonomy.setConditionPolicy("EBAY_US", "183454",
+                                  R"({"categoryTreeId":" 0 ","categoryId":" 183454 ","itemConditionRequired":true,
       "itemConditions":[
         {"conditionId":"2750","conditionDescription":" Graded ","conditionHelpText":" Professionally graded ",
          "conditionDescriptors":[
@@ -185,7 +200,9 @@ TEST(EbayCategoryMetadataCoordinatorTest, ConditionPoliciesMapOnlyTheAskedCatego
            {"conditionDescriptorId":" ","conditionDescriptorName":""}]},
         {"conditionId":" ","conditionDescription":"","conditionDescriptors":[{"conditionDescriptorId":"1"}]},
         {"conditionId":"4000"}]})");
-    h.taxonomy.setConditionPolicy("EBAY_US", "261328", R"({"categoryTreeId":"0","categoryId":"261328","itemConditions":[{"conditionId":"1000"}]})");
+    h.taxonomy.setConditionPolicy(
+        "EBAY_US", "261328",
+        R"({"categoryTreeId":"0","categoryId":"261328","itemConditions":[{"conditionId":"1000"}]})");
 
     const auto graded = M::fetchConditionRequirements(h.request(" 183454 "), h.dependencies());
     EXPECT_EQ(graded.categoryTreeID, "0");
@@ -217,14 +234,17 @@ TEST(EbayCategoryMetadataCoordinatorTest, ConditionPoliciesMapOnlyTheAskedCatego
     // No policy for the asked category: none is known, and another category's policy is never used.
     const EbayCategoryConditionRequirements none{"", "555", std::nullopt, {}};
     EXPECT_EQ(M::fetchConditionRequirements(h.request("555"), h.dependencies()), none);
-    h.ebay.enqueue("GET", FakeEbayTaxonomy::conditionPoliciesPath("EBAY_US"),
-                   ScriptedResponse::json(R"({"itemConditionPolicies":[{"categoryId":"261328","itemConditions":[{"conditionId":"1000"}]}]})"));
+    h.ebay.enqueue(
+        "GET", FakeEbayTaxonomy::conditionPoliciesPath("EBAY_US"),
+        ScriptedResponse::json(
+            R"({"itemConditionPolicies":[{"categoryId":"261328","itemConditions":[{"conditionId":"1000"}]}]})"));
     EXPECT_EQ(M::fetchConditionRequirements(h.request("555"), h.dependencies()), none);
 }
 
 TEST(EbayCategoryMetadataCoordinatorTest, TextListsAreDeduplicatedIgnoringCase)
 {
-    EXPECT_EQ(M::deduplicatedStringsPreservingOrder({" Blue", "blue", "BLUE", "", " "}), std::vector<std::string>{"Blue"});
+    EXPECT_EQ(M::deduplicatedStringsPreservingOrder({" Blue", "blue", "BLUE", "", " "}),
+              std::vector<std::string>{"Blue"});
     EXPECT_EQ(M::deduplicatedSortedStrings({"b", "A", "a", "C"}), (std::vector<std::string>{"A", "b", "C"}));
 }
 

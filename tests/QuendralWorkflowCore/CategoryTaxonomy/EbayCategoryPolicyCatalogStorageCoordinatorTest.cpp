@@ -77,25 +77,32 @@ TEST(EbayCategoryPolicyCatalogStorageCoordinatorTest, EnrichmentResolvesOnlyKnow
     const auto library = EbayCategoryPolicyCoordinator::fallbackLibrary();
     EbayCategoryFieldCatalogSnapshot fields{"EBAY_US", "0", policyEnriched, {}};
 
-    auto enriched = P::enrichedCatalog({.catalog = storedPolicyCatalog(), .fieldCatalog = fields, .library = &library, .generatedAt = policyEnriched});
+    auto enriched = P::enrichedCatalog(
+        {.catalog = storedPolicyCatalog(), .fieldCatalog = fields, .library = &library, .generatedAt = policyEnriched});
     auto expected = storedPolicyCatalog();
     expected.generatedAt = policyEnriched;
     EXPECT_EQ(enriched, expected) << "an empty field catalog only moves the time";
 
     fields.categoriesByCategoryID["1"] = policyFieldEntry("1", "Unknown \\ Leaf", "0");
     fields.categoriesByCategoryID["261328"] = policyFieldEntry("261328", "Toys \\ Dolls", "7");
-    EXPECT_EQ(P::enrichedCatalog({.catalog = storedPolicyCatalog(), .fieldCatalog = fields, .library = &library, .generatedAt = policyEnriched}), expected)
+    EXPECT_EQ(P::enrichedCatalog({.catalog = storedPolicyCatalog(),
+                                  .fieldCatalog = fields,
+                                  .library = &library,
+                                  .generatedAt = policyEnriched}),
+              expected)
         << "categories the catalog lacks are not added, and other trees are skipped";
 
     fields.categoriesByCategoryID["9355"] = policyFieldEntry("9355", "   ", "");
-    enriched = P::enrichedCatalog({.catalog = storedPolicyCatalog(), .fieldCatalog = fields, .library = &library, .generatedAt = policyEnriched});
+    enriched = P::enrichedCatalog(
+        {.catalog = storedPolicyCatalog(), .fieldCatalog = fields, .library = &library, .generatedAt = policyEnriched});
     const auto& phone = enriched.policiesByCategoryID.at("9355");
     const auto entry = fields.categoriesByCategoryID.at("9355");
-    EXPECT_EQ(phone, EbayCategoryPolicyCoordinator::resolvePolicy(library, {.marketplaceID = "EBAY_US",
-                                                                            .categoryTreeID = "0",
-                                                                            .categoryID = "9355",
-                                                                            .categoryPath = "Cell Phones \\ Smartphones",
-                                                                            .fieldMetadata = entry.fieldMetadata}));
+    EXPECT_EQ(phone,
+              EbayCategoryPolicyCoordinator::resolvePolicy(library, {.marketplaceID = "EBAY_US",
+                                                                     .categoryTreeID = "0",
+                                                                     .categoryID = "9355",
+                                                                     .categoryPath = "Cell Phones \\ Smartphones",
+                                                                     .fieldMetadata = entry.fieldMetadata}));
     EXPECT_EQ(phone.requiredFieldNames, std::vector<std::string>{"Brand"});
     EXPECT_EQ(enriched.policiesByCategoryID.at("261328"), storedPolicyCatalog().policiesByCategoryID.at("261328"));
     EXPECT_EQ(enriched.categoryTreeVersion, "130");
@@ -103,7 +110,10 @@ TEST(EbayCategoryPolicyCatalogStorageCoordinatorTest, EnrichmentResolvesOnlyKnow
     // A catalog without a tree id takes entries of any tree.
     auto treeless = storedPolicyCatalog();
     treeless.categoryTreeID = "";
-    EXPECT_NE(P::enrichedCatalog({.catalog = treeless, .fieldCatalog = fields, .library = &library, .generatedAt = policyEnriched}).policiesByCategoryID.at("261328").templateIDs,
+    EXPECT_NE(P::enrichedCatalog(
+                  {.catalog = treeless, .fieldCatalog = fields, .library = &library, .generatedAt = policyEnriched})
+                  .policiesByCategoryID.at("261328")
+                  .templateIDs,
               std::vector<std::string>{"stale"});
 }
 
@@ -113,7 +123,8 @@ TEST(EbayCategoryPolicyCatalogStorageCoordinatorTest, WithoutAnyLibraryTheBuiltI
     EbayCategoryPolicyLibrary::configureShared(folder / "no-resources", [](const std::string&) {});
     EbayCategoryFieldCatalogSnapshot fields{"EBAY_US", "0", policyEnriched, {}};
     fields.categoriesByCategoryID["9355"] = policyFieldEntry("9355", "Cell Phones \\ Smartphones", "0");
-    const auto enriched = P::enrichedCatalog({.catalog = storedPolicyCatalog(), .fieldCatalog = fields, .library = nullptr, .generatedAt = policyEnriched});
+    const auto enriched = P::enrichedCatalog(
+        {.catalog = storedPolicyCatalog(), .fieldCatalog = fields, .library = nullptr, .generatedAt = policyEnriched});
     const auto fallback = EbayCategoryPolicyCoordinator::fallbackLibrary();
     const auto entry = fields.categoriesByCategoryID.at("9355");
     EXPECT_EQ(enriched.policiesByCategoryID.at("9355"),

@@ -32,7 +32,9 @@ struct ReturnPolicyHarness {
     }
     static R::Request request(std::string category, std::string marketplace = "EBAY_US", bool diagnostics = false)
     {
-        R::Request made{.marketplaceID = std::move(marketplace), .categoryID = std::move(category), .includeDebugDiagnostics = diagnostics};
+        R::Request made{.marketplaceID = std::move(marketplace),
+                        .categoryID = std::move(category),
+                        .includeDebugDiagnostics = diagnostics};
         made.credentials.clientID = " app ";
         return made;
     }
@@ -64,8 +66,11 @@ TEST(EbayLegacyReturnPolicyMetadataCoordinatorTest, TheAskedCategorysRulesBecome
     EXPECT_EQ(policy.categoryID, "9355");
     EXPECT_TRUE(policy.returnPolicyRequired);
     EXPECT_EQ(policy.syncedAt, returnPolicyNow);
-    EXPECT_EQ(policy.domestic, (EbayLegacyReturnPolicyRuleSet{true, {"MoneyBack", "MoneyBackOrReplacement"},
-                                                              {"Days_30", "Days_60", "Days_0"}, {"Seller", "Buyer"}, true}));
+    EXPECT_EQ(policy.domestic, (EbayLegacyReturnPolicyRuleSet{true,
+                                                              {"MoneyBack", "MoneyBackOrReplacement"},
+                                                              {"Days_30", "Days_60", "Days_0"},
+                                                              {"Seller", "Buyer"},
+                                                              true}));
     EXPECT_EQ(policy.international, EbayLegacyReturnPolicyRuleSet{}) << "absent details: nothing accepted";
 
     const auto sent = h.ebay.requests(h.path());
@@ -88,7 +93,8 @@ TEST(EbayLegacyReturnPolicyMetadataCoordinatorTest, NoPolicyForTheAskedCategoryF
 {
     ReturnPolicyHarness h;
     h.taxonomy.setReturnPolicy("EBAY_US", "1", R"({"categoryId":"1"})");
-    for (std::string_view answer : {R"({"returnPolicies":[]})", R"({"returnPolicies":[{"categoryId":"261328","required":true}]})"}) {
+    for (std::string_view answer :
+         {R"({"returnPolicies":[]})", R"({"returnPolicies":[{"categoryId":"261328","required":true}]})"}) {
         h.ebay.enqueue("GET", h.path(), ScriptedResponse::json(std::string(answer)));
         const auto error = returnPolicyFailure([&] { R::fetchCategoryPolicy(h.request(" 9355 "), h.dependencies()); });
         EXPECT_EQ(error.statusCode(), -1);

@@ -53,7 +53,8 @@ TEST(EbayTaxonomyTransportModelsTest, TreeAnswersKeepTheirRequiredKeysAndThreeLe
     EXPECT_EQ(children[0].leafCategoryTreeNode, std::nullopt);
 
     EXPECT_TRUE(fails<Tree>(R"({"categoryTreeId":"0","categoryTreeVersion":"1","rootCategoryNode":{
-        "childCategoryTreeNodes":[{"category":{"categoryId":"1"}}]}})")) << "a category without its name fails the tree";
+        "childCategoryTreeNodes":[{"category":{"categoryId":"1"}}]}})"))
+        << "a category without its name fails the tree";
     EXPECT_TRUE(fails<Tree>(R"({"categoryTreeId":"0","categoryTreeVersion":"1","rootCategoryNode":{
         "childCategoryTreeNodes":[{"leafCategoryTreeNode":"true"}]}})"));
 }
@@ -63,9 +64,11 @@ TEST(EbayTaxonomyTransportModelsTest, AHostileTreeNestedFarTooDeepFailsWithoutEx
     constexpr int levels = 100'000;
     std::string body = R"({"categoryTreeId":"0","categoryTreeVersion":"1","rootCategoryNode":)";
     body.reserve(body.size() + levels * 30);
-    for (int i = 0; i < levels; ++i) body += R"({"childCategoryTreeNodes":[)";
+    for (int i = 0; i < levels; ++i)
+        body += R"({"childCategoryTreeNodes":[)";
     body += "{}";
-    for (int i = 0; i < levels; ++i) body += "]}";
+    for (int i = 0; i < levels; ++i)
+        body += "]}";
     body += "}";
     try {
         (void)decoded<Tree>(body);
@@ -76,9 +79,11 @@ TEST(EbayTaxonomyTransportModelsTest, AHostileTreeNestedFarTooDeepFailsWithoutEx
 
     // Exactly at the limit it still decodes.
     std::string deepest = R"({"categoryTreeId":"0","categoryTreeVersion":"1","rootCategoryNode":)";
-    for (int i = 0; i < Tree::maximumNodeDepth; ++i) deepest += R"({"childCategoryTreeNodes":[)";
+    for (int i = 0; i < Tree::maximumNodeDepth; ++i)
+        deepest += R"({"childCategoryTreeNodes":[)";
     deepest += "{}";
-    for (int i = 0; i < Tree::maximumNodeDepth; ++i) deepest += "]}";
+    for (int i = 0; i < Tree::maximumNodeDepth; ++i)
+        deepest += "]}";
     deepest += "}";
     EXPECT_NO_THROW((void)decoded<Tree>(deepest));
 }
@@ -86,7 +91,8 @@ TEST(EbayTaxonomyTransportModelsTest, AHostileTreeNestedFarTooDeepFailsWithoutEx
 TEST(EbayTaxonomyTransportModelsTest, AspectsFallBackBetweenTheirTwoKeys)
 {
     EXPECT_EQ(decoded<Aspects>(R"({"aspects":[{"localizedAspectName":"Brand"}]})").categoryAspects.size(), 1U);
-    EXPECT_TRUE(decoded<Aspects>(R"({"categoryAspects":[],"aspects":[{"localizedAspectName":"Brand"}]})").categoryAspects.empty());
+    EXPECT_TRUE(decoded<Aspects>(R"({"categoryAspects":[],"aspects":[{"localizedAspectName":"Brand"}]})")
+                    .categoryAspects.empty());
     EXPECT_TRUE(decoded<Aspects>(R"({})").categoryAspects.empty());
     EXPECT_TRUE(decoded<Aspects>(R"({"categoryAspects":null,"aspects":null})").categoryAspects.empty());
     EXPECT_TRUE(fails<Aspects>(R"({"categoryAspects":{},"aspects":[{"localizedAspectName":"Brand"}]})"));
@@ -113,7 +119,8 @@ TEST(EbayTaxonomyTransportModelsTest, ConditionPoliciesReadIdsStrictlyOrLenientl
 {
     EXPECT_TRUE(fails<Conditions>(R"({})"));
     EXPECT_TRUE(decoded<Conditions>(R"({"itemConditionPolicies":[]})").itemConditionPolicies.empty());
-    EXPECT_EQ(decoded<Conditions>(R"({"itemConditionPolicies":[{}]})").itemConditionPolicies[0].itemConditions, std::nullopt);
+    EXPECT_EQ(decoded<Conditions>(R"({"itemConditionPolicies":[{}]})").itemConditionPolicies[0].itemConditions,
+              std::nullopt);
     EXPECT_TRUE(fails<Conditions>(R"({"itemConditionPolicies":[{"itemConditions":[{"conditionId":1000}]}]})"));
     EXPECT_TRUE(fails<Conditions>(
         R"({"itemConditionPolicies":[{"itemConditions":[{"conditionDescriptors":[{"conditionDescriptorId":27501}]}]}]})"));
@@ -129,7 +136,8 @@ TEST(EbayTaxonomyTransportModelsTest, ConditionPoliciesReadIdsStrictlyOrLenientl
     const auto& descriptor = value.itemConditionPolicies[0].itemConditions->at(0).conditionDescriptors->at(0);
     EXPECT_EQ(descriptor.conditionDescriptorConstraint->maxLength, 30);
     EXPECT_EQ(descriptor.conditionDescriptorConstraint->defaultConditionDescriptorValueId, "400");
-    EXPECT_EQ(descriptor.conditionDescriptorConstraint->applicableConditionDescriptorIds, (std::vector<std::string>{"401", "402"}));
+    EXPECT_EQ(descriptor.conditionDescriptorConstraint->applicableConditionDescriptorIds,
+              (std::vector<std::string>{"401", "402"}));
     const auto& descriptorValue = descriptor.conditionDescriptorValues->at(0);
     EXPECT_EQ(descriptorValue.conditionDescriptorValueId, "401");
     EXPECT_EQ(descriptorValue.additionalHelpText, std::vector<std::string>{"one"});
@@ -149,8 +157,8 @@ TEST(EbayTaxonomyTransportModelsTest, TheLenientReadingsNeverFail)
         EXPECT_EQ(integer(thirty), 30) << thirty;
     }
     EXPECT_EQ(integer(R"("-3")"), -3);
-    for (std::string_view absent : {R"("3.5")", R"("1,234")", R"("")", R"("  ")", R"("abc")", R"("99999999999999999999")",
-                                    "true", "3.5", "null"}) {
+    for (std::string_view absent : {R"("3.5")", R"("1,234")", R"("")", R"("  ")", R"("abc")",
+                                    R"("99999999999999999999")", "true", "3.5", "null"}) {
         EXPECT_EQ(integer(absent), std::nullopt) << absent;
     }
     EXPECT_EQ(L::integer(nullptr), std::nullopt);
@@ -162,7 +170,8 @@ TEST(EbayTaxonomyTransportModelsTest, TheLenientReadingsNeverFail)
     EXPECT_EQ(identifier("401"), "401");
     EXPECT_EQ(identifier(R"(" 401 ")"), " 401 ");
     EXPECT_EQ(identifier("-7"), "-7");
-    for (std::string_view absent : {"4.5", "true", "{}"}) EXPECT_EQ(identifier(absent), std::nullopt) << absent;
+    for (std::string_view absent : {"4.5", "true", "{}"})
+        EXPECT_EQ(identifier(absent), std::nullopt) << absent;
 
     const auto list = [](std::string_view json) {
         const Json value = parseJson(json);
