@@ -138,6 +138,10 @@ void prepareCategoryData(Response& response, const RunSessionConfiguration& conf
     }
 
     if (dependencies.loadStoredEbayCategories) response.availableEbayCategories = dependencies.loadStoredEbayCategories();
+    if (!response.availableEbayCategories) {
+        response.availableEbayCategories = std::make_shared<const std::vector<EbayCategoryOption>>();
+    }
+    const std::vector<EbayCategoryOption>& categories = *response.availableEbayCategories;
     if (dependencies.loadStoredEbayCategoryTreeID) {
         response.storedEbayCategoryTreeID = dependencies.loadStoredEbayCategoryTreeID();
     }
@@ -150,14 +154,14 @@ void prepareCategoryData(Response& response, const RunSessionConfiguration& conf
         log.line("WARNING: eBay category field cache tree ID (" + cacheTreeID +
                  ") differs from local category tree ID (" + treeID + "). Existing field cache entries may be stale.");
     }
-    if (response.availableEbayCategories.empty()) {
+    if (categories.empty()) {
         log.warning("No local eBay category list is available; category selection will be skipped.");
     } else {
         std::size_t withID = 0;
-        for (const EbayCategoryOption& option : response.availableEbayCategories) {
+        for (const EbayCategoryOption& option : categories) {
             if (!option.categoryID.empty()) ++withID;
         }
-        log.line("eBay Category Options Loaded: " + std::to_string(response.availableEbayCategories.size()));
+        log.line("eBay Category Options Loaded: " + std::to_string(categories.size()));
         log.line("eBay Category IDs Available: " + std::to_string(withID));
         if (withID == 0) {
             log.warning("eBay category IDs are unavailable in the local category cache; listing upload category ID "
@@ -182,7 +186,7 @@ void prepareCategoryData(Response& response, const RunSessionConfiguration& conf
 
     if (!dependencies.resolvedFixedRunCategoryOption) return;
     response.fixedRunCategoryOption =
-        dependencies.resolvedFixedRunCategoryOption(configuration, response.availableEbayCategories);
+        dependencies.resolvedFixedRunCategoryOption(configuration, categories);
     if (!response.fixedRunCategoryOption) return;
     const EbayCategoryOption& option = *response.fixedRunCategoryOption;
     const std::string displayText = option.categoryPath.empty() ? option.categoryID : option.categoryPath;

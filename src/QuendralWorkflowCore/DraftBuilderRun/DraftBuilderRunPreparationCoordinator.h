@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@
 
 namespace quendral::DraftBuilderRunPreparationCoordinator {
 
+/// The local leaf categories as the store's cached reader holds them: read
+/// once and shared, never copied per row.
+using SharedEbayCategoryList = std::shared_ptr<const std::vector<EbayCategoryOption>>;
+
 /// The prepared eBay context that the row loop and the per-row stages read.
 struct Response {
     EbayEnvironment ebayEnvironment = EbayEnvironment::production;
@@ -37,7 +42,8 @@ struct Response {
     bool shouldFetchPricingApplicationToken = true;
     std::string pricingTokenCallSkipReason{};
     bool canUseEbayPricing = true;
-    std::vector<EbayCategoryOption> availableEbayCategories{};
+    /// Never null once prepared.
+    SharedEbayCategoryList availableEbayCategories{};
     std::string storedEbayCategoryTreeID{};
     EbayCategoryFieldCatalogSnapshot ebayCategoryFieldCatalog{};
     /// Kept even when it has no category id.
@@ -94,7 +100,8 @@ struct Dependencies {
     std::function<CategoryHierarchyRefreshDecision(Date now)> ebayCategoryHierarchyRefreshDecision{};
     /// Downloads the category tree when due; returns a one-line status; throws.
     std::function<std::string(const CategoryHierarchyRefreshRequest&)> ensureEbayCategoryHierarchyIsCurrent{};
-    std::function<std::vector<EbayCategoryOption>()> loadStoredEbayCategories{};
+    /// The cached leaf-category list (EbayLeafCategoryFile::categories()).
+    std::function<SharedEbayCategoryList()> loadStoredEbayCategories{};
     std::function<std::string()> loadStoredEbayCategoryTreeID{};
     std::function<EbayCategoryFieldCatalogSnapshot()> loadStoredEbayCategoryFieldCatalog{};
     std::function<std::optional<EbayCategoryFieldCatalogMetadata>()> loadEbayCategoryFieldCatalogMetadata{};

@@ -19,7 +19,8 @@ DraftBuilderRunCoordinator::Request loopRequest(const Request& request)
 
     // The category list is read once per run and shared by every row, and so is
     // its scoring index: a row never copies or re-prepares the list.
-    auto categories = std::make_shared<const std::vector<EbayCategoryOption>>(preparation.availableEbayCategories);
+    DraftBuilderRowCoordinator::SharedCategoryList categories = preparation.availableEbayCategories;
+    if (!categories) categories = std::make_shared<const std::vector<EbayCategoryOption>>();
     auto index = EbayCategoryCandidateIndex::shared(*categories);
 
     const DraftBuilderRowCoordinator::StageEbayConfiguration userStage{

@@ -67,7 +67,9 @@ struct PreparationFixture {
             return CategoryHierarchyRefreshDecision{refreshDue, "due"};
         };
         deps.ensureEbayCategoryHierarchyIsCurrent = [this](const CategoryHierarchyRefreshRequest&) { return sync(); };
-        deps.loadStoredEbayCategories = [this] { return categories; };
+        deps.loadStoredEbayCategories = [this] {
+            return std::make_shared<const std::vector<EbayCategoryOption>>(categories);
+        };
         deps.loadStoredEbayCategoryTreeID = [this] { return treeID; };
         deps.loadStoredEbayCategoryFieldCatalog = [] {
             EbayCategoryFieldCatalogSnapshot catalog;
@@ -120,7 +122,7 @@ TEST(DraftBuilderRunPreparationCoordinatorTest, PreparedRunCarriesMarketplaceTok
     EXPECT_TRUE(response.hasPricingEbayCredentials);
     EXPECT_TRUE(response.canUseEbayPricing);
     EXPECT_TRUE(response.shouldFetchPricingApplicationToken);
-    EXPECT_EQ(response.availableEbayCategories.size(), 1u);
+    EXPECT_EQ(response.availableEbayCategories->size(), 1u);
     EXPECT_EQ(response.storedEbayCategoryTreeID, "0");
     EXPECT_FALSE(response.fixedRunCategoryOption.has_value());
     EXPECT_EQ(fixture.log.front(), "eBay Environment: Live");

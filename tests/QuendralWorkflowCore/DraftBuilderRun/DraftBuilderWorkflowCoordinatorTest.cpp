@@ -110,7 +110,8 @@ TEST(DraftBuilderWorkflowCoordinatorTest, FinishedRunCountsAttentionRowsAndNames
     fixture.addRow("category_policy=general");
     fixture.addRow("identity_review=required", true, "HTTP 500");
     fixture.request.executionRequest.draftBuilderPreparation.marketplaceID = " ebay_au ";
-    fixture.request.executionRequest.draftBuilderPreparation.availableEbayCategories = {{"1", "A \\ B"}};
+    fixture.request.executionRequest.draftBuilderPreparation.availableEbayCategories =
+        std::make_shared<const std::vector<EbayCategoryOption>>(std::vector<EbayCategoryOption>{{"1", "A \\ B"}});
     const RunWorkflowExecutionResult result = fixture.run();
     EXPECT_EQ(result.lastRunSummaryMessage,
               "Draft building complete: 2 completed, 1 needs attention, 1 failed (Default). Log: a.log. Results: b.csv");
