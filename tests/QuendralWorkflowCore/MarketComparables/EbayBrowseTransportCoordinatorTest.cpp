@@ -89,6 +89,28 @@ TEST(EbayBrowseTransportCoordinatorTest, BrowseSearchSendsTheFixedFiltersAndTheR
     EXPECT_EQ(h.lastRequest().queryValue("filter"), "buyingOptions:{FIXED_PRICE},itemLocationCountry:US,deliveryCountry:US");
 }
 
+TEST(EbayBrowseTransportCoordinatorTest, OddButPublishedAnswerFormsAreRead)
+{
+    TransportHarness h;
+    const std::string search(FakeEbayBrowseCatalog::searchPath);
+    h.ebay.enqueue("GET", search, ScriptedResponse::json(R"({"total": 3, "itemSummaries": [
+        {"itemId": 110551234567, "gtin": "0885909950805", "categoryId": 9355},
+        {"itemId": "v1|2|0", "gtin": [{"value": "0885909950805"}, {"value": "885909950805"}]},
+        {"itemId": "v1|3|0", "gtin": {"value": "0885909950805"}, "conditionId": 1000}
+    ]})"));
+    const auto answer = Transport::fetchBrowseSearchResponse({.query = "iphone"}, h.context(), h.dependencies());
+    ASSERT_EQ(answer.itemSummaries.size(), 3u);
+    EXPECT_EQ(answer.itemSummaries[0].itemId, "110551234567");
+    EXPECT_EQ(answer.itemSummaries[0].leafCategoryIDs, std::vector<std::string>{"9355"});
+    EXPECT_EQ(answer.itemSummaries[1].gtinValues, (std::vector<std::string>{"0885909950805", "885909950805"}));
+    EXPECT_EQ(answer.itemSummaries[2].gtinValues, std::vector<std::string>{"0885909950805"});
+    EXPECT_EQ(answer.itemSummaries[2].conditionId, "1000");
+
+    h.ebay.enqueue("GET", search, ScriptedResponse::json("{}"));
+    EXPECT_EQ(Transport::fetchBrowseSearchResponse({.query = "iphone"}, h.context(), h.dependencies()),
+              EbayBrowseSearchResponse{});
+}
+
 TEST(EbayBrowseTransportCoordinatorTest, RefusedInputsSendNothing)
 {
     TransportHarness h;
@@ -136,6 +158,13 @@ TEST(EbayBrowseTransportCoordinatorTest, FailedAnswersCarryTheStatusAndEbaysMess
     error = requestFailure([&] { Transport::fetchBrowseSearchResponse({.query = "x"}, h.context(), h.dependencies()); });
     EXPECT_EQ(error.statusCode(), 503);
     EXPECT_EQ(error.message(), "eBay browse request failed: upstream timed out");
+
+    // A quoted answer never carries a credential in clear.
+    h.ebay.enqueue("GET", search, ScriptedResponse::text("proxy refused Authorization: Bearer v^1.1#secret-token", 407));
+    error = requestFailure([&] { Transport::fetchBrowseSearchResponse({.query = "x"}, h.context(), h.dependencies()); });
+    EXPECT_EQ(error.statusCode(), 407);
+    EXPECT_EQ(error.message().find("secret-token"), std::string::npos) << error.message();
+    EXPECT_NE(error.message().find("[REDACTED]"), std::string::npos) << error.message();
 
     // An unknown product is eBay's 404 error body.
     error = requestFailure([&] { Transport::fetchCatalogFieldValuesForEPID("404404", h.context(), h.dependencies()); });

@@ -131,6 +131,8 @@ TEST(EbayItemMatchingCoordinatorTest, TitleRoadCases)
     threeTokens.targetItemName = "";
     Matching::Target unknown = high;
     unknown.modelConfidenceHint = "";
+    Matching::Target fiveTokens = high;
+    fiveTokens.targetItemName = "camera kit";
     Matching::Target stopWords = high;
     stopWords.targetTitleSuggestion = "a new lot of the";
     stopWords.targetItemName = "x y";
@@ -148,6 +150,14 @@ TEST(EbayItemMatchingCoordinatorTest, TitleRoadCases)
          {"", "Low", "No high-confidence item ID match."}},
         {"four tokens, clear lead", {listing("b", "Canon AE-1 Program camera body"), listing("a", "Canon lens")}, high,
          {"b", "High", "High-confidence match."}},
+        // Three of four tokens with the bonus: 0.865 passes the 0.84 of a longer target.
+        {"four tokens, 0.865", {listing("b", "Canon AE-1 Program body")}, high, {"b", "High", "High-confidence match."}},
+        // 1.0 against 0.904 (four of five tokens and the bonus): a lead under 0.12.
+        {"lead under the margin", {listing("a", "Canon AE-1 Program camera kit"), listing("b", "Canon AE-1 Program camera")},
+         fiveTokens, {"", "Low", "No high-confidence item ID match."}},
+        // 1.0 against 0.78 (every token, no bonus).
+        {"lead over the margin", {listing("a", "Canon AE-1 Program camera"), listing("b", "Camera Canon Program AE-1")}, high,
+         {"a", "High", "High-confidence match."}},
         {"two equal best scores", {listing("b", "Canon AE-1 Program camera"), listing("a", "Canon AE-1 Program camera kit")},
          high, {"", "Low", "No high-confidence item ID match."}},
         {"unknown confidence", {listing("b", "Canon AE-1 Program camera")}, unknown,
