@@ -13,6 +13,7 @@
 #include "QuendralWorkflowCore/ListingText/ListingDescriptionPostprocessingCoordinator.h"
 #include "QuendralWorkflowCore/ListingText/ListingMeasurementEvidenceCoordinator.h"
 #include "QuendralWorkflowCore/ListingText/SellerProvidedOperationalEvidenceCoordinator.h"
+#include "QuendralWorkflowCore/MarketComparables/EbayPricingConditionCoordinator.h"
 
 namespace quendral::DraftBuilderRowCoordinator {
 
@@ -82,13 +83,6 @@ struct RowState {
     std::string exactConditionFilter{};
     std::string compatibleConditionFilter{};
     std::vector<std::string> marketVariantFilters{};
-};
-
-/// The condition a row is priced under and its Browse filters.
-struct RowPricingConditionPlan {
-    std::string selectedCondition{};
-    std::string exactFilter{};
-    std::string compatibleFilter{};
 };
 
 /// The log closures of a row, each skipped when absent.
@@ -508,7 +502,7 @@ void applyListingProjection(RowState& state)
 
 /// After the text refinement: part wording, the pricing condition and the
 /// filters the refined market search applies.
-void adoptListingProjection(RowState& state, const RowPricingConditionPlan& plan, const RowLog& log)
+void adoptListingProjection(RowState& state, const RowLog& log)
 {
     ItemRunSuggestions& suggestions = state.suggestions;
     if (state.isPart) {
@@ -517,6 +511,8 @@ void adoptListingProjection(RowState& state, const RowPricingConditionPlan& plan
         suggestions.ebaySearchTerm = rowPartSearchTerm(suggestions.ebaySearchTerm);
     }
     const std::string variant = state.isPart ? std::string("parts") : std::string(rawValue(state.projection.productVariant));
+    const EbayPricingConditionCoordinator::Plan plan = EbayPricingConditionCoordinator::resolve(
+        state.fieldValues.ebayConditionGuess, variant, state.conditionMetadata);
     state.exactConditionFilter = plan.exactFilter;
     state.compatibleConditionFilter = plan.compatibleFilter;
     state.marketVariantFilters = mergingBrowseFilters(
@@ -890,7 +886,7 @@ Response run(const Request& request, const LLMConfiguration& configuration, cons
     if (state.categoryPolicy) {
         applyListingProjection(state);
         refineListingText(request, configuration, dependencies, state, log);
-        adoptListingProjection(state, RowPricingConditionPlan{}, log);
+        adoptListingProjection(state, log);
         MarketRefinementState pricing{.market = state.market,
                                       .resolvedEPID = state.resolvedEPID,
                                       .epidLookupSource = state.epidLookupSource,
