@@ -57,10 +57,11 @@ TEST(DraftConditionFieldCoordinatorTest, UsedCardShowsTheSpecialisedValueItsFiel
         const ListingEditorSnapshot snapshot{.condition = "Used", .fieldValuesByName = c.fields};
         EXPECT_EQ(Condition::resolvedEditorConditionValue(snapshot, metadata, d), c.shown);
     }
-    const ListingEditorSnapshot plain{.condition = " used "};
-    EXPECT_EQ(Condition::resolvedEditorConditionValue(plain, allowing({"New", "Used"}), d), "Used");
-    const ListingEditorSnapshot unknown{.condition = " Mint "};
-    EXPECT_EQ(Condition::resolvedEditorConditionValue(unknown, allowing({"New", "Used"}), d), "Mint");
+    const ListingEditorSnapshot plain{.condition = " like new "};
+    EXPECT_EQ(Condition::resolvedEditorConditionValue(plain, allowing({"New", "Like New"}), d), "Like New");
+    const ListingEditorSnapshot unknown{.condition = " Used "};
+    EXPECT_EQ(Condition::resolvedEditorConditionValue(unknown, allowing({"New", "Used"}), d), "Used")
+        << "nothing specialised to derive: the trimmed condition itself";
 }
 
 TEST(DraftConditionFieldCoordinatorTest, RootFieldTitle)

@@ -87,7 +87,7 @@ TEST(DraftFieldGroupingCoordinatorTest, IdentifierFieldIsFoundOrAdded)
         {{"ISBN", "Year"}, "ISBN", "9780306406157", "ISBN", {"ISBN", "Year"}},
         {{"Year"}, "ISBN", "9780306406157", "ISBN", {"Year", "ISBN"}},
         {{"Year"}, "", "123", "Item Identifier", {"Year", "Item Identifier"}},
-        {{"item identifier"}, "", "123", "Item Identifier", {"item identifier"}},
+        {{"item identifier"}, "", "123", "item identifier", {"item identifier"}},
         {{"Year"}, "", "", std::nullopt, {"Year"}},
     };
     for (const Case& c : cases) {

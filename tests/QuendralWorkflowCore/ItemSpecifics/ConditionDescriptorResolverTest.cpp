@@ -123,8 +123,8 @@ TEST(ConditionDescriptorResolverTest, MultipleValuesOnlyForMultiDescriptorsAndOn
                                                        descriptorValue("b", "Rookie"), descriptorValue("c", "Base")}}}};
     const auto selectedIDs = [&](const std::string& raw) {
         Names ids;
-        for (const auto& value :
-             Resolver::resolveFields(condition, {{"features", raw}}, {}).fields.at(0).selectedValues) {
+        const auto resolved = Resolver::resolveFields(condition, {{"features", raw}}, {});
+        for (const auto& value : resolved.fields.at(0).selectedValues) {
             ids.push_back(value.valueID);
         }
         return ids;

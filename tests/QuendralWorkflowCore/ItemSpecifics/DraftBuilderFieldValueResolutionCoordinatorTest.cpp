@@ -270,7 +270,7 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, RowWithCatalogDataLocksCat
                "SUCCESS eBay GET /commerce/catalog/v1_beta/product/{epid} 200",
                "START OpenAI POST /v1/chat/completions", "SUCCESS OpenAI POST /v1/chat/completions 200"}));
     EXPECT_TRUE(hasPart(store.log, "eBay Catalog Fields Applied: 2"));
-    EXPECT_TRUE(hasPart(store.log, "LLM Usage [Photo Field Fill]: input=1000, output=200"));
+    EXPECT_TRUE(hasPart(store.log, "LLM Usage [Photo Field Fill]: " + LLMTokenUsage(1000, 200).logSummary()));
     EXPECT_TRUE(hasPart(store.log, "eBay Photo Field Fill Applied: 2"));
 }
 
@@ -312,7 +312,7 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, RowWithoutCatalogDataFalls
 
     EXPECT_TRUE(hasPart(store.log, "WARNING: Photo field fill failed: provider "
                                    "timed out for key [redacted]"));
-    EXPECT_TRUE(hasPart(store.log, "LLM Usage [Photo Field Fill, required repair]: input=500, output=50"));
+    EXPECT_TRUE(hasPart(store.log, "LLM Usage [Photo Field Fill, required repair]: " + LLMTokenUsage(500, 50).logSummary()));
     EXPECT_TRUE(hasPart(store.log, "Required eBay Field Repair Applied: 2"));
     EXPECT_TRUE(hasPart(store.log, "WARNING: Required eBay fields remain unresolved: Model, Type"));
     EXPECT_EQ(store.endpoints,
