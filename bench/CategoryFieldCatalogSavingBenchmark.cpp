@@ -46,7 +46,8 @@ EbayCategoryFieldCatalogEntry benchmarkCatalogEntry(int index)
     return entry;
 }
 
-void BM_CategoryRefreshSavesLargeCatalog(benchmark::State& state)
+/// `saves` false: the stage alone, with a save that writes nothing.
+void runCategoryRefreshBenchmark(benchmark::State& state, bool saves)
 {
     const int count = static_cast<int>(state.range(0));
     EbayCategoryFieldCatalogSnapshot catalog{.marketplaceID = "EBAY_US", .categoryTreeID = "0"};
@@ -92,8 +93,8 @@ void BM_CategoryRefreshSavesLargeCatalog(benchmark::State& state)
         entry.itemConditionRequired = update.itemConditionRequired;
         entry.conditionMetadata = update.conditionMetadata;
     };
-    dependencies.saveCategoryFieldCatalog = [&path](const EbayCategoryFieldCatalogSnapshot& snapshot) {
-        files::writeAtomically(path, prettySorted(Json(snapshot)));
+    dependencies.saveCategoryFieldCatalog = [&path, saves](const EbayCategoryFieldCatalogSnapshot& snapshot) {
+        if (saves) files::writeAtomically(path, prettySorted(Json(snapshot)));
     };
 
     const Requirements::CategoryContext context{.categoryPath = fetched.categoryPath, .categoryID = fetched.categoryID};
@@ -104,6 +105,10 @@ void BM_CategoryRefreshSavesLargeCatalog(benchmark::State& state)
     }
     std::filesystem::remove_all(folder);
 }
+void BM_CategoryRefreshSavesLargeCatalog(benchmark::State& state) { runCategoryRefreshBenchmark(state, true); }
 BENCHMARK(BM_CategoryRefreshSavesLargeCatalog)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_CategoryRefreshWithoutSave(benchmark::State& state) { runCategoryRefreshBenchmark(state, false); }
+BENCHMARK(BM_CategoryRefreshWithoutSave)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
