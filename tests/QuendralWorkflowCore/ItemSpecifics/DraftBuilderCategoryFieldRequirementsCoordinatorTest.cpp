@@ -168,6 +168,23 @@ TEST(DraftBuilderCategoryFieldRequirementsCoordinatorTest, RefreshUpdatesTheCata
                                 "eBay Item Condition Required: YES", "eBay Allowed Conditions Count: 1"}));
 }
 
+TEST(DraftBuilderCategoryFieldRequirementsCoordinatorTest, RefreshWithoutTokenRequestOrCacheLogsTheSkippedToken)
+{
+    FakeCatalogStore store;
+    store.conditionError = "policy 500";
+    auto ebay = refreshable();
+    ebay.shouldFetchEbayAccessToken = false;
+    EbayCategoryFieldCatalogSnapshot catalog;
+    const auto response = Requirements::resolve(cardContext(), ebay, catalog, fakeRequirementDependencies(store),
+                                                fakeRequirementLogging(store));
+    EXPECT_EQ(store.endpoints.front(), "SKIPPED " + tokenPath + " cached token");
+    EXPECT_EQ(response.ebayCategoryFieldSource, "api_refresh");
+    EXPECT_TRUE(response.ebayCategoryConditionMetadata.empty());
+    EXPECT_EQ(store.updates.at(0).itemConditionRequired, std::nullopt) << "no cached flag to keep";
+    EXPECT_FALSE(logged(store.log, "eBay Item Condition Required: YES"));
+    EXPECT_EQ(store.saves, 1);
+}
+
 TEST(DraftBuilderCategoryFieldRequirementsCoordinatorTest, FailedConditionCallKeepsTheRefreshWithCachedConditions)
 {
     FakeCatalogStore store;

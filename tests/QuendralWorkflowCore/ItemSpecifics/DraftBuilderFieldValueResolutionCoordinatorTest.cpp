@@ -262,6 +262,7 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, RowWithCatalogDataLocksCat
     EXPECT_EQ(response.ebayCatalogFieldValuesJSON, "{Brand=Sony,Model=WH-1000XM4}");
     EXPECT_EQ(response.trustedResolvedEPID, "24040183");
     EXPECT_EQ(response.conditionConfidence, "Medium");
+    EXPECT_EQ(response.conditionEvidence, "Light scuffs on the headband.") << "one line, single spaces";
     EXPECT_NE(response.ebayListingDescription.find("headband"), std::string::npos);
     ASSERT_TRUE(response.usageSummary);
     EXPECT_EQ(response.usageSummary->totalsByStage.at(LLMUsageStage::photoFieldFill).requestCount, 1);
@@ -316,7 +317,8 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, RowWithoutCatalogDataFalls
 
     EXPECT_TRUE(hasPart(store.log, "WARNING: Photo field fill failed: provider "
                                    "timed out for key [redacted]"));
-    EXPECT_TRUE(hasPart(store.log, "LLM Usage [Photo Field Fill, required repair]: " + LLMTokenUsage(500, 50).logSummary()));
+    EXPECT_TRUE(
+        hasPart(store.log, "LLM Usage [Photo Field Fill, required repair]: " + LLMTokenUsage(500, 50).logSummary()));
     EXPECT_TRUE(hasPart(store.log, "Required eBay Field Repair Applied: 2"));
     EXPECT_TRUE(hasPart(store.log, "WARNING: Required eBay fields remain unresolved: Model, Type"));
     EXPECT_EQ(store.endpoints,
@@ -568,7 +570,8 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, CategoryWithoutIdentifierF
 TEST(DraftBuilderFieldValueResolutionCoordinatorTest, PhotoFillAnswerShapesConditionConfidenceAndEvidence)
 {
     FakeStore store;
-    const std::string longEvidence(600, 'a');
+    std::string longEvidence;
+    for (int i = 0; i < 600; ++i) longEvidence += "\u00E9";
     store.answers.push_back(answer({{"Brand", "Sony"},
                                     {"Model", "X"},
                                     {"Type", "Y"},
@@ -576,16 +579,12 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, PhotoFillAnswerShapesCondi
                                     {"__Quendral Condition Evidence", longEvidence}}));
     auto request = headphonesRow();
 
-    Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store), fakeLogging(store));
+    const auto response =
+        Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store), fakeLogging(store));
     ASSERT_EQ(store.inferences.size(), 1U);
     EXPECT_EQ(store.inferences[0].additionalContextInstructions, Resolution::internalConditionInstruction);
     EXPECT_TRUE(hasPart(store.log, "Condition Confidence: High"));
-    // The evidence reaching the log was cut to 500 characters before clean-up.
-    const auto evidenceLine = std::find_if(store.log.begin(), store.log.end(), [](const std::string& line) {
-        return text::startsWith(line, "Condition Evidence: ");
-    });
-    if (evidenceLine != store.log.end())
-        EXPECT_LE(evidenceLine->size(), std::string("Condition Evidence: ").size() + 500);
+    EXPECT_EQ(text::graphemeCount(response.conditionEvidence), 500U) << "cut by characters, not bytes";
 }
 
 TEST(DraftBuilderFieldValueResolutionCoordinatorTest, AbsentLoggingChangesNoDecision)
@@ -613,14 +612,16 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, IdentityGuardRemovalAlsoUn
     request.resolvedEPID = "24040183";
     request.modelConfidence = "low";
 
-    const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store), fakeLogging(store));
+    const auto response =
+        Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store), fakeLogging(store));
 
     EXPECT_TRUE(hasPart(response.ebayDecisionTraceParts, "identity_review=required"));
     EXPECT_FALSE(response.ebayCategoryFieldValuesByName.contains("Brand"));
     EXPECT_FALSE(response.ebayCatalogFieldValuesByName.contains("Brand"));
     EXPECT_EQ(response.ebayCatalogLockedFields.find("Brand"), std::string::npos);
     for (const auto& [name, value] : response.ebayCatalogFieldValuesByName) {
-        EXPECT_TRUE(response.ebayCategoryFieldValuesByName.contains(name)) << name << " left the values but not the catalog";
+        EXPECT_TRUE(response.ebayCategoryFieldValuesByName.contains(name))
+            << name << " left the values but not the catalog";
     }
     EXPECT_TRUE(hasLineStartingWith(store.log, "Identity Evidence Guard Removed Unverified Fields: "));
     EXPECT_TRUE(hasPart(response.ebayDecisionTraceParts, "required_fields_missing:Brand|Model"));
