@@ -6,6 +6,7 @@
 #include "QuendralDomain/MarketData/EbayComparableSearchTermCoordinator.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyCoordinator.h"
+#include "QuendralWorkflowCore/CategorySelection/EbayCategorySelectionPromptCoordinator.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayListingProjectionCoordinator.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EbayIdentityEvidenceCoordinator.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EbayListingTextQualityCoordinator.h"
@@ -21,21 +22,9 @@ namespace {
 
 using MarketPricingResponse = DraftBuilderMarketPricingCoordinator::Response;
 
-/// What the field values stage left for the guards and the result. Until that
-/// stage is wired, a row keeps these empty and goes through the guards with
-/// the trace and texts it has.
-struct RowFieldValues {
-    std::string ebayCatalogLockedFields{};
-    std::string ebayCatalogFieldValuesJSON{};
-    std::string ebayCategoryFieldValuesJSON{};
-    std::map<std::string, std::string> ebayCategoryFieldValuesByName{};
-    std::string ebayConditionGuess{};
-    std::string conditionConfidence{};
-    std::string conditionEvidence{};
-    std::string ebayListingDescription{};
-    std::string trustedResolvedEPID{};
-    std::vector<std::string> unverifiedIdentityValues{};
-};
+namespace FieldRequirements = DraftBuilderCategoryFieldRequirementsCoordinator;
+namespace FieldValueResolution = DraftBuilderFieldValueResolutionCoordinator;
+using RowFieldValues = FieldValueResolution::Response;
 
 /// The working values of one row, shared by its stages.
 struct RowState {
@@ -64,9 +53,18 @@ struct RowState {
     std::string categoryNote{};
     std::string categoryError{};
     std::string mappingReferenceID{};
+    EbayCategoryRecommendationContext recommendationContext{};
     std::string requiredFields{};
     std::string recommendedFields{};
     std::string optionalFields{};
+    std::string fieldSource{};
+    std::vector<std::string> requiredFieldNames{};
+    std::vector<std::string> recommendedFieldNames{};
+    std::vector<std::string> optionalFieldNames{};
+    std::vector<EbayCategoryAspectMetadata> fieldMetadata{};
+    bool categoryTreeMismatch = false;
+    bool fieldValuesResolved = false;
+    bool partsCategoryUnavailable = false;
     bool hasExternalCorroboration = false;
     bool corroborationMissing = false;
     bool confidenceLowered = false;
@@ -369,6 +367,136 @@ void runInitialPricing(const Request& request, const Dependencies& dependencies,
     state.epidLookupSource = state.market.ebayEPIDLookupSource;
 }
 
+void mergeRowUsage(RowState& state, const std::optional<FieldValueResolution::UsageSummary>& summary)
+{
+    if (!summary) return;
+    LLMUsageAggregationCoordinator::merge(
+        LLMUsageTotals{.totalsByStage = summary->totalsByStage, .billableUsageRecords = summary->billableUsageRecords},
+        state.usage);
+}
+
+template <class StageLog>
+StageLog rowStageLog(const LogClosures& closures)
+{
+    StageLog log;
+    log.appendLog = closures.appendLog;
+    log.sanitizeMessage = closures.sanitizeMessage;
+    log.logEndpointStart = closures.logEndpointStart;
+    log.logEndpointSuccess = closures.logEndpointSuccess;
+    log.logEndpointSkipped = closures.logEndpointSkipped;
+    log.logEndpointFailure = closures.logEndpointFailure;
+    return log;
+}
+
+/// The category's field requirements, then its listing policy.
+void resolveRequirementsAndPolicy(const Request& request, const Dependencies& dependencies,
+                                  const LogClosures& closures, RowState& state, const RowLog& log)
+{
+    state.requiredFields.clear();
+    state.recommendedFields.clear();
+    state.optionalFields.clear();
+    state.fieldSource.clear();
+    state.requiredFieldNames.clear();
+    state.recommendedFieldNames.clear();
+    state.optionalFieldNames.clear();
+    state.fieldMetadata.clear();
+    state.conditionMetadata.clear();
+    state.categoryTreeMismatch = false;
+    state.categoryPolicy.reset();
+    if (!state.categoryPath.empty() && dependencies.resolveCategoryFieldRequirements) {
+        if (!state.workingCatalog) state.workingCatalog = std::make_shared<EbayCategoryFieldCatalogSnapshot>();
+        FieldRequirements::Logging requirementsLog = rowStageLog<FieldRequirements::Logging>(closures);
+        requirementsLog.appendDebugLog = closures.appendDebugLog;
+        const FieldRequirements::Response response = dependencies.resolveCategoryFieldRequirements(
+            {.categoryPath = state.categoryPath,
+             .categoryID = state.categoryID,
+             .fixedRunCategoryOption = request.fixedRunCategoryOption,
+             .presetCategoryFieldResolution = request.presetCategoryFieldResolution,
+             .stopRequested = request.stopRequested},
+            request.categoryFieldRequirementsConfiguration, *state.workingCatalog, requirementsLog);
+        state.requiredFields = response.ebayCategoryRequiredFields;
+        state.recommendedFields = response.ebayCategoryRecommendedFields;
+        state.optionalFields = response.ebayCategoryOptionalFields;
+        state.fieldSource = response.ebayCategoryFieldSource;
+        state.requiredFieldNames = response.ebayCategoryRequiredFieldNames;
+        state.recommendedFieldNames = response.ebayCategoryRecommendedFieldNames;
+        state.optionalFieldNames = response.ebayCategoryOptionalFieldNames;
+        state.fieldMetadata = response.ebayCategoryFieldMetadata;
+        state.conditionMetadata = response.ebayCategoryConditionMetadata;
+        state.categoryTreeMismatch = response.categoryTreeMismatch;
+        if (!state.fieldSource.empty()) state.decisionTrace.push_back("category_fields=" + state.fieldSource);
+    }
+    if (state.categoryID.empty() && state.categoryPath.empty()) return;
+    state.categoryPolicy = EbayCategoryPolicyCoordinator::resolveBundledPolicy(
+        {.marketplaceID = request.marketplaceID,
+         .categoryTreeID = request.categoryFieldRequirementsConfiguration.storedEbayCategoryTreeID,
+         .categoryID = state.categoryID,
+         .categoryPath = state.categoryPath,
+         .fieldMetadata = state.fieldMetadata});
+    const std::string archetype(rawValue(state.categoryPolicy->archetype));
+    state.decisionTrace.push_back("category_policy=" + archetype);
+    log.line("eBay Category Policy: " + archetype + " (" + text::join(state.categoryPolicy->templateIDs, ", ") + ")");
+}
+
+RowFieldValues resolveRowFieldValues(const Request& request, const LLMConfiguration& configuration,
+                                     const Dependencies& dependencies, const LogClosures& closures,
+                                     const RowState& state)
+{
+    if (!dependencies.resolveFieldValueResolution) {
+        RowFieldValues unresolved;
+        unresolved.ebayDecisionTraceParts = state.decisionTrace;
+        unresolved.trustedResolvedEPID = state.resolvedEPID;
+        return unresolved;
+    }
+    const ItemRunSuggestions& suggestions = state.suggestions;
+    const bool snapshotUsable = state.market.marketSnapshotForCategorySelection && !state.isPart;
+    const std::string policyPrompt =
+        state.categoryPolicy ? EbayCategoryPolicyCoordinator::promptMarkdown(*state.categoryPolicy) : std::string();
+    const FieldValueResolution::Request fieldRequest{
+        .initialDecisionTraceParts = state.decisionTrace,
+        .requiredFieldNames = state.requiredFieldNames,
+        .recommendedFieldNames = state.recommendedFieldNames,
+        .optionalFieldNames = state.optionalFieldNames,
+        .categoryFieldMetadata = state.fieldMetadata,
+        .conditionMetadata = state.conditionMetadata,
+        .categoryID = state.categoryID,
+        .categoryPath = state.categoryPath,
+        .marketSnapshotCatalogFieldValuesByFieldName =
+            snapshotUsable ? state.market.marketSnapshotForCategorySelection->catalogFieldValuesByFieldName
+                           : std::map<std::string, std::string>{},
+        .marketSnapshotCatalogFieldSource =
+            snapshotUsable ? state.market.marketSnapshotForCategorySelection->catalogFieldValuesSource : std::string(),
+        .resolvedEPID = state.isPart ? std::string() : state.resolvedEPID,
+        .dominantCondition = state.market.ebayDominantCondition,
+        .detectedIdentifierType = state.detectedIdentifierType,
+        .detectedIdentifierValue = state.detectedIdentifierValue,
+        .legacyUPCValue = suggestions.upc,
+        .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
+        .presetCombinedFieldValuesByName = state.presetFieldValues,
+        .usedPresetCategoryCombinedVision = state.usedCombinedVision,
+        .fieldFillImageURLs = state.selectedPhotos.imageURLs,
+        .itemNameHint = suggestions.itemName,
+        .searchTermHint = suggestions.ebaySearchTerm,
+        .titleHint = suggestions.ebayTitleSuggestion,
+        .itemNotesHint = mergedInstructions({request.note, suggestions.notes}),
+        .modelConfidence = suggestions.confidence,
+        .productVariant = suggestions.productVariant,
+        .visibleMeasurement = suggestions.visibleMeasurement,
+        .measurementConfidence = suggestions.measurementConfidence,
+        .userNotes = request.note,
+        .additionalContextInstructions = mergedInstructions({request.additionalContextInstructions, policyPrompt}),
+        .stopRequested = request.stopRequested};
+    return dependencies.resolveFieldValueResolution(
+        fieldRequest,
+        {.provider = configuration.provider,
+         .apiKey = configuration.apiKey,
+         .apiModelName = configuration.apiModelName,
+         .modelDisplayName = configuration.modelDisplayName,
+         .providerServiceName = configuration.providerServiceName,
+         .inferenceEndpointPath = configuration.inferenceEndpointPath},
+        request.fieldValueEbayConfiguration, rowStageLog<FieldValueResolution::Logging>(closures));
+}
+
 /// Reconciles the product variant with the category and decides whether a
 /// part's exact identity is corroborated by anything beyond the model.
 void reconcileProductVariant(const Request& request, RowState& state, const RowLog& log)
@@ -426,8 +554,13 @@ void applyGuardBlock(const Request& request, RowState& state)
     namespace Identity = EbayIdentityEvidenceCoordinator;
     ItemRunSuggestions& suggestions = state.suggestions;
     RowFieldValues& fieldValues = state.fieldValues;
+    state.decisionTrace = fieldValues.ebayDecisionTraceParts;
+    if (state.partsCategoryUnavailable) {
+        state.decisionTrace.push_back("category_revalidation=parts_category_unavailable");
+    }
     state.resolvedEPID = fieldValues.trustedResolvedEPID;
-    if (state.resolvedEPID.empty()) state.epidLookupSource.clear();
+    if (state.resolvedEPID.empty() || state.partsCategoryUnavailable) state.epidLookupSource.clear();
+    mergeRowUsage(state, fieldValues.usageSummary);
     state.listingDescription = fieldValues.ebayListingDescription;
     if (state.corroborationMissing && !rowTraceHolds(state.decisionTrace, "identity_corroboration=not_found")) {
         state.decisionTrace.push_back("identity_corroboration=not_found");
@@ -878,10 +1011,9 @@ Response run(const Request& request, const LLMConfiguration& configuration, cons
     cleanIdentification(request, state);
     applyInitialProjection(request, state);
     runInitialPricing(request, dependencies, closures, state);
+    resolveRequirementsAndPolicy(request, dependencies, closures, state, log);
     reconcileProductVariant(request, state, log);
-    // Until the field values stage answers for the row, the first pricing's
-    // EPID is the trusted one (none for a part).
-    state.fieldValues.trustedResolvedEPID = state.isPart ? std::string() : state.resolvedEPID;
+    state.fieldValues = resolveRowFieldValues(request, configuration, dependencies, closures, state);
     applyGuardBlock(request, state);
     if (state.categoryPolicy) {
         applyListingProjection(state);

@@ -27,6 +27,8 @@
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Url.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogModels.h"
+#include "QuendralWorkflowCore/ItemSpecifics/DraftBuilderCategoryFieldRequirementsCoordinator.h"
+#include "QuendralWorkflowCore/ItemSpecifics/DraftBuilderFieldValueResolutionCoordinator.h"
 #include "QuendralWorkflowCore/DraftBuilderRun/DraftBuilderMarketPricingCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/LLMUsageAggregationCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunLogCallbacks.h"
@@ -56,24 +58,6 @@ struct SelectedPhotos {
     std::vector<std::string> displayNames{};
 
     friend bool operator==(const SelectedPhotos&, const SelectedPhotos&) = default;
-};
-
-/// The eBay access of the category field requirements and field value stages.
-struct StageEbayConfiguration {
-    EbayEnvironment environment = EbayEnvironment::production;
-    std::string appID{};
-    std::string clientSecret{};
-    std::string accessToken{};
-    std::string refreshToken{};
-    std::string scopes{};
-    std::string marketplaceID{};
-    bool hasEbayCredentials = false;
-    bool shouldFetchEbayAccessToken = false;
-    std::string ebayTokenCallSkipReason{};
-    /// The local category tree id; empty when unknown.
-    std::string storedEbayCategoryTreeID{};
-
-    friend bool operator==(const StageEbayConfiguration&, const StageEbayConfiguration&) = default;
 };
 
 using SharedCategoryList = std::shared_ptr<const std::vector<EbayCategoryOption>>;
@@ -107,8 +91,9 @@ struct Request {
     /// Empty turns the combined vision call off.
     std::vector<std::string> presetCategoryCombinedTargetFieldNames{};
     DraftBuilderMarketPricingCoordinator::PricingConfiguration pricingConfiguration{};
-    StageEbayConfiguration categoryFieldRequirementsConfiguration{};
-    StageEbayConfiguration fieldValueEbayConfiguration{};
+    /// Its tree id and credentials also feed the category selection.
+    DraftBuilderCategoryFieldRequirementsCoordinator::EbayConfiguration categoryFieldRequirementsConfiguration{};
+    DraftBuilderFieldValueResolutionCoordinator::EbayConfiguration fieldValueEbayConfiguration{};
     /// The catalog as the previous row left it.
     SharedCategoryFieldCatalog categoryFieldCatalog{};
 };
@@ -180,6 +165,18 @@ struct Dependencies {
         const DraftBuilderMarketPricingCoordinator::PricingConfiguration& configuration,
         const DraftBuilderMarketPricingCoordinator::LogClosures& log)>
         resolveMarketPricing{};
+    /// Reads the run's catalog in place and updates it when it fetched an entry.
+    std::function<DraftBuilderCategoryFieldRequirementsCoordinator::Response(
+        const DraftBuilderCategoryFieldRequirementsCoordinator::CategoryContext& context,
+        const DraftBuilderCategoryFieldRequirementsCoordinator::EbayConfiguration& configuration,
+        EbayCategoryFieldCatalogSnapshot& catalog, const DraftBuilderCategoryFieldRequirementsCoordinator::Logging& log)>
+        resolveCategoryFieldRequirements{};
+    std::function<DraftBuilderFieldValueResolutionCoordinator::Response(
+        const DraftBuilderFieldValueResolutionCoordinator::Request& request,
+        const DraftBuilderFieldValueResolutionCoordinator::LLMConfiguration& llmConfiguration,
+        const DraftBuilderFieldValueResolutionCoordinator::EbayConfiguration& ebayConfiguration,
+        const DraftBuilderFieldValueResolutionCoordinator::Logging& log)>
+        resolveFieldValueResolution{};
 };
 
 /// The run's log closures; every member may be empty.

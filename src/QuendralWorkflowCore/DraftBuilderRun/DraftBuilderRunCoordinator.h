@@ -30,8 +30,8 @@ struct Request {
     std::optional<DraftCategoryFieldResolution> presetCategoryFieldResolution{};
     std::vector<std::string> presetCategoryCombinedTargetFieldNames{};
     DraftBuilderMarketPricingCoordinator::PricingConfiguration pricingConfiguration{};
-    DraftBuilderRowCoordinator::StageEbayConfiguration categoryFieldRequirementsConfiguration{};
-    DraftBuilderRowCoordinator::StageEbayConfiguration fieldValueEbayConfiguration{};
+    DraftBuilderCategoryFieldRequirementsCoordinator::EbayConfiguration categoryFieldRequirementsConfiguration{};
+    DraftBuilderFieldValueResolutionCoordinator::EbayConfiguration fieldValueEbayConfiguration{};
     DraftBuilderRowCoordinator::SharedCategoryFieldCatalog initialCategoryFieldCatalog{};
 
     /// The request as stored: the marketplace id resolved through

@@ -23,7 +23,7 @@ DraftBuilderRunCoordinator::Request loopRequest(const Request& request)
     if (!categories) categories = std::make_shared<const std::vector<EbayCategoryOption>>();
     auto index = EbayCategoryCandidateIndex::shared(*categories);
 
-    const DraftBuilderRowCoordinator::StageEbayConfiguration userStage{
+    const DraftBuilderCategoryFieldRequirementsCoordinator::EbayConfiguration requirementsConfiguration{
         .environment = preparation.ebayEnvironment,
         .appID = user.clientID,
         .clientSecret = user.clientSecret,
@@ -34,7 +34,19 @@ DraftBuilderRunCoordinator::Request loopRequest(const Request& request)
         .hasEbayCredentials = preparation.hasEbayCredentials,
         .shouldFetchEbayAccessToken = preparation.shouldFetchEbayAccessToken,
         .ebayTokenCallSkipReason = preparation.ebayTokenCallSkipReason,
-        .storedEbayCategoryTreeID = preparation.storedEbayCategoryTreeID};
+        .storedEbayCategoryTreeID = preparation.storedEbayCategoryTreeID,
+        .includeDebugDiagnostics = execution.isDebugRunLoggingEnabled};
+    const DraftBuilderFieldValueResolutionCoordinator::EbayConfiguration fieldValueConfiguration{
+        .environment = preparation.ebayEnvironment,
+        .appID = user.clientID,
+        .clientSecret = user.clientSecret,
+        .accessToken = user.accessToken,
+        .refreshToken = user.refreshToken,
+        .scopes = user.scopes,
+        .canUseEbayPricing = preparation.canUseEbayPricing,
+        .hasEbayCredentials = preparation.hasEbayCredentials,
+        .shouldFetchEbayAccessToken = preparation.shouldFetchEbayAccessToken,
+        .ebayTokenCallSkipReason = preparation.ebayTokenCallSkipReason};
 
     return DraftBuilderRunCoordinator::Request::make({
         .rows = request.rowSnapshot,
@@ -62,8 +74,8 @@ DraftBuilderRunCoordinator::Request loopRequest(const Request& request)
              .shouldFetchApplicationToken = preparation.shouldFetchPricingApplicationToken,
              .tokenCallSkipReason = preparation.pricingTokenCallSkipReason,
              .canUseEbayPricing = preparation.canUseEbayPricing}),
-        .categoryFieldRequirementsConfiguration = userStage,
-        .fieldValueEbayConfiguration = userStage,
+        .categoryFieldRequirementsConfiguration = requirementsConfiguration,
+        .fieldValueEbayConfiguration = fieldValueConfiguration,
         .initialCategoryFieldCatalog =
             std::make_shared<EbayCategoryFieldCatalogSnapshot>(preparation.ebayCategoryFieldCatalog),
     });

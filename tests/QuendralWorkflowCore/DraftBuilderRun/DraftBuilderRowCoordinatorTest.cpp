@@ -40,6 +40,8 @@ struct RowFixture {
     std::function<LLMOperationResult<PresetCategoryVisionAnalysis>()> combined = []()
         -> LLMOperationResult<PresetCategoryVisionAnalysis> { throw std::runtime_error("vision timed out sk-123"); };
     bool withLog = true;
+    std::optional<DraftBuilderFieldValueResolutionCoordinator::Response> fieldValues;
+    std::vector<DraftBuilderFieldValueResolutionCoordinator::Request> fieldValueRequests;
 
     RowFixture()
     {
@@ -86,6 +88,21 @@ struct RowFixture {
             response.ebayResolvedEPID = "";
             return response;
         };
+        if (fieldValues) {
+            dependencies.resolveFieldValueResolution =
+                [this](const DraftBuilderFieldValueResolutionCoordinator::Request& fieldRequest,
+                       const DraftBuilderFieldValueResolutionCoordinator::LLMConfiguration&,
+                       const DraftBuilderFieldValueResolutionCoordinator::EbayConfiguration&,
+                       const DraftBuilderFieldValueResolutionCoordinator::Logging&) {
+                    fieldValueRequests.push_back(fieldRequest);
+                    DraftBuilderFieldValueResolutionCoordinator::Response response = *fieldValues;
+                    response.ebayDecisionTraceParts = fieldRequest.initialDecisionTraceParts;
+                    for (const std::string& part : fieldValues->ebayDecisionTraceParts) {
+                        response.ebayDecisionTraceParts.push_back(part);
+                    }
+                    return response;
+                };
+        }
         LogClosures closures;
         closures.sanitizeMessage = [](const std::string& text) {
             return text::replacingAll(text, "sk-123", "[REDACTED]");
@@ -221,6 +238,45 @@ TEST(DraftBuilderRowCoordinatorTest, PartIdentifiedOnlyByTheModelIsMarkedUncorro
     EXPECT_EQ(response.rowResult.modelConfidence, "Medium");
     EXPECT_TRUE(fixture.logged("Identification Confidence: lowered to Medium because the exact part identity had no "
                                "external match; the specific identity was preserved."));
+}
+
+TEST(DraftBuilderRowCoordinatorTest, FieldValuesFeedTheGuardsAndTheResult)
+{
+    RowFixture fixture;
+    fixture.request.note = "Bags sealed.";
+    DraftBuilderFieldValueResolutionCoordinator::Response values;
+    values.ebayCategoryFieldValuesJSON = R"({"Brand":"LEGO"})";
+    values.ebayCategoryFieldValuesByName = {{"Brand", "LEGO"}};
+    values.ebayConditionGuess = "New";
+    values.conditionConfidence = "high";
+    values.ebayListingDescription = "LEGO Classic 10696 box with all bags.";
+    values.trustedResolvedEPID = "";
+    values.ebayDecisionTraceParts = {"field_fill=photo_llm"};
+    LLMTokenUsageAccumulator fill;
+    fill.record(LLMTokenUsage(900, 60));
+    values.usageSummary = DraftBuilderFieldValueResolutionCoordinator::UsageSummary{
+        {{LLMUsageStage::photoFieldFill, fill}}, {LLMBillableUsageRecord(Date{}, 900, 60, 0, 0)}};
+    fixture.fieldValues = values;
+    const Response response = fixture.run();
+
+    ASSERT_EQ(fixture.fieldValueRequests.size(), 1u);
+    const auto& sent = fixture.fieldValueRequests[0];
+    EXPECT_TRUE(sent.requiredFieldNames.empty());
+    EXPECT_EQ(sent.userNotes, "Bags sealed.");
+    EXPECT_EQ(sent.itemNotesHint, "Bags sealed.");
+    EXPECT_EQ(sent.detectedIdentifierValue, "673419248501");
+    EXPECT_EQ(sent.initialDecisionTraceParts.back(), "market_lookup=skipped_missing_pricing_credentials");
+
+    EXPECT_EQ(response.rowResult.ebayConditionGuess, "New");
+    EXPECT_EQ(response.rowResult.ebayCategoryFieldValuesJSON, R"({"Brand":"LEGO"})");
+    EXPECT_NE(response.rowResult.ebayListingDescription.find("LEGO Classic 10696"), std::string::npos);
+    EXPECT_NE(response.rowResult.ebayDecisionTrace.find("market_lookup=skipped_missing_pricing_credentials -> "
+                                                         "field_fill=photo_llm"),
+              std::string::npos);
+    EXPECT_EQ(response.llmUsageTotalsByStage.at(LLMUsageStage::photoFieldFill).requestCount, 1);
+    EXPECT_EQ(response.billableUsageRecords.size(), 2u);
+    EXPECT_TRUE(fixture.logged("eBay Condition Guess: New"));
+    EXPECT_TRUE(fixture.logged("eBay Category Field Values JSON: {\"Brand\":\"LEGO\"}"));
 }
 
 TEST(DraftBuilderRowCoordinatorTest, TextAndFilterOperations)
