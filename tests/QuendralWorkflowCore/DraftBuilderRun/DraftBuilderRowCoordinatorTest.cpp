@@ -279,6 +279,37 @@ TEST(DraftBuilderRowCoordinatorTest, FieldValuesFeedTheGuardsAndTheResult)
     EXPECT_TRUE(fixture.logged("eBay Category Field Values JSON: {\"Brand\":\"LEGO\"}"));
 }
 
+TEST(DraftBuilderRowCoordinatorTest, IdentityReviewAndCompatibilityGuardsRunTwiceWithoutACategory)
+{
+    RowFixture fixture;
+    DraftBuilderFieldValueResolutionCoordinator::Response values;
+    values.ebayListingDescription = "LEGO Classic 10696 set. Fits all Duplo tables.";
+    values.unverifiedIdentityValues = {"10696"};
+    values.ebayDecisionTraceParts = {"compatibility_guard=removed", "identity_review=required"};
+    fixture.fieldValues = values;
+    const Response response = fixture.run();
+    const std::string& trace = response.rowResult.ebayDecisionTrace;
+    EXPECT_NE(trace.find("identity_review=required -> final_compatibility_guard=applied -> "
+                         "final_identity_guard=applied"),
+              std::string::npos)
+        << trace;
+    EXPECT_EQ(response.rowResult.identifiedItem.find("10696"), std::string::npos);
+    EXPECT_EQ(response.rowResult.ebayTitleSuggestion.find("10696"), std::string::npos);
+    EXPECT_EQ(response.rowResult.modelConfidence, "High");
+    EXPECT_NE(response.rowResult.identificationNotes.find(
+                  "Identity needs seller verification; unverified exact item specifics were left blank."),
+              std::string::npos);
+
+    RowFixture part;
+    part.suggestions.productVariant = "parts";
+    part.fieldValues = values;
+    const Response partResponse = part.run();
+    EXPECT_EQ(partResponse.rowResult.modelConfidence, "Low");
+    EXPECT_TRUE(partResponse.rowResult.ebayCatalogSearchSuggestion.empty());
+    EXPECT_EQ(partResponse.rowResult.identifiedItem, partResponse.rowResult.ebayTitleSuggestion);
+    EXPECT_NE(partResponse.rowResult.ebayDecisionTrace.find("identity_text_guard=generic_part"), std::string::npos);
+}
+
 TEST(DraftBuilderRowCoordinatorTest, TextAndFilterOperations)
 {
     EXPECT_EQ(mergedInstructions({"  a ", "", " \n", "b"}), "a\n\nb");
