@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"
 
 namespace quendral {
 namespace {
@@ -308,6 +310,36 @@ TEST(DraftBuilderRowCoordinatorTest, IdentityReviewAndCompatibilityGuardsRunTwic
     EXPECT_TRUE(partResponse.rowResult.ebayCatalogSearchSuggestion.empty());
     EXPECT_EQ(partResponse.rowResult.identifiedItem, partResponse.rowResult.ebayTitleSuggestion);
     EXPECT_NE(partResponse.rowResult.ebayDecisionTrace.find("identity_text_guard=generic_part"), std::string::npos);
+}
+
+TEST(DraftBuilderRowCoordinatorTest, CombinedVisionOfAPresetTradingCardCategoryPricesTheVariant)
+{
+    EbayCategoryPolicyLibrary::configureShared(std::getenv("QUENDRAL_TEST_RESOURCES"), [](const std::string&) {});
+    RowFixture fixture;
+    fixture.request.fixedRunCategoryOption =
+        EbayCategoryOption{"261328", "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles"};
+    fixture.request.presetCategoryFieldResolution = DraftCategoryFieldResolution{};
+    fixture.request.presetCategoryCombinedTargetFieldNames = {"Graded", "Professional Grader", "Description"};
+    fixture.request.browseSearchConfiguration.categoryIDs = {"261328 "};
+    fixture.combined = [this_suggestions = fixture.suggestions] {
+        PresetCategoryVisionAnalysis analysis;
+        analysis.suggestions = this_suggestions;
+        analysis.fieldValuesByFieldName = {{"Graded", "Yes"}, {"Professional Grader", "PSA"}, {"Grade", "9"}};
+        analysis.rawResponseText = "{}";
+        return LLMOperationResult<PresetCategoryVisionAnalysis>{analysis, LLMTokenUsage(2000, 200)};
+    };
+    fixture.fieldValues = DraftBuilderFieldValueResolutionCoordinator::Response{};
+    const Response response = fixture.run();
+    EXPECT_EQ(response.llmUsageTotalsByStage.at(LLMUsageStage::presetCategoryCombinedVision).requestCount, 1);
+    EXPECT_EQ(response.llmUsageTotalsByStage.count(LLMUsageStage::itemIdentification), 0u);
+    ASSERT_EQ(fixture.fieldValueRequests.size(), 1u);
+    EXPECT_TRUE(fixture.fieldValueRequests[0].usedPresetCategoryCombinedVision);
+    EXPECT_EQ(fixture.fieldValueRequests[0].presetCombinedFieldValuesByName.at("Professional Grader"), "PSA");
+    ASSERT_EQ(fixture.pricingRequests.size(), 1u);
+    // The run's own category ids, trimmed, once each, with the fixed category's.
+    EXPECT_EQ(fixture.pricingRequests[0].browseSearchConfiguration.categoryIDs, (Lines{"261328"}));
+    EXPECT_NE(response.rowResult.ebayDecisionTrace.find("initial_market_product_variant=graded"), std::string::npos)
+        << response.rowResult.ebayDecisionTrace;
 }
 
 TEST(DraftBuilderRowCoordinatorTest, TextAndFilterOperations)
