@@ -30,9 +30,44 @@ constexpr std::array<std::string_view, 6> guardCollectibleNegations = {
 constexpr std::array<std::string_view, 8> guardCollectibleTerms = {
     "antiquarian", "autographed", "limited edition", "numbered edition", "numbered copy", "rare", "scarce", "signed"};
 
+bool guardIsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char guardAsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string_view guardAsciiTrimmed(std::string_view text)
+{
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+/// Ids compared trimmed and ignoring case. The guards compare every listed
+/// category's id, which is plain ASCII digits, so that case skips ICU.
 bool guardIDsEqual(std::string_view a, std::string_view b)
 {
+    if (guardIsAscii(a) && guardIsAscii(b)) {
+        a = guardAsciiTrimmed(a);
+        b = guardAsciiTrimmed(b);
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return guardAsciiLower(x) == guardAsciiLower(y); });
+    }
     return text::equalsCaseInsensitive(text::trimmed(a), text::trimmed(b));
+}
+
+/// A cheap first test before the exact leaf rule: every parts leaf word holds
+/// one of these letters in some case.
+bool guardLeafMayRepresentParts(std::string_view path)
+{
+    const std::size_t separator = path.rfind('\\');
+    const std::string_view leaf = separator == std::string_view::npos ? path : path.substr(separator + 1);
+    if (!guardIsAscii(leaf)) return true;
+    std::string lowered(leaf);
+    for (char& c : lowered) c = guardAsciiLower(c);
+    return text::contains(lowered, "part") || text::contains(lowered, "compon") || text::contains(lowered, "replac");
 }
 
 bool guardSignalIsStrong(double score, int epidListings, int keywordListings)
@@ -43,24 +78,31 @@ bool guardSignalIsStrong(double score, int epidListings, int keywordListings)
 std::string guardPadded(std::string_view text) { return " " + std::string(text) + " "; }
 
 /// Leading normalised segments two paths share.
-int sharedSegmentDepth(const std::vector<std::string>& a, const std::vector<std::string>& b)
+int guardSharedSegmentDepth(const std::vector<std::string>& a, const std::vector<std::string>& b)
 {
     int depth = 0;
     while (depth < static_cast<int>(a.size()) && depth < static_cast<int>(b.size()) && a[depth] == b[depth]) ++depth;
     return depth;
 }
 
-int largestSharedDepth(std::string_view path, const std::vector<std::string>& anchors)
+int guardLargestSharedDepth(std::string_view path, const std::vector<std::vector<std::string>>& anchorSegments)
 {
     const auto segments = normalizedCategorySegments(path);
     int best = 0;
-    for (const auto& anchor : anchors) best = std::max(best, sharedSegmentDepth(segments, normalizedCategorySegments(anchor)));
+    for (const auto& anchor : anchorSegments) best = std::max(best, guardSharedSegmentDepth(segments, anchor));
     return best;
 }
 
-bool isValidGuardISBN(std::string_view value) { return !OpenAIResponseParsingCoordinator::normalizedISBN(value).empty(); }
+std::vector<std::vector<std::string>> guardSegmentsOf(const std::vector<std::string>& paths)
+{
+    std::vector<std::vector<std::string>> segments;
+    for (const auto& path : paths) segments.push_back(normalizedCategorySegments(path));
+    return segments;
+}
 
-int currentGregorianYear()
+bool guardIsValidISBN(std::string_view value) { return !OpenAIResponseParsingCoordinator::normalizedISBN(value).empty(); }
+
+int guardCurrentGregorianYear()
 {
     try {
         return std::stoi(date::format(date::now(), "yyyy"));
@@ -116,10 +158,10 @@ std::optional<EbayCategoryOption> stronglySupportedMarketCategory(const MarketCa
         candidate->weightedScore < 1.5 * current->weightedScore) {
         return std::nullopt;
     }
-    for (const auto& option : request.availableCategories.cleanedCategoryOptions()) {
-        if (guardIDsEqual(option.categoryID, candidate->categoryID)) return option;
-    }
-    return std::nullopt;
+    const auto lookups = categoryListLookups(request.availableCategories);
+    const auto found = lookups->optionsByLowercasedID.find(text::lowercased(text::trimmed(candidate->categoryID)));
+    if (found == lookups->optionsByLowercasedID.end()) return std::nullopt;
+    return found->second;
 }
 
 // ---------------------------------------------------------------------------
@@ -175,18 +217,19 @@ std::optional<EbayCategoryOption> semanticallySupportedPartsCategory(const Parts
     if (categoryPathRepresentsParts(request.currentCategoryPath)) {
         if (preferred.empty()) return std::nullopt;
         const auto& anchors = nonPartsAnchors.empty() ? preferred : nonPartsAnchors;
-        if (largestSharedDepth(request.currentCategoryPath, anchors) >= 2) return std::nullopt;
+        if (guardLargestSharedDepth(request.currentCategoryPath, guardSegmentsOf(anchors)) >= 2) return std::nullopt;
     }
     const std::vector<std::string> anchors = !nonPartsAnchors.empty() ? nonPartsAnchors
                                              : !preferred.empty()     ? preferred
                                                                       : std::vector<std::string>{request.currentCategoryPath};
 
+    const auto anchorSegments = guardSegmentsOf(anchors);
     std::vector<EbayCategoryOption> kept;
     int greatestDepth = 0;
     for (const auto& option : request.availableCategories.cleanedCategoryOptions()) {
+        if (!guardLeafMayRepresentParts(option.categoryPath) || !categoryPathRepresentsParts(option.categoryPath)) continue;
         if (guardIDsEqual(option.categoryID, request.currentCategoryID)) continue;
-        if (!categoryPathRepresentsParts(option.categoryPath)) continue;
-        const int depth = largestSharedDepth(option.categoryPath, anchors);
+        const int depth = guardLargestSharedDepth(option.categoryPath, anchorSegments);
         if (depth < 2 || depth < greatestDepth) continue;
         if (depth > greatestDepth) {
             kept.clear();
@@ -222,11 +265,11 @@ bool hasValidBookISBN(const ItemRunSuggestions& suggestions,
                       const std::map<std::string, std::string>& knownFieldValuesByFieldName)
 {
     if (normalizedComparableText(suggestions.identifierType) == "isbn" &&
-        (isValidGuardISBN(suggestions.identifierValue) || isValidGuardISBN(suggestions.upc))) {
+        (guardIsValidISBN(suggestions.identifierValue) || guardIsValidISBN(suggestions.upc))) {
         return true;
     }
     for (const auto& [name, value] : knownFieldValuesByFieldName) {
-        if (text::contains(normalizedComparableText(name), "isbn") && isValidGuardISBN(value)) return true;
+        if (text::contains(normalizedComparableText(name), "isbn") && guardIsValidISBN(value)) return true;
     }
     return false;
 }
@@ -247,7 +290,7 @@ bool hasExplicitCollectibleBookEvidenceInYear(std::string_view text, int current
 
 bool hasExplicitCollectibleBookEvidence(std::string_view text)
 {
-    return hasExplicitCollectibleBookEvidenceInYear(text, currentGregorianYear());
+    return hasExplicitCollectibleBookEvidenceInYear(text, guardCurrentGregorianYear());
 }
 
 // ---------------------------------------------------------------------------
@@ -262,32 +305,6 @@ bool selectionUsesDisputedInventoryMapping(const EbayCategoryOption& selected,
     const auto end = taxonomy.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(taxonomy.size(), 3));
     return std::none_of(taxonomy.begin(), end,
                         [&](const auto& category) { return guardIDsEqual(category.categoryID, mapping->categoryID); });
-}
-
-std::optional<EbayCategoryOption> concreteLLMCategory(const EbayCategorySelection& selection,
-                                                      const EbayCategoryCandidateIndex& availableCategories)
-{
-    const auto& options = availableCategories.cleanedCategoryOptions();
-    const std::string id = text::trimmed(selection.categoryID);
-    if (!id.empty()) {
-        for (const auto& option : options) {
-            if (!option.categoryID.empty() && text::equalsCaseInsensitive(option.categoryID, id)) return option;
-        }
-    }
-    // The cleaned list is trimmed; only options with an id can be chosen.
-    const std::string path = text::trimmed(selection.categoryPath);
-    for (const auto& option : options) {
-        if (!option.categoryID.empty() && option.categoryPath == path) return option;
-    }
-    for (const auto& option : options) {
-        if (!option.categoryID.empty() && text::equalsCaseInsensitive(option.categoryPath, path)) return option;
-    }
-    const std::string comparable = normalizedComparableText(path);
-    if (comparable.empty()) return std::nullopt;
-    for (const auto& option : options) {
-        if (!option.categoryID.empty() && normalizedComparableText(option.categoryPath) == comparable) return option;
-    }
-    return std::nullopt;
 }
 
 std::string normalizedSelectionConfidence(std::string_view confidence)
@@ -319,13 +336,14 @@ std::optional<EbayCategoryOption> fallbackCategoryAfterTreeMismatch(const TreeMi
                                                            .preferredCategoryPaths = taxonomyPaths});
     if (parts && !guardIDsEqual(parts->categoryID, request.currentCategoryID)) return parts;
 
-    const auto byID = categoriesByLowercasedID(request.availableCategories);
+    const auto lookups = categoryListLookups(request.availableCategories);
     for (const auto& category : taxonomy) {
         if (guardIDsEqual(category.categoryID, request.currentCategoryID)) continue;
-        if (const auto found = byID.find(text::lowercased(text::trimmed(category.categoryID))); found != byID.end()) {
+        const std::string key = text::lowercased(text::trimmed(category.categoryID));
+        if (const auto found = lookups->optionsByLowercasedID.find(key); found != lookups->optionsByLowercasedID.end()) {
             return found->second;
         }
-        if (!text::trimmed(category.categoryID).empty()) return category;
+        if (!key.empty()) return category;
     }
     return std::nullopt;
 }

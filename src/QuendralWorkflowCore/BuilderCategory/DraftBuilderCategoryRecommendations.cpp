@@ -64,7 +64,7 @@ std::string recommendationTracePath(std::string_view path)
 }
 
 std::vector<EbayTaxonomyCategoryRecommendation>
-rankOrderedSuggestions(const std::vector<EbayTaxonomyCategoryRecommendation>& suggestions)
+recommendationRankOrdered(const std::vector<EbayTaxonomyCategoryRecommendation>& suggestions)
 {
     std::vector<EbayTaxonomyCategoryRecommendation> ordered = suggestions;
     std::stable_sort(ordered.begin(), ordered.end(),
@@ -73,9 +73,9 @@ rankOrderedSuggestions(const std::vector<EbayTaxonomyCategoryRecommendation>& su
 }
 
 std::vector<EbayTaxonomyCategoryRecommendation>
-topThreeSuggestions(const std::vector<EbayTaxonomyCategoryRecommendation>& suggestions)
+recommendationTopThree(const std::vector<EbayTaxonomyCategoryRecommendation>& suggestions)
 {
-    std::vector<EbayTaxonomyCategoryRecommendation> ordered = rankOrderedSuggestions(suggestions);
+    std::vector<EbayTaxonomyCategoryRecommendation> ordered = recommendationRankOrdered(suggestions);
     if (ordered.size() > 3) ordered.resize(3);
     return ordered;
 }
@@ -85,7 +85,7 @@ bool recommendationIDsEqual(std::string_view a, std::string_view b)
     return text::equalsCaseInsensitive(text::trimmed(a), text::trimmed(b));
 }
 
-std::string paddedPhrase(std::string_view text) { return " " + std::string(text) + " "; }
+std::string recommendationPaddedPhrase(std::string_view text) { return " " + std::string(text) + " "; }
 
 } // namespace
 
@@ -141,9 +141,9 @@ bool evidenceSupportsCategoryBranch(std::string_view branch, std::string_view ev
     const auto& table = recommendationBranchTable();
     const auto entry = std::find_if(table.begin(), table.end(), [&](const auto& row) { return row.branch == branch; });
     if (entry == table.end()) return false;
-    const std::string padded = paddedPhrase(evidenceText);
+    const std::string padded = recommendationPaddedPhrase(evidenceText);
     return std::any_of(entry->terms.begin(), entry->terms.end(),
-                       [&](std::string_view term) { return text::contains(padded, paddedPhrase(term)); });
+                       [&](std::string_view term) { return text::contains(padded, recommendationPaddedPhrase(term)); });
 }
 
 std::optional<std::string> strongestMarketCategoryBranch(const Request& request)
@@ -154,13 +154,12 @@ std::optional<std::string> strongestMarketCategoryBranch(const Request& request)
     for (const auto& entry : evidence) {
         if (entry.weightedScore > strongest->weightedScore) strongest = &entry;
     }
-    for (const auto& option : availableCategoryIndex(request).cleanedCategoryOptions()) {
-        if (!text::equalsCaseInsensitive(option.categoryID, strongest->categoryID)) continue;
-        const auto segments = normalizedCategorySegments(option.categoryPath);
-        if (segments.empty()) return std::nullopt;
-        return segments.front();
-    }
-    return std::nullopt;
+    const auto lookups = categoryListLookups(availableCategoryIndex(request));
+    const auto found = lookups->optionsByLowercasedID.find(text::lowercased(text::trimmed(strongest->categoryID)));
+    if (found == lookups->optionsByLowercasedID.end()) return std::nullopt;
+    const auto segments = normalizedCategorySegments(found->second.categoryPath);
+    if (segments.empty()) return std::nullopt;
+    return segments.front();
 }
 
 bool inventoryMappingRecommendationIsSemanticallyCompatible(
@@ -189,7 +188,7 @@ bool inventoryMappingRecommendationIsSemanticallyCompatible(
 
     if (taxonomySuggestions.empty()) return true;
     const auto mappingSegments = normalizedCategorySegments(mapping.categoryPath);
-    const auto taxonomySegments = normalizedCategorySegments(rankOrderedSuggestions(taxonomySuggestions).front().categoryPath);
+    const auto taxonomySegments = normalizedCategorySegments(recommendationRankOrdered(taxonomySuggestions).front().categoryPath);
     if (mappingSegments.empty() || taxonomySegments.empty()) return true;
     const std::string& mappingBranch = mappingSegments.front();
     const std::string& taxonomyBranch = taxonomySegments.front();
@@ -201,28 +200,6 @@ bool inventoryMappingRecommendationIsSemanticallyCompatible(
     const auto strongestBranch = strongestMarketCategoryBranch(request);
     if (strongestBranch && *strongestBranch == taxonomyBranch) return false;
     return !evidenceSupportsCategoryBranch(taxonomyBranch, evidenceText);
-}
-
-std::map<std::string, EbayCategoryOption> categoriesByLowercasedID(const EbayCategoryCandidateIndex& categories)
-{
-    std::map<std::string, EbayCategoryOption> byID;
-    for (const auto& option : categories.cleanedCategoryOptions()) {
-        byID.emplace(text::lowercased(option.categoryID), option);
-    }
-    return byID;
-}
-
-std::optional<EbayCategoryOption> resolvedCategory(std::string_view categoryID, std::string_view categoryPath,
-                                                   const std::map<std::string, EbayCategoryOption>& categoriesByID)
-{
-    const std::string id = text::trimmed(categoryID);
-    if (id.empty()) return std::nullopt;
-    if (const auto found = categoriesByID.find(text::lowercased(id)); found != categoriesByID.end()) {
-        return found->second;
-    }
-    std::string path = text::trimmed(categoryPath);
-    if (path.empty()) path = "eBay Category " + id;
-    return EbayCategoryOption{id, path};
 }
 
 std::optional<EbayCategoryOption> stronglySupportedMarketLeader(const std::optional<EbayBrowseMarketSnapshot>& marketSnapshot,
@@ -242,9 +219,10 @@ std::optional<EbayCategoryOption> stronglySupportedMarketLeader(const std::optio
 std::optional<EbayCategoryRecommendationResolution>
 resolveRecommendationEvidence(const RecommendationEvidenceRequest& request)
 {
-    const auto byID = categoriesByLowercasedID(request.availableCategories);
-    const auto ranked = rankOrderedSuggestions(request.taxonomySuggestions);
-    const auto topThree = topThreeSuggestions(request.taxonomySuggestions);
+    const auto lookups = categoryListLookups(request.availableCategories);
+    const auto& byID = lookups->optionsByLowercasedID;
+    const auto ranked = recommendationRankOrdered(request.taxonomySuggestions);
+    const auto topThree = recommendationTopThree(request.taxonomySuggestions);
 
     if (const auto& mapping = request.mappingRecommendation) {
         const auto category = resolvedCategory(mapping->categoryID, mapping->categoryPath, byID);
@@ -280,7 +258,7 @@ recommendationEvidenceCategories(const std::optional<EbayInventoryMappingRecomme
 {
     std::vector<EbayCategoryOption> options;
     if (mappingRecommendation) options.push_back({mappingRecommendation->categoryID, mappingRecommendation->categoryPath});
-    for (const auto& suggestion : topThreeSuggestions(taxonomySuggestions)) {
+    for (const auto& suggestion : recommendationTopThree(taxonomySuggestions)) {
         options.push_back({suggestion.categoryID, suggestion.categoryPath});
     }
     return EbayCategoryCandidateCoordinator::normalizedCategoryOptions(options);
@@ -295,7 +273,7 @@ ebayCategoryRecommendationContext(const std::optional<EbayInventoryMappingRecomm
         context.inventoryMappingCategory =
             EbayCategoryOption{mappingRecommendation->categoryID, mappingRecommendation->categoryPath};
     }
-    for (const auto& suggestion : topThreeSuggestions(taxonomySuggestions)) {
+    for (const auto& suggestion : recommendationTopThree(taxonomySuggestions)) {
         context.taxonomyCategories.push_back({suggestion.categoryID, suggestion.categoryPath});
     }
     return context;
@@ -307,20 +285,23 @@ mergedRecommendationCategories(const std::shared_ptr<const EbayCategoryCandidate
 {
     static const std::vector<EbayCategoryOption> noCategories;
     const auto& cleaned = available ? available->cleanedCategoryOptions() : noCategories;
+    // Keys of the recommended options taken so far, then the list's own.
     std::set<std::string> idKeys;
     std::set<std::string> pathKeys;
-    for (const auto& option : cleaned) {
-        idKeys.insert(text::lowercased(text::trimmed(option.categoryID)));
-        pathKeys.insert(normalizedComparableText(option.categoryPath));
-    }
-    idKeys.erase("");
-    pathKeys.erase("");
+    std::shared_ptr<const CategoryListLookups> lookups;
+    if (available) lookups = categoryListLookups(*available);
+    const auto known = [&](const std::string& idKey, const std::string& pathKey) {
+        if (!idKey.empty() && (idKeys.contains(idKey) || (lookups && lookups->optionsByLowercasedID.contains(idKey)))) {
+            return true;
+        }
+        return !pathKey.empty() && (pathKeys.contains(pathKey) || (lookups && lookups->comparablePaths.contains(pathKey)));
+    };
 
     std::vector<EbayCategoryOption> added;
     for (const auto& option : recommended) {
         const std::string idKey = text::lowercased(text::trimmed(option.categoryID));
         const std::string pathKey = normalizedComparableText(option.categoryPath);
-        if ((!idKey.empty() && idKeys.contains(idKey)) || (!pathKey.empty() && pathKeys.contains(pathKey))) continue;
+        if (known(idKey, pathKey)) continue;
         added.push_back(option);
         if (!idKey.empty()) idKeys.insert(idKey);
         if (!pathKey.empty()) pathKeys.insert(pathKey);
@@ -349,7 +330,7 @@ void appendResolvedRecommendation(const EbayCategoryRecommendationResolution& re
 namespace {
 
 /// Steps 5 and 6 of the mapping: corroboration against the top three suggestions.
-void corroborateMapping(const EbayInventoryMappingRecommendation& mapping,
+void corroborateRecommendedMapping(const EbayInventoryMappingRecommendation& mapping,
                         const std::vector<EbayTaxonomyCategoryRecommendation>& topThree,
                         EbayRecommendationResponse& response, const RunLogLineWriter& appendLog)
 {
@@ -370,7 +351,7 @@ void corroborateMapping(const EbayInventoryMappingRecommendation& mapping,
     }
 }
 
-std::string mappingTracePart(std::string_view key, const EbayInventoryMappingRecommendation& mapping)
+std::string recommendationMappingTracePart(std::string_view key, const EbayInventoryMappingRecommendation& mapping)
 {
     return std::string(key) + "=" + mapping.categoryID + ":" + recommendationTracePath(mapping.categoryPath);
 }
@@ -393,7 +374,7 @@ EbayRecommendationResponse resolveUsingEbayRecommendations(const Request& reques
             taxonomySuggestions = dependencies.fetchTaxonomySuggestions(query, ebayConfiguration, {});
         }
         writeRecommendationLog(appendLog, "eBay Taxonomy Suggestions: " + std::to_string(taxonomySuggestions.size()));
-        for (const auto& suggestion : topThreeSuggestions(taxonomySuggestions)) {
+        for (const auto& suggestion : recommendationTopThree(taxonomySuggestions)) {
             const std::string rank = std::to_string(suggestion.rank);
             response.traceParts.push_back("category_taxonomy_suggestion_" + rank + "=" + suggestion.categoryID + ":" +
                                           recommendationTracePath(suggestion.categoryPath));
@@ -406,7 +387,7 @@ EbayRecommendationResponse resolveUsingEbayRecommendations(const Request& reques
         writeRecommendationLog(appendLog, "eBay Taxonomy Suggestions: unavailable (" +
                                               recommendationErrorText(std::current_exception(), sanitizeMessage) + ")");
     }
-    const auto topThree = topThreeSuggestions(taxonomySuggestions);
+    const auto topThree = recommendationTopThree(taxonomySuggestions);
 
     std::optional<EbayInventoryMappingRecommendation> mapping;
     const bool isUSMarketplace = text::equalsCaseInsensitive(ebayConfiguration.marketplaceID, "EBAY_US");
@@ -462,12 +443,12 @@ EbayRecommendationResponse resolveUsingEbayRecommendations(const Request& reques
                                                   (first ? "recommendation received" : "no recommendation"));
         }
         if (first && inventoryMappingRecommendationIsSemanticallyCompatible(*first, request, taxonomySuggestions)) {
-            response.traceParts.push_back(mappingTracePart("category_inventory_mapping", *first));
-            corroborateMapping(*first, topThree, response, appendLog);
+            response.traceParts.push_back(recommendationMappingTracePart("category_inventory_mapping", *first));
+            corroborateRecommendedMapping(*first, topThree, response, appendLog);
             mapping = first;
         } else if (first) {
             response.diagnostics.push_back("inventory_mapping_semantic_rejected");
-            response.traceParts.push_back(mappingTracePart("category_inventory_mapping_rejected", *first));
+            response.traceParts.push_back(recommendationMappingTracePart("category_inventory_mapping_rejected", *first));
             writeRecommendationLog(appendLog, "WARNING: eBay Inventory Mapping returned a category incompatible with a "
                                               "photographed physical item; ignoring " +
                                                   first->categoryPath + ".");
@@ -488,11 +469,11 @@ EbayRecommendationResponse resolveUsingEbayRecommendations(const Request& reques
                                                                                       taxonomySuggestions)) {
                         writeRecommendationLog(
                             appendLog, "eBay Inventory Mapping: identifier-free retry returned a usable recommendation.");
-                        response.traceParts.push_back(mappingTracePart("category_inventory_mapping", *retry));
-                        corroborateMapping(*retry, topThree, response, appendLog);
+                        response.traceParts.push_back(recommendationMappingTracePart("category_inventory_mapping", *retry));
+                        corroborateRecommendedMapping(*retry, topThree, response, appendLog);
                         mapping = retry;
                     } else {
-                        response.traceParts.push_back(mappingTracePart("category_inventory_mapping_retry_rejected", *retry));
+                        response.traceParts.push_back(recommendationMappingTracePart("category_inventory_mapping_retry_rejected", *retry));
                         writeRecommendationLog(appendLog, "WARNING: eBay Inventory Mapping identifier-free retry was "
                                                           "also incompatible; continuing without it.");
                     }

@@ -14,7 +14,7 @@
 namespace quendral::DraftBuilderCategorySelectionCoordinator {
 namespace {
 
-const std::string noCategoriesErrorText = "No eBay categories were available to select.";
+const std::string categoryStageNoCategoriesText = "No eBay categories were available to select.";
 
 /// The stage's working state, from the request to the response.
 struct CategoryStageState {
@@ -61,10 +61,10 @@ struct CategoryStageLog {
     }
 };
 
-std::string idOrPath(const std::string& id, const std::string& path) { return id.empty() ? path : id; }
+std::string categoryStageIDOrPath(const std::string& id, const std::string& path) { return id.empty() ? path : id; }
 
 /// The request as the later steps see it: the working list and context.
-Request workingRequest(const Request& request, const CategoryStageState& state)
+Request categoryStageWorkingRequest(const Request& request, const CategoryStageState& state)
 {
     Request updated = request;
     updated.availableCategories = state.workingCategories;
@@ -72,7 +72,7 @@ Request workingRequest(const Request& request, const CategoryStageState& state)
     return updated;
 }
 
-void runPresetStep(const Request& request, CategoryStageState& state, const CategoryStageLog& log)
+void runCategoryPresetStep(const Request& request, CategoryStageState& state, const CategoryStageLog& log)
 {
     const EbayCategoryOption& fixed = *request.fixedCategoryOption;
     std::optional<EbayCategoryOption> candidate;
@@ -97,12 +97,12 @@ void runPresetStep(const Request& request, CategoryStageState& state, const Cate
     log.line("eBay Category Selection: preset did not contain a concrete category; selecting a fallback category");
 }
 
-void runRecommendationStep(const Request& request, const Dependencies& dependencies, CategoryStageState& state,
+void runCategoryRecommendationStep(const Request& request, const Dependencies& dependencies, CategoryStageState& state,
                            const CategoryStageLog& log)
 {
     const auto response = resolveUsingEbayRecommendations(request, *request.ebayConfiguration, dependencies,
                                                            log.closures.appendLog, log.closures.sanitizeMessage);
-    state.workingCategories = mergedRecommendationCategories(request.availableCategories, response.evidenceCategories);
+    state.workingCategories = mergedRecommendationCategories(state.workingCategories, response.evidenceCategories);
     state.workingContext = response.recommendationContext;
     state.trace.insert(state.trace.end(), response.traceParts.begin(), response.traceParts.end());
     if (const auto& resolution = response.resolution) {
@@ -110,7 +110,7 @@ void runRecommendationStep(const Request& request, const Dependencies& dependenc
                    resolution->note);
         state.mappingReferenceID = resolution->mappingReferenceID;
         state.trace.push_back("category_selection=" + resolution->source + ":" +
-                              idOrPath(resolution->category.categoryID, resolution->category.categoryPath));
+                              categoryStageIDOrPath(resolution->category.categoryID, resolution->category.categoryPath));
         appendResolvedRecommendation(*resolution, log.closures.appendLog);
         log.skipped("eBay recommendation pipeline selected category");
     }
@@ -119,7 +119,7 @@ void runRecommendationStep(const Request& request, const Dependencies& dependenc
     }
 }
 
-std::string describedError(const std::exception_ptr& error)
+std::string categoryStageErrorDescription(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
@@ -130,7 +130,7 @@ std::string describedError(const std::exception_ptr& error)
     }
 }
 
-void runModelStep(const Request& request, const LLMConfiguration& configuration, const Dependencies& dependencies,
+void runCategoryModelStep(const Request& request, const LLMConfiguration& configuration, const Dependencies& dependencies,
                   CategoryStageState& state, const CategoryStageLog& log)
 {
     const auto& closures = log.closures;
@@ -154,7 +154,7 @@ void runModelStep(const Request& request, const LLMConfiguration& configuration,
                                               .retryLogger = retryLogger});
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        const std::string errorText = log.sanitized(describedError(error));
+        const std::string errorText = log.sanitized(categoryStageErrorDescription(error));
         if (closures.logEndpointFailure) {
             try {
                 std::rethrow_exception(error);
@@ -165,7 +165,7 @@ void runModelStep(const Request& request, const LLMConfiguration& configuration,
             }
         }
         const std::string note = "Local fallback selected because AI category selection failed: " + errorText;
-        const auto fallback = localFallbackCategorySelection(workingRequest(request, state), request.marketSnapshot, note);
+        const auto fallback = localFallbackCategorySelection(categoryStageWorkingRequest(request, state), request.marketSnapshot, note);
         if (!fallback) {
             state.trace.push_back("category_selection=failed");
             log.line("eBay Category Selection: FAILED");
@@ -175,7 +175,7 @@ void runModelStep(const Request& request, const LLMConfiguration& configuration,
         state.take(fallback->categoryID, fallback->categoryPath, fallback->confidence, fallback->note);
         state.errorText.clear();
         state.trace.push_back("category_selection=fallback_after_failure:" +
-                              idOrPath(fallback->categoryID, fallback->categoryPath));
+                              categoryStageIDOrPath(fallback->categoryID, fallback->categoryPath));
         state.trace.push_back("category_selection_diagnostic=" + errorText);
         log.line("eBay Category Selection: LOCAL FALLBACK (" + fallback->categoryPath + ")");
         log.line("eBay Category ID: " + (fallback->categoryID.empty() ? std::string("(none)") : fallback->categoryID));
@@ -213,25 +213,25 @@ void runModelStep(const Request& request, const LLMConfiguration& configuration,
     state.take(option->categoryID, option->categoryPath, std::move(confidence), std::move(note));
 }
 
-void runLocalStep(const Request& request, CategoryStageState& state, const CategoryStageLog& log)
+void runCategoryLocalStep(const Request& request, CategoryStageState& state, const CategoryStageLog& log)
 {
     const bool hasSnapshot = request.marketSnapshot.has_value();
     log.skipped(hasSnapshot ? "uncertain response rejected" : "no eBay market data");
     const std::string note =
         hasSnapshot ? "Local fallback selected because the recommendation pipeline did not return a concrete category."
                     : "Local fallback selected from item signals because eBay market data was unavailable.";
-    const auto fallback = localFallbackCategorySelection(workingRequest(request, state), request.marketSnapshot, note);
+    const auto fallback = localFallbackCategorySelection(categoryStageWorkingRequest(request, state), request.marketSnapshot, note);
     if (!fallback) {
         state.trace.push_back("category_selection=failed_no_categories");
         log.line("eBay Category Selection: FAILED (no categories available)");
-        state.errorText = noCategoriesErrorText;
+        state.errorText = categoryStageNoCategoriesText;
         return;
     }
     state.take(fallback->categoryID, fallback->categoryPath, fallback->confidence, fallback->note);
     state.errorText.clear();
     state.trace.push_back(std::string(hasSnapshot ? "category_selection=local_fallback_uncertain_response:"
                                                   : "category_selection=local_fallback_no_market_data:") +
-                          idOrPath(fallback->categoryID, fallback->categoryPath));
+                          categoryStageIDOrPath(fallback->categoryID, fallback->categoryPath));
     log.line(hasSnapshot ? "eBay Category Selection: LOCAL FALLBACK (uncertain response)"
                          : "eBay Category Selection: LOCAL FALLBACK (no eBay market data)");
     log.line("eBay Category: " + fallback->categoryPath);
@@ -240,7 +240,7 @@ void runLocalStep(const Request& request, CategoryStageState& state, const Categ
     log.line("eBay Category Note: " + fallback->note);
 }
 
-void runGuards(const Request& request, CategoryStageState& state, const CategoryStageLog& log)
+void runCategoryGuards(const Request& request, CategoryStageState& state, const CategoryStageLog& log)
 {
     const auto guardApplies = [&] { return !request.fixedCategoryOption && !state.categoryID.empty(); };
     const EbayCategoryCandidateIndex& working = *state.workingCategories;
@@ -299,18 +299,16 @@ void runGuards(const Request& request, CategoryStageState& state, const Category
             !hasExplicitCollectibleBookEvidence(text::join(evidence, " ")) &&
             !hasStrongMarketSupport(state.categoryID, request.marketSnapshot);
         if (ordinaryBook) {
-            for (const auto& option : working.cleanedCategoryOptions()) {
-                if (normalizedComparableText(option.categoryPath) != "books magazines books" ||
-                    text::trimmed(option.categoryID).empty()) {
-                    continue;
-                }
+            const auto lookups = categoryListLookups(working);
+            if (const auto found = lookups->optionsByComparablePath.find("books magazines books");
+                found != lookups->optionsByComparablePath.end()) {
+                const EbayCategoryOption& option = found->second;
                 state.take(option.categoryID, option.categoryPath, "High",
                            "An ordinary ISBN-bearing book was assigned to Books; collectible-book evidence is required "
                            "for Antiquarian & Collectible.");
                 state.mappingReferenceID.clear();
                 state.trace.push_back("category_guard=ordinary_isbn_book:" + option.categoryID);
                 log.line("eBay Category Guard: ordinary ISBN-bearing book selected " + option.categoryPath);
-                break;
             }
         }
     }
@@ -329,15 +327,15 @@ Response resolve(const Request& request, const LLMConfiguration& llmConfiguratio
                                   : std::make_shared<const EbayCategoryCandidateIndex>(availableCategoryIndex(request));
     state.workingContext = request.categoryRecommendationContext;
 
-    if (request.fixedCategoryOption) runPresetStep(request, state, log);
+    if (request.fixedCategoryOption) runCategoryPresetStep(request, state, log);
     if (state.hasNoCategory() && request.ebayConfiguration && !request.stopRequested) {
-        runRecommendationStep(request, dependencies, state, log);
+        runCategoryRecommendationStep(request, dependencies, state, log);
     }
     if (state.hasNoCategory() && request.marketSnapshot && !request.stopRequested) {
-        runModelStep(request, llmConfiguration, dependencies, state, log);
+        runCategoryModelStep(request, llmConfiguration, dependencies, state, log);
     }
-    if (state.hasNoCategory()) runLocalStep(request, state, log);
-    runGuards(request, state, log);
+    if (state.hasNoCategory()) runCategoryLocalStep(request, state, log);
+    runCategoryGuards(request, state, log);
 
     Response response;
     response.ebayCategoryPath = state.categoryPath;

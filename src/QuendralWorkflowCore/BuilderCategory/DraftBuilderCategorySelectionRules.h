@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,26 @@ std::string normalizedComparableText(std::string_view text);
 std::vector<std::string> normalizedCategorySegments(std::string_view path);
 /// The normalised last backslash-separated component of the path.
 std::string normalizedCategoryLeaf(std::string_view path);
+
+// ---------------------------------------------------------------------------
+// Lookups of a prepared list
+
+/// What the rules look up in a category list, built once per prepared list
+/// and kept while the few most recently used lists live. Every key is taken
+/// from the cleaned options; the first option of a key wins, and options
+/// without an id are left out.
+struct CategoryListLookups {
+    /// By lower-cased id.
+    std::map<std::string, EbayCategoryOption> optionsByLowercasedID;
+    /// By lower-cased path.
+    std::map<std::string, EbayCategoryOption> optionsByLowercasedPath;
+    /// By comparable path (normalizedComparableText).
+    std::map<std::string, EbayCategoryOption> optionsByComparablePath;
+    /// The comparable paths of every cleaned option, with an id or not.
+    std::set<std::string> comparablePaths;
+};
+/// The lookups of `categories`, built on first use.
+std::shared_ptr<const CategoryListLookups> categoryListLookups(const EbayCategoryCandidateIndex& categories);
 
 // ---------------------------------------------------------------------------
 // eBay recommendations
@@ -88,9 +109,7 @@ struct RecommendationEvidenceRequest {
 std::optional<EbayCategoryRecommendationResolution>
 resolveRecommendationEvidence(const RecommendationEvidenceRequest& request);
 
-/// Available options by lower-cased id (cleaned list, the first of an id wins).
-std::map<std::string, EbayCategoryOption> categoriesByLowercasedID(const EbayCategoryCandidateIndex& categories);
-/// The available option of the id, else a new one with the trimmed id and path
+/// The available option of the id (looked up lower-cased), else a new one with the trimmed id and path
 /// ("eBay Category <id>" when the path is blank); none for a blank id.
 std::optional<EbayCategoryOption> resolvedCategory(std::string_view categoryID, std::string_view categoryPath,
                                                    const std::map<std::string, EbayCategoryOption>& categoriesByID);

@@ -7,7 +7,7 @@
 namespace quendral::DraftCategoryChangeCoordinator {
 namespace {
 
-DraftCategoryChangeExecutionResult executedCategoryChange(const std::function<ListingEditorSnapshot()>& rebuild,
+DraftCategoryChangeExecutionResult executedDraftCategoryChange(const std::function<ListingEditorSnapshot()>& rebuild,
                                                           const char* successEnding)
 {
     std::string description;
@@ -40,7 +40,7 @@ DraftCategoryChangeExecutionResult applySavedDraftChange(const SavedDraftCategor
 {
     std::function<ListingEditorSnapshot()> rebuild;
     if (dependencies.rebuildSnapshot) rebuild = [&] { return dependencies.rebuildSnapshot(request); };
-    return executedCategoryChange(rebuild, ". Review specifics and save the draft.");
+    return executedDraftCategoryChange(rebuild, ". Review specifics and save the draft.");
 }
 
 DraftCategoryChangeExecutionResult applyPostRunDraftChange(const PostRunDraftCategoryChangeRequest& request,
@@ -48,7 +48,7 @@ DraftCategoryChangeExecutionResult applyPostRunDraftChange(const PostRunDraftCat
 {
     std::function<ListingEditorSnapshot()> rebuild;
     if (dependencies.rebuildSnapshot) rebuild = [&] { return dependencies.rebuildSnapshot(request); };
-    return executedCategoryChange(rebuild, ". Review specifics and save or publish.");
+    return executedDraftCategoryChange(rebuild, ". Review specifics and save or publish.");
 }
 
 } // namespace quendral::DraftCategoryChangeCoordinator

@@ -32,7 +32,7 @@ FavoriteListLookups favoriteListLookups(const std::vector<EbayCategoryOption>& c
     return lookups;
 }
 
-std::vector<EbayCategoryOption> normalizedFavorites(const std::vector<EbayCategoryOption>& favorites,
+std::vector<EbayCategoryOption> favoriteNormalizedList(const std::vector<EbayCategoryOption>& favorites,
                                                     const FavoriteListLookups& lookups, int maxCount)
 {
     std::vector<EbayCategoryOption> result;
@@ -65,7 +65,7 @@ std::vector<EbayCategoryOption> normalizedFavorites(const std::vector<EbayCatego
     return result;
 }
 
-std::shared_ptr<const FavoriteListLookups> lookupsFor(const SharedCategoryList& allCategories)
+std::shared_ptr<const FavoriteListLookups> favoriteLookupsFor(const SharedCategoryList& allCategories)
 {
     return preparedForCategoryList<FavoriteListLookups>(allCategories, favoriteListLookups);
 }
@@ -75,7 +75,7 @@ std::shared_ptr<const FavoriteListLookups> lookupsFor(const SharedCategoryList& 
 std::vector<EbayCategoryOption> favoriteCategoryOptions(const std::vector<EbayCategoryOption>& favorites,
                                                         const SharedCategoryList& allCategories, int maxCount)
 {
-    return normalizedFavorites(favorites, *lookupsFor(allCategories), maxCount);
+    return favoriteNormalizedList(favorites, *favoriteLookupsFor(allCategories), maxCount);
 }
 
 std::vector<EbayCategoryOption> reconcileFavorites(const std::vector<EbayCategoryOption>& favorites,
@@ -88,7 +88,7 @@ bool isFavoriteCategory(const FavoriteQuery& query)
 {
     const auto key = ProfilePersistenceCoordinator::favoriteDraftCategoryKey(query.category);
     if (!key) return false;
-    const auto favorites = normalizedFavorites(query.favorites, *lookupsFor(query.allCategories), query.maxCount);
+    const auto favorites = favoriteNormalizedList(query.favorites, *favoriteLookupsFor(query.allCategories), query.maxCount);
     return std::any_of(favorites.begin(), favorites.end(), [&](const EbayCategoryOption& favorite) {
         return ProfilePersistenceCoordinator::favoriteDraftCategoryKey(favorite) == key;
     });
@@ -96,9 +96,9 @@ bool isFavoriteCategory(const FavoriteQuery& query)
 
 ToggleResolution toggleFavoriteCategory(const FavoriteQuery& query)
 {
-    const auto lookups = lookupsFor(query.allCategories);
-    std::vector<EbayCategoryOption> current = normalizedFavorites(query.favorites, *lookups, query.maxCount);
-    const auto single = normalizedFavorites({query.category}, *lookups, 1);
+    const auto lookups = favoriteLookupsFor(query.allCategories);
+    std::vector<EbayCategoryOption> current = favoriteNormalizedList(query.favorites, *lookups, query.maxCount);
+    const auto single = favoriteNormalizedList({query.category}, *lookups, 1);
     if (single.empty()) return {FavoriteDraftCategoryToggleResult::unchanged(), current};
     const EbayCategoryOption& target = single.front();
     const auto key = ProfilePersistenceCoordinator::favoriteDraftCategoryKey(target);
@@ -115,7 +115,7 @@ ToggleResolution toggleFavoriteCategory(const FavoriteQuery& query)
         return {FavoriteDraftCategoryToggleResult::limitReached(query.maxCount), current};
     }
     current.push_back(target);
-    return {FavoriteDraftCategoryToggleResult::added(), normalizedFavorites(current, *lookups, query.maxCount)};
+    return {FavoriteDraftCategoryToggleResult::added(), favoriteNormalizedList(current, *lookups, query.maxCount)};
 }
 
 } // namespace quendral::DraftCategoryFavoritesCoordinator

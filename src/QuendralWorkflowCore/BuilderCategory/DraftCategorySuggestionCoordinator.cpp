@@ -44,33 +44,33 @@ SuggestionListKeys suggestionListKeys(const std::vector<EbayCategoryOption>& cat
     return keys;
 }
 
-bool isSuggestionDigit(char c) { return c >= '0' && c <= '9'; }
+bool suggestionIsDigit(char c) { return c >= '0' && c <= '9'; }
 
 /// Sign, digits with an optional decimal point, optional exponent; nothing else.
-bool isPlainDecimalNumber(std::string_view text)
+bool suggestionIsPlainDecimalNumber(std::string_view text)
 {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = 0;
-    while (i < text.size() && isSuggestionDigit(text[i])) ++i, ++digits;
+    while (i < text.size() && suggestionIsDigit(text[i])) ++i, ++digits;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && isSuggestionDigit(text[i])) ++i, ++digits;
+        while (i < text.size() && suggestionIsDigit(text[i])) ++i, ++digits;
     }
     if (digits == 0) return false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
         std::size_t exponentDigits = 0;
-        while (i < text.size() && isSuggestionDigit(text[i])) ++i, ++exponentDigits;
+        while (i < text.size() && suggestionIsDigit(text[i])) ++i, ++exponentDigits;
         if (exponentDigits == 0) return false;
     }
     return i == text.size();
 }
 
-double evidenceScore(std::string_view text)
+double suggestionEvidenceScore(std::string_view text)
 {
-    if (!isPlainDecimalNumber(text)) return 0.0;
+    if (!suggestionIsPlainDecimalNumber(text)) return 0.0;
     // from_chars takes no leading "+"; its reading is the C locale's.
     if (text.front() == '+') text.remove_prefix(1);
     double value = 0.0;
@@ -158,7 +158,7 @@ std::vector<CategoryEvidenceEntry> parsedEvidenceSummary(std::string_view summar
         if (colon == std::string::npos) continue;
         std::string id = text::trimmed(std::string_view(piece).substr(0, colon));
         if (id.empty()) continue;
-        entries.push_back({std::move(id), evidenceScore(text::trimmed(std::string_view(piece).substr(colon + 1)))});
+        entries.push_back({std::move(id), suggestionEvidenceScore(text::trimmed(std::string_view(piece).substr(colon + 1)))});
     }
     return entries;
 }

@@ -254,8 +254,9 @@ TEST(DraftBuilderCategoryRecommendationsTest, AgreementRules)
         }
     }
 
-    const auto byID = Stage::categoriesByLowercasedID(*available);
+    const auto& byID = Stage::categoryListLookups(*available)->optionsByLowercasedID;
     EXPECT_EQ(Stage::resolvedCategory(" 77 ", " ", byID), (EbayCategoryOption{"77", "eBay Category 77"}));
+    EXPECT_EQ(Stage::resolvedCategory(" 2 ", "Sent Path", byID), (EbayCategoryOption{"2", toyRobots}));
     EXPECT_EQ(Stage::resolvedCategory("", "Path", byID), std::nullopt);
 }
 
