@@ -30,44 +30,9 @@ constexpr std::array<std::string_view, 6> guardCollectibleNegations = {
 constexpr std::array<std::string_view, 8> guardCollectibleTerms = {
     "antiquarian", "autographed", "limited edition", "numbered edition", "numbered copy", "rare", "scarce", "signed"};
 
-bool guardIsAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-char guardAsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string_view guardAsciiTrimmed(std::string_view text)
-{
-    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-/// Ids compared trimmed and ignoring case. The guards compare every listed
-/// category's id, which is plain ASCII digits, so that case skips ICU.
 bool guardIDsEqual(std::string_view a, std::string_view b)
 {
-    if (guardIsAscii(a) && guardIsAscii(b)) {
-        a = guardAsciiTrimmed(a);
-        b = guardAsciiTrimmed(b);
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return guardAsciiLower(x) == guardAsciiLower(y); });
-    }
     return text::equalsCaseInsensitive(text::trimmed(a), text::trimmed(b));
-}
-
-/// A cheap first test before the exact leaf rule: every parts leaf word holds
-/// one of these letters in some case.
-bool guardLeafMayRepresentParts(std::string_view path)
-{
-    const std::size_t separator = path.rfind('\\');
-    const std::string_view leaf = separator == std::string_view::npos ? path : path.substr(separator + 1);
-    if (!guardIsAscii(leaf)) return true;
-    std::string lowered(leaf);
-    for (char& c : lowered) c = guardAsciiLower(c);
-    return text::contains(lowered, "part") || text::contains(lowered, "compon") || text::contains(lowered, "replac");
 }
 
 bool guardSignalIsStrong(double score, int epidListings, int keywordListings)
@@ -224,18 +189,19 @@ std::optional<EbayCategoryOption> semanticallySupportedPartsCategory(const Parts
                                                                       : std::vector<std::string>{request.currentCategoryPath};
 
     const auto anchorSegments = guardSegmentsOf(anchors);
+    const auto lookups = categoryListLookups(request.availableCategories);
     std::vector<EbayCategoryOption> kept;
     int greatestDepth = 0;
-    for (const auto& option : request.availableCategories.cleanedCategoryOptions()) {
-        if (!guardLeafMayRepresentParts(option.categoryPath) || !categoryPathRepresentsParts(option.categoryPath)) continue;
-        if (guardIDsEqual(option.categoryID, request.currentCategoryID)) continue;
-        const int depth = guardLargestSharedDepth(option.categoryPath, anchorSegments);
+    for (const auto& parts : lookups->partsCategories) {
+        if (guardIDsEqual(parts.option.categoryID, request.currentCategoryID)) continue;
+        int depth = 0;
+        for (const auto& anchor : anchorSegments) depth = std::max(depth, guardSharedSegmentDepth(parts.segments, anchor));
         if (depth < 2 || depth < greatestDepth) continue;
         if (depth > greatestDepth) {
             kept.clear();
             greatestDepth = depth;
         }
-        kept.push_back(option);
+        kept.push_back(parts.option);
     }
     if (kept.empty()) return std::nullopt;
 

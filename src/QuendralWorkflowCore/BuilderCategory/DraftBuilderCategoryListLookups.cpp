@@ -28,6 +28,9 @@ CategoryListLookups builtCategoryListLookups(const EbayCategoryCandidateIndex& c
     for (const auto& option : categories.cleanedCategoryOptions()) {
         std::string comparable = normalizedComparableText(option.categoryPath);
         lookups.comparablePaths.insert(comparable);
+        if (categoryPathRepresentsParts(option.categoryPath)) {
+            lookups.partsCategories.push_back({option, normalizedCategorySegments(option.categoryPath)});
+        }
         if (option.categoryID.empty()) continue;
         lookups.optionsByLowercasedID.emplace(lookupLowercasedText(option.categoryID), option);
         lookups.optionsByLowercasedPath.emplace(lookupLowercasedText(option.categoryPath), option);

@@ -51,6 +51,13 @@ struct CategoryListLookups {
     std::map<std::string, EbayCategoryOption> optionsByComparablePath;
     /// The comparable paths of every cleaned option, with an id or not.
     std::set<std::string> comparablePaths;
+    /// The cleaned options whose path represents parts, in cleaned order,
+    /// with their normalised segments (what the parts guard walks).
+    struct PartsCategory {
+        EbayCategoryOption option;
+        std::vector<std::string> segments;
+    };
+    std::vector<PartsCategory> partsCategories;
 };
 /// The lookups of `categories`, built on first use.
 std::shared_ptr<const CategoryListLookups> categoryListLookups(const EbayCategoryCandidateIndex& categories);
