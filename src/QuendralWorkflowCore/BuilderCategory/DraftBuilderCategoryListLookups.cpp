@@ -71,6 +71,11 @@ std::shared_ptr<const CategoryListLookups> categoryListLookups(const EbayCategor
     return lookups;
 }
 
+std::shared_ptr<const EbayCategoryCandidateIndex> preparedAvailableCategories(const SharedCategoryList& categories)
+{
+    return preparedForCategoryList<EbayCategoryCandidateIndex>(categories, EbayCategoryCandidateIndex::forCategories);
+}
+
 std::optional<EbayCategoryOption> resolvedCategory(std::string_view categoryID, std::string_view categoryPath,
                                                    const std::map<std::string, EbayCategoryOption>& categoriesByID)
 {

@@ -10,7 +10,8 @@
 // The category list arrives prepared (EbayCategoryCandidateIndex, cleaned,
 // sorted and tokenised once per list), so a row never re-cleans or re-sorts
 // the tens of thousands of leaves:
-//   const auto categories = EbayCategoryCandidateIndex::shared(localLeafCategories); // once per run
+//   const auto categories = DraftBuilderCategorySelectionCoordinator::preparedAvailableCategories(
+//       leafCategoryFile.categories()); // the same index while the file is unchanged
 //   const auto response = DraftBuilderCategorySelectionCoordinator::resolve(
 //       {.suggestions = s, .marketSnapshot = snapshot, .availableCategories = categories, ...},
 //       llmConfiguration, dependencies, logClosures);
@@ -29,6 +30,7 @@
 #include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralFoundation/Url.h"
+#include "QuendralWorkflowCore/BuilderCategory/DraftCategoryListPreparation.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryRecommendationModels.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategorySelectionPromptCoordinator.h"
@@ -180,6 +182,10 @@ struct LogClosures {
     RunEndpointSkippedLogger logEndpointSkipped{};
     RunEndpointFailureLogger logEndpointFailure{};
 };
+
+/// The prepared form of a local leaf list (`EbayLeafCategoryFile::categories()`),
+/// made once per list and shared; an absent list gives an empty one.
+std::shared_ptr<const EbayCategoryCandidateIndex> preparedAvailableCategories(const SharedCategoryList& categories);
 
 /// Chooses the row's category. Awaits at most the recommendation step (up to
 /// four eBay calls, one after another) and then the model. Never throws.

@@ -14,7 +14,9 @@
 
 namespace quendral {
 
-/// The local category list of a marketplace, in its stored order, shared.
+/// The local category list of a marketplace, in its stored order, shared: what
+/// `EbayLeafCategoryFile::categories()` gives (the same pointer until the file
+/// is read again, so everything prepared from it is reused until then).
 using SharedCategoryList = std::shared_ptr<const std::vector<EbayCategoryOption>>;
 
 /// An empty list for an absent one.
