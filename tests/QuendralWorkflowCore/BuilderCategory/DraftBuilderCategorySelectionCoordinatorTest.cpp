@@ -298,6 +298,18 @@ TEST(DraftBuilderCategorySelectionCoordinatorTest, NotesLogLinesAndUsage)
     ASSERT_TRUE(fakes.contextSentToModel.has_value());
     EXPECT_EQ(*fakes.contextSentToModel, EbayCategoryRecommendationContext{});
 
+    // Without eBay access the model gets the request's own context, and an
+    // answer without a note writes no note line.
+    StageFakes noNote;
+    noNote.modelAnswer = [] { return LLMOperationResult<EbayCategorySelection>{{"100", "", "low", "", 5}, {}}; };
+    auto withContext = request;
+    withContext.categoryRecommendationContext.taxonomyCategories = {{"600", vinyl}};
+    const auto quietNote = Stage::resolve(withContext, modelConfiguration, noNote.dependencies(), noNote.logClosures());
+    EXPECT_EQ(noNote.contextSentToModel, withContext.categoryRecommendationContext);
+    EXPECT_EQ(quietNote.categoryRecommendationContext, withContext.categoryRecommendationContext);
+    EXPECT_EQ(quietNote.ebayCategorySelectionNote, "");
+    EXPECT_EQ(noNote.logLines.back(), "eBay Category Candidates Considered: 5");
+
     StageFakes failing;
     failing.modelAnswer = []() -> LLMOperationResult<EbayCategorySelection> { throw std::runtime_error("boom"); };
     const auto failed = Stage::resolve(request, modelConfiguration, failing.dependencies(), failing.logClosures());
