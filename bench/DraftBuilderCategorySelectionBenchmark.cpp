@@ -24,13 +24,22 @@ using namespace quendral;
 
 std::vector<EbayCategoryOption> builderBenchmarkCategories(std::size_t count)
 {
-    const std::vector<std::string> tops = {"Books & Magazines", "Cameras & Photo", "Cell Phones & Accessories",
-                                           "Collectibles", "Consumer Electronics", "eBay Motors", "Home & Garden",
-                                           "Music", "Toys & Hobbies", "Video Games & Consoles"};
-    const std::vector<std::string> middles = {"Parts & Accessories", "Vintage", "Action Figures", "Audio",
-                                              "Video Game Consoles", "Smartphones", "Tools", "Lots", "Fiction"};
-    const std::vector<std::string> leaves = {"Replacement Parts", "Other", "Cases & Covers", "Chargers", "Lenses",
-                                             "Figurines", "Paperback", "Consoles", "Controllers", "Components"};
+    const std::vector<std::string> tops = {"Books & Magazines",
+                                           "Cameras & Photo",
+                                           "Cell Phones & Accessories",
+                                           "Collectibles",
+                                           "Consumer Electronics",
+                                           "eBay Motors",
+                                           "Home & Garden",
+                                           "Music",
+                                           "Toys & Hobbies",
+                                           "Video Games & Consoles"};
+    const std::vector<std::string> middles = {
+        "Parts & Accessories", "Vintage", "Action Figures", "Audio",  "Video Game Consoles",
+        "Smartphones",         "Tools",   "Lots",           "Fiction"};
+    const std::vector<std::string> leaves = {
+        "Replacement Parts", "Other",     "Cases & Covers", "Chargers",    "Lenses",
+        "Figurines",         "Paperback", "Consoles",       "Controllers", "Components"};
     std::uint64_t state = 0x2545F4914F6CDD1DULL;
     const auto next = [&](std::size_t bound) {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -91,8 +100,8 @@ BENCHMARK(BM_BuilderCategoryStageModelAnswer)->Unit(benchmark::kMillisecond);
 
 void BM_BuilderCategoryStageLoosePart(benchmark::State& state)
 {
-    runBuilderCategoryStage(state, {.itemName = "Console housing", .ebaySearchTerm = "console housing",
-                                    .productVariant = "parts"});
+    runBuilderCategoryStage(
+        state, {.itemName = "Console housing", .ebaySearchTerm = "console housing", .productVariant = "parts"});
 }
 BENCHMARK(BM_BuilderCategoryStageLoosePart)->Unit(benchmark::kMillisecond);
 
@@ -105,9 +114,11 @@ void BM_BuilderCategoryPickerSuggestions(benchmark::State& state)
     ListingEditorSnapshot snapshot;
     snapshot.title = "Controller shell";
     const auto suggest = [&] {
-        return DraftCategorySuggestionCoordinator::suggestedCategoryOptions(
-            {.identifiedItem = "Game controller", .runResult = runResult, .currentSnapshot = snapshot,
-             .allCategories = list, .limit = 3});
+        return DraftCategorySuggestionCoordinator::suggestedCategoryOptions({.identifiedItem = "Game controller",
+                                                                             .runResult = runResult,
+                                                                             .currentSnapshot = snapshot,
+                                                                             .allCategories = list,
+                                                                             .limit = 3});
     };
     benchmark::DoNotOptimize(suggest()); // the list's keys, made once per list
     for (auto _ : state) {

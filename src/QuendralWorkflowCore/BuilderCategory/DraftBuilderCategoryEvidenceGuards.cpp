@@ -20,11 +20,11 @@ namespace {
 constexpr double guardStrongScore = 6.0;
 constexpr int guardStrongListings = 6;
 
-constexpr std::array<std::string_view, 6> guardPartsLeafWords = {"part",        "parts",       "component",
-                                                                 "components",  "replacement", "replacements"};
+constexpr std::array<std::string_view, 6> guardPartsLeafWords = {"part",       "parts",       "component",
+                                                                 "components", "replacement", "replacements"};
 constexpr std::array<std::string_view, 9> guardLoosePartPhrases = {
-    "part only",        "parts only",        "head part", "replacement part", "replacement component",
-    "loose part",       "component only",    "body part", "accessory part"};
+    "part only",  "parts only",     "head part", "replacement part", "replacement component",
+    "loose part", "component only", "body part", "accessory part"};
 constexpr std::array<std::string_view, 6> guardCollectibleNegations = {
     "not signed", "not autographed", "not rare", "not scarce", "not limited edition", "not numbered"};
 constexpr std::array<std::string_view, 8> guardCollectibleTerms = {
@@ -40,7 +40,10 @@ bool guardSignalIsStrong(double score, int epidListings, int keywordListings)
     return score >= guardStrongScore && epidListings + keywordListings >= guardStrongListings;
 }
 
-std::string guardPadded(std::string_view text) { return " " + std::string(text) + " "; }
+std::string guardPadded(std::string_view text)
+{
+    return " " + std::string(text) + " ";
+}
 
 /// Leading normalised segments two paths share.
 int guardSharedSegmentDepth(const std::vector<std::string>& a, const std::vector<std::string>& b)
@@ -65,7 +68,10 @@ std::vector<std::vector<std::string>> guardSegmentsOf(const std::vector<std::str
     return segments;
 }
 
-bool guardIsValidISBN(std::string_view value) { return !OpenAIResponseParsingCoordinator::normalizedISBN(value).empty(); }
+bool guardIsValidISBN(std::string_view value)
+{
+    return !OpenAIResponseParsingCoordinator::normalizedISBN(value).empty();
+}
 
 int guardCurrentGregorianYear()
 {
@@ -153,8 +159,13 @@ bool categoryPathIsDirectlyRecommended(std::string_view path, const std::vector<
 std::optional<EbayCategoryOption> semanticallySupportedPartsCategory(const PartsCategoryRequest& request)
 {
     const ItemRunSuggestions& s = request.suggestions;
-    std::vector<std::string> parts = {s.productVariant, s.itemName, s.ebayTitleSuggestion, s.ebaySearchTerm,
-                                      s.ebayCatalogSearchTerm, s.notes, request.additionalContextInstructions};
+    std::vector<std::string> parts = {s.productVariant,
+                                      s.itemName,
+                                      s.ebayTitleSuggestion,
+                                      s.ebaySearchTerm,
+                                      s.ebayCatalogSearchTerm,
+                                      s.notes,
+                                      request.additionalContextInstructions};
     for (const auto& [name, value] : request.knownFieldValuesByFieldName) {
         parts.push_back(name);
         parts.push_back(value);
@@ -185,8 +196,9 @@ std::optional<EbayCategoryOption> semanticallySupportedPartsCategory(const Parts
         if (guardLargestSharedDepth(request.currentCategoryPath, guardSegmentsOf(anchors)) >= 2) return std::nullopt;
     }
     const std::vector<std::string> anchors = !nonPartsAnchors.empty() ? nonPartsAnchors
-                                             : !preferred.empty()     ? preferred
-                                                                      : std::vector<std::string>{request.currentCategoryPath};
+                                             : !preferred.empty()
+                                                 ? preferred
+                                                 : std::vector<std::string>{request.currentCategoryPath};
 
     const auto anchorSegments = guardSegmentsOf(anchors);
     const auto lookups = categoryListLookups(request.availableCategories);
@@ -195,7 +207,8 @@ std::optional<EbayCategoryOption> semanticallySupportedPartsCategory(const Parts
     for (const auto& parts : lookups->partsCategories) {
         if (guardIDsEqual(parts.option.categoryID, request.currentCategoryID)) continue;
         int depth = 0;
-        for (const auto& anchor : anchorSegments) depth = std::max(depth, guardSharedSegmentDepth(parts.segments, anchor));
+        for (const auto& anchor : anchorSegments)
+            depth = std::max(depth, guardSharedSegmentDepth(parts.segments, anchor));
         if (depth < 2 || depth < greatestDepth) continue;
         if (depth > greatestDepth) {
             kept.clear();
@@ -208,7 +221,8 @@ std::optional<EbayCategoryOption> semanticallySupportedPartsCategory(const Parts
     std::vector<std::string> keptPaths;
     for (const auto& option : kept) keptPaths.push_back(option.categoryPath);
     std::vector<std::string> context;
-    for (const auto& part : {text::trimmed(request.currentCategoryPath), text::trimmed(request.additionalContextInstructions)}) {
+    for (const auto& part :
+         {text::trimmed(request.currentCategoryPath), text::trimmed(request.additionalContextInstructions)}) {
         if (!part.empty()) context.push_back(part);
     }
     const EbayBrowseMarketSnapshot noMarket = emptyMarketSnapshot(s);
@@ -291,22 +305,22 @@ std::optional<EbayCategoryOption> fallbackCategoryAfterTreeMismatch(const TreeMi
     const auto& taxonomy = request.recommendationContext.taxonomyCategories;
     std::vector<std::string> taxonomyPaths;
     for (const auto& category : taxonomy) taxonomyPaths.push_back(category.categoryPath);
-    const auto parts = semanticallySupportedPartsCategory({.currentCategoryID = request.currentCategoryID,
-                                                           .currentCategoryPath = request.currentCategoryPath,
-                                                           .suggestions = request.suggestions,
-                                                           .availableCategories = request.availableCategories,
-                                                           .additionalContextInstructions =
-                                                               request.additionalContextInstructions,
-                                                           .knownFieldValuesByFieldName =
-                                                               request.knownFieldValuesByFieldName,
-                                                           .preferredCategoryPaths = taxonomyPaths});
+    const auto parts =
+        semanticallySupportedPartsCategory({.currentCategoryID = request.currentCategoryID,
+                                            .currentCategoryPath = request.currentCategoryPath,
+                                            .suggestions = request.suggestions,
+                                            .availableCategories = request.availableCategories,
+                                            .additionalContextInstructions = request.additionalContextInstructions,
+                                            .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
+                                            .preferredCategoryPaths = taxonomyPaths});
     if (parts && !guardIDsEqual(parts->categoryID, request.currentCategoryID)) return parts;
 
     const auto lookups = categoryListLookups(request.availableCategories);
     for (const auto& category : taxonomy) {
         if (guardIDsEqual(category.categoryID, request.currentCategoryID)) continue;
         const std::string key = text::lowercased(text::trimmed(category.categoryID));
-        if (const auto found = lookups->optionsByLowercasedID.find(key); found != lookups->optionsByLowercasedID.end()) {
+        if (const auto found = lookups->optionsByLowercasedID.find(key);
+            found != lookups->optionsByLowercasedID.end()) {
             return found->second;
         }
         if (!key.empty()) return category;
@@ -319,7 +333,8 @@ std::optional<EbayCategoryOption> fallbackCategoryAfterTreeMismatch(const TreeMi
 
 EbayBrowseMarketSnapshot emptyMarketSnapshot(const ItemRunSuggestions& suggestions)
 {
-    for (const std::string* candidate : {&suggestions.ebaySearchTerm, &suggestions.itemName, &suggestions.ebayTitleSuggestion}) {
+    for (const std::string* candidate :
+         {&suggestions.ebaySearchTerm, &suggestions.itemName, &suggestions.ebayTitleSuggestion}) {
         std::string trimmed = text::trimmed(*candidate);
         if (!trimmed.empty()) return EbayBrowseMarketSnapshot::empty(std::move(trimmed));
     }
@@ -345,7 +360,8 @@ localFallbackCategorySelection(const Request& request, const std::optional<EbayB
 
     const EbayBrowseMarketSnapshot market = marketSnapshot ? *marketSnapshot : emptyMarketSnapshot(request.suggestions);
     std::vector<std::string> preferred = request.categoryRecommendationContext.preferredCategoryPaths();
-    for (const auto& signal : EbayCategoryCandidateCoordinator::weightedCategorySignals(market.categoryEvidence, index)) {
+    for (const auto& signal :
+         EbayCategoryCandidateCoordinator::weightedCategorySignals(market.categoryEvidence, index)) {
         preferred.push_back(signal.categoryPath);
     }
     const EbayCategoryCandidateCoordinator::CandidateScoringRequest scoring{

@@ -67,8 +67,7 @@ std::vector<EbayTaxonomyCategoryRecommendation>
 recommendationRankOrdered(const std::vector<EbayTaxonomyCategoryRecommendation>& suggestions)
 {
     std::vector<EbayTaxonomyCategoryRecommendation> ordered = suggestions;
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto& a, const auto& b) { return a.rank < b.rank; });
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.rank < b.rank; });
     return ordered;
 }
 
@@ -85,7 +84,10 @@ bool recommendationIDsEqual(std::string_view a, std::string_view b)
     return text::equalsCaseInsensitive(text::trimmed(a), text::trimmed(b));
 }
 
-std::string recommendationPaddedPhrase(std::string_view text) { return " " + std::string(text) + " "; }
+std::string recommendationPaddedPhrase(std::string_view text)
+{
+    return " " + std::string(text) + " ";
+}
 
 } // namespace
 
@@ -169,8 +171,9 @@ bool inventoryMappingRecommendationIsSemanticallyCompatible(
     if (request.imageFileURLs.empty()) return true;
 
     const auto& s = request.suggestions;
-    std::vector<std::string> parts = {s.itemName,   s.ebayTitleSuggestion, s.ebaySearchTerm, s.ebayCatalogSearchTerm,
-                                      s.notes,      request.additionalContextInstructions};
+    std::vector<std::string> parts = {s.itemName,       s.ebayTitleSuggestion,
+                                      s.ebaySearchTerm, s.ebayCatalogSearchTerm,
+                                      s.notes,          request.additionalContextInstructions};
     for (const auto& [name, value] : request.knownFieldValuesByFieldName) {
         parts.push_back(name);
         parts.push_back(value);
@@ -188,7 +191,8 @@ bool inventoryMappingRecommendationIsSemanticallyCompatible(
 
     if (taxonomySuggestions.empty()) return true;
     const auto mappingSegments = normalizedCategorySegments(mapping.categoryPath);
-    const auto taxonomySegments = normalizedCategorySegments(recommendationRankOrdered(taxonomySuggestions).front().categoryPath);
+    const auto taxonomySegments =
+        normalizedCategorySegments(recommendationRankOrdered(taxonomySuggestions).front().categoryPath);
     if (mappingSegments.empty() || taxonomySegments.empty()) return true;
     const std::string& mappingBranch = mappingSegments.front();
     const std::string& taxonomyBranch = taxonomySegments.front();
@@ -202,12 +206,13 @@ bool inventoryMappingRecommendationIsSemanticallyCompatible(
     return !evidenceSupportsCategoryBranch(taxonomyBranch, evidenceText);
 }
 
-std::optional<EbayCategoryOption> stronglySupportedMarketLeader(const std::optional<EbayBrowseMarketSnapshot>& marketSnapshot,
-                                                                const EbayCategoryCandidateIndex& availableCategories)
+std::optional<EbayCategoryOption>
+stronglySupportedMarketLeader(const std::optional<EbayBrowseMarketSnapshot>& marketSnapshot,
+                              const EbayCategoryCandidateIndex& availableCategories)
 {
     if (!marketSnapshot) return std::nullopt;
-    const auto signals =
-        EbayCategoryCandidateCoordinator::weightedCategorySignals(marketSnapshot->categoryEvidence, availableCategories);
+    const auto signals = EbayCategoryCandidateCoordinator::weightedCategorySignals(marketSnapshot->categoryEvidence,
+                                                                                   availableCategories);
     if (signals.empty()) return std::nullopt;
     const auto& leader = signals.front();
     if (leader.weightedScore >= 6.0 && leader.epidListings + leader.keywordListings >= 6) {
@@ -257,7 +262,8 @@ recommendationEvidenceCategories(const std::optional<EbayInventoryMappingRecomme
                                  const std::vector<EbayTaxonomyCategoryRecommendation>& taxonomySuggestions)
 {
     std::vector<EbayCategoryOption> options;
-    if (mappingRecommendation) options.push_back({mappingRecommendation->categoryID, mappingRecommendation->categoryPath});
+    if (mappingRecommendation)
+        options.push_back({mappingRecommendation->categoryID, mappingRecommendation->categoryPath});
     for (const auto& suggestion : recommendationTopThree(taxonomySuggestions)) {
         options.push_back({suggestion.categoryID, suggestion.categoryPath});
     }
@@ -294,7 +300,8 @@ mergedRecommendationCategories(const std::shared_ptr<const EbayCategoryCandidate
         if (!idKey.empty() && (idKeys.contains(idKey) || (lookups && lookups->optionsByLowercasedID.contains(idKey)))) {
             return true;
         }
-        return !pathKey.empty() && (pathKeys.contains(pathKey) || (lookups && lookups->comparablePaths.contains(pathKey)));
+        return !pathKey.empty() &&
+               (pathKeys.contains(pathKey) || (lookups && lookups->comparablePaths.contains(pathKey)));
     };
 
     std::vector<EbayCategoryOption> added;
@@ -331,8 +338,8 @@ namespace {
 
 /// Steps 5 and 6 of the mapping: corroboration against the top three suggestions.
 void corroborateRecommendedMapping(const EbayInventoryMappingRecommendation& mapping,
-                        const std::vector<EbayTaxonomyCategoryRecommendation>& topThree,
-                        EbayRecommendationResponse& response, const RunLogLineWriter& appendLog)
+                                   const std::vector<EbayTaxonomyCategoryRecommendation>& topThree,
+                                   EbayRecommendationResponse& response, const RunLogLineWriter& appendLog)
 {
     const auto match = std::find_if(topThree.begin(), topThree.end(), [&](const auto& suggestion) {
         return recommendationIDsEqual(suggestion.categoryID, mapping.categoryID);
@@ -408,8 +415,8 @@ EbayRecommendationResponse resolveUsingEbayRecommendations(const Request& reques
             } catch (...) {
                 imageURLs.clear();
                 response.diagnostics.push_back("mapping_image_upload_failed");
-                writeRecommendationLog(appendLog,
-                                       "eBay Inventory Mapping image upload unavailable; continuing with text signals.");
+                writeRecommendationLog(
+                    appendLog, "eBay Inventory Mapping image upload unavailable; continuing with text signals.");
             }
         }
 
@@ -448,7 +455,8 @@ EbayRecommendationResponse resolveUsingEbayRecommendations(const Request& reques
             mapping = first;
         } else if (first) {
             response.diagnostics.push_back("inventory_mapping_semantic_rejected");
-            response.traceParts.push_back(recommendationMappingTracePart("category_inventory_mapping_rejected", *first));
+            response.traceParts.push_back(
+                recommendationMappingTracePart("category_inventory_mapping_rejected", *first));
             writeRecommendationLog(appendLog, "WARNING: eBay Inventory Mapping returned a category incompatible with a "
                                               "photographed physical item; ignoring " +
                                                   first->categoryPath + ".");
@@ -463,17 +471,20 @@ EbayRecommendationResponse resolveUsingEbayRecommendations(const Request& reques
                 std::optional<EbayInventoryMappingRecommendation> retry;
                 if (fetchMapping(retryRequest, retry)) {
                     if (!retry) {
-                        writeRecommendationLog(appendLog,
-                                               "eBay Inventory Mapping: identifier-free retry returned no recommendation.");
+                        writeRecommendationLog(
+                            appendLog, "eBay Inventory Mapping: identifier-free retry returned no recommendation.");
                     } else if (inventoryMappingRecommendationIsSemanticallyCompatible(*retry, request,
                                                                                       taxonomySuggestions)) {
                         writeRecommendationLog(
-                            appendLog, "eBay Inventory Mapping: identifier-free retry returned a usable recommendation.");
-                        response.traceParts.push_back(recommendationMappingTracePart("category_inventory_mapping", *retry));
+                            appendLog,
+                            "eBay Inventory Mapping: identifier-free retry returned a usable recommendation.");
+                        response.traceParts.push_back(
+                            recommendationMappingTracePart("category_inventory_mapping", *retry));
                         corroborateRecommendedMapping(*retry, topThree, response, appendLog);
                         mapping = retry;
                     } else {
-                        response.traceParts.push_back(recommendationMappingTracePart("category_inventory_mapping_retry_rejected", *retry));
+                        response.traceParts.push_back(
+                            recommendationMappingTracePart("category_inventory_mapping_retry_rejected", *retry));
                         writeRecommendationLog(appendLog, "WARNING: eBay Inventory Mapping identifier-free retry was "
                                                           "also incompatible; continuing without it.");
                     }

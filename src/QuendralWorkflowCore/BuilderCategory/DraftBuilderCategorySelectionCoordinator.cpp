@@ -61,7 +61,10 @@ struct CategoryStageLog {
     }
 };
 
-std::string categoryStageIDOrPath(const std::string& id, const std::string& path) { return id.empty() ? path : id; }
+std::string categoryStageIDOrPath(const std::string& id, const std::string& path)
+{
+    return id.empty() ? path : id;
+}
 
 /// The request as the later steps see it: the working list and context.
 Request categoryStageWorkingRequest(const Request& request, const CategoryStageState& state)
@@ -83,7 +86,8 @@ void runCategoryPresetStep(const Request& request, CategoryStageState& state, co
             fixed.categoryPath, availableCategoryIndex(request).cleanedCategoryOptions());
     }
     if (candidate && !text::trimmed(candidate->categoryID).empty()) {
-        if (text::trimmed(candidate->categoryPath).empty()) candidate->categoryPath = "eBay Category " + candidate->categoryID;
+        if (text::trimmed(candidate->categoryPath).empty())
+            candidate->categoryPath = "eBay Category " + candidate->categoryID;
         state.trace.push_back("category_selection=run_preset:" + candidate->categoryID);
         log.line("eBay Category Selection: " + candidate->categoryPath);
         log.line("eBay Category ID: " + candidate->categoryID);
@@ -98,10 +102,10 @@ void runCategoryPresetStep(const Request& request, CategoryStageState& state, co
 }
 
 void runCategoryRecommendationStep(const Request& request, const Dependencies& dependencies, CategoryStageState& state,
-                           const CategoryStageLog& log)
+                                   const CategoryStageLog& log)
 {
     const auto response = resolveUsingEbayRecommendations(request, *request.ebayConfiguration, dependencies,
-                                                           log.closures.appendLog, log.closures.sanitizeMessage);
+                                                          log.closures.appendLog, log.closures.sanitizeMessage);
     state.workingCategories = mergedRecommendationCategories(state.workingCategories, response.evidenceCategories);
     state.workingContext = response.recommendationContext;
     state.trace.insert(state.trace.end(), response.traceParts.begin(), response.traceParts.end());
@@ -109,8 +113,9 @@ void runCategoryRecommendationStep(const Request& request, const Dependencies& d
         state.take(resolution->category.categoryID, resolution->category.categoryPath, resolution->confidence,
                    resolution->note);
         state.mappingReferenceID = resolution->mappingReferenceID;
-        state.trace.push_back("category_selection=" + resolution->source + ":" +
-                              categoryStageIDOrPath(resolution->category.categoryID, resolution->category.categoryPath));
+        state.trace.push_back(
+            "category_selection=" + resolution->source + ":" +
+            categoryStageIDOrPath(resolution->category.categoryID, resolution->category.categoryPath));
         appendResolvedRecommendation(*resolution, log.closures.appendLog);
         log.skipped("eBay recommendation pipeline selected category");
     }
@@ -130,8 +135,8 @@ std::string categoryStageErrorDescription(const std::exception_ptr& error)
     }
 }
 
-void runCategoryModelStep(const Request& request, const LLMConfiguration& configuration, const Dependencies& dependencies,
-                  CategoryStageState& state, const CategoryStageLog& log)
+void runCategoryModelStep(const Request& request, const LLMConfiguration& configuration,
+                          const Dependencies& dependencies, CategoryStageState& state, const CategoryStageLog& log)
 {
     const auto& closures = log.closures;
     const std::string& service = configuration.providerServiceName;
@@ -165,7 +170,8 @@ void runCategoryModelStep(const Request& request, const LLMConfiguration& config
             }
         }
         const std::string note = "Local fallback selected because AI category selection failed: " + errorText;
-        const auto fallback = localFallbackCategorySelection(categoryStageWorkingRequest(request, state), request.marketSnapshot, note);
+        const auto fallback =
+            localFallbackCategorySelection(categoryStageWorkingRequest(request, state), request.marketSnapshot, note);
         if (!fallback) {
             state.trace.push_back("category_selection=failed");
             log.line("eBay Category Selection: FAILED");
@@ -220,7 +226,8 @@ void runCategoryLocalStep(const Request& request, CategoryStageState& state, con
     const std::string note =
         hasSnapshot ? "Local fallback selected because the recommendation pipeline did not return a concrete category."
                     : "Local fallback selected from item signals because eBay market data was unavailable.";
-    const auto fallback = localFallbackCategorySelection(categoryStageWorkingRequest(request, state), request.marketSnapshot, note);
+    const auto fallback =
+        localFallbackCategorySelection(categoryStageWorkingRequest(request, state), request.marketSnapshot, note);
     if (!fallback) {
         state.trace.push_back("category_selection=failed_no_categories");
         log.line("eBay Category Selection: FAILED (no categories available)");
@@ -246,10 +253,11 @@ void runCategoryGuards(const Request& request, CategoryStageState& state, const 
     const EbayCategoryCandidateIndex& working = *state.workingCategories;
 
     if (guardApplies()) {
-        const auto market = stronglySupportedMarketCategory({.currentCategoryID = state.categoryID,
-                                                             .marketSnapshot = request.marketSnapshot,
-                                                             .availableCategories = working,
-                                                             .taxonomyCategories = state.workingContext.taxonomyCategories});
+        const auto market =
+            stronglySupportedMarketCategory({.currentCategoryID = state.categoryID,
+                                             .marketSnapshot = request.marketSnapshot,
+                                             .availableCategories = working,
+                                             .taxonomyCategories = state.workingContext.taxonomyCategories});
         if (market) {
             state.take(market->categoryID, market->categoryPath, "High",
                        "Strong eBay listing-category evidence overrode a conflicting category suggestion.");
@@ -270,10 +278,12 @@ void runCategoryGuards(const Request& request, CategoryStageState& state, const 
              .preferredCategoryPaths = state.workingContext.partsCategoryAnchorPaths()});
         if (parts) {
             std::vector<std::string> taxonomyPaths;
-            for (const auto& category : state.workingContext.taxonomyCategories) taxonomyPaths.push_back(category.categoryPath);
+            for (const auto& category : state.workingContext.taxonomyCategories)
+                taxonomyPaths.push_back(category.categoryPath);
             if (categoryPathIsDirectlyRecommended(parts->categoryPath, taxonomyPaths)) {
-                state.take(parts->categoryID, parts->categoryPath, "High",
-                           "Item evidence and eBay category recommendations identify this as a loose part or component.");
+                state.take(
+                    parts->categoryID, parts->categoryPath, "High",
+                    "Item evidence and eBay category recommendations identify this as a loose part or component.");
             } else {
                 state.take(parts->categoryID, parts->categoryPath, "Medium",
                            "Item evidence identifies a loose part or component, so the closest related parts category "
@@ -287,8 +297,12 @@ void runCategoryGuards(const Request& request, CategoryStageState& state, const 
 
     if (guardApplies()) {
         const auto& s = request.suggestions;
-        std::vector<std::string> evidence = {s.itemName, s.ebaySearchTerm, s.ebayCatalogSearchTerm,
-                                             s.ebayTitleSuggestion, s.notes, request.additionalContextInstructions};
+        std::vector<std::string> evidence = {s.itemName,
+                                             s.ebaySearchTerm,
+                                             s.ebayCatalogSearchTerm,
+                                             s.ebayTitleSuggestion,
+                                             s.notes,
+                                             request.additionalContextInstructions};
         for (const auto& [name, value] : request.knownFieldValuesByFieldName) {
             evidence.push_back(name);
             evidence.push_back(value);

@@ -165,8 +165,10 @@ struct Dependencies {
     std::function<std::optional<EbayInventoryMappingRecommendation>(
         const EbayInventoryMappingCoordinator::Request& request, const EbayConfiguration& configuration,
         const RequestLogger& requestLogger)>
-        fetchInventoryMapping = [](const EbayInventoryMappingCoordinator::Request&, const EbayConfiguration&,
-                                   const RequestLogger&) { return std::optional<EbayInventoryMappingRecommendation>{}; };
+        fetchInventoryMapping =
+            [](const EbayInventoryMappingCoordinator::Request&, const EbayConfiguration&, const RequestLogger&) {
+                return std::optional<EbayInventoryMappingRecommendation>{};
+            };
 };
 
 /// The caller's log closures; every member may be empty (nothing is logged,

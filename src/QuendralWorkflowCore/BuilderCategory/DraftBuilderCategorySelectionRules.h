@@ -40,8 +40,8 @@ std::string normalizedCategoryLeaf(std::string_view path);
 
 /// What the rules look up in a category list, built once per prepared list
 /// and kept while the few most recently used lists live. Every key is taken
-/// from the cleaned options; the first option of a key wins, and options
-/// without an id are left out.
+/// from the cleaned options; in the maps the first option of a key wins and
+/// options without an id are left out.
 struct CategoryListLookups {
     /// By lower-cased id.
     std::map<std::string, EbayCategoryOption> optionsByLowercasedID;
@@ -116,14 +116,16 @@ struct RecommendationEvidenceRequest {
 std::optional<EbayCategoryRecommendationResolution>
 resolveRecommendationEvidence(const RecommendationEvidenceRequest& request);
 
-/// The available option of the id (looked up lower-cased), else a new one with the trimmed id and path
-/// ("eBay Category <id>" when the path is blank); none for a blank id.
+/// The available option of the id (looked up lower-cased), else a new one
+/// with the trimmed id and path ("eBay Category <id>" when the path is
+/// blank); none for a blank id.
 std::optional<EbayCategoryOption> resolvedCategory(std::string_view categoryID, std::string_view categoryPath,
                                                    const std::map<std::string, EbayCategoryOption>& categoriesByID);
 /// The strongest market signal's category when it is strong (score >= 6.0 and
 /// at least 6 listings).
-std::optional<EbayCategoryOption> stronglySupportedMarketLeader(const std::optional<EbayBrowseMarketSnapshot>& marketSnapshot,
-                                                                const EbayCategoryCandidateIndex& availableCategories);
+std::optional<EbayCategoryOption>
+stronglySupportedMarketLeader(const std::optional<EbayBrowseMarketSnapshot>& marketSnapshot,
+                              const EbayCategoryCandidateIndex& availableCategories);
 /// The mapping category (as received), then the top three suggestions, cleaned.
 std::vector<EbayCategoryOption>
 recommendationEvidenceCategories(const std::optional<EbayInventoryMappingRecommendation>& mappingRecommendation,

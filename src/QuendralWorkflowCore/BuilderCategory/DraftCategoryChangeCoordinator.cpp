@@ -8,7 +8,7 @@ namespace quendral::DraftCategoryChangeCoordinator {
 namespace {
 
 DraftCategoryChangeExecutionResult executedDraftCategoryChange(const std::function<ListingEditorSnapshot()>& rebuild,
-                                                          const char* successEnding)
+                                                               const char* successEnding)
 {
     std::string description;
     try {

@@ -52,7 +52,8 @@ struct DraftCategoryChangeExecutionResult {
     /// The store's last error; absent on success.
     std::optional<std::string> lastErrorMessage{};
 
-    friend bool operator==(const DraftCategoryChangeExecutionResult&, const DraftCategoryChangeExecutionResult&) = default;
+    friend bool operator==(const DraftCategoryChangeExecutionResult&,
+                           const DraftCategoryChangeExecutionResult&) = default;
 };
 
 namespace DraftCategoryChangeCoordinator {

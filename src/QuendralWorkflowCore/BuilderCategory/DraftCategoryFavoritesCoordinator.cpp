@@ -33,7 +33,7 @@ FavoriteListLookups favoriteListLookups(const std::vector<EbayCategoryOption>& c
 }
 
 std::vector<EbayCategoryOption> favoriteNormalizedList(const std::vector<EbayCategoryOption>& favorites,
-                                                    const FavoriteListLookups& lookups, int maxCount)
+                                                       const FavoriteListLookups& lookups, int maxCount)
 {
     std::vector<EbayCategoryOption> result;
     std::set<std::string> takenKeys;
@@ -88,7 +88,8 @@ bool isFavoriteCategory(const FavoriteQuery& query)
 {
     const auto key = ProfilePersistenceCoordinator::favoriteDraftCategoryKey(query.category);
     if (!key) return false;
-    const auto favorites = favoriteNormalizedList(query.favorites, *favoriteLookupsFor(query.allCategories), query.maxCount);
+    const auto favorites =
+        favoriteNormalizedList(query.favorites, *favoriteLookupsFor(query.allCategories), query.maxCount);
     return std::any_of(favorites.begin(), favorites.end(), [&](const EbayCategoryOption& favorite) {
         return ProfilePersistenceCoordinator::favoriteDraftCategoryKey(favorite) == key;
     });

@@ -31,7 +31,8 @@ struct FavoriteDraftCategoryToggleResult {
     static FavoriteDraftCategoryToggleResult removed() { return {Kind::removed, 0}; }
     static FavoriteDraftCategoryToggleResult unchanged() { return {Kind::unchanged, 0}; }
 
-    friend bool operator==(const FavoriteDraftCategoryToggleResult&, const FavoriteDraftCategoryToggleResult&) = default;
+    friend bool operator==(const FavoriteDraftCategoryToggleResult&,
+                           const FavoriteDraftCategoryToggleResult&) = default;
 };
 
 namespace DraftCategoryFavoritesCoordinator {

@@ -17,7 +17,8 @@ std::variant<DraftCategoryPickerContext, PickerError> pickerContext(const Picker
     const EbayCategoryOption* current = nullptr;
     for (const auto& option : categories) {
         const std::string optionID = text::trimmed(option.categoryID);
-        const bool sameID = !optionID.empty() && !snapshotID.empty() && text::equalsCaseInsensitive(optionID, snapshotID);
+        const bool sameID =
+            !optionID.empty() && !snapshotID.empty() && text::equalsCaseInsensitive(optionID, snapshotID);
         // Paths are compared as stored: a trailing space is a different path.
         if (sameID || text::equalsCaseInsensitive(option.categoryPath, request.snapshot.categoryPath)) {
             current = &option;
@@ -42,7 +43,8 @@ bool hasCategoryChanged(const ListingEditorSnapshot& snapshot, const EbayCategor
     const std::string selectedID = text::trimmed(selectedCategory.categoryID);
     const std::string currentID = text::trimmed(snapshot.categoryID);
     if (!selectedID.empty() && !currentID.empty()) return !text::equalsCaseInsensitive(selectedID, currentID);
-    return !text::equalsCaseInsensitive(text::trimmed(selectedCategory.categoryPath), text::trimmed(snapshot.categoryPath));
+    return !text::equalsCaseInsensitive(text::trimmed(selectedCategory.categoryPath),
+                                        text::trimmed(snapshot.categoryPath));
 }
 
 std::string overlayDetail(std::string_view itemName, const EbayCategoryOption& selectedCategory)

@@ -60,7 +60,10 @@ struct PickerError {
     Kind kind = Kind::unavailableCategories;
     std::string message{};
 
-    static PickerError unavailableCategories(std::string message) { return {Kind::unavailableCategories, std::move(message)}; }
+    static PickerError unavailableCategories(std::string message)
+    {
+        return {Kind::unavailableCategories, std::move(message)};
+    }
 
     friend bool operator==(const PickerError&, const PickerError&) = default;
 };

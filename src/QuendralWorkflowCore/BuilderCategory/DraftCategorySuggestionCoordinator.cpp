@@ -44,7 +44,10 @@ SuggestionListKeys suggestionListKeys(const std::vector<EbayCategoryOption>& cat
     return keys;
 }
 
-bool suggestionIsDigit(char c) { return c >= '0' && c <= '9'; }
+bool suggestionIsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 /// Sign, digits with an optional decimal point, optional exponent; nothing else.
 bool suggestionIsPlainDecimalNumber(std::string_view text)
@@ -138,7 +141,8 @@ std::vector<std::string> suggestionTokens(std::string_view text)
     for (const auto& raw : pieces) {
         const std::string piece = text::trimmed(raw);
         if (text::graphemeCount(piece) < 3) continue;
-        if (std::find(suggestionStopWords.begin(), suggestionStopWords.end(), piece) != suggestionStopWords.end()) continue;
+        if (std::find(suggestionStopWords.begin(), suggestionStopWords.end(), piece) != suggestionStopWords.end())
+            continue;
         std::string key = normalizedFieldKey(piece);
         if (key.empty() || !seen.insert(key).second) continue;
         tokens.push_back(std::move(key));
@@ -158,7 +162,8 @@ std::vector<CategoryEvidenceEntry> parsedEvidenceSummary(std::string_view summar
         if (colon == std::string::npos) continue;
         std::string id = text::trimmed(std::string_view(piece).substr(0, colon));
         if (id.empty()) continue;
-        entries.push_back({std::move(id), suggestionEvidenceScore(text::trimmed(std::string_view(piece).substr(colon + 1)))});
+        entries.push_back(
+            {std::move(id), suggestionEvidenceScore(text::trimmed(std::string_view(piece).substr(colon + 1)))});
     }
     return entries;
 }
@@ -181,10 +186,10 @@ std::vector<EbayCategoryOption> suggestedCategoryOptions(const SuggestionRequest
         if (collector.isFull()) return collector.take();
     }
 
-    const std::string itemText = text::join({request.currentSnapshot.title, request.identifiedItem,
-                                             request.runResult.ebaySearchTermSuggestion,
-                                             request.runResult.ebayTitleSuggestion},
-                                            " ");
+    const std::string itemText =
+        text::join({request.currentSnapshot.title, request.identifiedItem, request.runResult.ebaySearchTermSuggestion,
+                    request.runResult.ebayTitleSuggestion},
+                   " ");
     const auto words = suggestionTokens(itemText);
     if (!words.empty()) {
         std::vector<int> weights;

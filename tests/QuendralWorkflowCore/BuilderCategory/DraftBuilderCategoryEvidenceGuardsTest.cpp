@@ -33,7 +33,8 @@ TEST(DraftBuilderCategoryEvidenceGuardsTest, StrongMarketSupportThresholds)
 
 TEST(DraftBuilderCategoryEvidenceGuardsTest, MarketGuardPrefersTaxonomyWhenBackedNearlyAsWell)
 {
-    const auto available = EbayCategoryCandidateIndex::shared({{"L", "A \\ Leader"}, {"T", "A \\ Taxonomy"}, {"C", "A \\ Current"}});
+    const auto available =
+        EbayCategoryCandidateIndex::shared({{"L", "A \\ Leader"}, {"T", "A \\ Taxonomy"}, {"C", "A \\ Current"}});
     const std::vector<EbayCategoryOption> taxonomy = {{"t", "A \\ Taxonomy"}};
     const auto guard = [&](const std::string& current, std::vector<EbayCategoryEvidence> evidence,
                            const std::vector<EbayCategoryOption>& taxonomyCategories) {
@@ -109,16 +110,23 @@ TEST(DraftBuilderCategoryEvidenceGuardsTest, BookIsbnAndCollectibleEvidence)
 {
     const std::map<std::string, std::string> none;
     EXPECT_TRUE(Stage::hasValidBookISBN({.identifierType = "ISBN", .identifierValue = "0-306-40615-2"}, none));
-    EXPECT_TRUE(Stage::hasValidBookISBN({.identifierType = " isbn ", .identifierValue = "x", .upc = "978-0-306-40615-7"}, none));
+    EXPECT_TRUE(Stage::hasValidBookISBN(
+        {.identifierType = " isbn ", .identifierValue = "x", .upc = "978-0-306-40615-7"}, none));
     EXPECT_FALSE(Stage::hasValidBookISBN({.identifierType = "ISBN", .identifierValue = "9790306406150"}, none));
     EXPECT_FALSE(Stage::hasValidBookISBN({.identifierType = "UPC", .identifierValue = "0-306-40615-2"}, none));
     EXPECT_TRUE(Stage::hasValidBookISBN({.identifierType = "UPC", .identifierValue = "012345678905"},
                                         {{"ISBN-13", "9780306406157"}}));
 
     const std::pair<const char*, bool> texts[] = {
-        {"Not signed, first printing", false}, {"Signed by the author", true}, {"unsigned copy", true},
-        {"Printed 1901", true},                {"Printed 2001", false},        {"Printed 1926", true},
-        {"Printed 1927", false},               {"Printed 1492", false},        {"NOT RARE paperback", false},
+        {"Not signed, first printing", false},
+        {"Signed by the author", true},
+        {"unsigned copy", true},
+        {"Printed 1901", true},
+        {"Printed 2001", false},
+        {"Printed 1926", true},
+        {"Printed 1927", false},
+        {"Printed 1492", false},
+        {"NOT RARE paperback", false},
     };
     for (const auto& [text, collectible] : texts) {
         EXPECT_EQ(Stage::hasExplicitCollectibleBookEvidenceInYear(text, 2026), collectible) << text;
@@ -128,7 +136,8 @@ TEST(DraftBuilderCategoryEvidenceGuardsTest, BookIsbnAndCollectibleEvidence)
 
 TEST(DraftBuilderCategoryEvidenceGuardsTest, ModelAnswerMappingAndConfidence)
 {
-    const auto available = EbayCategoryCandidateIndex::shared({{"", "Toys \\ Dolls"}, {"10", "Toys \\ Action Figures"}});
+    const auto available =
+        EbayCategoryCandidateIndex::shared({{"", "Toys \\ Dolls"}, {"10", "Toys \\ Action Figures"}});
     EXPECT_EQ(Stage::concreteLLMCategory({" ", " toys  \\ ACTION figures ", "", "", 0}, *available),
               (EbayCategoryOption{"10", "Toys \\ Action Figures"}));
     EXPECT_EQ(Stage::concreteLLMCategory({"99", "Toys \\ Action Figures", "", "", 0}, *available),
@@ -144,7 +153,8 @@ TEST(DraftBuilderCategoryEvidenceGuardsTest, ModelAnswerMappingAndConfidence)
     const EbayCategoryOption mapped{"M", "Toys \\ Robots"};
     EXPECT_TRUE(Stage::selectionUsesDisputedInventoryMapping({"m", ""}, {.inventoryMappingCategory = mapped}));
     EXPECT_TRUE(Stage::selectionUsesDisputedInventoryMapping(
-        {"m", ""}, {.inventoryMappingCategory = mapped, .taxonomyCategories = {{"a", ""}, {"b", ""}, {"c", ""}, {"M", ""}}}));
+        {"m", ""},
+        {.inventoryMappingCategory = mapped, .taxonomyCategories = {{"a", ""}, {"b", ""}, {"c", ""}, {"M", ""}}}));
     EXPECT_FALSE(Stage::selectionUsesDisputedInventoryMapping(
         {"m", ""}, {.inventoryMappingCategory = mapped, .taxonomyCategories = {{"a", ""}, {"M", ""}}}));
     EXPECT_FALSE(Stage::selectionUsesDisputedInventoryMapping({"x", ""}, {.inventoryMappingCategory = mapped}));
@@ -199,8 +209,9 @@ TEST(DraftBuilderCategoryEvidenceGuardsTest, LocalFallback)
               (Stage::LocalFallbackCategorySelection{"Beta \\ Two", "2", "Low", "Exactly this note."}))
         << "the mapping path is the first preferred path";
 
-    EXPECT_EQ(Stage::emptyMarketSnapshot({.itemName = " Name ", .ebaySearchTerm = "  ", .ebayTitleSuggestion = "T"}).query,
-              "Name");
+    EXPECT_EQ(
+        Stage::emptyMarketSnapshot({.itemName = " Name ", .ebaySearchTerm = "  ", .ebayTitleSuggestion = "T"}).query,
+        "Name");
     EXPECT_EQ(Stage::emptyMarketSnapshot({}).query, "");
 }
 

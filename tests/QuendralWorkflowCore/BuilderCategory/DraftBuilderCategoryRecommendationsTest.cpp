@@ -81,13 +81,13 @@ TEST(DraftBuilderCategoryRecommendationsTest, TaxonomyRanksAreLoggedAndTracedInR
     fakes.taxonomy = {{"3", "C|x;y", 3}, {"1", toyFigures, 1}, {"2", toyRobots, 2}, {"5", "E", 5}, {"4", "D", 4}};
     const auto run = runRecommendations(figureItem(), fakes, {.marketplaceID = "ebay_us"});
     EXPECT_EQ(fakes.queries, (std::vector<std::string>{"Power Rangers Red Ranger Action Figure"}));
-    EXPECT_EQ(run.response.traceParts,
-              (std::vector<std::string>{"category_taxonomy_suggestion_1=1:" + toyFigures,
-                                        "category_taxonomy_suggestion_2=2:" + toyRobots,
-                                        "category_taxonomy_suggestion_3=3:C/x,y"}));
-    EXPECT_EQ(run.log, (std::vector<std::string>{"eBay Taxonomy Suggestions: 5", "eBay Taxonomy Rank 1: [1] " + toyFigures,
-                                                 "eBay Taxonomy Rank 2: [2] " + toyRobots, "eBay Taxonomy Rank 3: [3] C|x;y",
-                                                 "eBay Inventory Mapping: no recommendation"}));
+    EXPECT_EQ(run.response.traceParts, (std::vector<std::string>{"category_taxonomy_suggestion_1=1:" + toyFigures,
+                                                                 "category_taxonomy_suggestion_2=2:" + toyRobots,
+                                                                 "category_taxonomy_suggestion_3=3:C/x,y"}));
+    EXPECT_EQ(run.log,
+              (std::vector<std::string>{"eBay Taxonomy Suggestions: 5", "eBay Taxonomy Rank 1: [1] " + toyFigures,
+                                        "eBay Taxonomy Rank 2: [2] " + toyRobots, "eBay Taxonomy Rank 3: [3] C|x;y",
+                                        "eBay Inventory Mapping: no recommendation"}));
     EXPECT_EQ(fakes.mappingRequests.size(), 1u) << "a lower-case marketplace id is still the US";
     EXPECT_TRUE(run.response.diagnostics.empty());
     EXPECT_EQ(run.response.recommendationContext.taxonomyCategories,
@@ -115,8 +115,8 @@ TEST(DraftBuilderCategoryRecommendationsTest, FailuresAndSkipsBecomeDiagnostics)
     }
     {
         RecommendationFakes fakes;
-        const auto run = runRecommendations(figureItem(), fakes,
-                                            {.scopes = "https://api.ebay.com/oauth/api_scope", .marketplaceID = "EBAY_US"});
+        const auto run = runRecommendations(
+            figureItem(), fakes, {.scopes = "https://api.ebay.com/oauth/api_scope", .marketplaceID = "EBAY_US"});
         EXPECT_EQ(run.response.diagnostics, (std::vector<std::string>{"inventory_mapping_scope_missing"}));
         EXPECT_TRUE(fakes.mappingRequests.empty());
     }
@@ -150,14 +150,13 @@ TEST(DraftBuilderCategoryRecommendationsTest, IncompatibleMappingIsRetriedOnceWi
     EXPECT_EQ(fakes.mappingRequests[1], expectedRetry);
     EXPECT_EQ(fakes.mappingRequests[1].imageURLs, (std::vector<std::string>{"https://i.ebayimg.com/photo.jpg"}));
 
-    EXPECT_EQ(run.response.traceParts,
-              (std::vector<std::string>{"category_taxonomy_suggestion_1=1:" + toyFigures,
-                                        "category_inventory_mapping_rejected=9:" + motorsParts,
-                                        "category_inventory_mapping_retry=without_identifier",
-                                        "category_inventory_mapping=2:" + toyRobots}));
-    EXPECT_EQ(run.response.diagnostics,
-              (std::vector<std::string>{"inventory_mapping_semantic_rejected", "inventory_mapping_retry_without_identifier",
-                                        "inventory_mapping_taxonomy_disagreement"}));
+    EXPECT_EQ(run.response.traceParts, (std::vector<std::string>{"category_taxonomy_suggestion_1=1:" + toyFigures,
+                                                                 "category_inventory_mapping_rejected=9:" + motorsParts,
+                                                                 "category_inventory_mapping_retry=without_identifier",
+                                                                 "category_inventory_mapping=2:" + toyRobots}));
+    EXPECT_EQ(run.response.diagnostics, (std::vector<std::string>{"inventory_mapping_semantic_rejected",
+                                                                  "inventory_mapping_retry_without_identifier",
+                                                                  "inventory_mapping_taxonomy_disagreement"}));
     EXPECT_EQ(run.response.recommendationContext.inventoryMappingCategory, (EbayCategoryOption{"2", toyRobots}));
 
     // Also incompatible: no mapping. Without an identifier: no retry at all.
@@ -228,12 +227,16 @@ TEST(DraftBuilderCategoryRecommendationsTest, AgreementRules)
 
     const std::optional<EbayInventoryMappingRecommendation> rankTwo =
         EbayInventoryMappingRecommendation{"2", "", "REF", "", {}};
-    EXPECT_EQ(Stage::resolveRecommendationEvidence({rankTwo, taxonomy, *available, noMarket}),
-              (EbayCategoryRecommendationResolution{{"2", toyRobots}, "High",
-                                                    "eBay Inventory Mapping and Taxonomy rank 2 agreed on this category.",
-                                                    "REF", "ebay_mapping_taxonomy_agreement"}));
+    EXPECT_EQ(
+        Stage::resolveRecommendationEvidence({rankTwo, taxonomy, *available, noMarket}),
+        (EbayCategoryRecommendationResolution{{"2", toyRobots},
+                                              "High",
+                                              "eBay Inventory Mapping and Taxonomy rank 2 agreed on this category.",
+                                              "REF",
+                                              "ebay_mapping_taxonomy_agreement"}));
 
-    const std::optional<EbayInventoryMappingRecommendation> fourth = EbayInventoryMappingRecommendation{"4", "D", "R", "", {}};
+    const std::optional<EbayInventoryMappingRecommendation> fourth =
+        EbayInventoryMappingRecommendation{"4", "D", "R", "", {}};
     EXPECT_EQ(Stage::resolveRecommendationEvidence({fourth, taxonomy, *available, noMarket}), std::nullopt);
 
     struct MarketCase {
@@ -266,7 +269,8 @@ TEST(DraftBuilderCategoryRecommendationsTest, MergeAddsOnlyWhatTheListLacks)
     EXPECT_EQ(Stage::mergedRecommendationCategories(available, {{" 1 ", "Other"}, {"", "toys  hobbies / robots"}}),
               available)
         << "nothing new: the same prepared list, nothing prepared again";
-    const auto merged = Stage::mergedRecommendationCategories(available, {{"9", "Zeta \\ New"}, {"9", "Zeta \\ Again"}});
+    const auto merged =
+        Stage::mergedRecommendationCategories(available, {{"9", "Zeta \\ New"}, {"9", "Zeta \\ Again"}});
     EXPECT_EQ(merged->cleanedCategoryOptions(),
               (std::vector<EbayCategoryOption>{{"1", toyFigures}, {"2", toyRobots}, {"9", "Zeta \\ New"}}));
 }
@@ -278,7 +282,8 @@ TEST(DraftBuilderCategoryRecommendationsTest, TextNormalisation)
               (std::vector<std::string>{"toys hobbies", "action figures"}));
     EXPECT_EQ(Stage::normalizedCategoryLeaf("Parts > Engine \\ Brake Pads"), "brake pads");
     EXPECT_EQ(Stage::normalizedCategoryLeaf("Replacement Parts"), "replacement parts");
-    EXPECT_EQ(Stage::taxonomyQuery({.itemName = " Name ", .ebaySearchTerm = "term", .ebayTitleSuggestion = "  "}), "Name");
+    EXPECT_EQ(Stage::taxonomyQuery({.itemName = " Name ", .ebaySearchTerm = "term", .ebayTitleSuggestion = "  "}),
+              "Name");
 }
 
 TEST(DraftBuilderCategoryRecommendationsTest, WithoutALogTheResultIsTheSame)
@@ -288,8 +293,8 @@ TEST(DraftBuilderCategoryRecommendationsTest, WithoutALogTheResultIsTheSame)
     const auto withLog = runRecommendations(figureItem(), logged, {.marketplaceID = "EBAY_DE"});
     RecommendationFakes quiet;
     quiet.taxonomyThrows = true;
-    const auto withoutLog =
-        Stage::resolveUsingEbayRecommendations(figureItem(), {.marketplaceID = "EBAY_DE"}, quiet.dependencies(), {}, {});
+    const auto withoutLog = Stage::resolveUsingEbayRecommendations(figureItem(), {.marketplaceID = "EBAY_DE"},
+                                                                   quiet.dependencies(), {}, {});
     EXPECT_EQ(withoutLog, withLog.response);
     EXPECT_EQ(withoutLog.diagnostics, (std::vector<std::string>{"taxonomy_failed", "inventory_mapping_non_us"}));
 }

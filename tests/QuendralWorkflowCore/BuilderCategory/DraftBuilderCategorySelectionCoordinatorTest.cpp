@@ -21,8 +21,12 @@ const std::string vinyl = "Music \\ Vinyl Records";
 
 std::shared_ptr<const EbayCategoryCandidateIndex> stageCategories()
 {
-    return EbayCategoryCandidateIndex::shared(
-        {{"100", figures}, {"200", books}, {"300", antiquarian}, {"400", consoleParts}, {"500", consoles}, {"600", vinyl}});
+    return EbayCategoryCandidateIndex::shared({{"100", figures},
+                                               {"200", books},
+                                               {"300", antiquarian},
+                                               {"400", consoleParts},
+                                               {"500", consoles},
+                                               {"600", vinyl}});
 }
 
 EbayBrowseMarketSnapshot snapshotWithEvidence(std::vector<EbayCategoryEvidence> evidence = {})
@@ -69,21 +73,22 @@ struct StageFakes {
 
     Stage::LogClosures logClosures()
     {
-        return {.appendLog = [this](const std::string& line) { logLines.push_back(line); },
-                .sanitizeMessage = [](const std::string& text) { return text::replacingAll(text, "sk-secret", "***"); },
-                .logEndpointStart = [this](const std::string& service, const std::string& method,
-                                           const std::string& path) {
+        return {
+            .appendLog = [this](const std::string& line) { logLines.push_back(line); },
+            .sanitizeMessage = [](const std::string& text) { return text::replacingAll(text, "sk-secret", "***"); },
+            .logEndpointStart =
+                [this](const std::string& service, const std::string& method, const std::string& path) {
                     EXPECT_EQ(service + " " + method + " " + path, "OpenAI POST /v1/responses");
                     endpointEvents.push_back("start");
                 },
-                .logEndpointSuccess = [this](const std::string&, const std::string&, const std::string&,
-                                             std::optional<int> status) {
+            .logEndpointSuccess =
+                [this](const std::string&, const std::string&, const std::string&, std::optional<int> status) {
                     endpointEvents.push_back("success:" + std::to_string(status.value_or(0)));
                 },
-                .logEndpointSkipped = [this](const std::string&, const std::string&, const std::string&,
-                                             const std::string& reason) { endpointEvents.push_back("skipped:" + reason); },
-                .logEndpointFailure = [this](const std::string&, const std::string&, const std::string&,
-                                             const std::exception& error) {
+            .logEndpointSkipped = [this](const std::string&, const std::string&, const std::string&,
+                                         const std::string& reason) { endpointEvents.push_back("skipped:" + reason); },
+            .logEndpointFailure =
+                [this](const std::string&, const std::string&, const std::string&, const std::exception& error) {
                     endpointEvents.push_back(std::string("failure:") + error.what());
                 }};
     }
@@ -130,23 +135,46 @@ TEST(DraftBuilderCategorySelectionCoordinatorTest, SelectionOrderOutcomes)
              r.marketSnapshot = snapshotWithEvidence({strongForConsoles});
              r.ebayConfiguration = usEbay;
          },
-         "777", "eBay Category 777", "Preset", "", "",
+         "777",
+         "eBay Category 777",
+         "Preset",
+         "",
+         "",
          {"category_selection=run_preset:777"},
-         {"skipped:run preset fixed category"}, 0, 0, false},
+         {"skipped:run preset fixed category"},
+         0,
+         0,
+         false},
         {"preset given by path only",
-         [](auto& r, auto&) { r.fixedCategoryOption = EbayCategoryOption{"", "music \\ vinyl records"}; },
-         "600", vinyl, "Preset", "", "",
+         [](auto& r, auto&) {
+             r.fixedCategoryOption = EbayCategoryOption{"", "music \\ vinyl records"};
+         },
+         "600",
+         vinyl,
+         "Preset",
+         "",
+         "",
          {"category_selection=run_preset:600"},
-         {"skipped:run preset fixed category"}, 0, 0, false},
+         {"skipped:run preset fixed category"},
+         0,
+         0,
+         false},
         {"rejected preset: the model chooses and no guard runs",
          [&](auto& r, auto& f) {
              r.fixedCategoryOption = EbayCategoryOption{"", "Nowhere"};
              r.marketSnapshot = snapshotWithEvidence({strongForConsoles});
              f.modelAnswer = [] { return LLMOperationResult<EbayCategorySelection>{{"100", "", "medium", "", 3}, {}}; };
          },
-         "100", figures, "Medium", "", "",
+         "100",
+         figures,
+         "Medium",
+         "",
+         "",
          {"category_selection=invalid_run_preset_rejected", "category_selection=success:100"},
-         {"start", "success:200"}, 1, 0, false},
+         {"start", "success:200"},
+         1,
+         0,
+         false},
         {"eBay mapping and Taxonomy agree: no model call",
          [&](auto& r, auto& f) {
              r.ebayConfiguration = usEbay;
@@ -154,10 +182,17 @@ TEST(DraftBuilderCategorySelectionCoordinatorTest, SelectionOrderOutcomes)
              f.taxonomy = {{"100", figures, 1}};
              f.mapping = EbayInventoryMappingRecommendation{"100", figures, "REF-1", "", {}};
          },
-         "100", figures, "High", "", "REF-1",
+         "100",
+         figures,
+         "High",
+         "",
+         "REF-1",
          {"category_taxonomy_suggestion_1=100:" + figures, "category_inventory_mapping=100:" + figures,
           "category_selection=ebay_mapping_taxonomy_agreement:100"},
-         {"skipped:eBay recommendation pipeline selected category"}, 0, 2, false},
+         {"skipped:eBay recommendation pipeline selected category"},
+         0,
+         2,
+         false},
         {"an adopted recommendation replaced by the market guard loses its mapping reference",
          [&](auto& r, auto& f) {
              r.ebayConfiguration = usEbay;
@@ -165,23 +200,46 @@ TEST(DraftBuilderCategorySelectionCoordinatorTest, SelectionOrderOutcomes)
              f.taxonomy = {{"100", figures, 1}};
              f.mapping = EbayInventoryMappingRecommendation{"100", figures, "REF-1", "", {}};
          },
-         "500", consoles, "High", "", "",
+         "500",
+         consoles,
+         "High",
+         "",
+         "",
          {"category_taxonomy_suggestion_1=100:" + figures, "category_inventory_mapping=100:" + figures,
           "category_selection=ebay_mapping_taxonomy_agreement:100", "category_guard=market_evidence:500"},
-         {"skipped:eBay recommendation pipeline selected category"}, 0, 2, false},
+         {"skipped:eBay recommendation pipeline selected category"},
+         0,
+         2,
+         false},
         {"the model's answer",
          [](auto& r, auto&) { r.marketSnapshot = snapshotWithEvidence(); },
-         "100", figures, "High", "", "",
+         "100",
+         figures,
+         "High",
+         "",
+         "",
          {"category_selection=success:100"},
-         {"start", "success:200"}, 1, 0, true},
+         {"start", "success:200"},
+         1,
+         0,
+         true},
         {"an answer naming no available category falls back locally",
          [](auto& r, auto& f) {
              r.marketSnapshot = snapshotWithEvidence();
-             f.modelAnswer = [] { return LLMOperationResult<EbayCategorySelection>{{"", "Nowhere \\ Else", "high", "", 3}, {}}; };
+             f.modelAnswer = [] {
+                 return LLMOperationResult<EbayCategorySelection>{{"", "Nowhere \\ Else", "high", "", 3}, {}};
+             };
          },
-         "100", figures, "Low", "", "",
+         "100",
+         figures,
+         "Low",
+         "",
+         "",
          {"category_selection=uncertain_response_rejected", "category_selection=local_fallback_uncertain_response:100"},
-         {"start", "success:200", "skipped:uncertain response rejected"}, 1, 0, false},
+         {"start", "success:200", "skipped:uncertain response rejected"},
+         1,
+         0,
+         false},
         {"a model error with categories: local fallback keeps the sanitised error in the trace",
          [](auto& r, auto& f) {
              r.marketSnapshot = snapshotWithEvidence();
@@ -189,32 +247,60 @@ TEST(DraftBuilderCategorySelectionCoordinatorTest, SelectionOrderOutcomes)
                  throw std::runtime_error("HTTP 401 for key sk-secret");
              };
          },
-         "100", figures, "Low", "", "",
+         "100",
+         figures,
+         "Low",
+         "",
+         "",
          {"category_selection=fallback_after_failure:100", "category_selection_diagnostic=HTTP 401 for key ***"},
-         {"start", "failure:HTTP 401 for key sk-secret"}, 1, 0, false},
+         {"start", "failure:HTTP 401 for key sk-secret"},
+         1,
+         0,
+         false},
         {"a model error without categories",
          [](auto& r, auto& f) {
              r.marketSnapshot = snapshotWithEvidence();
              r.availableCategories = nullptr;
              f.modelAnswer = []() -> LLMOperationResult<EbayCategorySelection> { throw std::runtime_error("down"); };
          },
-         "", "", "", "No eBay categories were available to select.", "",
+         "",
+         "",
+         "",
+         "No eBay categories were available to select.",
+         "",
          {"category_selection=failed", "category_selection=failed_no_categories"},
-         {"start", "failure:down", "skipped:uncertain response rejected"}, 1, 0, false},
+         {"start", "failure:down", "skipped:uncertain response rejected"},
+         1,
+         0,
+         false},
         {"a stop request skips eBay and the model",
          [&](auto& r, auto&) {
              r.stopRequested = true;
              r.ebayConfiguration = usEbay;
              r.marketSnapshot = snapshotWithEvidence();
          },
-         "100", figures, "Low", "", "",
+         "100",
+         figures,
+         "Low",
+         "",
+         "",
          {"category_selection=local_fallback_uncertain_response:100"},
-         {"skipped:uncertain response rejected"}, 0, 0, false},
+         {"skipped:uncertain response rejected"},
+         0,
+         0,
+         false},
         {"no market snapshot: eBay is asked, the model never",
          [&](auto& r, auto&) { r.ebayConfiguration = usEbay; },
-         "100", figures, "Low", "", "",
+         "100",
+         figures,
+         "Low",
+         "",
+         "",
          {"category_selection=local_fallback_no_market_data:100"},
-         {"skipped:no eBay market data"}, 0, 2, false},
+         {"skipped:no eBay market data"},
+         0,
+         2,
+         false},
         {"the model picks a mapping category Taxonomy disputed",
          [&](auto& r, auto& f) {
              r.ebayConfiguration = usEbay;
@@ -222,40 +308,70 @@ TEST(DraftBuilderCategorySelectionCoordinatorTest, SelectionOrderOutcomes)
              f.taxonomy = {{"600", vinyl, 1}};
              f.mapping = EbayInventoryMappingRecommendation{"100", figures, "REF-2", "", {}};
          },
-         "100", figures, "Medium", "", "",
+         "100",
+         figures,
+         "Medium",
+         "",
+         "",
          {"category_taxonomy_suggestion_1=600:" + vinyl, "category_inventory_mapping=100:" + figures,
           "category_recommendation_diagnostics=inventory_mapping_taxonomy_disagreement",
           "category_confidence_guard=disputed_inventory_mapping_medium", "category_selection=success:100"},
-         {"start", "success:200"}, 1, 2, true},
+         {"start", "success:200"},
+         1,
+         2,
+         true},
         {"a loose part moves from the market's category to the nearby parts category",
          [&](auto& r, auto&) {
              r.suggestions.productVariant = "For parts";
              r.suggestions.itemName = "Console housing shell";
              r.marketSnapshot = snapshotWithEvidence({strongForConsoles});
          },
-         "400", consoleParts, "Medium", "", "",
+         "400",
+         consoleParts,
+         "Medium",
+         "",
+         "",
          {"category_selection=success:100", "category_guard=market_evidence:500", "category_guard=parts_semantics:400"},
-         {"start", "success:200"}, 1, 0, true},
+         {"start", "success:200"},
+         1,
+         0,
+         true},
         {"an ordinary ISBN book leaves the antiquarian category",
          [](auto& r, auto& f) {
-             r.suggestions = {.itemName = "The Hobbit paperback", .identifierType = "ISBN",
-                              .identifierValue = "0-306-40615-2"};
+             r.suggestions = {
+                 .itemName = "The Hobbit paperback", .identifierType = "ISBN", .identifierValue = "0-306-40615-2"};
              r.marketSnapshot = snapshotWithEvidence();
              f.modelAnswer = [] { return LLMOperationResult<EbayCategorySelection>{{"300", "", "high", "", 3}, {}}; };
          },
-         "200", books, "High", "", "",
+         "200",
+         books,
+         "High",
+         "",
+         "",
          {"category_selection=success:300", "category_guard=ordinary_isbn_book:200"},
-         {"start", "success:200"}, 1, 0, false},
+         {"start", "success:200"},
+         1,
+         0,
+         false},
         {"a signed book stays antiquarian",
          [](auto& r, auto& f) {
-             r.suggestions = {.itemName = "The Hobbit", .identifierType = "ISBN", .identifierValue = "0-306-40615-2",
+             r.suggestions = {.itemName = "The Hobbit",
+                              .identifierType = "ISBN",
+                              .identifierValue = "0-306-40615-2",
                               .notes = "Signed by the author"};
              r.marketSnapshot = snapshotWithEvidence();
              f.modelAnswer = [] { return LLMOperationResult<EbayCategorySelection>{{"300", "", "high", "", 3}, {}}; };
          },
-         "300", antiquarian, "High", "", "",
+         "300",
+         antiquarian,
+         "High",
+         "",
+         "",
          {"category_selection=success:300"},
-         {"start", "success:200"}, 1, 0, false},
+         {"start", "success:200"},
+         1,
+         0,
+         false},
     };
 
     for (const auto& row : rows) {

@@ -28,13 +28,12 @@ TEST(DraftCategoryChangeCoordinatorTest, SavedDraftSuccessUsesTheRebuiltPathAndP
                                                   .displayName = "Ignored Name"};
     int calls = 0;
     const auto result = Change::applySavedDraftChange(request, {.rebuildSnapshot = [&](const auto& received) {
-                                                                    ++calls;
-                                                                    EXPECT_EQ(received.draftID, draftID);
-                                                                    EXPECT_EQ(received.images.size(), 1u);
-                                                                    EXPECT_EQ(received.providerOverride,
-                                                                              LLMProvider::anthropic);
-                                                                    return snapshotInCategory("Rebuilt \\ Path");
-                                                                }});
+                                                          ++calls;
+                                                          EXPECT_EQ(received.draftID, draftID);
+                                                          EXPECT_EQ(received.images.size(), 1u);
+                                                          EXPECT_EQ(received.providerOverride, LLMProvider::anthropic);
+                                                          return snapshotInCategory("Rebuilt \\ Path");
+                                                      }});
     EXPECT_EQ(calls, 1);
     const std::string message = "Category updated to Rebuilt \\ Path. Review specifics and save the draft.";
     EXPECT_EQ(result, (DraftCategoryChangeExecutionResult{.updatedSnapshot = snapshotInCategory("Rebuilt \\ Path"),
@@ -43,16 +42,16 @@ TEST(DraftCategoryChangeCoordinatorTest, SavedDraftSuccessUsesTheRebuiltPathAndP
                                                           .overlayDetail = message,
                                                           .lastErrorMessage = std::nullopt}));
 
-    const auto emptyPath = Change::applySavedDraftChange(
-        request, {.rebuildSnapshot = [](const auto&) { return snapshotInCategory(""); }});
+    const auto emptyPath =
+        Change::applySavedDraftChange(request, {.rebuildSnapshot = [](const auto&) { return snapshotInCategory(""); }});
     EXPECT_EQ(emptyPath.statusMessage, "Category updated to . Review specifics and save the draft.");
 }
 
 TEST(DraftCategoryChangeCoordinatorTest, PostRunSuccessEndsWithSaveOrPublish)
 {
-    const auto result = Change::applyPostRunDraftChange(
-        {.rowID = Uuid::random(), .selectedCategory = {"1", "Picked"}},
-        {.rebuildSnapshot = [](const auto&) { return snapshotInCategory("Toys"); }});
+    const auto result =
+        Change::applyPostRunDraftChange({.rowID = Uuid::random(), .selectedCategory = {"1", "Picked"}},
+                                        {.rebuildSnapshot = [](const auto&) { return snapshotInCategory("Toys"); }});
     EXPECT_EQ(result.statusMessage, "Category updated to Toys. Review specifics and save or publish.");
     EXPECT_EQ(result.lastErrorMessage, std::nullopt);
 }
@@ -66,17 +65,17 @@ TEST(DraftCategoryChangeCoordinatorTest, FailuresCarryTheReasonAndNoSnapshot)
             {.rowID = Uuid::random()},
             {.rebuildSnapshot = [&](const auto&) -> ListingEditorSnapshot { throw std::runtime_error(thrown); }});
         const std::string detail = std::string("Failed to update draft category: ") + shown;
-        EXPECT_EQ(result, (DraftCategoryChangeExecutionResult{.updatedSnapshot = std::nullopt,
-                                                              .statusMessage = std::string("Category update failed: ") + shown,
-                                                              .overlayStatus = AppOperationStatus::failed(shown),
-                                                              .overlayDetail = detail,
-                                                              .lastErrorMessage = detail}));
+        EXPECT_EQ(result,
+                  (DraftCategoryChangeExecutionResult{.updatedSnapshot = std::nullopt,
+                                                      .statusMessage = std::string("Category update failed: ") + shown,
+                                                      .overlayStatus = AppOperationStatus::failed(shown),
+                                                      .overlayDetail = detail,
+                                                      .lastErrorMessage = detail}));
     }
-    const auto saved = Change::applySavedDraftChange(
-        {.draftID = Uuid::random()},
-        {.rebuildSnapshot = [](const auto&) -> ListingEditorSnapshot {
-             throw std::runtime_error("Selected category path is empty.");
-         }});
+    const auto saved = Change::applySavedDraftChange({.draftID = Uuid::random()},
+                                                     {.rebuildSnapshot = [](const auto&) -> ListingEditorSnapshot {
+                                                         throw std::runtime_error("Selected category path is empty.");
+                                                     }});
     EXPECT_EQ(saved.statusMessage, "Category update failed: Selected category path is empty.");
     EXPECT_FALSE(saved.updatedSnapshot.has_value());
 }

@@ -26,13 +26,12 @@ const SharedCategoryList& localList()
 
 TEST(DraftCategoryFavoritesCoordinatorTest, NormalisationResolvesAgainstTheLocalList)
 {
-    const std::vector<EbayCategoryOption> stored = {
-        {"", " books \\ fiction "}, // path only: becomes the local entry
-        {"77", "Music \\ Vinyl"},   // unknown id, known path
-        {" 20 ", "Other"},          // same entry as the first
-        {"88", "Gone"},             // neither id nor path known
-        {"", ""},
-        {"10", ""}};
+    const std::vector<EbayCategoryOption> stored = {{"", " books \\ fiction "}, // path only: becomes the local entry
+                                                    {"77", "Music \\ Vinyl"},   // unknown id, known path
+                                                    {" 20 ", "Other"},          // same entry as the first
+                                                    {"88", "Gone"},             // neither id nor path known
+                                                    {"", ""},
+                                                    {"10", ""}};
     const std::vector<EbayCategoryOption> expected = {
         {"20", "Books \\ Fiction"}, {"30", "Music \\ Vinyl"}, {"10", "Toys \\ Figures"}};
     EXPECT_EQ(Favorites::favoriteCategoryOptions(stored, localList(), 25), expected);
@@ -42,11 +41,8 @@ TEST(DraftCategoryFavoritesCoordinatorTest, NormalisationResolvesAgainstTheLocal
     EXPECT_EQ(ProfilePersistenceCoordinator::normalizedFavoriteDraftCategories(stored, *localList(), 25), expected);
 
     EXPECT_EQ(Favorites::favoriteCategoryOptions(stored, favoritesList({}), 25),
-              (std::vector<EbayCategoryOption>{{"", "books \\ fiction"},
-                                               {"77", "Music \\ Vinyl"},
-                                               {"20", "Other"},
-                                               {"88", "Gone"},
-                                               {"10", ""}}));
+              (std::vector<EbayCategoryOption>{
+                  {"", "books \\ fiction"}, {"77", "Music \\ Vinyl"}, {"20", "Other"}, {"88", "Gone"}, {"10", ""}}));
 }
 
 TEST(DraftCategoryFavoritesCoordinatorTest, LaterLocalEntryOfAKeyWins)
@@ -59,9 +55,12 @@ TEST(DraftCategoryFavoritesCoordinatorTest, LaterLocalEntryOfAKeyWins)
 TEST(DraftCategoryFavoritesCoordinatorTest, IsFavoriteUsesTheCategorysOwnKey)
 {
     const std::vector<EbayCategoryOption> stored = {{" 10 ", ""}};
-    EXPECT_TRUE(Favorites::isFavoriteCategory({.category = {"10", "x"}, .favorites = stored, .allCategories = localList()}));
-    EXPECT_FALSE(Favorites::isFavoriteCategory({.category = {"20", ""}, .favorites = stored, .allCategories = localList()}));
-    EXPECT_FALSE(Favorites::isFavoriteCategory({.category = {" ", " "}, .favorites = stored, .allCategories = localList()}));
+    EXPECT_TRUE(
+        Favorites::isFavoriteCategory({.category = {"10", "x"}, .favorites = stored, .allCategories = localList()}));
+    EXPECT_FALSE(
+        Favorites::isFavoriteCategory({.category = {"20", ""}, .favorites = stored, .allCategories = localList()}));
+    EXPECT_FALSE(
+        Favorites::isFavoriteCategory({.category = {" ", " "}, .favorites = stored, .allCategories = localList()}));
 }
 
 TEST(DraftCategoryFavoritesCoordinatorTest, ToggleAddsRemovesAndRefuses)
@@ -69,8 +68,8 @@ TEST(DraftCategoryFavoritesCoordinatorTest, ToggleAddsRemovesAndRefuses)
     const std::vector<EbayCategoryOption> stored = {{"20", "Books \\ Fiction"}};
     const auto added = Favorites::toggleFavoriteCategory(
         {.category = {"", "toys \\ figures"}, .favorites = stored, .allCategories = localList()});
-    EXPECT_EQ(added, (Favorites::ToggleResolution{
-                         Result::added(), {{"20", "Books \\ Fiction"}, {"10", "Toys \\ Figures"}}}));
+    EXPECT_EQ(added,
+              (Favorites::ToggleResolution{Result::added(), {{"20", "Books \\ Fiction"}, {"10", "Toys \\ Figures"}}}));
 
     const auto removed = Favorites::toggleFavoriteCategory(
         {.category = {" 20 ", ""}, .favorites = added.updatedFavorites, .allCategories = localList()});
@@ -92,12 +91,12 @@ TEST(DraftCategoryFavoritesCoordinatorTest, LimitStopsAddingButNotRemoving)
     const auto shared = favoritesList(list);
     const std::vector<EbayCategoryOption> full(list.begin(), list.begin() + 25);
 
-    const auto refused =
-        Favorites::toggleFavoriteCategory({.category = list[25], .favorites = full, .allCategories = shared, .maxCount = 25});
+    const auto refused = Favorites::toggleFavoriteCategory(
+        {.category = list[25], .favorites = full, .allCategories = shared, .maxCount = 25});
     EXPECT_EQ(refused, (Favorites::ToggleResolution{Result::limitReached(25), full}));
 
-    const auto removed =
-        Favorites::toggleFavoriteCategory({.category = list[3], .favorites = full, .allCategories = shared, .maxCount = 25});
+    const auto removed = Favorites::toggleFavoriteCategory(
+        {.category = list[3], .favorites = full, .allCategories = shared, .maxCount = 25});
     EXPECT_EQ(removed.result, Result::removed());
     EXPECT_EQ(removed.updatedFavorites.size(), 24u);
 }
@@ -106,13 +105,12 @@ TEST(DraftCategoryFavoritesCoordinatorTest, WithoutALocalListFavouritesAreKeyedB
 {
     const auto none = favoritesList({});
     const std::vector<EbayCategoryOption> stored = {{" 5 ", " Five "}, {"", "Path Only"}};
-    const auto removedByPath = Favorites::toggleFavoriteCategory(
-        {.category = {"", "PATH ONLY"}, .favorites = stored, .allCategories = none});
+    const auto removedByPath =
+        Favorites::toggleFavoriteCategory({.category = {"", "PATH ONLY"}, .favorites = stored, .allCategories = none});
     EXPECT_EQ(removedByPath, (Favorites::ToggleResolution{Result::removed(), {{"5", "Five"}}}));
     const auto added =
         Favorites::toggleFavoriteCategory({.category = {"6", ""}, .favorites = stored, .allCategories = none});
-    EXPECT_EQ(added.updatedFavorites,
-              (std::vector<EbayCategoryOption>{{"5", "Five"}, {"", "Path Only"}, {"6", ""}}));
+    EXPECT_EQ(added.updatedFavorites, (std::vector<EbayCategoryOption>{{"5", "Five"}, {"", "Path Only"}, {"6", ""}}));
 }
 
 } // namespace

@@ -45,10 +45,10 @@ TEST(DraftCategorySelectionCoordinatorTest, PickerContextFindsTheCurrentCategory
             {.draftID = id, .identifiedItem = "Figure", .snapshot = c.snapshot, .allCategories = list},
             {.suggestedCategories = [&](const std::string& item, const RowRunResult&, const ListingEditorSnapshot&,
                                         int limit) {
-                 EXPECT_EQ(item, "Figure");
-                 askedLimit = limit;
-                 return std::vector<EbayCategoryOption>{{"10", "Toys \\ Action Figures"}};
-             }});
+                EXPECT_EQ(item, "Figure");
+                askedLimit = limit;
+                return std::vector<EbayCategoryOption>{{"10", "Toys \\ Action Figures"}};
+            }});
         const auto* context = std::get_if<DraftCategoryPickerContext>(&result);
         ASSERT_NE(context, nullptr) << c.name;
         EXPECT_EQ(context->currentCategory, c.expectedCurrent) << c.name;

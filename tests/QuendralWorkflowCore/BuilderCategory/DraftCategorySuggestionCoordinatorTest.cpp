@@ -53,10 +53,9 @@ TEST(DraftCategorySuggestionCoordinatorTest, EvidenceComesFirstStrongestFirstAnd
 TEST(DraftCategorySuggestionCoordinatorTest, EvidenceScoresFollowThePlainNumberGrammar)
 {
     const std::pair<const char*, double> tails[] = {
-        {"7", 7.0},      {"+2", 2.0},      {"-3.", -3.0},   {".5", 0.5},     {"1.5e1", 15.0}, {"2E-1", 0.2},
-        {"nan", 0.0},    {"NaN", 0.0},     {"inf", 0.0},    {"-inf", 0.0},   {"infinity", 0.0},
-        {"0x1p3", 0.0},  {"1e999", 0.0},   {"1e", 0.0},     {".", 0.0},      {"7:8", 0.0},
-        {"1,5", 0.0},    {"", 0.0},        {"5 5", 0.0},
+        {"7", 7.0},   {"+2", 2.0},  {"-3.", -3.0}, {".5", 0.5},       {"1.5e1", 15.0}, {"2E-1", 0.2},  {"nan", 0.0},
+        {"NaN", 0.0}, {"inf", 0.0}, {"-inf", 0.0}, {"infinity", 0.0}, {"0x1p3", 0.0},  {"1e999", 0.0}, {"1e", 0.0},
+        {".", 0.0},   {"7:8", 0.0}, {"1,5", 0.0},  {"", 0.0},         {"5 5", 0.0},
     };
     for (const auto& [tail, expected] : tails) {
         const auto entries = Suggest::parsedEvidenceSummary(std::string("42:") + tail);
