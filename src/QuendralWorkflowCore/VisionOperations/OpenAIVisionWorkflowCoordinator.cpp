@@ -65,7 +65,8 @@ std::optional<std::string> promptCacheKey(const PromptCacheKeyParts& parts)
 OpenAIChatCompletionRequest assembledRequest(const VisionRequestProfile& profile, const std::string& model,
                                              const OpenAIChatAPIConfiguration& apiConfiguration)
 {
-    std::vector<OpenAIChatCompletionContentPart> userParts{OpenAIChatCompletionContentPart::textPart(profile.userPrompt)};
+    std::vector<OpenAIChatCompletionContentPart> userParts{
+        OpenAIChatCompletionContentPart::textPart(profile.userPrompt)};
     auto imageParts = OpenAIExecutionCoordinator::imageContentParts(profile.imageURLs, profile.imageIntent,
                                                                     apiConfiguration.supportsVisionImageDetail);
     std::move(imageParts.begin(), imageParts.end(), std::back_inserter(userParts));
@@ -113,10 +114,9 @@ OpenAIChatCompletionRequest assembledRequest(const VisionRequestProfile& profile
     });
 }
 
-LLMOperationResult<std::string> performValidatedRequest(const OpenAIChatCompletionRequest& request,
-                                                        const OpenAIExecutionCoordinator::ValidationError& validationError,
-                                                        std::optional<int> emptyAnswerRetryCompletionTokens,
-                                                        const VisionEndpoint& endpoint)
+LLMOperationResult<std::string> performValidatedRequest(
+    const OpenAIChatCompletionRequest& request, const OpenAIExecutionCoordinator::ValidationError& validationError,
+    std::optional<int> emptyAnswerRetryCompletionTokens, const VisionEndpoint& endpoint)
 {
     return OpenAIExecutionCoordinator::requestChatCompletionText({
         .apiKey = endpoint.apiKey,

@@ -35,9 +35,6 @@
 
 namespace quendral::OpenAIVisionWorkflowCoordinator {
 
-/// The longer side of every photo sent, in pixels.
-inline constexpr int visionImageMaxLongEdge = 2048;
-
 /// The trimmed key; throws the shared error's missingAPIKey when nothing is left.
 std::string validatedAPIKey(std::string_view apiKey);
 
@@ -69,6 +66,7 @@ struct VisionRequestProfile {
     std::vector<Url> imageURLs{};
     /// The `detail` of the image parts where the endpoint takes one: "auto"
     /// for identification, "high" where fields are read from the photos.
+    /// Photos are sent at most 2048 pixels on their longer side.
     VisionRequestIntent imageIntent = VisionRequestIntent::identifyItem;
     /// Sent when the configuration asks for the request's own temperature.
     double requestTemperature = 0.1;
@@ -102,9 +100,8 @@ OpenAIChatCompletionRequest assembledRequest(const VisionRequestProfile& profile
 /// Sends `request` with the empty-answer re-sends and the one re-ask of an
 /// answer `validationError` rejects, and returns the accepted answer text with
 /// the usage merged as described at the top of this file.
-LLMOperationResult<std::string> performValidatedRequest(const OpenAIChatCompletionRequest& request,
-                                                        const OpenAIExecutionCoordinator::ValidationError& validationError,
-                                                        std::optional<int> emptyAnswerRetryCompletionTokens,
-                                                        const VisionEndpoint& endpoint);
+LLMOperationResult<std::string> performValidatedRequest(
+    const OpenAIChatCompletionRequest& request, const OpenAIExecutionCoordinator::ValidationError& validationError,
+    std::optional<int> emptyAnswerRetryCompletionTokens, const VisionEndpoint& endpoint);
 
 } // namespace quendral::OpenAIVisionWorkflowCoordinator

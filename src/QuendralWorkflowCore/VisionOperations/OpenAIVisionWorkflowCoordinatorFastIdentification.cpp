@@ -31,7 +31,10 @@ LLMOperationResult<FastItemIdentificationAnalysis> fastIdentifyItem(const FastId
     const OpenAIChatCompletionRequest body = assembledRequest(profile, request.model, request.apiConfiguration);
 
     LLMOperationResult<std::string> answer = performValidatedRequest(
-        body, [](const std::string& text) { return ListingStructuredOutputCoordinator::fastIdentificationValidationError(text); },
+        body,
+        [](const std::string& text) {
+            return ListingStructuredOutputCoordinator::fastIdentificationValidationError(text);
+        },
         std::nullopt,
         {.apiKey = apiKey, .model = request.model, .apiConfiguration = request.apiConfiguration,
          .connection = request.connection});

@@ -27,7 +27,9 @@ LLMOperationResult<EbayListingTextRefinement> refineEbayListingText(const Listin
 
     LLMOperationResult<std::string> answer = performValidatedRequest(
         body,
-        [](const std::string& text) { return ListingStructuredOutputCoordinator::listingTextRefinementValidationError(text); },
+        [](const std::string& text) {
+            return ListingStructuredOutputCoordinator::listingTextRefinementValidationError(text);
+        },
         std::nullopt,
         {.apiKey = apiKey, .model = request.model, .apiConfiguration = request.apiConfiguration,
          .connection = request.connection});

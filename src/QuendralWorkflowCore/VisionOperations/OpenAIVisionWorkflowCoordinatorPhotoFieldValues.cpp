@@ -8,7 +8,8 @@
 
 namespace quendral::OpenAIVisionWorkflowCoordinator {
 
-LLMOperationResult<std::map<std::string, std::string>> inferFieldValuesFromImages(const PhotoFieldValuesRequest& request)
+LLMOperationResult<std::map<std::string, std::string>> inferFieldValuesFromImages(
+    const PhotoFieldValuesRequest& request)
 {
     const std::string apiKey = validatedAPIKey(request.apiKey);
     // One cleaned list for the prompt, the contract, the validator and the parser.

@@ -41,6 +41,7 @@ struct PhotoFieldValuesRequest {
 /// key. Throws missingAPIKey for a blank key (even with nothing to ask),
 /// invalidImageData for a photo that cannot be read (before any request),
 /// LLMEmptyResponseError, invalidResponse, and the chat client's errors.
-LLMOperationResult<std::map<std::string, std::string>> inferFieldValuesFromImages(const PhotoFieldValuesRequest& request);
+LLMOperationResult<std::map<std::string, std::string>> inferFieldValuesFromImages(
+    const PhotoFieldValuesRequest& request);
 
 } // namespace quendral::OpenAIVisionWorkflowCoordinator

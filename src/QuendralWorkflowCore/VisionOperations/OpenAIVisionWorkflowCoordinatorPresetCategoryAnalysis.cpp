@@ -8,7 +8,8 @@
 
 namespace quendral::OpenAIVisionWorkflowCoordinator {
 
-LLMOperationResult<PresetCategoryVisionAnalysis> analyzePresetCategoryItem(const PresetCategoryAnalysisRequest& request)
+LLMOperationResult<PresetCategoryVisionAnalysis> analyzePresetCategoryItem(
+    const PresetCategoryAnalysisRequest& request)
 {
     const std::string apiKey = validatedAPIKey(request.apiKey);
     // One cleaned list for the prompt, the contract, the validator and the parser.

@@ -44,6 +44,7 @@ struct PresetCategoryAnalysisRequest {
 /// Throws missingAPIKey for a blank key (before any photo is read),
 /// invalidImageData for a photo that cannot be read (before any request),
 /// LLMEmptyResponseError, invalidResponse, and the chat client's errors.
-LLMOperationResult<PresetCategoryVisionAnalysis> analyzePresetCategoryItem(const PresetCategoryAnalysisRequest& request);
+LLMOperationResult<PresetCategoryVisionAnalysis> analyzePresetCategoryItem(
+    const PresetCategoryAnalysisRequest& request);
 
 } // namespace quendral::OpenAIVisionWorkflowCoordinator

@@ -17,8 +17,8 @@ using test::VisionPreset;
 
 constexpr const char* visionKey = "sk-vision-0123456789";
 constexpr const char* ordinaryModel = "gpt-4.1";
-constexpr const char* runType = "general-item-identification";
-constexpr const char* context = "Identify household items.\n";
+constexpr const char* identificationRunType = "general-item-identification";
+constexpr const char* identificationContext = "Identify household items.\n";
 
 std::string validIdentification() { return test::identificationAnswerObject().dump(); }
 std::string identificationWith(const std::string& key, const json& value)
@@ -35,8 +35,8 @@ protected:
     V::ItemIdentificationRequest request(std::vector<Url> photos = {}) const
     {
         return {.imageURLs = std::move(photos),
-                .runTypeName = runType,
-                .contextMarkdown = context,
+                .runTypeName = identificationRunType,
+                .contextMarkdown = identificationContext,
                 .rowNote = "Row 3: brass base",
                 .additionalContextInstructions = "",
                 .knownFieldValuesByFieldName = {{"Brand", "Acme"}},
@@ -52,7 +52,7 @@ protected:
             .model = ordinaryModel,
             .systemPrompt = std::string(ListingVisionPromptCoordinator::itemIdentificationSystemPrompt),
             .userPrompt = ListingVisionPromptCoordinator::itemIdentificationPromptSections(
-                              runType, context, "Row 3: brass base", "", {{"Brand", "Acme"}})
+                              identificationRunType, identificationContext, "Row 3: brass base", "", {{"Brand", "Acme"}})
                               .combined(),
             .photos = photos,
             .detail = fixture.moonshot() ? std::nullopt : std::optional<std::string>("auto"),
@@ -60,7 +60,7 @@ protected:
             .limit = fixture.limitFor(400),
             .reasoningEffort = fixture.reasoningEffort(),
             .promptCacheKey = std::string("quendral:item-identification:gpt-4-1:general-item-identification:ctx:") +
-                              test::contextDigest(context),
+                              test::contextDigest(identificationContext),
             .contract = ListingStructuredOutputCoordinator::itemIdentificationContract(),
         });
     }
@@ -91,7 +91,8 @@ TEST_P(ItemIdentificationTest, EmptyAnswersAreSentAgainRaisedAndInvalidOnesReask
     // first request empty, raised re-send invalid, re-ask empty, raised re-ask valid
     auto& fake = fixture.fake;
     fake.enqueue("chat", fake.truncatedBlankAnswer({.promptTokens = 100, .completionTokens = 400}));
-    fake.enqueue("chat", fake.completion(identificationWith("item_name", " "), {.promptTokens = 110, .completionTokens = 50}));
+    fake.enqueue("chat",
+                 fake.completion(identificationWith("item_name", " "), {.promptTokens = 110, .completionTokens = 50}));
     fake.enqueue("chat", fake.truncatedBlankAnswer({.promptTokens = 120, .completionTokens = 400}));
     fake.enqueue("chat", fake.completion(validIdentification(), {.promptTokens = 130, .completionTokens = 60}));
 
@@ -190,8 +191,8 @@ TEST_P(ItemIdentificationTest, ABlankKeyOrAnUnreadablePhotoSendsNothing)
     EXPECT_STREQ(missingKey.what(), "API key is missing.");
 
     const Url broken = folder.write("broken.jpg", images::Bytes{'n', 'o', 't'});
-    const auto unreadable =
-        thrownBy<OpenAIItemIdentifierError>([&] { identify(request({folder.write("ok.jpg", test::jpegPhoto(20, 20)), broken})); });
+    const Url readable = folder.write("ok.jpg", test::jpegPhoto(20, 20));
+    const auto unreadable = thrownBy<OpenAIItemIdentifierError>([&] { identify(request({readable, broken})); });
     EXPECT_EQ(unreadable.kind(), OpenAIItemIdentifierError::Kind::invalidImageData);
     EXPECT_EQ(unreadable.imageURL(), broken);
     EXPECT_EQ(fixture.fake.requestCount("chat"), 0u);
@@ -205,12 +206,13 @@ INSTANTIATE_TEST_SUITE_P(Presets, ItemIdentificationTest,
 
 class ItemIdentificationSettingsTest : public ::testing::Test {
 protected:
-    json firstBody(const std::string& model, OpenAIChatAPIConfiguration configuration, std::string contextText = context,
-                   std::string note = "note", std::vector<Url> photos = {})
+    json firstBody(const std::string& model, OpenAIChatAPIConfiguration configuration,
+                   std::string contextText = identificationContext, std::string note = "note",
+                   std::vector<Url> photos = {})
     {
         fixture.fake.enqueue("chat", fixture.fake.completion(validIdentification()));
         V::identifyItem({.imageURLs = std::move(photos),
-                         .runTypeName = runType,
+                         .runTypeName = identificationRunType,
                          .contextMarkdown = std::move(contextText),
                          .rowNote = std::move(note),
                          .apiKey = visionKey,
@@ -250,8 +252,7 @@ TEST_F(ItemIdentificationSettingsTest, ReasoningModelsDropTheTemperatureAndGetTh
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
         const json body = firstBody(c.model, c.configuration);
-        EXPECT_EQ(body.contains("temperature"), c.temperature.has_value());
-        if (c.temperature) EXPECT_EQ(body["temperature"], *c.temperature);
+        EXPECT_EQ(body.value("temperature", json()), c.temperature ? json(*c.temperature) : json());
         EXPECT_EQ(body["max_completion_tokens"], c.limit);
         EXPECT_FALSE(body.contains("max_tokens"));
         EXPECT_EQ(body.contains("response_format"), c.responseFormat);
@@ -280,12 +281,12 @@ TEST_F(ItemIdentificationSettingsTest, TheConfigurationsOwnFieldsAreCopiedAndIts
 
 TEST_F(ItemIdentificationSettingsTest, RowsOfOneRunShareThePromptCacheKey)
 {
-    const std::string key = firstBody("gpt-5.2", openAI(), context, "first row")["prompt_cache_key"];
+    const std::string key = firstBody("gpt-5.2", openAI(), identificationContext, "first row")["prompt_cache_key"];
     EXPECT_EQ(key, std::string("quendral:item-identification:gpt-5-2:general-item-identification:ctx:") +
-                       test::contextDigest(context));
+                       test::contextDigest(identificationContext));
     const Url photo = folder.write("p.jpg", test::jpegPhoto(16, 16));
-    EXPECT_EQ(firstBody("gpt-5.2", openAI(), "\n  " + std::string(context) + " ", "second row", {photo})["prompt_cache_key"],
-              key);
+    const std::string padded = "\n  " + std::string(identificationContext) + " ";
+    EXPECT_EQ(firstBody("gpt-5.2", openAI(), padded, "second row", {photo})["prompt_cache_key"], key);
     const std::string changed = firstBody("gpt-5.2", openAI(), "Identify garden items.")["prompt_cache_key"];
     EXPECT_EQ(changed.substr(0, changed.size() - 16), key.substr(0, key.size() - 16));
     EXPECT_NE(changed, key);
