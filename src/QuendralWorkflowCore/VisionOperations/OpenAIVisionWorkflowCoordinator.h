@@ -18,7 +18,10 @@
 // provider reported it; otherwise the answers that counted are merged. Two
 // empty answers in a row throw LLMEmptyResponseError (attempt count 2) with the
 // usage of those two attempts only; a rejected re-ask throws the shared
-// error's invalidResponse, which carries no usage.
+// error's invalidResponse, which carries no usage. So a failed call reports
+// less than it spent: nothing of the rejected first answer when the re-ask
+// comes back empty twice, nothing at all after a second rejected answer or an
+// HTTP or network failure that follows an earlier answer.
 //
 // Stateless; calls may run concurrently on any thread.
 

@@ -127,6 +127,17 @@ TEST_P(CategorySelectionTest, NothingToChooseFromFailsBeforeAnyRequestAfterTheKe
     EXPECT_EQ(fixture.fake.requestCount("chat"), 0u);
 }
 
+TEST_P(CategorySelectionTest, TheWholeAttemptSequenceCountsEveryAttempt)
+{
+    test::enqueueWholeAttemptSequence(fixture.fake, "{\"category_path\": \"\"}", selectionAnswer(singlesPath));
+    const auto result = V::selectEbayCategory(request());
+    EXPECT_EQ(result.value.categoryID, "261328");
+    ASSERT_TRUE(result.usage);
+    EXPECT_EQ(result.usage->logSummary(), test::wholeAttemptSequenceUsage);
+    test::expectWholeAttemptSequence(fixture.fake.chatRequestBodies(), expectedFirstBody(),
+                                     "Response must include category_path.");
+}
+
 INSTANTIATE_TEST_SUITE_P(Presets, CategorySelectionTest,
                          ::testing::Values(VisionPreset::openAI, VisionPreset::openAIFastIDEconomy,
                                            VisionPreset::moonshot, VisionPreset::moonshotFastIDEconomy),

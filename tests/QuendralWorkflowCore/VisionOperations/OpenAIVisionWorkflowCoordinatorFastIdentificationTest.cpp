@@ -115,6 +115,18 @@ TEST_P(FastIdentificationTest, ASecondInvalidAnswerFails)
     EXPECT_EQ(fake.chatRequestBodies().at(1)["messages"].at(2), test::reaskMessage("Response must be a JSON object."));
 }
 
+TEST_P(FastIdentificationTest, TheWholeAttemptSequenceCountsEveryAttempt)
+{
+    json unnamed = test::identificationAnswerObject(true);
+    unnamed["item_name"] = "";
+    test::enqueueWholeAttemptSequence(fixture.fake, unnamed.dump(), validFastAnswer());
+    const auto result = V::fastIdentifyItem(request());
+    ASSERT_TRUE(result.usage);
+    EXPECT_EQ(result.usage->logSummary(), test::wholeAttemptSequenceUsage);
+    test::expectWholeAttemptSequence(fixture.fake.chatRequestBodies(), expectedFirstBody(),
+                                     "Response must include a non-empty item_name.");
+}
+
 INSTANTIATE_TEST_SUITE_P(Presets, FastIdentificationTest,
                          ::testing::Values(VisionPreset::openAI, VisionPreset::openAIFastIDEconomy,
                                            VisionPreset::moonshot, VisionPreset::moonshotFastIDEconomy),

@@ -127,6 +127,17 @@ TEST_P(ListingTextRefinementTest, ASecondRejectedAnswerFails)
     }
 }
 
+TEST_P(ListingTextRefinementTest, TheWholeAttemptSequenceCountsEveryAttempt)
+{
+    test::enqueueWholeAttemptSequence(fixture.fake, "[1, 2]", listingAnswerObject().dump());
+    const auto result = V::refineEbayListingText(request());
+    EXPECT_EQ(result.value.title, "Vintage Brass Desk Lamp");
+    ASSERT_TRUE(result.usage);
+    EXPECT_EQ(result.usage->logSummary(), test::wholeAttemptSequenceUsage);
+    test::expectWholeAttemptSequence(fixture.fake.chatRequestBodies(), expectedFirstBody(),
+                                     "Response must be a JSON object.");
+}
+
 INSTANTIATE_TEST_SUITE_P(Presets, ListingTextRefinementTest,
                          ::testing::Values(VisionPreset::openAI, VisionPreset::moonshot), test::visionPresetName);
 

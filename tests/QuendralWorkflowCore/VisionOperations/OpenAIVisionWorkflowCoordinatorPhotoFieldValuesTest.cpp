@@ -118,6 +118,18 @@ TEST_P(PhotoFieldValuesTest, EmptyAndIncompleteAnswersAreAskedAgainAndASecondInc
     EXPECT_EQ(result.usage->logSummary(), "input=18, output=20, total=38");
 }
 
+TEST_P(PhotoFieldValuesTest, TheWholeAttemptSequenceCountsEveryAttempt)
+{
+    test::enqueueWholeAttemptSequence(fixture.fake, fieldAnswer({{"Brand", "Acme"}}),
+                                      fieldAnswer({{"Brand", "Acme"}, {"Color", "Brass"}}));
+    const auto result = V::inferFieldValuesFromImages(request());
+    EXPECT_EQ(result.value, (FieldMap{{"Brand", "Acme"}, {"Color", "Brass"}}));
+    ASSERT_TRUE(result.usage);
+    EXPECT_EQ(result.usage->logSummary(), test::wholeAttemptSequenceUsage);
+    test::expectWholeAttemptSequence(fixture.fake.chatRequestBodies(), expectedFirstBody(),
+                                     "field_values must include string values for: Color.");
+}
+
 INSTANTIATE_TEST_SUITE_P(Presets, PhotoFieldValuesTest,
                          ::testing::Values(VisionPreset::openAI, VisionPreset::moonshot), test::visionPresetName);
 

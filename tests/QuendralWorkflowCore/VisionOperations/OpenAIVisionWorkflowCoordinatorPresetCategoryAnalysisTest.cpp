@@ -118,6 +118,18 @@ TEST_P(PresetCategoryAnalysisTest, ASecondInvalidAnswerFails)
               test::reaskMessage("Response must include identification as a JSON object."));
 }
 
+TEST_P(PresetCategoryAnalysisTest, TheWholeAttemptSequenceCountsEveryAttempt)
+{
+    test::enqueueWholeAttemptSequence(fixture.fake, presetAnswer({{"Brand", "Nike"}}),
+                                      presetAnswer({{"Brand", "Nike"}, {"US Shoe Size", "9"}}));
+    const auto result = V::analyzePresetCategoryItem(request());
+    EXPECT_EQ(result.value.fieldValuesByFieldName.at("US Shoe Size"), "9");
+    ASSERT_TRUE(result.usage);
+    EXPECT_EQ(result.usage->logSummary(), test::wholeAttemptSequenceUsage);
+    test::expectWholeAttemptSequence(fixture.fake.chatRequestBodies(), expectedFirstBody(),
+                                     "field_values must include string values for: US Shoe Size.");
+}
+
 INSTANTIATE_TEST_SUITE_P(Presets, PresetCategoryAnalysisTest,
                          ::testing::Values(VisionPreset::openAI, VisionPreset::moonshot), test::visionPresetName);
 

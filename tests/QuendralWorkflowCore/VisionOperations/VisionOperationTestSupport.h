@@ -158,6 +158,34 @@ inline nlohmann::json reaskMessage(const std::string& problem)
                             "prose."}}}}};
 }
 
+/// Scripts the longest call: an empty first answer, an invalid answer to its
+/// re-send, an empty re-ask and a valid answer to the re-ask's re-send, with
+/// usages of 10, 20, 30 and 40 input and 1, 2, 3 and 4 output tokens.
+inline void enqueueWholeAttemptSequence(FakeOpenAICompatibleProvider& fake, const std::string& invalidAnswer,
+                                        const std::string& validAnswer)
+{
+    fake.enqueue("chat", fake.truncatedBlankAnswer({.promptTokens = 10, .completionTokens = 1}));
+    fake.enqueue("chat", fake.completion(invalidAnswer, {.promptTokens = 20, .completionTokens = 2}));
+    fake.enqueue("chat", fake.truncatedBlankAnswer({.promptTokens = 30, .completionTokens = 3}));
+    fake.enqueue("chat", fake.completion(validAnswer, {.promptTokens = 40, .completionTokens = 4}));
+}
+/// All four attempts count.
+inline constexpr const char* wholeAttemptSequenceUsage = "input=100, output=10, total=110";
+
+/// The four bodies of that call for an operation whose empty answers are sent
+/// again unchanged: the first request twice, then the re-ask twice.
+inline void expectWholeAttemptSequence(const std::vector<nlohmann::json>& bodies, const nlohmann::json& first,
+                                       const std::string& problem)
+{
+    ASSERT_EQ(bodies.size(), 4u);
+    nlohmann::json reask = first;
+    reask["messages"].push_back(reaskMessage(problem));
+    EXPECT_EQ(bodies[0], first);
+    EXPECT_EQ(bodies[1], first);
+    EXPECT_EQ(bodies[2], reask);
+    EXPECT_EQ(bodies[3], reask);
+}
+
 /// A valid identification object with the thirteen keys (sixteen with the
 /// Fast ID price keys).
 inline nlohmann::json identificationAnswerObject(bool fastPricing = false)
