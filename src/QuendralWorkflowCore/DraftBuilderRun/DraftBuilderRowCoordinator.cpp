@@ -5,6 +5,7 @@
 
 #include "QuendralDomain/MarketData/EbayComparableSearchTermCoordinator.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionRules.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyCoordinator.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategorySelectionPromptCoordinator.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayListingProjectionCoordinator.h"
@@ -22,6 +23,7 @@ namespace {
 
 using MarketPricingResponse = DraftBuilderMarketPricingCoordinator::Response;
 
+namespace CategorySelection = DraftBuilderCategorySelectionCoordinator;
 namespace FieldRequirements = DraftBuilderCategoryFieldRequirementsCoordinator;
 namespace FieldValueResolution = DraftBuilderFieldValueResolutionCoordinator;
 using RowFieldValues = FieldValueResolution::Response;
@@ -388,6 +390,58 @@ StageLog rowStageLog(const LogClosures& closures)
     return log;
 }
 
+SharedCategoryIndex rowCategoryIndex(const Request& request)
+{
+    if (request.availableEbayCategoryIndex) return request.availableEbayCategoryIndex;
+    static const SharedCategoryIndex emptyIndex = EbayCategoryCandidateIndex::shared({});
+    return request.availableEbayCategories ? EbayCategoryCandidateIndex::shared(*request.availableEbayCategories)
+                                           : emptyIndex;
+}
+
+void selectRowCategory(const Request& request, const LLMConfiguration& configuration,
+                       const Dependencies& dependencies, const LogClosures& closures, RowState& state)
+{
+    const FieldRequirements::EbayConfiguration& ebay = request.categoryFieldRequirementsConfiguration;
+    const CategorySelection::Request selection{
+        .suggestions = state.suggestions,
+        .marketSnapshot = state.market.marketSnapshotForCategorySelection,
+        .availableCategories = rowCategoryIndex(request),
+        .additionalContextInstructions = request.additionalContextInstructions,
+        .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
+        .fixedCategoryOption = request.fixedRunCategoryOption,
+        .stopRequested = request.stopRequested,
+        .initialDecisionTraceParts = state.decisionTrace,
+        .ebayConfiguration = CategorySelection::EbayConfiguration{.environment = ebay.environment,
+                                                                  .appID = ebay.appID,
+                                                                  .clientSecret = ebay.clientSecret,
+                                                                  .accessToken = ebay.accessToken,
+                                                                  .refreshToken = ebay.refreshToken,
+                                                                  .scopes = ebay.scopes,
+                                                                  .marketplaceID = request.marketplaceID,
+                                                                  .categoryTreeID = ebay.storedEbayCategoryTreeID},
+        .imageFileURLs = state.selectedPhotos.imageURLs,
+        .categoryRecommendationContext = {}};
+    const CategorySelection::LLMConfiguration selectionConfiguration{
+        .provider = configuration.provider,
+        .apiKey = configuration.apiKey,
+        .apiModelName = configuration.apiModelName,
+        .modelDisplayName = configuration.modelDisplayName,
+        .providerServiceName = configuration.providerServiceName,
+        .inferenceEndpointPath = configuration.inferenceEndpointPath};
+    if (!dependencies.resolveCategorySelection) return;
+    const CategorySelection::Response response = dependencies.resolveCategorySelection(
+        selection, selectionConfiguration, rowStageLog<CategorySelection::LogClosures>(closures));
+    state.categoryPath = response.ebayCategoryPath;
+    state.categoryID = response.ebayCategoryID;
+    state.categoryConfidence = response.ebayCategoryConfidence;
+    state.categoryNote = response.ebayCategorySelectionNote;
+    state.categoryError = response.ebayCategorySelectionError;
+    state.mappingReferenceID = response.ebayMappingReferenceID;
+    state.decisionTrace = response.ebayDecisionTraceParts;
+    state.recommendationContext = response.categoryRecommendationContext;
+    if (response.usageSummary) LLMUsageAggregationCoordinator::merge(*response.usageSummary, state.usage);
+}
+
 /// The category's field requirements, then its listing policy.
 void resolveRequirementsAndPolicy(const Request& request, const Dependencies& dependencies,
                                   const LogClosures& closures, RowState& state, const RowLog& log)
@@ -436,6 +490,35 @@ void resolveRequirementsAndPolicy(const Request& request, const Dependencies& de
     const std::string archetype(rawValue(state.categoryPolicy->archetype));
     state.decisionTrace.push_back("category_policy=" + archetype);
     log.line("eBay Category Policy: " + archetype + " (" + text::join(state.categoryPolicy->templateIDs, ", ") + ")");
+}
+
+/// eBay rejected the stored tree for the category: one move to the next
+/// supported category, never for a fixed run category.
+void rollBackTreeMismatch(const Request& request, const Dependencies& dependencies, const LogClosures& closures,
+                          RowState& state, const RowLog& log)
+{
+    if (request.fixedRunCategoryOption || !state.categoryTreeMismatch) return;
+    const SharedCategoryIndex index = rowCategoryIndex(request);
+    const std::optional<EbayCategoryOption> fallback = CategorySelection::fallbackCategoryAfterTreeMismatch(
+        {.currentCategoryID = state.categoryID,
+         .currentCategoryPath = state.categoryPath,
+         .suggestions = state.suggestions,
+         .availableCategories = *index,
+         .recommendationContext = state.recommendationContext,
+         .additionalContextInstructions = request.additionalContextInstructions,
+         .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName});
+    if (!fallback || text::equalsCaseInsensitive(fallback->categoryID, state.categoryID)) return;
+    const std::string oldID = state.categoryID;
+    state.categoryPath = fallback->categoryPath;
+    state.categoryID = fallback->categoryID;
+    state.decisionTrace.push_back("category_tree_rollback=" + oldID + "->" + state.categoryID);
+    log.line("eBay Category Rollback: category " + oldID + " did not belong to the active category tree; selected " +
+             state.categoryPath + ".");
+    resolveRequirementsAndPolicy(request, dependencies, closures, state, log);
+    state.categoryConfidence = "Medium";
+    state.categoryNote = "eBay rejected the previous category tree, so the next supported Taxonomy category was "
+                         "selected.";
+    state.mappingReferenceID.clear();
 }
 
 RowFieldValues resolveRowFieldValues(const Request& request, const LLMConfiguration& configuration,
@@ -495,6 +578,79 @@ RowFieldValues resolveRowFieldValues(const Request& request, const LLMConfigurat
          .providerServiceName = configuration.providerServiceName,
          .inferenceEndpointPath = configuration.inferenceEndpointPath},
         request.fieldValueEbayConfiguration, rowStageLog<FieldValueResolution::Logging>(closures));
+}
+
+/// The final evidence shows a loose part that no earlier stage flagged: the
+/// row is relabelled and moved to the closest parts category when there is one.
+void revalidatePartsCategory(const Request& request, const LLMConfiguration& configuration,
+                             const Dependencies& dependencies, const LogClosures& closures, RowState& state,
+                             const RowLog& log)
+{
+    namespace Identity = EbayIdentityEvidenceCoordinator;
+    ItemRunSuggestions& suggestions = state.suggestions;
+    const RowFieldValues& first = state.fieldValues;
+    std::vector<std::string> evidence{suggestions.itemName, suggestions.ebayTitleSuggestion, suggestions.ebaySearchTerm,
+                                      suggestions.ebayCatalogSearchTerm, suggestions.notes, first.ebayListingDescription,
+                                      request.note};
+    const std::vector<std::string> pairs = rowFieldPairs(first.ebayCategoryFieldValuesByName);
+    evidence.insert(evidence.end(), pairs.begin(), pairs.end());
+    const std::string finalVariant = EbayProductVariantEvidenceCoordinator::resolvedVariant(
+        suggestions.productVariant, evidence, state.categoryPath);
+    if (finalVariant != "parts" || state.isPart || request.fixedRunCategoryOption) return;
+
+    suggestions.productVariant = "parts";
+    state.isPart = true;
+    const Identity::PartIdentityEvidence identity{.productVariant = "parts",
+                                                  .detectedIdentifierType = state.detectedIdentifierType,
+                                                  .detectedIdentifierValue = state.detectedIdentifierValue,
+                                                  .hasExternalIdentityCorroboration = state.hasExternalCorroboration,
+                                                  .sellerProvidedFieldValuesByName = request.knownFieldValuesByFieldName};
+    const std::string calibrated = Identity::calibratedPartIdentityConfidence(suggestions.confidence, identity);
+    if (Identity::isUncorroboratedPartIdentity(identity)) {
+        state.corroborationMissing = true;
+        log.line("Identification Corroboration: exact part identity has no external match or seller-provided "
+                 "confirmation.");
+    }
+    if (!text::equalsCaseInsensitive(calibrated, text::trimmed(suggestions.confidence))) {
+        suggestions.confidence = calibrated;
+        log.line("Identification Confidence: lowered to Medium because the exact part identity had no external match; "
+                 "the specific identity was preserved.");
+        state.confidenceLowered = true;
+    }
+    state.detectedIdentifierType.clear();
+    state.detectedIdentifierValue.clear();
+    state.resolvedEPID.clear();
+    suggestions.ebayCatalogSearchTerm.clear();
+    suggestions.ebaySearchTerm = rowPartSearchTerm(suggestions.ebaySearchTerm);
+
+    std::map<std::string, std::string> known = request.knownFieldValuesByFieldName;
+    for (const auto& [name, value] : first.ebayCategoryFieldValuesByName) known[name] = value;
+    const SharedCategoryIndex index = rowCategoryIndex(request);
+    const std::optional<EbayCategoryOption> candidate = CategorySelection::semanticallySupportedPartsCategory(
+        {.currentCategoryID = state.categoryID,
+         .currentCategoryPath = state.categoryPath,
+         .suggestions = suggestions,
+         .availableCategories = *index,
+         .additionalContextInstructions = request.additionalContextInstructions,
+         .knownFieldValuesByFieldName = known,
+         .preferredCategoryPaths = state.recommendationContext.partsCategoryAnchorPaths()});
+    if (!candidate || text::equalsCaseInsensitive(candidate->categoryID, state.categoryID)) {
+        state.partsCategoryUnavailable = true;
+        log.line("WARNING: Final item evidence indicates a part, but no matching parts category was available.");
+        return;
+    }
+    mergeRowUsage(state, first.usageSummary);
+    state.categoryPath = candidate->categoryPath;
+    state.categoryID = candidate->categoryID;
+    state.decisionTrace = first.ebayDecisionTraceParts;
+    state.decisionTrace.push_back("category_revalidation=parts_semantics:" + state.categoryID);
+    log.line("eBay Category Revalidation: final part/component evidence selected " + state.categoryPath);
+    resolveRequirementsAndPolicy(request, dependencies, closures, state, log);
+    state.fieldValues = resolveRowFieldValues(request, configuration, dependencies, closures, state);
+    state.categoryConfidence = "Medium";
+    state.categoryNote =
+        "Final item evidence identifies a loose part or component, so the closest related parts category was selected.";
+    state.epidLookupSource.clear();
 }
 
 /// Reconciles the product variant with the category and decides whether a
@@ -1011,9 +1167,12 @@ Response run(const Request& request, const LLMConfiguration& configuration, cons
     cleanIdentification(request, state);
     applyInitialProjection(request, state);
     runInitialPricing(request, dependencies, closures, state);
+    selectRowCategory(request, configuration, dependencies, closures, state);
     resolveRequirementsAndPolicy(request, dependencies, closures, state, log);
+    rollBackTreeMismatch(request, dependencies, closures, state, log);
     reconcileProductVariant(request, state, log);
     state.fieldValues = resolveRowFieldValues(request, configuration, dependencies, closures, state);
+    revalidatePartsCategory(request, configuration, dependencies, closures, state, log);
     applyGuardBlock(request, state);
     if (state.categoryPolicy) {
         applyListingProjection(state);

@@ -26,6 +26,7 @@
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Url.h"
+#include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogModels.h"
 #include "QuendralWorkflowCore/ItemSpecifics/DraftBuilderCategoryFieldRequirementsCoordinator.h"
 #include "QuendralWorkflowCore/ItemSpecifics/DraftBuilderFieldValueResolutionCoordinator.h"
@@ -165,6 +166,11 @@ struct Dependencies {
         const DraftBuilderMarketPricingCoordinator::PricingConfiguration& configuration,
         const DraftBuilderMarketPricingCoordinator::LogClosures& log)>
         resolveMarketPricing{};
+    std::function<DraftBuilderCategorySelectionCoordinator::Response(
+        const DraftBuilderCategorySelectionCoordinator::Request& request,
+        const DraftBuilderCategorySelectionCoordinator::LLMConfiguration& configuration,
+        const DraftBuilderCategorySelectionCoordinator::LogClosures& log)>
+        resolveCategorySelection{};
     /// Reads the run's catalog in place and updates it when it fetched an entry.
     std::function<DraftBuilderCategoryFieldRequirementsCoordinator::Response(
         const DraftBuilderCategoryFieldRequirementsCoordinator::CategoryContext& context,
