@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -44,6 +45,11 @@ struct RowFixture {
     bool withLog = true;
     std::optional<DraftBuilderFieldValueResolutionCoordinator::Response> fieldValues;
     std::vector<DraftBuilderFieldValueResolutionCoordinator::Request> fieldValueRequests;
+    std::optional<DraftBuilderCategorySelectionCoordinator::Response> category;
+    std::deque<DraftBuilderCategoryFieldRequirementsCoordinator::Response> requirements;
+    std::vector<DraftBuilderCategoryFieldRequirementsCoordinator::CategoryContext> requirementContexts;
+    std::deque<DraftBuilderFieldValueResolutionCoordinator::Response> laterFieldValues;
+    std::function<LLMOperationResult<EbayListingTextRefinement>()> refinement;
 
     RowFixture()
     {
@@ -90,6 +96,35 @@ struct RowFixture {
             response.ebayResolvedEPID = "";
             return response;
         };
+        if (category) {
+            dependencies.resolveCategorySelection = [this](const DraftBuilderCategorySelectionCoordinator::Request& request,
+                                                           const DraftBuilderCategorySelectionCoordinator::LLMConfiguration&,
+                                                           const DraftBuilderCategorySelectionCoordinator::LogClosures&) {
+                DraftBuilderCategorySelectionCoordinator::Response response = *category;
+                response.ebayDecisionTraceParts = request.initialDecisionTraceParts;
+                response.ebayDecisionTraceParts.push_back("category_source=test");
+                return response;
+            };
+        }
+        dependencies.resolveCategoryFieldRequirements =
+            [this](const DraftBuilderCategoryFieldRequirementsCoordinator::CategoryContext& context,
+                   const DraftBuilderCategoryFieldRequirementsCoordinator::EbayConfiguration&,
+                   EbayCategoryFieldCatalogSnapshot& catalog,
+                   const DraftBuilderCategoryFieldRequirementsCoordinator::Logging&) {
+                requirementContexts.push_back(context);
+                catalog.categoriesByCategoryID[context.categoryID] = EbayCategoryFieldCatalogEntry{};
+                DraftBuilderCategoryFieldRequirementsCoordinator::Response response;
+                if (!requirements.empty()) {
+                    response = requirements.front();
+                    requirements.pop_front();
+                }
+                return response;
+            };
+        if (refinement) {
+            dependencies.refineListingTextUsingSelectedLLM = [this](const ListingTextRefinementCall&) {
+                return refinement();
+            };
+        }
         if (fieldValues) {
             dependencies.resolveFieldValueResolution =
                 [this](const DraftBuilderFieldValueResolutionCoordinator::Request& fieldRequest,
@@ -98,10 +133,13 @@ struct RowFixture {
                        const DraftBuilderFieldValueResolutionCoordinator::Logging&) {
                     fieldValueRequests.push_back(fieldRequest);
                     DraftBuilderFieldValueResolutionCoordinator::Response response = *fieldValues;
-                    response.ebayDecisionTraceParts = fieldRequest.initialDecisionTraceParts;
-                    for (const std::string& part : fieldValues->ebayDecisionTraceParts) {
-                        response.ebayDecisionTraceParts.push_back(part);
+                    if (fieldValueRequests.size() > 1 && !laterFieldValues.empty()) {
+                        response = laterFieldValues.front();
+                        laterFieldValues.pop_front();
                     }
+                    const std::vector<std::string> ownParts = response.ebayDecisionTraceParts;
+                    response.ebayDecisionTraceParts = fieldRequest.initialDecisionTraceParts;
+                    for (const std::string& part : ownParts) response.ebayDecisionTraceParts.push_back(part);
                     return response;
                 };
         }
@@ -340,6 +378,144 @@ TEST(DraftBuilderRowCoordinatorTest, CombinedVisionOfAPresetTradingCardCategoryP
     EXPECT_EQ(fixture.pricingRequests[0].browseSearchConfiguration.categoryIDs, (Lines{"261328"}));
     EXPECT_NE(response.rowResult.ebayDecisionTrace.find("initial_market_product_variant=graded"), std::string::npos)
         << response.rowResult.ebayDecisionTrace;
+}
+
+DraftBuilderCategorySelectionCoordinator::Response legoCategory()
+{
+    DraftBuilderCategorySelectionCoordinator::Response category;
+    category.ebayCategoryPath = "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Sets";
+    category.ebayCategoryID = "19006";
+    category.ebayCategoryConfidence = "High";
+    category.ebayMappingReferenceID = "mapping-1";
+    category.categoryRecommendationContext.taxonomyCategories = {
+        {"19006", "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Sets"},
+        {"183447", "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Bulk Bricks & Lots"}};
+    return category;
+}
+
+TEST(DraftBuilderRowCoordinatorTest, TreeMismatchMovesTheRowOnceToTheNextTaxonomyCategory)
+{
+    RowFixture fixture;
+    fixture.category = legoCategory();
+    DraftBuilderCategoryFieldRequirementsCoordinator::Response mismatch;
+    mismatch.ebayCategoryFieldSource = "local_cache_fallback_after_api_error";
+    mismatch.categoryTreeMismatch = true;
+    DraftBuilderCategoryFieldRequirementsCoordinator::Response second;
+    second.ebayCategoryFieldSource = "api_refresh";
+    second.ebayCategoryRequiredFieldNames = {"Brand"};
+    second.ebayCategoryRequiredFields = "Brand";
+    fixture.requirements = {mismatch, second};
+    fixture.fieldValues = DraftBuilderFieldValueResolutionCoordinator::Response{};
+    const Response response = fixture.run();
+
+    ASSERT_EQ(fixture.requirementContexts.size(), 2u);
+    EXPECT_EQ(fixture.requirementContexts[1].categoryID, "183447");
+    EXPECT_EQ(response.rowResult.ebayCategoryID, "183447");
+    EXPECT_EQ(response.rowResult.ebayCategoryConfidence, "Medium");
+    EXPECT_TRUE(response.rowResult.ebayMappingReferenceID.empty());
+    EXPECT_EQ(response.rowResult.ebayCategoryRequiredFields, "Brand");
+    const std::string& trace = response.rowResult.ebayDecisionTrace;
+    const std::size_t first = trace.find("category_fields=local_cache_fallback_after_api_error -> category_policy=");
+    const std::size_t rollback = trace.find("category_tree_rollback=19006->183447 -> category_fields=api_refresh");
+    EXPECT_NE(first, std::string::npos) << trace;
+    EXPECT_NE(rollback, std::string::npos) << trace;
+    EXPECT_LT(first, rollback);
+    EXPECT_TRUE(fixture.logged("eBay Category Rollback: category 19006 did not belong to the active category tree; "
+                               "selected Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Bulk "
+                               "Bricks & Lots."));
+    // The catalog the requirements stage filled is the one the next row receives.
+    EXPECT_EQ(response.updatedCategoryFieldCatalog->categoriesByCategoryID.count("183447"), 1u);
+
+    RowFixture fixed;
+    fixed.category = legoCategory();
+    fixed.request.fixedRunCategoryOption = EbayCategoryOption{"19006", "Toys & Hobbies \\ LEGO Sets"};
+    fixed.requirements = {mismatch};
+    fixed.run();
+    EXPECT_EQ(fixed.requirementContexts.size(), 1u);
+}
+
+TEST(DraftBuilderRowCoordinatorTest, CategoryPolicyRowProjectsRefinesTextAndSearchesAgain)
+{
+    RowFixture fixture;
+    fixture.category = legoCategory();
+    fixture.fieldValues = DraftBuilderFieldValueResolutionCoordinator::Response{};
+    fixture.refinement = [] {
+        return LLMOperationResult<EbayListingTextRefinement>{
+            {.title = "LEGO Classic 10696 Medium Creative Brick Box 484 Pieces",
+             .searchTerm = "lego classic 10696 creative brick box",
+             .catalogSearchTerm = "LEGO 10696",
+             .description = "LEGO Classic 10696 Medium Creative Brick Box with 484 pieces."},
+            LLMTokenUsage(700, 90)};
+    };
+    const Response response = fixture.run();
+    const std::string& trace = response.rowResult.ebayDecisionTrace;
+    EXPECT_NE(trace.find("listing_text_refinement=title:"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("product_variant="), std::string::npos) << trace;
+    EXPECT_NE(trace.find("market_search_refined=true -> market_category_ids=19006"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("market_search_refined=failed_retained_initial"), std::string::npos) << trace;
+    ASSERT_EQ(fixture.pricingRequests.size(), 2u);
+    EXPECT_EQ(fixture.pricingRequests[1].browseSearchConfiguration.categoryIDs, (Lines{"19006"}));
+    EXPECT_EQ(response.llmUsageTotalsByStage.at(LLMUsageStage::listingTextRefinement).requestCount, 1);
+    EXPECT_TRUE(fixture.logged("Category-Aware Title: " + response.rowResult.ebayTitleSuggestion));
+
+    RowFixture stopped;
+    stopped.category = legoCategory();
+    stopped.request.stopRequested = true;
+    stopped.refinement = fixture.refinement;
+    const Response stoppedResponse = stopped.run();
+    EXPECT_NE(stoppedResponse.rowResult.ebayDecisionTrace.find("listing_text_refinement=skipped_stop_requested"),
+              std::string::npos);
+    EXPECT_EQ(stopped.pricingRequests.size(), 1u);
+    EXPECT_EQ(stoppedResponse.llmUsageTotalsByStage.count(LLMUsageStage::listingTextRefinement), 0u);
+
+    RowFixture failed;
+    failed.category = legoCategory();
+    failed.refinement = []() -> LLMOperationResult<EbayListingTextRefinement> {
+        throw std::runtime_error("timeout sk-123");
+    };
+    const Response failedResponse = failed.run();
+    EXPECT_NE(failedResponse.rowResult.ebayDecisionTrace.find("listing_text_refinement=failed_retained_initial"),
+              std::string::npos);
+    EXPECT_TRUE(failed.logged(
+        "WARNING: Category-aware listing text refinement failed; retained initial text: timeout [REDACTED]"));
+}
+
+TEST(DraftBuilderRowCoordinatorTest, LatePartEvidenceMovesTheRowToAPartsCategory)
+{
+    RowFixture fixture;
+    fixture.category = legoCategory();
+    fixture.category->categoryRecommendationContext.taxonomyCategories = {
+        {"183448", "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Pieces & Parts"}};
+    fixture.request.availableEbayCategories = std::make_shared<const std::vector<EbayCategoryOption>>(
+        std::vector<EbayCategoryOption>{
+            {"19006", "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Sets"},
+            {"183448", "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Pieces & Parts"}});
+    DraftBuilderFieldValueResolutionCoordinator::Response first;
+    first.ebayListingDescription = "Replacement part only: a single LEGO hinge piece, sold for parts.";
+    first.ebayCategoryFieldValuesByName = {{"Type", "Replacement Part"}};
+    first.ebayDecisionTraceParts = {"field_values=first"};
+    DraftBuilderFieldValueResolutionCoordinator::Response second;
+    second.ebayDecisionTraceParts = {"field_values=second"};
+    second.trustedResolvedEPID = "";
+    fixture.fieldValues = first;
+    fixture.laterFieldValues = {second};
+    const Response response = fixture.run();
+    const std::string& trace = response.rowResult.ebayDecisionTrace;
+    EXPECT_EQ(response.rowResult.ebayCategoryID, "183448");
+    EXPECT_NE(trace.find("field_values=first -> category_revalidation=parts_semantics:183448"), std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("field_values=second"), std::string::npos) << trace;
+    EXPECT_EQ(response.rowResult.ebayCategoryConfidence, "Medium");
+    EXPECT_EQ(response.rowResult.ebayCategorySelectionNote,
+              "Final item evidence identifies a loose part or component, so the closest related parts category was "
+              "selected.");
+    EXPECT_EQ(fixture.fieldValueRequests.size(), 2u);
+    EXPECT_EQ(fixture.requirementContexts.back().categoryID, "183448");
+    EXPECT_TRUE(fixture.logged("eBay Category Revalidation: final part/component evidence selected Toys & Hobbies \\ "
+                               "Building Toys \\ LEGO Building Toys \\ LEGO Pieces & Parts"));
+    EXPECT_NE(response.rowResult.ebaySearchTermSuggestion.find("replacement part"), std::string::npos)
+        << response.rowResult.ebaySearchTermSuggestion;
+    EXPECT_TRUE(response.rowResult.extractedIdentifierValue.empty());
 }
 
 TEST(DraftBuilderRowCoordinatorTest, TextAndFilterOperations)
