@@ -13,6 +13,7 @@
 #include <curl/curl.h>
 
 #include "QuendralFoundation/Crypto.h"
+#include "QuendralFoundation/Text.h"
 
 namespace quendral {
 
@@ -25,20 +26,6 @@ void ensureCurlInitialised()
         return true;
     }();
     (void)initialised;
-}
-
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-    }
-    return true;
 }
 
 std::string_view trimmedHeaderSpace(std::string_view text)
@@ -233,7 +220,7 @@ struct MultiRun {
 std::optional<std::string> HttpResponse::header(std::string_view name) const
 {
     for (const auto& [key, value] : headers) {
-        if (equalsIgnoringCase(key, name)) return value;
+        if (text::equalsAsciiCaseInsensitive(key, name)) return value;
     }
     return std::nullopt;
 }
@@ -270,8 +257,8 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request, const Cancellation
         if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos) {
             throw HttpError(HttpErrorKind::other, "The request failed: invalid header \"" + name + "\"");
         }
-        hasContentType = hasContentType || equalsIgnoringCase(name, "Content-Type");
-        hasExpect = hasExpect || equalsIgnoringCase(name, "Expect");
+        hasContentType = hasContentType || text::equalsAsciiCaseInsensitive(name, "Content-Type");
+        hasExpect = hasExpect || text::equalsAsciiCaseInsensitive(name, "Expect");
         // curl drops "Name:" with nothing after it; "Name;" sends an empty value.
         headers.add(value.empty() ? name + ";" : name + ": " + value);
     }

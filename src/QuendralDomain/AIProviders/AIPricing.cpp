@@ -65,15 +65,6 @@ std::optional<std::int64_t> optionalWholeNumber(const JsonReader& reader, std::s
     throw JsonReadError("key \"" + std::string(key) + "\": expected an integer");
 }
 
-/// The provider key must be there; its value is read the tolerant provider way.
-LLMProvider requiredProvider(const JsonReader& reader)
-{
-    const auto& object = reader.json();
-    const auto found = object.find("provider");
-    if (found == object.end()) throw JsonReadError("missing key \"provider\"");
-    return found->get<LLMProvider>();
-}
-
 // ---------------------------------------------------------------------------
 // The built-in manifest.
 
@@ -320,7 +311,7 @@ void to_json(nlohmann::json& json, const AIPricingRule& value)
 void from_json(const nlohmann::json& json, AIPricingRule& value)
 {
     JsonReader reader(json);
-    value.provider = requiredProvider(reader);
+    value.provider = requiredLLMProvider(reader);
     value.modelName = reader.required<std::string>("modelName");
     value.effectiveStart = requiredInternetDate(reader, "effectiveStart");
     value.effectiveEnd = optionalInternetDate(reader, "effectiveEnd");

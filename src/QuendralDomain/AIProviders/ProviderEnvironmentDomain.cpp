@@ -77,6 +77,14 @@ void from_json(const nlohmann::json& json, LLMProvider& value)
     value = providerForStoredValue(stored).value_or(LLMProvider::openAI);
 }
 
+LLMProvider requiredLLMProvider(const JsonReader& reader)
+{
+    const auto& object = reader.json();
+    const auto found = object.find("provider");
+    if (found == object.end()) throw JsonReadError("missing key \"provider\"");
+    return found->get<LLMProvider>();
+}
+
 std::string_view displayName(EbayEnvironment environment)
 {
     switch (environment) {

@@ -15,11 +15,7 @@ using TokenTable = std::unordered_map<std::string, std::string>;
 
 std::string normalizedToken(std::string_view value)
 {
-    std::u32string kept;
-    for (char32_t scalar : text::codePoints(text::trimmed(value))) {
-        if (text::isAlphanumeric(scalar)) kept.push_back(scalar);
-    }
-    return text::uppercased(text::fromCodePoints(kept));
+    return text::uppercased(text::keepingAlphanumerics(text::trimmed(value)));
 }
 
 const TokenTable& codeByNormalizedToken()

@@ -28,7 +28,7 @@ std::string lowercasedExtension(const Url& imageURL)
 
 /// The whole file, or nothing when it cannot be read; a failed read only sends
 /// the photo down the re-encoding path, which then reports it.
-std::optional<images::Bytes> readPhoto(const Url& imageURL)
+std::optional<Bytes> readPhoto(const Url& imageURL)
 {
     const auto path = imageURL.filePath();
     if (!path) return std::nullopt;
@@ -53,7 +53,7 @@ VisionPreparedImageData prepareForGemini(const Url& imageURL) { return prepare(i
 VisionPreparedImageData prepare(const Url& imageURL, int maxLongEdge)
 {
     const std::optional<std::string> mediaType = supportedMediaType(lowercasedExtension(imageURL));
-    std::optional<images::Bytes> bytes = readPhoto(imageURL);
+    std::optional<Bytes> bytes = readPhoto(imageURL);
     if (mediaType && bytes && !bytes->empty()) {
         // Only the header is read here: a photo that fits is never decoded.
         if (const auto size = images::pixelSize(*bytes); size && fitsWithin(*size, maxLongEdge)) {
@@ -62,7 +62,7 @@ VisionPreparedImageData prepare(const Url& imageURL, int maxLongEdge)
     }
 
     if (!bytes || bytes->empty() || maxLongEdge < 1) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
-    images::Bytes jpeg;
+    Bytes jpeg;
     try {
         // Decodes at the reduced size directly, turns the photo upright and
         // encodes, without an intermediate full-size image.
