@@ -28,8 +28,15 @@ function(quendral_layer_sources out dir)
   set(${out} ${_sources} PARENT_SCOPE)
 endfunction()
 
+# g++ 12 reports every member a designated initializer leaves out, even one
+# with a default constructor; records and requests are filled that way on
+# purpose, so that warning is off.
+option(QUENDRAL_WARNINGS_AS_ERRORS "Treat compiler warnings as errors (the ci preset turns this on)" OFF)
 function(quendral_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+  if(QUENDRAL_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # The library layers compile in unity batches: several .cpp files of a layer

@@ -565,7 +565,9 @@ TEST_F(ShippedCategoryPolicyLibrary, ReadsAndKeepsItsOwnInvariants)
     EXPECT_EQ(universal.archetype, EbayListingArchetype::genericProduct);
     EXPECT_EQ(universal.conditionStrategy, EbayCategoryConditionStrategy::standard);
     for (const auto& policyTemplate : library.templates) {
-        if (&policyTemplate != &universal) EXPECT_GT(policyTemplate.priority, universal.priority) << policyTemplate.id;
+        if (&policyTemplate != &universal) {
+            EXPECT_GT(policyTemplate.priority, universal.priority) << policyTemplate.id;
+        }
     }
 
     std::set<std::string> assignedNames;

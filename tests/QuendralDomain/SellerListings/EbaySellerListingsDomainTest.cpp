@@ -378,8 +378,12 @@ TEST(EbaySellerListingsMergerTest, FullRefreshReplacesRowsAndCountsChanges)
     ASSERT_EQ(snapshot.activeListings.size(), 3U);
     // Stored exactly as delivered: the later lastSeenAt, the blank title.
     for (const auto& listing : snapshot.activeListings) {
-        if (listing.listingID == "1") EXPECT_EQ(listing, unchangedAgain);
-        if (listing.listingID == "5") EXPECT_EQ(listing.title, "   ");
+        if (listing.listingID == "1") {
+            EXPECT_EQ(listing, unchangedAgain);
+        }
+        if (listing.listingID == "5") {
+            EXPECT_EQ(listing.title, "   ");
+        }
     }
 }
 
