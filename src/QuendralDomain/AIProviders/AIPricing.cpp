@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "QuendralDomain/AIProviders/LLMBillableUsageDomain.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"

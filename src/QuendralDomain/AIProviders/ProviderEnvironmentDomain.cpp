@@ -6,6 +6,7 @@
 #include "BuildSettings.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralFoundation/Url.h"
 
 namespace quendral {
 

@@ -9,11 +9,11 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "QuendralFoundation/EnumTable.h"
-#include "QuendralFoundation/Url.h"
 
 namespace quendral {
 
 class JsonReader;
+class Url;
 
 // ---------------------------------------------------------------------------
 // LLMProvider

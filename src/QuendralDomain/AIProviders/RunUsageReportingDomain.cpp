@@ -4,6 +4,7 @@
 
 #include "QuendralDomain/AIProviders/LLMUsageDomain.h"
 #include "QuendralDomain/AIProviders/RunUsageTokenCounts.h"
+#include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 

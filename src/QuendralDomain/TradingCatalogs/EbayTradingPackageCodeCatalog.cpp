@@ -5,6 +5,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::EbayTradingPackageCodeCatalog {

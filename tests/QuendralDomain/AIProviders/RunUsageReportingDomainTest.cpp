@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralFoundation/Json.h"
 
 namespace quendral {
