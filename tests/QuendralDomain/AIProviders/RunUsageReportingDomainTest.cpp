@@ -4,6 +4,7 @@
 
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralFoundation/Json.h"
+#include "support/RequiredKeys.h"
 
 namespace quendral {
 namespace {
@@ -174,13 +175,10 @@ TEST(RunUsageReportTest, DecodingFailures)
     failsWith("startedAt", "2001-01-01T00:01:00Z");
     failsWith("id", "not-a-uuid");
 
-    for (const char* key : {"id", "workflowName", "runTypeID", "runTypeName", "provider", "modelName", "startedAt",
-                            "endedAt", "itemCount", "succeededItemCount", "failedItemCount", "billableInputTokens",
-                            "billableOutputTokens", "items"}) {
-        Json json = sampleReport();
-        json.erase(key);
-        EXPECT_THROW(json.get<RunUsageReport>(), JsonReadError) << key;
-    }
+    EXPECT_TRUE(test::failsWithoutEachKey<RunUsageReport>(
+        sampleReport(),
+        {"id", "workflowName", "runTypeID", "runTypeName", "provider", "modelName", "startedAt", "endedAt", "itemCount",
+         "succeededItemCount", "failedItemCount", "billableInputTokens", "billableOutputTokens", "items"}));
 
     Json json = sampleReport();
     json["items"][0]["status"] = "skipped";
