@@ -49,7 +49,7 @@ public:
     TemporaryPhotoFolder(const TemporaryPhotoFolder&) = delete;
     TemporaryPhotoFolder& operator=(const TemporaryPhotoFolder&) = delete;
 
-    Url write(const std::string& name, const images::Bytes& bytes) const
+    Url write(const std::string& name, const Bytes& bytes) const
     {
         files::writeAtomically(folder_ / name, bytes);
         return Url::fromFilePath(folder_ / name);
@@ -85,13 +85,13 @@ inline RgbaImage photoImage(int width, int height, int noise = 24, unsigned seed
     return image;
 }
 
-inline images::Bytes jpegPhoto(int width, int height, double quality = 0.9, int noise = 24)
+inline Bytes jpegPhoto(int width, int height, double quality = 0.9, int noise = 24)
 {
     return images::encodeJpeg(photoImage(width, height, noise), quality);
 }
 
 /// A camera-sized JPEG of one grey, quick to build where only the size matters.
-inline images::Bytes flatJpeg(int width, int height)
+inline Bytes flatJpeg(int width, int height)
 {
     RgbaImage image;
     image.width = width;

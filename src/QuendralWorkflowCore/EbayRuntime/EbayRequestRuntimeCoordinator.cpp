@@ -50,6 +50,7 @@ bool isTransientEbayNetworkFailure(const HttpError& error)
     case HttpErrorKind::notConnectedToInternet:
     case HttpErrorKind::resourceUnavailable: return true;
     case HttpErrorKind::cancelled:
+    case HttpErrorKind::badServerResponse:
     case HttpErrorKind::other: return false;
     }
     return false;

@@ -28,7 +28,7 @@ std::string lowercasedExtension(const Url& imageURL)
 
 /// The whole file, or nothing when it cannot be read; a failed read only sends
 /// the photo down the re-encoding path, which then reports it.
-std::optional<images::Bytes> readPhoto(const Url& imageURL)
+std::optional<Bytes> readPhoto(const Url& imageURL)
 {
     const auto path = imageURL.filePath();
     if (!path) return std::nullopt;
@@ -52,7 +52,7 @@ VisionPreparedImageData prepareForGemini(const Url& imageURL) { return prepare(i
 
 VisionPreparedImageData prepare(const Url& imageURL, int maxLongEdge)
 {
-    std::optional<images::Bytes> bytes = readPhoto(imageURL);
+    std::optional<Bytes> bytes = readPhoto(imageURL);
     if (bytes && !bytes->empty()) {
         // The content names the type; a name can lie (a HEIC photo saved as
         // ".jpg"), so the extension counts only for content not recognised.
@@ -67,7 +67,7 @@ VisionPreparedImageData prepare(const Url& imageURL, int maxLongEdge)
     }
 
     if (!bytes || bytes->empty() || maxLongEdge < 1) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
-    images::Bytes jpeg;
+    Bytes jpeg;
     try {
         // Decodes at the reduced size directly, turns the photo upright and
         // encodes, without an intermediate full-size image.

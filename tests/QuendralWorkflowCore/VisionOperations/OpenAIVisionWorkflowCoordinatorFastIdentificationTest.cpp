@@ -36,7 +36,7 @@ protected:
                 .apiConfiguration = fixture.configuration()};
     }
 
-    json expectedFirstBody(const std::vector<images::Bytes>& photos = {}) const
+    json expectedFirstBody(const std::vector<Bytes>& photos = {}) const
     {
         return test::expectedVisionBodyJson({
             .model = "kimi-k3",

@@ -46,7 +46,7 @@ protected:
     }
     LLMOperationResult<std::string> identify(const V::ItemIdentificationRequest& r) const { return V::identifyItem(r); }
 
-    json expectedFirstBody(const std::vector<images::Bytes>& photos = {}) const
+    json expectedFirstBody(const std::vector<Bytes>& photos = {}) const
     {
         return test::expectedVisionBodyJson({
             .model = ordinaryModel,
@@ -190,7 +190,7 @@ TEST_P(ItemIdentificationTest, ABlankKeyOrAnUnreadablePhotoSendsNothing)
     EXPECT_EQ(missingKey.kind(), OpenAIItemIdentifierError::Kind::missingAPIKey); // the photo was never read
     EXPECT_STREQ(missingKey.what(), "API key is missing.");
 
-    const Url broken = folder.write("broken.jpg", images::Bytes{'n', 'o', 't'});
+    const Url broken = folder.write("broken.jpg", Bytes{'n', 'o', 't'});
     const Url readable = folder.write("ok.jpg", test::jpegPhoto(20, 20));
     const auto unreadable = thrownBy<OpenAIItemIdentifierError>([&] { identify(request({readable, broken})); });
     EXPECT_EQ(unreadable.kind(), OpenAIItemIdentifierError::Kind::invalidImageData);

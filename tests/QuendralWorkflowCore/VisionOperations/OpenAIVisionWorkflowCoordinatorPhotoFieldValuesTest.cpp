@@ -39,7 +39,7 @@ protected:
                 .apiConfiguration = fixture.configuration()};
     }
 
-    json expectedFirstBody(const std::vector<images::Bytes>& photos = {}) const
+    json expectedFirstBody(const std::vector<Bytes>& photos = {}) const
     {
         const std::vector<std::string> cleaned = {"Brand", "Color"};
         return test::expectedVisionBodyJson({

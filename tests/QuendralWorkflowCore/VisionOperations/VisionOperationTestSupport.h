@@ -101,7 +101,7 @@ struct ExpectedVisionBody {
     std::string model;
     std::string systemPrompt;
     std::string userPrompt;
-    std::vector<images::Bytes> photos{}; ///< small JPEGs, sent as stored
+    std::vector<Bytes> photos{}; ///< small JPEGs, sent as stored
     std::optional<std::string> detail{};
     std::optional<double> temperature{};
     int limit = 0;
