@@ -24,8 +24,9 @@ std::shared_ptr<const std::vector<EbayCategoryOption>> rowBenchmarkCategories()
 {
     static const auto categories = [] {
         auto list = std::make_shared<std::vector<EbayCategoryOption>>();
-        const std::vector<std::string> tops = {"Toys & Hobbies", "Collectibles", "Home & Garden", "Sporting Goods",
-                                               "Consumer Electronics", "Video Games & Consoles", "Books & Magazines"};
+        const std::vector<std::string> tops = {"Toys & Hobbies",   "Collectibles",         "Home & Garden",
+                                               "Sporting Goods",   "Consumer Electronics", "Video Games & Consoles",
+                                               "Books & Magazines"};
         const std::vector<std::string> leaves = {"Sets", "Singles", "Parts", "Other", "Lots", "Manuals", "Cases"};
         for (int index = 0; list->size() < 20'000; ++index) {
             list->push_back({std::to_string(100000 + index),
@@ -46,8 +47,9 @@ EbayBrowseMarketSnapshot rowBenchmarkSnapshot()
     snapshot.medianPrice = "24.50";
     snapshot.suggestedListPrice = "26.00";
     for (int index = 0; index < 36; ++index) {
-        snapshot.pricingCompListings.push_back({std::to_string(1000 + index), "LEGO Classic 10696 box " +
-                                                std::to_string(index), "24.50", "keyword", "known_total"});
+        snapshot.pricingCompListings.push_back({std::to_string(1000 + index),
+                                                "LEGO Classic 10696 box " + std::to_string(index), "24.50", "keyword",
+                                                "known_total"});
     }
     for (int index = 0; index < 8; ++index) {
         snapshot.categoryEvidence.push_back({std::to_string(19006 + index), 0, 4, 4.0 - index * 0.5});
@@ -94,19 +96,20 @@ void BM_DraftBuilderRowLocalWork(benchmark::State& benchState)
         suggestions.measurementConfidence = "high";
         return suggestions;
     };
-    dependencies.resolveMarketPricing = [&snapshot](const DraftBuilderMarketPricingCoordinator::Request& pricing,
-                                                    const DraftBuilderMarketPricingCoordinator::PricingConfiguration&
-                                                        configuration,
-                                                    const DraftBuilderMarketPricingCoordinator::LogClosures& log) {
-        return DraftBuilderMarketPricingCoordinator::resolve(
-            pricing, configuration,
-            {.fetchMarketSnapshot = [&snapshot](const DraftBuilderMarketPricingCoordinator::Request&,
-                                                const DraftBuilderMarketPricingCoordinator::PricingConfiguration&) {
-                 return snapshot;
-             },
-             .resolvedSuggestedListPrice = DraftBuilderMarketPricingCoordinator::resolvedSuggestedListPrice},
-            log);
-    };
+    dependencies.resolveMarketPricing =
+        [&snapshot](const DraftBuilderMarketPricingCoordinator::Request& pricing,
+                    const DraftBuilderMarketPricingCoordinator::PricingConfiguration& configuration,
+                    const DraftBuilderMarketPricingCoordinator::LogClosures& log) {
+            return DraftBuilderMarketPricingCoordinator::resolve(
+                pricing, configuration,
+                {.fetchMarketSnapshot =
+                     [&snapshot](const DraftBuilderMarketPricingCoordinator::Request&,
+                                 const DraftBuilderMarketPricingCoordinator::PricingConfiguration&) {
+                         return snapshot;
+                     },
+                 .resolvedSuggestedListPrice = DraftBuilderMarketPricingCoordinator::resolvedSuggestedListPrice},
+                log);
+        };
     request.pricingConfiguration = {.hasPricingCredentials = true, .canUseEbayPricing = true};
     std::size_t lines = 0;
     const DraftBuilderRowCoordinator::LogClosures log{.appendLog = [&lines](const std::string&) { ++lines; },

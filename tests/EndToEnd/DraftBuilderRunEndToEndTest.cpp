@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionCoordinator.h"
+#include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"
+#include "QuendralWorkflowCore/CategorySelection/EbayCategorySelectionPromptCoordinator.h"
 #include "QuendralWorkflowCore/DraftBuilderRun/DraftBuilderWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthTransportCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeRedaction.h"
@@ -61,27 +65,38 @@ const char* const identificationAnswer = R"({
   "notes": "Box and bricks shown in three photos."
 })";
 
-/// The selected provider behind its fake, and the one call a row makes to it.
+const char* const categoryAnswer =
+    R"({"category_path": "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Sets",
+  "confidence": "high", "notes": "A boxed LEGO set."})";
+
+const char* const refinementAnswer = R"({
+  "title": "LEGO Classic 10696 Medium Creative Brick Box 484 Pieces Complete",
+  "search_term": "lego classic 10696",
+  "catalog_search_term": "LEGO Classic 10696",
+  "description": "LEGO Classic 10696 Medium Creative Brick Box with 484 pieces in a storage box. See pictures for exact condition."
+})";
+
+using EndToEndValidation = std::function<std::optional<std::string>(const std::string& answer)>;
+
+/// The selected provider behind its fake: one prompt with photos in, the
+/// answer text and its usage out, through the provider's real client.
 struct EndToEndProvider {
     LLMProvider provider = LLMProvider::openAI;
     std::unique_ptr<test::FakeAIProviderServer> server;
     std::string model;
-    std::function<LLMOperationResult<std::string>(const DraftBuilderRowCoordinator::IdentificationCall&)> identify;
+    std::function<LLMOperationResult<std::string>(const std::string& apiKey, const std::string& prompt,
+                                                  const std::vector<Url>& imageURLs,
+                                                  const EndToEndValidation& validation)>
+        send;
 };
 
+/// The provider's fake answers the identification, the category choice and
+/// the listing text, in that order.
 EndToEndProvider endToEndProvider(LLMProvider provider)
 {
     EndToEndProvider result;
     result.provider = provider;
-    const auto prompt = [](const DraftBuilderRowCoordinator::IdentificationCall& call) {
-        return ListingVisionPromptCoordinator::itemIdentificationPrompt(call.runTypeName, call.contextMarkdown,
-                                                                       call.rowNote,
-                                                                       call.additionalContextInstructions,
-                                                                       call.knownFieldValuesByFieldName);
-    };
-    const auto validation = [](const std::string& answer) {
-        return ListingStructuredOutputCoordinator::itemIdentificationValidationError(answer);
-    };
+    const std::vector<std::string> answers = {identificationAnswer, categoryAnswer, refinementAnswer};
     switch (provider) {
     case LLMProvider::openAI:
     case LLMProvider::moonshot: {
@@ -89,21 +104,23 @@ EndToEndProvider endToEndProvider(LLMProvider provider)
         auto fake = std::make_unique<test::FakeOpenAICompatibleProvider>(
             moonshot ? test::FakeOpenAICompatibleProvider::Flavor::moonshot
                      : test::FakeOpenAICompatibleProvider::Flavor::openAI);
-        fake->enqueue("chat", fake->completion(identificationAnswer, {.promptTokens = 1500, .completionTokens = 140}));
+        for (const std::string& answer : answers) {
+            fake->enqueue("chat", fake->completion(answer, {.promptTokens = 1500, .completionTokens = 140}));
+        }
         const Url base = fake->baseURL();
         result.model = moonshot ? "kimi-k2.5" : "gpt-5.2";
-        result.identify = [base, moonshot, prompt, validation,
-                           model = result.model](const DraftBuilderRowCoordinator::IdentificationCall& call) {
-            std::vector<OpenAIChatCompletionContentPart> content{OpenAIChatCompletionContentPart::textPart(prompt(call))};
-            for (auto& part : OpenAIExecutionCoordinator::imageContentParts(call.imageURLs,
-                                                                            VisionRequestIntent::identifyItem, !moonshot)) {
+        result.send = [base, moonshot, model = result.model](const std::string& apiKey, const std::string& prompt,
+                                                             const std::vector<Url>& imageURLs,
+                                                             const EndToEndValidation& validation) {
+            std::vector<OpenAIChatCompletionContentPart> content{OpenAIChatCompletionContentPart::textPart(prompt)};
+            for (auto& part : OpenAIExecutionCoordinator::imageContentParts(
+                     imageURLs, VisionRequestIntent::identifyItem, !moonshot)) {
                 content.push_back(std::move(part));
             }
             return OpenAIExecutionCoordinator::requestChatCompletionText(
-                {.apiKey = call.configuration.apiKey,
-                 .requestBody = OpenAIChatCompletionRequest({.model = model,
-                                                             .messages = {{"user", std::move(content)}},
-                                                             .maxTokens = 2000}),
+                {.apiKey = apiKey,
+                 .requestBody = OpenAIChatCompletionRequest(
+                     {.model = model, .messages = {{"user", std::move(content)}}, .maxTokens = 2000}),
                  .apiConfiguration = moonshot ? OpenAIChatAPIConfiguration::moonshot(base)
                                               : OpenAIChatAPIConfiguration::openAI(base),
                  .validationError = validation});
@@ -113,16 +130,17 @@ EndToEndProvider endToEndProvider(LLMProvider provider)
     }
     case LLMProvider::anthropic: {
         auto fake = std::make_unique<test::FakeAnthropicProvider>();
-        fake->enqueue("messages", fake->message({identificationAnswer}));
+        for (const std::string& answer : answers) fake->enqueue("messages", fake->message({answer}));
         const Url base = fake->baseURL();
         result.model = "claude-sonnet-4-5";
-        result.identify = [base, prompt, validation,
-                           model = result.model](const DraftBuilderRowCoordinator::IdentificationCall& call) {
-            std::vector<AnthropicMessageContentPart> content{AnthropicMessageContentPart::textPart(prompt(call))};
-            for (auto& part : AnthropicExecutionCoordinator::imageContentParts(call.imageURLs)) {
+        result.send = [base, model = result.model](const std::string& apiKey, const std::string& prompt,
+                                                   const std::vector<Url>& imageURLs,
+                                                   const EndToEndValidation& validation) {
+            std::vector<AnthropicMessageContentPart> content{AnthropicMessageContentPart::textPart(prompt)};
+            for (auto& part : AnthropicExecutionCoordinator::imageContentParts(imageURLs)) {
                 content.push_back(std::move(part));
             }
-            return AnthropicExecutionCoordinator::requestMessageText({.apiKey = call.configuration.apiKey,
+            return AnthropicExecutionCoordinator::requestMessageText({.apiKey = apiKey,
                                                                       .model = model,
                                                                       .userContent = std::move(content),
                                                                       .maxTokens = 2000,
@@ -134,16 +152,17 @@ EndToEndProvider endToEndProvider(LLMProvider provider)
     }
     case LLMProvider::google: {
         auto fake = std::make_unique<test::FakeGeminiProvider>();
-        fake->enqueue("generateContent", fake->answer({identificationAnswer}));
+        for (const std::string& answer : answers) fake->enqueue("generateContent", fake->answer({answer}));
         const Url base = fake->baseURL();
         result.model = "gemini-2.5-flash";
-        result.identify = [base, prompt, validation,
-                           model = result.model](const DraftBuilderRowCoordinator::IdentificationCall& call) {
-            std::vector<GeminiContentPart> content{GeminiContentPart::textPart(prompt(call))};
-            for (auto& part : GeminiExecutionCoordinator::imageContentParts(call.imageURLs)) {
+        result.send = [base, model = result.model](const std::string& apiKey, const std::string& prompt,
+                                                   const std::vector<Url>& imageURLs,
+                                                   const EndToEndValidation& validation) {
+            std::vector<GeminiContentPart> content{GeminiContentPart::textPart(prompt)};
+            for (auto& part : GeminiExecutionCoordinator::imageContentParts(imageURLs)) {
                 content.push_back(std::move(part));
             }
-            return GeminiExecutionCoordinator::requestMessageText({.apiKey = call.configuration.apiKey,
+            return GeminiExecutionCoordinator::requestMessageText({.apiKey = apiKey,
                                                                    .model = model,
                                                                    .userContent = std::move(content),
                                                                    .responseMIMEType = "application/json",
@@ -169,6 +188,7 @@ class DraftBuilderRunEndToEndTest : public ::testing::TestWithParam<LLMProvider>
 
 TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoSecretIsWritten)
 {
+    EbayCategoryPolicyLibrary::configureShared(std::getenv("QUENDRAL_TEST_RESOURCES"), [](const std::string&) {});
     test_support::ScratchFolder folder;
     files::createDirectories(folder / "images");
     files::createDirectories(folder / "logs");
@@ -179,8 +199,8 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
     for (int index = 0; index < 3; ++index) {
         const std::string name = "photo-" + std::to_string(index) + ".jpg";
         files::writeAtomically(folder / "images" / name, test::jpegPhoto(640, 480, 0.85, 7 + index));
-        row.images.push_back(ImportedImage(Uuid::random(), "IMG_00" + std::to_string(index) + ".JPG", name,
-                                           date::now()));
+        row.images.push_back(
+            ImportedImage(Uuid::random(), "IMG_00" + std::to_string(index) + ".JPG", name, date::now()));
     }
 
     // The fake eBay: developer keys, and comparable Buy-It-Now listings.
@@ -214,11 +234,14 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
     preparation.hasEbayCredentials = true;
     preparation.ebayTokenCallSkipReason = "access token provided";
     preparation.availableEbayCategories = std::make_shared<const std::vector<EbayCategoryOption>>(
-        std::vector<EbayCategoryOption>{{"19006", "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Sets"},
-                                        {"183448", "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Pieces & Parts"}});
+        std::vector<EbayCategoryOption>{
+            {"19006", "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Sets"},
+            {"183448", "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Pieces & Parts"}});
 
     auto logger = std::make_shared<RunFileLogger>(folder / "logs" / "run-e2e.log");
-    const RunLogSanitizer sanitize = [](const std::string& text) { return EbayRequestRuntimeCoordinator::sanitizedDebugText(text); };
+    const RunLogSanitizer sanitize = [](const std::string& text) {
+        return EbayRequestRuntimeCoordinator::sanitizedDebugText(text);
+    };
     const RunLogLineWriter appendLog = [logger, sanitize](const std::string& line) { logger->append(sanitize(line)); };
     const std::string providerService(apiProviderName(provider.provider));
     const DraftBuilderRowCoordinator::LLMConfiguration llm{.provider = provider.provider,
@@ -231,16 +254,60 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
     DraftBuilderRowCoordinator::Dependencies rowDependencies;
     rowDependencies.selectedRunPhotos = [&folder](const std::vector<ImportedImage>& photos) {
         const SelectedRunPhotos selected = RunPhotoSelectionCoordinator::selectedRunPhotos(
-            photos, [&folder](const ImportedImage& photo) { return Url::fromFilePath(folder / "images" / photo.storedFilename); });
+            photos, [&folder](const ImportedImage& photo) {
+                return Url::fromFilePath(folder / "images" / photo.storedFilename);
+            });
         return DraftBuilderRowCoordinator::SelectedPhotos{selected.imageURLs, selected.displayNames};
     };
     rowDependencies.appendSelectedRunPhotoSummary = [](const DraftBuilderRowCoordinator::SelectedPhotos& photos,
                                                        const RunLogLineWriter& write) {
-        for (const std::string& line : RunPhotoSelectionCoordinator::summaryLines({photos.imageURLs, photos.displayNames})) {
+        for (const std::string& line :
+             RunPhotoSelectionCoordinator::summaryLines({photos.imageURLs, photos.displayNames})) {
             write(line);
         }
     };
-    rowDependencies.identifyItemUsingSelectedLLM = provider.identify;
+    rowDependencies.identifyItemUsingSelectedLLM = [&provider](
+                                                       const DraftBuilderRowCoordinator::IdentificationCall& call) {
+        return provider.send(call.configuration.apiKey,
+                             ListingVisionPromptCoordinator::itemIdentificationPrompt(
+                                 call.runTypeName, call.contextMarkdown, call.rowNote,
+                                 call.additionalContextInstructions, call.knownFieldValuesByFieldName),
+                             call.imageURLs, [](const std::string& answer) {
+                                 return ListingStructuredOutputCoordinator::itemIdentificationValidationError(answer);
+                             });
+    };
+    rowDependencies.refineListingTextUsingSelectedLLM =
+        [&provider](const DraftBuilderRowCoordinator::ListingTextRefinementCall& call) {
+            const LLMOperationResult<std::string> answer = provider.send(
+                call.configuration.apiKey,
+                ListingVisionPromptCoordinator::listingTextRefinementPrompt(
+                    call.categoryPath, call.categoryID, call.categoryPolicyMarkdown, call.itemName, call.currentTitle,
+                    call.currentSearchTerm, call.currentCatalogSearchTerm, call.currentDescription,
+                    call.descriptionInstructions, call.fieldValuesByName),
+                {}, {});
+            return LLMOperationResult<EbayListingTextRefinement>{
+                OpenAIResponseParsingCoordinator::extractListingTextRefinement(answer.value), answer.usage};
+        };
+    const DraftBuilderCategorySelectionCoordinator::Dependencies categoryDependencies{
+        .selectCategory = [&provider](const DraftBuilderCategorySelectionCoordinator::CategorySelectionCall& call) {
+            const EbayCategorySelectionPromptPreparation preparation =
+                EbayCategorySelectionPromptCoordinator::prepareSelectionPrompt(
+                    call.availableCategories, {.suggestions = call.suggestions,
+                                               .marketSnapshot = call.marketSnapshot,
+                                               .recommendationContext = call.recommendationContext,
+                                               .additionalContextInstructions = call.additionalContextInstructions,
+                                               .knownFieldValuesByFieldName = call.knownFieldValuesByFieldName});
+            const LLMOperationResult<std::string> answer = provider.send(call.configuration.apiKey,
+                                                                         preparation.promptText, {}, {});
+            return LLMOperationResult<EbayCategorySelection>{
+                EbayCategorySelectionPromptCoordinator::resolveSelection(answer.value, preparation), answer.usage};
+        }};
+    rowDependencies.resolveCategorySelection =
+        [&categoryDependencies](const DraftBuilderCategorySelectionCoordinator::Request& request,
+                                const DraftBuilderCategorySelectionCoordinator::LLMConfiguration& configuration,
+                                const DraftBuilderCategorySelectionCoordinator::LogClosures& log) {
+            return DraftBuilderCategorySelectionCoordinator::resolve(request, configuration, categoryDependencies, log);
+        };
     rowDependencies.extractSuggestions = [](const std::string& answer) {
         return OpenAIResponseParsingCoordinator::extractSuggestions(answer);
     };
@@ -253,66 +320,67 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
             environment, c, {.httpClient = defaultHttpClient(), .cancellation = {}, .addresses = addresses});
     };
     const auto snapshotDependencies = EbayMarketSnapshotCoordinator::makeDependencies("EBAY_US", transport, tokens);
-    rowDependencies.resolveMarketPricing = [&snapshotDependencies](
-                                               const DraftBuilderMarketPricingCoordinator::Request& request,
-                                               const DraftBuilderMarketPricingCoordinator::PricingConfiguration& configuration,
-                                               const DraftBuilderMarketPricingCoordinator::LogClosures& log) {
-        return DraftBuilderMarketPricingCoordinator::resolve(
-            request, configuration,
-            {.fetchMarketSnapshot =
-                 [&snapshotDependencies](const DraftBuilderMarketPricingCoordinator::Request& pricing,
-                                         const DraftBuilderMarketPricingCoordinator::PricingConfiguration& access) {
-                     EbayOAuthEnvironmentCredentials snapshotCredentials;
-                     snapshotCredentials.clientID = access.appID;
-                     snapshotCredentials.clientSecret = access.clientSecret;
-                     snapshotCredentials.accessToken = access.accessToken;
-                     snapshotCredentials.refreshToken = access.refreshToken;
-                     snapshotCredentials.scopes = access.scopes;
-                     return EbayMarketSnapshotCoordinator::fetchUSBuyItNowMarketSnapshot(
-                         {.searchTerm = pricing.searchTerm,
-                          .catalogSearchTerm = pricing.catalogSearchTerm,
-                          .targetTitleSuggestion = pricing.targetTitleSuggestion,
-                          .targetItemName = pricing.targetItemName,
-                          .targetIdentifier = pricing.targetIdentifier,
-                          .targetIdentifierType = pricing.targetIdentifierType,
-                          .modelConfidenceHint = pricing.modelConfidenceHint,
-                          .environment = access.environment,
-                          .credentials = snapshotCredentials,
-                          .marketplaceID = access.marketplaceID,
-                          .browseSearchConfiguration = pricing.browseSearchConfiguration},
-                         snapshotDependencies);
-                 },
-             .resolvedSuggestedListPrice = DraftBuilderMarketPricingCoordinator::resolvedSuggestedListPrice},
-            log);
-    };
+    rowDependencies.resolveMarketPricing =
+        [&snapshotDependencies](const DraftBuilderMarketPricingCoordinator::Request& request,
+                                const DraftBuilderMarketPricingCoordinator::PricingConfiguration& configuration,
+                                const DraftBuilderMarketPricingCoordinator::LogClosures& log) {
+            return DraftBuilderMarketPricingCoordinator::resolve(
+                request, configuration,
+                {.fetchMarketSnapshot =
+                     [&snapshotDependencies](const DraftBuilderMarketPricingCoordinator::Request& pricing,
+                                             const DraftBuilderMarketPricingCoordinator::PricingConfiguration& access) {
+                         EbayOAuthEnvironmentCredentials snapshotCredentials;
+                         snapshotCredentials.clientID = access.appID;
+                         snapshotCredentials.clientSecret = access.clientSecret;
+                         snapshotCredentials.accessToken = access.accessToken;
+                         snapshotCredentials.refreshToken = access.refreshToken;
+                         snapshotCredentials.scopes = access.scopes;
+                         return EbayMarketSnapshotCoordinator::fetchUSBuyItNowMarketSnapshot(
+                             {.searchTerm = pricing.searchTerm,
+                              .catalogSearchTerm = pricing.catalogSearchTerm,
+                              .targetTitleSuggestion = pricing.targetTitleSuggestion,
+                              .targetItemName = pricing.targetItemName,
+                              .targetIdentifier = pricing.targetIdentifier,
+                              .targetIdentifierType = pricing.targetIdentifierType,
+                              .modelConfidenceHint = pricing.modelConfidenceHint,
+                              .environment = access.environment,
+                              .credentials = snapshotCredentials,
+                              .marketplaceID = access.marketplaceID,
+                              .browseSearchConfiguration = pricing.browseSearchConfiguration},
+                             snapshotDependencies);
+                     },
+                 .resolvedSuggestedListPrice = DraftBuilderMarketPricingCoordinator::resolvedSuggestedListPrice},
+                log);
+        };
 
     const DraftBuilderRowCoordinator::LogClosures rowLog{
         .appendLog = appendLog,
         .appendDebugLog = appendLog,
         .sanitizeMessage = sanitize,
-        .logEndpointStart = [appendLog](const std::string& service, const std::string& method,
-                                        const std::string& path) {
-            appendLog("CALL START [" + service + "] " + method + " " + path);
-        },
-        .logEndpointSuccess = [appendLog](const std::string& service, const std::string& method,
-                                          const std::string& path, std::optional<int> status) {
-            appendLog("CALL SUCCESS [" + service + "] " + method + " " + path +
-                      (status ? " status=" + std::to_string(*status) : std::string()));
-        },
-        .logEndpointSkipped = [appendLog](const std::string& service, const std::string& method,
-                                          const std::string& path, const std::string& reason) {
-            appendLog("CALL SKIPPED [" + service + "] " + method + " " + path + " reason=" + reason);
-        },
-        .logEndpointFailure = [appendLog, sanitize](const std::string& service, const std::string& method,
-                                                    const std::string& path, const std::exception& error) {
-            appendLog("CALL FAILED [" + service + "] " + method + " " + path + " error=" + sanitize(error.what()));
-        }};
+        .logEndpointStart =
+            [appendLog](const std::string& service, const std::string& method, const std::string& path) {
+                appendLog("CALL START [" + service + "] " + method + " " + path);
+            },
+        .logEndpointSuccess =
+            [appendLog](const std::string& service, const std::string& method, const std::string& path,
+                        std::optional<int> status) {
+                appendLog("CALL SUCCESS [" + service + "] " + method + " " + path +
+                          (status ? " status=" + std::to_string(*status) : std::string()));
+            },
+        .logEndpointSkipped =
+            [appendLog](const std::string& service, const std::string& method, const std::string& path,
+                        const std::string& reason) {
+                appendLog("CALL SKIPPED [" + service + "] " + method + " " + path + " reason=" + reason);
+            },
+        .logEndpointFailure =
+            [appendLog, sanitize](const std::string& service, const std::string& method, const std::string& path,
+                                  const std::exception& error) {
+                appendLog("CALL FAILED [" + service + "] " + method + " " + path + " error=" + sanitize(error.what()));
+            }};
 
     const Uuid runID = Uuid::random();
-    const RunUsageReportingCoordinator::PricingEstimator unpriced = [](LLMProvider, const std::string&,
-                                                                       const std::vector<LLMBillableUsageRecord>&) {
-        return AIPricingEstimate{};
-    };
+    const RunUsageReportingCoordinator::PricingEstimator unpriced =
+        [](LLMProvider, const std::string&, const std::vector<LLMBillableUsageRecord>&) { return AIPricingEstimate{}; };
     DraftBuilderWorkflowCoordinator::Dependencies workflowDependencies;
     workflowDependencies.runDependencies.rowNote = [](const Uuid&) { return std::string("Box opened once."); };
     workflowDependencies.runDependencies.runRow = [&](const Row& rowRequest) {
@@ -370,13 +438,18 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
     workflowRequest.executionRequest.isDebugRunLoggingEnabled = true;
     workflowRequest.executionRequest.draftBuilderPreparation = preparation;
 
-    const RunWorkflowExecutionResult result =
-        DraftBuilderWorkflowCoordinator::run(workflowRequest, workflowDependencies, {});
+    const RunWorkflowExecutionResult result = DraftBuilderWorkflowCoordinator::run(workflowRequest,
+                                                                                   workflowDependencies, {});
 
     ASSERT_EQ(result.rowResultsByRowID.size(), 1u);
     const RowRunResult& draft = result.rowResultsByRowID.begin()->second;
     EXPECT_EQ(draft.status, RowRunStatus::success) << draft.rawResponse;
     EXPECT_EQ(draft.identifiedItem, "LEGO Classic 10696 Medium Creative Brick Box");
+    EXPECT_EQ(draft.ebayCategoryID, "19006");
+    EXPECT_NE(draft.ebayDecisionTrace.find("listing_text_refinement=title:accepted"), std::string::npos)
+        << draft.ebayDecisionTrace;
+    EXPECT_NE(draft.ebayListingDescription.find("LEGO Classic 10696"), std::string::npos)
+        << draft.ebayListingDescription << " / " << draft.ebayDecisionTrace;
     EXPECT_FALSE(draft.ebayTitleSuggestion.empty());
     EXPECT_EQ(draft.imageCount, 3);
     EXPECT_EQ(draft.ebayAnalyzedListingCount, 7);
@@ -397,7 +470,8 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
         if (!entry.is_regular_file() || entry.path().parent_path() == folder / "images") continue;
         const std::string text = endToEndFileText(entry.path());
-        for (const char* secret : {endToEndProviderKey, endToEndClientSecret, endToEndUserToken, endToEndRefreshToken}) {
+        for (const char* secret :
+             {endToEndProviderKey, endToEndClientSecret, endToEndUserToken, endToEndRefreshToken}) {
             EXPECT_EQ(text.find(secret), std::string::npos) << entry.path() << " holds a secret";
         }
     }

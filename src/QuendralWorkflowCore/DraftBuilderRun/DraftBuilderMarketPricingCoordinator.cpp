@@ -58,8 +58,7 @@ MarketPricingSkip marketPricingSkipFor(const Request& request, const PricingConf
                 "eBay Browse Lookup: SKIPPED (stop requested)", "stop requested"};
     }
     if (!configuration.hasPricingCredentials) {
-        return {"eBay pricing credentials not configured.",
-                "Skipped item ID lookup: missing eBay pricing credentials.",
+        return {"eBay pricing credentials not configured.", "Skipped item ID lookup: missing eBay pricing credentials.",
                 "market_lookup=skipped_missing_pricing_credentials",
                 "eBay Browse Lookup: SKIPPED (missing pricing credentials)", "missing pricing credentials"};
     }
@@ -78,8 +77,8 @@ void settleMarketPrice(Response& response, const SuggestedListPriceInputs& input
     if (!settled.reason) return;
     response.ebayDecisionTraceParts.push_back("pricing_fallback=" + std::string(rawValue(*settled.reason)));
     if (log.appendLog) {
-        log.appendLog("Fallback Suggested List Price (shipping included): " + settled.price + " (applied: " +
-                      std::string(marketPricingFallbackLogText(*settled.reason)) + ")");
+        log.appendLog("Fallback Suggested List Price (shipping included): " + settled.price +
+                      " (applied: " + std::string(marketPricingFallbackLogText(*settled.reason)) + ")");
     }
 }
 

@@ -7,8 +7,8 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionRules.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyCoordinator.h"
-#include "QuendralWorkflowCore/CategorySelection/EbayCategorySelectionPromptCoordinator.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayListingProjectionCoordinator.h"
+#include "QuendralWorkflowCore/CategorySelection/EbayCategorySelectionPromptCoordinator.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EbayIdentityEvidenceCoordinator.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EbayListingTextQualityCoordinator.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EbayProductVariantEvidenceCoordinator.h"
@@ -21,12 +21,12 @@ namespace quendral::DraftBuilderRowCoordinator {
 
 namespace {
 
-using MarketPricingResponse = DraftBuilderMarketPricingCoordinator::Response;
+using RowMarketPricingResponse = DraftBuilderMarketPricingCoordinator::Response;
 
-namespace CategorySelection = DraftBuilderCategorySelectionCoordinator;
-namespace FieldRequirements = DraftBuilderCategoryFieldRequirementsCoordinator;
-namespace FieldValueResolution = DraftBuilderFieldValueResolutionCoordinator;
-using RowFieldValues = FieldValueResolution::Response;
+namespace RowCategoryStage = DraftBuilderCategorySelectionCoordinator;
+namespace RowRequirementsStage = DraftBuilderCategoryFieldRequirementsCoordinator;
+namespace RowFieldValuesStage = DraftBuilderFieldValueResolutionCoordinator;
+using RowFieldValues = RowFieldValuesStage::Response;
 
 /// The working values of one row, shared by its stages.
 struct RowState {
@@ -46,7 +46,7 @@ struct RowState {
     std::string fallbackPrice{};
     EbayBrowseSearchConfiguration initialBrowseConfiguration{};
     std::vector<std::string> decisionTrace{};
-    MarketPricingResponse market{};
+    RowMarketPricingResponse market{};
     std::string resolvedEPID{};
     std::string epidLookupSource{};
     std::string categoryPath{};
@@ -156,8 +156,7 @@ std::string rowPartSearchTerm(const std::string& searchTerm)
     return text::trimmed(searchTerm) + " replacement part";
 }
 
-void recordRowUsage(RowState& state, const std::optional<LLMTokenUsage>& usage, LLMUsageStage stage,
-                    const RowLog& log)
+void recordRowUsage(RowState& state, const std::optional<LLMTokenUsage>& usage, LLMUsageStage stage, const RowLog& log)
 {
     LLMUsageAggregationCoordinator::record({.usage = usage, .stage = stage, .appendLog = log.closures.appendLog},
                                            state.usage);
@@ -183,9 +182,8 @@ LLMOperationResult<PresetCategoryVisionAnalysis> runCombinedVision(const Request
 {
     log.modelCallStarted();
     const EbayCategoryOption& option = *request.fixedRunCategoryOption;
-    const std::string context =
-        mergedInstructions({request.contextMarkdown, EbayCategoryPolicyCoordinator::promptMarkdown(
-                                                         presetCategoryPolicy(request))});
+    const std::string context = mergedInstructions(
+        {request.contextMarkdown, EbayCategoryPolicyCoordinator::promptMarkdown(presetCategoryPolicy(request))});
     try {
         if (!dependencies.analyzePresetCategoryUsingSelectedLLM) {
             throw std::runtime_error("Preset-category vision is unavailable.");
@@ -211,8 +209,7 @@ LLMOperationResult<PresetCategoryVisionAnalysis> runCombinedVision(const Request
     }
 }
 
-LLMOperationResult<std::string> runStandardIdentification(const Request& request,
-                                                          const LLMConfiguration& configuration,
+LLMOperationResult<std::string> runStandardIdentification(const Request& request, const LLMConfiguration& configuration,
                                                           const Dependencies& dependencies, RowState& state,
                                                           const RowLog& log)
 {
@@ -245,8 +242,8 @@ void identifyRowItem(const Request& request, const LLMConfiguration& configurati
     if (combined) {
         log.line("Preset Category Combined Vision: ENABLED");
         try {
-            LLMOperationResult<PresetCategoryVisionAnalysis> result =
-                runCombinedVision(request, configuration, dependencies, state, log);
+            LLMOperationResult<PresetCategoryVisionAnalysis> result = runCombinedVision(request, configuration,
+                                                                                        dependencies, state, log);
             state.suggestions = std::move(result.value.suggestions);
             state.presetFieldValues = std::move(result.value.fieldValuesByFieldName);
             state.rawResponseText = std::move(result.value.rawResponseText);
@@ -257,7 +254,8 @@ void identifyRowItem(const Request& request, const LLMConfiguration& configurati
             log.line("WARNING: Falling back to standard item identification for this group.");
         }
     }
-    LLMOperationResult<std::string> result = runStandardIdentification(request, configuration, dependencies, state, log);
+    LLMOperationResult<std::string> result = runStandardIdentification(request, configuration, dependencies, state,
+                                                                       log);
     state.suggestions = dependencies.extractSuggestions ? dependencies.extractSuggestions(result.value)
                                                         : ItemRunSuggestions{};
     state.presetFieldValues.clear();
@@ -272,10 +270,10 @@ void cleanIdentification(const Request& request, RowState& state)
     const std::string& userNotes = request.note;
     suggestions.itemName = Operational::sanitizedCompactListingText(suggestions.itemName, userNotes);
     const std::string searchTerm = Operational::sanitizedCompactListingText(suggestions.ebaySearchTerm, userNotes);
-    const std::string catalogTerm =
-        Operational::sanitizedCompactListingText(suggestions.ebayCatalogSearchTerm, userNotes);
-    suggestions.ebaySearchTerm =
-        EbayComparableSearchTermCoordinator::normalizedQuery(searchTerm, suggestions.itemName, catalogTerm);
+    const std::string catalogTerm = Operational::sanitizedCompactListingText(suggestions.ebayCatalogSearchTerm,
+                                                                             userNotes);
+    suggestions.ebaySearchTerm = EbayComparableSearchTermCoordinator::normalizedQuery(searchTerm, suggestions.itemName,
+                                                                                      catalogTerm);
     suggestions.ebayCatalogSearchTerm = catalogTerm;
     suggestions.ebayTitleSuggestion = EbayListingTextQualityCoordinator::sanitizedTitle(
         Operational::sanitizedCompactListingText(suggestions.ebayTitleSuggestion, userNotes), suggestions.itemName);
@@ -325,13 +323,12 @@ void applyInitialProjection(const Request& request, RowState& state)
                  .searchTermFallback = suggestions.ebaySearchTerm,
                  .catalogSearchTermFallback = suggestions.ebayCatalogSearchTerm,
                  .titleCharacterLimit = 80});
-    state.initialBrowseConfiguration.additionalFilters =
-        mergingBrowseFilters(request.browseSearchConfiguration.additionalFilters, projection.browseFilters);
+    state.initialBrowseConfiguration.additionalFilters = mergingBrowseFilters(
+        request.browseSearchConfiguration.additionalFilters, projection.browseFilters);
     std::vector<std::string> categoryIDs = request.browseSearchConfiguration.categoryIDs;
     categoryIDs.push_back(request.fixedRunCategoryOption->categoryID);
     state.initialBrowseConfiguration.categoryIDs = uniqueCaseInsensitiveStrings(categoryIDs);
-    state.decisionTrace.push_back("initial_market_product_variant=" +
-                                  std::string(rawValue(projection.productVariant)));
+    state.decisionTrace.push_back("initial_market_product_variant=" + std::string(rawValue(projection.productVariant)));
     if (!projection.browseFilters.empty()) {
         state.decisionTrace.push_back("initial_market_variant_filters=" + text::join(projection.browseFilters, "|"));
     }
@@ -363,13 +360,13 @@ void runInitialPricing(const Request& request, const Dependencies& dependencies,
         .logEndpointFailure = closures.logEndpointFailure};
     state.market = dependencies.resolveMarketPricing
                        ? dependencies.resolveMarketPricing(pricingRequest, request.pricingConfiguration, pricingLog)
-                       : MarketPricingResponse{};
+                       : RowMarketPricingResponse{};
     state.decisionTrace = state.market.ebayDecisionTraceParts;
     state.resolvedEPID = state.market.ebayResolvedEPID;
     state.epidLookupSource = state.market.ebayEPIDLookupSource;
 }
 
-void mergeRowUsage(RowState& state, const std::optional<FieldValueResolution::UsageSummary>& summary)
+void mergeRowUsage(RowState& state, const std::optional<RowFieldValuesStage::UsageSummary>& summary)
 {
     if (!summary) return;
     LLMUsageAggregationCoordinator::merge(
@@ -398,11 +395,11 @@ SharedCategoryIndex rowCategoryIndex(const Request& request)
                                            : emptyIndex;
 }
 
-void selectRowCategory(const Request& request, const LLMConfiguration& configuration,
-                       const Dependencies& dependencies, const LogClosures& closures, RowState& state)
+void selectRowCategory(const Request& request, const LLMConfiguration& configuration, const Dependencies& dependencies,
+                       const LogClosures& closures, RowState& state)
 {
-    const FieldRequirements::EbayConfiguration& ebay = request.categoryFieldRequirementsConfiguration;
-    const CategorySelection::Request selection{
+    const RowRequirementsStage::EbayConfiguration& ebay = request.categoryFieldRequirementsConfiguration;
+    const RowCategoryStage::Request selection{
         .suggestions = state.suggestions,
         .marketSnapshot = state.market.marketSnapshotForCategorySelection,
         .availableCategories = rowCategoryIndex(request),
@@ -411,17 +408,17 @@ void selectRowCategory(const Request& request, const LLMConfiguration& configura
         .fixedCategoryOption = request.fixedRunCategoryOption,
         .stopRequested = request.stopRequested,
         .initialDecisionTraceParts = state.decisionTrace,
-        .ebayConfiguration = CategorySelection::EbayConfiguration{.environment = ebay.environment,
-                                                                  .appID = ebay.appID,
-                                                                  .clientSecret = ebay.clientSecret,
-                                                                  .accessToken = ebay.accessToken,
-                                                                  .refreshToken = ebay.refreshToken,
-                                                                  .scopes = ebay.scopes,
-                                                                  .marketplaceID = request.marketplaceID,
-                                                                  .categoryTreeID = ebay.storedEbayCategoryTreeID},
+        .ebayConfiguration = RowCategoryStage::EbayConfiguration{.environment = ebay.environment,
+                                                                 .appID = ebay.appID,
+                                                                 .clientSecret = ebay.clientSecret,
+                                                                 .accessToken = ebay.accessToken,
+                                                                 .refreshToken = ebay.refreshToken,
+                                                                 .scopes = ebay.scopes,
+                                                                 .marketplaceID = request.marketplaceID,
+                                                                 .categoryTreeID = ebay.storedEbayCategoryTreeID},
         .imageFileURLs = state.selectedPhotos.imageURLs,
         .categoryRecommendationContext = {}};
-    const CategorySelection::LLMConfiguration selectionConfiguration{
+    const RowCategoryStage::LLMConfiguration selectionConfiguration{
         .provider = configuration.provider,
         .apiKey = configuration.apiKey,
         .apiModelName = configuration.apiModelName,
@@ -429,8 +426,8 @@ void selectRowCategory(const Request& request, const LLMConfiguration& configura
         .providerServiceName = configuration.providerServiceName,
         .inferenceEndpointPath = configuration.inferenceEndpointPath};
     if (!dependencies.resolveCategorySelection) return;
-    const CategorySelection::Response response = dependencies.resolveCategorySelection(
-        selection, selectionConfiguration, rowStageLog<CategorySelection::LogClosures>(closures));
+    const RowCategoryStage::Response response = dependencies.resolveCategorySelection(
+        selection, selectionConfiguration, rowStageLog<RowCategoryStage::LogClosures>(closures));
     state.categoryPath = response.ebayCategoryPath;
     state.categoryID = response.ebayCategoryID;
     state.categoryConfidence = response.ebayCategoryConfidence;
@@ -443,8 +440,8 @@ void selectRowCategory(const Request& request, const LLMConfiguration& configura
 }
 
 /// The category's field requirements, then its listing policy.
-void resolveRequirementsAndPolicy(const Request& request, const Dependencies& dependencies,
-                                  const LogClosures& closures, RowState& state, const RowLog& log)
+void resolveRequirementsAndPolicy(const Request& request, const Dependencies& dependencies, const LogClosures& closures,
+                                  RowState& state, const RowLog& log)
 {
     state.requiredFields.clear();
     state.recommendedFields.clear();
@@ -459,9 +456,9 @@ void resolveRequirementsAndPolicy(const Request& request, const Dependencies& de
     state.categoryPolicy.reset();
     if (!state.categoryPath.empty() && dependencies.resolveCategoryFieldRequirements) {
         if (!state.workingCatalog) state.workingCatalog = std::make_shared<EbayCategoryFieldCatalogSnapshot>();
-        FieldRequirements::Logging requirementsLog = rowStageLog<FieldRequirements::Logging>(closures);
+        RowRequirementsStage::Logging requirementsLog = rowStageLog<RowRequirementsStage::Logging>(closures);
         requirementsLog.appendDebugLog = closures.appendDebugLog;
-        const FieldRequirements::Response response = dependencies.resolveCategoryFieldRequirements(
+        const RowRequirementsStage::Response response = dependencies.resolveCategoryFieldRequirements(
             {.categoryPath = state.categoryPath,
              .categoryID = state.categoryID,
              .fixedRunCategoryOption = request.fixedRunCategoryOption,
@@ -499,7 +496,7 @@ void rollBackTreeMismatch(const Request& request, const Dependencies& dependenci
 {
     if (request.fixedRunCategoryOption || !state.categoryTreeMismatch) return;
     const SharedCategoryIndex index = rowCategoryIndex(request);
-    const std::optional<EbayCategoryOption> fallback = CategorySelection::fallbackCategoryAfterTreeMismatch(
+    const std::optional<EbayCategoryOption> fallback = RowCategoryStage::fallbackCategoryAfterTreeMismatch(
         {.currentCategoryID = state.categoryID,
          .currentCategoryPath = state.categoryPath,
          .suggestions = state.suggestions,
@@ -533,9 +530,10 @@ RowFieldValues resolveRowFieldValues(const Request& request, const LLMConfigurat
     }
     const ItemRunSuggestions& suggestions = state.suggestions;
     const bool snapshotUsable = state.market.marketSnapshotForCategorySelection && !state.isPart;
-    const std::string policyPrompt =
-        state.categoryPolicy ? EbayCategoryPolicyCoordinator::promptMarkdown(*state.categoryPolicy) : std::string();
-    const FieldValueResolution::Request fieldRequest{
+    const std::string policyPrompt = state.categoryPolicy
+                                         ? EbayCategoryPolicyCoordinator::promptMarkdown(*state.categoryPolicy)
+                                         : std::string();
+    const RowFieldValuesStage::Request fieldRequest{
         .initialDecisionTraceParts = state.decisionTrace,
         .requiredFieldNames = state.requiredFieldNames,
         .recommendedFieldNames = state.recommendedFieldNames,
@@ -569,15 +567,15 @@ RowFieldValues resolveRowFieldValues(const Request& request, const LLMConfigurat
         .userNotes = request.note,
         .additionalContextInstructions = mergedInstructions({request.additionalContextInstructions, policyPrompt}),
         .stopRequested = request.stopRequested};
-    return dependencies.resolveFieldValueResolution(
-        fieldRequest,
-        {.provider = configuration.provider,
-         .apiKey = configuration.apiKey,
-         .apiModelName = configuration.apiModelName,
-         .modelDisplayName = configuration.modelDisplayName,
-         .providerServiceName = configuration.providerServiceName,
-         .inferenceEndpointPath = configuration.inferenceEndpointPath},
-        request.fieldValueEbayConfiguration, rowStageLog<FieldValueResolution::Logging>(closures));
+    return dependencies.resolveFieldValueResolution(fieldRequest,
+                                                    {.provider = configuration.provider,
+                                                     .apiKey = configuration.apiKey,
+                                                     .apiModelName = configuration.apiModelName,
+                                                     .modelDisplayName = configuration.modelDisplayName,
+                                                     .providerServiceName = configuration.providerServiceName,
+                                                     .inferenceEndpointPath = configuration.inferenceEndpointPath},
+                                                    request.fieldValueEbayConfiguration,
+                                                    rowStageLog<RowFieldValuesStage::Logging>(closures));
 }
 
 /// The final evidence shows a loose part that no earlier stage flagged: the
@@ -589,8 +587,12 @@ void revalidatePartsCategory(const Request& request, const LLMConfiguration& con
     namespace Identity = EbayIdentityEvidenceCoordinator;
     ItemRunSuggestions& suggestions = state.suggestions;
     const RowFieldValues& first = state.fieldValues;
-    std::vector<std::string> evidence{suggestions.itemName, suggestions.ebayTitleSuggestion, suggestions.ebaySearchTerm,
-                                      suggestions.ebayCatalogSearchTerm, suggestions.notes, first.ebayListingDescription,
+    std::vector<std::string> evidence{suggestions.itemName,
+                                      suggestions.ebayTitleSuggestion,
+                                      suggestions.ebaySearchTerm,
+                                      suggestions.ebayCatalogSearchTerm,
+                                      suggestions.notes,
+                                      first.ebayListingDescription,
                                       request.note};
     const std::vector<std::string> pairs = rowFieldPairs(first.ebayCategoryFieldValuesByName);
     evidence.insert(evidence.end(), pairs.begin(), pairs.end());
@@ -600,11 +602,12 @@ void revalidatePartsCategory(const Request& request, const LLMConfiguration& con
 
     suggestions.productVariant = "parts";
     state.isPart = true;
-    const Identity::PartIdentityEvidence identity{.productVariant = "parts",
-                                                  .detectedIdentifierType = state.detectedIdentifierType,
-                                                  .detectedIdentifierValue = state.detectedIdentifierValue,
-                                                  .hasExternalIdentityCorroboration = state.hasExternalCorroboration,
-                                                  .sellerProvidedFieldValuesByName = request.knownFieldValuesByFieldName};
+    const Identity::PartIdentityEvidence identity{
+        .productVariant = "parts",
+        .detectedIdentifierType = state.detectedIdentifierType,
+        .detectedIdentifierValue = state.detectedIdentifierValue,
+        .hasExternalIdentityCorroboration = state.hasExternalCorroboration,
+        .sellerProvidedFieldValuesByName = request.knownFieldValuesByFieldName};
     const std::string calibrated = Identity::calibratedPartIdentityConfidence(suggestions.confidence, identity);
     if (Identity::isUncorroboratedPartIdentity(identity)) {
         state.corroborationMissing = true;
@@ -626,7 +629,7 @@ void revalidatePartsCategory(const Request& request, const LLMConfiguration& con
     std::map<std::string, std::string> known = request.knownFieldValuesByFieldName;
     for (const auto& [name, value] : first.ebayCategoryFieldValuesByName) known[name] = value;
     const SharedCategoryIndex index = rowCategoryIndex(request);
-    const std::optional<EbayCategoryOption> candidate = CategorySelection::semanticallySupportedPartsCategory(
+    const std::optional<EbayCategoryOption> candidate = RowCategoryStage::semanticallySupportedPartsCategory(
         {.currentCategoryID = state.categoryID,
          .currentCategoryPath = state.categoryPath,
          .suggestions = suggestions,
@@ -668,15 +671,16 @@ void reconcileProductVariant(const Request& request, RowState& state, const RowL
     suggestions.productVariant = variant;
     state.isPart = EbayProductVariantEvidenceCoordinator::isParts(variant);
 
-    const MarketPricingResponse& initial = state.market;
-    state.hasExternalCorroboration =
-        (initial.ebayAnalyzedListingCount && *initial.ebayAnalyzedListingCount >= 2) ||
-        (!text::isBlank(initial.ebayMatchedItemID) && text::equalsCaseInsensitive(initial.ebayItemIDMatchConfidence, "high"));
-    const Identity::PartIdentityEvidence evidence{.productVariant = variant,
-                                                  .detectedIdentifierType = state.detectedIdentifierType,
-                                                  .detectedIdentifierValue = state.detectedIdentifierValue,
-                                                  .hasExternalIdentityCorroboration = state.hasExternalCorroboration,
-                                                  .sellerProvidedFieldValuesByName = request.knownFieldValuesByFieldName};
+    const RowMarketPricingResponse& initial = state.market;
+    state.hasExternalCorroboration = (initial.ebayAnalyzedListingCount && *initial.ebayAnalyzedListingCount >= 2) ||
+                                     (!text::isBlank(initial.ebayMatchedItemID) &&
+                                      text::equalsCaseInsensitive(initial.ebayItemIDMatchConfidence, "high"));
+    const Identity::PartIdentityEvidence evidence{
+        .productVariant = variant,
+        .detectedIdentifierType = state.detectedIdentifierType,
+        .detectedIdentifierValue = state.detectedIdentifierValue,
+        .hasExternalIdentityCorroboration = state.hasExternalCorroboration,
+        .sellerProvidedFieldValuesByName = request.knownFieldValuesByFieldName};
     const std::string calibrated = Identity::calibratedPartIdentityConfidence(suggestions.confidence, evidence);
     state.corroborationMissing = Identity::isUncorroboratedPartIdentity(evidence);
     if (state.corroborationMissing) {
@@ -746,8 +750,8 @@ void applyGuardBlock(const Request& request, RowState& state)
         state.genericPartIdentity = identity;
         state.listingDescription = Identity::genericizedPartDescription(state.listingDescription, unverified);
     } else {
-        for (std::string* value : {&suggestions.itemName, &suggestions.ebayTitleSuggestion,
-                                   &suggestions.ebaySearchTerm, &suggestions.ebayCatalogSearchTerm}) {
+        for (std::string* value : {&suggestions.itemName, &suggestions.ebayTitleSuggestion, &suggestions.ebaySearchTerm,
+                                   &suggestions.ebayCatalogSearchTerm}) {
             *value = Identity::redactingUnverifiedValues(*value, unverified);
         }
         state.listingDescription = Identity::redactingUnverifiedValues(state.listingDescription, unverified);
@@ -799,7 +803,8 @@ void adoptListingProjection(RowState& state, const RowLog& log)
         suggestions.ebayCatalogSearchTerm.clear();
         suggestions.ebaySearchTerm = rowPartSearchTerm(suggestions.ebaySearchTerm);
     }
-    const std::string variant = state.isPart ? std::string("parts") : std::string(rawValue(state.projection.productVariant));
+    const std::string variant = state.isPart ? std::string("parts")
+                                             : std::string(rawValue(state.projection.productVariant));
     const EbayPricingConditionCoordinator::Plan plan = EbayPricingConditionCoordinator::resolve(
         state.fieldValues.ebayConditionGuess, variant, state.conditionMetadata);
     state.exactConditionFilter = plan.exactFilter;
@@ -829,8 +834,8 @@ void adoptListingProjection(RowState& state, const RowLog& log)
 
 /// The category-aware title, search terms and description; each proposed text
 /// is taken only when it passes its quality check.
-void refineListingText(const Request& request, const LLMConfiguration& configuration,
-                       const Dependencies& dependencies, RowState& state, const RowLog& log)
+void refineListingText(const Request& request, const LLMConfiguration& configuration, const Dependencies& dependencies,
+                       RowState& state, const RowLog& log)
 {
     if (request.stopRequested) {
         state.decisionTrace.push_back("listing_text_refinement=skipped_stop_requested");
@@ -876,8 +881,8 @@ void refineListingText(const Request& request, const LLMConfiguration& configura
     namespace Operational = SellerProvidedOperationalEvidenceCoordinator;
     suggestions.ebayTitleSuggestion = Operational::sanitizedCompactListingText(resolution.title, request.note);
     suggestions.ebaySearchTerm = Operational::sanitizedCompactListingText(resolution.searchTerm, request.note);
-    suggestions.ebayCatalogSearchTerm =
-        Operational::sanitizedCompactListingText(resolution.catalogSearchTerm, request.note);
+    suggestions.ebayCatalogSearchTerm = Operational::sanitizedCompactListingText(resolution.catalogSearchTerm,
+                                                                                 request.note);
     suggestions.ebaySearchTerm = EbayComparableSearchTermCoordinator::normalizedQuery(
         suggestions.ebaySearchTerm, suggestions.itemName, suggestions.ebayCatalogSearchTerm);
     std::vector<std::string> evidence{suggestions.itemName, suggestions.ebayTitleSuggestion, suggestions.ebaySearchTerm,
@@ -957,13 +962,13 @@ Response finishRow(const Request& request, RowState& state, const RowLog& log)
         log.line("Visible Measurement: ignored because the ruler or tape reading was not medium or high confidence.");
     }
 
-    suggestions.ebayTitleSuggestion =
-        EbayListingTextQualityCoordinator::sanitizedTitle(suggestions.ebayTitleSuggestion, suggestions.itemName);
+    suggestions.ebayTitleSuggestion = EbayListingTextQualityCoordinator::sanitizedTitle(suggestions.ebayTitleSuggestion,
+                                                                                        suggestions.itemName);
     suggestions.ebaySearchTerm = EbayComparableSearchTermCoordinator::normalizedQuery(
         suggestions.ebaySearchTerm, suggestions.itemName, suggestions.ebayCatalogSearchTerm);
     const std::string traceText = text::join(state.decisionTrace, " -> ");
 
-    const MarketPricingResponse& market = state.market;
+    const RowMarketPricingResponse& market = state.market;
     const RowRunResult result = RowRunResult::make({
         .rowID = request.row.id,
         .runTypeID = request.runContext.id,

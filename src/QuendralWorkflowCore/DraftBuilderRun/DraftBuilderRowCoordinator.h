@@ -28,15 +28,15 @@
 #include "QuendralFoundation/Url.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogModels.h"
+#include "QuendralWorkflowCore/DraftBuilderRun/DraftBuilderMarketPricingCoordinator.h"
 #include "QuendralWorkflowCore/ItemSpecifics/DraftBuilderCategoryFieldRequirementsCoordinator.h"
 #include "QuendralWorkflowCore/ItemSpecifics/DraftBuilderFieldValueResolutionCoordinator.h"
-#include "QuendralWorkflowCore/DraftBuilderRun/DraftBuilderMarketPricingCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/LLMUsageAggregationCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunLogCallbacks.h"
 
 namespace quendral {
 class EbayCategoryCandidateIndex;
-}
+} // namespace quendral
 
 namespace quendral::DraftBuilderRowCoordinator {
 
@@ -154,7 +154,8 @@ struct ListingTextRefinementCall {
 /// the stage closures never throw.
 struct Dependencies {
     std::function<SelectedPhotos(const std::vector<ImportedImage>& photos)> selectedRunPhotos{};
-    std::function<void(const SelectedPhotos& photos, const RunLogLineWriter& writeLine)> appendSelectedRunPhotoSummary{};
+    std::function<void(const SelectedPhotos& photos, const RunLogLineWriter& writeLine)>
+        appendSelectedRunPhotoSummary{};
     std::function<LLMOperationResult<std::string>(const IdentificationCall& call)> identifyItemUsingSelectedLLM{};
     std::function<LLMOperationResult<PresetCategoryVisionAnalysis>(const PresetCategoryCall& call)>
         analyzePresetCategoryUsingSelectedLLM{};
@@ -175,7 +176,8 @@ struct Dependencies {
     std::function<DraftBuilderCategoryFieldRequirementsCoordinator::Response(
         const DraftBuilderCategoryFieldRequirementsCoordinator::CategoryContext& context,
         const DraftBuilderCategoryFieldRequirementsCoordinator::EbayConfiguration& configuration,
-        EbayCategoryFieldCatalogSnapshot& catalog, const DraftBuilderCategoryFieldRequirementsCoordinator::Logging& log)>
+        EbayCategoryFieldCatalogSnapshot& catalog,
+        const DraftBuilderCategoryFieldRequirementsCoordinator::Logging& log)>
         resolveCategoryFieldRequirements{};
     std::function<DraftBuilderFieldValueResolutionCoordinator::Response(
         const DraftBuilderFieldValueResolutionCoordinator::Request& request,

@@ -92,17 +92,18 @@ void refineMarketPricing(const Request& request, const MarketRefinementInput& in
     const std::vector<std::string> marketCategoryIDs = uniqueCaseInsensitiveStrings(categoryIDs);
 
     state.decisionTrace.push_back("market_search_refined=true");
-    if (!marketCategoryIDs.empty()) state.decisionTrace.push_back("market_category_ids=" + text::join(marketCategoryIDs, "|"));
+    if (!marketCategoryIDs.empty())
+        state.decisionTrace.push_back("market_category_ids=" + text::join(marketCategoryIDs, "|"));
     if (!input.marketVariantFilters.empty()) {
         state.decisionTrace.push_back("market_variant_filters=" + text::join(input.marketVariantFilters, "|"));
     }
 
     const DraftBuilderMarketPricingCoordinator::LogClosures pricingLog{.appendLog = log.appendLog,
-                                                                      .sanitizeMessage = log.sanitizeMessage,
-                                                                      .logEndpointStart = log.logEndpointStart,
-                                                                      .logEndpointSuccess = log.logEndpointSuccess,
-                                                                      .logEndpointSkipped = log.logEndpointSkipped,
-                                                                      .logEndpointFailure = log.logEndpointFailure};
+                                                                       .sanitizeMessage = log.sanitizeMessage,
+                                                                       .logEndpointStart = log.logEndpointStart,
+                                                                       .logEndpointSuccess = log.logEndpointSuccess,
+                                                                       .logEndpointSkipped = log.logEndpointSkipped,
+                                                                       .logEndpointFailure = log.logEndpointFailure};
     const int conditionMinimum = input.exactFilter.empty() ? 5 : 2;
     const auto lookup = [&](std::string searchTerm, std::string catalogSearchTerm, std::string title,
                             std::vector<std::string> filters, std::vector<std::string> trace, int minimum) {
@@ -132,14 +133,14 @@ void refineMarketPricing(const Request& request, const MarketRefinementInput& in
 
     if (!input.exactFilter.empty() && refinedPricedCount < 5 && !input.compatibleFilter.empty() &&
         !text::equalsCaseInsensitive(input.compatibleFilter, input.exactFilter)) {
-        const std::vector<std::string> expansionVariantFilters =
-            mergingBrowseFilters(input.marketVariantFilters, {input.compatibleFilter});
+        const std::vector<std::string> expansionVariantFilters = mergingBrowseFilters(input.marketVariantFilters,
+                                                                                      {input.compatibleFilter});
         std::vector<std::string> expansionFilters = mergingBrowseFilters(runFilters, expansionVariantFilters);
         std::vector<std::string> trace = state.decisionTrace;
         trace.push_back("pricing_condition_compatible_filter=" + input.compatibleFilter);
         refinementWriteLine(log, "eBay Pricing Condition Expansion: " + input.compatibleFilter);
-        RefinementResponse expansion =
-            lookup(input.searchTerm, input.catalogSearchTerm, input.title, expansionFilters, std::move(trace), 2);
+        RefinementResponse expansion = lookup(input.searchTerm, input.catalogSearchTerm, input.title, expansionFilters,
+                                              std::move(trace), 2);
         if (refinementHasSnapshot(expansion) && refinementPricedCount(expansion) >= refinedPricedCount) {
             current = std::move(expansion);
             currentFilters = std::move(expansionFilters);
@@ -205,7 +206,8 @@ void refineMarketPricing(const Request& request, const MarketRefinementInput& in
         return;
     }
     state.decisionTrace.push_back("market_search_refined=rejected_weaker_snapshot");
-    refinementWriteLine(log, "WARNING: Refined market search returned weaker pricing evidence; retained initial pricing.");
+    refinementWriteLine(log,
+                        "WARNING: Refined market search returned weaker pricing evidence; retained initial pricing.");
 }
 
 } // namespace quendral::DraftBuilderRowCoordinator

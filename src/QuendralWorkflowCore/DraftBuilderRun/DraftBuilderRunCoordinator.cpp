@@ -71,14 +71,14 @@ Response run(const Request& request, const Dependencies& dependencies, const Cal
                                              rowResponse.billableUsageRecords.begin(),
                                              rowResponse.billableUsageRecords.end());
         if (dependencies.makeUsageItemSummary) {
-            response.usageItemSummaries.push_back(dependencies.makeUsageItemSummary(
-                {.row = row,
-                 .itemNumber = itemNumber,
-                 .result = rowResponse.rowResult,
-                 .startedAt = rowResponse.startedAt,
-                 .endedAt = rowResponse.endedAt,
-                 .totalsByStage = rowResponse.llmUsageTotalsByStage,
-                 .billableUsageRecords = rowResponse.billableUsageRecords}));
+            response.usageItemSummaries.push_back(
+                dependencies.makeUsageItemSummary({.row = row,
+                                                   .itemNumber = itemNumber,
+                                                   .result = rowResponse.rowResult,
+                                                   .startedAt = rowResponse.startedAt,
+                                                   .endedAt = rowResponse.endedAt,
+                                                   .totalsByStage = rowResponse.llmUsageTotalsByStage,
+                                                   .billableUsageRecords = rowResponse.billableUsageRecords}));
         }
         if (rowResponse.rowResult.status == RowRunStatus::failed) {
             ++response.failureCount;

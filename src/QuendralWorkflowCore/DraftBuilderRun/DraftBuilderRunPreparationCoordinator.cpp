@@ -99,15 +99,15 @@ void prepareCategoryData(Response& response, const RunSessionConfiguration& conf
     }
     try {
         const EbayOAuthEnvironmentCredentials& ready = response.ebayCredentials;
-        const std::string status =
-            dependencies.ensureEbayCategoryHierarchyIsCurrent
-                ? dependencies.ensureEbayCategoryHierarchyIsCurrent({.environment = response.ebayEnvironment,
-                                                                     .clientID = ready.clientID,
-                                                                     .clientSecret = ready.clientSecret,
-                                                                     .accessToken = ready.accessToken,
-                                                                     .refreshToken = ready.refreshToken,
-                                                                     .scopes = ready.scopes})
-                : std::string();
+        const std::string status = dependencies.ensureEbayCategoryHierarchyIsCurrent
+                                       ? dependencies.ensureEbayCategoryHierarchyIsCurrent(
+                                             {.environment = response.ebayEnvironment,
+                                              .clientID = ready.clientID,
+                                              .clientSecret = ready.clientSecret,
+                                              .accessToken = ready.accessToken,
+                                              .refreshToken = ready.refreshToken,
+                                              .scopes = ready.scopes})
+                                       : std::string();
         log.line("eBay Category Sync: " + status);
         if (refresh) {
             recordToken();
@@ -137,7 +137,8 @@ void prepareCategoryData(Response& response, const RunSessionConfiguration& conf
         }
     }
 
-    if (dependencies.loadStoredEbayCategories) response.availableEbayCategories = dependencies.loadStoredEbayCategories();
+    if (dependencies.loadStoredEbayCategories)
+        response.availableEbayCategories = dependencies.loadStoredEbayCategories();
     if (!response.availableEbayCategories) {
         response.availableEbayCategories = std::make_shared<const std::vector<EbayCategoryOption>>();
     }
@@ -179,14 +180,14 @@ void prepareCategoryData(Response& response, const RunSessionConfiguration& conf
 
     if (dependencies.loadEbayCategoryFieldCatalogMetadata) {
         if (const auto metadata = dependencies.loadEbayCategoryFieldCatalogMetadata()) {
-            log.line("eBay Category Field Cache Last Sync: " + date::format(metadata->syncedAt, "yyyy-MM-dd HH:mm:ss ZZZZ"));
+            log.line("eBay Category Field Cache Last Sync: " +
+                     date::format(metadata->syncedAt, "yyyy-MM-dd HH:mm:ss ZZZZ"));
             log.line("eBay Category Field Cache Tree ID: " + metadata->categoryTreeID);
         }
     }
 
     if (!dependencies.resolvedFixedRunCategoryOption) return;
-    response.fixedRunCategoryOption =
-        dependencies.resolvedFixedRunCategoryOption(configuration, categories);
+    response.fixedRunCategoryOption = dependencies.resolvedFixedRunCategoryOption(configuration, categories);
     if (!response.fixedRunCategoryOption) return;
     const EbayCategoryOption& option = *response.fixedRunCategoryOption;
     const std::string displayText = option.categoryPath.empty() ? option.categoryID : option.categoryPath;
@@ -273,8 +274,9 @@ Response prepare(const RunSessionConfiguration& effectiveRunConfiguration, const
     }
 
     const std::optional<std::string> sellerMarketplaceID = dependencies.sellerMarketplaceID(active.environment);
-    const std::optional<EbayMarketplace> marketplace =
-        sellerMarketplaceID ? EbayMarketplace::supported(*sellerMarketplaceID) : std::nullopt;
+    const std::optional<EbayMarketplace> marketplace = sellerMarketplaceID
+                                                           ? EbayMarketplace::supported(*sellerMarketplaceID)
+                                                           : std::nullopt;
     if (!marketplace) {
         log.line("ABORT: The connected seller marketplace is missing or unsupported.");
         throw Failure("Quendral Mornex could not determine a supported marketplace from the connected eBay seller "
@@ -306,10 +308,10 @@ Response prepare(const RunSessionConfiguration& effectiveRunConfiguration, const
     response.ebayCredentials = ready;
     response.hasEbayCredentials = dependencies.hasRunnableEbayUserOAuthCredentials(ready);
     response.hasPricingEbayCredentials = true;
-    response.shouldFetchEbayAccessToken =
-        ready.accessToken.empty() && !ready.clientID.empty() && !ready.clientSecret.empty();
-    response.ebayTokenCallSkipReason =
-        ready.accessToken.empty() ? "OAuth token source not configured" : "access token provided";
+    response.shouldFetchEbayAccessToken = ready.accessToken.empty() && !ready.clientID.empty() &&
+                                          !ready.clientSecret.empty();
+    response.ebayTokenCallSkipReason = ready.accessToken.empty() ? "OAuth token source not configured"
+                                                                 : "access token provided";
     response.shouldFetchPricingApplicationToken = true;
     response.pricingTokenCallSkipReason.clear();
     response.canUseEbayPricing = true;

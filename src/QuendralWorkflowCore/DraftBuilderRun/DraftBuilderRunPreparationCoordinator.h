@@ -119,7 +119,8 @@ struct Dependencies {
 class Failure : public std::exception {
 public:
     Failure(std::string userMessage, std::string operationSummary, std::optional<std::string> operationDetail)
-        : userMessage(std::move(userMessage)), operationSummary(std::move(operationSummary)),
+        : userMessage(std::move(userMessage)),
+          operationSummary(std::move(operationSummary)),
           operationDetail(std::move(operationDetail))
     {
     }

@@ -76,8 +76,8 @@ DraftBuilderRunCoordinator::Request loopRequest(const Request& request)
              .canUseEbayPricing = preparation.canUseEbayPricing}),
         .categoryFieldRequirementsConfiguration = requirementsConfiguration,
         .fieldValueEbayConfiguration = fieldValueConfiguration,
-        .initialCategoryFieldCatalog =
-            std::make_shared<EbayCategoryFieldCatalogSnapshot>(preparation.ebayCategoryFieldCatalog),
+        .initialCategoryFieldCatalog = std::make_shared<EbayCategoryFieldCatalogSnapshot>(
+            preparation.ebayCategoryFieldCatalog),
     });
 }
 
@@ -99,13 +99,13 @@ RunWorkflowExecutionResult run(const Request& request, const Dependencies& depen
     RunLogLineWriter appendLog;
     if (logger) appendLog = [logger](const std::string& line) { logger->append(line); };
 
-    const DraftBuilderRunCoordinator::Response loop =
-        DraftBuilderRunCoordinator::run(loopRequest(request), dependencies.runDependencies,
-                                        {.shouldStopRequested = callbacks.shouldStopRequested,
-                                         .appendLog = appendLog,
-                                         .onStopBeforeNextRow = callbacks.onStopBeforeNextRow,
-                                         .onWillStartRow = callbacks.onWillStartRow,
-                                         .onDidFinishRow = callbacks.onDidFinishRow});
+    const DraftBuilderRunCoordinator::Response loop = DraftBuilderRunCoordinator::run(
+        loopRequest(request), dependencies.runDependencies,
+        {.shouldStopRequested = callbacks.shouldStopRequested,
+         .appendLog = appendLog,
+         .onStopBeforeNextRow = callbacks.onStopBeforeNextRow,
+         .onWillStartRow = callbacks.onWillStartRow,
+         .onDidFinishRow = callbacks.onDidFinishRow});
 
     int attentionCount = 0;
     std::vector<std::string> failedRowMessages;

@@ -48,7 +48,7 @@ std::optional<std::string> allowedValueIgnoringCase(const std::vector<std::strin
 }
 
 std::optional<std::string> resolvedConditionValueIn(const std::string& trimmedText,
-                                                   const std::vector<std::string>& allowed, int depth)
+                                                    const std::vector<std::string>& allowed, int depth)
 {
     if (trimmedText.empty()) return std::nullopt;
     if (auto equal = allowedValueIgnoringCase(allowed, trimmedText)) return equal;
@@ -133,8 +133,9 @@ std::string humanReadableDraftOptionLabel(std::string_view value)
 std::optional<std::string> resolvedConditionEnumValue(std::string_view conditionText,
                                                       const std::vector<std::string>& allowedEnumValues)
 {
-    const std::vector<std::string>& allowed =
-        allowedEnumValues.empty() ? DraftConditionFieldCoordinator::defaultConditionEnumValueList() : allowedEnumValues;
+    const std::vector<std::string>& allowed = allowedEnumValues.empty()
+                                                  ? DraftConditionFieldCoordinator::defaultConditionEnumValueList()
+                                                  : allowedEnumValues;
     return resolvedConditionValueIn(text::trimmed(conditionText), allowed, 0);
 }
 

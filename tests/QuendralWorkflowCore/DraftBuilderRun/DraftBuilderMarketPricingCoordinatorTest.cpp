@@ -39,28 +39,33 @@ struct PricingFixture {
 
     Response run(Request request, PricingConfiguration configuration)
     {
-        const Dependencies dependencies{
-            .fetchMarketSnapshot =
-                [this](const Request&, const PricingConfiguration&) {
-                    ++fetches;
-                    return fetchOutcome();
-                },
-            .resolvedSuggestedListPrice = resolvedSuggestedListPrice};
+        const Dependencies dependencies{.fetchMarketSnapshot =
+                                            [this](const Request&, const PricingConfiguration&) {
+                                                ++fetches;
+                                                return fetchOutcome();
+                                            },
+                                        .resolvedSuggestedListPrice = resolvedSuggestedListPrice};
         const LogClosures closures{
             .appendLog = [this](const std::string& line) { log.push_back(line); },
             .sanitizeMessage = sanitizer,
-            .logEndpointStart = [this](const std::string&, const std::string& method,
-                                       const std::string& path) { endpoints.push_back("start " + method + " " + path); },
+            .logEndpointStart =
+                [this](const std::string&, const std::string& method, const std::string& path) {
+                    endpoints.push_back("start " + method + " " + path);
+                },
             .logEndpointSuccess =
-                [this](const std::string&, const std::string& method, const std::string& path, std::optional<int> code) {
+                [this](const std::string&, const std::string& method, const std::string& path,
+                       std::optional<int> code) {
                     endpoints.push_back("success " + method + " " + path + " " + std::to_string(code.value_or(-1)));
                 },
-            .logEndpointSkipped = [this](const std::string&, const std::string& method, const std::string& path,
-                                         const std::string& reason) {
-                endpoints.push_back("skipped " + method + " " + path + " " + reason);
-            },
-            .logEndpointFailure = [this](const std::string&, const std::string& method, const std::string& path,
-                                         const std::exception&) { endpoints.push_back("failed " + method + " " + path); }};
+            .logEndpointSkipped =
+                [this](const std::string&, const std::string& method, const std::string& path,
+                       const std::string& reason) {
+                    endpoints.push_back("skipped " + method + " " + path + " " + reason);
+                },
+            .logEndpointFailure =
+                [this](const std::string&, const std::string& method, const std::string& path, const std::exception&) {
+                    endpoints.push_back("failed " + method + " " + path);
+                }};
         return resolve(Request::make(std::move(request)), configuration, dependencies, closures);
     }
 };
@@ -72,7 +77,8 @@ PricingConfiguration workingConfiguration()
 
 Request itemRequest(std::string fallback = "24.99")
 {
-    return {.searchTerm = "lego 10497", .fallbackShippingIncludedPrice = std::move(fallback),
+    return {.searchTerm = "lego 10497",
+            .fallbackShippingIncludedPrice = std::move(fallback),
             .initialDecisionTraceParts = {"identification=standard"}};
 }
 
@@ -126,8 +132,8 @@ TEST(DraftBuilderMarketPricingCoordinatorTest, SkippedLookupWithoutFallbackPrice
     const Response response = fixture.run(itemRequest("  "), {});
     EXPECT_EQ(response.ebaySuggestedListPrice, "0.00");
     EXPECT_EQ(response.ebayDecisionTraceParts.back(), "market_lookup=skipped_missing_pricing_credentials");
-    EXPECT_EQ(fixture.log, (Lines{"eBay Browse Query: lego 10497",
-                                  "eBay Browse Lookup: SKIPPED (missing pricing credentials)"}));
+    EXPECT_EQ(fixture.log,
+              (Lines{"eBay Browse Query: lego 10497", "eBay Browse Lookup: SKIPPED (missing pricing credentials)"}));
 }
 
 TEST(DraftBuilderMarketPricingCoordinatorTest, SnapshotFillsTheResponseTraceLinesAndEndpoints)
@@ -152,15 +158,15 @@ TEST(DraftBuilderMarketPricingCoordinatorTest, SnapshotFillsTheResponseTraceLine
     EXPECT_TRUE(response.ebayMarketLastCheckedAt.has_value());
     ASSERT_TRUE(response.marketSnapshotForCategorySelection.has_value());
     EXPECT_EQ(response.ebayCategoryEvidenceSummary, "C0:3.0 | C1:2.5 | C2:2.5 | C3:2.5 | C4:2.5 | C5:2.5");
-    EXPECT_EQ(response.ebayDecisionTraceParts,
-              (Lines{"identification=standard", "resolved_epid=2254@identifier_browse",
-                     "listing_counts(epid=7,keyword=33,unique=40,priced=12)",
-                     "category_evidence=C0:3.0 | C1:2.5 | C2:2.5 | C3:2.5 | C4:2.5 | C5:2.5",
-                     "market_data_env=sandbox"}));
-    EXPECT_EQ(fixture.endpoints, (Lines{"start POST /identity/v1/oauth2/token",
-                                        "start GET /buy/browse/v1/item_summary/search",
-                                        "success POST /identity/v1/oauth2/token 200",
-                                        "success GET /buy/browse/v1/item_summary/search 200"}));
+    EXPECT_EQ(
+        response.ebayDecisionTraceParts,
+        (Lines{"identification=standard", "resolved_epid=2254@identifier_browse",
+               "listing_counts(epid=7,keyword=33,unique=40,priced=12)",
+               "category_evidence=C0:3.0 | C1:2.5 | C2:2.5 | C3:2.5 | C4:2.5 | C5:2.5", "market_data_env=sandbox"}));
+    EXPECT_EQ(
+        fixture.endpoints,
+        (Lines{"start POST /identity/v1/oauth2/token", "start GET /buy/browse/v1/item_summary/search",
+               "success POST /identity/v1/oauth2/token 200", "success GET /buy/browse/v1/item_summary/search 200"}));
     ASSERT_EQ(fixture.log.size(), 19u);
     EXPECT_EQ(fixture.log[11], "eBay Matched Item ID: (none)");
     EXPECT_EQ(fixture.log[16], "eBay EPID Listings Used: 7");
@@ -212,10 +218,10 @@ TEST(DraftBuilderMarketPricingCoordinatorTest, FailedLookupReportsTheSanitisedEr
     const Response response = fixture.run(itemRequest(), workingConfiguration());
     EXPECT_EQ(response.ebayMarketLookupError, "OAuth TOKEN REQUEST FAILED");
     EXPECT_EQ(response.ebaySuggestedListPrice, "24.99");
-    EXPECT_EQ(fixture.endpoints, (Lines{"start POST /identity/v1/oauth2/token",
-                                        "start GET /buy/browse/v1/item_summary/search",
-                                        "failed POST /identity/v1/oauth2/token",
-                                        "skipped GET /buy/browse/v1/item_summary/search blocked by token request failure"}));
+    EXPECT_EQ(fixture.endpoints,
+              (Lines{"start POST /identity/v1/oauth2/token", "start GET /buy/browse/v1/item_summary/search",
+                     "failed POST /identity/v1/oauth2/token",
+                     "skipped GET /buy/browse/v1/item_summary/search blocked by token request failure"}));
     EXPECT_EQ(fixture.log[2], "eBay Browse Error: OAuth TOKEN REQUEST FAILED");
 
     PricingFixture other;
@@ -224,9 +230,9 @@ TEST(DraftBuilderMarketPricingCoordinatorTest, FailedLookupReportsTheSanitisedEr
     noToken.shouldFetchApplicationToken = false;
     noToken.tokenCallSkipReason = "user token";
     other.run(itemRequest(), noToken);
-    EXPECT_EQ(other.endpoints, (Lines{"skipped POST /identity/v1/oauth2/token user token",
-                                      "start GET /buy/browse/v1/item_summary/search",
-                                      "failed GET /buy/browse/v1/item_summary/search"}));
+    EXPECT_EQ(other.endpoints,
+              (Lines{"skipped POST /identity/v1/oauth2/token user token",
+                     "start GET /buy/browse/v1/item_summary/search", "failed GET /buy/browse/v1/item_summary/search"}));
 }
 
 TEST(DraftBuilderMarketPricingCoordinatorTest, FailureWithBlankSanitisedErrorStaysVisibleAndUsesTheModelPrice)

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <cstdlib>
+#include <deque>
 #include <stdexcept>
 
 #include "QuendralFoundation/Text.h"
@@ -40,8 +40,10 @@ struct RowFixture {
     std::function<LLMOperationResult<std::string>()> identification = [] {
         return LLMOperationResult<std::string>{"{\"item\":\"lego\"}", LLMTokenUsage(1200, 80)};
     };
-    std::function<LLMOperationResult<PresetCategoryVisionAnalysis>()> combined = []()
-        -> LLMOperationResult<PresetCategoryVisionAnalysis> { throw std::runtime_error("vision timed out sk-123"); };
+    std::function<LLMOperationResult<PresetCategoryVisionAnalysis>()> combined =
+        []() -> LLMOperationResult<PresetCategoryVisionAnalysis> {
+        throw std::runtime_error("vision timed out sk-123");
+    };
     bool withLog = true;
     std::optional<DraftBuilderFieldValueResolutionCoordinator::Response> fieldValues;
     std::vector<DraftBuilderFieldValueResolutionCoordinator::Request> fieldValueRequests;
@@ -97,14 +99,15 @@ struct RowFixture {
             return response;
         };
         if (category) {
-            dependencies.resolveCategorySelection = [this](const DraftBuilderCategorySelectionCoordinator::Request& request,
-                                                           const DraftBuilderCategorySelectionCoordinator::LLMConfiguration&,
-                                                           const DraftBuilderCategorySelectionCoordinator::LogClosures&) {
-                DraftBuilderCategorySelectionCoordinator::Response response = *category;
-                response.ebayDecisionTraceParts = request.initialDecisionTraceParts;
-                response.ebayDecisionTraceParts.push_back("category_source=test");
-                return response;
-            };
+            dependencies.resolveCategorySelection =
+                [this](const DraftBuilderCategorySelectionCoordinator::Request& request,
+                       const DraftBuilderCategorySelectionCoordinator::LLMConfiguration&,
+                       const DraftBuilderCategorySelectionCoordinator::LogClosures&) {
+                    DraftBuilderCategorySelectionCoordinator::Response response = *category;
+                    response.ebayDecisionTraceParts = request.initialDecisionTraceParts;
+                    response.ebayDecisionTraceParts.push_back("category_source=test");
+                    return response;
+                };
         }
         dependencies.resolveCategoryFieldRequirements =
             [this](const DraftBuilderCategoryFieldRequirementsCoordinator::CategoryContext& context,
@@ -242,7 +245,8 @@ TEST(DraftBuilderRowCoordinatorTest, FailedCombinedVisionFallsBackToStandardIden
     EXPECT_TRUE(fixture.logged("WARNING: Falling back to standard item identification for this group."));
     EXPECT_EQ(response.llmUsageTotalsByStage.count(LLMUsageStage::presetCategoryCombinedVision), 0u);
     EXPECT_EQ(response.llmUsageTotalsByStage.at(LLMUsageStage::itemIdentification).requestCount, 1);
-    EXPECT_EQ(fixture.endpoints, (Lines{"start OpenAI POST", "failed OpenAI", "start OpenAI POST", "success OpenAI 200"}));
+    EXPECT_EQ(fixture.endpoints,
+              (Lines{"start OpenAI POST", "failed OpenAI", "start OpenAI POST", "success OpenAI 200"}));
 }
 
 TEST(DraftBuilderRowCoordinatorTest, LoosePartIsSearchedAsAReplacementPartWithoutIdentifier)
@@ -311,7 +315,7 @@ TEST(DraftBuilderRowCoordinatorTest, FieldValuesFeedTheGuardsAndTheResult)
     EXPECT_EQ(response.rowResult.ebayCategoryFieldValuesJSON, R"({"Brand":"LEGO"})");
     EXPECT_NE(response.rowResult.ebayListingDescription.find("LEGO Classic 10696"), std::string::npos);
     EXPECT_NE(response.rowResult.ebayDecisionTrace.find("market_lookup=skipped_missing_pricing_credentials -> "
-                                                         "field_fill=photo_llm"),
+                                                        "field_fill=photo_llm"),
               std::string::npos);
     EXPECT_EQ(response.llmUsageTotalsByStage.at(LLMUsageStage::photoFieldFill).requestCount, 1);
     EXPECT_EQ(response.billableUsageRecords.size(), 2u);
@@ -354,8 +358,8 @@ TEST(DraftBuilderRowCoordinatorTest, CombinedVisionOfAPresetTradingCardCategoryP
 {
     EbayCategoryPolicyLibrary::configureShared(std::getenv("QUENDRAL_TEST_RESOURCES"), [](const std::string&) {});
     RowFixture fixture;
-    fixture.request.fixedRunCategoryOption =
-        EbayCategoryOption{"261328", "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles"};
+    fixture.request.fixedRunCategoryOption = EbayCategoryOption{
+        "261328", "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles"};
     fixture.request.presetCategoryFieldResolution = DraftCategoryFieldResolution{};
     fixture.request.presetCategoryCombinedTargetFieldNames = {"Graded", "Professional Grader", "Description"};
     fixture.request.browseSearchConfiguration.categoryIDs = {"261328 "};

@@ -69,8 +69,8 @@ TEST(DraftBuilderRowMarketRefinementTest, AdoptionAndRetryRules)
     // A failed lookup never replaces a priced first pricing that only lacked a filter...
     EXPECT_FALSE(shouldAdoptRefinedMarketPricing(priced(30), priced(0, false), {.isVariantCompatible = false}));
     // ...but does replace one made before the item was found to be a part.
-    EXPECT_TRUE(shouldAdoptRefinedMarketPricing(
-        priced(30), priced(0, false), {.isVariantCompatible = false, .becamePartAfterInitialPricing = true}));
+    EXPECT_TRUE(shouldAdoptRefinedMarketPricing(priced(30), priced(0, false),
+                                                {.isVariantCompatible = false, .becamePartAfterInitialPricing = true}));
     EXPECT_TRUE(shouldAdoptRefinedMarketPricing(priced(0, false), priced(0, false), {.isVariantCompatible = false}));
 
     EXPECT_TRUE(shouldRetrySimplifiedMarketPricing(priced(3), priced(0), "lego 10696", "lego classic"));
@@ -124,7 +124,8 @@ TEST(DraftBuilderRowMarketRefinementTest, WeakerOrFailedRefinedSearchKeepsTheFir
     weaker.run();
     EXPECT_EQ(weaker.state.market.ebaySuggestedListPrice, "130.00");
     EXPECT_EQ(weaker.state.decisionTrace.back(), "market_search_refined=rejected_weaker_snapshot");
-    EXPECT_EQ(weaker.log.back(), "WARNING: Refined market search returned weaker pricing evidence; retained initial pricing.");
+    EXPECT_EQ(weaker.log.back(),
+              "WARNING: Refined market search returned weaker pricing evidence; retained initial pricing.");
 
     RefinementFixture failed;
     failed.input.preProjectionSearchTerm = failed.input.searchTerm;

@@ -38,10 +38,11 @@ struct LoopFixture {
     Response run()
     {
         const Dependencies dependencies{
-            .rowNote = [this](const Uuid&) {
-                events.push_back("note");
-                return std::string("note");
-            },
+            .rowNote =
+                [this](const Uuid&) {
+                    events.push_back("note");
+                    return std::string("note");
+                },
             .runRow =
                 [this](const DraftBuilderRowCoordinator::Request& rowRequest) {
                     rowRequests.push_back(rowRequest);
@@ -50,31 +51,34 @@ struct LoopFixture {
                     response.rowResult.rowID = rowRequest.row.id;
                     response.rowResult.status = fails ? RowRunStatus::failed : RowRunStatus::success;
                     response.queueStatus = fails ? RowQueueStatus::failed : RowQueueStatus::completed;
-                    response.updatedCategoryFieldCatalog = catalogNamed("after-" + std::to_string(rowRequest.itemNumber));
+                    response.updatedCategoryFieldCatalog = catalogNamed("after-" +
+                                                                        std::to_string(rowRequest.itemNumber));
                     LLMTokenUsageAccumulator accumulator;
                     accumulator.record(LLMTokenUsage(100, 10));
                     response.llmUsageTotalsByStage[LLMUsageStage::itemIdentification] = accumulator;
                     response.billableUsageRecords.push_back(LLMBillableUsageRecord(Date{}, 100, 10, 0, 0));
                     return response;
                 },
-            .makeUsageItemSummary = [](const UsageItemSummaryRequest& summaryRequest) {
-                RunUsageItemSummary summary;
-                summary.itemNumber = summaryRequest.itemNumber;
-                summary.status = summaryRequest.result.status;
-                return summary;
-            }};
+            .makeUsageItemSummary =
+                [](const UsageItemSummaryRequest& summaryRequest) {
+                    RunUsageItemSummary summary;
+                    summary.itemNumber = summaryRequest.itemNumber;
+                    summary.status = summaryRequest.result.status;
+                    return summary;
+                }};
         const Callbacks callbacks{
             .shouldStopRequested = [this] { return stopFromCheck > 0 && ++stopChecks >= stopFromCheck; },
             .appendLog = [this](const std::string& line) { log.push_back(line); },
-            .onStopBeforeNextRow = [this](int finished, int count) {
-                events.push_back("stop " + std::to_string(finished) + "/" + std::to_string(count));
-            },
-            .onWillStartRow = [this](int item, int count, const Uuid&) {
-                events.push_back("start " + std::to_string(item) + "/" + std::to_string(count));
-            },
-            .onDidFinishRow = [this](const Uuid&, const DraftBuilderRowCoordinator::Response&) {
-                events.push_back("finish");
-            }};
+            .onStopBeforeNextRow =
+                [this](int finished, int count) {
+                    events.push_back("stop " + std::to_string(finished) + "/" + std::to_string(count));
+                },
+            .onWillStartRow =
+                [this](int item, int count, const Uuid&) {
+                    events.push_back("start " + std::to_string(item) + "/" + std::to_string(count));
+                },
+            .onDidFinishRow = [this](const Uuid&,
+                                     const DraftBuilderRowCoordinator::Response&) { events.push_back("finish"); }};
         return DraftBuilderRunCoordinator::run(Request::make(request), dependencies, callbacks);
     }
 };
@@ -151,8 +155,8 @@ TEST(DraftBuilderRunCoordinatorTest, RowsReceiveThePreviousCatalogAndUsageIsSumm
     EXPECT_EQ(response.usageItemSummaries[1].status, RowRunStatus::failed);
     EXPECT_EQ(response.llmUsageTotalsByStage.at(LLMUsageStage::itemIdentification).inputTokens, 300);
     EXPECT_EQ(response.billableUsageRecords.size(), 3u);
-    EXPECT_EQ(fixture.events, (Lines{"note", "start 1/3", "finish", "note", "start 2/3", "finish", "note",
-                                     "start 3/3", "finish"}));
+    EXPECT_EQ(fixture.events,
+              (Lines{"note", "start 1/3", "finish", "note", "start 2/3", "finish", "note", "start 3/3", "finish"}));
     EXPECT_TRUE(fixture.log.empty());
 
     LoopFixture unknown(1);

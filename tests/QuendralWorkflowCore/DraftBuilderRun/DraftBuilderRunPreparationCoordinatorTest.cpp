@@ -33,7 +33,9 @@ struct PreparationFixture {
     PricingEbayConfiguration pricing{EbayEnvironment::production, credentialsWith("app", "secret", ""), false};
     std::function<void(EbayEnvironment)> keyTest = [](EbayEnvironment) {};
     bool refreshDue = false;
-    std::function<std::string()> sync = [] { return std::string("SKIPPED for United States (already updated today)."); };
+    std::function<std::string()> sync = [] {
+        return std::string("SKIPPED for United States (already updated today).");
+    };
     std::vector<EbayCategoryOption> categories{{"261068", "Toys \\ Building Toys \\ LEGO Sets"}};
     std::string treeID = "0";
     std::optional<EbayCategoryOption> fixedOption{};
@@ -91,20 +93,24 @@ struct PreparationFixture {
 
     RunLogCallbacks callbacks()
     {
-        return {.appendLog = [this](const std::string& line) { log.push_back(line); },
-                .appendWarning = [this](const std::string& line) { warnings.push_back(line); },
-                .logEndpointStart = [this](const std::string&, const std::string& method,
-                                           const std::string& path) { endpoints.push_back("start " + method + " " + path); },
-                .logEndpointSuccess =
-                    [this](const std::string&, const std::string& method, const std::string& path, std::optional<int>) {
-                        endpoints.push_back("success " + method + " " + path);
-                    },
-                .logEndpointSkipped = [this](const std::string&, const std::string& method, const std::string& path,
-                                             const std::string& reason) {
+        return {
+            .appendLog = [this](const std::string& line) { log.push_back(line); },
+            .appendWarning = [this](const std::string& line) { warnings.push_back(line); },
+            .logEndpointStart =
+                [this](const std::string&, const std::string& method, const std::string& path) {
+                    endpoints.push_back("start " + method + " " + path);
+                },
+            .logEndpointSuccess = [this](const std::string&, const std::string& method, const std::string& path,
+                                         std::optional<int>) { endpoints.push_back("success " + method + " " + path); },
+            .logEndpointSkipped =
+                [this](const std::string&, const std::string& method, const std::string& path,
+                       const std::string& reason) {
                     endpoints.push_back("skipped " + method + " " + path + " " + reason);
                 },
-                .logEndpointFailure = [this](const std::string&, const std::string& method, const std::string& path,
-                                             const std::exception&) { endpoints.push_back("failed " + method + " " + path); }};
+            .logEndpointFailure =
+                [this](const std::string&, const std::string& method, const std::string& path, const std::exception&) {
+                    endpoints.push_back("failed " + method + " " + path);
+                }};
     }
 
     Response prepare() { return DraftBuilderRunPreparationCoordinator::prepare({}, dependencies(), callbacks()); }
@@ -130,9 +136,10 @@ TEST(DraftBuilderRunPreparationCoordinatorTest, PreparedRunCarriesMarketplaceTok
     EXPECT_TRUE(fixture.logged("eBay Category Options Loaded: 1"));
     EXPECT_TRUE(fixture.logged("eBay Category Field Cache Entries Loaded: 0"));
     // Not due, token to fetch: all three category endpoints are skipped up front.
-    EXPECT_EQ(std::count(fixture.endpoints.begin(), fixture.endpoints.end(),
-                         "skipped GET /commerce/taxonomy/v1/get_default_category_tree_id category cache is already current"),
-              1);
+    EXPECT_EQ(
+        std::count(fixture.endpoints.begin(), fixture.endpoints.end(),
+                   "skipped GET /commerce/taxonomy/v1/get_default_category_tree_id category cache is already current"),
+        1);
     EXPECT_EQ(fixture.endpoints.back(),
               "skipped GET /commerce/taxonomy/v1/category_tree/{categoryTreeId} category cache is already current");
 
@@ -143,8 +150,8 @@ TEST(DraftBuilderRunPreparationCoordinatorTest, PreparedRunCarriesMarketplaceTok
     EXPECT_EQ(tokenResponse.ebayTokenCallSkipReason, "access token provided");
 
     PreparationFixture silent;
-    const Response silentResponse =
-        DraftBuilderRunPreparationCoordinator::prepare({}, silent.dependencies(), RunLogCallbacks{});
+    const Response silentResponse = DraftBuilderRunPreparationCoordinator::prepare({}, silent.dependencies(),
+                                                                                   RunLogCallbacks{});
     EXPECT_EQ(silentResponse.marketplaceID, response.marketplaceID);
 }
 
@@ -179,10 +186,10 @@ TEST(DraftBuilderRunPreparationCoordinatorTest, FailuresStopTheRunWithTheirThree
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.operationSummary, "Application Token Request Failed (401)");
         EXPECT_EQ(failure.operationDetail, "eBay key validation failed before draft building started.");
-        EXPECT_EQ(rejected.endpoints, (Lines{"start POST /identity/v1/oauth2/token",
-                                             "start GET /buy/browse/v1/item_summary/search",
-                                             "failed POST /identity/v1/oauth2/token",
-                                             "skipped GET /buy/browse/v1/item_summary/search blocked by token request failure"}));
+        EXPECT_EQ(rejected.endpoints,
+                  (Lines{"start POST /identity/v1/oauth2/token", "start GET /buy/browse/v1/item_summary/search",
+                         "failed POST /identity/v1/oauth2/token",
+                         "skipped GET /buy/browse/v1/item_summary/search blocked by token request failure"}));
     }
 }
 
@@ -237,7 +244,8 @@ TEST(DraftBuilderRunPreparationCoordinatorTest, MissingCategoryDataOnlyWarns)
     fixture.categories.clear();
     fixture.treeID = "";
     fixture.prepare();
-    EXPECT_EQ(fixture.warnings, (Lines{"No local eBay category list is available; category selection will be skipped."}));
+    EXPECT_EQ(fixture.warnings,
+              (Lines{"No local eBay category list is available; category selection will be skipped."}));
     EXPECT_FALSE(fixture.logged("eBay Category Options Loaded: 0"));
     EXPECT_TRUE(fixture.logged("eBay Category Field Cache Entries Loaded: 0"));
 

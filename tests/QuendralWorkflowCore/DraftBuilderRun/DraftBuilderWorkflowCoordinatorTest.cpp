@@ -76,14 +76,12 @@ struct WorkflowFixture {
         dependencies.saveState = [this] {
             if (saveFails) throw std::runtime_error("disk full");
         };
-        dependencies.writeResultsCSV = [this](const DraftBuilderRunCoordinator::Response&) {
-            return folder / "b.csv";
-        };
+        dependencies.writeResultsCSV = [this](const DraftBuilderRunCoordinator::Response&) { return folder / "b.csv"; };
         dependencies.storeUsageReport = [](Date, const DraftBuilderRunCoordinator::Response&) {};
         dependencies.sanitizeMessage = [](const std::string& text) { return text; };
-        return DraftBuilderWorkflowCoordinator::run(
-            request, dependencies,
-            {.shouldStopRequested = [this] { return stopFromCheck > 0 && ++stopChecks >= stopFromCheck; }});
+        return DraftBuilderWorkflowCoordinator::run(request, dependencies, {.shouldStopRequested = [this] {
+                                                        return stopFromCheck > 0 && ++stopChecks >= stopFromCheck;
+                                                    }});
     }
 
     Lines log() { return fileLines(folder / "a.log"); }
@@ -92,12 +90,12 @@ struct WorkflowFixture {
 TEST(DraftBuilderWorkflowCoordinatorTest, AttentionRule)
 {
     RowRunResult result;
-    for (const auto& [trace, expected] : std::vector<std::pair<std::string, bool>>{
-             {"a=1, FIELD_FILL=Photo_LLM_Failed", true},
-             {"required_fields_missing:Brand", true},
-             {"x=identity_review=recommended", true},
-             {"   ", false},
-             {"identity_review=none", false}}) {
+    for (const auto& [trace, expected] :
+         std::vector<std::pair<std::string, bool>>{{"a=1, FIELD_FILL=Photo_LLM_Failed", true},
+                                                   {"required_fields_missing:Brand", true},
+                                                   {"x=identity_review=recommended", true},
+                                                   {"   ", false},
+                                                   {"identity_review=none", false}}) {
         result.ebayDecisionTrace = trace;
         EXPECT_EQ(rowNeedsAttention(result), expected) << trace;
     }
@@ -113,8 +111,9 @@ TEST(DraftBuilderWorkflowCoordinatorTest, FinishedRunCountsAttentionRowsAndNames
     fixture.request.executionRequest.draftBuilderPreparation.availableEbayCategories =
         std::make_shared<const std::vector<EbayCategoryOption>>(std::vector<EbayCategoryOption>{{"1", "A \\ B"}});
     const RunWorkflowExecutionResult result = fixture.run();
-    EXPECT_EQ(result.lastRunSummaryMessage,
-              "Draft building complete: 2 completed, 1 needs attention, 1 failed (Default). Log: a.log. Results: b.csv");
+    EXPECT_EQ(
+        result.lastRunSummaryMessage,
+        "Draft building complete: 2 completed, 1 needs attention, 1 failed (Default). Log: a.log. Results: b.csv");
     EXPECT_FALSE(result.stoppedEarly);
     EXPECT_FALSE(result.userFacingFailure.has_value());
     EXPECT_EQ(result.rowResultsByRowID.size(), 3u);
