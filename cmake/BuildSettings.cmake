@@ -25,5 +25,12 @@ set(QUENDRAL_EBAY_PRODUCTION_GRAPHQL_BASE_URL "https://graphqlapi.ebay.com"
 set(QUENDRAL_EBAY_SANDBOX_GRAPHQL_BASE_URL "https://graphqlapi.sandbox.ebay.com"
     CACHE STRING "eBay sandbox GraphQL origin (Inventory Mapping)")
 
+# AI provider API origins (scheme and host, no path); the clients add the
+# paths. Tests point the clients at loopback fakes instead.
+set(QUENDRAL_OPENAI_API_BASE_URL "https://api.openai.com" CACHE STRING "OpenAI API origin")
+set(QUENDRAL_MOONSHOT_API_BASE_URL "https://api.moonshot.ai" CACHE STRING "Moonshot API origin")
+set(QUENDRAL_ANTHROPIC_API_BASE_URL "https://api.anthropic.com" CACHE STRING "Anthropic API origin")
+set(QUENDRAL_GEMINI_API_BASE_URL "https://generativelanguage.googleapis.com" CACHE STRING "Gemini API origin")
+
 set(QUENDRAL_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${QUENDRAL_GENERATED_DIR}/BuildSettings.h @ONLY)

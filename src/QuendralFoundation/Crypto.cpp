@@ -1,5 +1,7 @@
 #include "QuendralFoundation/Crypto.h"
 
+#include <array>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -23,27 +25,55 @@ std::array<std::uint8_t, 32> digest(const void* data, std::size_t size)
     return out;
 }
 
-std::string encode(const std::uint8_t* data, std::size_t size, const char* alphabet, bool pad)
+/// Two Base64 symbols for every 12-bit value, so that three bytes take two
+/// lookups instead of four.
+using SymbolPairs = std::array<std::array<char, 2>, 4096>;
+
+SymbolPairs symbolPairs(const char* alphabet)
 {
-    std::string out;
-    out.reserve((size + 2) / 3 * 4);
+    SymbolPairs pairs{};
+    for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = {alphabet[i >> 6], alphabet[i & 63]};
+    return pairs;
+}
+
+void encodeInto(char* out, const std::uint8_t* data, std::size_t size, const char* alphabet, bool pad)
+{
+    static const SymbolPairs standardPairs = symbolPairs(standardAlphabet);
+    static const SymbolPairs urlPairs = symbolPairs(urlAlphabet);
+    const SymbolPairs& pairs = alphabet == standardAlphabet ? standardPairs : urlPairs;
     std::size_t i = 0;
     for (; i + 3 <= size; i += 3) {
         const std::uint32_t n = (std::uint32_t(data[i]) << 16) | (std::uint32_t(data[i + 1]) << 8) | data[i + 2];
-        out.push_back(alphabet[(n >> 18) & 63]);
-        out.push_back(alphabet[(n >> 12) & 63]);
-        out.push_back(alphabet[(n >> 6) & 63]);
-        out.push_back(alphabet[n & 63]);
+        std::memcpy(out, pairs[n >> 12].data(), 2);
+        std::memcpy(out + 2, pairs[n & 0xFFF].data(), 2);
+        out += 4;
     }
     const std::size_t rest = size - i;
     if (rest > 0) {
         std::uint32_t n = std::uint32_t(data[i]) << 16;
         if (rest == 2) n |= std::uint32_t(data[i + 1]) << 8;
-        out.push_back(alphabet[(n >> 18) & 63]);
-        out.push_back(alphabet[(n >> 12) & 63]);
-        if (rest == 2) out.push_back(alphabet[(n >> 6) & 63]);
-        if (pad) out.append(rest == 1 ? "==" : "=");
+        *out++ = alphabet[(n >> 18) & 63];
+        *out++ = alphabet[(n >> 12) & 63];
+        if (rest == 2) *out++ = alphabet[(n >> 6) & 63];
+        if (pad) {
+            *out++ = '=';
+            if (rest == 1) *out++ = '=';
+        }
     }
+}
+
+std::size_t encodedLength(std::size_t size, bool pad)
+{
+    if (pad) return (size + 2) / 3 * 4;
+    return size / 3 * 4 + (size % 3 == 0 ? 0 : size % 3 + 1);
+}
+
+std::string encode(const std::uint8_t* data, std::size_t size, const char* alphabet, bool pad)
+{
+    // Photos of tens of megabytes pass through here: the text is written in
+    // place into one allocation rather than grown character by character.
+    std::string out(encodedLength(size, pad), '\0');
+    encodeInto(out.data(), data, size, alphabet, pad);
     return out;
 }
 
@@ -140,6 +170,23 @@ std::string base64Encode(std::string_view data)
 std::string base64Encode(const Bytes& data)
 {
     return encode(data.data(), data.size(), standardAlphabet, true);
+}
+
+std::size_t base64EncodedLength(std::size_t size)
+{
+    return encodedLength(size, true);
+}
+
+void base64EncodeInto(char* out, const std::uint8_t* data, std::size_t size)
+{
+    encodeInto(out, data, size, standardAlphabet, true);
+}
+
+void appendBase64(std::string& out, const std::uint8_t* data, std::size_t size)
+{
+    const std::size_t start = out.size();
+    out.resize(start + encodedLength(size, true));
+    encodeInto(out.data() + start, data, size, standardAlphabet, true);
 }
 
 std::optional<Bytes> base64Decode(std::string_view text)

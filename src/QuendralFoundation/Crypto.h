@@ -23,6 +23,14 @@ std::string hexEncode(const std::uint8_t* data, std::size_t size);
 /// Standard Base64 with padding.
 std::string base64Encode(std::string_view data);
 std::string base64Encode(const Bytes& data);
+/// The length of the standard Base64 text of `size` bytes: 4 * ((size + 2) / 3).
+std::size_t base64EncodedLength(std::size_t size);
+/// Appends the standard Base64 text of the bytes to `out`, growing it once, so
+/// that a large payload can be written straight into the text that carries it.
+void appendBase64(std::string& out, const std::uint8_t* data, std::size_t size);
+/// Writes the standard Base64 text of the bytes to `out`, which has room for
+/// exactly base64EncodedLength(size) characters.
+void base64EncodeInto(char* out, const std::uint8_t* data, std::size_t size);
 /// Nothing when the text is not Base64 (white space is ignored).
 std::optional<Bytes> base64Decode(std::string_view text);
 

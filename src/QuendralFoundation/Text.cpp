@@ -378,6 +378,27 @@ bool isAlphanumeric(char32_t codePoint)
 
 // --- code points -------------------------------------------------------------
 
+bool isValidUtf8(std::string_view text)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int64_t>(text.size());
+    int64_t index = 0;
+    while (index < length) {
+        if (bytes[index] < 0x80) {
+            ++index;
+            continue;
+        }
+        // U8_NEXT takes 32-bit offsets; a sequence is at most 4 bytes long.
+        const int32_t window = static_cast<int32_t>(std::min<int64_t>(length - index, 4));
+        int32_t offset = 0;
+        UChar32 c = 0;
+        U8_NEXT(bytes + index, offset, window, c);
+        if (c < 0) return false;
+        index += offset;
+    }
+    return true;
+}
+
 std::u32string codePoints(std::string_view text)
 {
     std::u32string out;
@@ -706,38 +727,6 @@ bool equalsCaseInsensitive(std::string_view a, std::string_view b)
                std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
     }
     return caseFolded(toUnicode(a)) == caseFolded(toUnicode(b));
-}
-
-bool isValidUtf8(std::string_view bytes)
-{
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = 0;
-        char32_t value = 0;
-        char32_t minimum = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2, value = lead & 0x1F, minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, value = lead & 0x0F, minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, value = lead & 0x07, minimum = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + length > bytes.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            value = (value << 6) | (next & 0x3F);
-        }
-        if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-        i += length;
-    }
-    return true;
 }
 
 } // namespace quendral::text

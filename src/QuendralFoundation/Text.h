@@ -34,8 +34,10 @@ bool isWhitespace(char32_t codePoint);  // White_Space, line breaks included
 bool isPunctuation(char32_t codePoint); // P*
 bool isAlphanumeric(char32_t codePoint); // letter, mark or number
 
-/// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool isValidUtf8(std::string_view bytes);
+/// True when the bytes are well-formed UTF-8 (no stray, truncated, overlong or
+/// surrogate sequences). The empty text is valid.
+bool isValidUtf8(std::string_view text);
+
 /// UTF-8 to code points and back; invalid bytes become U+FFFD.
 std::u32string codePoints(std::string_view text);
 std::string fromCodePoints(std::u32string_view codePoints);

@@ -54,6 +54,33 @@ TEST(CryptoTest, Base64FollowsRfc4648Vectors)
     EXPECT_FALSE(base64UrlDecode("Zm9vY").has_value());
 }
 
+TEST(CryptoTest, Base64RoundTripsEveryByteValue)
+{
+    Bytes all;
+    for (int round = 0; round < 3; ++round) {
+        for (int value = 0; value < 256; ++value) all.push_back(static_cast<std::uint8_t>((value * 7 + round) & 0xFF));
+    }
+    for (std::size_t size : {all.size(), all.size() - 1, all.size() - 2}) {
+        const Bytes part(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_EQ(base64Decode(base64Encode(part)), part);
+        EXPECT_EQ(base64UrlDecode(base64UrlEncode(part)), part);
+        std::string into(base64EncodedLength(size), '?');
+        base64EncodeInto(into.data(), part.data(), part.size());
+        EXPECT_EQ(into, base64Encode(part));
+    }
+}
+
+TEST(CryptoTest, Base64AppendsToExistingText)
+{
+    for (std::string_view plain : {"", "f", "fo", "foo", "foob"}) {
+        std::string text = "data:;base64,";
+        const Bytes bytes = bytesOf(plain);
+        appendBase64(text, bytes.data(), bytes.size());
+        EXPECT_EQ(text, "data:;base64," + base64Encode(plain));
+        EXPECT_EQ(base64EncodedLength(plain.size()), base64Encode(plain).size());
+    }
+}
+
 TEST(CryptoTest, SecureRandomBytesDiffer)
 {
     const Bytes a = secureRandomBytes(32);

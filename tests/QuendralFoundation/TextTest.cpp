@@ -99,9 +99,11 @@ TEST_F(TextTest, CodePointsReplaceInvalidBytes)
 
 TEST_F(TextTest, Utf8ValidityRefusesMalformedSequences)
 {
-    EXPECT_TRUE(text::isValidUtf8(""));
-    EXPECT_TRUE(text::isValidUtf8("aé😀\xEF\xBF\xBF"));
-    for (std::string_view bad : {"\xFF", "a\xC3", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+    for (std::string_view valid : {"", "plain", "aé😀\xEF\xBF\xBF", "<html>\n</html>"}) {
+        EXPECT_TRUE(text::isValidUtf8(valid)) << valid;
+    }
+    // Stray, truncated, overlong, encoded surrogate, beyond U+10FFFF.
+    for (std::string_view bad : {"\xFF", "a\xC3", "\xE2\x82", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
                                  "\xC3(", "\x80"}) {
         EXPECT_FALSE(text::isValidUtf8(bad)) << bad.size();
     }

@@ -52,11 +52,16 @@ VisionPreparedImageData prepareForGemini(const Url& imageURL) { return prepare(i
 
 VisionPreparedImageData prepare(const Url& imageURL, int maxLongEdge)
 {
-    const std::optional<std::string> mediaType = supportedMediaType(lowercasedExtension(imageURL));
     std::optional<images::Bytes> bytes = readPhoto(imageURL);
-    if (mediaType && bytes && !bytes->empty()) {
+    if (bytes && !bytes->empty()) {
+        // The content names the type; a name can lie (a HEIC photo saved as
+        // ".jpg"), so the extension counts only for content not recognised.
+        const ImageContainerType container = images::containerType(*bytes);
+        const std::optional<std::string> mediaType = container != ImageContainerType::unknown
+                                                         ? supportedMediaType(container)
+                                                         : supportedMediaType(lowercasedExtension(imageURL));
         // Only the header is read here: a photo that fits is never decoded.
-        if (const auto size = images::pixelSize(*bytes); size && fitsWithin(*size, maxLongEdge)) {
+        if (const auto size = images::pixelSize(*bytes); mediaType && size && fitsWithin(*size, maxLongEdge)) {
             return {*mediaType, std::move(*bytes)};
         }
     }
@@ -84,6 +89,21 @@ std::optional<std::string> supportedMediaType(std::string_view fileExtension)
     if (extension == "heic") return "image/heic";
     if (extension == "bmp") return "image/bmp";
     if (extension == "tif" || extension == "tiff") return "image/tiff";
+    return std::nullopt;
+}
+
+std::optional<std::string> supportedMediaType(ImageContainerType containerType)
+{
+    switch (containerType) {
+    case ImageContainerType::jpeg: return "image/jpeg";
+    case ImageContainerType::png: return "image/png";
+    case ImageContainerType::gif: return "image/gif";
+    case ImageContainerType::webp: return "image/webp";
+    case ImageContainerType::heic: return "image/heic";
+    case ImageContainerType::bmp: return "image/bmp";
+    case ImageContainerType::tiff: return "image/tiff";
+    case ImageContainerType::unknown: return std::nullopt;
+    }
     return std::nullopt;
 }
 

@@ -37,15 +37,18 @@ inline constexpr double jpegCompressionQuality = 0.82;
 VisionPreparedImageData prepareForOpenAI(const Url& imageURL);
 VisionPreparedImageData prepareForGemini(const Url& imageURL);
 
-/// The file's bytes unchanged when its extension names a supported type and
-/// its longer side is within `maxLongEdge`; otherwise an upright JPEG whose
-/// longer side is at most `maxLongEdge`. A readable image with any other
-/// extension is re-encoded rather than rejected.
+/// The file's bytes unchanged when it is of a supported type and its longer
+/// side is within `maxLongEdge`; otherwise an upright JPEG whose longer side is
+/// at most `maxLongEdge`. The type comes from the file's content; the
+/// extension counts only when the content is not recognised. A readable image
+/// of any other type is re-encoded rather than rejected.
 VisionPreparedImageData prepare(const Url& imageURL, int maxLongEdge);
 
 /// "image/jpeg" for "jpg" and "jpeg", and the png, gif, webp, heic, bmp and
 /// tiff ("tif", "tiff") types; any letter case. None for anything else.
 std::optional<std::string> supportedMediaType(std::string_view fileExtension);
+/// The same types for recognised content; none for unknown content.
+std::optional<std::string> supportedMediaType(ImageContainerType containerType);
 
 /// Width and height as stored, read from the header; none unless both are positive.
 std::optional<PixelSize> pixelSize(const Url& imageURL);

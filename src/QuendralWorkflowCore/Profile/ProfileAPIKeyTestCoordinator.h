@@ -15,27 +15,12 @@
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralWorkflowCore/ProviderClients/LLMAPIKeyValidationCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
 
 namespace quendral::ProfileAPIKeyTestCoordinator {
 
-/// What the standalone usage report of one key test records, field for field
-/// the standalone report request of the run usage reports.
-struct UsageReportRequest {
-    AIUsageArea usageArea = AIUsageArea::profile;
-    std::string actionID;
-    std::string actionName;
-    LLMProvider provider = LLMProvider::openAI;
-    std::string modelName;
-    Date startedAt{};
-    Date endedAt{};
-    std::string itemName;
-    int attachedImageCount = 0;
-    RowRunStatus status = RowRunStatus::success;
-    std::map<LLMUsageStage, LLMTokenUsageAccumulator> totalsByStage;
-    std::vector<LLMBillableUsageRecord> billableUsageRecords;
-
-    friend bool operator==(const UsageReportRequest&, const UsageReportRequest&) = default;
-};
+/// What the standalone usage report of one key test records.
+using UsageReportRequest = RunUsageReportingCoordinator::StandaloneReportRequest;
 
 struct Dependencies {
     /// The provider's key test under the shared retry policy; throws when the

@@ -1,25 +1,10 @@
 #include "QuendralWorkflowCore/RunLifecycle/RunCredentialEvaluator.h"
 
+#include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
+
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::RunCredentialEvaluator {
-
-namespace {
-
-// The eBay request runtime's two readiness rules, applied here to the
-// normalised production credentials.
-bool runCredentialsHaveApplicationKeys(const EbayOAuthEnvironmentCredentials& credentials)
-{
-    return !text::trimmed(credentials.clientID).empty() && !text::trimmed(credentials.clientSecret).empty();
-}
-
-bool runCredentialsCanYieldUserToken(const EbayOAuthEnvironmentCredentials& credentials)
-{
-    if (!text::trimmed(credentials.accessToken).empty()) return true;
-    return !text::trimmed(credentials.refreshToken).empty() && runCredentialsHaveApplicationKeys(credentials);
-}
-
-} // namespace
 
 std::string additionalAPIKeyValue(std::string_view name, const std::vector<UserAPIKey>& keys)
 {
@@ -55,7 +40,7 @@ bool hasConfiguredRunServiceCredentials(const RunSessionConfiguration& configura
     // made on the production credentials.
     if (resolvePricingEnvironment) resolvePricingEnvironment(EbayEnvironment::production);
     const EbayOAuthEnvironmentCredentials credentials = profile.ebayProductionCredentials.normalized();
-    return runCredentialsCanYieldUserToken(credentials) && runCredentialsHaveApplicationKeys(credentials);
+    return EbayAuthorizationCoordinator::hasRunnableUserOAuthCredentials(credentials) && EbayAuthorizationCoordinator::hasRunnableApplicationCredentials(credentials);
 }
 
 bool canStartRun(const CanStartRunRequest& request)

@@ -73,6 +73,8 @@ struct StandaloneReportRequest {
     RowRunStatus status = RowRunStatus::success;
     LLMUsageTotalsByStage totalsByStage{};
     std::vector<LLMBillableUsageRecord> billableUsageRecords{};
+
+    friend bool operator==(const StandaloneReportRequest&, const StandaloneReportRequest&) = default;
 };
 
 /// The single item of a standalone report.

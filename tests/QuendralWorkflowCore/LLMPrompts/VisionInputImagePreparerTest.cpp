@@ -177,13 +177,33 @@ TEST_F(VisionInputImagePreparerTest, ReencodingTurnsThePhotoUpright)
     EXPECT_LT(decoded.pixels[(static_cast<std::size_t>(decoded.height - 1) * decoded.width) * 4], 100);
 }
 
-TEST_F(VisionInputImagePreparerTest, UnsupportedExtensionIsReencodedNotRejected)
+TEST_F(VisionInputImagePreparerTest, MediaTypeComesFromTheContentNotTheName)
 {
+    // A HEIC photo saved as ".jpg" is labelled as what it is, never as JPEG.
+    const VisionPreparedImageData heic = V::prepareForGemini(write("IMG_0001.jpg", heicFixture()));
+    EXPECT_EQ(heic.mediaType, "image/heic");
+    EXPECT_EQ(heic.data, heicFixture());
+
+    const Bytes jpeg = images::encodeJpeg(makeImage(40, 30), 0.9);
+    EXPECT_EQ(V::prepareForOpenAI(write("photo.png", jpeg)).mediaType, "image/jpeg");
+
     const Bytes png = images::encodePng(makeImage(40, 30));
-    const VisionPreparedImageData prepared = V::prepare(write("scan.dat", png), 2048);
-    EXPECT_EQ(prepared.mediaType, "image/jpeg");
-    EXPECT_EQ(sizeOf(prepared), (PixelSize{40, 30}));
-    EXPECT_EQ(V::prepare(write("noextension", png), 2048).mediaType, "image/jpeg");
+    for (const char* name : {"scan.dat", "noextension"}) {
+        const VisionPreparedImageData prepared = V::prepare(write(name, png), 2048);
+        EXPECT_EQ(prepared.mediaType, "image/png") << name;
+        EXPECT_EQ(prepared.data, png) << name;
+    }
+
+    // Content the type sniffing does not know, under a name of no supported
+    // type: re-encoded rather than rejected.
+    std::string ppm = "P6\n4 3\n255\n";
+    ppm.append(4 * 3 * 3, '\x50');
+    const VisionPreparedImageData converted = V::prepare(write("frame.ppm", Bytes(ppm.begin(), ppm.end())), 2048);
+    EXPECT_EQ(converted.mediaType, "image/jpeg");
+    EXPECT_EQ(sizeOf(converted), (PixelSize{4, 3}));
+
+    EXPECT_EQ(V::supportedMediaType(ImageContainerType::heic), "image/heic");
+    EXPECT_EQ(V::supportedMediaType(ImageContainerType::unknown), std::nullopt);
 }
 
 TEST_F(VisionInputImagePreparerTest, UnreadablePhotosFailWithTheirAddress)

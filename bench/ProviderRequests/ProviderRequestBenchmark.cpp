@@ -1,0 +1,171 @@
+// The photo-heavy work of an AI provider request, as every row of a run does it:
+// - assembling a request that carries twelve photos (about 22 MB of JPEG, just
+//   within Anthropic's request budget, so that every provider takes them as
+//   they are) for each provider, from the photo files to the body bytes ready
+//   to send
+//   (target: at most 60 ms, and at most three times the photos' size of heap
+//   memory at the peak: "peak_over_payload" at most 3);
+// - the Anthropic preparation of eight 12-megapixel photos, which come down the
+//   re-encoding ladder (target: at most 2.5 s).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "AllocationMeter.h"
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Images.h"
+#include "QuendralWorkflowCore/ProviderClients/AnthropicExecutionCoordinator.h"
+#include "QuendralWorkflowCore/ProviderClients/AnthropicImagePayloadPreparer.h"
+#include "QuendralWorkflowCore/ProviderClients/GeminiExecutionCoordinator.h"
+#include "QuendralWorkflowCore/ProviderClients/OpenAIExecutionCoordinator.h"
+
+namespace {
+
+using namespace quendral;
+
+/// A camera-like JPEG (gradients and noise, so that neither decoding nor
+/// encoding gets off lightly), written to the temporary folder once.
+Url writePhoto(const std::string& name, int width, int height, double quality, unsigned seed, int grain = 24)
+{
+    RgbaImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> noise(-grain, grain);
+    auto clamp = [](int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+    std::size_t i = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.pixels[i++] = clamp(x * 255 / width + noise(random));
+            image.pixels[i++] = clamp(y * 255 / height + noise(random));
+            image.pixels[i++] = clamp(((x / 97) + (y / 61)) % 2 == 0 ? 60 : 190);
+            image.pixels[i++] = 255;
+        }
+    }
+    const auto path = std::filesystem::temp_directory_path() / name;
+    files::writeAtomically(path, images::encodeJpeg(image, quality));
+    return Url::fromFilePath(path);
+}
+
+/// Twelve photos that every provider takes as they are (2048 × 1536).
+const std::vector<Url>& twelvePhotos()
+{
+    static const std::vector<Url> photos = [] {
+        std::vector<Url> urls;
+        for (unsigned i = 0; i < 12; ++i) {
+            urls.push_back(writePhoto("quendral-bench-request-" + std::to_string(i) + ".jpg", 2048, 1536, 0.88, 100 + i, 44));
+        }
+        return urls;
+    }();
+    return photos;
+}
+
+std::size_t fileBytes(const std::vector<Url>& urls)
+{
+    std::size_t total = 0;
+    for (const Url& url : urls) total += static_cast<std::size_t>(std::filesystem::file_size(*url.filePath()));
+    return total;
+}
+
+const std::string& promptText()
+{
+    static const std::string text(6000, 'p');
+    return text;
+}
+
+/// Runs `assemble` (photo files in, body bytes out) and reports its time, the
+/// body and payload sizes, and its heap peak against the payload.
+template <class Assemble>
+void measureAssembly(benchmark::State& state, Assemble assemble)
+{
+    const std::vector<Url>& photos = twelvePhotos();
+    const std::size_t payload = fileBytes(photos);
+    std::size_t bodySize = 0;
+    std::size_t worstPeak = 0;
+    for (auto _ : state) {
+        const std::size_t before = allocation_meter::bytesInUse();
+        allocation_meter::resetPeak();
+        const std::vector<std::uint8_t> body = assemble(photos);
+        worstPeak = std::max(worstPeak, allocation_meter::peakBytes() - before);
+        bodySize = body.size();
+        benchmark::DoNotOptimize(body.data());
+    }
+    state.counters["payload_bytes"] = static_cast<double>(payload);
+    state.counters["body_bytes"] = static_cast<double>(bodySize);
+    state.counters["peak_over_payload"] = static_cast<double>(worstPeak) / static_cast<double>(payload);
+}
+
+void BM_AssembleTwelvePhotoChatCompletionRequest(benchmark::State& state)
+{
+    measureAssembly(state, [](const std::vector<Url>& photos) {
+        std::vector<OpenAIChatCompletionContentPart> content = {OpenAIChatCompletionContentPart::textPart(promptText())};
+        for (auto& part : OpenAIExecutionCoordinator::imageContentParts(photos, VisionRequestIntent::identifyItem)) {
+            content.push_back(std::move(part));
+        }
+        const OpenAIChatCompletionRequest request({.model = "gpt-5.6-terra",
+                                                   .messages = {{"user", std::move(content)}},
+                                                   .temperature = 0.2,
+                                                   .maxTokens = 4000,
+                                                   .promptCacheKey = "quendral-identify"});
+        return encodedRequestBody(request);
+    });
+}
+BENCHMARK(BM_AssembleTwelvePhotoChatCompletionRequest)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AssembleTwelvePhotoAnthropicRequest(benchmark::State& state)
+{
+    measureAssembly(state, [](const std::vector<Url>& photos) {
+        AnthropicMessagesRequest request;
+        request.model = "claude-sonnet-5";
+        request.max_tokens = 16384;
+        request.system = "You list items for sale.";
+        std::vector<AnthropicMessageContentPart> content = {AnthropicMessageContentPart::textPart(promptText())};
+        for (auto& part : AnthropicExecutionCoordinator::imageContentParts(photos)) content.push_back(std::move(part));
+        request.messages = {{"user", std::move(content)}};
+        return encodedRequestBody(request);
+    });
+}
+BENCHMARK(BM_AssembleTwelvePhotoAnthropicRequest)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AssembleTwelvePhotoGeminiRequest(benchmark::State& state)
+{
+    measureAssembly(state, [](const std::vector<Url>& photos) {
+        std::vector<GeminiContentPart> parts = {GeminiContentPart::textPart(promptText())};
+        for (auto& part : GeminiExecutionCoordinator::imageContentParts(photos)) parts.push_back(std::move(part));
+        GeminiGenerateContentRequest request;
+        request.contents = {{"user", std::move(parts)}};
+        request.generationConfig = GeminiGenerationConfig{.temperature = 0.2, .response_mime_type = "application/json"};
+        return encodedRequestBody(request);
+    });
+}
+BENCHMARK(BM_AssembleTwelvePhotoGeminiRequest)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AnthropicPrepareEightTwelveMegapixelPhotos(benchmark::State& state)
+{
+    static const std::vector<Url> photos = [] {
+        std::vector<Url> urls;
+        for (unsigned i = 0; i < 8; ++i) {
+            urls.push_back(writePhoto("quendral-bench-anthropic-12mp-" + std::to_string(i) + ".jpg", 4032, 3024, 0.92,
+                                      200 + i));
+        }
+        return urls;
+    }();
+    std::size_t payloadBytes = 0;
+    for (auto _ : state) {
+        const auto payloads = AnthropicImagePayloadPreparer::prepare(photos);
+        payloadBytes = AnthropicImagePayloadPreparer::estimatedRequestBytes(payloads);
+        benchmark::DoNotOptimize(payloads.data());
+    }
+    state.counters["input_bytes"] = static_cast<double>(fileBytes(photos));
+    state.counters["estimated_request_bytes"] = static_cast<double>(payloadBytes);
+}
+// libvips works on its own threads, so the wall clock is what the seller waits for.
+BENCHMARK(BM_AnthropicPrepareEightTwelveMegapixelPhotos)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace

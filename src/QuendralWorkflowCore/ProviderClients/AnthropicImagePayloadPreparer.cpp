@@ -1,0 +1,327 @@
+#include "QuendralWorkflowCore/ProviderClients/AnthropicImagePayloadPreparer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "QuendralCore/PortableImageGraphics.h"
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Crypto.h"
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Text.h"
+
+namespace quendral {
+
+std::string AnthropicPreparedImagePayload::base64Data() const { return crypto::base64Encode(data); }
+
+namespace AnthropicImagePayloadPreparer {
+
+namespace {
+
+constexpr int anthropicTileSide = 28;
+constexpr int anthropicMaxTileCount = 4784;
+constexpr std::size_t anthropicRequestOverheadBytes = 65536;
+constexpr std::size_t anthropicPerImageOverheadBytes = 512;
+constexpr std::size_t anthropicManyPhotosThreshold = 20;
+
+int anthropicGridLimit(int imageCount) { return imageCount <= static_cast<int>(anthropicManyPhotosThreshold) ? 2576 : 2000; }
+
+/// The whole file; nothing when it cannot be read.
+std::optional<images::Bytes> anthropicReadPhoto(const Url& imageURL)
+{
+    const auto path = imageURL.filePath();
+    if (!path) return std::nullopt;
+    try {
+        return files::readFileIfExists(*path);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string anthropicPathExtension(const Url& imageURL)
+{
+    const std::string name = imageURL.lastPathComponent();
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return {};
+    return name.substr(dot + 1);
+}
+
+/// Content first; the extension only when the content is not recognised.
+std::optional<std::string> anthropicMediaType(const images::Bytes& bytes, const Url& imageURL)
+{
+    const ImageContainerType container = images::containerType(bytes);
+    if (container != ImageContainerType::unknown) return supportedMediaType(container);
+    return supportedMediaType(std::string_view(anthropicPathExtension(imageURL)));
+}
+
+std::optional<PixelSize> anthropicImageDimensions(const images::Bytes& bytes)
+{
+    auto size = images::pixelSize(bytes);
+    if (!size || size->width <= 0 || size->height <= 0) return std::nullopt;
+    return size;
+}
+
+/// The photos' own bytes when every one of them may go as it is.
+std::optional<std::vector<AnthropicPreparedImagePayload>> anthropicOriginalPayloadsIfUsable(
+    const std::vector<Url>& imageURLs)
+{
+    const int count = static_cast<int>(imageURLs.size());
+    const int sideLimit = imageURLs.size() > anthropicManyPhotosThreshold ? 2000 : 8000;
+    std::vector<AnthropicPreparedImagePayload> payloads;
+    payloads.reserve(imageURLs.size());
+    for (const Url& imageURL : imageURLs) {
+        std::optional<images::Bytes> bytes = anthropicReadPhoto(imageURL);
+        if (!bytes) return std::nullopt;
+        std::optional<std::string> mediaType = anthropicMediaType(*bytes, imageURL);
+        if (!mediaType || !fitsSingleImageBudget(bytes->size())) return std::nullopt;
+        const auto size = anthropicImageDimensions(*bytes);
+        if (!size || size->width > sideLimit || size->height > sideLimit) return std::nullopt;
+        if (!fitsNativeImageGeometry(size->width, size->height, count)) return std::nullopt;
+        payloads.push_back({std::move(*mediaType), std::move(*bytes), 1});
+    }
+    return payloads;
+}
+
+/// The long side a photo is scaled to: the limit, or less when the photo's
+/// own shape reaches the tile limits first.
+int anthropicTargetLongEdge(const std::optional<PixelSize>& size, int maxLongEdge, int imageCount)
+{
+    if (!size) return maxLongEdge;
+    const PixelSize fitted = resizedNativeSize(size->width, size->height, imageCount);
+    return std::max(1, std::min(std::max(fitted.width, fitted.height), maxLongEdge));
+}
+
+/// The photo upright, scaled down to the limit, as JPEG; none when it cannot
+/// be decoded or encoded.
+std::optional<images::Bytes> anthropicDownsampledJpeg(const images::Bytes& bytes, int maxLongEdge, int imageCount,
+                                                      double quality)
+{
+    const auto size = anthropicImageDimensions(bytes);
+    try {
+        return images::thumbnailJpeg(bytes, anthropicTargetLongEdge(size, maxLongEdge, imageCount), quality);
+    } catch (const std::exception&) {
+        // Without a thumbnail the full image will do, but only when it fits as it is.
+    }
+    if (!size || !fitsNativeImageGeometry(size->width, size->height, imageCount)) return std::nullopt;
+    try {
+        return PortableImageGraphics::jpegData(images::decode(bytes), quality);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<RgbaImage> anthropicDownsampledImage(const images::Bytes& bytes, int maxLongEdge, int imageCount)
+{
+    const auto size = anthropicImageDimensions(bytes);
+    try {
+        return images::thumbnail(bytes, anthropicTargetLongEdge(size, maxLongEdge, imageCount));
+    } catch (const std::exception&) {
+    }
+    if (!size || !fitsNativeImageGeometry(size->width, size->height, imageCount)) return std::nullopt;
+    try {
+        return images::decode(bytes);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+/// Each photo re-encoded at the profile; none when one of them is too large.
+std::optional<std::vector<AnthropicPreparedImagePayload>> anthropicReencodedPayloads(const std::vector<Url>& imageURLs,
+                                                                                     const EncodingProfile& profile)
+{
+    const int count = static_cast<int>(imageURLs.size());
+    std::vector<AnthropicPreparedImagePayload> payloads;
+    payloads.reserve(imageURLs.size());
+    for (const Url& imageURL : imageURLs) {
+        const std::optional<images::Bytes> bytes = anthropicReadPhoto(imageURL);
+        if (!bytes || bytes->empty()) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
+        std::optional<images::Bytes> jpeg =
+            anthropicDownsampledJpeg(*bytes, profile.maxLongEdge, count, profile.compressionFactor);
+        if (!jpeg || jpeg->empty()) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
+        if (!fitsSingleImageBudget(jpeg->size())) return std::nullopt;
+        payloads.push_back({"image/jpeg", std::move(*jpeg), 1});
+    }
+    return payloads;
+}
+
+std::vector<std::vector<Url>> anthropicChunked(const std::vector<Url>& items, int size)
+{
+    std::vector<std::vector<Url>> groups;
+    if (items.empty()) return groups;
+    if (size < 1) return {items};
+    for (std::size_t start = 0; start < items.size(); start += static_cast<std::size_t>(size)) {
+        const std::size_t end = std::min(items.size(), start + static_cast<std::size_t>(size));
+        groups.emplace_back(items.begin() + static_cast<std::ptrdiff_t>(start),
+                            items.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    return groups;
+}
+
+/// One white square grid of the group's photos as JPEG; empty for an empty
+/// group or a profile whose cells have no room.
+images::Bytes anthropicCompositeJPEGData(const std::vector<Url>& group, const CompositeProfile& profile)
+{
+    if (group.empty()) return {};
+    const int n = static_cast<int>(group.size());
+    const int columns = std::max(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))), 1);
+    const int rows = std::max((n + columns - 1) / columns, 1);
+    const double edge = profile.canvasEdge;
+    const double padding = profile.tilePadding;
+    const double cellWidth = std::floor((edge - padding * (columns + 1)) / columns);
+    const double cellHeight = std::floor((edge - padding * (rows + 1)) / rows);
+    if (cellWidth <= 0 || cellHeight <= 0) return {};
+
+    std::optional<RgbaCanvas> canvas =
+        PortableImageGraphics::makeBitmapContext(profile.canvasEdge, profile.canvasEdge, 0xFFFFFFFFu);
+    if (!canvas) throw OpenAIItemIdentifierError::requestFailed(-1, "Failed to allocate Anthropic composite bitmap.");
+
+    const int limit = std::max(static_cast<int>(std::floor(std::min(cellWidth, cellHeight))), 1);
+    for (int i = 0; i < n; ++i) {
+        const Url& imageURL = group[static_cast<std::size_t>(i)];
+        std::optional<RgbaImage> image;
+        if (const auto bytes = anthropicReadPhoto(imageURL); bytes && !bytes->empty()) {
+            image = anthropicDownsampledImage(*bytes, limit, 1);
+        }
+        if (!image || image->isEmpty()) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
+
+        const int row = i / columns;
+        const int column = i % columns;
+        const double cellX = padding + (padding + cellWidth) * column;
+        const double cellY = padding + (padding + cellHeight) * row;
+        const double scale = std::min(cellWidth / image->width, cellHeight / image->height);
+        const double width = image->width * scale;
+        const double height = image->height * scale;
+        const double x = cellX + (cellWidth - width) / 2;
+        const double y = cellY + (cellHeight - height) / 2;
+        // The canvas is measured from its top-left corner, so no flip is needed.
+        try {
+            canvas->draw(*image, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                         static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+        } catch (const std::exception&) {
+            throw OpenAIItemIdentifierError::invalidImageData(imageURL);
+        }
+    }
+
+    std::optional<images::Bytes> jpeg = PortableImageGraphics::jpegData(canvas->image(), profile.compressionFactor);
+    if (!jpeg || jpeg->empty()) throw OpenAIItemIdentifierError::requestFailed(-1, "Failed to encode Anthropic composite JPEG.");
+    return std::move(*jpeg);
+}
+
+} // namespace
+
+std::vector<AnthropicPreparedImagePayload> prepare(const std::vector<Url>& imageURLs)
+{
+    if (imageURLs.empty()) return {};
+
+    // More photos than images a request may carry: neither the photos as they
+    // are nor one image per photo can fit, so only composites are tried.
+    if (imageURLs.size() <= maxPayloadImagesPerRequest) {
+        if (auto originals = anthropicOriginalPayloadsIfUsable(imageURLs); originals && fitsRequestBudget(*originals)) {
+            return std::move(*originals);
+        }
+        for (const EncodingProfile& profile : encodingProfiles) {
+            if (auto payloads = anthropicReencodedPayloads(imageURLs, profile); payloads && fitsRequestBudget(*payloads)) {
+                return std::move(*payloads);
+            }
+        }
+    }
+    for (const CompositeProfile& profile : compositeProfiles) {
+        if (auto payloads = compositePayloadsIfUsable(imageURLs, profile); payloads && fitsRequestBudget(*payloads)) {
+            return std::move(*payloads);
+        }
+    }
+    throw OpenAIItemIdentifierError::requestFailed(
+        -1, "Anthropic image payload remains too large after automatic resizing and composite packing. Reduce source "
+            "image sizes.");
+}
+
+bool fitsRequestBudget(const std::vector<AnthropicPreparedImagePayload>& payloads)
+{
+    if (payloads.size() > maxPayloadImagesPerRequest) return false;
+    for (const auto& payload : payloads) {
+        if (!fitsSingleImageBudget(payload.data.size())) return false;
+    }
+    return estimatedRequestBytes(payloads) <= maxEstimatedRequestBytes;
+}
+
+std::size_t estimatedRequestBytes(const std::vector<AnthropicPreparedImagePayload>& payloads)
+{
+    std::size_t total = anthropicRequestOverheadBytes;
+    for (const auto& payload : payloads) {
+        total += crypto::base64EncodedLength(payload.data.size()) + anthropicPerImageOverheadBytes;
+    }
+    return total;
+}
+
+bool fitsSingleImageBudget(std::size_t byteCount)
+{
+    return byteCount > 0 && crypto::base64EncodedLength(byteCount) <= maxSingleImageBase64Bytes;
+}
+
+bool fitsNativeImageGeometry(int width, int height, int imageCount)
+{
+    const long long limit = anthropicGridLimit(imageCount);
+    const long long columns = (std::max(width, 1) + anthropicTileSide - 1LL) / anthropicTileSide;
+    const long long rows = (std::max(height, 1) + anthropicTileSide - 1LL) / anthropicTileSide;
+    return columns * anthropicTileSide <= limit && rows * anthropicTileSide <= limit &&
+           columns * rows <= anthropicMaxTileCount;
+}
+
+PixelSize resizedNativeSize(int width, int height, int imageCount)
+{
+    if (width < 1 || height < 1) return {std::max(width, 1), std::max(height, 1)};
+    if (fitsNativeImageGeometry(width, height, imageCount)) return {width, height};
+    if (height > width) {
+        const PixelSize swapped = resizedNativeSize(height, width, imageCount);
+        return {swapped.height, swapped.width};
+    }
+    const double ratio = static_cast<double>(width) / height;
+    const auto heightFor = [&](int longEdge) { return std::max(static_cast<int>(std::lround(longEdge / ratio)), 1); };
+    int low = 1;
+    int high = width;
+    while (low + 1 < high) {
+        const int mid = low + (high - low) / 2;
+        if (fitsNativeImageGeometry(mid, heightFor(mid), imageCount)) {
+            low = mid;
+        } else {
+            high = mid;
+        }
+    }
+    return {low, heightFor(low)};
+}
+
+std::optional<std::vector<AnthropicPreparedImagePayload>> compositePayloadsIfUsable(const std::vector<Url>& imageURLs,
+                                                                                    const CompositeProfile& profile)
+{
+    std::vector<AnthropicPreparedImagePayload> payloads;
+    for (const std::vector<Url>& group : anthropicChunked(imageURLs, profile.maxImagesPerComposite)) {
+        images::Bytes jpeg = anthropicCompositeJPEGData(group, profile);
+        if (jpeg.empty() || !fitsSingleImageBudget(jpeg.size())) return std::nullopt;
+        payloads.push_back({"image/jpeg", std::move(jpeg), static_cast<int>(group.size())});
+    }
+    return payloads;
+}
+
+std::optional<std::string> supportedMediaType(ImageContainerType containerType)
+{
+    switch (containerType) {
+    case ImageContainerType::jpeg: return "image/jpeg";
+    case ImageContainerType::png: return "image/png";
+    case ImageContainerType::gif: return "image/gif";
+    case ImageContainerType::webp: return "image/webp";
+    default: return std::nullopt;
+    }
+}
+
+std::optional<std::string> supportedMediaType(std::string_view pathExtension)
+{
+    const std::string extension = text::lowercased(pathExtension);
+    if (extension == "jpg" || extension == "jpeg") return "image/jpeg";
+    if (extension == "png") return "image/png";
+    if (extension == "gif") return "image/gif";
+    if (extension == "webp") return "image/webp";
+    return std::nullopt;
+}
+
+} // namespace AnthropicImagePayloadPreparer
+} // namespace quendral

@@ -1,0 +1,108 @@
+#pragma once
+// Fits the photos of one Anthropic request into what the Messages interface
+// accepts: at most 600 images, at most 10,485,760 characters of Base64 per
+// image, an estimated request of at most 31,457,280 bytes, and every image
+// within the 28-pixel tile geometry. Three stages, the first that fits wins:
+// the photos' own bytes; each photo re-encoded as JPEG down a ladder of 12
+// profiles; the photos packed into white composite grids, 6 profiles. Only one
+// decoded photo is held at a time.
+//
+// A photo's media type comes from its content; its extension counts only when
+// the content is not recognised, so a HEIC photo named ".jpg" is converted
+// rather than sent labelled as JPEG.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "QuendralFoundation/Images.h"
+#include "QuendralFoundation/Url.h"
+
+namespace quendral {
+
+struct AnthropicPreparedImagePayload {
+    std::string mediaType;          ///< "image/jpeg", "image/png", "image/gif" or "image/webp"
+    std::vector<std::uint8_t> data; ///< a photo file itself, or a JPEG made from one or more photos
+    int sourceImageCount = 1;       ///< photos the image shows: 1, or how many a composite holds
+
+    /// Standard Base64 without line breaks.
+    std::string base64Data() const;
+
+    friend bool operator==(const AnthropicPreparedImagePayload&, const AnthropicPreparedImagePayload&) = default;
+};
+
+namespace AnthropicImagePayloadPreparer {
+
+struct EncodingProfile {
+    int maxLongEdge = 0;
+    double compressionFactor = 0; ///< JPEG quality, 0 to 1
+    friend bool operator==(const EncodingProfile&, const EncodingProfile&) = default;
+};
+
+struct CompositeProfile {
+    int canvasEdge = 0; ///< side of the square canvas in pixels
+    double compressionFactor = 0;
+    int maxImagesPerComposite = 0;
+    double tilePadding = 0; ///< white pixels around and between cells
+    friend bool operator==(const CompositeProfile&, const CompositeProfile&) = default;
+};
+
+inline constexpr std::size_t maxSingleImageBase64Bytes = 10485760;
+inline constexpr std::size_t maxEstimatedRequestBytes = 31457280;
+inline constexpr std::size_t maxPayloadImagesPerRequest = 600;
+
+/// The re-encoding ladder, tried in this order (the quality rises again at step 7).
+inline constexpr std::array<EncodingProfile, 12> encodingProfiles = {{
+    {2576, 0.84}, {2240, 0.82}, {2000, 0.80}, {1932, 0.78}, {1792, 0.76}, {1568, 0.74},
+    {1400, 0.78}, {1280, 0.74}, {1152, 0.70}, {1024, 0.66}, {896, 0.60},  {768, 0.55},
+}};
+
+inline constexpr std::array<CompositeProfile, 6> compositeProfiles = {{
+    {1932, 0.80, 16, 12},
+    {1792, 0.78, 25, 10},
+    {1568, 0.76, 36, 8},
+    {1400, 0.72, 36, 8},
+    {1280, 0.68, 49, 6},
+    {1152, 0.64, 64, 6},
+}};
+
+/// The payloads, in photo order (composites in group order). An empty list
+/// gives an empty list. Throws the shared error: invalidImageData naming a
+/// photo that cannot be read, decoded or encoded; requestFailed (-1) when a
+/// composite cannot be drawn or encoded, or when nothing fits ("Anthropic image
+/// payload remains too large after automatic resizing and composite packing.
+/// Reduce source image sizes.").
+std::vector<AnthropicPreparedImagePayload> prepare(const std::vector<Url>& imageURLs);
+
+/// At most 600 payloads, each within the single-image budget, and an
+/// estimate within 31,457,280 bytes. An empty list fits.
+bool fitsRequestBudget(const std::vector<AnthropicPreparedImagePayload>& payloads);
+/// 65,536 plus, per payload, its Base64 length plus 512.
+std::size_t estimatedRequestBytes(const std::vector<AnthropicPreparedImagePayload>& payloads);
+/// 1 to 7,864,320 bytes (a Base64 text of at most 10,485,760 characters).
+bool fitsSingleImageBudget(std::size_t byteCount);
+/// Both sides, rounded up to 28-pixel tiles, within 2576 pixels (2000 when the
+/// request has more than 20 photos), and at most 4784 tiles.
+bool fitsNativeImageGeometry(int width, int height, int imageCount);
+/// The largest size of the same shape that fits the geometry; a fitting size
+/// is kept. A 4032 × 3024 photo becomes 2212 × 1659 (1988 × 1491 among more
+/// than 20 photos).
+PixelSize resizedNativeSize(int width, int height, int imageCount);
+
+/// The photos packed `maxImagesPerComposite` to a grid; none when a composite
+/// is empty or too large.
+std::optional<std::vector<AnthropicPreparedImagePayload>> compositePayloadsIfUsable(const std::vector<Url>& imageURLs,
+                                                                                    const CompositeProfile& profile);
+
+/// "image/jpeg", "image/png", "image/gif" or "image/webp" for content of those
+/// kinds; none for any other content, HEIC, BMP and TIFF included.
+std::optional<std::string> supportedMediaType(ImageContainerType containerType);
+/// "jpg" and "jpeg", "png", "gif", "webp", in any letter case; none otherwise.
+std::optional<std::string> supportedMediaType(std::string_view pathExtension);
+
+} // namespace AnthropicImagePayloadPreparer
+} // namespace quendral

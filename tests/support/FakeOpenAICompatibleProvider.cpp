@@ -1,0 +1,119 @@
+#include "support/FakeOpenAICompatibleProvider.h"
+
+namespace quendral::test {
+
+namespace {
+
+using nlohmann::json;
+
+std::string openAIRoute(const RecordedRequest& request)
+{
+    if (request.method == "POST" && request.path == "/v1/chat/completions") return "chat";
+    if (request.method == "GET" && request.path == "/v1/models") return "models";
+    return {};
+}
+
+} // namespace
+
+FakeOpenAICompatibleProvider::FakeOpenAICompatibleProvider(Flavor flavor)
+    : FakeAIProviderServer(openAIRoute), flavor_(flavor)
+{
+    setDefaultAnswer("chat", [this](const RecordedRequest&) { return completion("OK"); });
+    setDefaultAnswer("models", [this](const RecordedRequest&) {
+        return flavor_ == Flavor::moonshot ? modelList({"kimi-k3", "kimi-k2-turbo-preview", "moonshot-v1-8k"})
+                                           : modelList({"gpt-5.6-terra", "gpt-5.6-luna", "gpt-4o", "o3"});
+    });
+}
+
+void FakeOpenAICompatibleProvider::acceptOnlyKey(std::string key)
+{
+    const std::lock_guard lock(keyMutex_);
+    acceptedKey_ = std::move(key);
+}
+
+ScriptedResponse FakeOpenAICompatibleProvider::completion(const std::string& content, Usage usage,
+                                                          const std::string& finishReason) const
+{
+    json answer = json::parse(completionWithChoices({content}, usage).body);
+    answer["choices"][0]["finish_reason"] = finishReason;
+    return ScriptedResponse::json(answer.dump());
+}
+
+ScriptedResponse FakeOpenAICompatibleProvider::completionWithChoices(const std::vector<std::string>& contents,
+                                                                     Usage usage) const
+{
+    json choices = json::array();
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        json message = {{"role", "assistant"}, {"content", contents[i]}};
+        if (flavor_ == Flavor::openAI) message["refusal"] = nullptr;
+        choices.push_back({{"index", i}, {"message", message}, {"logprobs", nullptr}, {"finish_reason", "stop"}});
+    }
+    json usageBlock = {{"prompt_tokens", usage.promptTokens},
+                       {"completion_tokens", usage.completionTokens},
+                       {"total_tokens", usage.promptTokens + usage.completionTokens}};
+    if (flavor_ == Flavor::moonshot) {
+        if (usage.cachedTokens) usageBlock["cached_tokens"] = *usage.cachedTokens;
+    } else {
+        usageBlock["prompt_tokens_details"] = {{"cached_tokens", usage.cachedTokens.value_or(0)}, {"audio_tokens", 0}};
+        usageBlock["completion_tokens_details"] = {{"reasoning_tokens", usage.reasoningTokens.value_or(0)},
+                                                   {"audio_tokens", 0},
+                                                   {"accepted_prediction_tokens", 0},
+                                                   {"rejected_prediction_tokens", 0}};
+    }
+    const json answer = {{"id", "chatcmpl-fake0001"},
+                         {"object", "chat.completion"},
+                         {"created", 1767225600},
+                         {"model", flavor_ == Flavor::moonshot ? "kimi-k3" : "gpt-5.6-terra"},
+                         {"choices", choices},
+                         {"usage", usageBlock},
+                         {"system_fingerprint", "fp_fake"}};
+    return ScriptedResponse::json(answer.dump());
+}
+
+ScriptedResponse FakeOpenAICompatibleProvider::truncatedBlankAnswer(Usage usage) const
+{
+    return completion("   ", usage, "length");
+}
+
+ScriptedResponse FakeOpenAICompatibleProvider::modelList(const std::vector<std::string>& ids) const
+{
+    json data = json::array();
+    for (const auto& id : ids) {
+        data.push_back({{"id", id},
+                        {"object", "model"},
+                        {"created", 1767225600},
+                        {"owned_by", flavor_ == Flavor::moonshot ? "moonshot" : "system"}});
+    }
+    return ScriptedResponse::json(json{{"object", "list"}, {"data", data}}.dump());
+}
+
+ScriptedResponse FakeOpenAICompatibleProvider::unauthorized() const
+{
+    if (flavor_ == Flavor::moonshot) {
+        return ScriptedResponse::json(
+            R"({"error":{"message":"Invalid Authentication","type":"invalid_authentication_error"}})", 401);
+    }
+    return ScriptedResponse::json(
+        R"({"error":{"message":"Incorrect API key provided: sk-wr***ng. You can find your API key at https://platform.openai.com/account/api-keys.","type":"invalid_request_error","param":null,"code":"invalid_api_key"}})",
+        401);
+}
+
+ScriptedResponse FakeOpenAICompatibleProvider::rateLimited(int retryAfterSeconds) const
+{
+    const char* body =
+        flavor_ == Flavor::moonshot
+            ? R"({"error":{"message":"Your account org-fake request reached organization max RPM: 3, please try again after 1 seconds","type":"rate_limit_reached_error"}})"
+            : R"({"error":{"message":"Rate limit reached for gpt-5.6-terra in organization org-fake on requests per min (RPM): Limit 500, Used 500, Requested 1.","type":"requests","param":null,"code":"rate_limit_exceeded"}})";
+    return ScriptedResponse::json(body, 429).withHeader("Retry-After", std::to_string(retryAfterSeconds));
+}
+
+std::optional<ScriptedResponse> FakeOpenAICompatibleProvider::refusal(const RecordedRequest& request) const
+{
+    const std::lock_guard lock(keyMutex_);
+    const auto authorization = request.header("Authorization");
+    if (!authorization || authorization->rfind("Bearer ", 0) != 0) return unauthorized();
+    if (acceptedKey_ && *authorization != "Bearer " + *acceptedKey_) return unauthorized();
+    return std::nullopt;
+}
+
+} // namespace quendral::test
