@@ -177,14 +177,7 @@ void from_json(const Json& json, MappingTaskResponse& value)
 template <class Answer>
 Answer decodedMappingAnswer(const std::vector<std::uint8_t>& body)
 {
-    const std::string failure = std::string(mappingEndpointLabel) + " response decode failed: ";
-    const auto json = tryParseJson(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
-    if (!json) throw OpenAIItemIdentifierError::requestFailed(-1, failure + "the answer is not JSON.");
-    try {
-        return json->get<Answer>();
-    } catch (const std::exception& error) {
-        throw OpenAIItemIdentifierError::requestFailed(-1, failure + error.what());
-    }
+    return EbayRequestRuntimeCoordinator::decodeResponse<Answer>(body, mappingEndpointLabel);
 }
 
 // ---------------------------------------------------------------------------
@@ -389,7 +382,7 @@ std::optional<EbayInventoryMappingRecommendation> fetchRecommendation(const Fetc
     const GraphQLTarget target{
         request.graphQLBaseURL.isEmpty() ? graphQLBaseURL(request.environment) : request.graphQLBaseURL, marketplaceID,
         token};
-    const RequestLogger* logger = request.requestLogger ? &*request.requestLogger : nullptr;
+    const EbayRequestLogger& logger = request.requestLogger;
 
     const auto start = decodedMappingAnswer<MappingStartResponse>(
         dependencies.performRequest(startRequest(product, target), "eBay Inventory Mapping start request failed", logger));

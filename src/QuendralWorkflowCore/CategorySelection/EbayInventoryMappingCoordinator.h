@@ -21,6 +21,7 @@
 #include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Url.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryRecommendationModels.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeCoordinator.h"
 
 namespace quendral::EbayInventoryMappingCoordinator {
 
@@ -46,9 +47,6 @@ struct Request {
     friend bool operator==(const Request&, const Request&) = default;
 };
 
-/// Receives the request runner's log lines.
-using RequestLogger = std::function<void(const std::string& line)>;
-
 /// What resolving the seller's user token takes.
 struct UserTokenRequest {
     EbayEnvironment environment = EbayEnvironment::production;
@@ -62,11 +60,8 @@ struct UserTokenRequest {
 /// The effects the application fills in.
 struct Dependencies {
     std::function<std::string(const UserTokenRequest& request)> resolveUserAccessToken;
-    /// Sends one request through the shared eBay request runner; returns the
-    /// body of a 2xx answer, throws otherwise.
-    std::function<std::vector<std::uint8_t>(const HttpRequest& request, const std::string& errorPrefix,
-                                            const RequestLogger* requestLogger)>
-        performRequest;
+    /// The request runner (EbayRequestRuntimeCoordinator::makePerformRequest).
+    EbayPerformRequest performRequest;
     /// Waits between polls. Empty: a real wait that ends with
     /// CancellationError when the request's cancellation token fires.
     SleepFunction sleep{};
@@ -81,7 +76,7 @@ struct FetchRequest {
     std::string refreshToken{};
     /// The granted scopes, separated by white space; empty when not recorded.
     std::string scopes{};
-    std::optional<RequestLogger> requestLogger{};
+    EbayRequestLogger requestLogger{};
     /// Tested before every wait; a cancelled token ends the call with CancellationError.
     std::optional<CancellationToken> cancellation{};
     /// The GraphQL origin; empty: the environment's.

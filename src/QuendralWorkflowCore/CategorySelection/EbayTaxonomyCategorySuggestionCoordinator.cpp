@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
-#include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayTaxonomyTransportModels.h"
 
@@ -13,18 +12,6 @@ namespace {
 
 constexpr std::size_t suggestionQueryCut = 350;
 constexpr std::string_view suggestionEndpointLabel = "eBay category suggestions";
-
-EbayTaxonomyCategorySuggestionsResponse decodedSuggestions(const std::vector<std::uint8_t>& body)
-{
-    const std::string failure = std::string(suggestionEndpointLabel) + " response decode failed: ";
-    const auto json = tryParseJson(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
-    if (!json) throw OpenAIItemIdentifierError::requestFailed(-1, failure + "the answer is not JSON.");
-    try {
-        return json->get<EbayTaxonomyCategorySuggestionsResponse>();
-    } catch (const std::exception& error) {
-        throw OpenAIItemIdentifierError::requestFailed(-1, failure + error.what());
-    }
-}
 
 std::string normalizedSuggestionPath(const std::vector<std::string>& ancestorNames, const std::string& categoryName)
 {
@@ -47,28 +34,25 @@ std::vector<EbayTaxonomyCategoryRecommendation> fetchSuggestions(const Suggestio
                                                        "eBay Taxonomy suggestions require a query and category tree ID.");
     }
     // The tree id is one escaped path segment; "." and ".." would move the path.
-    if (treeID == "." || treeID == "..") {
-        throw OpenAIItemIdentifierError::requestFailed(-1, "Unable to create the eBay Taxonomy suggestions URL.");
-    }
+    const std::string treeSegment = EbayRequestRuntimeCoordinator::requiredPathSegment(treeID, "The eBay category tree ID");
 
     const std::string token =
         dependencies.resolveApplicationAccessToken(request.environment, request.appID, request.clientSecret);
 
-    const Url base = request.apiBaseURL.isEmpty() ? apiBaseURL(request.environment) : request.apiBaseURL;
-    const Url address = Url::compose(base, {"commerce", "taxonomy", "v1", "category_tree", treeID, "get_category_suggestions"},
-                                     {{"q", text::graphemePrefix(query, suggestionQueryCut)}});
-    if (address.isEmpty() || !Url::parse(address.string())) {
-        throw OpenAIItemIdentifierError::requestFailed(-1, "Unable to create the eBay Taxonomy suggestions URL.");
-    }
+    const auto base = Url::parse(dependencies.addresses.apiBaseURL(request.environment).string() +
+                                 "/commerce/taxonomy/v1/category_tree/" + treeSegment + "/get_category_suggestions");
+    if (!base) throw OpenAIItemIdentifierError::requestFailed(-1, "Unable to create the eBay Taxonomy suggestions URL.");
+    const Url address = base->withQueryItems({{"q", text::graphemePrefix(query, suggestionQueryCut)}});
 
     HttpRequest httpRequest;
     httpRequest.method = "GET";
     httpRequest.url = address.string();
     httpRequest.timeout = std::chrono::seconds(60);
     httpRequest.headers = {{"Authorization", "Bearer " + token}, {"Accept", "application/json"}};
-    const auto body = dependencies.performRequest(httpRequest, "eBay category suggestions request failed",
-                                                  request.requestLogger ? &*request.requestLogger : nullptr);
-    const EbayTaxonomyCategorySuggestionsResponse response = decodedSuggestions(body);
+    const auto body =
+        dependencies.performRequest(httpRequest, "eBay category suggestions request failed", request.requestLogger);
+    const auto response =
+        EbayRequestRuntimeCoordinator::decodeResponse<EbayTaxonomyCategorySuggestionsResponse>(body, suggestionEndpointLabel);
 
     std::vector<EbayTaxonomyCategoryRecommendation> recommendations;
     for (std::size_t position = 0; position < response.categorySuggestions.size(); ++position) {

@@ -10,24 +10,20 @@
 #include <vector>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
-#include "QuendralFoundation/Http.h"
-#include "QuendralFoundation/Url.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryRecommendationModels.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeCoordinator.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayServiceAddresses.h"
 
 namespace quendral::EbayTaxonomyCategorySuggestionCoordinator {
-
-/// Receives the request runner's log lines.
-using RequestLogger = std::function<void(const std::string& line)>;
 
 /// The effects the application fills in: the application token and the shared
 /// eBay request runner (retries, logging, error wording).
 struct Dependencies {
     std::function<std::string(EbayEnvironment environment, const std::string& appID, const std::string& clientSecret)>
         resolveApplicationAccessToken;
-    /// Sends one request; returns the body of a 2xx answer, throws otherwise.
-    std::function<std::vector<std::uint8_t>(const HttpRequest& request, const std::string& errorPrefix,
-                                            const RequestLogger* requestLogger)>
-        performRequest;
+    /// The request runner (EbayRequestRuntimeCoordinator::makePerformRequest).
+    EbayPerformRequest performRequest;
+    EbayServiceAddresses addresses{};
 };
 
 struct SuggestionRequest {
@@ -37,16 +33,15 @@ struct SuggestionRequest {
     EbayEnvironment environment = EbayEnvironment::production;
     std::string appID{};
     std::string clientSecret{};
-    std::optional<RequestLogger> requestLogger{};
-    /// The eBay REST origin; empty: the environment's (a build setting).
-    Url apiBaseURL{};
+    EbayRequestLogger requestLogger{};
 };
 
 /// eBay's suggestions in eBay's order, ranked by their position (suggestions
 /// without an id are skipped and leave a gap). Throws
 /// OpenAIItemIdentifierError::requestFailed(-1, ...) for a blank query or tree
 /// id, or a tree id that cannot stand in a path ("." or "..") before any token
-/// is fetched; token, transport and decoding errors pass through.
+/// is fetched; token and runner errors pass through, and an answer that does
+/// not decode is the runner's decode failure.
 std::vector<EbayTaxonomyCategoryRecommendation> fetchSuggestions(const SuggestionRequest& request,
                                                                  const Dependencies& dependencies);
 

@@ -104,6 +104,8 @@ TEST(EbayCategoryPolicyLibraryTest, TheShippedLibraryLoadsWithAllItsGuidanceWith
     EXPECT_FALSE(shared->usesFallbackLibrary());
     EXPECT_EQ(shared.get(), Library::shared().get()) << "loaded once, then shared";
     EXPECT_TRUE(logged.empty());
+    // The shared library outlives this test; leave it without a logger that points at `logged`.
+    Library::configureShared(resources);
 }
 
 TEST_F(EbayCategoryPolicyLibraryFolderTest, EveryFallbackIsLoggedOnceWithItsReason)
@@ -123,6 +125,7 @@ TEST_F(EbayCategoryPolicyLibraryFolderTest, EveryFallbackIsLoggedOnceWithItsReas
     EXPECT_FALSE(Library::shared()->usesFallbackLibrary());
     EXPECT_EQ(Library::shared()->document.schemaVersion, 7);
     EXPECT_EQ(logged.size(), 1U);
+    Library::configureShared(root);
 }
 
 TEST_F(EbayCategoryPolicyLibraryFolderTest, FilesAreFoundInTheirFolderOrAtTheTopOfTheResources)

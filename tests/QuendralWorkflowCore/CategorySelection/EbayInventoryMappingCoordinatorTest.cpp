@@ -4,7 +4,9 @@
 
 #include <deque>
 
-#include "support/LoopbackHttpServer.h"
+#include <mutex>
+
+#include "support/FakeEbayService.h"
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Json.h"
 
@@ -40,8 +42,29 @@ Json preview(std::string categoryID, std::vector<std::string> ancestors, std::st
     return made;
 }
 
+/// The real request runner, without waits between attempts, against the fake eBay.
+EbayPerformRequest mappingRunner()
+{
+    auto runner = EbayRequestRuntimeCoordinator::Dependencies::live();
+    runner.sleep = [](std::chrono::duration<double>) {};
+    return EbayRequestRuntimeCoordinator::makePerformRequest(runner);
+}
+
 class EbayInventoryMappingTest : public ::testing::Test {
 protected:
+    EbayInventoryMappingTest()
+    {
+        // Answers the scripted bodies in order and fires the cancellation after the chosen request.
+        ebay.addRoute("POST", "/graphql", [this](const RecordedRequest&) {
+            std::lock_guard lock(mutex);
+            ++answered;
+            if (cancelAfterRequests && answered == *cancelAfterRequests) cancellation.cancel();
+            if (answers.empty()) return FakeEbayService::restErrors(500, {{2003, "no scripted answer"}});
+            std::string body = std::move(answers.front());
+            answers.pop_front();
+            return ScriptedResponse::json(std::move(body));
+        });
+    }
     M::Dependencies dependencies()
     {
         return {.resolveUserAccessToken =
@@ -50,20 +73,16 @@ protected:
                         return std::string("user-token");
                     },
                 .performRequest =
-                    [this](const HttpRequest& request, const std::string& prefix, const M::RequestLogger*) {
-                        sent.push_back(request);
+                    [this, runner = mappingRunner()](const HttpRequest& request, const std::string& prefix,
+                                                     const EbayRequestLogger& logger) {
                         prefixes.push_back(prefix);
-                        if (answers.empty()) throw std::runtime_error("no scripted answer");
-                        std::string body = std::move(answers.front());
-                        answers.pop_front();
-                        if (cancelAfterRequests && sent.size() == *cancelAfterRequests) cancellation.cancel();
-                        return std::vector<std::uint8_t>(body.begin(), body.end());
+                        return runner(request, prefix, logger);
                     },
                 .sleep = [this](std::chrono::duration<double> wait) { waits.push_back(wait.count()); }};
     }
     M::FetchRequest fetchRequest() const
     {
-        return {.item = item, .scopes = scopes, .cancellation = cancellation, .graphQLBaseURL = *Url::parse("https://graphql.test")};
+        return {.item = item, .scopes = scopes, .cancellation = cancellation, .graphQLBaseURL = ebay.origin()};
     }
     std::optional<EbayInventoryMappingRecommendation> fetch() { return M::fetchRecommendation(fetchRequest(), dependencies()); }
     std::string failure()
@@ -76,14 +95,24 @@ protected:
         }
         return "(no failure)";
     }
-    Json sentBody(std::size_t index) const { return parseJson(std::string(sent.at(index).body.begin(), sent.at(index).body.end())); }
+    std::vector<RecordedRequest> sent() const
+    {
+        auto all = ebay.requests("/graphql");
+        all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(sentBefore, all.size())));
+        return all;
+    }
+    void forgetSent() { sentBefore = ebay.requests("/graphql").size(); }
+    Json sentBody(std::size_t index) const { return parseJson(sent().at(index).body); }
 
+    FakeEbayService ebay;
     M::Request item{.marketplaceID = " ebay_us ", .title = "Vintage Lamp"};
     std::string scopes;
     CancellationToken cancellation;
+    std::mutex mutex;
+    std::size_t answered = 0;
+    std::size_t sentBefore = 0;
     std::optional<std::size_t> cancelAfterRequests;
     std::deque<std::string> answers;
-    std::vector<HttpRequest> sent;
     std::vector<std::string> prefixes;
     std::vector<std::string> tokenScopes;
     std::vector<double> waits;
@@ -102,7 +131,7 @@ TEST_F(EbayInventoryMappingTest, OnlyUsItemsWithThePermissionAreMapped)
     item.marketplaceID = "EBAY_US";
     scopes = "https://api.ebay.com/oauth/api_scope";
     EXPECT_EQ(fetch(), std::nullopt);
-    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(sent().empty());
     EXPECT_TRUE(tokenScopes.empty());
 }
 
@@ -134,7 +163,7 @@ TEST_F(EbayInventoryMappingTest, TheProductObjectKeepsItsLimits)
 
     item = {.marketplaceID = "EBAY_US", .aspectValuesByName = {{"Brand", "X"}}};
     EXPECT_EQ(failure(), "eBay Inventory Mapping requires a title, image, or GTIN.");
-    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(EbayInventoryMappingTest, APolledTaskGivesTheFirstPreviewsCategory)
@@ -152,7 +181,7 @@ TEST_F(EbayInventoryMappingTest, APolledTaskGivesTheFirstPreviewsCategory)
                                                   "eBay Inventory Mapping task request failed"}));
     EXPECT_EQ(tokenScopes, (std::vector<std::string>{scopes}));
     EXPECT_EQ(sentBody(1).at("variables"), (Json{{"input", {{"id", "task-1"}}}}));
-    EXPECT_EQ(sent.at(0).headers.at(3), (std::pair<std::string, std::string>{"X-EBAY-C-MARKETPLACE-ID", "EBAY_US"}));
+    EXPECT_EQ(sent().at(0).header("X-EBAY-C-MARKETPLACE-ID"), "EBAY_US");
 }
 
 TEST_F(EbayInventoryMappingTest, AResultInTheStartAnswerNeedsNoPolling)
@@ -175,12 +204,12 @@ TEST_F(EbayInventoryMappingTest, UnusableTasksEndWithoutARecommendation)
     EXPECT_EQ(fetch(), std::nullopt);
 
     // A completed task whose preview has no category is polled again, up to ten queries over 17 seconds.
-    sent.clear();
+    forgetSent();
     waits.clear();
     answers = {startAnswer()};
     for (int i = 0; i < 10; ++i) answers.push_back(taskAnswer("COMPLETED", Json::array({Json{{"mappingReferenceId", "x"}}})));
     EXPECT_EQ(fetch(), std::nullopt);
-    EXPECT_EQ(sent.size(), 11U);
+    EXPECT_EQ(sent().size(), 11U);
     EXPECT_EQ(waits, (std::vector<double>{1, 1, 1, 2, 2, 2, 2, 2, 2, 2}));
 }
 
@@ -203,50 +232,51 @@ TEST_F(EbayInventoryMappingTest, CancellingEndsTheCallWithACancellationError)
     answers = {startAnswer(), taskAnswer("IN_PROGRESS"), taskAnswer("IN_PROGRESS")};
     cancelAfterRequests = 2;
     EXPECT_THROW(fetch(), CancellationError);
-    EXPECT_EQ(sent.size(), 2U);
+    EXPECT_EQ(sent().size(), 2U);
 }
 
 TEST(EbayInventoryMappingWireTest, AnswersDecodeMemberByMember)
 {
     // Decoded through the client: a result without previews is polled again,
     // a preview without a reference id gives an empty one.
-    std::deque<std::string> answers = {
+    FakeEbayService ebay;
+    for (std::string body : std::vector<std::string>{
         startAnswer(),
         R"({"data": {"listingPreviewsCreationTaskById": {"listingPreviewsCreationTask": {"id": "t", "result": {"completionStatus": "COMPLETED"}}}}})",
         R"({"data": {"listingPreviewsCreationTaskById": {"listingPreviewsCreationTask": {"id": "t", "result": {"completionStatus": "COMPLETED", "listingPreviews": null}}}}})",
-        R"({"data": {"listingPreviewsCreationTaskById": {"listingPreviewsCreationTask": {"id": "t", "result": {"completionStatus": "COMPLETED", "listingPreviews": [{"category": {"categoryId": "5", "name": "Lamps", "ancestors": null}, "unknown": 1}]}}}}})"};
-    const M::Dependencies dependencies{
-        .resolveUserAccessToken = [](const M::UserTokenRequest&) { return std::string("t"); },
-        .performRequest =
-            [&](const HttpRequest&, const std::string&, const M::RequestLogger*) {
-                std::string body = answers.front();
-                answers.pop_front();
-                return std::vector<std::uint8_t>(body.begin(), body.end());
-            },
-        .sleep = [](std::chrono::duration<double>) {}};
-    EXPECT_EQ(M::fetchRecommendation({.item = {.marketplaceID = "EBAY_US", .title = "Lamp"}}, dependencies),
+        R"({"data": {"listingPreviewsCreationTaskById": {"listingPreviewsCreationTask": {"id": "t", "result": {"completionStatus": "COMPLETED", "listingPreviews": [{"category": {"categoryId": "5", "name": "Lamps", "ancestors": null}, "unknown": 1}]}}}}})"}) {
+        ebay.enqueue("POST", "/graphql", ScriptedResponse::json(std::move(body)));
+    }
+    const M::Dependencies dependencies{.resolveUserAccessToken = [](const M::UserTokenRequest&) { return std::string("t"); },
+                                       .performRequest = mappingRunner(),
+                                       .sleep = [](std::chrono::duration<double>) {}};
+    EXPECT_EQ(M::fetchRecommendation({.item = {.marketplaceID = "EBAY_US", .title = "Lamp"}, .graphQLBaseURL = ebay.origin()},
+                                     dependencies),
               (EbayInventoryMappingRecommendation{"5", "Lamps", "", "", {}}));
 }
 
 TEST(EbayInventoryMappingWireTest, BothDocumentsAndTheirHeadersReachTheServiceExactly)
 {
-    LoopbackHttpServer server;
-    server.enqueue(ScriptedResponse::json(startAnswer("task-9")));
-    server.enqueue(ScriptedResponse::json(taskAnswer("COMPLETED", Json::array({preview("15687", {"Clothing"}, "T-Shirts", "ref")}))));
-    CurlHttpClient client;
+    FakeEbayService ebay;
+    ebay.enqueue("POST", "/graphql", ScriptedResponse::json(startAnswer("task-9")));
+    ebay.enqueue("POST", "/graphql",
+                 ScriptedResponse::json(taskAnswer("COMPLETED", Json::array({preview("15687", {"Clothing"}, "T-Shirts", "ref")}))));
+    std::vector<std::string> lines;
     const M::Dependencies dependencies{
         .resolveUserAccessToken = [](const M::UserTokenRequest&) { return std::string("user-token"); },
-        .performRequest =
-            [&](const HttpRequest& request, const std::string&, const M::RequestLogger*) { return client.send(request).body; },
+        .performRequest = mappingRunner(),
         .sleep = [](std::chrono::duration<double>) {}};
     const auto recommendation = M::fetchRecommendation(
         {.item = {.marketplaceID = "ebay_us", .title = "Shirt", .imageURLs = {"https://i.test/a.jpg"}},
-         .graphQLBaseURL = *Url::parse(server.baseUrl())},
+         .requestLogger = [&lines](const std::string& line) { lines.push_back(line); },
+         .graphQLBaseURL = ebay.origin()},
         dependencies);
     EXPECT_EQ(recommendation, (EbayInventoryMappingRecommendation{"15687", "Clothing\\T-Shirts", "ref", "", {}}));
 
-    const auto requests = server.requests();
+    const auto requests = ebay.requests("/graphql");
     ASSERT_EQ(requests.size(), 2U);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "REQUEST 1/1: POST /graphql") << "the runner writes the log lines";
     const std::string start =
         "mutation StartListingPreviewsCreation($input: StartListingPreviewsCreationInput!) {\n"
         "  startListingPreviewsCreation(input: $input) {\n"

@@ -2,25 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/LoopbackHttpServer.h"
+#include "support/FakeEbayService.h"
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 
 namespace quendral {
 namespace {
 
 namespace T = EbayTaxonomyCategorySuggestionCoordinator;
-
-// Sends through libcurl and returns a 2xx body, as the shared eBay request
-// runner does for this client.
-std::vector<std::uint8_t> sendForTaxonomyTest(const HttpRequest& request, const std::string& errorPrefix)
-{
-    static CurlHttpClient client;
-    const HttpResponse response = client.send(request);
-    if (response.statusCode < 200 || response.statusCode > 299) {
-        throw OpenAIItemIdentifierError::requestFailed(response.statusCode, errorPrefix + ": " + response.bodyText());
-    }
-    return response.body;
-}
 
 class EbayTaxonomyCategorySuggestionTest : public ::testing::Test {
 protected:
@@ -31,18 +19,26 @@ protected:
                         tokenRequests.push_back(appID + "/" + secret);
                         return std::string("app-token");
                     },
-                .performRequest = [this](const HttpRequest& request, const std::string& prefix, const T::RequestLogger*) {
-                    prefixes.push_back(prefix);
-                    return sendForTaxonomyTest(request, prefix);
-                }};
+                .performRequest =
+                    [this, runner = EbayRequestRuntimeCoordinator::makePerformRequest(runnerDependencies())](
+                        const HttpRequest& request, const std::string& prefix, const EbayRequestLogger& logger) {
+                        prefixes.push_back(prefix);
+                        return runner(request, prefix, logger);
+                    },
+                .addresses = EbayServiceAddresses::allAt(ebay.origin())};
+    }
+    static EbayRequestRuntimeCoordinator::Dependencies runnerDependencies()
+    {
+        auto runner = EbayRequestRuntimeCoordinator::Dependencies::live();
+        runner.sleep = [](std::chrono::duration<double>) {};
+        return runner;
     }
     std::vector<EbayTaxonomyCategoryRecommendation> fetch(std::string query, std::string tree = "0")
     {
         return T::fetchSuggestions({.query = std::move(query),
                                     .categoryTreeID = std::move(tree),
                                     .appID = "app",
-                                    .clientSecret = "secret",
-                                    .apiBaseURL = *Url::parse(server.baseUrl())},
+                                    .clientSecret = "secret"},
                                    dependencies());
     }
     std::string failure(std::string query, std::string tree)
@@ -56,14 +52,20 @@ protected:
         return "(no failure)";
     }
 
-    LoopbackHttpServer server;
+    void answer(ScriptedResponse response)
+    {
+        ebay.enqueue("GET", "/commerce/taxonomy/v1/category_tree/0/get_category_suggestions", std::move(response));
+    }
+    std::size_t requestCount() const { return ebay.requests().size(); }
+
+    FakeEbayService ebay;
     std::vector<std::string> tokenRequests;
     std::vector<std::string> prefixes;
 };
 
 TEST_F(EbayTaxonomyCategorySuggestionTest, SuggestionsBecomeRankedRecommendations)
 {
-    server.enqueue(ScriptedResponse::json(R"({
+    answer(ScriptedResponse::json(R"({
         "categorySuggestions": [
           {"category": {"categoryId": " 15687 ", "categoryName": " T-Shirts "},
            "categoryTreeNodeAncestors": [
@@ -85,8 +87,8 @@ TEST_F(EbayTaxonomyCategorySuggestionTest, SuggestionsBecomeRankedRecommendation
                                    {"1", "Vintage \\ Shirts", 3},
                                    {"2", "Bare", 4}}));
 
-    ASSERT_EQ(server.requestCount(), 1U);
-    const RecordedRequest sent = server.requests().front();
+    ASSERT_EQ(requestCount(), 1U);
+    const RecordedRequest sent = ebay.requests().front();
     EXPECT_EQ(sent.method, "GET");
     EXPECT_EQ(sent.path, "/commerce/taxonomy/v1/category_tree/0/get_category_suggestions");
     EXPECT_EQ(sent.queryValue("q"), std::string(350, 'q'));
@@ -99,26 +101,28 @@ TEST_F(EbayTaxonomyCategorySuggestionTest, SuggestionsBecomeRankedRecommendation
 
 TEST_F(EbayTaxonomyCategorySuggestionTest, TheTreeIdIsOneEscapedPathSegment)
 {
-    server.enqueue(ScriptedResponse::json("{}"));
+    ebay.enqueue("GET", "/commerce/taxonomy/v1/category_tree/a%2Fb%3Fc/get_category_suggestions",
+                 ScriptedResponse::json("{}"));
     EXPECT_TRUE(fetch("lamp", "a/b?c").empty()) << "an answer without suggestions is an empty list";
-    EXPECT_EQ(server.requests().front().path, "/commerce/taxonomy/v1/category_tree/a%2Fb%3Fc/get_category_suggestions");
+    EXPECT_EQ(ebay.requests().front().path, "/commerce/taxonomy/v1/category_tree/a%2Fb%3Fc/get_category_suggestions");
 
-    EXPECT_EQ(failure("lamp", ".."), "Unable to create the eBay Taxonomy suggestions URL.");
-    EXPECT_EQ(failure("lamp", " . "), "Unable to create the eBay Taxonomy suggestions URL.");
+    const std::string refused = "The eBay category tree ID is missing or is not a usable identifier; nothing was sent to eBay.";
+    EXPECT_EQ(failure("lamp", ".."), refused);
+    EXPECT_EQ(failure("lamp", " . "), refused);
     EXPECT_EQ(failure("   ", "0"), "eBay Taxonomy suggestions require a query and category tree ID.");
     EXPECT_EQ(failure("lamp", " "), "eBay Taxonomy suggestions require a query and category tree ID.");
     EXPECT_TRUE(tokenRequests.size() == 1U) << "refused before any token is fetched";
-    EXPECT_EQ(server.requestCount(), 1U);
+    EXPECT_EQ(requestCount(), 1U);
 }
 
 TEST_F(EbayTaxonomyCategorySuggestionTest, FailuresOfTheCallPassThrough)
 {
-    server.enqueue(ScriptedResponse::json(R"({"categorySuggestions": [{"category": {"categoryName": "No id"}}]})"));
+    answer(ScriptedResponse::json(R"({"categorySuggestions": [{"category": {"categoryName": "No id"}}]})"));
     const std::string undecodable = failure("lamp", "0");
     EXPECT_TRUE(undecodable.starts_with("eBay category suggestions response decode failed: ")) << undecodable;
-    EXPECT_EQ(undecodable.find("No id"), std::string::npos) << "the answer is not quoted";
+    EXPECT_NE(undecodable.find("key=categoryId"), std::string::npos) << "the runner names the missing key";
 
-    server.enqueue(ScriptedResponse::json(R"({"errors": [{"message": "Invalid tree"}]})", 400));
+    answer(ScriptedResponse::json(R"({"errors": [{"message": "Invalid tree"}]})", 400));
     try {
         fetch("lamp");
         FAIL() << "no failure";

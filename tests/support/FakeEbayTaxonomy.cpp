@@ -1,0 +1,189 @@
+#include "FakeEbayTaxonomy.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/Text.h"
+
+namespace quendral {
+
+struct FakeEbayTaxonomy::State {
+    std::mutex mutex;
+    std::map<std::string, std::pair<std::string, std::string>> defaultTrees; // marketplace -> tree, version
+    std::map<std::string, std::string> trees;
+    std::map<std::pair<std::string, std::string>, std::string> aspects;
+    std::map<std::string, std::map<std::string, std::string>> conditionPolicies; // marketplace -> category -> policy
+    std::map<std::string, std::map<std::string, std::string>> returnPolicies;
+};
+
+namespace {
+
+bool fakeTaxonomyAuthorized(const RecordedRequest& request)
+{
+    const auto header = request.header("Authorization");
+    return header && text::startsWith(*header, "Bearer ") && header->size() > 7;
+}
+
+ScriptedResponse fakeTaxonomyUnauthorized()
+{
+    return FakeEbayService::restErrors(
+        401, {{1001, "Invalid access token",
+               "Invalid access token. Check the value of the Authorization HTTP request header.", "OAuth", "REQUEST"}});
+}
+
+std::string fakeTaxonomyQueryValue(const RecordedRequest& request, std::string_view name)
+{
+    return request.queryValue(name).value_or("");
+}
+
+// "categoryIds:{9355,1234}" gives its ids.
+std::vector<std::string> fakeFilterCategoryIDs(const std::string& filter)
+{
+    const auto open = filter.find("categoryIds:{");
+    const auto close = filter.rfind('}');
+    if (open == std::string::npos || close == std::string::npos || close < open) return {};
+    const std::string inside = filter.substr(open + 13, close - open - 13);
+    std::vector<std::string> ids;
+    for (auto& id : text::split(inside, ",")) {
+        if (!text::trimmed(id).empty()) ids.push_back(text::trimmed(id));
+    }
+    return ids;
+}
+
+} // namespace
+
+FakeEbayTaxonomy::FakeEbayTaxonomy(FakeEbayService& ebay) : ebay_(ebay), state_(std::make_shared<State>())
+{
+    auto state = state_;
+    ebay_.addRoute("GET", defaultTreePath(), [state](const RecordedRequest& request) {
+        if (!fakeTaxonomyAuthorized(request)) return fakeTaxonomyUnauthorized();
+        const std::string marketplace = fakeTaxonomyQueryValue(request, "marketplace_id");
+        std::lock_guard lock(state->mutex);
+        const auto found = state->defaultTrees.find(marketplace);
+        if (found == state->defaultTrees.end()) {
+            return FakeEbayService::restErrors(
+                400, {{62000, "Invalid value for the marketplace_id query parameter.", "", "API_TAXONOMY", "REQUEST"}});
+        }
+        return ScriptedResponse::json(
+            compact(Json{{"categoryTreeId", found->second.first}, {"categoryTreeVersion", found->second.second}}));
+    });
+}
+
+std::string FakeEbayTaxonomy::defaultTreePath()
+{
+    return "/commerce/taxonomy/v1/get_default_category_tree_id";
+}
+std::string FakeEbayTaxonomy::treePath(const std::string& treeID)
+{
+    return "/commerce/taxonomy/v1/category_tree/" + treeID;
+}
+std::string FakeEbayTaxonomy::aspectsPath(const std::string& treeID)
+{
+    return treePath(treeID) + "/get_item_aspects_for_category";
+}
+std::string FakeEbayTaxonomy::conditionPoliciesPath(const std::string& marketplaceID)
+{
+    return "/sell/metadata/v1/marketplace/" + marketplaceID + "/get_item_condition_policies";
+}
+std::string FakeEbayTaxonomy::returnPoliciesPath(const std::string& marketplaceID)
+{
+    return "/sell/metadata/v1/marketplace/" + marketplaceID + "/get_return_policies";
+}
+
+void FakeEbayTaxonomy::setDefaultTree(const std::string& marketplaceID, const std::string& treeID,
+                                      const std::string& version)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->defaultTrees[marketplaceID] = {treeID, version};
+}
+
+void FakeEbayTaxonomy::setTree(const std::string& treeID, std::string treeJson)
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->trees[treeID] = std::move(treeJson);
+    }
+    auto state = state_;
+    ebay_.addRoute("GET", treePath(treeID), [state, treeID](const RecordedRequest& request) {
+        if (!fakeTaxonomyAuthorized(request)) return fakeTaxonomyUnauthorized();
+        std::string body;
+        {
+            std::lock_guard lock(state->mutex);
+            body = state->trees[treeID];
+        }
+        auto answer = ScriptedResponse::json(std::move(body));
+        const auto accepted = request.header("Accept-Encoding");
+        return accepted && text::contains(*accepted, "gzip") ? std::move(answer).gzipped() : answer;
+    });
+}
+
+void FakeEbayTaxonomy::setItemAspects(const std::string& treeID, const std::string& categoryID, std::string aspectsJson)
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->aspects[{treeID, categoryID}] = std::move(aspectsJson);
+    }
+    auto state = state_;
+    ebay_.addRoute("GET", aspectsPath(treeID), [state, treeID](const RecordedRequest& request) {
+        if (!fakeTaxonomyAuthorized(request)) return fakeTaxonomyUnauthorized();
+        const std::string categoryID = fakeTaxonomyQueryValue(request, "category_id");
+        std::lock_guard lock(state->mutex);
+        const auto found = state->aspects.find({treeID, categoryID});
+        if (found == state->aspects.end()) {
+            return FakeEbayService::restErrors(
+                400, {{62004, "The specified category ID does not belong to the specified category tree.", "",
+                       "API_TAXONOMY", "REQUEST"}});
+        }
+        return ScriptedResponse::json(found->second);
+    });
+}
+
+void FakeEbayTaxonomy::setConditionPolicy(const std::string& marketplaceID, const std::string& categoryID,
+                                          std::string policyJson)
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->conditionPolicies[marketplaceID][categoryID] = std::move(policyJson);
+    }
+    auto state = state_;
+    ebay_.addRoute("GET", conditionPoliciesPath(marketplaceID), [state, marketplaceID](const RecordedRequest& request) {
+        if (!fakeTaxonomyAuthorized(request)) return fakeTaxonomyUnauthorized();
+        Json policies = Json::array();
+        std::lock_guard lock(state->mutex);
+        const auto& known = state->conditionPolicies[marketplaceID];
+        // Without a filter eBay answers every category; the fake answers the ones it knows.
+        const auto ids = fakeFilterCategoryIDs(fakeTaxonomyQueryValue(request, "filter"));
+        for (const auto& [id, policy] : known) {
+            if (ids.empty() || std::find(ids.begin(), ids.end(), id) != ids.end())
+                policies.push_back(parseJson(policy));
+        }
+        return ScriptedResponse::json(compact(Json{{"itemConditionPolicies", policies}}));
+    });
+}
+
+void FakeEbayTaxonomy::setReturnPolicy(const std::string& marketplaceID, const std::string& categoryID,
+                                       std::string policyJson)
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->returnPolicies[marketplaceID][categoryID] = std::move(policyJson);
+    }
+    auto state = state_;
+    ebay_.addRoute("GET", returnPoliciesPath(marketplaceID), [state, marketplaceID](const RecordedRequest& request) {
+        if (!fakeTaxonomyAuthorized(request)) return fakeTaxonomyUnauthorized();
+        Json policies = Json::array();
+        std::lock_guard lock(state->mutex);
+        const auto ids = fakeFilterCategoryIDs(fakeTaxonomyQueryValue(request, "filter"));
+        for (const auto& [id, policy] : state->returnPolicies[marketplaceID]) {
+            if (ids.empty() || std::find(ids.begin(), ids.end(), id) != ids.end())
+                policies.push_back(parseJson(policy));
+        }
+        auto answer = ScriptedResponse::json(compact(Json{{"returnPolicies", policies}}));
+        const auto accepted = request.header("Accept-Encoding");
+        return accepted && text::contains(*accepted, "gzip") ? std::move(answer).gzipped() : answer;
+    });
+}
+
+} // namespace quendral

@@ -1,0 +1,49 @@
+#pragma once
+// The Taxonomy and Sell Metadata calls of the fake eBay, answering as eBay
+// publishes them: the default category tree id of a marketplace, the whole
+// tree (gzip-compressed, as eBay sends it), a category's item aspects, its
+// item condition policies and its return policies. Unknown marketplaces,
+// trees and categories get eBay's error bodies; a request without a bearer
+// token gets 401.
+//
+//   FakeEbayService ebay;
+//   FakeEbayTaxonomy taxonomy(ebay);
+//   taxonomy.setDefaultTree("EBAY_US", "0", "130");
+//   taxonomy.setTree("0", R"({"categoryTreeId":"0", ...})");
+//   taxonomy.setItemAspects("0", "9355", R"({"aspects":[...]})");
+
+#include <string>
+
+#include "FakeEbayService.h"
+
+namespace quendral {
+
+class FakeEbayTaxonomy {
+public:
+    explicit FakeEbayTaxonomy(FakeEbayService& ebay);
+
+    static std::string defaultTreePath();
+    static std::string treePath(const std::string& treeID);
+    static std::string aspectsPath(const std::string& treeID);
+    static std::string conditionPoliciesPath(const std::string& marketplaceID);
+    static std::string returnPoliciesPath(const std::string& marketplaceID);
+
+    /// get_default_category_tree_id answers {"categoryTreeId":…,"categoryTreeVersion":…} for the marketplace.
+    void setDefaultTree(const std::string& marketplaceID, const std::string& treeID, const std::string& version);
+    /// category_tree/{treeID} answers this JSON, gzip-compressed when the request accepts gzip.
+    void setTree(const std::string& treeID, std::string treeJson);
+    /// get_item_aspects_for_category?category_id= answers this JSON for the category.
+    void setItemAspects(const std::string& treeID, const std::string& categoryID, std::string aspectsJson);
+    /// One policy object of get_item_condition_policies for the category (the
+    /// filter "categoryIds:{id}" picks it).
+    void setConditionPolicy(const std::string& marketplaceID, const std::string& categoryID, std::string policyJson);
+    /// One policy object of get_return_policies for the category.
+    void setReturnPolicy(const std::string& marketplaceID, const std::string& categoryID, std::string policyJson);
+
+private:
+    struct State;
+    FakeEbayService& ebay_;
+    std::shared_ptr<State> state_;
+};
+
+} // namespace quendral
