@@ -178,7 +178,8 @@ struct Dependencies {
     std::function<SelectedPhotos(const std::vector<ImportedImage>& images)> selectedRunPhotos;
     /// Writes the "AI Photo Count: " and "AI Photos: " lines to the sink.
     std::function<void(const SelectedPhotos& photos, const RunLogLineWriter& sink)> appendSelectedRunPhotoSummary;
-    /// The run's shared category list (read once for the run, not per row).
+    /// The shared category list of the run (EbayLeafCategoryFile::categories():
+    /// the file is read once and shared, never copied or read again per row).
     std::function<std::shared_ptr<const std::vector<EbayCategoryOption>>()> availableEbayCategories;
     /// Throws when every attempt failed.
     std::function<LLMOperationResult<FastItemIdentificationAnalysis>(const IdentificationRequest& request)>
