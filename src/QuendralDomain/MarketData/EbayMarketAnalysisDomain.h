@@ -160,7 +160,8 @@ struct EbayBrowseMarketSnapshot {
     /// Strongest first.
     std::vector<EbayCategoryEvidence> categoryEvidence{};
     std::map<std::string, std::string> catalogFieldValuesByFieldName{};
-    /// "catalog_product_epid", "catalog_search_query" or empty.
+    /// "identifier_catalog_search", "catalog_search_term" or empty: which
+    /// catalog search gave the field values.
     std::string catalogFieldValuesSource{};
 
     /// The stand-in where a stage needs a snapshot without a market lookup:

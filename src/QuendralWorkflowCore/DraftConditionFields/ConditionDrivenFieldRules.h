@@ -13,6 +13,8 @@
 
 namespace quendral {
 
+struct ResolvedConditionDescriptorFields;
+
 /// Keys are normalised field names. The empty rules: no fields, no visible set.
 struct ConditionDrivenFieldRules {
     std::vector<std::string> orderedVisibleConditionFieldNames{};
@@ -24,5 +26,10 @@ struct ConditionDrivenFieldRules {
 
     friend bool operator==(const ConditionDrivenFieldRules&, const ConditionDrivenFieldRules&) = default;
 };
+
+/// The rules of a condition's resolved descriptor fields; their visible set
+/// is present even when there are no fields.
+ConditionDrivenFieldRules
+conditionDrivenFieldRulesFromDescriptorFields(const ResolvedConditionDescriptorFields& resolvedFields);
 
 } // namespace quendral

@@ -1,0 +1,283 @@
+#include "QuendralWorkflowCore/DraftConditionFields/DraftConditionFieldCoordinator.h"
+
+#include <algorithm>
+
+#include "QuendralFoundation/Text.h"
+
+namespace quendral::DraftConditionFieldCoordinator {
+namespace {
+
+bool isGenericConditionKey(const std::string& key)
+{
+    return key == "condition" || key == "itemcondition";
+}
+
+bool isAffirmativeConditionFlag(const std::string& text, const Dependencies& dependencies)
+{
+    const std::string key = dependencies.normalizeFieldKey(text);
+    return key == "yes" || key == "y" || key == "true" || key == "graded";
+}
+
+bool isNegativeConditionFlag(const std::string& text, const Dependencies& dependencies)
+{
+    const std::string key = dependencies.normalizeFieldKey(text);
+    return key == "no" || key == "n" || key == "false" || key == "ungraded";
+}
+
+std::optional<std::string> derivedSpecializedConditionDisplayValue(const ListingEditorSnapshot& snapshot,
+                                                                   const DraftCategoryEditMetadata& metadata,
+                                                                   const Dependencies& dependencies)
+{
+    const auto offered = editorConditionDisplayValues(metadata, dependencies);
+    if (offered.empty() || offered == metadata.allowedConditionValues) return std::nullopt;
+    if (auto match = resolvedMatchingConditionDisplayValue(snapshot.condition, offered, dependencies)) return match;
+    // The field map is ordered by name, which makes the choice among several
+    // support fields stable.
+    for (const auto& [name, value] : snapshot.fieldValuesByName) {
+        if (!isConditionSupportFieldName(name, dependencies)) continue;
+        if (auto match = resolvedMatchingConditionDisplayValue(value, offered, dependencies)) return match;
+    }
+    std::string gradedFlag;
+    bool hasGrade = false;
+    bool foundGradedFlag = false;
+    for (const auto& [name, value] : snapshot.fieldValuesByName) {
+        const std::string key = dependencies.normalizeFieldKey(name);
+        if (key == "graded" && !foundGradedFlag) {
+            gradedFlag = value;
+            foundGradedFlag = true;
+        }
+        if ((key == "grade" || key == "professionalgrader") && !text::isBlank(value)) hasGrade = true;
+    }
+    const auto graded = resolvedMatchingConditionDisplayValue("Graded", offered, dependencies);
+    const auto ungraded = resolvedMatchingConditionDisplayValue("Ungraded", offered, dependencies);
+    if (graded && isAffirmativeConditionFlag(gradedFlag, dependencies)) return graded;
+    if (ungraded && isNegativeConditionFlag(gradedFlag, dependencies)) return ungraded;
+    if (graded && hasGrade) return graded;
+    const std::string conditionKey = dependencies.normalizeFieldKey(snapshot.condition);
+    if (ungraded && (conditionKey == "used" || conditionKey == "preowned")) return ungraded;
+    return std::nullopt;
+}
+
+std::optional<EbayCategoryConditionMetadata>
+resolvedSelectedConditionMetadata(const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& metadata,
+                                  const Dependencies& dependencies)
+{
+    if (metadata.conditionMetadata.empty()) return std::nullopt;
+    for (const std::string& candidate :
+         {snapshot.condition, resolvedEditorConditionValue(snapshot, metadata, dependencies)}) {
+        const std::string key = dependencies.normalizeFieldKey(candidate);
+        if (key.empty()) continue;
+        for (const auto& condition : metadata.conditionMetadata) {
+            if (dependencies.normalizeFieldKey(text::trimmed(condition.conditionDescription)) == key) return condition;
+        }
+        for (const auto& condition : metadata.conditionMetadata) {
+            if (dependencies.normalizeFieldKey(text::trimmed(condition.conditionID)) == key) return condition;
+        }
+    }
+    return std::nullopt;
+}
+
+std::map<std::string, EbayCategoryAspectMetadata>
+tradingCardConditionFieldMetadataMap(const std::vector<std::string>& keys, const std::string& categoryID,
+                                     const Dependencies& dependencies)
+{
+    std::map<std::string, EbayCategoryAspectMetadata> metadata;
+    for (const std::string& key : keys) {
+        if (auto found = dependencies.tradingCardFieldMetadata(key, categoryID)) metadata.emplace(key, *found);
+    }
+    return metadata;
+}
+
+std::vector<std::string> normalizedSnapshotFieldKeys(const ListingEditorSnapshot& snapshot,
+                                                     const Dependencies& dependencies)
+{
+    std::vector<std::string> names = snapshot.requiredFieldNames;
+    names.insert(names.end(), snapshot.recommendedFieldNames.begin(), snapshot.recommendedFieldNames.end());
+    names.insert(names.end(), snapshot.optionalFieldNames.begin(), snapshot.optionalFieldNames.end());
+    std::vector<std::string> keys;
+    for (const std::string& name : dependencies.normalizeDraftFieldNames(names)) {
+        keys.push_back(dependencies.normalizeFieldKey(name));
+    }
+    return keys;
+}
+
+std::optional<ConditionDrivenFieldRules> heuristicConditionFieldRules(const ListingEditorSnapshot& snapshot,
+                                                                      const DraftCategoryEditMetadata& metadata,
+                                                                      const Dependencies& dependencies)
+{
+    const auto keys = normalizedSnapshotFieldKeys(snapshot, dependencies);
+    const auto has = [&keys](const char* key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
+    if (!has("cardcondition") || !has("grade") || !has("professionalgrader")) return std::nullopt;
+    const std::string editorKey =
+        dependencies.normalizeFieldKey(resolvedEditorConditionValue(snapshot, metadata, dependencies));
+    const std::string categoryID = text::trimmed(snapshot.categoryID);
+    if (editorKey == "graded") {
+        return ConditionDrivenFieldRules{
+            .orderedVisibleConditionFieldNames = {"grade", "professionalgrader", "certificationnumber"},
+            .visibleConditionFieldNames = std::set<std::string>{"grade", "professionalgrader", "certificationnumber"},
+            .requiredConditionFieldNames = {"grade", "professionalgrader"},
+            .fieldDisplayNamesByNormalizedFieldName = {{"grade", "Grade"},
+                                                       {"professionalgrader", "Professional Grader"},
+                                                       {"certificationnumber", "Certification Number"}},
+            .fieldMetadataByNormalizedName =
+                tradingCardConditionFieldMetadataMap({"grade", "professionalgrader"}, categoryID, dependencies),
+        };
+    }
+    if (editorKey == "ungraded") {
+        return ConditionDrivenFieldRules{
+            .orderedVisibleConditionFieldNames = {"cardcondition"},
+            .visibleConditionFieldNames = std::set<std::string>{"cardcondition"},
+            .requiredConditionFieldNames = {"cardcondition"},
+            .fieldDisplayNamesByNormalizedFieldName = {{"cardcondition", "Card Condition"}},
+            .fieldMetadataByNormalizedName =
+                tradingCardConditionFieldMetadataMap({"cardcondition"}, categoryID, dependencies),
+        };
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+const std::vector<std::string>& defaultConditionEnumValueList()
+{
+    static const std::vector<std::string> values = {"NEW",
+                                                    "NEW_OTHER",
+                                                    "NEW_WITH_DEFECTS",
+                                                    "USED_EXCELLENT",
+                                                    "USED_VERY_GOOD",
+                                                    "USED_GOOD",
+                                                    "USED_ACCEPTABLE",
+                                                    "FOR_PARTS_OR_NOT_WORKING",
+                                                    "OPEN_BOX",
+                                                    "CERTIFIED_REFURBISHED",
+                                                    "SELLER_REFURBISHED",
+                                                    "MANUFACTURER_REFURBISHED",
+                                                    "LIKE_NEW"};
+    return values;
+}
+
+bool isGenericConditionFieldName(const std::string& name, const Dependencies& dependencies)
+{
+    return isGenericConditionKey(dependencies.normalizeFieldKey(name));
+}
+
+bool isConditionSupportFieldName(const std::string& name, const Dependencies& dependencies)
+{
+    const std::string key = dependencies.normalizeFieldKey(name);
+    if (isGenericConditionKey(key)) return false;
+    return text::contains(key, "condition") || key == "graded" || key == "grade" || key == "professionalgrader";
+}
+
+std::vector<std::string> editorConditionDisplayValues(const DraftCategoryEditMetadata& categoryEditMetadata,
+                                                      const Dependencies& dependencies)
+{
+    const std::vector<std::string>& values = categoryEditMetadata.allowedConditionValues;
+    if (values.empty()) return values;
+    const std::vector<std::string> enums = dependencies.defaultConditionEnumValues();
+    bool everyValueResolves = true;
+    for (const std::string& value : values) {
+        if (dependencies.normalizeFieldKey(value).empty()) continue;
+        if (!dependencies.resolveConditionEnumValue(value, enums)) {
+            everyValueResolves = false;
+            break;
+        }
+    }
+    if (everyValueResolves) return values;
+    std::vector<std::string> withoutUsed;
+    for (const std::string& value : values) {
+        if (dependencies.normalizeFieldKey(value) != "used") withoutUsed.push_back(value);
+    }
+    return withoutUsed.empty() ? values : withoutUsed;
+}
+
+std::optional<std::string> resolvedMatchingConditionDisplayValue(const std::string& text,
+                                                                 const std::vector<std::string>& allowedValues,
+                                                                 const Dependencies& dependencies)
+{
+    const std::string wanted = text::trimmed(text);
+    if (wanted.empty()) return std::nullopt;
+    for (const std::string& value : allowedValues) {
+        if (text::equalsCaseInsensitive(value, wanted)) return value;
+    }
+    const std::string key = dependencies.normalizeFieldKey(wanted);
+    if (key.empty() || allowedValues.empty()) return std::nullopt;
+    for (const std::string& value : allowedValues) {
+        if (dependencies.normalizeFieldKey(value) == key) return value;
+    }
+    return std::nullopt;
+}
+
+std::string resolvedEditorConditionValue(const ListingEditorSnapshot& snapshot,
+                                         const DraftCategoryEditMetadata& categoryEditMetadata,
+                                         const Dependencies& dependencies)
+{
+    const std::string condition = text::trimmed(snapshot.condition);
+    const auto offered = editorConditionDisplayValues(categoryEditMetadata, dependencies);
+    if (auto match = resolvedMatchingConditionDisplayValue(condition, offered, dependencies)) return *match;
+    if (auto derived = derivedSpecializedConditionDisplayValue(snapshot, categoryEditMetadata, dependencies)) {
+        return *derived;
+    }
+    return condition;
+}
+
+std::string rootConditionFieldTitle(const ListingEditorSnapshot& snapshot,
+                                    const DraftCategoryEditMetadata& categoryEditMetadata,
+                                    const Dependencies& dependencies)
+{
+    if (const auto found = categoryEditMetadata.fieldMetadataByNormalizedName.find("conditiontype");
+        found != categoryEditMetadata.fieldMetadataByNormalizedName.end()) {
+        std::string title = text::trimmed(found->second.fieldName);
+        if (!title.empty()) return title;
+    }
+    if (dependencies.isTradingCardCategory(text::trimmed(snapshot.categoryID))) return "Condition Type";
+    for (const std::string& key : normalizedSnapshotFieldKeys(snapshot, dependencies)) {
+        if (key == "conditiontype") return "Condition Type";
+    }
+    return "Condition";
+}
+
+ConditionDrivenFieldRules conditionDrivenFieldRules(const ListingEditorSnapshot& snapshot,
+                                                    const DraftCategoryEditMetadata& categoryEditMetadata,
+                                                    const Dependencies& dependencies)
+{
+    const auto selected = resolvedSelectedConditionMetadata(snapshot, categoryEditMetadata, dependencies);
+    if (selected && !selected->conditionDescriptors.empty()) {
+        const auto resolved =
+            dependencies.resolveDescriptorFields(*selected, snapshot.fieldValuesByName, {"graded", "conditiontype"});
+        if (!resolved.fields.empty()) return conditionDrivenFieldRulesFromDescriptorFields(resolved);
+    }
+    if (auto heuristic = heuristicConditionFieldRules(snapshot, categoryEditMetadata, dependencies)) return *heuristic;
+    return ConditionDrivenFieldRules{};
+}
+
+std::map<std::string, std::string>
+synchronizedConditionFieldValues(const std::map<std::string, std::string>& fieldValuesByName,
+                                 const std::vector<std::string>& fieldNames, const std::string& selectedCondition,
+                                 const Dependencies& dependencies)
+{
+    const std::string condition = text::trimmed(selectedCondition);
+    std::vector<std::string> names = fieldNames;
+    for (const auto& entry : fieldValuesByName) names.push_back(entry.first);
+    names = dependencies.normalizeDraftFieldNames(names);
+    std::map<std::string, std::string> values = fieldValuesByName;
+    if (names.empty()) return values;
+    for (const std::string& name : names) {
+        if (!isGenericConditionKey(dependencies.normalizeFieldKey(name))) continue;
+        if (condition.empty()) {
+            values.erase(name);
+        } else {
+            values[name] = condition;
+        }
+        break;
+    }
+    const std::string conditionKey = dependencies.normalizeFieldKey(condition);
+    for (const std::string& name : names) {
+        if (dependencies.normalizeFieldKey(name) != "graded") continue;
+        if (conditionKey == "graded") values[name] = "Yes";
+        if (conditionKey == "ungraded") values[name] = "No";
+        break;
+    }
+    return values;
+}
+
+} // namespace quendral::DraftConditionFieldCoordinator

@@ -1,0 +1,55 @@
+#pragma once
+// The editor's condition-field dependencies over the real key, descriptor and
+// trading-card rules, with a small field-name cleaner and condition-enum
+// matcher in place of the application's.
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftConditionFields/DraftConditionFieldCoordinator.h"
+#include "QuendralWorkflowCore/ItemSpecifics/ConditionDescriptorResolver.h"
+#include "QuendralWorkflowCore/ListingText/TradingCardConditionDescriptors.h"
+
+namespace quendral::test {
+
+inline std::vector<std::string> cleanedDraftFieldNames(const std::vector<std::string>& names)
+{
+    static const std::set<std::string> placeholders = {"none", "", "na", "notapplicable"};
+    std::vector<std::string> cleaned;
+    std::set<std::string> seen;
+    for (const std::string& name : names) {
+        const std::string trimmedName = text::trimmed(name);
+        const std::string key = normalizedListingFieldKey(trimmedName);
+        if (trimmedName.empty() || placeholders.contains(key)) continue;
+        if (seen.insert(key).second) cleaned.push_back(trimmedName);
+    }
+    return cleaned;
+}
+
+inline DraftConditionFieldCoordinator::Dependencies conditionFieldDependencies()
+{
+    return DraftConditionFieldCoordinator::Dependencies{
+        .normalizeFieldKey = [](const std::string& text) { return normalizedListingFieldKey(text); },
+        .normalizeDraftFieldNames = cleanedDraftFieldNames,
+        .resolveConditionEnumValue = [](const std::string& condition,
+                                        const std::vector<std::string>& allowed) -> std::optional<std::string> {
+            const std::string wanted = text::uppercased(text::replacingAll(text::trimmed(condition), " ", "_"));
+            for (const std::string& value : allowed) {
+                if (value == wanted) return value;
+            }
+            return std::nullopt;
+        },
+        .defaultConditionEnumValues = [] { return DraftConditionFieldCoordinator::defaultConditionEnumValueList(); },
+        .isTradingCardCategory =
+            [](const std::string& id) { return TradingCardConditionDescriptorCatalog::isSupportedCategory(id); },
+        .tradingCardFieldMetadata =
+            [](const std::string& key, const std::string& id) {
+                return TradingCardConditionDescriptorCatalog::fieldMetadata(key, id);
+            },
+        .resolveDescriptorFields = ConditionDescriptorResolver::resolveFields,
+    };
+}
+
+} // namespace quendral::test

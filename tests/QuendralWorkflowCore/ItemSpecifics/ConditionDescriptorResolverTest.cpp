@@ -1,0 +1,153 @@
+#include "QuendralWorkflowCore/ItemSpecifics/ConditionDescriptorResolver.h"
+
+#include <gtest/gtest.h>
+
+namespace quendral {
+namespace {
+
+namespace Resolver = ConditionDescriptorResolver;
+using Fields = std::map<std::string, std::string>;
+using Names = std::vector<std::string>;
+using Value = EbayCategoryConditionDescriptorValueMetadata;
+
+Value descriptorValue(std::string id, std::string name)
+{
+    return Value{.valueID = std::move(id), .valueName = std::move(name)};
+}
+
+/// A graded trading card: grader, then a grade offered per grader, then a free
+/// certification number.
+EbayCategoryConditionMetadata gradedCardCondition()
+{
+    Value psaTen = descriptorValue("275020", "10");
+    psaTen.applicableDescriptorID = "27501";
+    psaTen.applicableDescriptorValueIDs = std::vector<std::string>{"275010"};
+    Value bgsNine = descriptorValue("275021", "9.5");
+    bgsNine.applicableDescriptorID = "27501";
+    bgsNine.applicableDescriptorValueIDs = std::vector<std::string>{"275011"};
+    return EbayCategoryConditionMetadata{
+        .conditionID = "2750",
+        .conditionDescription = "Graded",
+        .conditionDescriptors =
+            {
+                {.descriptorID = "27502",
+                 .descriptorName = "Grade",
+                 .usage = "REQUIRED",
+                 .applicableDescriptorIDs = {"27501"},
+                 .descriptorValues = {psaTen, bgsNine}},
+                {.descriptorID = "27501",
+                 .descriptorName = "Professional Grader",
+                 .usage = "REQUIRED",
+                 .descriptorValues = {descriptorValue("275010", "PSA"), descriptorValue("275011", "BGS")}},
+                {.descriptorID = "27503",
+                 .descriptorName = "Certification Number",
+                 .usage = "RECOMMENDED",
+                 .maxLength = 30},
+            },
+    };
+}
+
+TEST(ConditionDescriptorResolverTest, DependentDescriptorFollowsItsPrerequisiteAndSeesOnlyItsValues)
+{
+    const auto resolved = Resolver::resolveFields(
+        gradedCardCondition(), {{"Grader", " "}, {"professional_grader", "psa"}, {"Grade", "10"}}, {});
+    EXPECT_EQ(resolved.orderedVisibleConditionFieldNames(),
+              (Names{"professionalgrader", "certificationnumber", "grade"}));
+    EXPECT_EQ(resolved.requiredConditionFieldNames(), (std::set<std::string>{"grade", "professionalgrader"}));
+    const auto& grader = resolved.fields[0];
+    EXPECT_EQ(grader.rawValue, "psa") << "a blank alias gives way to a non-blank one";
+    ASSERT_EQ(grader.selectedValues.size(), 1U);
+    EXPECT_EQ(grader.selectedValues[0].valueID, "275010");
+    const auto& grade = resolved.fields[2];
+    EXPECT_EQ(grade.allowedValues.size(), 1U) << "only the grades offered for the selected grader";
+    ASSERT_EQ(grade.selectedValues.size(), 1U);
+    EXPECT_EQ(grade.selectedValues[0].valueID, "275020");
+}
+
+TEST(ConditionDescriptorResolverTest, ValuesMatchByIdNameOrKey)
+{
+    const auto condition = gradedCardCondition();
+    struct Case {
+        std::string text;
+        std::string selectedID;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"275011", "275011"}, {" bgs ", "275011"}, {"B.G.S.", "275011"}, {"Unknown grader", ""}}) {
+        const auto resolved = Resolver::resolveFields(condition, {{"Professional Grader", c.text}}, {});
+        const auto& grader = resolved.fields.at(0);
+        EXPECT_EQ(grader.selectedValues.empty() ? std::string() : grader.selectedValues[0].valueID, c.selectedID)
+            << c.text;
+    }
+}
+
+TEST(ConditionDescriptorResolverTest, PrerequisiteWithoutSelectionOrTextHidesItsDependent)
+{
+    const auto resolved = Resolver::resolveFields(gradedCardCondition(), {}, {});
+    EXPECT_EQ(resolved.orderedVisibleConditionFieldNames(), (Names{"professionalgrader", "certificationnumber"}));
+}
+
+TEST(ConditionDescriptorResolverTest, GraderSelectionFiltersTheGrades)
+{
+    const auto resolved =
+        Resolver::resolveFields(gradedCardCondition(), {{"Professional Grader", "275011"}, {"Grade", "10"}}, {});
+    const auto& grade = resolved.fields.at(2);
+    ASSERT_EQ(grade.normalizedFieldName, "grade");
+    ASSERT_EQ(grade.allowedValues.size(), 1U);
+    EXPECT_EQ(grade.allowedValues[0].valueID, "275021");
+    EXPECT_TRUE(grade.selectedValues.empty()) << "10 is PSA's grade, not offered for BGS";
+    EXPECT_EQ(grade.metadata.allowedValues, (Names{"9.5"}));
+    EXPECT_EQ(grade.metadata.aspectMode, "SELECTION_ONLY");
+    EXPECT_TRUE(grade.metadata.aspectRequired);
+}
+
+TEST(ConditionDescriptorResolverTest, ExcludedDescriptorStillSatisfiesItsDependents)
+{
+    const auto resolved =
+        Resolver::resolveFields(gradedCardCondition(), {{"Grader", "PSA"}, {"Grade", "10"}}, {"professionalgrader"});
+    EXPECT_EQ(resolved.orderedVisibleConditionFieldNames(), (Names{"certificationnumber", "grade"}));
+    EXPECT_EQ(resolved.fields.at(1).selectedValues.at(0).valueID, "275020");
+    const auto& certification = resolved.fields.at(0);
+    EXPECT_EQ(certification.metadata.aspectMode, "FREE_TEXT");
+    EXPECT_EQ(certification.metadata.maxLength, 30);
+    EXPECT_EQ(resolved.fieldDisplayNamesByNormalizedName().at("certificationnumber"), "Certification Number");
+}
+
+TEST(ConditionDescriptorResolverTest, MultipleValuesOnlyForMultiDescriptorsAndOnlyWhenEveryPieceMatches)
+{
+    EbayCategoryConditionMetadata condition{
+        .conditionDescriptors = {{.descriptorID = "1",
+                                  .descriptorName = "Features",
+                                  .cardinality = " multi ",
+                                  .defaultValueID = "c",
+                                  .descriptorValues = {descriptorValue("a", "Autographed"),
+                                                       descriptorValue("b", "Rookie"), descriptorValue("c", "Base")}}}};
+    const auto selectedIDs = [&](const std::string& raw) {
+        Names ids;
+        const auto resolved = Resolver::resolveFields(condition, {{"features", raw}}, {});
+        for (const auto& value : resolved.fields.at(0).selectedValues) {
+            ids.push_back(value.valueID);
+        }
+        return ids;
+    };
+    EXPECT_EQ(selectedIDs("Autographed; rookie, autographed"), (Names{"a", "b"}));
+    EXPECT_EQ(selectedIDs("Autographed, Shiny"), (Names{"c"})) << "one unknown piece: the default instead";
+    condition.conditionDescriptors[0].cardinality = "SINGLE";
+    EXPECT_EQ(selectedIDs("Autographed, Rookie"), (Names{"c"}));
+}
+
+TEST(ConditionDescriptorResolverTest, NamesAliasesAndEmptyConditions)
+{
+    EXPECT_EQ(Resolver::normalizedDescriptorFieldName(" Grader "), "professionalgrader");
+    EXPECT_EQ(Resolver::normalizedDescriptorFieldName("Card Condition"), "cardcondition");
+    EXPECT_EQ(Resolver::fieldAliases("conditiontype"), (Names{"graded", "conditiontype"}));
+    EXPECT_EQ(Resolver::controlledFieldNames({gradedCardCondition()}),
+              (std::set<std::string>{"certificationnumber", "grade", "grader", "professionalgrader"}));
+    EXPECT_EQ(Resolver::resolvedFieldValue("graded", {{"Condition Type", "Graded"}}), "Graded");
+    const auto empty = Resolver::resolveFields(EbayCategoryConditionMetadata{}, {{"Grade", "10"}}, {});
+    EXPECT_TRUE(empty.fields.empty());
+    EXPECT_FALSE(empty.visibleConditionFieldNames().size());
+    EXPECT_TRUE(empty.fieldMetadataByNormalizedName().empty());
+}
+
+} // namespace
+} // namespace quendral
