@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/MarketComparables/EbayPricingConditionCoordinator.h"
 
 namespace quendral::FastIDPricingRefinementCoordinator {
 namespace {
@@ -91,7 +92,7 @@ std::string searchTermAppendingVariant(std::string_view term, std::string_view v
     return trimmedTerm + " " + std::string(variant);
 }
 
-Response resolve(const Request& request, const ExactConditionFilter& exactConditionFilter)
+Response resolve(const Request& request)
 {
     Response response;
     response.catalogSearchTerm = request.catalogSearchTerm;
@@ -99,7 +100,7 @@ Response resolve(const Request& request, const ExactConditionFilter& exactCondit
 
     if (!refinementHasConditionFilter(request.browseSearchConfiguration.additionalFilters)) {
         const auto filter =
-            exactConditionFilter ? exactConditionFilter(request.pricingCondition, request.productVariant) : "";
+            EbayPricingConditionCoordinator::resolve(request.pricingCondition, request.productVariant, {}).exactFilter;
         if (!filter.empty()) {
             response.browseSearchConfiguration.additionalFilters.push_back(filter);
         }

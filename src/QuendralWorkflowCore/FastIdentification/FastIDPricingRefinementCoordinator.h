@@ -4,7 +4,6 @@
 // product variant word), builds that narrower search, and holds the rules for
 // adopting its answer and for when a market price range is credible. Pure.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,14 +39,9 @@ struct Response {
     friend bool operator==(const Response&, const Response&) = default;
 };
 
-/// The exact eBay Browse condition filter ("conditionIds:{1000|1500}" or
-/// empty) for a pricing condition and product variant, with no category
-/// condition metadata: the pricing condition plan's exact filter.
-using ExactConditionFilter = std::function<std::string(std::string_view pricingCondition,
-                                                       std::string_view productVariant)>;
-
-/// An absent filter function adds no condition filter.
-Response resolve(const Request& request, const ExactConditionFilter& exactConditionFilter);
+/// The condition filter is the exact filter of the pricing condition plan
+/// (without category conditions) for the pricing condition and variant.
+Response resolve(const Request& request);
 
 /// Whether the narrower lookup's answer replaces the first one.
 bool shouldAdoptRefinedPricing(std::optional<int> initialAnalyzedCount, std::optional<int> refinedAnalyzedCount,

@@ -8,6 +8,7 @@
 
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
+#include "QuendralWorkflowCore/FastIdentification/FastIDPricingRefinementCoordinator.h"
 #include "QuendralWorkflowCore/FastIdentification/FastIDProductSearchCoordinator.h"
 #include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"
 #include "QuendralWorkflowCore/ListingText/SellerProvidedOperationalEvidenceCoordinator.h"
@@ -171,8 +172,7 @@ void runFastIDMarketPricing(FastIDRowState& state)
                                            .pricingCondition = state.itemSuggestions.pricingCondition,
                                            .productVariant = state.itemSuggestions.productVariant,
                                            .browseSearchConfiguration = request.browseSearchConfiguration,
-                                           .marketSnapshot = state.pricing.marketSnapshotForCategorySelection},
-                                          state.dependencies.exactConditionFilter);
+                                           .marketSnapshot = state.pricing.marketSnapshotForCategorySelection});
     if (!plan.shouldRefine || !state.pricing.marketSnapshotForCategorySelection) return;
 
     auto parts = state.pricing.ebayDecisionTraceParts;

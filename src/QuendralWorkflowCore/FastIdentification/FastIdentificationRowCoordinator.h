@@ -25,7 +25,6 @@
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralFoundation/Date.h"
-#include "QuendralWorkflowCore/FastIdentification/FastIDPricingRefinementCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/LLMUsageAggregationCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunLogCallbacks.h"
 
@@ -192,9 +191,6 @@ struct Dependencies {
     std::function<CategorySelectionResponse(const CategorySelectionRequest& request,
                                             const LLMConfiguration& llmConfiguration, const LogClosures& log)>
         resolveCategorySelection;
-    /// The pricing condition plan's exact filter for the pricing refinement;
-    /// absent adds no condition filter.
-    FastIDPricingRefinementCoordinator::ExactConditionFilter exactConditionFilter;
     /// The clock; the system clock when absent.
     std::function<Date()> now;
 };

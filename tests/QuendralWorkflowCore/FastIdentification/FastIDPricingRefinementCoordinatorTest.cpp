@@ -10,12 +10,6 @@ namespace {
 
 using namespace FastIDPricingRefinementCoordinator;
 
-/// Stands in for the pricing condition plan: "new" maps to one filter.
-std::string refinementTestFilter(std::string_view condition, std::string_view)
-{
-    return condition == "new" ? "conditionIds:{1000}" : "";
-}
-
 EbayBrowseMarketSnapshot snapshotWithEvidence(std::vector<EbayCategoryEvidence> evidence)
 {
     auto snapshot = EbayBrowseMarketSnapshot::empty("q");
@@ -30,8 +24,7 @@ TEST(FastIDPricingRefinementCoordinatorTest, AddsConditionFilterCategoryAndVaria
                                    .pricingCondition = "new",
                                    .productVariant = " Sealed ",
                                    .browseSearchConfiguration = {.additionalFilters = {"buyingOptions:{FIXED_PRICE}"}},
-                                   .marketSnapshot = snapshotWithEvidence({{" 183454 ", 2, 0, 4.0}})},
-                                  refinementTestFilter);
+                                   .marketSnapshot = snapshotWithEvidence({{" 183454 ", 2, 0, 4.0}})});
     EXPECT_EQ(response.searchTerm, "Booster Box sealed");
     EXPECT_EQ(response.catalogSearchTerm, "catalog");
     EXPECT_EQ(response.appliedVariant, "sealed");
@@ -51,17 +44,16 @@ TEST(FastIDPricingRefinementCoordinatorTest, AnExistingConditionFilterOrCategory
                                        .pricingCondition = "new",
                                        .browseSearchConfiguration = {.additionalFilters = {"", existing},
                                                                      .categoryIDs = {"99"}},
-                                       .marketSnapshot = snapshotWithEvidence({{"1", 5, 0, 10.0}})},
-                                      refinementTestFilter);
+                                       .marketSnapshot = snapshotWithEvidence({{"1", 5, 0, 10.0}})});
         EXPECT_EQ(response.appliedConditionFilter, "") << existing;
         EXPECT_EQ(response.categoryID, "") << existing;
         EXPECT_FALSE(response.shouldRefine) << existing;
         EXPECT_FALSE(response.requiresCompatiblePricing) << existing;
     }
-    const auto notAFilter = resolve(
-        {.searchTerm = "Term", .pricingCondition = "new", .browseSearchConfiguration = {.additionalFilters = {"conditionIdsX:{1}"}}},
-        refinementTestFilter);
-    EXPECT_EQ(notAFilter.appliedConditionFilter, "conditionIds:{1000}");
+    const auto notAFilter = resolve({.searchTerm = "Term",
+                                     .pricingCondition = "new",
+                                     .browseSearchConfiguration = {.additionalFilters = {"conditionIdsX:{1}"}}});
+    EXPECT_EQ(notAFilter.appliedConditionFilter, "conditionIds:{1000|1500}");
 }
 
 TEST(FastIDPricingRefinementCoordinatorTest, DominantCategoryNeedsScoreAndLead)
@@ -80,21 +72,18 @@ TEST(FastIDPricingRefinementCoordinatorTest, VariantWordIsAppendedOnlyWhenMissin
     EXPECT_EQ(searchTermAppendingVariant("Game incomplete", "complete"), "Game incomplete complete");
     EXPECT_EQ(searchTermAppendingVariant("  ", "parts"), "parts");
 
-    const auto graded = resolve({.searchTerm = "Card", .productVariant = "Graded"},
-                                [](std::string_view, std::string_view variant) {
-                                    return variant == "Graded" ? std::string("conditionIds:{2750}") : "";
-                                });
+    const auto graded = resolve({.searchTerm = "Card", .productVariant = "Graded"});
     EXPECT_EQ(graded.appliedVariant, "");
     EXPECT_EQ(graded.appliedConditionFilter, "conditionIds:{2750}");
 
-    const auto emptyParts = resolve({.searchTerm = "", .productVariant = "parts"}, nullptr);
+    const auto emptyParts = resolve({.searchTerm = "", .productVariant = "parts"});
     EXPECT_EQ(emptyParts.searchTerm, "parts");
     EXPECT_TRUE(emptyParts.shouldRefine);
 
-    const auto untouched = resolve({.searchTerm = " Term "}, nullptr);
+    const auto untouched = resolve({.searchTerm = " Term "});
     EXPECT_EQ(untouched.searchTerm, "Term");
     EXPECT_TRUE(untouched.shouldRefine) << "surrounding white space counts as a change";
-    EXPECT_FALSE(resolve({.searchTerm = "Term"}, nullptr).shouldRefine);
+    EXPECT_FALSE(resolve({.searchTerm = "Term"}).shouldRefine);
 }
 
 TEST(FastIDPricingRefinementCoordinatorTest, AdoptionRuleAndCredibleRange)

@@ -107,7 +107,8 @@ struct FastIDRowFixture {
                 .effectiveRunAdditionalInstructions = "be brief",
                 .knownFieldValuesByFieldName = {{"Brand", "Nintendo"}},
                 .categorySuggestionsEnabled = true,
-                .browseSearchConfiguration = {},
+                // Already filtered by condition: only the tests that ask for it refine.
+                .browseSearchConfiguration = {.additionalFilters = {"conditionIds:{3000}"}},
                 .pricingConfiguration = {.appID = "app", .canUseEbayPricing = true},
                 .llmConfiguration = {.provider = LLMProvider::openAI,
                                      .providerServiceName = "OpenAI",
@@ -162,7 +163,6 @@ struct FastIDRowFixture {
                         categoryRequest = request;
                         return categoryAnswer(request);
                     },
-                .exactConditionFilter = nullptr,
                 .now = [] { return fastIDRowTime; }};
     }
 
@@ -360,6 +360,31 @@ TEST(FastIdentificationRowCoordinatorTest, RefinedLookupIsAdoptedWithItsTrace)
     // Two comparables are too few: the model's estimate prices the row.
     EXPECT_NE(trace.find("fast_id_market_comps=insufficient_2 -> fast_id_price_source=llm"), std::string::npos);
     EXPECT_EQ(response.rowResult.estimatedPriceLow, "200.00");
+}
+
+TEST(FastIdentificationRowCoordinatorTest, PricingConditionNarrowsTheSecondLookup)
+{
+    FastIDRowFixture fixture;
+    fixture.pricingAnswers = {
+        [](const MarketPricingRequest& request) { return pricedAnswer(request, 12, "1", "2", true, "first=1"); },
+        [](const MarketPricingRequest& request) { return pricedAnswer(request, 6, "150", "210", true, "second=1"); }};
+    auto request = fixture.request();
+    request.browseSearchConfiguration = {};
+    request.categorySuggestionsEnabled = false;
+    const auto response = FastIdentificationRowCoordinator::run(request, fixture.dependencies(), fixture.logClosures());
+
+    ASSERT_EQ(fixture.pricingRequests.size(), 2u);
+    EXPECT_EQ(fixture.pricingRequests[1].browseSearchConfiguration.additionalFilters,
+              std::vector<std::string>{"conditionIds:{3000|4000|5000|6000}"});
+    EXPECT_EQ(fixture.pricingRequests[1].searchTerm, fixture.pricingRequests[0].searchTerm);
+    // A compatible-condition answer wins even with fewer comparables.
+    EXPECT_NE(response.rowResult.ebayDecisionTrace.find(
+                  "first=1 -> fast_id_market_refinement=true -> "
+                  "fast_id_market_condition_filter=conditionIds:{3000|4000|5000|6000} -> second=1 -> "
+                  "fast_id_market_refinement=adopted"),
+              std::string::npos)
+        << response.rowResult.ebayDecisionTrace;
+    EXPECT_EQ(response.rowResult.estimatedPriceLow, "150.00");
 }
 
 TEST(FastIdentificationRowCoordinatorTest, RefinedLookupWithoutSnapshotIsRejected)
