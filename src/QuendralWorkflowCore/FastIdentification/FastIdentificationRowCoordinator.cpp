@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <set>
+#include <stdexcept>
 #include <utility>
 
 #include "QuendralFoundation/Text.h"
