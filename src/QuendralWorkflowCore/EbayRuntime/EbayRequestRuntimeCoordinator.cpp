@@ -10,6 +10,7 @@
 #include "QuendralFoundation/Url.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayTransportResponseModels.h"
 #include "QuendralWorkflowCore/HttpRetry/RetryAfterHeader.h"
+#include "QuendralWorkflowCore/HttpRetry/TransientNetworkFailure.h"
 
 namespace quendral::EbayRequestRuntimeCoordinator {
 namespace {
@@ -35,22 +36,6 @@ bool isTransientEbayStatus(int status)
     case 504: return true;
     default: return false;
     }
-}
-
-bool isTransientEbayNetworkFailure(const HttpError& error)
-{
-    switch (error.kind()) {
-    case HttpErrorKind::timedOut:
-    case HttpErrorKind::cannotFindHost:
-    case HttpErrorKind::cannotConnectToHost:
-    case HttpErrorKind::networkConnectionLost:
-    case HttpErrorKind::dnsLookupFailed:
-    case HttpErrorKind::notConnectedToInternet:
-    case HttpErrorKind::resourceUnavailable: return true;
-    case HttpErrorKind::cancelled:
-    case HttpErrorKind::other: return false;
-    }
-    return false;
 }
 
 std::string_view bytesAsText(const std::vector<std::uint8_t>& body)
@@ -198,7 +183,7 @@ std::vector<std::uint8_t> performRequest(const HttpRequest& request, std::string
         try {
             std::rethrow_exception(thrown);
         } catch (const HttpError& error) {
-            if (isIdempotent && isTransientEbayNetworkFailure(error)) {
+            if (isIdempotent && isTransientNetworkFailure(error.kind())) {
                 if (attempt >= attempts) {
                     throw OpenAIItemIdentifierError::requestFailed(
                         -1, std::string(errorPrefix) + ": " + error.what() + attemptsNote);

@@ -4,6 +4,7 @@
 
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/HttpRetry/RetryAfterHeader.h"
+#include "QuendralWorkflowCore/HttpRetry/TransientNetworkFailure.h"
 #include "QuendralWorkflowCore/LLMRetry/LLMProviderFailureCoordinator.h"
 
 namespace quendral {
@@ -77,20 +78,7 @@ bool isRetryableLLMStatusCode(int statusCode)
 bool isRetryableLLMNetworkError(const std::exception& error)
 {
     const auto* network = dynamic_cast<const HttpError*>(&error);
-    if (!network) return false;
-    switch (network->kind()) {
-    case HttpErrorKind::timedOut:
-    case HttpErrorKind::cannotFindHost:
-    case HttpErrorKind::cannotConnectToHost:
-    case HttpErrorKind::networkConnectionLost:
-    case HttpErrorKind::dnsLookupFailed:
-    case HttpErrorKind::notConnectedToInternet:
-    case HttpErrorKind::resourceUnavailable: return true;
-    case HttpErrorKind::badServerResponse:
-    case HttpErrorKind::cancelled:
-    case HttpErrorKind::other: return false;
-    }
-    return false;
+    return network && isTransientNetworkFailure(network->kind());
 }
 
 bool isTransientLLMOperationError(const std::exception& error)
