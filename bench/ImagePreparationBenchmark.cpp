@@ -10,13 +10,14 @@
 
 namespace {
 
+using quendral::Bytes;
 using quendral::RgbaImage;
 namespace images = quendral::images;
 
 /// A 4032 × 3024 camera-sized JPEG with gradients and noise, so that neither
 /// decoding nor encoding gets off lightly.
-const images::Bytes& cameraPhoto() {
-    static const images::Bytes photo = [] {
+const Bytes& cameraPhoto() {
+    static const Bytes photo = [] {
         RgbaImage image;
         image.width = 4032;
         image.height = 3024;
@@ -42,10 +43,10 @@ const images::Bytes& cameraPhoto() {
 }
 
 void BM_PreparePhotoForUpload(benchmark::State& state) {
-    const images::Bytes& photo = cameraPhoto();
+    const Bytes& photo = cameraPhoto();
     size_t outputSize = 0;
     for (auto _ : state) {
-        const images::Bytes jpeg = images::thumbnailJpeg(photo, 2048, 0.82);
+        const Bytes jpeg = images::thumbnailJpeg(photo, 2048, 0.82);
         outputSize = jpeg.size();
         benchmark::DoNotOptimize(jpeg.data());
     }

@@ -28,6 +28,25 @@ function(quendral_layer_sources out dir)
   set(${out} ${_sources} PARENT_SCOPE)
 endfunction()
 
+# g++ 12 reports every member a designated initializer leaves out, even one
+# with a default constructor; records and requests are filled that way on
+# purpose, so that warning is off.
+option(QUENDRAL_WARNINGS_AS_ERRORS "Treat compiler warnings as errors (the ci preset turns this on)" OFF)
 function(quendral_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+  if(QUENDRAL_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# The library layers compile in unity batches: several .cpp files of a layer
+# become one translation unit, which parses the shared headers once per batch
+# instead of once per file. This holds only while no two files of a layer
+# define the same file-local name (see docs/architecture.md).
+option(QUENDRAL_UNITY_BUILD "Compile the library layers in unity batches" ON)
+set(QUENDRAL_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch of a library layer (0: the whole layer)")
+function(quendral_unity target)
+  if(QUENDRAL_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUENDRAL_UNITY_BATCH_SIZE})
+  endif()
 endfunction()

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace quendral::crypto {
+#include "QuendralFoundation/Bytes.h"
 
-using Bytes = std::vector<std::uint8_t>;
+namespace quendral::crypto {
 
 std::array<std::uint8_t, 32> sha256(std::string_view data);
 std::array<std::uint8_t, 32> sha256(const Bytes& data);

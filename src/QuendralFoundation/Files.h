@@ -9,11 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "QuendralFoundation/Bytes.h"
 #include "QuendralFoundation/Date.h"
 
 namespace quendral {
-
-using Bytes = std::vector<std::uint8_t>;
 
 class FileError : public std::runtime_error {
 public:

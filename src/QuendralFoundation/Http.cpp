@@ -16,6 +16,7 @@
 
 #include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/Url.h"
+#include "QuendralFoundation/Text.h"
 
 namespace quendral {
 
@@ -28,20 +29,6 @@ void ensureCurlInitialised()
         return true;
     }();
     (void)initialised;
-}
-
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-    }
-    return true;
 }
 
 std::string_view trimmedHeaderSpace(std::string_view text)
@@ -282,7 +269,7 @@ struct MultiRun {
 std::optional<std::string> HttpResponse::header(std::string_view name) const
 {
     for (const auto& [key, value] : headers) {
-        if (equalsIgnoringCase(key, name)) return value;
+        if (text::equalsAsciiCaseInsensitive(key, name)) return value;
     }
     return std::nullopt;
 }
@@ -360,8 +347,8 @@ HopResult performHop(const HttpHop& hop, const std::vector<std::uint8_t>& reques
     bool hasContentType = false;
     bool hasExpect = false;
     for (const auto& [name, value] : hop.headers) {
-        hasContentType = hasContentType || equalsIgnoringCase(name, "Content-Type");
-        hasExpect = hasExpect || equalsIgnoringCase(name, "Expect");
+        hasContentType = hasContentType || text::equalsAsciiCaseInsensitive(name, "Content-Type");
+        hasExpect = hasExpect || text::equalsAsciiCaseInsensitive(name, "Expect");
         // curl drops "Name:" with nothing after it; "Name;" sends an empty value.
         headers.add(value.empty() ? name + ";" : name + ": " + value);
     }
@@ -437,9 +424,9 @@ HopResult performHop(const HttpHop& hop, const std::vector<std::uint8_t>& reques
 bool isSecretHeader(std::string_view name, const std::vector<std::string>& marked)
 {
     for (std::string_view secret : {"Authorization", "Proxy-Authorization", "Cookie", "x-api-key", "x-goog-api-key"}) {
-        if (equalsIgnoringCase(name, secret)) return true;
+        if (text::equalsAsciiCaseInsensitive(name, secret)) return true;
     }
-    return std::any_of(marked.begin(), marked.end(), [&](const std::string& m) { return equalsIgnoringCase(name, m); });
+    return std::any_of(marked.begin(), marked.end(), [&](const std::string& m) { return text::equalsAsciiCaseInsensitive(name, m); });
 }
 
 // Scheme, host and port (the scheme's own when none is written).
@@ -499,8 +486,8 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request, const Cancellation
             hop.method = "GET";
             hop.sendsBody = false;
             std::erase_if(hop.headers, [](const auto& header) {
-                return equalsIgnoringCase(header.first, "Content-Type")
-                       || equalsIgnoringCase(header.first, "Content-Length");
+                return text::equalsAsciiCaseInsensitive(header.first, "Content-Type")
+                       || text::equalsAsciiCaseInsensitive(header.first, "Content-Length");
             });
         }
         hop.url = std::move(*result.redirectUrl);

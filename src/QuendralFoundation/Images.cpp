@@ -111,7 +111,7 @@ private:
 };
 
 /// Opens the image lazily: only the header is read until pixels are asked for.
-Image openHeader(const images::Bytes& data) {
+Image openHeader(const Bytes& data) {
     if (data.empty()) {
         return Image();
     }
@@ -125,7 +125,7 @@ void checkMaxPixelSize(int maxPixelSize) {
 }
 
 /// Decodes and scales into a box of maxPixelSize on each side, upright, never enlarging.
-Image thumbnailOf(const images::Bytes& data, int maxPixelSize) {
+Image thumbnailOf(const Bytes& data, int maxPixelSize) {
     ensureVips();
     checkMaxPixelSize(maxPixelSize);
     if (data.empty()) {
@@ -236,14 +236,14 @@ int jpegQ(double quality) {
     return std::clamp(static_cast<int>(std::lround(clamped * 100.0)), 1, 100);
 }
 
-images::Bytes takeBuffer(void* buffer, size_t size) {
+Bytes takeBuffer(void* buffer, size_t size) {
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    images::Bytes result(bytes, bytes + size);
+    Bytes result(bytes, bytes + size);
     g_free(buffer);
     return result;
 }
 
-images::Bytes saveJpeg(Image image, double quality) {
+Bytes saveJpeg(Image image, double quality) {
     image = toSrgb8(flattenOnWhite(toSrgb8(std::move(image))));
     void* buffer = nullptr;
     size_t size = 0;
@@ -253,14 +253,14 @@ images::Bytes saveJpeg(Image image, double quality) {
     return takeBuffer(buffer, size);
 }
 
-bool startsWith(const images::Bytes& data, std::initializer_list<std::uint8_t> prefix, size_t at = 0) {
+bool startsWith(const Bytes& data, std::initializer_list<std::uint8_t> prefix, size_t at = 0) {
     if (data.size() < at + prefix.size()) {
         return false;
     }
     return std::equal(prefix.begin(), prefix.end(), data.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-bool startsWithText(const images::Bytes& data, const char* text, size_t at = 0) {
+bool startsWithText(const Bytes& data, const char* text, size_t at = 0) {
     const size_t length = std::strlen(text);
     if (data.size() < at + length) {
         return false;
@@ -268,7 +268,7 @@ bool startsWithText(const images::Bytes& data, const char* text, size_t at = 0) 
     return std::memcmp(data.data() + at, text, length) == 0;
 }
 
-bool isHeicFtyp(const images::Bytes& data) {
+bool isHeicFtyp(const Bytes& data) {
     if (!startsWithText(data, "ftyp", 4)) {
         return false;
     }

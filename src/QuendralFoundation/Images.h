@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "QuendralFoundation/Bytes.h"
+
 namespace quendral {
 
 class ImageError : public std::runtime_error {
@@ -32,8 +34,6 @@ struct RgbaImage {
 };
 
 namespace images {
-
-using Bytes = std::vector<std::uint8_t>;
 
 /// The container from the first bytes; unknown when none matches.
 ImageContainerType containerType(const Bytes& data);

@@ -21,18 +21,6 @@ std::string_view trimmedAscii(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-bool equalsAsciiCaseInsensitive(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // Reads the whole of `text` as a finite number; a leading "+" is allowed.
 std::optional<double> numberFromText(std::string_view raw)
 {
@@ -245,10 +233,10 @@ std::optional<bool> flexibleBool(const Json& value)
     if (value.is_string()) {
         const std::string_view word = trimmedAscii(value.get_ref<const std::string&>());
         for (std::string_view yes : {"true", "yes", "y", "1"}) {
-            if (equalsAsciiCaseInsensitive(word, yes)) return true;
+            if (text::equalsAsciiCaseInsensitive(word, yes)) return true;
         }
         for (std::string_view no : {"false", "no", "n", "0"}) {
-            if (equalsAsciiCaseInsensitive(word, no)) return false;
+            if (text::equalsAsciiCaseInsensitive(word, no)) return false;
         }
     }
     return std::nullopt;
@@ -414,6 +402,13 @@ std::string scalarText(const Json& value)
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
     return std::string(buffer, result.ptr);
+}
+
+const Json* memberObject(const Json& object, std::string_view key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_object()) return nullptr;
+    return &*it;
 }
 
 } // namespace quendral

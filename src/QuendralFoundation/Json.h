@@ -104,6 +104,9 @@ std::vector<std::string> flexibleStringArray(const Json& value);
 /// numbers without a point ("12", also for 12.0), other numbers in their
 /// shortest form ("12.5"), true as "1" and false as "0". Empty for other values.
 std::string scalarText(const Json& value);
+/// The value under `key` when it is an object; nullptr when the key is missing
+/// or holds anything else, and when `object` is not an object.
+const Json* memberObject(const Json& object, std::string_view key);
 
 namespace json_detail {
 

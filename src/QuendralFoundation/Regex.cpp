@@ -9,20 +9,11 @@
 #include <unicode/utf8.h>
 
 #include "QuendralFoundation/IcuSupport.h"
+#include "QuendralFoundation/Text.h"
 
 namespace quendral {
 
 namespace {
-
-bool isAscii(std::string_view text)
-{
-    for (unsigned char c : text) {
-        if (c >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
 
 /// The subject in both encodings. ICU matches on UTF-16; callers get UTF-8 byte
 /// offsets. The conversion turns every ill-formed UTF-8 sequence into one
@@ -31,7 +22,7 @@ bool isAscii(std::string_view text)
 class Subject {
 public:
     explicit Subject(std::string_view text)
-        : text_(text), ascii_(isAscii(text)), utf16_(icu_support::toUnicode(text))
+        : text_(text), ascii_(text::isAscii(text)), utf16_(icu_support::toUnicode(text))
     {
     }
 

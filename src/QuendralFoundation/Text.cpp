@@ -29,21 +29,6 @@ using icu_support::toUtf8;
 
 constexpr char32_t replacementCharacter = 0xFFFD;
 
-bool isAscii(std::string_view text)
-{
-    for (unsigned char c : text) {
-        if (c >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
-char asciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 char asciiUpper(char c)
 {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -188,15 +173,6 @@ bool isMarkAt(const icu::UnicodeString& text, int32_t index)
     return index < text.length() && (U_GET_GC_MASK(text.char32At(index)) & U_GC_M_MASK) != 0;
 }
 
-std::string foldedAscii(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        c = asciiLower(c);
-    }
-    return out;
-}
-
 /// Iterates the grapheme boundaries of UTF-8 text as byte offsets. The break
 /// iterator reads the UTF-8 through a UText, so its indices are byte offsets
 /// and nothing is converted.
@@ -304,7 +280,7 @@ std::string collapsingWhitespace(std::string_view text)
 std::string lowercased(std::string_view text)
 {
     if (isAscii(text)) {
-        return foldedAscii(text);
+        return asciiLowercased(text);
     }
     icu::UnicodeString unicode = toUnicode(text);
     unicode.toLower(icu::Locale::getRoot());
@@ -374,6 +350,31 @@ bool isPunctuation(char32_t codePoint)
 bool isAlphanumeric(char32_t codePoint)
 {
     return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
+}
+
+std::string keepingAlphanumerics(std::string_view text)
+{
+    std::u32string kept;
+    for (char32_t c : codePoints(text)) {
+        if (isAlphanumeric(c)) kept.push_back(c);
+    }
+    return fromCodePoints(kept);
+}
+
+std::vector<std::string> alphanumericRuns(std::string_view text)
+{
+    std::vector<std::string> runs;
+    std::u32string run;
+    for (char32_t c : codePoints(text)) {
+        if (isAlphanumeric(c)) {
+            run.push_back(c);
+        } else if (!run.empty()) {
+            runs.push_back(fromCodePoints(run));
+            run.clear();
+        }
+    }
+    if (!run.empty()) runs.push_back(fromCodePoints(run));
+    return runs;
 }
 
 // --- code points -------------------------------------------------------------
@@ -492,7 +493,7 @@ bool localizedCaseInsensitiveContains(std::string_view haystack, std::string_vie
     }
     LocaleCollators& locale = collators();
     if (!locale.turkic && isAscii(needle) && isAscii(haystack)) {
-        const auto equal = [](char x, char y) { return asciiLower(x) == asciiLower(y); };
+        const auto equal = [](char x, char y) { return asciiLowercased(x) == asciiLowercased(y); };
         return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(), equal) != haystack.end();
     }
     const icu::UnicodeString folded = searchForm(haystack, locale.turkic);
@@ -568,7 +569,7 @@ std::string folded(std::string_view text, bool caseInsensitive, bool diacriticIn
         return std::string(text);
     }
     if (isAscii(text)) {
-        return caseInsensitive ? foldedAscii(text) : std::string(text);
+        return caseInsensitive ? asciiLowercased(text) : std::string(text);
     }
     icu::UnicodeString unicode = toUnicode(text);
     if (caseInsensitive) {
@@ -713,7 +714,7 @@ bool startsWithCaseInsensitive(std::string_view text, std::string_view prefix)
     if (isAscii(text) && isAscii(prefix)) {
         return text.size() >= prefix.size() &&
                std::equal(prefix.begin(), prefix.end(), text.begin(),
-                          [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+                          [](char x, char y) { return asciiLowercased(x) == asciiLowercased(y); });
     }
     const icu::UnicodeString foldedText = caseFolded(toUnicode(text));
     const icu::UnicodeString foldedPrefix = caseFolded(toUnicode(prefix));
@@ -724,9 +725,52 @@ bool equalsCaseInsensitive(std::string_view a, std::string_view b)
 {
     if (isAscii(a) && isAscii(b)) {
         return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLowercased(x) == asciiLowercased(y); });
     }
     return caseFolded(toUnicode(a)) == caseFolded(toUnicode(b));
+}
+
+// --- ASCII -------------------------------------------------------------------
+
+bool isAscii(std::string_view text)
+{
+    for (unsigned char c : text) {
+        if (c >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+char asciiLowercased(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string asciiLowercased(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        c = asciiLowercased(c);
+    }
+    return out;
+}
+
+bool equalsAsciiCaseInsensitive(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (asciiLowercased(a[i]) != asciiLowercased(b[i])) return false;
+    }
+    return true;
+}
+
+int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 } // namespace quendral::text

@@ -37,6 +37,11 @@ bool isAlphanumeric(char32_t codePoint); // letter, mark or number
 /// True when the bytes are well-formed UTF-8 (no stray, truncated, overlong or
 /// surrogate sequences). The empty text is valid.
 bool isValidUtf8(std::string_view text);
+/// Only the letters, marks and numbers of the text, in order ("F.R. (2)" -> "FR2").
+std::string keepingAlphanumerics(std::string_view text);
+/// The maximal runs of letters, marks and numbers, in order; everything else
+/// separates them ("Men's T-Shirt" -> {"Men", "s", "T", "Shirt"}).
+std::vector<std::string> alphanumericRuns(std::string_view text);
 
 /// UTF-8 to code points and back; invalid bytes become U+FFFD.
 std::u32string codePoints(std::string_view text);
@@ -109,5 +114,15 @@ bool equalsCaseInsensitive(std::string_view a, std::string_view b);
 
 /// White space runs (Unicode White_Space) collapsed to one space, then trimmed.
 std::string collapsingWhitespace(std::string_view text);
+
+/// Byte rules for texts whose grammar is ASCII (schemes, host names, header
+/// names, hexadecimal escapes) and for fast paths taken before the Unicode rule.
+bool isAscii(std::string_view text);
+char asciiLowercased(char c);
+std::string asciiLowercased(std::string_view text);
+/// Equal when only the case of A-Z differs; other bytes must match exactly.
+bool equalsAsciiCaseInsensitive(std::string_view a, std::string_view b);
+/// 0-15 for "0"-"9", "a"-"f" and "A"-"F"; -1 for any other byte.
+int hexDigitValue(char c);
 
 } // namespace quendral::text

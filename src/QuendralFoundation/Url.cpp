@@ -17,16 +17,6 @@ bool isUnreserved(unsigned char c)
         || c == '_' || c == '~';
 }
 
-// Scheme and host are ASCII once parsed, so an ASCII mapping is the whole rule.
-std::string asciiLower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
 std::string percentEncode(std::string_view text, bool keepSlash)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
@@ -43,14 +33,6 @@ std::string percentEncode(std::string_view text, bool keepSlash)
         }
     }
     return out;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 std::string_view range(const UriTextRangeA& r)
@@ -168,16 +150,17 @@ Url Url::compose(const Url& base, const std::vector<std::string>& pathSegments,
     return Url(parts.text());
 }
 
+// Scheme and host are ASCII once parsed, so an ASCII mapping is the whole rule.
 std::string Url::scheme() const
 {
     const auto parts = split(text_);
-    return parts ? asciiLower(parts->scheme) : std::string();
+    return parts ? text::asciiLowercased(parts->scheme) : std::string();
 }
 
 std::string Url::host() const
 {
     const auto parts = split(text_);
-    return parts ? asciiLower(parts->host) : std::string();
+    return parts ? text::asciiLowercased(parts->host) : std::string();
 }
 
 std::optional<int> Url::port() const
@@ -259,8 +242,8 @@ std::string Url::lastPathComponent() const
 std::optional<std::filesystem::path> Url::filePath() const
 {
     const auto parts = split(text_);
-    if (!parts || asciiLower(parts->scheme) != "file" || parts->path.empty()) return std::nullopt;
-    const std::string host = asciiLower(parts->host);
+    if (!parts || text::asciiLowercased(parts->scheme) != "file" || parts->path.empty()) return std::nullopt;
+    const std::string host = text::asciiLowercased(parts->host);
     if (!host.empty() && host != "localhost") return std::nullopt;
     return std::filesystem::path(percentDecode(parts->path));
 }
@@ -299,13 +282,33 @@ std::optional<std::string> identifierPathSegment(std::string_view identifier)
     return percentEncodePathSegment(identifier);
 }
 
+std::string percentEncodeLeniently(std::string_view text)
+{
+    static constexpr std::string_view reserved = ":/?#[]@!$&'()*+,;=";
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool validEscape = c == '%' && i + 2 < text.size() && text::hexDigitValue(text[i + 1]) >= 0 &&
+                                 text::hexDigitValue(text[i + 2]) >= 0;
+        if (isUnreserved(c) || reserved.find(static_cast<char>(c)) != std::string_view::npos || validEscape) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 0x0F]);
+        }
+    }
+    return out;
+}
+
 std::string percentDecode(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+        if (text[i] == '%' && i + 2 < text.size() && text::hexDigitValue(text[i + 1]) >= 0 && text::hexDigitValue(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(text::hexDigitValue(text[i + 1]) * 16 + text::hexDigitValue(text[i + 2])));
             i += 2;
         } else {
             out.push_back(text[i]);

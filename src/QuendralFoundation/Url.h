@@ -73,6 +73,10 @@ std::string percentEncodePathSegment(std::string_view segment);
 /// segment, or nothing for a blank identifier, "." and "..", which would
 /// address no resource or another one.
 std::optional<std::string> identifierPathSegment(std::string_view identifier);
+/// What an address bar shows is often not a valid address (a "^" or a space):
+/// escapes every byte RFC 3986 allows nowhere, as a lenient address reader
+/// does, and keeps reserved characters and valid %XX escapes as they stand.
+std::string percentEncodeLeniently(std::string_view text);
 /// Decodes %XX escapes; invalid escapes are kept as they stand.
 std::string percentDecode(std::string_view text);
 /// "application/x-www-form-urlencoded" body from name/value pairs (strict encoding).

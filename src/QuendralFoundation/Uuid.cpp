@@ -3,17 +3,10 @@
 #include <uuid/uuid.h>
 
 #include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/Text.h"
 
 namespace quendral {
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool isHyphenPosition(std::size_t i)
 {
@@ -42,8 +35,8 @@ std::optional<Uuid> Uuid::parse(std::string_view text)
             ++i;
             continue;
         }
-        const int high = hexValue(text[i]);
-        const int low = i + 1 < text.size() ? hexValue(text[i + 1]) : -1;
+        const int high = text::hexDigitValue(text[i]);
+        const int low = i + 1 < text.size() ? text::hexDigitValue(text[i + 1]) : -1;
         if (high < 0 || low < 0 || isHyphenPosition(i + 1)) return std::nullopt;
         bytes[byte++] = static_cast<std::uint8_t>(high * 16 + low);
         i += 2;

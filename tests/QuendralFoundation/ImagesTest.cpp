@@ -22,8 +22,6 @@ using test::heicFixture;
 using test::makeBmp;
 using test::withExifOrientation;
 
-using images::Bytes;
-
 struct Rgba {
     int r = 0;
     int g = 0;

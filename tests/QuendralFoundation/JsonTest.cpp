@@ -275,6 +275,17 @@ TEST(JsonTest, FlexibleReadersTolerateLooseAnswers)
     EXPECT_TRUE(flexibleStringArray(nullptr).empty());
 }
 
+TEST(JsonTest, MemberObjectIsOnlyAnObjectUnderTheKey)
+{
+    const Json record = {{"identification", {{"title", "Lamp"}}}, {"fields", Json::array()}, {"note", nullptr}};
+    ASSERT_NE(memberObject(record, "identification"), nullptr);
+    EXPECT_EQ(memberObject(record, "identification")->at("title"), "Lamp");
+    EXPECT_EQ(memberObject(record, "fields"), nullptr);
+    EXPECT_EQ(memberObject(record, "note"), nullptr);
+    EXPECT_EQ(memberObject(record, "missing"), nullptr);
+    EXPECT_EQ(memberObject(Json::array({record}), "identification"), nullptr);
+}
+
 TEST(JsonTest, ScalarTextWritesNumbersAndBooleansAsAnswersMeanThem)
 {
     const std::pair<Json, std::string> cases[] = {

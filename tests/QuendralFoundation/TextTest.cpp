@@ -77,6 +77,18 @@ TEST_F(TextTest, CodePointClasses)
     EXPECT_FALSE(text::isWhitespace(U'\u200B'));
 }
 
+TEST_F(TextTest, AlphanumericFilteringAndRuns)
+{
+    // Marks stay with their letters; numbers of any kind count.
+    EXPECT_EQ(text::keepingAlphanumerics("F.R. (2)"), "FR2");
+    EXPECT_EQ(text::keepingAlphanumerics("Cafe\u0301 ½-Ⅻ"), "Cafe\u0301½Ⅻ");
+    EXPECT_EQ(text::keepingAlphanumerics(" - "), "");
+    EXPECT_EQ(text::alphanumericRuns("Men's T-Shirt, size 10½"),
+              (std::vector<std::string>{"Men", "s", "T", "Shirt", "size", "10½"}));
+    EXPECT_EQ(text::alphanumericRuns("  ..é.."), std::vector<std::string>{"é"});
+    EXPECT_TRUE(text::alphanumericRuns("--").empty());
+}
+
 TEST_F(TextTest, WholeNumberValuesOfNumericCharacters)
 {
     const std::pair<char32_t, std::optional<long long>> cases[] = {
@@ -260,6 +272,21 @@ TEST_F(TextTest, ByteHelpers)
     EXPECT_TRUE(text::equalsCaseInsensitive("STRASSE", "straße"));
     EXPECT_TRUE(text::equalsCaseInsensitive("Brand", "brand"));
     EXPECT_FALSE(text::equalsCaseInsensitive("Brand", "brands"));
+}
+
+TEST_F(TextTest, AsciiHelpersLeaveOtherBytesAlone)
+{
+    EXPECT_TRUE(text::isAscii(""));
+    EXPECT_TRUE(text::isAscii("Content-Type: x\x7F"));
+    EXPECT_FALSE(text::isAscii("caf\xC3\xA9"));
+    EXPECT_EQ(text::asciiLowercased("HTTPS://Ex.COM/É"), "https://ex.com/É");
+    EXPECT_EQ(text::asciiLowercased('Q'), 'q');
+    EXPECT_EQ(text::asciiLowercased('@'), '@');
+    EXPECT_TRUE(text::equalsAsciiCaseInsensitive("Content-Type", "content-type"));
+    EXPECT_FALSE(text::equalsAsciiCaseInsensitive("STRASSE", "strasse "));
+    EXPECT_FALSE(text::equalsAsciiCaseInsensitive("É", "é")); // bytes beyond ASCII compare exactly
+    const std::pair<char, int> digits[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'F', 15}, {'g', -1}, {'%', -1}, {'\0', -1}};
+    for (const auto& [c, value] : digits) EXPECT_EQ(text::hexDigitValue(c), value) << c;
 }
 
 } // namespace

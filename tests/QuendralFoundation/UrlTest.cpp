@@ -88,6 +88,19 @@ TEST(UrlTest, StrictEncodingLeavesOnlyUnreservedCharacters)
               "grant_type=refresh_token&scope=https%3A%2F%2Fapi.ebay.com%2Fx%20y%2Bz");
 }
 
+TEST(UrlTest, LenientEncodingEscapesOnlyWhatNoAddressAllows)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"https://a.com/cb?code=v^1#2&state=x y", "https://a.com/cb?code=v%5E1#2&state=x%20y"},
+        {"?code=a%2Bb&x=[1]!$'()*+,;=@:", "?code=a%2Bb&x=[1]!$'()*+,;=@:"}, // reserved and valid escapes kept
+        {"100%", "100%25"},                                            // not an escape
+        {"%4g caf\xC3\xA9", "%254g%20caf%C3%A9"},
+    };
+    for (const auto& [raw, encoded] : cases) EXPECT_EQ(percentEncodeLeniently(raw), encoded) << raw;
+    EXPECT_FALSE(Url::parse(cases[0].first));
+    EXPECT_EQ(Url::parse(cases[0].second)->queryValue("code"), "v^1");
+}
+
 TEST(UrlTest, ComposesSegmentsAndQueryItems)
 {
     const Url base = *Url::parse("https://api.ebay.com/sell");

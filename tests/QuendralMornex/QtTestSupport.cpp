@@ -13,6 +13,7 @@
 
 #include "QuendralFoundation/Images.h"
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
+#include "support/ImageFixtures.h"
 
 Q_IMPORT_QML_PLUGIN(QuendralMornexPlugin)
 
@@ -148,15 +149,7 @@ std::vector<std::uint8_t> markedJpeg(int width, int height, std::uint8_t orienta
     }
     std::vector<std::uint8_t> jpeg = images::encodeJpeg(image, 0.95);
     if (orientation == 0) return jpeg;
-    const std::vector<std::uint8_t> app1 = {
-        0xFF, 0xE1, 0x00, 0x22, 'E',  'x',  'i',  'f',  0x00, 0x00, 'I',  'I',  0x2A, 0x00, 0x08, 0x00, 0x00,
-        0x00, 0x01, 0x00, 0x12, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00, orientation, 0x00, 0x00, 0x00, 0x00, 0x00,
-        0x00, 0x00,
-    };
-    std::vector<std::uint8_t> tagged(jpeg.begin(), jpeg.begin() + 2);
-    tagged.insert(tagged.end(), app1.begin(), app1.end());
-    tagged.insert(tagged.end(), jpeg.begin() + 2, jpeg.end());
-    return tagged;
+    return test::withExifOrientation(jpeg, orientation);
 }
 
 } // namespace quendral::testing_support

@@ -6,27 +6,27 @@ namespace quendral::test {
 
 namespace {
 
-images::Bytes fromHex(const std::string& hex)
+Bytes fromHex(const std::string& hex)
 {
-    images::Bytes bytes;
+    Bytes bytes;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
         bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     }
     return bytes;
 }
 
-void put16(images::Bytes& b, std::uint32_t v) { b.insert(b.end(), {std::uint8_t(v), std::uint8_t(v >> 8)}); }
+void put16(Bytes& b, std::uint32_t v) { b.insert(b.end(), {std::uint8_t(v), std::uint8_t(v >> 8)}); }
 
-void put32(images::Bytes& b, std::uint32_t v)
+void put32(Bytes& b, std::uint32_t v)
 {
     b.insert(b.end(), {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)});
 }
 
 } // namespace
 
-images::Bytes withExifOrientation(const images::Bytes& jpeg, std::uint8_t orientation)
+Bytes withExifOrientation(const Bytes& jpeg, std::uint8_t orientation)
 {
-    const images::Bytes app1 = {
+    const Bytes app1 = {
         0xFF, 0xE1, 0x00, 0x22,                         // APP1, length 34
         'E',  'x',  'i',  'f',  0x00, 0x00,             // EXIF identifier
         'I',  'I',  0x2A, 0x00, 0x08, 0x00, 0x00, 0x00, // little-endian TIFF, IFD0 at 8
@@ -35,17 +35,17 @@ images::Bytes withExifOrientation(const images::Bytes& jpeg, std::uint8_t orient
         orientation, 0x00, 0x00, 0x00,                  // value
         0x00, 0x00, 0x00, 0x00,                         // no next IFD
     };
-    images::Bytes result(jpeg.begin(), jpeg.begin() + 2);
+    Bytes result(jpeg.begin(), jpeg.begin() + 2);
     result.insert(result.end(), app1.begin(), app1.end());
     result.insert(result.end(), jpeg.begin() + 2, jpeg.end());
     return result;
 }
 
-images::Bytes makeBmp(const RgbaImage& image)
+Bytes makeBmp(const RgbaImage& image)
 {
     const int rowBytes = (image.width * 3 + 3) / 4 * 4;
     const auto dataSize = static_cast<std::uint32_t>(rowBytes * image.height);
-    images::Bytes bmp = {'B', 'M'};
+    Bytes bmp = {'B', 'M'};
     put32(bmp, 54 + dataSize);
     put32(bmp, 0);
     put32(bmp, 54);
@@ -70,7 +70,7 @@ images::Bytes makeBmp(const RgbaImage& image)
     return bmp;
 }
 
-images::Bytes heicFixture()
+Bytes heicFixture()
 {
     return fromHex("0000001c6674797068656963000000006d696631686569636d696166000001ad6d657461000000000000002168646c72"
         "000000000000000070696374000000000000000000000000000000000e7069746d000000000002000000106964617400"

@@ -10,13 +10,13 @@ namespace quendral::test {
 
 /// The JPEG with an EXIF segment carrying `orientation` put right after its
 /// start-of-image marker.
-images::Bytes withExifOrientation(const images::Bytes& jpeg, std::uint8_t orientation);
+Bytes withExifOrientation(const Bytes& jpeg, std::uint8_t orientation);
 
 /// An uncompressed 24-bit BMP of the image (alpha dropped), rows bottom-up and
 /// padded to four bytes.
-images::Bytes makeBmp(const RgbaImage& image);
+Bytes makeBmp(const RgbaImage& image);
 
 /// A 32 × 16 HEIC (HEVC) photo: red left half, blue right half.
-images::Bytes heicFixture();
+Bytes heicFixture();
 
 } // namespace quendral::test

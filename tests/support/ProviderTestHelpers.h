@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers of the AI-provider client tests: catching the error a call
-// throws, a temporary folder of photo files, and photos built in memory.
+// throws (ThrownError.h), a temporary folder of photo files, and photos built
+// in memory.
 
 #include <gtest/gtest.h>
 
@@ -13,26 +14,9 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
 #include "QuendralFoundation/Url.h"
+#include "support/ThrownError.h"
 
 namespace quendral::test {
-
-/// The error of type `Error` that `call` throws; a test failure (and a
-/// default-built error is impossible, so it throws) when it throws nothing or
-/// something else.
-template <class Error, class Call>
-Error thrownBy(Call&& call)
-{
-    try {
-        call();
-    } catch (const Error& error) {
-        return error;
-    } catch (const std::exception& other) {
-        ADD_FAILURE() << "threw another error: " << other.what();
-        throw;
-    }
-    ADD_FAILURE() << "threw nothing";
-    throw std::logic_error("expected an error");
-}
 
 /// A folder under the temporary folder, removed with everything in it.
 class TemporaryPhotoFolder {
@@ -49,7 +33,7 @@ public:
     TemporaryPhotoFolder(const TemporaryPhotoFolder&) = delete;
     TemporaryPhotoFolder& operator=(const TemporaryPhotoFolder&) = delete;
 
-    Url write(const std::string& name, const images::Bytes& bytes) const
+    Url write(const std::string& name, const Bytes& bytes) const
     {
         files::writeAtomically(folder_ / name, bytes);
         return Url::fromFilePath(folder_ / name);
@@ -85,13 +69,13 @@ inline RgbaImage photoImage(int width, int height, int noise = 24, unsigned seed
     return image;
 }
 
-inline images::Bytes jpegPhoto(int width, int height, double quality = 0.9, int noise = 24)
+inline Bytes jpegPhoto(int width, int height, double quality = 0.9, int noise = 24)
 {
     return images::encodeJpeg(photoImage(width, height, noise), quality);
 }
 
 /// A camera-sized JPEG of one grey, quick to build where only the size matters.
-inline images::Bytes flatJpeg(int width, int height)
+inline Bytes flatJpeg(int width, int height)
 {
     RgbaImage image;
     image.width = width;

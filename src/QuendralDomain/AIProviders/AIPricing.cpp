@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "QuendralDomain/AIProviders/LLMBillableUsageDomain.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
@@ -63,15 +64,6 @@ std::optional<std::int64_t> optionalWholeNumber(const JsonReader& reader, std::s
     if (!value) return std::nullopt;
     if (value->is_number_integer()) return value->get<std::int64_t>();
     throw JsonReadError("key \"" + std::string(key) + "\": expected an integer");
-}
-
-/// The provider key must be there; its value is read the tolerant provider way.
-LLMProvider requiredProvider(const JsonReader& reader)
-{
-    const auto& object = reader.json();
-    const auto found = object.find("provider");
-    if (found == object.end()) throw JsonReadError("missing key \"provider\"");
-    return found->get<LLMProvider>();
 }
 
 // ---------------------------------------------------------------------------
@@ -320,7 +312,7 @@ void to_json(nlohmann::json& json, const AIPricingRule& value)
 void from_json(const nlohmann::json& json, AIPricingRule& value)
 {
     JsonReader reader(json);
-    value.provider = requiredProvider(reader);
+    value.provider = requiredLLMProvider(reader);
     value.modelName = reader.required<std::string>("modelName");
     value.effectiveStart = requiredInternetDate(reader, "effectiveStart");
     value.effectiveEnd = optionalInternetDate(reader, "effectiveEnd");

@@ -11,13 +11,14 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "QuendralDomain/AIProviders/LLMBillableUsageDomain.h"
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Decimal.h"
 #include "QuendralFoundation/EnumTable.h"
 
 namespace quendral {
+
+struct LLMBillableUsageRecord;
 
 /// How a rule's tier is chosen.
 enum class AIPricingTierStrategy {

@@ -1,12 +1,11 @@
 #include "QuendralDomain/AIProviders/LLMBillableUsageDomain.h"
+#include "QuendralDomain/AIProviders/LLMUsageDomain.h"
 
 #include <algorithm>
 
 namespace quendral {
 
 namespace {
-
-std::int64_t notNegative(std::int64_t value) { return std::max<std::int64_t>(value, 0); }
 
 std::int64_t countOrComponents(const std::optional<std::int64_t>& count,
                                const std::vector<LLMTokenUsageComponent>& components,
@@ -25,10 +24,10 @@ std::int64_t countOrComponents(const std::optional<std::int64_t>& count,
 LLMBillableUsageRecord::LLMBillableUsageRecord(Date recordedAt, std::int64_t inputTokens, std::int64_t outputTokens,
                                                std::int64_t cacheWriteTokens, std::int64_t cacheReadTokens)
     : recordedAt(recordedAt),
-      inputTokens(notNegative(inputTokens)),
-      outputTokens(notNegative(outputTokens)),
-      cacheWriteTokens(notNegative(cacheWriteTokens)),
-      cacheReadTokens(notNegative(cacheReadTokens))
+      inputTokens(nonNegativeTokenCount(inputTokens)),
+      outputTokens(nonNegativeTokenCount(outputTokens)),
+      cacheWriteTokens(nonNegativeTokenCount(cacheWriteTokens)),
+      cacheReadTokens(nonNegativeTokenCount(cacheReadTokens))
 {
 }
 
@@ -46,9 +45,9 @@ std::optional<LLMBillableUsageRecord> LLMBillableUsageRecord::fromUsage(const LL
 std::int64_t LLMBillableUsageRecord::billableInputTokens(LLMProvider provider) const
 {
     switch (provider) {
-    case LLMProvider::openAI: return notNegative(inputTokens - cacheWriteTokens - cacheReadTokens);
+    case LLMProvider::openAI: return nonNegativeTokenCount(inputTokens - cacheWriteTokens - cacheReadTokens);
     case LLMProvider::google:
-    case LLMProvider::moonshot: return notNegative(inputTokens - cacheReadTokens);
+    case LLMProvider::moonshot: return nonNegativeTokenCount(inputTokens - cacheReadTokens);
     case LLMProvider::anthropic: return inputTokens;
     }
     return inputTokens;

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "QuendralDomain/AIProviders/LLMUsageDomain.h"
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralFoundation/Date.h"
 
 namespace quendral {
+
+struct LLMTokenUsage;
 
 struct LLMBillableUsageRecord {
     Date recordedAt{};

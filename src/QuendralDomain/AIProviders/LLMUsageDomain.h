@@ -99,6 +99,12 @@ constexpr std::optional<LLMUsageStage> llmUsageStageFromRawValue(std::string_vie
 /// "Item Identification": the stage's name in run log lines.
 std::string_view logLabel(LLMUsageStage stage);
 
+/// A token count as usage records keep it: a negative count is stored as 0.
+constexpr std::int64_t nonNegativeTokenCount(std::int64_t count)
+{
+    return count < 0 ? 0 : count;
+}
+
 /// Running totals over many calls.
 struct LLMTokenUsageAccumulator {
     std::int64_t requestCount = 0;

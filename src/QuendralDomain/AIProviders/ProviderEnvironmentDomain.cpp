@@ -6,6 +6,7 @@
 #include "BuildSettings.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralFoundation/Url.h"
 
 namespace quendral {
 
@@ -75,6 +76,14 @@ void from_json(const nlohmann::json& json, LLMProvider& value)
     // retired provider or hold a non-text value; both fall back to OpenAI.
     const std::string stored = json.is_string() ? json.get<std::string>() : std::string();
     value = providerForStoredValue(stored).value_or(LLMProvider::openAI);
+}
+
+LLMProvider requiredLLMProvider(const JsonReader& reader)
+{
+    const auto& object = reader.json();
+    const auto found = object.find("provider");
+    if (found == object.end()) throw JsonReadError("missing key \"provider\"");
+    return found->get<LLMProvider>();
 }
 
 std::string_view displayName(EbayEnvironment environment)

@@ -9,9 +9,11 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "QuendralFoundation/EnumTable.h"
-#include "QuendralFoundation/Url.h"
 
 namespace quendral {
+
+class JsonReader;
+class Url;
 
 // ---------------------------------------------------------------------------
 // LLMProvider
@@ -53,6 +55,9 @@ std::optional<LLMProvider> providerForStoredValue(std::string_view storedValue);
 /// non-text value or an unknown provider reads as `openAI`.
 void to_json(nlohmann::json& json, const LLMProvider& value);
 void from_json(const nlohmann::json& json, LLMProvider& value);
+/// The "provider" key of a stored record: the key must be there (JsonReadError
+/// otherwise); its value is read the tolerant way above, null included.
+LLMProvider requiredLLMProvider(const JsonReader& reader);
 
 // ---------------------------------------------------------------------------
 // EbayEnvironment

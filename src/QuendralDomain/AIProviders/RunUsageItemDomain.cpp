@@ -1,17 +1,12 @@
 #include "QuendralDomain/AIProviders/RunUsageItemDomain.h"
 
-#include <algorithm>
 #include <utility>
 
+#include "QuendralDomain/AIProviders/LLMUsageDomain.h"
+#include "QuendralDomain/AIProviders/RunUsageTokenCounts.h"
 #include "QuendralFoundation/Json.h"
 
 namespace quendral {
-
-namespace {
-
-std::int64_t notNegative(std::int64_t value) { return std::max<std::int64_t>(value, 0); }
-
-} // namespace
 
 RunUsageItemSummary::RunUsageItemSummary(Uuid runID, Uuid itemID, int itemNumber, std::string itemName,
                                          int attachedImageCount, RowRunStatus status, Date startedAt, Date endedAt,
@@ -28,8 +23,8 @@ RunUsageItemSummary::RunUsageItemSummary(Uuid runID, Uuid itemID, int itemNumber
       startedAt(startedAt),
       endedAt(endedAt),
       billableInputTokens(billableInputTokens),
-      cacheWriteInputTokens(notNegative(cacheWriteInputTokens)),
-      cacheReadInputTokens(notNegative(cacheReadInputTokens)),
+      cacheWriteInputTokens(nonNegativeTokenCount(cacheWriteInputTokens)),
+      cacheReadInputTokens(nonNegativeTokenCount(cacheReadInputTokens)),
       billableOutputTokens(billableOutputTokens),
       estimatedCost(std::move(estimatedCost)),
       pricingVersion(std::move(pricingVersion))
@@ -40,7 +35,7 @@ std::int64_t standardInputTokens(LLMProvider provider, std::int64_t billableInpu
                                  std::int64_t cacheReadInputTokens)
 {
     if (provider == LLMProvider::anthropic) return billableInputTokens;
-    return notNegative(billableInputTokens - cacheReadInputTokens);
+    return nonNegativeTokenCount(billableInputTokens - cacheReadInputTokens);
 }
 
 std::int64_t RunUsageItemSummary::standardInputTokens(LLMProvider provider) const
@@ -60,12 +55,9 @@ void to_json(nlohmann::json& json, const RunUsageItemSummary& value)
         .set("status", value.status)
         .setDate("startedAt", value.startedAt, seconds)
         .setDate("endedAt", value.endedAt, seconds)
-        .set("billableInputTokens", value.billableInputTokens)
-        .set("cacheWriteInputTokens", value.cacheWriteInputTokens)
-        .set("cacheReadInputTokens", value.cacheReadInputTokens)
-        .set("billableOutputTokens", value.billableOutputTokens)
         .setOptional("estimatedCost", value.estimatedCost)
         .setOptional("pricingVersion", value.pricingVersion);
+    writeRunUsageTokenCounts(writer, value);
     json = writer.take();
 }
 
@@ -81,11 +73,7 @@ void from_json(const nlohmann::json& json, RunUsageItemSummary& value)
     value.status = reader.required<RowRunStatus>("status");
     value.startedAt = reader.requiredDate("startedAt", seconds);
     value.endedAt = reader.requiredDate("endedAt", seconds);
-    value.billableInputTokens = reader.required<std::int64_t>("billableInputTokens");
-    // Records written before cache counts were kept have none.
-    value.cacheWriteInputTokens = notNegative(reader.value<std::int64_t>("cacheWriteInputTokens", 0));
-    value.cacheReadInputTokens = notNegative(reader.value<std::int64_t>("cacheReadInputTokens", 0));
-    value.billableOutputTokens = reader.required<std::int64_t>("billableOutputTokens");
+    readRunUsageTokenCounts(reader, value);
     value.estimatedCost = reader.optional<Decimal>("estimatedCost");
     value.pricingVersion = reader.optional<std::string>("pricingVersion");
 }

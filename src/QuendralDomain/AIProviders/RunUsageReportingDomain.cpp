@@ -1,27 +1,14 @@
 #include "QuendralDomain/AIProviders/RunUsageReportingDomain.h"
 
-#include <algorithm>
 #include <utility>
 
+#include "QuendralDomain/AIProviders/LLMUsageDomain.h"
+#include "QuendralDomain/AIProviders/RunUsageTokenCounts.h"
+#include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral {
-
-namespace {
-
-std::int64_t notNegative(std::int64_t value) { return std::max<std::int64_t>(value, 0); }
-
-/// The key must be there; its value is read the tolerant provider way.
-LLMProvider requiredProvider(const JsonReader& reader)
-{
-    const auto& object = reader.json();
-    const auto found = object.find("provider");
-    if (found == object.end()) throw JsonReadError("missing key \"provider\"");
-    return found->get<LLMProvider>();
-}
-
-} // namespace
 
 std::string_view title(AIUsageArea area)
 {
@@ -60,8 +47,8 @@ RunUsageReport::RunUsageReport(Uuid id, std::optional<RunPresetID> presetID, std
       succeededItemCount(succeededItemCount),
       failedItemCount(failedItemCount),
       billableInputTokens(billableInputTokens),
-      cacheWriteInputTokens(notNegative(cacheWriteInputTokens)),
-      cacheReadInputTokens(notNegative(cacheReadInputTokens)),
+      cacheWriteInputTokens(nonNegativeTokenCount(cacheWriteInputTokens)),
+      cacheReadInputTokens(nonNegativeTokenCount(cacheReadInputTokens)),
       billableOutputTokens(billableOutputTokens),
       estimatedCost(std::move(estimatedCost)),
       pricingVersion(std::move(pricingVersion)),
@@ -139,13 +126,10 @@ void to_json(nlohmann::json& json, const RunUsageReport& value)
         .set("itemCount", value.itemCount)
         .set("succeededItemCount", value.succeededItemCount)
         .set("failedItemCount", value.failedItemCount)
-        .set("billableInputTokens", value.billableInputTokens)
-        .set("cacheWriteInputTokens", value.cacheWriteInputTokens)
-        .set("cacheReadInputTokens", value.cacheReadInputTokens)
-        .set("billableOutputTokens", value.billableOutputTokens)
         .setOptional("estimatedCost", value.estimatedCost)
         .setOptional("pricingVersion", value.pricingVersion)
         .set("items", value.items);
+    writeRunUsageTokenCounts(writer, value);
     json = writer.take();
 }
 
@@ -160,18 +144,14 @@ void from_json(const nlohmann::json& json, RunUsageReport& value)
     value.runTypeID = reader.required<std::string>("runTypeID");
     value.runTypeName = reader.required<std::string>("runTypeName");
     value.contextName = reader.optional<std::string>("contextName");
-    value.provider = requiredProvider(reader);
+    value.provider = requiredLLMProvider(reader);
     value.modelName = reader.required<std::string>("modelName");
     value.startedAt = reader.requiredDate("startedAt", seconds);
     value.endedAt = reader.requiredDate("endedAt", seconds);
     value.itemCount = reader.required<int>("itemCount");
     value.succeededItemCount = reader.required<int>("succeededItemCount");
     value.failedItemCount = reader.required<int>("failedItemCount");
-    value.billableInputTokens = reader.required<std::int64_t>("billableInputTokens");
-    // Reports written before cache counts were kept have none.
-    value.cacheWriteInputTokens = notNegative(reader.value<std::int64_t>("cacheWriteInputTokens", 0));
-    value.cacheReadInputTokens = notNegative(reader.value<std::int64_t>("cacheReadInputTokens", 0));
-    value.billableOutputTokens = reader.required<std::int64_t>("billableOutputTokens");
+    readRunUsageTokenCounts(reader, value);
     value.estimatedCost = reader.optional<Decimal>("estimatedCost");
     value.pricingVersion = reader.optional<std::string>("pricingVersion");
     value.items = reader.required<std::vector<RunUsageItemSummary>>("items");

@@ -13,7 +13,6 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
-#include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralDomain/AIProviders/RunUsageItemDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Decimal.h"
@@ -21,6 +20,8 @@
 #include "QuendralFoundation/Uuid.h"
 
 namespace quendral {
+
+enum class RunPresetID;
 
 /// The part of the application an AI call came from.
 enum class AIUsageArea { draftBuilder, fastID, savedDrafts, activeListings, profile };

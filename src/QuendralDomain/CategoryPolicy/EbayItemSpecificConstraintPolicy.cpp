@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "QuendralDomain/CategoryPolicy/EbayCategoryPolicyDomain.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::EbayItemSpecificConstraintPolicy {

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "QuendralDomain/CategoryPolicy/EbayCategoryPolicyDomain.h"
+namespace quendral {
+struct EbayCategoryAspectMetadata;
+} // namespace quendral
 
 namespace quendral::EbayItemSpecificConstraintPolicy {
 

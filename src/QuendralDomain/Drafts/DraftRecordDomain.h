@@ -261,16 +261,16 @@ DraftSaveGuardrailReport makeReport(const std::vector<Entry>& rows, const std::v
 /// one eBay category, built by the store from the category field catalog.
 struct DraftCategoryEditMetadata {
     /// Display order; trimmed, without empty names or case-insensitive repeats.
-    std::vector<std::string> requiredFieldNames;
-    std::vector<std::string> recommendedFieldNames;
-    std::vector<std::string> optionalFieldNames;
+    std::vector<std::string> requiredFieldNames{};
+    std::vector<std::string> recommendedFieldNames{};
+    std::vector<std::string> optionalFieldNames{};
     /// Keyed by normalizedListingFieldKey of the aspect's field name.
-    std::map<std::string, EbayCategoryAspectMetadata> fieldMetadataByNormalizedName;
+    std::map<std::string, EbayCategoryAspectMetadata> fieldMetadataByNormalizedName{};
     /// Each condition's description, or its id when the description is blank.
-    std::vector<std::string> allowedConditionValues;
+    std::vector<std::string> allowedConditionValues{};
     /// The eBay condition enumeration values the conditions map to, upper case.
-    std::vector<std::string> allowedConditionEnums;
-    std::vector<EbayCategoryConditionMetadata> conditionMetadata;
+    std::vector<std::string> allowedConditionEnums{};
+    std::vector<EbayCategoryConditionMetadata> conditionMetadata{};
 
     /// The aspect metadata of a field, found by its normalised name whatever
     /// its case, spacing or punctuation; nothing for a custom item specific.

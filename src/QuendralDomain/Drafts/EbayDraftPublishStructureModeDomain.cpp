@@ -1,6 +1,7 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishStructureModeDomain.h"
 
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
 #include "QuendralFoundation/Json.h"
 
 namespace quendral {

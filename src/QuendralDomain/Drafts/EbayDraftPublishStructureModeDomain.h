@@ -8,11 +8,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
 #include "QuendralFoundation/EnumTable.h"
 
 namespace quendral {
 
+struct EbayAccountDataSnapshot;
 struct ListingEditorSnapshot;
 
 enum class EbayDraftPublishStructureMode { businessPolicies, legacyTrading };

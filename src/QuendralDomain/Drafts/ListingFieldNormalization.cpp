@@ -1,7 +1,5 @@
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 
-#include <algorithm>
-
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 
@@ -11,22 +9,16 @@ std::string normalizedListingFieldKey(std::string_view name)
 {
     // Field names are matched on every lookup of an item specific; most are
     // ASCII, whose only letters and numbers are A-Z, a-z and 0-9.
-    const bool ascii =
-        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) {
+    if (text::isAscii(name)) {
         std::string key;
         key.reserve(name.size());
         for (char c : name) {
-            if (c >= 'A' && c <= 'Z') key.push_back(static_cast<char>(c - 'A' + 'a'));
+            if (c >= 'A' && c <= 'Z') key.push_back(text::asciiLowercased(c));
             else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) key.push_back(c);
         }
         return key;
     }
-    std::u32string kept;
-    for (char32_t scalar : text::codePoints(text::lowercased(name))) {
-        if (text::isAlphanumeric(scalar)) kept.push_back(scalar);
-    }
-    return text::fromCodePoints(kept);
+    return text::keepingAlphanumerics(text::lowercased(name));
 }
 
 void to_json(nlohmann::json& json, const ListingEditorSnapshot& value)

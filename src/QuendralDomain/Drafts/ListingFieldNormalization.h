@@ -21,25 +21,25 @@ std::string normalizedListingFieldKey(std::string_view name);
 /// The whole editable content of one listing as the listing editor holds it.
 struct ListingEditorSnapshot {
     EbayDraftPublishStructureMode publishStructureMode = EbayDraftPublishStructureMode::businessPolicies;
-    std::string title;
-    std::string sku;
+    std::string title{};
+    std::string sku{};
     /// The price as entered, decimal text; may be empty.
-    std::string listPrice;
-    std::string categoryPath;
-    std::string categoryID;
-    std::string ebayMappingReferenceID;
-    std::string condition;
-    std::string conditionDescription;
-    std::string identifierType;
-    std::string identifierValue;
-    std::string description;
-    std::vector<std::string> requiredFieldNames;
-    std::vector<std::string> recommendedFieldNames;
-    std::vector<std::string> optionalFieldNames;
+    std::string listPrice{};
+    std::string categoryPath{};
+    std::string categoryID{};
+    std::string ebayMappingReferenceID{};
+    std::string condition{};
+    std::string conditionDescription{};
+    std::string identifierType{};
+    std::string identifierValue{};
+    std::string description{};
+    std::vector<std::string> requiredFieldNames{};
+    std::vector<std::string> recommendedFieldNames{};
+    std::vector<std::string> optionalFieldNames{};
     /// Item specifics, custom specifics and the reserved "__ebay_" publish settings.
-    std::map<std::string, std::string> fieldValuesByName;
+    std::map<std::string, std::string> fieldValuesByName{};
     /// Keys already normalised with normalizedListingFieldKey, ascending, once each.
-    std::vector<std::string> lockedFieldKeys;
+    std::vector<std::string> lockedFieldKeys{};
 
     friend bool operator==(const ListingEditorSnapshot&, const ListingEditorSnapshot&) = default;
 };

@@ -121,16 +121,7 @@ std::vector<std::string> whitespaceTokens(std::string_view value)
 WordSet normalizedTokens(std::string_view value)
 {
     WordSet tokens;
-    std::u32string current;
-    for (char32_t scalar : text::codePoints(text::lowercased(value))) {
-        if (text::isAlphanumeric(scalar)) {
-            current.push_back(scalar);
-        } else if (!current.empty()) {
-            tokens.insert(text::fromCodePoints(current));
-            current.clear();
-        }
-    }
-    if (!current.empty()) tokens.insert(text::fromCodePoints(current));
+    for (auto& run : text::alphanumericRuns(text::lowercased(value))) tokens.insert(std::move(run));
     return tokens;
 }
 

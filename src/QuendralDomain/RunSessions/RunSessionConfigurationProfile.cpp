@@ -1,5 +1,6 @@
 #include "QuendralDomain/RunSessions/RunSessionConfigurationProfile.h"
 
+#include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralDomain/SellerAccounts/UserProfileDomain.h"
 
 namespace quendral {

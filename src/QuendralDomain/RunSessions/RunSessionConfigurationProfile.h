@@ -2,10 +2,10 @@
 // What a run's setup decides together with the user's profile.
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
-#include "QuendralDomain/RunSessions/RunSessionDomain.h"
 
 namespace quendral {
 
+struct RunSessionConfiguration;
 struct UserProfile;
 
 /// The AI provider the run uses: the run's override, else the profile's choice.

@@ -419,11 +419,7 @@ namespace {
 /// "mens clothing" give the same token, "é" stays "é".
 std::string normalizedCategoryMatcherToken(std::string_view value)
 {
-    std::u32string kept;
-    for (const char32_t c : text::codePoints(text::lowercased(value))) {
-        if (text::isAlphanumeric(c)) kept.push_back(c);
-    }
-    return text::fromCodePoints(kept);
+    return text::keepingAlphanumerics(text::lowercased(value));
 }
 
 std::vector<std::string> trimmedNonEmpty(const std::vector<std::string>& values)

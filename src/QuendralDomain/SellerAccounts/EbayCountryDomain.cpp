@@ -40,11 +40,7 @@ std::vector<EbayCountryOption> buildOptions()
 /// so "fr", "F.R." and "France (FR)" meet their option's code, name or label.
 std::string lookupToken(std::string_view value)
 {
-    std::u32string kept;
-    for (char32_t c : text::codePoints(text::uppercased(text::trimmed(value)))) {
-        if (text::isLetter(c) || text::isMark(c) || text::isNumber(c)) kept.push_back(c);
-    }
-    return text::fromCodePoints(kept);
+    return text::keepingAlphanumerics(text::uppercased(text::trimmed(value)));
 }
 
 const EbayCountryOption* optionWithCode(std::string_view code)

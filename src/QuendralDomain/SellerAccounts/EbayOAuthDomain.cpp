@@ -212,35 +212,6 @@ namespace EbayOAuthCallbackParser {
 
 namespace {
 
-bool isHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-/// What a browser's address bar shows is often not a valid address (a "^" or
-/// a space in the code): escape what RFC 3986 does not allow, as a lenient
-/// address reader does, and keep valid escapes.
-std::string lenientlyEscaped(std::string_view text)
-{
-    static constexpr std::string_view allowed = "-._~:/?#[]@!$&'()*+,;=";
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        const bool validEscape =
-            c == '%' && i + 2 < text.size() && isHexDigit(text[i + 1]) && isHexDigit(text[i + 2]);
-        if (alphanumeric || allowed.find(static_cast<char>(c)) != std::string_view::npos || validEscape) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 0x0F]);
-        }
-    }
-    return out;
-}
-
 /// The first query value with that name (ignoring case), percent-decoded,
 /// with "+" read as a space (also an encoded one) and trimmed.
 std::string decodedQueryValue(std::string_view name, const std::vector<UrlQueryItem>& items)
@@ -288,13 +259,13 @@ std::optional<EbayOAuthCallbackPayload> parse(std::string_view input)
     if (strict) {
         if (auto result = payload(*strict, trimmedText)) return result;
     }
-    const auto lenient = Url::parse(lenientlyEscaped(trimmedText));
+    const auto lenient = Url::parse(percentEncodeLeniently(trimmedText));
     if (lenient) {
         if (auto result = payload(*lenient, trimmedText)) return result;
     }
     // A bare query such as "code=...&state=..." reads as a path, not a query.
     if (!text::contains(trimmedText, "?") && !text::contains(trimmedText, "://")) {
-        if (auto asQuery = Url::parse("?" + lenientlyEscaped(trimmedText))) {
+        if (auto asQuery = Url::parse("?" + percentEncodeLeniently(trimmedText))) {
             if (auto result = payload(*asQuery, trimmedText)) return result;
         }
     }

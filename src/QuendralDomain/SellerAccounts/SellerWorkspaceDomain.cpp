@@ -27,7 +27,7 @@ std::string SellerWorkspaceID::storageUserComponent() const
     std::u32string component;
     bool replacedAny = false;
     for (char32_t c : text::codePoints(userID)) {
-        if (text::isLetter(c) || text::isMark(c) || text::isNumber(c) || c == U'-' || c == U'_') {
+        if (text::isAlphanumeric(c) || c == U'-' || c == U'_') {
             component.push_back(c);
         } else {
             component.push_back(U'_');

@@ -2,6 +2,7 @@
 
 #include "QuendralDomain/MarketData/EbayComparableSearchTermCoordinator.h"
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
+#include "QuendralFoundation/Url.h"
 
 namespace quendral::EbaySoldListingsURLBuilder {
 

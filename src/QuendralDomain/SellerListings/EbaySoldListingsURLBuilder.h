@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "BuildSettings.h"
-#include "QuendralFoundation/Url.h"
 
 namespace quendral {
 
+class Url;
 struct RowRunResult;
 
 namespace EbaySoldListingsURLBuilder {

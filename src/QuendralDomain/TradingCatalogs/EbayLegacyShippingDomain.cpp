@@ -5,6 +5,7 @@
 #include <iterator>
 #include <set>
 
+#include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 

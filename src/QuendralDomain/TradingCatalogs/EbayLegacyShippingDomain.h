@@ -11,10 +11,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
 #include "QuendralFoundation/EnumTable.h"
 
 namespace quendral {
+
+struct EbayShippingServiceCatalogSnapshot;
+struct EbayShippingServiceSummary;
 
 // ---------------------------------------------------------------------------
 // EbayLegacyShippingRateType

@@ -29,11 +29,7 @@ constexpr std::string_view worldwideCode = "Worldwide";
 
 std::string normalizedLookupToken(std::string_view value)
 {
-    std::u32string kept;
-    for (char32_t scalar : text::codePoints(text::uppercased(text::trimmed(value)))) {
-        if (text::isAlphanumeric(scalar)) kept.push_back(scalar);
-    }
-    return text::fromCodePoints(kept);
+    return text::keepingAlphanumerics(text::uppercased(text::trimmed(value)));
 }
 
 /// Case folding only: accents still count, as in the platform's

@@ -5,6 +5,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::EbayTradingPackageCodeCatalog {
@@ -15,11 +16,7 @@ using TokenTable = std::unordered_map<std::string, std::string>;
 
 std::string normalizedToken(std::string_view value)
 {
-    std::u32string kept;
-    for (char32_t scalar : text::codePoints(text::trimmed(value))) {
-        if (text::isAlphanumeric(scalar)) kept.push_back(scalar);
-    }
-    return text::uppercased(text::fromCodePoints(kept));
+    return text::uppercased(text::keepingAlphanumerics(text::trimmed(value)));
 }
 
 const TokenTable& codeByNormalizedToken()

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
+namespace quendral {
+struct EbayShippingServiceSummary;
+} // namespace quendral
 
 namespace quendral::EbayTradingPackageCodeCatalog {
 

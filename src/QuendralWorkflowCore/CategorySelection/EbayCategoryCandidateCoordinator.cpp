@@ -30,18 +30,7 @@ bool isStopWord(std::string_view word)
 
 std::vector<std::string> comparableRuns(std::string_view text)
 {
-    std::vector<std::string> runs;
-    std::u32string run;
-    for (char32_t c : text::codePoints(text::lowercased(text))) {
-        if (text::isAlphanumeric(c)) {
-            run.push_back(c);
-        } else if (!run.empty()) {
-            runs.push_back(text::fromCodePoints(run));
-            run.clear();
-        }
-    }
-    if (!run.empty()) runs.push_back(text::fromCodePoints(run));
-    return runs;
+    return text::alphanumericRuns(text::lowercased(text));
 }
 
 } // namespace

@@ -19,15 +19,9 @@
 
 namespace quendral {
 
-namespace {
-
-using EbayCategoryCandidateCoordinator::isPublicCategoryPath;
-using EbayCategoryCandidateCoordinator::normalizedComparableString;
-using EbayCategoryCandidateCoordinator::normalizedTokens;
-
-constexpr std::size_t scoringInstructionsCut = 600;
-constexpr std::size_t scoringPreferredPathCount = 12;
-constexpr std::string_view scoringSegmentSeparator = " \\ ";
+// Named, not file-local: the prepared index's entries, which have external
+// linkage, hold it.
+namespace category_candidate_scoring {
 
 // A 256-bit set of the byte pairs of a text. A phrase can stand in a path only
 // when every pair of the phrase is among the path's, which rules out almost
@@ -53,6 +47,20 @@ struct ScoringBytePairSet {
         return true;
     }
 };
+
+} // namespace category_candidate_scoring
+
+namespace {
+
+using category_candidate_scoring::ScoringBytePairSet;
+
+using EbayCategoryCandidateCoordinator::isPublicCategoryPath;
+using EbayCategoryCandidateCoordinator::normalizedComparableString;
+using EbayCategoryCandidateCoordinator::normalizedTokens;
+
+constexpr std::size_t scoringInstructionsCut = 600;
+constexpr std::size_t scoringPreferredPathCount = 12;
+constexpr std::string_view scoringSegmentSeparator = " \\ ";
 
 int scoringSegmentCount(std::string_view path) { return static_cast<int>(text::split(path, scoringSegmentSeparator).size()); }
 

@@ -78,13 +78,6 @@ const Regex& numberPattern()
 
 std::string textOrEmpty(const std::optional<std::string>& value) { return value ? *value : std::string(); }
 
-const Json* memberObject(const Json& object, std::string_view key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_object()) return nullptr;
-    return &*it;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -348,19 +341,7 @@ std::string normalizedFastIDProductVariant(const std::optional<std::string>& val
 
 std::string normalizedFastIDPricingEvidence(const std::vector<std::string>& texts)
 {
-    const std::u32string lowered = text::codePoints(text::lowercased(text::join(texts, " ")));
-    std::vector<std::string> words;
-    std::u32string word;
-    for (char32_t c : lowered) {
-        if (text::isAlphanumeric(c)) {
-            word.push_back(c);
-        } else if (!word.empty()) {
-            words.push_back(stringOf(word));
-            word.clear();
-        }
-    }
-    if (!word.empty()) words.push_back(stringOf(word));
-    return text::join(words, " ");
+    return text::join(text::alphanumericRuns(text::lowercased(text::join(texts, " "))), " ");
 }
 
 bool containsFastIDPricingPhrase(std::string_view evidence, const std::vector<std::string_view>& phrases)

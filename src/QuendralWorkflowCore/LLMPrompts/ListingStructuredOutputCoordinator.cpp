@@ -189,13 +189,6 @@ std::optional<std::string> requestedFieldValuesValidationError(const Json& field
     return "field_values must include string values for: " + text::join(missing, ", ") + ".";
 }
 
-const Json* memberObject(const Json& object, std::string_view key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_object()) return nullptr;
-    return &*it;
-}
-
 } // namespace
 
 const std::vector<std::string>& identificationRequiredKeys(bool includeFastPricing)

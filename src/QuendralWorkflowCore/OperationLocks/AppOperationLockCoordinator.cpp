@@ -47,69 +47,59 @@ AppOperationLock* findLock(std::vector<AppOperationLock>& locks, const Uuid& ope
 
 } // namespace
 
-Uuid beginOperation(std::vector<AppOperationLock>& operationLocks, AppOperationKind kind,
-                    const AppOperationScope& scope, const std::string& title, const std::string& detail,
-                    bool isBlocking, bool isCancelable, const std::optional<std::string>& progressLabel,
-                    const std::optional<Uuid>& relatedEntityID, const std::optional<std::string>& logPath, Date now,
-                    int maxCompletedHistoryCount)
+Uuid beginOperation(std::vector<AppOperationLock>& operationLocks, const BeginRequest& request, Date now)
 {
     AppOperationLock lock;
     lock.id = Uuid::random();
-    lock.kind = kind;
-    lock.scope = scope;
-    lock.title = title;
-    lock.detail = detail;
-    lock.isBlocking = isBlocking;
-    lock.isCancelable = isCancelable;
+    lock.kind = request.kind;
+    lock.scope = request.scope;
+    lock.title = request.title;
+    lock.detail = request.detail;
+    lock.isBlocking = request.isBlocking;
+    lock.isCancelable = request.isCancelable;
     lock.startedAt = now;
     lock.updatedAt = now;
     lock.status = AppOperationStatus::running();
-    lock.progressLabel = progressLabel;
-    lock.relatedEntityID = relatedEntityID;
-    lock.logPath = logPath;
+    lock.progressLabel = request.progressLabel;
+    lock.relatedEntityID = request.relatedEntityID;
+    lock.logPath = request.logPath;
 
     const Uuid id = lock.id;
     operationLocks.push_back(std::move(lock));
     sortOperationLocks(operationLocks);
-    trimCompletedOperationHistory(operationLocks, maxCompletedHistoryCount);
+    trimCompletedOperationHistory(operationLocks, request.maxCompletedHistoryCount);
     return id;
 }
 
-void updateOperation(std::vector<AppOperationLock>& operationLocks, const Uuid& operationID,
-                     const std::optional<std::string>& title, const std::optional<std::string>& detail,
-                     const std::optional<AppOperationStatus>& status, const std::optional<std::string>& progressLabel,
-                     const std::optional<Uuid>& relatedEntityID, const std::optional<std::string>& logPath, Date now)
+void updateOperation(std::vector<AppOperationLock>& operationLocks, const UpdateRequest& request, Date now)
 {
-    AppOperationLock* lock = findLock(operationLocks, operationID);
+    AppOperationLock* lock = findLock(operationLocks, request.operationID);
     if (!lock) return;
-    if (title) lock->title = *title;
-    if (detail) lock->detail = *detail;
-    if (status) lock->status = *status;
-    if (progressLabel) lock->progressLabel = progressLabel;
-    if (relatedEntityID) lock->relatedEntityID = relatedEntityID;
-    if (logPath) lock->logPath = logPath;
+    if (request.title) lock->title = *request.title;
+    if (request.detail) lock->detail = *request.detail;
+    if (request.status) lock->status = *request.status;
+    if (request.progressLabel) lock->progressLabel = request.progressLabel;
+    if (request.relatedEntityID) lock->relatedEntityID = request.relatedEntityID;
+    if (request.logPath) lock->logPath = request.logPath;
     lock->updatedAt = now;
     sortOperationLocks(operationLocks);
 }
 
-void finishOperation(std::vector<AppOperationLock>& operationLocks, const Uuid& operationID,
-                     const AppOperationStatus& status, const std::optional<std::string>& detail,
-                     const std::optional<std::string>& progressLabel, const std::optional<Uuid>& relatedEntityID,
-                     const std::optional<std::string>& logPath, Date now, int maxCompletedHistoryCount)
+void finishOperation(std::vector<AppOperationLock>& operationLocks, const FinishRequest& request, Date now)
 {
-    AppOperationLock* lock = findLock(operationLocks, operationID);
+    AppOperationLock* lock = findLock(operationLocks, request.operationID);
     if (!lock) {
-        trimCompletedOperationHistory(operationLocks, maxCompletedHistoryCount);
+        trimCompletedOperationHistory(operationLocks, request.maxCompletedHistoryCount);
         return;
     }
-    if (detail) lock->detail = *detail;
-    lock->status = status;
-    if (progressLabel) lock->progressLabel = progressLabel;
-    if (relatedEntityID) lock->relatedEntityID = relatedEntityID;
-    if (logPath) lock->logPath = logPath;
+    if (request.detail) lock->detail = *request.detail;
+    lock->status = request.status;
+    if (request.progressLabel) lock->progressLabel = request.progressLabel;
+    if (request.relatedEntityID) lock->relatedEntityID = request.relatedEntityID;
+    if (request.logPath) lock->logPath = request.logPath;
     lock->updatedAt = now;
     sortOperationLocks(operationLocks);
-    trimCompletedOperationHistory(operationLocks, maxCompletedHistoryCount);
+    trimCompletedOperationHistory(operationLocks, request.maxCompletedHistoryCount);
 }
 
 void dismissOperation(std::vector<AppOperationLock>& operationLocks, const Uuid& operationID)

@@ -17,31 +17,62 @@ namespace quendral::AppOperationLockCoordinator {
 /// What the application passes as the history limit of finished locks.
 inline constexpr int defaultMaxCompletedHistoryCount = 18;
 
+/// The lock beginOperation adds, filled at the call site with designated
+/// initialisers: `{.kind = ..., .scope = ..., .title = "...", .isBlocking = true}`.
+struct BeginRequest {
+    AppOperationKind kind = AppOperationKind::identificationRun;
+    AppOperationScope scope{};
+    std::string title;
+    std::string detail;
+    bool isBlocking = false;
+    bool isCancelable = false;
+    std::optional<std::string> progressLabel;
+    std::optional<Uuid> relatedEntityID;
+    std::optional<std::string> logPath;
+    /// Finished locks the list keeps at most.
+    int maxCompletedHistoryCount = defaultMaxCompletedHistoryCount;
+};
+
+/// The lock updateOperation changes and the values it replaces; an absent value
+/// leaves the lock's own alone.
+struct UpdateRequest {
+    Uuid operationID{};
+    std::optional<std::string> title;
+    std::optional<std::string> detail;
+    std::optional<AppOperationStatus> status;
+    std::optional<std::string> progressLabel;
+    std::optional<Uuid> relatedEntityID;
+    std::optional<std::string> logPath;
+};
+
+/// The lock finishOperation ends, its outcome and the values it replaces; an
+/// absent value leaves the lock's own alone.
+struct FinishRequest {
+    Uuid operationID{};
+    AppOperationStatus status{};
+    std::optional<std::string> detail;
+    std::optional<std::string> progressLabel;
+    std::optional<Uuid> relatedEntityID;
+    std::optional<std::string> logPath;
+    /// Finished locks the list keeps at most.
+    int maxCompletedHistoryCount = defaultMaxCompletedHistoryCount;
+};
+
 /// Adds a running lock with a fresh id, started and updated `now`, then sorts
 /// and trims the finished history. Adds the lock even when a blocking lock
 /// already covers the scope: callers ask blockingOperation() first. Returns the
 /// new lock's id.
-Uuid beginOperation(std::vector<AppOperationLock>& operationLocks, AppOperationKind kind,
-                    const AppOperationScope& scope, const std::string& title, const std::string& detail,
-                    bool isBlocking, bool isCancelable, const std::optional<std::string>& progressLabel,
-                    const std::optional<Uuid>& relatedEntityID, const std::optional<std::string>& logPath, Date now,
-                    int maxCompletedHistoryCount);
+Uuid beginOperation(std::vector<AppOperationLock>& operationLocks, const BeginRequest& request, Date now);
 
-/// Replaces each given value of the first lock with that id (absent values
-/// leave the lock's value alone), sets its update time and sorts; the history
-/// is not trimmed. An unknown id leaves the list exactly as it was.
-void updateOperation(std::vector<AppOperationLock>& operationLocks, const Uuid& operationID,
-                     const std::optional<std::string>& title, const std::optional<std::string>& detail,
-                     const std::optional<AppOperationStatus>& status, const std::optional<std::string>& progressLabel,
-                     const std::optional<Uuid>& relatedEntityID, const std::optional<std::string>& logPath, Date now);
+/// Replaces each given value of the first lock with that id, sets its update
+/// time and sorts; the history is not trimmed. An unknown id leaves the list
+/// exactly as it was.
+void updateOperation(std::vector<AppOperationLock>& operationLocks, const UpdateRequest& request, Date now);
 
 /// Sets the status (unchecked: `running` leaves the lock active) and the given
 /// values of the first lock with that id, sets its update time, sorts and trims
 /// the history. An unknown id only trims.
-void finishOperation(std::vector<AppOperationLock>& operationLocks, const Uuid& operationID,
-                     const AppOperationStatus& status, const std::optional<std::string>& detail,
-                     const std::optional<std::string>& progressLabel, const std::optional<Uuid>& relatedEntityID,
-                     const std::optional<std::string>& logPath, Date now, int maxCompletedHistoryCount);
+void finishOperation(std::vector<AppOperationLock>& operationLocks, const FinishRequest& request, Date now);
 
 /// Removes every lock with that id, whatever its status; the others keep their order.
 void dismissOperation(std::vector<AppOperationLock>& operationLocks, const Uuid& operationID);

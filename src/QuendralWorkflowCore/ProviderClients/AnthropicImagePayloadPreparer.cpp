@@ -7,8 +7,8 @@
 #include "QuendralCore/PortableImageGraphics.h"
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Crypto.h"
-#include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
 
 namespace quendral {
 
@@ -26,35 +26,15 @@ constexpr std::size_t anthropicManyPhotosThreshold = 20;
 
 int anthropicGridLimit(int imageCount) { return imageCount <= static_cast<int>(anthropicManyPhotosThreshold) ? 2576 : 2000; }
 
-/// The whole file; nothing when it cannot be read.
-std::optional<images::Bytes> anthropicReadPhoto(const Url& imageURL)
-{
-    const auto path = imageURL.filePath();
-    if (!path) return std::nullopt;
-    try {
-        return files::readFileIfExists(*path);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-std::string anthropicPathExtension(const Url& imageURL)
-{
-    const std::string name = imageURL.lastPathComponent();
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) return {};
-    return name.substr(dot + 1);
-}
-
 /// Content first; the extension only when the content is not recognised.
-std::optional<std::string> anthropicMediaType(const images::Bytes& bytes, const Url& imageURL)
+std::optional<std::string> anthropicMediaType(const Bytes& bytes, const Url& imageURL)
 {
     const ImageContainerType container = images::containerType(bytes);
     if (container != ImageContainerType::unknown) return supportedMediaType(container);
-    return supportedMediaType(std::string_view(anthropicPathExtension(imageURL)));
+    return supportedMediaType(std::string_view(VisionInputImagePreparer::photoFileExtension(imageURL)));
 }
 
-std::optional<PixelSize> anthropicImageDimensions(const images::Bytes& bytes)
+std::optional<PixelSize> anthropicImageDimensions(const Bytes& bytes)
 {
     auto size = images::pixelSize(bytes);
     if (!size || size->width <= 0 || size->height <= 0) return std::nullopt;
@@ -70,7 +50,7 @@ std::optional<std::vector<AnthropicPreparedImagePayload>> anthropicOriginalPaylo
     std::vector<AnthropicPreparedImagePayload> payloads;
     payloads.reserve(imageURLs.size());
     for (const Url& imageURL : imageURLs) {
-        std::optional<images::Bytes> bytes = anthropicReadPhoto(imageURL);
+        std::optional<Bytes> bytes = VisionInputImagePreparer::readPhotoFile(imageURL);
         if (!bytes) return std::nullopt;
         std::optional<std::string> mediaType = anthropicMediaType(*bytes, imageURL);
         if (!mediaType || !fitsSingleImageBudget(bytes->size())) return std::nullopt;
@@ -93,7 +73,7 @@ int anthropicTargetLongEdge(const std::optional<PixelSize>& size, int maxLongEdg
 
 /// The photo upright, scaled down to the limit, as JPEG; none when it cannot
 /// be decoded or encoded.
-std::optional<images::Bytes> anthropicDownsampledJpeg(const images::Bytes& bytes, int maxLongEdge, int imageCount,
+std::optional<Bytes> anthropicDownsampledJpeg(const Bytes& bytes, int maxLongEdge, int imageCount,
                                                       double quality)
 {
     const auto size = anthropicImageDimensions(bytes);
@@ -110,7 +90,7 @@ std::optional<images::Bytes> anthropicDownsampledJpeg(const images::Bytes& bytes
     }
 }
 
-std::optional<RgbaImage> anthropicDownsampledImage(const images::Bytes& bytes, int maxLongEdge, int imageCount)
+std::optional<RgbaImage> anthropicDownsampledImage(const Bytes& bytes, int maxLongEdge, int imageCount)
 {
     const auto size = anthropicImageDimensions(bytes);
     try {
@@ -133,9 +113,9 @@ std::optional<std::vector<AnthropicPreparedImagePayload>> anthropicReencodedPayl
     std::vector<AnthropicPreparedImagePayload> payloads;
     payloads.reserve(imageURLs.size());
     for (const Url& imageURL : imageURLs) {
-        const std::optional<images::Bytes> bytes = anthropicReadPhoto(imageURL);
+        const std::optional<Bytes> bytes = VisionInputImagePreparer::readPhotoFile(imageURL);
         if (!bytes || bytes->empty()) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
-        std::optional<images::Bytes> jpeg =
+        std::optional<Bytes> jpeg =
             anthropicDownsampledJpeg(*bytes, profile.maxLongEdge, count, profile.compressionFactor);
         if (!jpeg || jpeg->empty()) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
         if (!fitsSingleImageBudget(jpeg->size())) return std::nullopt;
@@ -159,7 +139,7 @@ std::vector<std::vector<Url>> anthropicChunked(const std::vector<Url>& items, in
 
 /// One white square grid of the group's photos as JPEG; empty for an empty
 /// group or a profile whose cells have no room.
-images::Bytes anthropicCompositeJPEGData(const std::vector<Url>& group, const CompositeProfile& profile)
+Bytes anthropicCompositeJPEGData(const std::vector<Url>& group, const CompositeProfile& profile)
 {
     if (group.empty()) return {};
     const int n = static_cast<int>(group.size());
@@ -179,7 +159,7 @@ images::Bytes anthropicCompositeJPEGData(const std::vector<Url>& group, const Co
     for (int i = 0; i < n; ++i) {
         const Url& imageURL = group[static_cast<std::size_t>(i)];
         std::optional<RgbaImage> image;
-        if (const auto bytes = anthropicReadPhoto(imageURL); bytes && !bytes->empty()) {
+        if (const auto bytes = VisionInputImagePreparer::readPhotoFile(imageURL); bytes && !bytes->empty()) {
             image = anthropicDownsampledImage(*bytes, limit, 1);
         }
         if (!image || image->isEmpty()) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
@@ -202,7 +182,7 @@ images::Bytes anthropicCompositeJPEGData(const std::vector<Url>& group, const Co
         }
     }
 
-    std::optional<images::Bytes> jpeg = PortableImageGraphics::jpegData(canvas->image(), profile.compressionFactor);
+    std::optional<Bytes> jpeg = PortableImageGraphics::jpegData(canvas->image(), profile.compressionFactor);
     if (!jpeg || jpeg->empty()) throw OpenAIItemIdentifierError::requestFailed(-1, "Failed to encode Anthropic composite JPEG.");
     return std::move(*jpeg);
 }
@@ -295,7 +275,7 @@ std::optional<std::vector<AnthropicPreparedImagePayload>> compositePayloadsIfUsa
 {
     std::vector<AnthropicPreparedImagePayload> payloads;
     for (const std::vector<Url>& group : anthropicChunked(imageURLs, profile.maxImagesPerComposite)) {
-        images::Bytes jpeg = anthropicCompositeJPEGData(group, profile);
+        Bytes jpeg = anthropicCompositeJPEGData(group, profile);
         if (jpeg.empty() || !fitsSingleImageBudget(jpeg.size())) return std::nullopt;
         payloads.push_back({"image/jpeg", std::move(jpeg), static_cast<int>(group.size())});
     }

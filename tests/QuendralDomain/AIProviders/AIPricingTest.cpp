@@ -7,7 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "QuendralDomain/AIProviders/LLMBillableUsageDomain.h"
 #include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/Url.h"
 
 namespace quendral {
 

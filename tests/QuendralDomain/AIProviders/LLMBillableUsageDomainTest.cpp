@@ -1,4 +1,5 @@
 #include "QuendralDomain/AIProviders/LLMBillableUsageDomain.h"
+#include "QuendralDomain/AIProviders/LLMUsageDomain.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/Url.h"
 
 namespace quendral {
 namespace {

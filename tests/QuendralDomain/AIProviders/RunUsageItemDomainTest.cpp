@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendralFoundation/Json.h"
+#include "support/RequiredKeys.h"
 
 namespace quendral {
 namespace {
@@ -75,12 +76,9 @@ TEST(RunUsageItemSummaryTest, ReadingToleratesOlderRecords)
 
 TEST(RunUsageItemSummaryTest, RequiredKeysAndKnownStatus)
 {
-    for (const char* key : {"runID", "itemID", "itemNumber", "itemName", "attachedImageCount", "status", "startedAt",
-                            "endedAt", "billableInputTokens", "billableOutputTokens"}) {
-        Json json = sampleItem();
-        json.erase(key);
-        EXPECT_THROW(json.get<RunUsageItemSummary>(), JsonReadError) << key;
-    }
+    EXPECT_TRUE(test::failsWithoutEachKey<RunUsageItemSummary>(
+        sampleItem(), {"runID", "itemID", "itemNumber", "itemName", "attachedImageCount", "status", "startedAt",
+                       "endedAt", "billableInputTokens", "billableOutputTokens"}));
     Json json = sampleItem();
     json["status"] = "Success";
     EXPECT_THROW(json.get<RunUsageItemSummary>(), JsonReadError);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralFoundation/Json.h"
+#include "support/RequiredKeys.h"
 
 namespace quendral {
 namespace {
@@ -173,13 +175,10 @@ TEST(RunUsageReportTest, DecodingFailures)
     failsWith("startedAt", "2001-01-01T00:01:00Z");
     failsWith("id", "not-a-uuid");
 
-    for (const char* key : {"id", "workflowName", "runTypeID", "runTypeName", "provider", "modelName", "startedAt",
-                            "endedAt", "itemCount", "succeededItemCount", "failedItemCount", "billableInputTokens",
-                            "billableOutputTokens", "items"}) {
-        Json json = sampleReport();
-        json.erase(key);
-        EXPECT_THROW(json.get<RunUsageReport>(), JsonReadError) << key;
-    }
+    EXPECT_TRUE(test::failsWithoutEachKey<RunUsageReport>(
+        sampleReport(),
+        {"id", "workflowName", "runTypeID", "runTypeName", "provider", "modelName", "startedAt", "endedAt", "itemCount",
+         "succeededItemCount", "failedItemCount", "billableInputTokens", "billableOutputTokens", "items"}));
 
     Json json = sampleReport();
     json["items"][0]["status"] = "skipped";

@@ -10,6 +10,7 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
+#include "support/RequiredKeys.h"
 
 namespace quendral {
 namespace {
@@ -69,11 +70,8 @@ TEST(EbayCategoryPolicyLibraryDocument, MissingMarketplaceKeysReadWithTheirDefau
     EXPECT_EQ(written.at("supportedMarketplaceIDs").size(), 4u);
     EXPECT_EQ(written.get<EbayCategoryPolicyLibraryDocument>(), document);
 
-    for (const char* key : {"schemaVersion", "topLevelAssignments", "templates"}) {
-        Json missing = written;
-        missing.erase(key);
-        EXPECT_THROW((void)missing.get<EbayCategoryPolicyLibraryDocument>(), JsonReadError) << key;
-    }
+    EXPECT_TRUE(test::failsWithoutEachKey<EbayCategoryPolicyLibraryDocument>(
+        written, {"schemaVersion", "topLevelAssignments", "templates"}));
 }
 
 TEST(EbayCategoryPolicyTemplate, OptionalKeysReadAsAbsentOrEmptyAndMatchIsLeftOutWhenAbsent)
@@ -106,13 +104,11 @@ TEST(EbayCategoryPolicyTemplate, OptionalKeysReadAsAbsentOrEmptyAndMatchIsLeftOu
 
 TEST(EbayCategoryPolicyTemplate, EveryOtherKeyIsRequiredWithItsType)
 {
-    for (const char* key : {"id", "displayName", "priority", "archetype", "conditionStrategy", "titleFieldAliases",
-                            "searchIdentityFieldAliases", "searchVariantFieldAliases", "descriptionFieldAliases",
-                            "blockedProjectionFieldAliases", "instructions", "sources"}) {
-        Json missing = parseJson(minimalTemplate);
-        missing.erase(key);
-        EXPECT_THROW((void)missing.get<EbayCategoryPolicyTemplate>(), JsonReadError) << key;
-    }
+    EXPECT_TRUE(test::failsWithoutEachKey<EbayCategoryPolicyTemplate>(
+        parseJson(minimalTemplate),
+        {"id", "displayName", "priority", "archetype", "conditionStrategy", "titleFieldAliases",
+         "searchIdentityFieldAliases", "searchVariantFieldAliases", "descriptionFieldAliases",
+         "blockedProjectionFieldAliases", "instructions", "sources"}));
     const std::vector<std::pair<const char*, Json>> wrong{
         {"priority", "30"},
         {"priority", 2.5},
@@ -193,11 +189,7 @@ TEST(EbayResolvedCategoryPolicy, RoundTripsAndRequiresAllNineteenKeys)
     EXPECT_EQ(json.at("conditionStrategy"), "trading_card_graded_ungraded");
     EXPECT_EQ(json.get<EbayResolvedCategoryPolicy>(), policy);
 
-    for (const auto& item : json.items()) {
-        Json missing = json;
-        missing.erase(item.key());
-        EXPECT_THROW((void)missing.get<EbayResolvedCategoryPolicy>(), JsonReadError) << item.key();
-    }
+    EXPECT_TRUE(test::failsWithoutAnyKey<EbayResolvedCategoryPolicy>(json));
 
     EbayResolvedCategoryPolicy empty;
     empty.marketplaceID = "ENGLISH";
@@ -217,11 +209,7 @@ TEST(EbayListingProjection, RoundTripsAndRequiresAllSevenKeys)
     const Json json = projection;
     EXPECT_EQ(json.at("productVariant"), "unknown");
     EXPECT_EQ(json.get<EbayListingProjection>(), projection);
-    for (const auto& item : json.items()) {
-        Json missing = json;
-        missing.erase(item.key());
-        EXPECT_THROW((void)missing.get<EbayListingProjection>(), JsonReadError) << item.key();
-    }
+    EXPECT_TRUE(test::failsWithoutAnyKey<EbayListingProjection>(json));
 }
 
 // ---------------------------------------------------------------------------
@@ -236,11 +224,7 @@ TEST(EbayCategoryPolicyCatalogSnapshot, RoundTripsWithAnIsoDateAndRequiresEveryK
     EXPECT_TRUE(json.at("policiesByCategoryID").contains("261328"));
     EXPECT_EQ(parseJson(prettySorted(json)).get<EbayCategoryPolicyCatalogSnapshot>(), catalog);
 
-    for (const auto& item : json.items()) {
-        Json missing = json;
-        missing.erase(item.key());
-        EXPECT_THROW((void)missing.get<EbayCategoryPolicyCatalogSnapshot>(), JsonReadError) << item.key();
-    }
+    EXPECT_TRUE(test::failsWithoutAnyKey<EbayCategoryPolicyCatalogSnapshot>(json));
     Json badPolicy = json;
     badPolicy["policiesByCategoryID"]["261328"].erase("sources");
     EXPECT_THROW((void)badPolicy.get<EbayCategoryPolicyCatalogSnapshot>(), JsonReadError);
@@ -281,12 +265,9 @@ TEST(EbayCategoryPolicyCoverageReport, ReportsWithoutGuidanceCountsStillRead)
     EXPECT_TRUE(read.categoryCountByGuidanceResourceName.empty());
     EXPECT_EQ(read.metadataEnrichedCategoryCount, 2);
 
-    for (const char* key : {"metadataEnrichedCategoryCount", "generatedAt", "leafCategoryCount",
-                            "unmatchedTopLevelCategoryNames", "categoryCountByTemplateID"}) {
-        Json missing = older;
-        missing.erase(key);
-        EXPECT_THROW((void)missing.get<EbayCategoryPolicyCoverageReport>(), JsonReadError) << key;
-    }
+    EXPECT_TRUE(test::failsWithoutEachKey<EbayCategoryPolicyCoverageReport>(
+        older, {"metadataEnrichedCategoryCount", "generatedAt", "leafCategoryCount", "unmatchedTopLevelCategoryNames",
+                "categoryCountByTemplateID"}));
 }
 
 // ---------------------------------------------------------------------------
@@ -337,11 +318,7 @@ TEST(EbayCategoryAspectMetadata, AbsentFieldsAreLeftOutAndReadBackAbsent)
 TEST(EbayCategoryAspectMetadata, EveryFieldThatCannotBeAbsentIsRequired)
 {
     const Json json = brandAspect();
-    for (const auto& item : json.items()) {
-        Json missing = json;
-        missing.erase(item.key());
-        EXPECT_THROW((void)missing.get<EbayCategoryAspectMetadata>(), JsonReadError) << item.key();
-    }
+    EXPECT_TRUE(test::failsWithoutAnyKey<EbayCategoryAspectMetadata>(json));
     for (const auto& [key, value] : std::vector<std::pair<const char*, Json>>{{"aspectRequired", "true"},
                                                                                {"maxLength", "65"},
                                                                                {"aspectFormat", 1},
@@ -565,7 +542,9 @@ TEST_F(ShippedCategoryPolicyLibrary, ReadsAndKeepsItsOwnInvariants)
     EXPECT_EQ(universal.archetype, EbayListingArchetype::genericProduct);
     EXPECT_EQ(universal.conditionStrategy, EbayCategoryConditionStrategy::standard);
     for (const auto& policyTemplate : library.templates) {
-        if (&policyTemplate != &universal) EXPECT_GT(policyTemplate.priority, universal.priority) << policyTemplate.id;
+        if (&policyTemplate != &universal) {
+            EXPECT_GT(policyTemplate.priority, universal.priority) << policyTemplate.id;
+        }
     }
 
     std::set<std::string> assignedNames;

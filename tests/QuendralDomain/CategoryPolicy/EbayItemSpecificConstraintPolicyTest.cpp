@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "QuendralDomain/CategoryPolicy/EbayCategoryPolicyDomain.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral {

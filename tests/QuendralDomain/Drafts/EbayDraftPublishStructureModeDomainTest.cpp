@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
 #include "QuendralFoundation/Json.h"
 
 namespace quendral {

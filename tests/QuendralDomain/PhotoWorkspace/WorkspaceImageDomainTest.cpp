@@ -2,6 +2,7 @@
 
 #include "QuendralDomain/PhotoWorkspace/WorkspaceImageDomain.h"
 #include "QuendralFoundation/Json.h"
+#include "support/RequiredKeys.h"
 
 namespace quendral {
 namespace {
@@ -51,11 +52,8 @@ TEST(ImportedImageTest, RoundTripsAndReadsMissingRotationAsZero)
 TEST(ImportedImageTest, EveryOtherKeyIsRequiredAndAFailingPhotoFailsItsRow)
 {
     const Json image = photo("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
-    for (const char* key : {"id", "originalFilename", "storedFilename", "importedAt"}) {
-        Json broken = image;
-        broken.erase(key);
-        EXPECT_THROW((void)broken.get<ImportedImage>(), JsonReadError) << key;
-    }
+    EXPECT_TRUE(
+        test::failsWithoutEachKey<ImportedImage>(image, {"id", "originalFilename", "storedFilename", "importedAt"}));
 
     Json brokenPhoto = image;
     brokenPhoto.erase("storedFilename");
@@ -75,11 +73,7 @@ TEST(ImageRowTest, RoundTripsAndComparesPhotosInOrder)
     reordered.images = {b, a};
     EXPECT_NE(row, reordered);
 
-    for (const char* key : {"id", "images", "createdAt"}) {
-        Json broken = row;
-        broken.erase(key);
-        EXPECT_THROW((void)broken.get<ImageRow>(), JsonReadError) << key;
-    }
+    EXPECT_TRUE(test::failsWithoutEachKey<ImageRow>(row, {"id", "images", "createdAt"}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "QuendralFoundation/Json.h"
+#include "support/RequiredKeys.h"
 
 namespace quendral {
 namespace {
@@ -269,14 +270,9 @@ TEST(RowRunResultJson, NullOptionalKeysTakeTheirDefaults)
 
 TEST(RowRunResultJson, RejectsMissingRequiredKeysWrongTypesAndUnknownStatus)
 {
-    for (const char* key :
-         {"rowID", "runTypeID", "runTypeName", "status", "identifiedItem", "rawResponse", "runAt", "imageCount"}) {
-        Json json = minimalJson();
-        json.erase(key);
-        EXPECT_THROW(readResult(json), std::exception) << "without " << key;
-        json[key] = nullptr;
-        EXPECT_THROW(readResult(json), std::exception) << key << " null";
-    }
+    EXPECT_TRUE((test::failsWithoutOrWithNullEachKey<RowRunResult, std::exception>(
+        minimalJson(),
+        {"rowID", "runTypeID", "runTypeName", "status", "identifiedItem", "rawResponse", "runAt", "imageCount"})));
 
     const std::vector<std::pair<std::string, Json>> wrong{
         {"status", "succeeded"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralDomain/SellerAccounts/UserProfileDomain.h"
 
 namespace quendral {

@@ -12,6 +12,7 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
+#include "support/RequiredKeys.h"
 
 namespace quendral {
 namespace {
@@ -161,13 +162,8 @@ TEST(RunPresetDefinition, JsonIsStrictAndRoundTrips)
     EXPECT_EQ(json.at("browseSearchConfiguration"), Json::parse(R"({"additionalFilters": []})"));
     EXPECT_EQ(json.get<RunPresetDefinition>(), fast);
 
-    for (const char* key : {"id", "title", "fixedCategoryPath", "browseSearchConfiguration"}) {
-        Json missing = json;
-        missing.erase(key);
-        EXPECT_THROW(missing.get<RunPresetDefinition>(), std::exception) << key;
-        missing[key] = nullptr;
-        EXPECT_THROW(missing.get<RunPresetDefinition>(), std::exception) << key;
-    }
+    EXPECT_TRUE((test::failsWithoutOrWithNullEachKey<RunPresetDefinition, std::exception>(
+        json, {"id", "title", "fixedCategoryPath", "browseSearchConfiguration"})));
     Json wrong = json;
     wrong["id"] = "slow-item-identification";
     EXPECT_THROW(wrong.get<RunPresetDefinition>(), std::exception);
@@ -376,16 +372,10 @@ TEST(RunSessionConfiguration, ProviderOverrideIsReadByName)
 TEST(RunSessionConfiguration, RequiredKeysAndBadValuesFailTheWholeRecord)
 {
     const Json good = configuredRun();
-    for (const char* key : {"presetID", "runContextID", "additionalInstructions", "photosPerRowOption",
-                            "preferredCategoryID", "preferredCategoryPath", "knownFieldValuesByFieldName",
-                            "clearedKnownFieldNames", "defaultDraftFieldValuesByFieldName",
-                            "clearedDraftDefaultFieldNames", "browseSearchConfiguration"}) {
-        Json json = good;
-        json.erase(key);
-        EXPECT_THROW(json.get<RunSessionConfiguration>(), std::exception) << "without " << key;
-        json[key] = nullptr;
-        EXPECT_THROW(json.get<RunSessionConfiguration>(), std::exception) << key << " null";
-    }
+    EXPECT_TRUE((test::failsWithoutOrWithNullEachKey<RunSessionConfiguration, std::exception>(
+        good, {"presetID", "runContextID", "additionalInstructions", "photosPerRowOption", "preferredCategoryID",
+               "preferredCategoryPath", "knownFieldValuesByFieldName", "clearedKnownFieldNames",
+               "defaultDraftFieldValuesByFieldName", "clearedDraftDefaultFieldNames", "browseSearchConfiguration"})));
 
     const std::vector<std::pair<std::string, Json>> wrong{
         {"photosPerRowOption", "13"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendralFoundation/Json.h"
+#include "support/RequiredKeys.h"
 
 namespace quendral {
 namespace {
@@ -50,11 +51,8 @@ TEST(RunSetupTemplate, NeverUsedTemplateWritesNoLastUsedKeyAndReadsBackEqual)
 TEST(RunSetupTemplate, RequiredKeysAndTheConfigurationsOwnRules)
 {
     const Json json = cardTemplate();
-    for (const char* key : {"id", "name", "configuration", "createdAt", "updatedAt", "isPinned"}) {
-        Json missing = json;
-        missing.erase(key);
-        EXPECT_THROW(missing.get<RunSetupTemplate>(), std::exception) << key;
-    }
+    EXPECT_TRUE((test::failsWithoutEachKey<RunSetupTemplate, std::exception>(
+        json, {"id", "name", "configuration", "createdAt", "updatedAt", "isPinned"})));
 
     Json tolerant = json;
     tolerant["configuration"].erase("fastIdentificationMode");
@@ -98,11 +96,8 @@ TEST(LastUsedRunSetupSnapshot, SourceTemplateIsOptionalAndUnchecked)
     EXPECT_EQ(templateJson.get<LastUsedRunSetupSnapshot>(), fromTemplate);
     EXPECT_NE(fromTemplate, plain);
 
-    for (const char* key : {"configuration", "savedAt"}) {
-        Json missing = json;
-        missing.erase(key);
-        EXPECT_THROW(missing.get<LastUsedRunSetupSnapshot>(), std::exception) << key;
-    }
+    EXPECT_TRUE(
+        (test::failsWithoutEachKey<LastUsedRunSetupSnapshot, std::exception>(json, {"configuration", "savedAt"})));
     Json badID = json;
     badID["sourceTemplateID"] = "template-1";
     EXPECT_THROW(badID.get<LastUsedRunSetupSnapshot>(), std::exception);

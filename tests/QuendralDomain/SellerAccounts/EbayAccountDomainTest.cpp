@@ -2,6 +2,7 @@
 
 #include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
 #include "QuendralFoundation/Json.h"
+#include "support/RequiredKeys.h"
 
 namespace quendral {
 namespace {
@@ -75,11 +76,8 @@ TEST(EbayAccountDataSnapshotTest, ListsAndStatusMessagesDefaultToEmptyAndAreWrit
 
 TEST(EbayAccountDataSnapshotTest, CoreKeysAndEveryLocationKeyAreRequired)
 {
-    for (const char* key : {"environment", "syncedAt", "identity", "policies"}) {
-        Json json = snapshot();
-        json.erase(key);
-        EXPECT_THROW((void)json.get<EbayAccountDataSnapshot>(), JsonReadError) << key;
-    }
+    EXPECT_TRUE(test::failsWithoutEachKey<EbayAccountDataSnapshot>(
+        snapshot(), {"environment", "syncedAt", "identity", "policies"}));
     Json json = snapshot();
     json["inventoryLocations"][0].erase("addressLine2");
     EXPECT_THROW((void)json.get<EbayAccountDataSnapshot>(), JsonReadError);

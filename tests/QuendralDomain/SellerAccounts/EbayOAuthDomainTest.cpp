@@ -3,6 +3,7 @@
 #include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralFoundation/Url.h"
 
 namespace quendral {
 namespace {

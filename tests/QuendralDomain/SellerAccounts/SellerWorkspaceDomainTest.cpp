@@ -5,6 +5,7 @@
 #include "QuendralDomain/SellerAccounts/SellerWorkspaceDomain.h"
 #include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/Json.h"
+#include "support/RequiredKeys.h"
 
 namespace quendral {
 namespace {
@@ -100,12 +101,9 @@ TEST(SellerWorkspaceSummaryTest, RoundTripsAndLeavesOutAnAbsentSyncTime)
     EXPECT_FALSE(withoutSync.lastSyncedAt);
     EXPECT_FALSE(Json(withoutSync).contains("lastSyncedAt"));
 
-    for (const char* key : {"workspaceID", "username", "accountType", "registrationMarketplaceID",
-                            "sellerProfileOptedIn", "createdAt", "lastUsedAt"}) {
-        Json broken = value;
-        broken.erase(key);
-        EXPECT_THROW((void)broken.get<SellerWorkspaceSummary>(), JsonReadError) << key;
-    }
+    EXPECT_TRUE(test::failsWithoutEachKey<SellerWorkspaceSummary>(
+        value, {"workspaceID", "username", "accountType", "registrationMarketplaceID", "sellerProfileOptedIn",
+                "createdAt", "lastUsedAt"}));
 }
 
 TEST(SellerWorkspaceSummaryTest, DisplayUsernameFallsBackToTheUserId)

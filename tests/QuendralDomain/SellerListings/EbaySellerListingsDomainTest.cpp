@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendralFoundation/Json.h"
+#include "support/RequiredKeys.h"
 
 namespace quendral {
 namespace {
@@ -90,11 +91,8 @@ TEST(EbaySellerActiveListingTest, JsonLeavesOutAbsentOptionalsAndRequiresTheRest
     nullImage["imageURL"] = nullptr;
     EXPECT_FALSE(nullImage.get<EbaySellerActiveListing>().imageURL);
 
-    for (const char* key : {"listingID", "title", "sku", "listingStatus", "currentPrice", "currency", "lastSeenAt"}) {
-        Json missing = json;
-        missing.erase(key);
-        EXPECT_THROW(missing.get<EbaySellerActiveListing>(), JsonReadError) << key;
-    }
+    EXPECT_TRUE(test::failsWithoutEachKey<EbaySellerActiveListing>(
+        json, {"listingID", "title", "sku", "listingStatus", "currentPrice", "currency", "lastSeenAt"}));
     Json wrongType = json;
     wrongType["quantityAvailable"] = "three";
     EXPECT_THROW(wrongType.get<EbaySellerActiveListing>(), JsonReadError);
@@ -305,11 +303,8 @@ TEST(EbaySellerListingsSnapshotTest, JsonToleratesOnlyTheOptionalDates)
     EXPECT_FALSE(json.contains("activeListingsCursor"));
     EXPECT_EQ(json.get<EbaySellerListingsSnapshot>(), snapshot);
 
-    for (const char* key : {"lastDiffSummary", "activeListingsStatusMessage", "activeListings", "syncedAt"}) {
-        Json missing = json;
-        missing.erase(key);
-        EXPECT_THROW(missing.get<EbaySellerListingsSnapshot>(), JsonReadError) << key;
-    }
+    EXPECT_TRUE(test::failsWithoutEachKey<EbaySellerListingsSnapshot>(
+        json, {"lastDiffSummary", "activeListingsStatusMessage", "activeListings", "syncedAt"}));
     Json partialSummary = json;
     partialSummary["lastDiffSummary"].erase("activeRemoved");
     EXPECT_THROW(partialSummary.get<EbaySellerListingsSnapshot>(), JsonReadError);
@@ -378,8 +373,12 @@ TEST(EbaySellerListingsMergerTest, FullRefreshReplacesRowsAndCountsChanges)
     ASSERT_EQ(snapshot.activeListings.size(), 3U);
     // Stored exactly as delivered: the later lastSeenAt, the blank title.
     for (const auto& listing : snapshot.activeListings) {
-        if (listing.listingID == "1") EXPECT_EQ(listing, unchangedAgain);
-        if (listing.listingID == "5") EXPECT_EQ(listing.title, "   ");
+        if (listing.listingID == "1") {
+            EXPECT_EQ(listing, unchangedAgain);
+        }
+        if (listing.listingID == "5") {
+            EXPECT_EQ(listing.title, "   ");
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
+#include "QuendralFoundation/Url.h"
 
 namespace quendral {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
 #include "QuendralFoundation/Json.h"
 
 namespace quendral {

@@ -1,3 +1,4 @@
+#include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayTradingPackageCodeCatalog.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,6 @@ namespace quendral {
 namespace {
 
 namespace V = VisionInputImagePreparer;
-using Bytes = images::Bytes;
 using test::heicFixture;
 using test::withExifOrientation;
 

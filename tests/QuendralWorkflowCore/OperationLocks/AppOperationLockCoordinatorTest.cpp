@@ -21,14 +21,21 @@ const Uuid draftID = *Uuid::parse("5D2C9E71-3A0B-4F63-8E1C-7B7A2A9D0001");
 Uuid begin(std::vector<AppOperationLock>& locks, const std::string& title, Date now,
            AppOperationScope scope = AppOperationScope::workspace(), bool isBlocking = true)
 {
-    return coordinator::beginOperation(locks, AppOperationKind::identificationRun, scope, title, "Starting", isBlocking,
-                                       true, std::nullopt, std::nullopt, std::nullopt, now, historyLimit);
+    return coordinator::beginOperation(locks,
+                                       {.kind = AppOperationKind::identificationRun,
+                                        .scope = scope,
+                                        .title = title,
+                                        .detail = "Starting",
+                                        .isBlocking = isBlocking,
+                                        .isCancelable = true,
+                                        .maxCompletedHistoryCount = historyLimit},
+                                       now);
 }
 
 void finish(std::vector<AppOperationLock>& locks, const Uuid& id, Date now,
             AppOperationStatus status = AppOperationStatus::succeeded(), int limit = historyLimit)
 {
-    coordinator::finishOperation(locks, id, status, std::nullopt, std::nullopt, std::nullopt, std::nullopt, now, limit);
+    coordinator::finishOperation(locks, {.operationID = id, .status = status, .maxCompletedHistoryCount = limit}, now);
 }
 
 /// A finished lock as the list would hold it, for building long histories.
@@ -66,10 +73,18 @@ TEST(AppOperationLockCoordinatorTest, BeginRecordsARunningLockStartedNow)
 {
     std::vector<AppOperationLock> locks;
     const Uuid related = Uuid::random();
-    const Uuid id = coordinator::beginOperation(locks, AppOperationKind::publishSavedDraft,
-                                                AppOperationScope::savedDraft(draftID), "Publishing draft",
-                                                "Uploading photos", true, false, std::string("1 of 3"), related,
-                                                std::string("/logs/ebay-draft-upload-1.log"), at(5), historyLimit);
+    const Uuid id = coordinator::beginOperation(locks,
+                                                {.kind = AppOperationKind::publishSavedDraft,
+                                                 .scope = AppOperationScope::savedDraft(draftID),
+                                                 .title = "Publishing draft",
+                                                 .detail = "Uploading photos",
+                                                 .isBlocking = true,
+                                                 .isCancelable = false,
+                                                 .progressLabel = "1 of 3",
+                                                 .relatedEntityID = related,
+                                                 .logPath = "/logs/ebay-draft-upload-1.log",
+                                                 .maxCompletedHistoryCount = historyLimit},
+                                                at(5));
     ASSERT_EQ(locks.size(), 1u);
     const AppOperationLock& lock = locks[0];
     EXPECT_EQ(lock.id, id);
@@ -115,14 +130,13 @@ TEST(AppOperationLockCoordinatorTest, UpdatingAFinishedLockMovesItToTheFrontOfTh
     const Uuid running = begin(locks, "Running", at(4));
     EXPECT_EQ(titles(locks), (std::vector<std::string>{"Running", "Newer", "Older"}));
 
-    coordinator::updateOperation(locks, older, std::nullopt, std::string("Seen"), std::nullopt, std::nullopt,
-                                 std::nullopt, std::nullopt, at(9));
+    coordinator::updateOperation(locks, {.operationID = older, .detail = "Seen"}, at(9));
     EXPECT_EQ(titles(locks), (std::vector<std::string>{"Running", "Older", "Newer"}));
     EXPECT_EQ(locks[0].id, running);
 
     // Asking a finished lock to run again makes it active.
-    coordinator::updateOperation(locks, newer, std::nullopt, std::nullopt, AppOperationStatus::cancelRequested(),
-                                 std::nullopt, std::nullopt, std::nullopt, at(10));
+    coordinator::updateOperation(locks, {.operationID = newer, .status = AppOperationStatus::cancelRequested()},
+                                 at(10));
     EXPECT_EQ(titles(locks), (std::vector<std::string>{"Newer", "Running", "Older"}));
 }
 
@@ -130,14 +144,21 @@ TEST(AppOperationLockCoordinatorTest, UpdateChangesOnlyTheGivenValuesAndTheUpdat
 {
     std::vector<AppOperationLock> locks;
     const Uuid related = Uuid::random();
-    const Uuid id = coordinator::beginOperation(locks, AppOperationKind::syncEbaySellerListings,
-                                                AppOperationScope::sellerActiveListings(), "Sync", "Loading", true,
-                                                true, std::string("0 of 10"), related, std::string("/logs/a.log"),
-                                                at(0), historyLimit);
+    const Uuid id = coordinator::beginOperation(locks,
+                                                {.kind = AppOperationKind::syncEbaySellerListings,
+                                                 .scope = AppOperationScope::sellerActiveListings(),
+                                                 .title = "Sync",
+                                                 .detail = "Loading",
+                                                 .isBlocking = true,
+                                                 .isCancelable = true,
+                                                 .progressLabel = "0 of 10",
+                                                 .relatedEntityID = related,
+                                                 .logPath = "/logs/a.log",
+                                                 .maxCompletedHistoryCount = historyLimit},
+                                                at(0));
     AppOperationLock expected = locks[0];
 
-    coordinator::updateOperation(locks, id, std::nullopt, std::nullopt, std::nullopt, std::string("4 of 10"),
-                                 std::nullopt, std::nullopt, at(7));
+    coordinator::updateOperation(locks, {.operationID = id, .progressLabel = "4 of 10"}, at(7));
     expected.progressLabel = "4 of 10";
     expected.updatedAt = at(7);
     ASSERT_EQ(locks.size(), 1u);
@@ -145,9 +166,15 @@ TEST(AppOperationLockCoordinatorTest, UpdateChangesOnlyTheGivenValuesAndTheUpdat
 
     // Every given value replaces; absent ones never clear.
     const Uuid otherEntity = Uuid::random();
-    coordinator::updateOperation(locks, id, std::string("Sync listings"), std::string("Merging"),
-                                 AppOperationStatus::cancelRequested(), std::string("9 of 10"), otherEntity,
-                                 std::string("/logs/b.log"), at(8));
+    coordinator::updateOperation(locks,
+                                 {.operationID = id,
+                                  .title = "Sync listings",
+                                  .detail = "Merging",
+                                  .status = AppOperationStatus::cancelRequested(),
+                                  .progressLabel = "9 of 10",
+                                  .relatedEntityID = otherEntity,
+                                  .logPath = "/logs/b.log"},
+                                 at(8));
     EXPECT_EQ(locks[0].title, "Sync listings");
     EXPECT_EQ(locks[0].detail, "Merging");
     EXPECT_EQ(locks[0].status, AppOperationStatus::cancelRequested());
@@ -164,8 +191,15 @@ TEST(AppOperationLockCoordinatorTest, UnknownIdsChangeNothingExceptThatFinishSti
                                            activeLock("Run", at(0), AppOperationScope::workspace(), true)};
     const auto before = locks;
     const Uuid unknown = Uuid::random();
-    coordinator::updateOperation(locks, unknown, std::string("x"), std::string("y"), AppOperationStatus::canceled(),
-                                 std::string("z"), unknown, std::string("w"), at(99));
+    coordinator::updateOperation(locks,
+                                 {.operationID = unknown,
+                                  .title = "x",
+                                  .detail = "y",
+                                  .status = AppOperationStatus::canceled(),
+                                  .progressLabel = "z",
+                                  .relatedEntityID = unknown,
+                                  .logPath = "w"},
+                                 at(99));
     EXPECT_EQ(locks, before);
     coordinator::dismissOperation(locks, unknown);
     EXPECT_EQ(locks, before);
@@ -188,7 +222,8 @@ TEST(AppOperationLockCoordinatorTest, BeginKeepsTheEighteenLatestFinishedLocksAn
     for (int i = 0; i < 25; ++i) {
         locks.push_back(activeLock("A" + std::to_string(i), at(i), AppOperationScope::workspace(), false));
     }
-    begin(locks, "New", at(30));
+    // Without a limit of its own, a request keeps the application's.
+    coordinator::beginOperation(locks, {.title = "New"}, at(30));
 
     ASSERT_EQ(locks.size(), 26u + 18u);
     EXPECT_EQ(locks[0].title, "New");
@@ -208,8 +243,7 @@ TEST(AppOperationLockCoordinatorTest, UpdateNeverTrimsTheHistory)
     ASSERT_EQ(locks.size(), 1u + 18u);
 
     // A finished lock past the limit stays until the next begin or finish.
-    coordinator::updateOperation(locks, running, std::nullopt, std::nullopt, AppOperationStatus::canceled(),
-                                 std::nullopt, std::nullopt, std::nullopt, at(31));
+    coordinator::updateOperation(locks, {.operationID = running, .status = AppOperationStatus::canceled()}, at(31));
     ASSERT_EQ(locks.size(), 19u);
     EXPECT_EQ(locks.front().id, running);
     EXPECT_EQ(locks.back().title, "F2");
@@ -222,12 +256,23 @@ TEST(AppOperationLockCoordinatorTest, UpdateNeverTrimsTheHistory)
 TEST(AppOperationLockCoordinatorTest, FinishSetsTheOutcomeAndKeepsWhatAFinishDoesNotTouch)
 {
     std::vector<AppOperationLock> locks;
-    const Uuid id = coordinator::beginOperation(locks, AppOperationKind::bulkPublishSavedDrafts,
-                                                AppOperationScope::app(), "Bulk publish", "3 drafts", true, true,
-                                                std::string("0 of 3"), std::nullopt, std::nullopt, at(0), historyLimit);
-    coordinator::finishOperation(locks, id, AppOperationStatus::failed("1 draft failed."), std::nullopt,
-                                 std::string("3 of 3"), std::nullopt, std::string("/logs/bulk.log"), at(12),
-                                 historyLimit);
+    const Uuid id = coordinator::beginOperation(locks,
+                                                {.kind = AppOperationKind::bulkPublishSavedDrafts,
+                                                 .scope = AppOperationScope::app(),
+                                                 .title = "Bulk publish",
+                                                 .detail = "3 drafts",
+                                                 .isBlocking = true,
+                                                 .isCancelable = true,
+                                                 .progressLabel = "0 of 3",
+                                                 .maxCompletedHistoryCount = historyLimit},
+                                                at(0));
+    coordinator::finishOperation(locks,
+                                 {.operationID = id,
+                                  .status = AppOperationStatus::failed("1 draft failed."),
+                                  .progressLabel = "3 of 3",
+                                  .logPath = "/logs/bulk.log",
+                                  .maxCompletedHistoryCount = historyLimit},
+                                 at(12));
     ASSERT_EQ(locks.size(), 1u);
     const AppOperationLock& lock = locks[0];
     EXPECT_EQ(lock.status, AppOperationStatus::failed("1 draft failed."));
@@ -242,8 +287,8 @@ TEST(AppOperationLockCoordinatorTest, FinishSetsTheOutcomeAndKeepsWhatAFinishDoe
     EXPECT_EQ(lock.updatedAt, at(12));
 
     // Finishing with running is not refused: the lock stays active.
-    coordinator::finishOperation(locks, id, AppOperationStatus::running(), std::string("Again"), std::nullopt,
-                                 std::nullopt, std::nullopt, at(13), historyLimit);
+    coordinator::finishOperation(locks, {.operationID = id, .status = AppOperationStatus::running(), .detail = "Again"},
+                                 at(13));
     EXPECT_TRUE(locks[0].isActive());
     EXPECT_EQ(locks[0].detail, "Again");
 }
@@ -301,8 +346,7 @@ TEST(AppOperationLockCoordinatorTest, TheMostRecentlyUpdatedBlockingLockIsTheOne
     const Uuid publish = begin(locks, "Bulk publish", at(1), AppOperationScope::app());
     EXPECT_EQ(coordinator::blockingOperation(locks, AppOperationScope::workspace())->id, publish);
 
-    coordinator::updateOperation(locks, run, std::nullopt, std::nullopt, std::nullopt, std::string("Row 2"),
-                                 std::nullopt, std::nullopt, at(2));
+    coordinator::updateOperation(locks, {.operationID = run, .progressLabel = "Row 2"}, at(2));
     EXPECT_EQ(coordinator::blockingOperation(locks, AppOperationScope::workspace())->id, run);
     // Only the app-wide lock covers the account sheet.
     EXPECT_EQ(coordinator::blockingOperation(locks, AppOperationScope::accountSheet())->id, publish);

@@ -187,7 +187,7 @@ TEST_F(AnthropicExecutionCoordinatorTest, KeyTestNeedsBothClaudeModels)
 TEST_F(AnthropicExecutionCoordinatorTest, PhotosBecomeBase64ImageParts)
 {
     test::TemporaryPhotoFolder folder;
-    const images::Bytes png = images::encodePng(test::photoImage(64, 48));
+    const Bytes png = images::encodePng(test::photoImage(64, 48));
     const Url pngURL = folder.write("a.png", png);
     const auto parts = A::imageContentParts({pngURL});
     ASSERT_EQ(parts.size(), 1u);

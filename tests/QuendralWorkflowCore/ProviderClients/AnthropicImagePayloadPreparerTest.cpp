@@ -11,7 +11,7 @@ namespace quendral {
 namespace {
 
 namespace P = AnthropicImagePayloadPreparer;
-using Bytes = images::Bytes;
+using Bytes = Bytes;
 using test::thrownBy;
 
 PixelSize sizeOf(const AnthropicPreparedImagePayload& payload) { return *images::pixelSize(payload.data); }

@@ -379,8 +379,8 @@ TEST_F(GeminiExecutionCoordinatorTest, KeyTestCountsTheModels)
 TEST_F(GeminiExecutionCoordinatorTest, PhotosBecomeInlineImageParts)
 {
     test::TemporaryPhotoFolder folder;
-    const images::Bytes fits = test::flatJpeg(2048, 1536);
-    const images::Bytes heic = test::heicFixture();
+    const Bytes fits = test::flatJpeg(2048, 1536);
+    const Bytes heic = test::heicFixture();
     const auto parts = G::imageContentParts({folder.write("FRONT.JPG", fits), folder.write("wide.jpg", test::flatJpeg(2049, 100)),
                                              folder.write("tag.heic", heic)});
     ASSERT_EQ(parts.size(), 3u);

@@ -180,7 +180,7 @@ TEST_F(OpenAIExecutionCoordinatorTest, ARejectedAnswerIsAskedOnceMoreWithTheCorr
 TEST_F(OpenAIExecutionCoordinatorTest, PhotosBecomeImageParts)
 {
     test::TemporaryPhotoFolder folder;
-    const images::Bytes png = images::encodePng(test::photoImage(40, 30, 0));
+    const Bytes png = images::encodePng(test::photoImage(40, 30, 0));
     const Url first = folder.write("front.png", png);
     const Url second = folder.write("back.jpg", test::jpegPhoto(64, 48));
 

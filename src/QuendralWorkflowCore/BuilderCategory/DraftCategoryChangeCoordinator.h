@@ -1,0 +1,82 @@
+#pragma once
+// The listing editor's category change for one draft: awaits the store's
+// rebuild of the draft for the picked category and turns its outcome into the
+// editor's next state (snapshot, status line, overlay outcome, last error).
+// The rebuild is the store's; this step owns the order and every message.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
+#include "QuendralDomain/OperationLocks/ActivityOperationDomain.h"
+#include "QuendralFoundation/Uuid.h"
+
+namespace quendral {
+
+/// A category change of a saved draft.
+struct SavedDraftCategoryChangeRequest {
+    Uuid draftID{};
+    /// The draft as the editor currently holds it.
+    ListingEditorSnapshot currentSnapshot{};
+    /// The draft's photos, passed to the rebuild.
+    std::vector<SavedDraftImage> images{};
+    EbayCategoryOption selectedCategory{};
+    /// The provider chosen for this draft in the editor.
+    std::optional<LLMProvider> providerOverride{};
+    /// For the caller; no text here uses it.
+    std::string displayName{};
+};
+
+/// A category change of a post-run draft (the store finds the row's photos).
+struct PostRunDraftCategoryChangeRequest {
+    Uuid rowID{};
+    ListingEditorSnapshot currentSnapshot{};
+    EbayCategoryOption selectedCategory{};
+    std::optional<LLMProvider> providerOverride{};
+    std::string displayName{};
+};
+
+/// What the editor applies after a change.
+struct DraftCategoryChangeExecutionResult {
+    /// Absent when the rebuild failed; the draft then keeps its snapshot.
+    std::optional<ListingEditorSnapshot> updatedSnapshot{};
+    std::string statusMessage{};
+    /// `succeeded`, or `failed` carrying the error's description.
+    AppOperationStatus overlayStatus = AppOperationStatus::succeeded();
+    std::string overlayDetail{};
+    /// The store's last error; absent on success.
+    std::optional<std::string> lastErrorMessage{};
+
+    friend bool operator==(const DraftCategoryChangeExecutionResult&,
+                           const DraftCategoryChangeExecutionResult&) = default;
+};
+
+namespace DraftCategoryChangeCoordinator {
+
+struct SavedDependencies {
+    /// Rebuilds the draft for the request's category (id, snapshot, images,
+    /// category and provider override are read); throws with a text for the seller.
+    std::function<ListingEditorSnapshot(const SavedDraftCategoryChangeRequest& request)> rebuildSnapshot;
+};
+
+struct PostRunDependencies {
+    /// Rebuilds the run row's draft for the request's category; throws with a text for the seller.
+    std::function<ListingEditorSnapshot(const PostRunDraftCategoryChangeRequest& request)> rebuildSnapshot;
+};
+
+/// One rebuild, no retry; never throws. Success reads "Category updated to
+/// <rebuilt path>. Review specifics and save the draft."; failure "Category
+/// update failed: <reason>".
+DraftCategoryChangeExecutionResult applySavedDraftChange(const SavedDraftCategoryChangeRequest& request,
+                                                         const SavedDependencies& dependencies);
+/// The same for a post-run draft; success ends ". Review specifics and save or publish.".
+DraftCategoryChangeExecutionResult applyPostRunDraftChange(const PostRunDraftCategoryChangeRequest& request,
+                                                           const PostRunDependencies& dependencies);
+
+} // namespace DraftCategoryChangeCoordinator
+} // namespace quendral

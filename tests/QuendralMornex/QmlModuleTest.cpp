@@ -1,0 +1,73 @@
+// Every QML file of the application module loads on its own, so a broken
+// binding in a view that is otherwise only reached through another view (or
+// not reached at all yet) still fails CI.
+
+#include <QDirIterator>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/Shell/QuendralMornex.h"
+#include "support/LoopbackHttpServer.h"
+
+namespace quendral {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// The module's QML files by the flat name they have in the resources.
+QStringList moduleQmlFiles()
+{
+    QStringList files;
+    QDirIterator entries(QStringLiteral(":/QuendralMornex/qml"), {QStringLiteral("*.qml")}, QDir::Files);
+    while (entries.hasNext()) files << entries.next().section(QLatin1Char('/'), -1);
+    files.sort();
+    return files;
+}
+
+TEST(QmlModuleTest, EveryViewLoadsOnItsOwnWithoutWarnings)
+{
+    // Main.qml needs the application object; its update check goes to a loopback
+    // site that has no release to offer.
+    QTemporaryDir dataFolder;
+    ASSERT_TRUE(dataFolder.isValid());
+    LoopbackHttpServer updateSite;
+    updateSite.setFallback([](const RecordedRequest&) {
+        return ScriptedResponse::json(R"({"schemaVersion": 1, "platforms": {"linux": {"available": false}}})");
+    });
+    QuendralMornexApp app(std::filesystem::path(dataFolder.path().toStdString()), [&](QuendralMornexApp& owner) {
+        auto settings = std::make_shared<QSettings>(
+            QString::fromStdString(QuendralMornexApp::settingsFile(owner.store()->appDirectoryURL()).string()),
+            QSettings::IniFormat);
+        return new AppUpdateController(AppReleasePlatform::linux, updateSite.url("/updates/latest.json"),
+                                       InstalledAppRelease{"2.0", 40}, std::make_shared<CurlHttpClient>(), settings,
+                                       date::now, 86400, "quendralmornex.zelmoth.com");
+    });
+    // Only views that cannot be made without an object are listed here; every
+    // other view loads with its defaults.
+    const std::map<QString, QVariantMap> initialProperties{
+        {QStringLiteral("Main.qml"), {{QStringLiteral("app"), QVariant::fromValue(&app)}}},
+    };
+
+    const QStringList files = moduleQmlFiles();
+    ASSERT_TRUE(files.contains(QStringLiteral("Main.qml"))) << files.join(' ').toStdString();
+    ASSERT_TRUE(files.contains(QStringLiteral("RowTag.qml"))) << files.join(' ').toStdString();
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const auto properties = initialProperties.find(file);
+        testing_support::LoadedView view(file,
+                                         properties == initialProperties.end() ? QVariantMap{} : properties->second);
+        ASSERT_TRUE(view.root());
+        // Bindings and handlers that run right after creation report here too.
+        testing_support::processEventsFor(50ms);
+        EXPECT_TRUE(view.problems().isEmpty()) << view.problems().join('\n').toStdString();
+    }
+}
+
+} // namespace
+} // namespace quendral
