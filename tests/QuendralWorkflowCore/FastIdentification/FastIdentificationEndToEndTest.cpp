@@ -13,12 +13,9 @@
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthTransportCoordinator.h"
 #include "QuendralWorkflowCore/FastIdentification/FastIdentificationWorkflowCoordinator.h"
-#include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"
-#include "QuendralWorkflowCore/LLMPrompts/ListingStructuredOutputCoordinator.h"
-#include "QuendralWorkflowCore/LLMPrompts/ListingVisionPromptCoordinator.h"
 #include "QuendralWorkflowCore/MarketComparables/EbayMarketSnapshotCoordinator.h"
 #include "QuendralWorkflowCore/ProviderClients/LLMConfigurationResolver.h"
-#include "QuendralWorkflowCore/ProviderClients/OpenAIExecutionCoordinator.h"
+#include "QuendralWorkflowCore/VisionOperations/OpenAIVisionWorkflowCoordinatorFastIdentification.h"
 #include "support/FakeEbayBrowse.h"
 #include "support/FakeEbayService.h"
 #include "support/FakeOpenAICompatibleProvider.h"
@@ -35,45 +32,25 @@ const char* const fastIDEndToEndAnswer = R"({"item_name":"Nintendo Switch OLED C
 "visible_measurement":"","measurement_confidence":"","confidence":"high","notes":"White OLED console with dock.",
 "estimated_price_low":"230","estimated_price_high":"290","pricing_condition":"used"})";
 
-/// The Fast ID identification as the store sends it: the Fast ID prompt and
-/// contract over chat completions, the economy preset for the economy mode.
+/// The Fast ID identification as the store sends it: the vision operation
+/// over chat completions, with the economy preset for the economy mode.
 LLMOperationResult<FastItemIdentificationAnalysis> identifyOverChatCompletions(const Row::IdentificationRequest& request,
                                                                                const Url& providerOrigin)
 {
     const auto& llm = request.llmConfiguration;
     const bool economy = llm.fastIdentificationMode == FastIdentificationMode::economy;
-    const auto api = economy ? OpenAIChatAPIConfiguration::openAIFastIDEconomy(providerOrigin)
-                             : OpenAIChatAPIConfiguration::openAI(providerOrigin);
     std::vector<Url> imageURLs;
     for (const auto& path : request.imageURLs) imageURLs.push_back(Url::fromFilePath(path));
-
-    std::vector<OpenAIChatCompletionContentPart> userParts = {
-        OpenAIChatCompletionContentPart::textPart(ListingVisionPromptCoordinator::fastIdentificationPrompt(
-            request.runTypeName, request.contextMarkdown, request.rowNote, request.additionalContextInstructions))};
-    for (auto& part : OpenAIExecutionCoordinator::imageContentParts(imageURLs, VisionRequestIntent::identifyItem)) {
-        userParts.push_back(std::move(part));
-    }
-    const auto& contract = ListingStructuredOutputCoordinator::fastIdentificationContract();
-    const OpenAIChatCompletionRequest body({
-        .model = llm.apiModelName,
-        .messages = {{"system", {OpenAIChatCompletionContentPart::textPart(
-                                    std::string(ListingVisionPromptCoordinator::fastIdentificationSystemPrompt))}},
-                     {"user", std::move(userParts)}},
-        .maxTokens = 1200,
-        .tokenLimitField = api.tokenLimitField,
-        .responseFormat =
-            OpenAIChatCompletionResponseFormat::jsonSchema(contract.name, contract.description, contract.schema),
-    });
-    const auto answer = OpenAIExecutionCoordinator::requestChatCompletionText(
-        {.apiKey = llm.apiKey,
-         .requestBody = body,
-         .apiConfiguration = api,
-         .validationError =
-             [](const std::string& text) { return ListingStructuredOutputCoordinator::fastIdentificationValidationError(text); },
-         .retryInstruction = std::string(ListingStructuredOutputCoordinator::jsonRetryInstruction)});
-    return {.value = {.suggestions = OpenAIResponseParsingCoordinator::extractFastItemIdentificationSuggestions(answer.value),
-                      .rawResponseText = answer.value},
-            .usage = answer.usage};
+    return OpenAIVisionWorkflowCoordinator::fastIdentifyItem(
+        {.imageURLs = imageURLs,
+         .runTypeName = request.runTypeName,
+         .contextMarkdown = request.contextMarkdown,
+         .rowNote = request.rowNote,
+         .additionalContextInstructions = request.additionalContextInstructions,
+         .apiKey = llm.apiKey,
+         .model = llm.apiModelName,
+         .apiConfiguration = economy ? OpenAIChatAPIConfiguration::openAIFastIDEconomy(providerOrigin)
+                                     : OpenAIChatAPIConfiguration::openAI(providerOrigin)});
 }
 
 /// The store's pricing lookup reduced to the Buy-It-Now snapshot and the
