@@ -5,16 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "QuendralFoundation/Images.h"
+#include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthTransportCoordinator.h"
 #include "QuendralWorkflowCore/FastIdentification/FastIdentificationWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/MarketComparables/EbayMarketSnapshotCoordinator.h"
 #include "QuendralWorkflowCore/ProviderClients/LLMConfigurationResolver.h"
+#include "QuendralWorkflowCore/VisionOperations/OpenAIVisionWorkflowCoordinatorCategorySelection.h"
 #include "QuendralWorkflowCore/VisionOperations/OpenAIVisionWorkflowCoordinatorFastIdentification.h"
 #include "support/FakeEbayBrowse.h"
 #include "support/FakeEbayService.h"
@@ -112,6 +115,70 @@ Row::MarketPricingResponse priceFromMarketSnapshot(const Row::MarketPricingReque
     return response;
 }
 
+/// The store's category closure: the Draft Builder category selection with
+/// the model's choice over chat completions, mapped field for field.
+Row::CategorySelectionResponse selectCategoryOverChatCompletions(const Row::CategorySelectionRequest& request,
+                                                                  const Row::LLMConfiguration& llm,
+                                                                  const Row::LogClosures& log,
+                                                                  const Url& providerOrigin)
+{
+    namespace Selection = DraftBuilderCategorySelectionCoordinator;
+    std::vector<Url> imageURLs;
+    for (const auto& path : request.imageFileURLs) imageURLs.push_back(Url::fromFilePath(path));
+    const bool economy = llm.fastIdentificationMode == FastIdentificationMode::economy;
+    const auto api = economy ? OpenAIChatAPIConfiguration::openAIFastIDEconomy(providerOrigin)
+                             : OpenAIChatAPIConfiguration::openAI(providerOrigin);
+    Selection::Dependencies dependencies;
+    dependencies.selectCategory = [&](const Selection::CategorySelectionCall& call) {
+        return OpenAIVisionWorkflowCoordinator::selectEbayCategory(
+            {.suggestions = call.suggestions,
+             .marketSnapshot = call.marketSnapshot,
+             .availableCategories = call.availableCategories.cleanedCategoryOptions(),
+             .recommendationContext = call.recommendationContext,
+             .additionalContextInstructions = call.additionalContextInstructions,
+             .knownFieldValuesByFieldName = call.knownFieldValuesByFieldName,
+             .apiKey = call.configuration.apiKey,
+             .model = call.configuration.apiModelName,
+             .apiConfiguration = api});
+    };
+    const auto response = Selection::resolve(
+        {.suggestions = request.suggestions,
+         .marketSnapshot = request.marketSnapshot,
+         .availableCategories = Selection::preparedAvailableCategories(request.availableCategories),
+         .additionalContextInstructions = request.additionalContextInstructions,
+         .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
+         .stopRequested = request.stopRequested,
+         .initialDecisionTraceParts = request.initialDecisionTraceParts,
+         .imageFileURLs = imageURLs},
+        {.provider = llm.provider,
+         .apiKey = llm.apiKey,
+         .apiModelName = llm.apiModelName,
+         .modelDisplayName = llm.modelDisplayName,
+         .fastIdentificationMode = llm.fastIdentificationMode,
+         .providerServiceName = llm.providerServiceName,
+         .inferenceEndpointPath = llm.inferenceEndpointPath},
+        dependencies,
+        {.appendLog = log.appendLog,
+         .sanitizeMessage = log.sanitizeMessage,
+         .logEndpointStart = log.logEndpointStart,
+         .logEndpointSuccess = log.logEndpointSuccess,
+         .logEndpointSkipped = log.logEndpointSkipped,
+         .logEndpointFailure = log.logEndpointFailure});
+    Row::CategorySelectionResponse mapped{.ebayCategoryPath = response.ebayCategoryPath,
+                                          .ebayCategoryID = response.ebayCategoryID,
+                                          .ebayCategoryConfidence = response.ebayCategoryConfidence,
+                                          .ebayCategorySelectionNote = response.ebayCategorySelectionNote,
+                                          .ebayCategorySelectionError = response.ebayCategorySelectionError,
+                                          .ebayMappingReferenceID = response.ebayMappingReferenceID,
+                                          .ebayDecisionTraceParts = response.ebayDecisionTraceParts};
+    if (response.usageSummary) {
+        mapped.usageSummary = Row::CategorySelectionUsageSummary{
+            .totalsByStage = response.usageSummary->totalsByStage,
+            .billableUsageRecords = response.usageSummary->billableUsageRecords};
+    }
+    return mapped;
+}
+
 struct FastIDEndToEndHarness {
     test_support::ScratchFolder folder;
     test::FakeOpenAICompatibleProvider openAI;
@@ -124,7 +191,14 @@ struct FastIDEndToEndHarness {
     FastIDEndToEndHarness()
     {
         openAI.acceptOnlyKey("sk-test");
-        openAI.setDefaultAnswer("chat", [this](const RecordedRequest&) {
+        openAI.setDefaultAnswer("chat", [this](const RecordedRequest& request) {
+            const auto body = nlohmann::json::parse(request.body, nullptr, false);
+            if (body.is_object() && body.value("/response_format/json_schema/name"_json_pointer, std::string()) ==
+                                        "quendral_category_selection") {
+                return openAI.completion(
+                    R"({"category_path":"Video Games & Consoles > Video Game Consoles","confidence":"high","notes":"A console."})",
+                    {.promptTokens = 400, .completionTokens = 20});
+            }
             return openAI.completion(fastIDEndToEndAnswer, {.promptTokens = 900, .completionTokens = 120});
         });
         ebay.setDeveloperKeys({"app-id", "cert-id", "Seller-RuName"});
@@ -178,7 +252,11 @@ struct FastIDEndToEndHarness {
                            const Row::LogClosures& closures) {
                         return priceFromMarketSnapshot(request, configuration, closures, ebay);
                     },
-                .resolveCategorySelection = nullptr,
+                .resolveCategorySelection =
+                    [this](const Row::CategorySelectionRequest& request, const Row::LLMConfiguration& llm,
+                           const Row::LogClosures& closures) {
+                        return selectCategoryOverChatCompletions(request, llm, closures, openAI.baseURL());
+                    },
                 .now = nullptr};
     }
 
@@ -231,7 +309,7 @@ struct FastIDEndToEndHarness {
             .presetDefinition = RunPresetDefinition::fastItemIdentification(),
             .llmConfiguration = resolved,
             .runContext = {.id = "general-item-identification", .displayName = "General"},
-            .categorySuggestionsEnabled = false};
+            .categorySuggestionsEnabled = true};
         return FastIdentificationWorkflowCoordinator::run({.executionRequest = execution, .rowSnapshot = rows},
                                                           dependencies, {});
     }
@@ -255,6 +333,9 @@ void expectFastIDEndToEndRow(const RowRunResult& result)
                                             "fast_id_market_condition_filter=conditionIds:{3000|4000|5000|6000}"),
               std::string::npos);
     EXPECT_NE(result.ebayDecisionTrace.find("fast_id_market_refinement=adopted"), std::string::npos);
+    EXPECT_EQ(result.ebayCategoryID, "139971");
+    EXPECT_NE(result.ebayDecisionTrace.find("fast_id_category_pricing=adopted"), std::string::npos);
+    EXPECT_EQ(result.ebayCategoryPath, "Video Games & Consoles > Video Game Consoles");
 }
 
 TEST(FastIdentificationEndToEndTest, StandardModeRowsThroughRealClients)
@@ -265,14 +346,17 @@ TEST(FastIdentificationEndToEndTest, StandardModeRowsThroughRealClients)
     ASSERT_EQ(result.rowResultsByRowID.size(), 2u);
     for (const auto& [rowID, row] : result.rowResultsByRowID) expectFastIDEndToEndRow(row);
     const auto bodies = harness.openAI.chatRequestBodies();
-    ASSERT_EQ(bodies.size(), 2u);
+    ASSERT_EQ(bodies.size(), 4u) << "per row: the identification and the category choice";
     EXPECT_EQ(bodies[0]["model"], harness.resolvedModelName);
     EXPECT_NE(harness.resolvedModelName, std::string(chatGPTFastIDEconomyAPIModelName));
     EXPECT_EQ(harness.leaves->loadCount(), 1) << "the category list is read once for the run, not per row";
     const auto searches = FakeEbayBrowse::searchQueries(harness.ebay);
     ASSERT_FALSE(searches.empty());
+    // The last search is the category-scoped lookup; an earlier one was narrowed by condition.
     EXPECT_EQ(searches.back().count("category_ids"), 1u);
-    EXPECT_NE(searches.back().at("filter").find("conditionIds:{3000|4000|5000|6000}"), std::string::npos);
+    EXPECT_TRUE(std::any_of(searches.begin(), searches.end(), [](const auto& query) {
+        return query.count("filter") && query.at("filter").find("conditionIds:{3000|4000|5000|6000}") != std::string::npos;
+    }));
     EXPECT_NE(std::find(harness.log.begin(), harness.log.end(), "Price Range Source: eBay market comps"),
               harness.log.end());
     EXPECT_EQ(result.lastRunSummaryMessage, "Fast ID complete: 2 succeeded, 0 failed (General). Results: run.csv");
