@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/BuilderCategory/DraftCategoryListPreparation.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
 #include "QuendralWorkflowCore/FastIdentification/FastIDPricingRefinementCoordinator.h"
 #include "QuendralWorkflowCore/FastIdentification/FastIDProductSearchCoordinator.h"
@@ -80,6 +81,25 @@ struct FastIDRowState {
                 .initialDecisionTraceParts = std::move(parts)};
     }
 };
+
+/// The local ranker's categories: the cleaned options with an id, and their
+/// paths indexed for scoring.
+struct FastIDRankerCategories {
+    std::vector<EbayCategoryOption> kept;
+    EbayCategoryCandidateIndex index;
+};
+
+FastIDRankerCategories fastIDRankerCategories(const std::vector<EbayCategoryOption>& categories)
+{
+    std::vector<EbayCategoryOption> kept;
+    for (auto& option : EbayCategoryCandidateCoordinator::normalizedCategoryOptions(categories)) {
+        if (!text::trimmed(option.categoryID).empty()) kept.push_back(std::move(option));
+    }
+    std::vector<std::string> paths;
+    paths.reserve(kept.size());
+    for (const auto& option : kept) paths.push_back(option.categoryPath);
+    return {std::move(kept), EbayCategoryCandidateIndex(std::move(paths))};
+}
 
 std::string fastIDOrNone(const std::string& value) { return value.empty() ? "none" : value; }
 
@@ -230,7 +250,7 @@ void runFastIDCategorySelection(FastIDRowState& state)
         const auto fallback = localFallbackCategory(
             {.suggestions = state.itemSuggestions,
              .marketSnapshot = state.pricing.marketSnapshotForCategorySelection,
-             .availableCategories = *state.categories,
+             .availableCategories = state.categories,
              .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
              .additionalContextInstructions = request.effectiveRunAdditionalInstructions});
         if (fallback) {
@@ -507,10 +527,9 @@ ItemRunSuggestions sanitizedOperationalClaims(const ItemRunSuggestions& suggesti
 
 std::optional<EbayCategoryOption> localFallbackCategory(const LocalFallbackCategoryRequest& request)
 {
-    std::vector<EbayCategoryOption> kept;
-    for (auto& option : EbayCategoryCandidateCoordinator::normalizedCategoryOptions(request.availableCategories)) {
-        if (!text::trimmed(option.categoryID).empty()) kept.push_back(std::move(option));
-    }
+    const auto prepared =
+        preparedForCategoryList<FastIDRankerCategories>(request.availableCategories, fastIDRankerCategories);
+    const auto& kept = prepared->kept;
     if (kept.empty()) return std::nullopt;
 
     const auto snapshot = request.marketSnapshot ? *request.marketSnapshot
@@ -519,18 +538,14 @@ std::optional<EbayCategoryOption> localFallbackCategory(const LocalFallbackCateg
     for (const auto& signal : EbayCategoryCandidateCoordinator::weightedCategorySignals(snapshot.categoryEvidence, kept)) {
         preferredPaths.push_back(signal.categoryPath);
     }
-    std::vector<std::string> paths;
-    paths.reserve(kept.size());
-    for (const auto& option : kept) paths.push_back(option.categoryPath);
-
     const auto candidates = EbayCategoryCandidateCoordinator::scoredCategoryCandidates(
-        paths, {.suggestions = request.suggestions,
-                .marketSnapshot = snapshot,
-                .preferredCategoryPaths = std::move(preferredPaths),
-                .minimumCandidateCount = 1,
-                .maximumCandidateCount = 1,
-                .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
-                .additionalContextInstructions = std::string(request.additionalContextInstructions)});
+        prepared->index, {.suggestions = request.suggestions,
+                          .marketSnapshot = snapshot,
+                          .preferredCategoryPaths = std::move(preferredPaths),
+                          .minimumCandidateCount = 1,
+                          .maximumCandidateCount = 1,
+                          .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
+                          .additionalContextInstructions = std::string(request.additionalContextInstructions)});
     if (candidates.empty()) return std::nullopt;
     return EbayCategoryCandidateCoordinator::categoryOption(candidates.front().path, kept);
 }

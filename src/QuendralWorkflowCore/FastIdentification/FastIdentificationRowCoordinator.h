@@ -235,7 +235,8 @@ ItemRunSuggestions sanitizedOperationalClaims(const ItemRunSuggestions& suggesti
 struct LocalFallbackCategoryRequest {
     const ItemRunSuggestions& suggestions;
     const std::optional<EbayBrowseMarketSnapshot>& marketSnapshot;
-    const std::vector<EbayCategoryOption>& availableCategories;
+    /// Cleaned and indexed once per shared list, not per row.
+    const std::shared_ptr<const std::vector<EbayCategoryOption>>& availableCategories;
     const std::map<std::string, std::string>& knownFieldValuesByFieldName;
     std::string_view additionalContextInstructions;
 };

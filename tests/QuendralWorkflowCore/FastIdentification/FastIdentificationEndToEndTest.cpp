@@ -1,7 +1,7 @@
-// One Fast ID row through the real HTTP clients: the identification over the
-// OpenAI chat-completions client against the fake provider, the market
-// lookup over the eBay OAuth and Browse clients against the fake eBay, and
-// the category list through the shared leaf-category file handle.
+// One Fast ID row through the real HTTP clients: the identification and the
+// category choice over the OpenAI chat-completions client against the fake
+// provider, the market lookups over the eBay OAuth and Browse clients against
+// the fake eBay, and the category list through the shared leaf-category handle.
 
 #include <gtest/gtest.h>
 

@@ -477,11 +477,13 @@ TEST(FastIdentificationRowCoordinatorTest, LocalRankerWithoutUsableCategoriesCho
     const ItemRunSuggestions suggestions{.itemName = "Coin", .ebaySearchTerm = "silver coin"};
     const std::optional<EbayBrowseMarketSnapshot> noSnapshot;
     const std::map<std::string, std::string> known;
-    EXPECT_FALSE(localFallbackCategory({suggestions, noSnapshot, {}, known, ""}));
-    const std::vector<EbayCategoryOption> blankIDs = {{"  ", "Coins & Paper Money > Coins"}};
-    EXPECT_FALSE(localFallbackCategory({suggestions, noSnapshot, blankIDs, known, ""}));
-    const std::vector<EbayCategoryOption> usable = {{"11116", "Coins & Paper Money > Coins"},
-                                                    {"139971", "Video Games & Consoles > Consoles"}};
+    const auto list = [](std::vector<EbayCategoryOption> options) {
+        return std::make_shared<const std::vector<EbayCategoryOption>>(std::move(options));
+    };
+    EXPECT_FALSE(localFallbackCategory({suggestions, noSnapshot, list({}), known, ""}));
+    EXPECT_FALSE(localFallbackCategory({suggestions, noSnapshot, nullptr, known, ""}));
+    EXPECT_FALSE(localFallbackCategory({suggestions, noSnapshot, list({{"  ", "Coins & Paper Money > Coins"}}), known, ""}));
+    const auto usable = list({{"11116", "Coins & Paper Money > Coins"}, {"139971", "Video Games & Consoles > Consoles"}});
     const auto chosen = localFallbackCategory({suggestions, noSnapshot, usable, known, ""});
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->categoryID, "11116");
