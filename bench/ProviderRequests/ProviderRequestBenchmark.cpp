@@ -12,10 +12,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "../BenchmarkPhotos.h"
 #include "AllocationMeter.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
@@ -28,30 +28,7 @@ namespace {
 
 using namespace quendral;
 
-/// A camera-like JPEG (gradients and noise, so that neither decoding nor
-/// encoding gets off lightly), written to the temporary folder once.
-Url writePhoto(const std::string& name, int width, int height, double quality, unsigned seed, int grain = 24)
-{
-    RgbaImage image;
-    image.width = width;
-    image.height = height;
-    image.pixels.resize(static_cast<std::size_t>(width) * height * 4);
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> noise(-grain, grain);
-    auto clamp = [](int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
-    std::size_t i = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image.pixels[i++] = clamp(x * 255 / width + noise(random));
-            image.pixels[i++] = clamp(y * 255 / height + noise(random));
-            image.pixels[i++] = clamp(((x / 97) + (y / 61)) % 2 == 0 ? 60 : 190);
-            image.pixels[i++] = 255;
-        }
-    }
-    const auto path = std::filesystem::temp_directory_path() / name;
-    files::writeAtomically(path, images::encodeJpeg(image, quality));
-    return Url::fromFilePath(path);
-}
+using bench::writePhoto;
 
 /// Twelve photos that every provider takes as they are (2048 × 1536).
 const std::vector<Url>& twelvePhotos()

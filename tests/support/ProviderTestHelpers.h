@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers of the AI-provider client tests: catching the error a call
-// throws, a temporary folder of photo files, and photos built in memory.
+// throws (ThrownError.h), a temporary folder of photo files, and photos built
+// in memory.
 
 #include <gtest/gtest.h>
 
@@ -13,26 +14,9 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
 #include "QuendralFoundation/Url.h"
+#include "support/ThrownError.h"
 
 namespace quendral::test {
-
-/// The error of type `Error` that `call` throws; a test failure (and a
-/// default-built error is impossible, so it throws) when it throws nothing or
-/// something else.
-template <class Error, class Call>
-Error thrownBy(Call&& call)
-{
-    try {
-        call();
-    } catch (const Error& error) {
-        return error;
-    } catch (const std::exception& other) {
-        ADD_FAILURE() << "threw another error: " << other.what();
-        throw;
-    }
-    ADD_FAILURE() << "threw nothing";
-    throw std::logic_error("expected an error");
-}
 
 /// A folder under the temporary folder, removed with everything in it.
 class TemporaryPhotoFolder {

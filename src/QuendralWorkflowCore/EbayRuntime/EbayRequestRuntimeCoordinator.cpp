@@ -1,17 +1,16 @@
 #include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeCoordinator.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
-#include <cmath>
 #include <random>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Json.h"
-#include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/Url.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayTransportResponseModels.h"
+#include "QuendralWorkflowCore/HttpRetry/RetryAfterHeader.h"
+#include "QuendralWorkflowCore/HttpRetry/TransientNetworkFailure.h"
 
 namespace quendral::EbayRequestRuntimeCoordinator {
 namespace {
@@ -37,41 +36,6 @@ bool isTransientEbayStatus(int status)
     case 504: return true;
     default: return false;
     }
-}
-
-bool isTransientEbayNetworkFailure(const HttpError& error)
-{
-    switch (error.kind()) {
-    case HttpErrorKind::timedOut:
-    case HttpErrorKind::cannotFindHost:
-    case HttpErrorKind::cannotConnectToHost:
-    case HttpErrorKind::networkConnectionLost:
-    case HttpErrorKind::dnsLookupFailed:
-    case HttpErrorKind::notConnectedToInternet:
-    case HttpErrorKind::resourceUnavailable: return true;
-    case HttpErrorKind::cancelled:
-    case HttpErrorKind::badServerResponse:
-    case HttpErrorKind::other: return false;
-    }
-    return false;
-}
-
-/// An optional sign and ASCII digits within 64 bits, nothing else.
-std::optional<long long> signedDecimalHeaderValue(std::string_view text)
-{
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return std::nullopt;
-    }
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-int cappedRetryAfter(long long seconds)
-{
-    return static_cast<int>(std::min<long long>(seconds, retryAfterCapSeconds));
 }
 
 std::string_view bytesAsText(const std::vector<std::uint8_t>& body)
@@ -219,7 +183,7 @@ std::vector<std::uint8_t> performRequest(const HttpRequest& request, std::string
         try {
             std::rethrow_exception(thrown);
         } catch (const HttpError& error) {
-            if (isIdempotent && isTransientEbayNetworkFailure(error)) {
+            if (isIdempotent && isTransientNetworkFailure(error.kind())) {
                 if (attempt >= attempts) {
                     throw OpenAIItemIdentifierError::requestFailed(
                         -1, std::string(errorPrefix) + ": " + error.what() + attemptsNote);
@@ -312,24 +276,12 @@ std::optional<int> retryAfterDelaySeconds(const HttpResponse& response, Date now
 
 std::optional<int> retryAfterSecondsFromHeaderValue(std::string_view headerValue, Date now)
 {
-    const std::string value = text::trimmed(headerValue);
-    if (value.empty()) return std::nullopt;
-    if (const auto seconds = signedDecimalHeaderValue(value); seconds && *seconds > 0) return cappedRetryAfter(*seconds);
-    const auto date = date::parseHttpDate(value);
-    if (!date) return std::nullopt;
-    const double ahead = std::ceil(std::chrono::duration<double>(*date - now).count());
-    if (!(ahead >= 1)) return std::nullopt;
-    return static_cast<int>(std::min<double>(ahead, retryAfterCapSeconds));
+    return RetryAfterHeader::secondsFromValue(headerValue, now, retryAfterCapSeconds);
 }
 
 std::optional<int> retryAfterSecondsFromErrorMessage(std::string_view message)
 {
-    static const Regex mention(R"(Retry-After:\s*([0-9]+)s)");
-    const auto match = mention.firstMatch(message);
-    if (!match) return std::nullopt;
-    const auto seconds = signedDecimalHeaderValue(match->group(1));
-    if (!seconds || *seconds < 1) return std::nullopt;
-    return cappedRetryAfter(*seconds);
+    return RetryAfterHeader::secondsFromMessage(message, retryAfterCapSeconds);
 }
 
 std::optional<std::string> decodedErrorMessage(const std::vector<std::uint8_t>& body)

@@ -18,27 +18,6 @@ namespace VisionInputImagePreparer {
 
 namespace {
 
-std::string lowercasedExtension(const Url& imageURL)
-{
-    const std::string name = imageURL.lastPathComponent();
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) return {};
-    return text::lowercased(std::string_view(name).substr(dot + 1));
-}
-
-/// The whole file, or nothing when it cannot be read; a failed read only sends
-/// the photo down the re-encoding path, which then reports it.
-std::optional<Bytes> readPhoto(const Url& imageURL)
-{
-    const auto path = imageURL.filePath();
-    if (!path) return std::nullopt;
-    try {
-        return files::readFileIfExists(*path);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 bool fitsWithin(const PixelSize& size, int maxLongEdge)
 {
     return size.width > 0 && size.height > 0 && std::max(size.width, size.height) <= maxLongEdge;
@@ -52,14 +31,14 @@ VisionPreparedImageData prepareForGemini(const Url& imageURL) { return prepare(i
 
 VisionPreparedImageData prepare(const Url& imageURL, int maxLongEdge)
 {
-    std::optional<Bytes> bytes = readPhoto(imageURL);
+    std::optional<Bytes> bytes = readPhotoFile(imageURL);
     if (bytes && !bytes->empty()) {
         // The content names the type; a name can lie (a HEIC photo saved as
         // ".jpg"), so the extension counts only for content not recognised.
         const ImageContainerType container = images::containerType(*bytes);
         const std::optional<std::string> mediaType = container != ImageContainerType::unknown
                                                          ? supportedMediaType(container)
-                                                         : supportedMediaType(lowercasedExtension(imageURL));
+                                                         : supportedMediaType(photoFileExtension(imageURL));
         // Only the header is read here: a photo that fits is never decoded.
         if (const auto size = images::pixelSize(*bytes); mediaType && size && fitsWithin(*size, maxLongEdge)) {
             return {*mediaType, std::move(*bytes)};
@@ -105,6 +84,25 @@ std::optional<std::string> supportedMediaType(ImageContainerType containerType)
     case ImageContainerType::unknown: return std::nullopt;
     }
     return std::nullopt;
+}
+
+std::optional<Bytes> readPhotoFile(const Url& imageURL)
+{
+    const auto path = imageURL.filePath();
+    if (!path) return std::nullopt;
+    try {
+        return files::readFileIfExists(*path);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string photoFileExtension(const Url& imageURL)
+{
+    const std::string name = imageURL.lastPathComponent();
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return {};
+    return name.substr(dot + 1);
 }
 
 std::optional<PixelSize> pixelSize(const Url& imageURL)

@@ -50,6 +50,13 @@ std::optional<std::string> supportedMediaType(std::string_view fileExtension);
 /// The same types for recognised content; none for unknown content.
 std::optional<std::string> supportedMediaType(ImageContainerType containerType);
 
+/// The whole photo file, or nothing when it cannot be read; a failed read only
+/// sends the photo down the re-encoding path, which then reports it.
+std::optional<Bytes> readPhotoFile(const Url& imageURL);
+/// The file name's extension as written, without the dot; empty when the name
+/// has none or only starts with a dot.
+std::string photoFileExtension(const Url& imageURL);
+
 /// Width and height as stored, read from the header; none unless both are positive.
 std::optional<PixelSize> pixelSize(const Url& imageURL);
 

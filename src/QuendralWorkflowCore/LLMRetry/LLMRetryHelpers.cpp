@@ -1,12 +1,10 @@
 #include "QuendralWorkflowCore/LLMRetry/LLMRetryHelpers.h"
 
 #include <algorithm>
-#include <charconv>
-#include <chrono>
-#include <cmath>
 
-#include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/HttpRetry/RetryAfterHeader.h"
+#include "QuendralWorkflowCore/HttpRetry/TransientNetworkFailure.h"
 #include "QuendralWorkflowCore/LLMRetry/LLMProviderFailureCoordinator.h"
 
 namespace quendral {
@@ -18,25 +16,6 @@ const OpenAIItemIdentifierError* requestFailure(const std::exception& error)
     const auto* shared = dynamic_cast<const OpenAIItemIdentifierError*>(&error);
     if (shared && shared->kind() == OpenAIItemIdentifierError::Kind::requestFailed) return shared;
     return nullptr;
-}
-
-/// An optional sign and decimal digits only; none when it does not fit.
-std::optional<long long> decimalInteger(std::string_view text)
-{
-    // from_chars reads a minus but not a plus.
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return std::nullopt;
-    }
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-int cappedSeconds(long long seconds)
-{
-    return static_cast<int>(std::min<long long>(seconds, llmRetryCooldownCapSeconds));
 }
 
 int baseCooldownSeconds(std::optional<int> statusCode)
@@ -75,28 +54,14 @@ std::optional<int> retryAfterSeconds(const HttpResponse& response, Date now)
 {
     const auto header = response.header("Retry-After");
     if (!header) return std::nullopt;
-    const std::string value = text::trimmed(*header);
-
-    if (const auto seconds = decimalInteger(value); seconds && *seconds > 0) return cappedSeconds(*seconds);
-
-    const auto date = date::parseHttpDate(value);
-    if (!date) return std::nullopt;
-    const double difference = std::chrono::duration<double>(*date - now).count();
-    const double roundedUp = std::ceil(difference);
-    if (!(roundedUp >= 1)) return std::nullopt;
-    return cappedSeconds(roundedUp > 1e9 ? 1000000000LL : static_cast<long long>(roundedUp));
+    return RetryAfterHeader::secondsFromValue(*header, now, llmRetryCooldownCapSeconds);
 }
 
 std::optional<int> retryAfterSecondsFromLLMError(const std::exception& error)
 {
     const auto* failure = requestFailure(error);
     if (!failure) return std::nullopt;
-    static const Regex marker("Retry-After:\\s*([0-9]+)s");
-    const auto match = marker.firstMatch(failure->message());
-    if (!match) return std::nullopt;
-    const auto seconds = decimalInteger(match->group(1));
-    if (!seconds || *seconds < 1) return std::nullopt;
-    return cappedSeconds(*seconds);
+    return RetryAfterHeader::secondsFromMessage(failure->message(), llmRetryCooldownCapSeconds);
 }
 
 std::optional<int> llmStatusCode(const std::exception& error)
@@ -113,20 +78,7 @@ bool isRetryableLLMStatusCode(int statusCode)
 bool isRetryableLLMNetworkError(const std::exception& error)
 {
     const auto* network = dynamic_cast<const HttpError*>(&error);
-    if (!network) return false;
-    switch (network->kind()) {
-    case HttpErrorKind::timedOut:
-    case HttpErrorKind::cannotFindHost:
-    case HttpErrorKind::cannotConnectToHost:
-    case HttpErrorKind::networkConnectionLost:
-    case HttpErrorKind::dnsLookupFailed:
-    case HttpErrorKind::notConnectedToInternet:
-    case HttpErrorKind::resourceUnavailable: return true;
-    case HttpErrorKind::badServerResponse:
-    case HttpErrorKind::cancelled:
-    case HttpErrorKind::other: return false;
-    }
-    return false;
+    return network && isTransientNetworkFailure(network->kind());
 }
 
 bool isTransientLLMOperationError(const std::exception& error)

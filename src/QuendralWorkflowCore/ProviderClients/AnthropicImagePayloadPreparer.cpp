@@ -7,8 +7,8 @@
 #include "QuendralCore/PortableImageGraphics.h"
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Crypto.h"
-#include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
 
 namespace quendral {
 
@@ -26,32 +26,12 @@ constexpr std::size_t anthropicManyPhotosThreshold = 20;
 
 int anthropicGridLimit(int imageCount) { return imageCount <= static_cast<int>(anthropicManyPhotosThreshold) ? 2576 : 2000; }
 
-/// The whole file; nothing when it cannot be read.
-std::optional<Bytes> anthropicReadPhoto(const Url& imageURL)
-{
-    const auto path = imageURL.filePath();
-    if (!path) return std::nullopt;
-    try {
-        return files::readFileIfExists(*path);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-std::string anthropicPathExtension(const Url& imageURL)
-{
-    const std::string name = imageURL.lastPathComponent();
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) return {};
-    return name.substr(dot + 1);
-}
-
 /// Content first; the extension only when the content is not recognised.
 std::optional<std::string> anthropicMediaType(const Bytes& bytes, const Url& imageURL)
 {
     const ImageContainerType container = images::containerType(bytes);
     if (container != ImageContainerType::unknown) return supportedMediaType(container);
-    return supportedMediaType(std::string_view(anthropicPathExtension(imageURL)));
+    return supportedMediaType(std::string_view(VisionInputImagePreparer::photoFileExtension(imageURL)));
 }
 
 std::optional<PixelSize> anthropicImageDimensions(const Bytes& bytes)
@@ -70,7 +50,7 @@ std::optional<std::vector<AnthropicPreparedImagePayload>> anthropicOriginalPaylo
     std::vector<AnthropicPreparedImagePayload> payloads;
     payloads.reserve(imageURLs.size());
     for (const Url& imageURL : imageURLs) {
-        std::optional<Bytes> bytes = anthropicReadPhoto(imageURL);
+        std::optional<Bytes> bytes = VisionInputImagePreparer::readPhotoFile(imageURL);
         if (!bytes) return std::nullopt;
         std::optional<std::string> mediaType = anthropicMediaType(*bytes, imageURL);
         if (!mediaType || !fitsSingleImageBudget(bytes->size())) return std::nullopt;
@@ -133,7 +113,7 @@ std::optional<std::vector<AnthropicPreparedImagePayload>> anthropicReencodedPayl
     std::vector<AnthropicPreparedImagePayload> payloads;
     payloads.reserve(imageURLs.size());
     for (const Url& imageURL : imageURLs) {
-        const std::optional<Bytes> bytes = anthropicReadPhoto(imageURL);
+        const std::optional<Bytes> bytes = VisionInputImagePreparer::readPhotoFile(imageURL);
         if (!bytes || bytes->empty()) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
         std::optional<Bytes> jpeg =
             anthropicDownsampledJpeg(*bytes, profile.maxLongEdge, count, profile.compressionFactor);
@@ -179,7 +159,7 @@ Bytes anthropicCompositeJPEGData(const std::vector<Url>& group, const CompositeP
     for (int i = 0; i < n; ++i) {
         const Url& imageURL = group[static_cast<std::size_t>(i)];
         std::optional<RgbaImage> image;
-        if (const auto bytes = anthropicReadPhoto(imageURL); bytes && !bytes->empty()) {
+        if (const auto bytes = VisionInputImagePreparer::readPhotoFile(imageURL); bytes && !bytes->empty()) {
             image = anthropicDownsampledImage(*bytes, limit, 1);
         }
         if (!image || image->isEmpty()) throw OpenAIItemIdentifierError::invalidImageData(imageURL);

@@ -28,9 +28,8 @@ auto runPlanningStep(Step&& step) -> decltype(step())
         return step();
     } catch (const RunPreparationCoordinator::Failure& failure) {
         throw Failure(failure.userMessage, failure.operationSummary, failure.operationDetail);
-    } catch (const DraftBuilderRunPreparationCoordinator::Failure& failure) {
-        throw Failure(failure.userMessage, failure.operationSummary, failure.operationDetail);
     } catch (const Failure&) {
+        // The Draft Builder preparation's own failure already is planning's.
         throw;
     } catch (const std::exception& error) {
         throw Failure(error.what(), error.what(), std::string(error.what()));

@@ -4,7 +4,6 @@
 // the Draft Builder, the eBay preparation, and returns the run context and
 // the workflow plan. A failure ends planning with three texts for the store.
 
-#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -67,20 +66,9 @@ struct Response {
     friend bool operator==(const Response&, const Response&) = default;
 };
 
-class Failure : public std::exception {
-public:
-    Failure(std::string userMessage, std::string operationSummary, std::optional<std::string> operationDetail)
-        : userMessage(std::move(userMessage)), operationSummary(std::move(operationSummary)),
-          operationDetail(std::move(operationDetail))
-    {
-    }
-
-    std::string userMessage{};
-    std::string operationSummary{};
-    std::optional<std::string> operationDetail{};
-
-    const char* what() const noexcept override { return userMessage.c_str(); }
-};
+/// The Draft Builder preparation's failure, with the same three texts: a run
+/// stopped before its rows, worded for the seller.
+using Failure = DraftBuilderRunPreparationCoordinator::Failure;
 
 struct Dependencies {
     std::function<LLMConfiguration(const RunSessionConfiguration&)> resolveLLMConfiguration;

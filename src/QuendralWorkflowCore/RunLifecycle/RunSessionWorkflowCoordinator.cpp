@@ -24,8 +24,8 @@ WorkflowExecutionRequest prepare(const Request& request, const Dependencies& dep
                                                 .runStartedAt = request.runStartedAt,
                                                 .logDetailLevel = request.logDetailLevel},
                                                callbacks);
-    } catch (const RunSessionPlanningCoordinator::Failure& failure) {
-        throw Failure(failure.userMessage, failure.operationSummary, failure.operationDetail);
+    } catch (const Failure&) {
+        throw;
     } catch (const std::exception& error) {
         throw Failure(error.what(), error.what(), std::string(error.what()));
     }

@@ -4,7 +4,6 @@
 // execution request that is all a Fast ID or Draft Builder workflow receives
 // from run setup. Also the result each workflow hands back at the end.
 
-#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -118,20 +117,7 @@ using WorkflowExecutionRequest =
     std::variant<FastIdentificationWorkflowExecutionRequest, DraftBuilderWorkflowExecutionRequest>;
 
 /// Planning's failure, or any other error's description in all three texts.
-class Failure : public std::exception {
-public:
-    Failure(std::string userMessage, std::string operationSummary, std::optional<std::string> operationDetail)
-        : userMessage(std::move(userMessage)), operationSummary(std::move(operationSummary)),
-          operationDetail(std::move(operationDetail))
-    {
-    }
-
-    std::string userMessage{};
-    std::string operationSummary{};
-    std::optional<std::string> operationDetail{};
-
-    const char* what() const noexcept override { return userMessage.c_str(); }
-};
+using Failure = RunSessionPlanningCoordinator::Failure;
 
 /// Plans the run (the log's own append as planning's raw line writer, the
 /// warning and endpoint writers; not the debug writer) and builds the request

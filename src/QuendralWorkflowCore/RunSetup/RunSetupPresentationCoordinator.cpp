@@ -1,21 +1,12 @@
 #include "QuendralWorkflowCore/RunSetup/RunSetupPresentationCoordinator.h"
 
-#include <utility>
 
 namespace quendral::RunSetupPresentationCoordinator {
 
 RunSetupLoadResult loadDraft(const RunSetupPresentationRequest& request,
                              const RunSetupDraftCoordinator::LoadDependencies& dependencies)
 {
-    RunSetupDraftSnapshot snapshot =
-        RunSetupDraftCoordinator::load({.preset = request.preset,
-                                        .initialConfiguration = request.initialConfiguration,
-                                        .sourceTemplateID = request.sourceTemplateID,
-                                        .activeRunConfiguration = request.activeRunConfiguration,
-                                        .currentWorkflowTemplateID = request.currentWorkflowTemplateID,
-                                        .useActiveRunConfigurationFallback = request.useActiveRunConfigurationFallback},
-                                       dependencies);
-    return {.snapshot = std::move(snapshot),
+    return {.snapshot = RunSetupDraftCoordinator::load(request, dependencies),
             .isRefreshingCategoryMetadata = false,
             .shouldClearPickerContext = true,
             .shouldClearExpandedDropdownFieldName = true,

@@ -14,15 +14,8 @@
 
 namespace quendral {
 
-/// The fields of RunSetupDraftCoordinator::LoadRequest.
-struct RunSetupPresentationRequest {
-    RunPresetDefinition preset{};
-    std::optional<RunSessionConfiguration> initialConfiguration{};
-    std::optional<Uuid> sourceTemplateID{};
-    RunSessionConfiguration activeRunConfiguration{};
-    std::optional<Uuid> currentWorkflowTemplateID{};
-    bool useActiveRunConfigurationFallback = false;
-};
+/// The run-setup draft's own load request, under the name the main view uses.
+using RunSetupPresentationRequest = RunSetupDraftCoordinator::LoadRequest;
 
 /// What the main view applies: the snapshot, its refreshing flag, and the
 /// passing state to drop.

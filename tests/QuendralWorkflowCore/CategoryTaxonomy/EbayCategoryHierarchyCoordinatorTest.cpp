@@ -7,6 +7,7 @@
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayTaxonomyTransportModels.h"
 #include "support/FakeEbayService.h"
 #include "support/FakeEbayTaxonomy.h"
+#include "support/ThrownError.h"
 
 namespace quendral {
 namespace {
@@ -83,13 +84,7 @@ struct HierarchyHarness {
 
 OpenAIItemIdentifierError hierarchyFailure(const std::function<void()>& call)
 {
-    try {
-        call();
-    } catch (const OpenAIItemIdentifierError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no failure";
-    return OpenAIItemIdentifierError::requestFailed(0, "");
+    return test::thrownBy<OpenAIItemIdentifierError>(call);
 }
 
 TEST(EbayCategoryHierarchyCoordinatorTest, TheGzippedTreeFlattensIntoSortedUniqueLeaves)

@@ -6,6 +6,7 @@
 #include "QuendralFoundation/Json.h"
 #include "support/FakeEbayService.h"
 #include "support/FakeEbayTaxonomy.h"
+#include "support/ThrownError.h"
 
 namespace quendral {
 namespace {
@@ -45,13 +46,7 @@ struct MetadataHarness {
 
 OpenAIItemIdentifierError metadataFailure(const std::function<void()>& call)
 {
-    try {
-        call();
-    } catch (const OpenAIItemIdentifierError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no failure";
-    return OpenAIItemIdentifierError::requestFailed(0, "");
+    return test::thrownBy<OpenAIItemIdentifierError>(call);
 }
 
 TEST(EbayCategoryMetadataCoordinatorTest, AspectsSplitIntoRequiredRecommendedAndOptionalFields)

@@ -9,6 +9,7 @@
 #include "QuendralDomain/SellerAccounts/UserProfileDomain.h"
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Text.h"
+#include "support/ThrownError.h"
 
 namespace quendral {
 namespace {
@@ -30,13 +31,7 @@ EbayOAuthEnvironmentCredentials keys()
 
 OpenAIItemIdentifierError requestFailure(const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (const OpenAIItemIdentifierError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no requestFailed";
-    return OpenAIItemIdentifierError::emptyResponse();
+    return test::thrownBy<OpenAIItemIdentifierError>(action);
 }
 
 /// Token operations that record what they were given.

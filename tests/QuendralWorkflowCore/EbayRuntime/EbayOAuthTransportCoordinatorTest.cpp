@@ -6,6 +6,7 @@
 #include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/Json.h"
 #include "support/FakeEbayService.h"
+#include "support/ThrownError.h"
 
 namespace quendral {
 namespace {
@@ -33,13 +34,7 @@ struct TokenHarness {
 
 OpenAIItemIdentifierError sharedFailure(const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (const OpenAIItemIdentifierError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no OpenAIItemIdentifierError";
-    return OpenAIItemIdentifierError::emptyResponse();
+    return test::thrownBy<OpenAIItemIdentifierError>(action);
 }
 
 TEST(EbayOAuthTransportCoordinatorTest, GrantsSendTrimmedKeysAndTheirFormPairs)

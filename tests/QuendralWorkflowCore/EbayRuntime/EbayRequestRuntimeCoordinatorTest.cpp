@@ -9,6 +9,7 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Json.h"
 #include "support/FakeEbayService.h"
+#include "support/ThrownError.h"
 
 namespace quendral {
 namespace {
@@ -81,13 +82,7 @@ void from_json(const nlohmann::json& json, ProbeRecord& out)
 
 OpenAIItemIdentifierError requestFailure(const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (const OpenAIItemIdentifierError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no requestFailed";
-    return OpenAIItemIdentifierError::emptyResponse();
+    return test::thrownBy<OpenAIItemIdentifierError>(action);
 }
 
 TEST(EbayRequestRuntimeCoordinatorTest, RetriesATransientAnswerOfAGetAndLogsEachStep)

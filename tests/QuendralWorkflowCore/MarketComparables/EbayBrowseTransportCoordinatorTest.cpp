@@ -9,6 +9,7 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Json.h"
 #include "support/FakeEbayBrowseCatalog.h"
+#include "support/ThrownError.h"
 
 namespace quendral {
 namespace {
@@ -37,13 +38,7 @@ struct TransportHarness {
 
 OpenAIItemIdentifierError requestFailure(const std::function<void()>& call)
 {
-    try {
-        call();
-    } catch (const OpenAIItemIdentifierError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no requestFailed was thrown";
-    return OpenAIItemIdentifierError::emptyResponse();
+    return test::thrownBy<OpenAIItemIdentifierError>(call);
 }
 
 TEST(EbayBrowseTransportCoordinatorTest, BrowseSearchSendsTheFixedFiltersAndTheRunsExtras)

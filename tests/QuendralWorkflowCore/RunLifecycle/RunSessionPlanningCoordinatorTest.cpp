@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionBootstrapCoordinator.h"
+#include "support/ThrownError.h"
 
 namespace quendral {
 namespace {
@@ -97,16 +98,7 @@ struct PlanningFixture {
     }
 };
 
-Failure expectPlanningFailure(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Failure& failure) {
-        return failure;
-    }
-    ADD_FAILURE() << "no failure";
-    return Failure("", "", std::nullopt);
-}
+Failure expectPlanningFailure(const std::function<void()>& action) { return test::thrownBy<Failure>(action); }
 
 TEST(RunSessionPlanningCoordinatorTest, FastIDPlanWithoutEbayPreparation)
 {

@@ -7,6 +7,7 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralWorkflowCore/LLMPrompts/ListingDescriptionDetailPromptCoordinator.h"
 #include "support/ScratchFolder.h"
+#include "support/ThrownError.h"
 
 namespace quendral {
 namespace {
@@ -65,16 +66,7 @@ Request workflowRequest(RunPresetID preset, std::string instructions, std::share
     return request;
 }
 
-Failure expectWorkflowFailure(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Failure& failure) {
-        return failure;
-    }
-    ADD_FAILURE() << "no failure";
-    return Failure("", "", std::nullopt);
-}
+Failure expectWorkflowFailure(const std::function<void()>& action) { return test::thrownBy<Failure>(action); }
 
 TEST(RunSessionWorkflowCoordinatorTest, DraftBuilderPlanGivesTheDraftBuilderRequest)
 {
