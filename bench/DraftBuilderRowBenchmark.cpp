@@ -1,13 +1,17 @@
 // The local work of one Draft Builder row, with every outside call answered
 // at once by in-process fakes: answer cleaning, the first market pricing over
-// a snapshot of comparables, the guards and the result with its log lines.
-// The run's 20,000-leaf category list is prepared once and only shared by the
-// row, as a run does. Photo preparation is not part of it. Goal: at most
-// 20 ms of CPU per row.
+// a snapshot of comparables, the category stage over the run's 20,000-leaf
+// category list (prepared once per run and shared, as a run does; the row
+// scores it and builds the category prompt), the policy, projection and text
+// refinement, the refined market search, the guards and the result with its
+// log lines. Photo preparation is not part of it. Goal: at most 20 ms of CPU
+// per row.
 //
 //   QuendralBenchmarks --benchmark_filter=DraftBuilderRow
 
+#include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionCoordinator.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
+#include "QuendralWorkflowCore/CategorySelection/EbayCategorySelectionPromptCoordinator.h"
 #include "QuendralWorkflowCore/DraftBuilderRun/DraftBuilderRowCoordinator.h"
 
 #include <benchmark/benchmark.h>
@@ -109,6 +113,35 @@ void BM_DraftBuilderRowLocalWork(benchmark::State& benchState)
                      },
                  .resolvedSuggestedListPrice = DraftBuilderMarketPricingCoordinator::resolvedSuggestedListPrice},
                 log);
+        };
+    const DraftBuilderCategorySelectionCoordinator::Dependencies categoryDependencies{
+        .selectCategory = [](const DraftBuilderCategorySelectionCoordinator::CategorySelectionCall& call) {
+            const EbayCategorySelectionPromptPreparation preparation =
+                EbayCategorySelectionPromptCoordinator::prepareSelectionPrompt(
+                    call.availableCategories, {.suggestions = call.suggestions,
+                                               .marketSnapshot = call.marketSnapshot,
+                                               .recommendationContext = call.recommendationContext});
+            const std::string answer = "{\"category_path\": \"" +
+                                       (preparation.candidatePaths.empty() ? std::string()
+                                                                           : preparation.candidatePaths[0]) +
+                                       "\", \"confidence\": \"high\"}";
+            return LLMOperationResult<EbayCategorySelection>{
+                EbayCategorySelectionPromptCoordinator::resolveSelection(answer, preparation), LLMTokenUsage(900, 40)};
+        }};
+    dependencies.resolveCategorySelection =
+        [&categoryDependencies](const DraftBuilderCategorySelectionCoordinator::Request& selection,
+                                const DraftBuilderCategorySelectionCoordinator::LLMConfiguration& llm,
+                                const DraftBuilderCategorySelectionCoordinator::LogClosures& categoryLog) {
+            return DraftBuilderCategorySelectionCoordinator::resolve(selection, llm, categoryDependencies, categoryLog);
+        };
+    dependencies.refineListingTextUsingSelectedLLM =
+        [](const DraftBuilderRowCoordinator::ListingTextRefinementCall& call) {
+            return LLMOperationResult<EbayListingTextRefinement>{
+                {.title = call.currentTitle,
+                 .searchTerm = call.currentSearchTerm,
+                 .catalogSearchTerm = call.currentCatalogSearchTerm,
+                 .description = "LEGO Classic 10696 Medium Creative Brick Box. See pictures for exact condition."},
+                LLMTokenUsage(600, 80)};
         };
     request.pricingConfiguration = {.hasPricingCredentials = true, .canUseEbayPricing = true};
     std::size_t lines = 0;
