@@ -61,7 +61,7 @@ EbayBrowseMarketSnapshot rowBenchmarkSnapshot()
     return snapshot;
 }
 
-void BM_DraftBuilderRowLocalWork(benchmark::State& benchState)
+void runRowBenchmark(benchmark::State& benchState, bool withCategoryStage)
 {
     DraftBuilderRowCoordinator::Request request;
     request.row.id = Uuid::random();
@@ -128,12 +128,14 @@ void BM_DraftBuilderRowLocalWork(benchmark::State& benchState)
             return LLMOperationResult<EbayCategorySelection>{
                 EbayCategorySelectionPromptCoordinator::resolveSelection(answer, preparation), LLMTokenUsage(900, 40)};
         }};
-    dependencies.resolveCategorySelection =
-        [&categoryDependencies](const DraftBuilderCategorySelectionCoordinator::Request& selection,
-                                const DraftBuilderCategorySelectionCoordinator::LLMConfiguration& llm,
-                                const DraftBuilderCategorySelectionCoordinator::LogClosures& categoryLog) {
-            return DraftBuilderCategorySelectionCoordinator::resolve(selection, llm, categoryDependencies, categoryLog);
-        };
+    if (withCategoryStage)
+        dependencies.resolveCategorySelection =
+            [&categoryDependencies](const DraftBuilderCategorySelectionCoordinator::Request& selection,
+                                    const DraftBuilderCategorySelectionCoordinator::LLMConfiguration& llm,
+                                    const DraftBuilderCategorySelectionCoordinator::LogClosures& categoryLog) {
+                return DraftBuilderCategorySelectionCoordinator::resolve(selection, llm, categoryDependencies,
+                                                                         categoryLog);
+            };
     dependencies.refineListingTextUsingSelectedLLM =
         [](const DraftBuilderRowCoordinator::ListingTextRefinementCall& call) {
             return LLMOperationResult<EbayListingTextRefinement>{
@@ -149,11 +151,21 @@ void BM_DraftBuilderRowLocalWork(benchmark::State& benchState)
                                                       .sanitizeMessage = [](const std::string& text) { return text; }};
     const DraftBuilderRowCoordinator::LLMConfiguration configuration{.providerServiceName = "OpenAI",
                                                                      .inferenceEndpointPath = "/v1/chat/completions"};
+    // The run's first row builds the category list's lookups once per run;
+    // the figure is the cost of every further row.
+    benchmark::DoNotOptimize(DraftBuilderRowCoordinator::run(request, configuration, dependencies, log));
+    lines = 0;
     for (auto _ : benchState) {
         benchmark::DoNotOptimize(DraftBuilderRowCoordinator::run(request, configuration, dependencies, log));
     }
     benchState.counters["logLines"] = static_cast<double>(lines) / static_cast<double>(benchState.iterations());
 }
+void BM_DraftBuilderRowLocalWork(benchmark::State& benchState) { runRowBenchmark(benchState, true); }
 BENCHMARK(BM_DraftBuilderRowLocalWork)->Unit(benchmark::kMillisecond);
+
+/// The same row without its category stage, to tell the category list's
+/// share of the row apart.
+void BM_DraftBuilderRowWithoutCategoryStage(benchmark::State& benchState) { runRowBenchmark(benchState, false); }
+BENCHMARK(BM_DraftBuilderRowWithoutCategoryStage)->Unit(benchmark::kMillisecond);
 
 } // namespace
