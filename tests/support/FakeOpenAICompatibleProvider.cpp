@@ -113,6 +113,23 @@ std::optional<ScriptedResponse> FakeOpenAICompatibleProvider::refusal(const Reco
     const auto authorization = request.header("Authorization");
     if (!authorization || authorization->rfind("Bearer ", 0) != 0) return unauthorized();
     if (acceptedKey_ && *authorization != "Bearer " + *acceptedKey_) return unauthorized();
+    // OpenAI refuses a prompt cache key longer than 64 characters.
+    if (flavor_ == Flavor::openAI && openAIRoute(request) == "chat") {
+        const json body = json::parse(request.body, nullptr, false);
+        if (body.is_object() && body.contains("prompt_cache_key") && body["prompt_cache_key"].is_string()) {
+            const std::size_t length = body["prompt_cache_key"].get_ref<const std::string&>().size();
+            if (length > 64) {
+                const json error = {{"error",
+                                     {{"message", "Invalid 'prompt_cache_key': string too long. Expected a string "
+                                                  "with maximum length 64, but got a string with length " +
+                                                      std::to_string(length) + " instead."},
+                                      {"type", "invalid_request_error"},
+                                      {"param", "prompt_cache_key"},
+                                      {"code", "string_above_max_length"}}}};
+                return ScriptedResponse::json(error.dump(), 400);
+            }
+        }
+    }
     return std::nullopt;
 }
 

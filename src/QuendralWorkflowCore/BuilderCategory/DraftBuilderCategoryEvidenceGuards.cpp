@@ -73,6 +73,24 @@ bool guardIsValidISBN(std::string_view value)
     return !OpenAIResponseParsingCoordinator::normalizedISBN(value).empty();
 }
 
+/// The text with every hyphenated ISBN blanked out. Normalising splits such an
+/// ISBN at its hyphens, and a four-digit group of it (the 1589 of
+/// 0-8041-1589-3) would otherwise read as a publication year.
+std::string guardWithoutHyphenatedISBNs(std::string_view text)
+{
+    static const Regex hyphenatedNumber(R"(\b\d[\d-]{8,15}[\dXx]\b)");
+    std::string kept;
+    std::size_t copied = 0;
+    for (const auto& match : hyphenatedNumber.allMatches(text)) {
+        if (!text::contains(match.text, "-") || !guardIsValidISBN(match.text)) continue;
+        kept.append(text.substr(copied, match.range.location - copied));
+        kept.push_back(' ');
+        copied = match.range.location + match.range.length;
+    }
+    kept.append(text.substr(copied));
+    return kept;
+}
+
 int guardCurrentGregorianYear()
 {
     try {
@@ -256,7 +274,7 @@ bool hasValidBookISBN(const ItemRunSuggestions& suggestions,
 
 bool hasExplicitCollectibleBookEvidenceInYear(std::string_view text, int currentYear)
 {
-    std::string normalized = normalizedComparableText(text);
+    std::string normalized = normalizedComparableText(guardWithoutHyphenatedISBNs(text));
     for (const auto negation : guardCollectibleNegations) normalized = text::replacingAll(normalized, negation, "");
     for (const auto term : guardCollectibleTerms) {
         if (text::contains(normalized, term)) return true;

@@ -43,7 +43,7 @@ std::string metadataErrorDetail(const std::vector<std::uint8_t>& body)
     if (const auto json = tryParseJson(metadataBodyText(body))) {
         try {
             const auto errors = json->get<EbayAPIErrorResponse>();
-            if (!errors.errors.empty()) return errors.errors.front().message;
+            if (!errors.errors.empty()) return Runner::sanitizedQuotedAnswerText(errors.errors.front().message);
         } catch (const std::exception&) {
         }
     }

@@ -21,6 +21,40 @@ std::string_view tokenBodyText(const std::vector<std::uint8_t>& body)
     return {reinterpret_cast<const char*>(body.data()), body.size()};
 }
 
+/// One name or value of the token form, written as a URL query item is: what a
+/// query may hold stays literal, except "&", "=" and "+", which would change
+/// the form's meaning; a space is %20, so scope lists travel as URIs joined by %20.
+std::string oauthFormComponent(std::string_view value)
+{
+    static constexpr std::string_view literal = "!$'()*,;:@/?";
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size());
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved || literal.find(c) != std::string_view::npos) {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 0x0F];
+        }
+    }
+    return out;
+}
+
+std::string oauthFormBody(const FormPairs& pairs)
+{
+    std::string body;
+    for (const auto& [name, value] : pairs) {
+        if (!body.empty()) body += '&';
+        body += oauthFormComponent(name) + '=' + oauthFormComponent(value);
+    }
+    return body;
+}
+
 /// The success body, strictly: "access_token" a string, the lifetimes whole numbers.
 EbayOAuthTokenResult decodedTokenResult(const std::vector<std::uint8_t>& body)
 {
@@ -47,7 +81,7 @@ EbayOAuthTokenResult requestOAuthToken(EbayEnvironment environment, const std::s
         {"Content-Type", "application/x-www-form-urlencoded"},
         {"Authorization", "Basic " + crypto::base64Encode(appID + ":" + clientSecret)},
     };
-    request.setBody(formUrlEncoded(pairs));
+    request.setBody(oauthFormBody(pairs));
 
     HttpResponse response;
     try {

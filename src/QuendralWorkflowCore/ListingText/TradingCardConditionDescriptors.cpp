@@ -12,7 +12,6 @@ namespace {
 
 using Option = TradingCardConditionDescriptorOption;
 
-
 /// Lower-cased letters, marks and digits only: "PSA 10" gives "psa10".
 std::string descriptorKey(std::string_view text) { return normalizedListingFieldKey(text); }
 
@@ -55,6 +54,19 @@ std::optional<std::string> resolveValueID(std::string_view raw, const std::vecto
         if (optionMatches(option, raw)) return option.valueID;
     }
     return std::nullopt;
+}
+
+/// The key of a stated number by its value: "9,5" and "9.50" give "95",
+/// "10.0" gives "10", as the grade table writes them.
+std::string statedNumberKey(std::string_view number)
+{
+    std::string value(number);
+    std::replace(value.begin(), value.end(), ',', '.');
+    if (value.find('.') != std::string::npos) {
+        while (value.back() == '0') value.pop_back();
+        if (value.back() == '.') value.pop_back();
+    }
+    return descriptorKey(value);
 }
 
 bool isAllDigits(std::string_view key)
@@ -212,7 +224,7 @@ std::optional<std::string> resolveGradeValueID(std::string_view raw)
     // number, so a certificate number or "1.5" cannot pass for a grade.
     static const Regex statedNumber(R"re(\d+(?:[.,]\d+)?)re");
     std::set<std::string> numberKeys;
-    for (const RegexMatch& number : statedNumber.allMatches(raw)) numberKeys.insert(descriptorKey(number.text));
+    for (const RegexMatch& number : statedNumber.allMatches(raw)) numberKeys.insert(statedNumberKey(number.text));
 
     struct WordedMatch {
         const Option* option;
@@ -252,7 +264,8 @@ std::optional<EbayCategoryAspectMetadata> fieldMetadata(std::string_view normali
                                                         std::string_view categoryID)
 {
     const std::string key = descriptorKey(normalizedFieldName);
-    if (key == "professionalgrader") return selectionMetadata("Professional Grader", professionalGraderOptions(categoryID));
+    if (key == "professionalgrader")
+        return selectionMetadata("Professional Grader", professionalGraderOptions(categoryID));
     if (key == "grade") return selectionMetadata("Grade", allGradeOptions());
     if (key == "cardcondition") return selectionMetadata("Card Condition", cardConditionOptions(categoryID));
     return std::nullopt;

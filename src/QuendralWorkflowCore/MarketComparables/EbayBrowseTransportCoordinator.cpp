@@ -9,6 +9,7 @@
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/Url.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeRedaction.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayTransportResponseModels.h"
 #include "QuendralWorkflowCore/MarketComparables/EbayListingMetadataCoordinator.h"
@@ -86,8 +87,9 @@ EbayCatalogProductSearchResponse::EbayCatalogProductSummary fetchCatalogProduct(
                                                                                 const RequestContext& context,
                                                                                 const Dependencies& dependencies)
 {
-    // One segment whatever the EPID holds, so it can never address another resource.
-    const std::string path = std::string(catalogProductPath) + percentEncodePathSegment(epid);
+    // One segment whatever the EPID holds, and never a dot segment, so it can never address another resource.
+    const std::string path =
+        std::string(catalogProductPath) + EbayRequestRuntimeCoordinator::requiredPathSegment(epid, "The eBay EPID");
     const auto request = browseTransportRequest(path, {}, context, dependencies);
     const auto response = sendBrowseTransportRequest(request, catalogProductFailurePrefix, dependencies);
     Json product = catalogObjectBody(response, "eBay catalog product response decode failed.");

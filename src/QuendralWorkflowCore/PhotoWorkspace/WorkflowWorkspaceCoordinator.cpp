@@ -5,6 +5,28 @@
 
 namespace quendral::WorkflowWorkspaceCoordinator {
 
+namespace {
+
+// While built rows are reviewed they hold the photos the seller imported (the
+// library is emptied when the rows are built), so ending the build hands them
+// back to the library instead of dropping them with the rows.
+void endFixedCountBuildKeepingItsPhotos(WorkflowWorkspaceState& state)
+{
+    std::set<Uuid> libraryIDs;
+    for (const ImportedImage& image : state.availableImages) {
+        libraryIDs.insert(image.id);
+    }
+    for (const ImageRow& row : state.fixedCountBuiltRows) {
+        for (const ImportedImage& image : row.images) {
+            if (libraryIDs.insert(image.id).second) state.availableImages.push_back(image);
+        }
+    }
+    state.fixedCountRowBuildPhase = std::nullopt;
+    state.fixedCountBuiltRows.clear();
+}
+
+} // namespace
+
 WorkflowWorkspaceState applying(WorkflowWorkspaceState state, const RunSessionConfiguration& configuration)
 {
     std::set<Uuid> libraryIDs;
@@ -41,18 +63,14 @@ WorkflowWorkspaceState applying(WorkflowWorkspaceState state, const RunSessionCo
     std::erase_if(state.rowRunResultsByRowID, [&](const auto& entry) { return !rowPhotoIDs.contains(entry.first); });
     std::erase_if(state.rowQueueStatusByRowID, [&](const auto& entry) { return !rowPhotoIDs.contains(entry.first); });
 
-    if (!fixedPhotoCount(configuration.photosPerRowOption)) {
-        state.fixedCountRowBuildPhase = std::nullopt;
-        state.fixedCountBuiltRows.clear();
-    }
+    if (!fixedPhotoCount(configuration.photosPerRowOption)) endFixedCountBuildKeepingItsPhotos(state);
     return state;
 }
 
 WorkflowWorkspaceTransitionResult applyRunConfiguration(SwitchRequest request)
 {
     if (request.currentConfiguration.presetID == request.targetConfiguration.presetID) {
-        request.currentState.fixedCountRowBuildPhase = std::nullopt;
-        request.currentState.fixedCountBuiltRows.clear();
+        endFixedCountBuildKeepingItsPhotos(request.currentState);
         return {std::move(request.storedStates), std::move(request.currentState)};
     }
     StoredWorkflowWorkspaces stored = std::move(request.storedStates);

@@ -19,7 +19,8 @@ struct WorkflowWorkspaceTransitionResult {
     StoredWorkflowWorkspaces storedStates;
     WorkflowWorkspaceState activeState;
 
-    friend bool operator==(const WorkflowWorkspaceTransitionResult&, const WorkflowWorkspaceTransitionResult&) = default;
+    friend bool operator==(const WorkflowWorkspaceTransitionResult&,
+                           const WorkflowWorkspaceTransitionResult&) = default;
 };
 
 namespace WorkflowWorkspaceCoordinator {
@@ -36,13 +37,14 @@ struct SwitchRequest {
 /// Library and rows unchanged; selections kept only for photos still in the
 /// library or row (an emptied row selection is dropped); notes, results and
 /// statuses kept only for existing rows; a custom photos-per-row option ends
-/// any fixed-count build.
+/// any fixed-count build, whose built rows' photos go back to the library.
 WorkflowWorkspaceState applying(WorkflowWorkspaceState state, const RunSessionConfiguration& configuration);
 
 /// The same preset: nothing parked, the active workspace kept with any
-/// fixed-count build ended. Another preset: the active workspace parked
-/// under its preset, the target's parked workspace (or an empty one) cleaned
-/// for the target configuration and made active.
+/// fixed-count build ended (its photos back in the library). Another preset:
+/// the active workspace parked under its preset, the target's parked
+/// workspace (or an empty one) cleaned for the target configuration and made
+/// active.
 WorkflowWorkspaceTransitionResult applyRunConfiguration(SwitchRequest request);
 
 /// The stored photo file names the workspace refers to: library, rows, then

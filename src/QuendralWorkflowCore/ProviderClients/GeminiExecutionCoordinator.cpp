@@ -292,7 +292,10 @@ std::vector<GeminiContentPart> imageContentParts(const std::vector<Url>& imageUR
     std::vector<GeminiContentPart> parts;
     parts.reserve(imageURLs.size());
     for (const Url& imageURL : imageURLs) {
-        VisionPreparedImageData prepared = VisionInputImagePreparer::prepareForGemini(imageURL);
+        // Gemini takes JPEG, PNG, WebP, HEIC and HEIF; a GIF, BMP or TIFF photo goes as JPEG.
+        VisionPreparedImageData prepared = LLMProviderTransport::acceptedPhoto(
+            VisionInputImagePreparer::prepareForGemini(imageURL), imageURL,
+            {"image/jpeg", "image/png", "image/webp", "image/heic", "image/heif"});
         parts.push_back(GeminiContentPart::imagePart(std::move(prepared.mediaType),
                                                      LLMPayloadText::base64(std::move(prepared.data))));
     }

@@ -139,8 +139,9 @@ std::string geminiErrorMessage(const std::vector<std::uint8_t>& body);
 std::string testAPIKey(const std::string& apiKey, const Service& service = {});
 
 /// One image part per photo, in order: the photo's own bytes when its content
-/// is a supported type and its longer side is at most 2048 pixels, otherwise
-/// an upright JPEG (quality 0.82) at most 2048 pixels long. The first photo
+/// is a type Gemini takes (JPEG, PNG, WebP, HEIC, HEIF) and its longer side is
+/// at most 2048 pixels, otherwise an upright JPEG (quality 0.82) at most 2048
+/// pixels long. The first photo
 /// that cannot be prepared throws invalidImageData naming it.
 std::vector<GeminiContentPart> imageContentParts(const std::vector<Url>& imageURLs);
 

@@ -10,8 +10,10 @@
 #include "BuildSettings.h"
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Crypto.h"
+#include "QuendralFoundation/Images.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
 #include "QuendralWorkflowCore/LLMRetry/LLMRetryHelpers.h"
 
 namespace quendral {
@@ -287,6 +289,24 @@ std::string redactingSecret(std::string message, std::string_view secret)
         message = text::replacingAll(message, form, "[redacted]");
     }
     return message;
+}
+
+VisionPreparedImageData acceptedPhoto(VisionPreparedImageData prepared, const Url& imageURL,
+                                      std::initializer_list<std::string_view> acceptedMediaTypes)
+{
+    for (std::string_view accepted : acceptedMediaTypes) {
+        if (prepared.mediaType == accepted) return prepared;
+    }
+    // Only a photo sent as stored can be of another type: a re-encoded one is JPEG.
+    Bytes jpeg;
+    try {
+        jpeg = images::thumbnailJpeg(prepared.data, VisionInputImagePreparer::defaultMaxLongEdge,
+                                     VisionInputImagePreparer::jpegCompressionQuality);
+    } catch (const ImageError&) {
+        throw OpenAIItemIdentifierError::invalidImageData(imageURL);
+    }
+    if (jpeg.empty()) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
+    return {"image/jpeg", std::move(jpeg)};
 }
 
 } // namespace LLMProviderTransport

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@
 #include "QuendralFoundation/Url.h"
 
 namespace quendral {
+
+struct VisionPreparedImageData;
 
 /// The origin of a provider's API (a build setting: scheme and host, no path).
 /// OpenAI and Moonshot share one wire format but not one address.
@@ -108,6 +111,14 @@ nlohmann::json parseBody(const HttpResponse& response, std::string_view secret);
 /// replaced by "[redacted]". Secrets shorter than 4 characters are left alone,
 /// so that a mistyped one-letter key cannot garble the message.
 std::string redactingSecret(std::string message, std::string_view secret);
+
+/// A photo prepared for a vision request, made fit for a provider that takes
+/// only `acceptedMediaTypes` (a HEIC, BMP or TIFF file is refused by some):
+/// unchanged when its type is one of them, else re-encoded as JPEG with its
+/// longer side at most 2048 pixels. One that cannot be re-encoded throws
+/// invalidImageData naming `imageURL`.
+VisionPreparedImageData acceptedPhoto(VisionPreparedImageData prepared, const Url& imageURL,
+                                      std::initializer_list<std::string_view> acceptedMediaTypes);
 
 } // namespace LLMProviderTransport
 } // namespace quendral

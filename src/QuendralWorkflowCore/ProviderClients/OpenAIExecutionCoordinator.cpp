@@ -17,6 +17,14 @@ namespace {
 constexpr double openAIExecutionKeyTestTimeoutSeconds = 60;
 constexpr int openAIExecutionKeyTestTokenLimit = 256;
 
+/// The photo as the chat-completions endpoints take it: JPEG, PNG, GIF or
+/// WebP; a HEIC, BMP or TIFF photo goes as JPEG instead.
+VisionPreparedImageData openAIExecutionPreparedPhoto(const Url& imageURL)
+{
+    return LLMProviderTransport::acceptedPhoto(VisionInputImagePreparer::prepareForOpenAI(imageURL), imageURL,
+                                               {"image/jpeg", "image/png", "image/gif", "image/webp"});
+}
+
 /// "data:<type>;base64,<Base64>", its Base64 written only into the request body.
 LLMPayloadText openAIExecutionDataURL(VisionPreparedImageData prepared)
 {
@@ -94,9 +102,9 @@ std::vector<OpenAIChatCompletionContentPart> imageContentParts(const std::vector
     std::vector<OpenAIChatCompletionContentPart> parts;
     parts.reserve(imageURLs.size());
     for (const Url& imageURL : imageURLs) {
-        parts.push_back(OpenAIChatCompletionContentPart::imagePart(
-            openAIExecutionDataURL(VisionInputImagePreparer::prepareForOpenAI(imageURL)),
-            includeDetail ? std::optional(detail) : std::nullopt));
+        parts.push_back(
+            OpenAIChatCompletionContentPart::imagePart(openAIExecutionDataURL(openAIExecutionPreparedPhoto(imageURL)),
+                                                       includeDetail ? std::optional(detail) : std::nullopt));
     }
     return parts;
 }

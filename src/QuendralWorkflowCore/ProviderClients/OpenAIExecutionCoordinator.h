@@ -72,7 +72,8 @@ LLMOperationResult<std::string> requestChatCompletionText(const ChatCompletionTe
 OpenAIVisionImageDetail visionImageDetail(VisionRequestIntent intent, const std::vector<Url>& imageURLs = {});
 
 /// One image part per photo, in order: the photo prepared for a vision
-/// request (longer side at most 2048 pixels) as a Base64 data address, with
+/// request (longer side at most 2048 pixels; JPEG unless it is a JPEG, PNG,
+/// GIF or WebP file already) as a Base64 data address, with
 /// the intent's detail when `includeDetail` (Moonshot takes none). The first
 /// photo that cannot be read throws invalidImageData naming it, and no part is
 /// returned.

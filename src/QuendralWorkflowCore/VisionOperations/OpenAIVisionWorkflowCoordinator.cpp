@@ -14,6 +14,8 @@ namespace {
 /// The first 8 bytes of the context's digest: enough to tell contexts apart
 /// without sending the context itself twice.
 constexpr std::size_t visionCacheKeyDigestBytes = 8;
+/// OpenAI refuses a longer `prompt_cache_key` (400, "string too long").
+constexpr std::size_t visionCacheKeyMaximumLength = 64;
 
 bool isVisionCacheKeyCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
@@ -59,7 +61,12 @@ std::optional<std::string> promptCacheKey(const PromptCacheKeyParts& parts)
 
     std::string key = text::trimmed(text::join(components, ":"));
     if (key.empty()) return std::nullopt;
-    return key;
+    if (key.size() <= visionCacheKeyMaximumLength) return key;
+    // Too long to send: its readable beginning, then a digest of the whole key,
+    // so that keys still differ exactly when their components do.
+    const auto keyDigest = crypto::sha256(key);
+    const std::string suffix = ":" + crypto::hexEncode(keyDigest.data(), visionCacheKeyDigestBytes);
+    return key.substr(0, visionCacheKeyMaximumLength - suffix.size()) + suffix;
 }
 
 OpenAIChatCompletionRequest assembledRequest(const VisionRequestProfile& profile, const std::string& model,

@@ -58,7 +58,9 @@ struct PromptCacheKeyParts {
 };
 
 /// "quendral:<operation>:<model>:<run type>:ctx:<16 hex digits>[:<extra>...]",
-/// each named component normalised; none when the key comes out blank.
+/// each named component normalised; none when the key comes out blank. A key
+/// longer than the 64 characters OpenAI accepts keeps its first 47 characters
+/// followed by ":" and the first 16 hex digits of the whole key's SHA-256.
 std::optional<std::string> promptCacheKey(const PromptCacheKeyParts& parts);
 
 /// How one operation fills the shared request. The numbers are the

@@ -127,6 +127,10 @@ TEST(DraftBuilderCategoryEvidenceGuardsTest, BookIsbnAndCollectibleEvidence)
         {"Printed 1927", false},
         {"Printed 1492", false},
         {"NOT RARE paperback", false},
+        // A group of a hyphenated ISBN is no publication year.
+        {"ISBN 0-8041-1589-3, first printing", false},
+        {"ISBN-13: 978-0-8041-1589-6", false},
+        {"First edition 1901, ISBN 0-8041-1589-3", true},
     };
     for (const auto& [text, collectible] : texts) {
         EXPECT_EQ(Stage::hasExplicitCollectibleBookEvidenceInYear(text, 2026), collectible) << text;

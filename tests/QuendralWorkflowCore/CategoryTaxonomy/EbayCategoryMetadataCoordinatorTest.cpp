@@ -145,6 +145,12 @@ TEST(EbayCategoryMetadataCoordinatorTest, FailedAnswersAreWordedWithOrWithoutDia
     EXPECT_EQ(h.ebay.requests(FakeEbayTaxonomy::conditionPoliciesPath("EBAY_US")).size(), 1U)
         << "sent once, never retried";
 
+    // eBay's own error text can echo the request; a credential in it is masked like any quoted answer.
+    h.ebay.enqueue("GET", aspects,
+                   FakeEbayService::restErrors(400, {{1001, "Invalid value access_token=secret-0 in request"}}));
+    error = metadataFailure([&] { M::fetchFieldRequirements(h.request(), h.dependencies()); });
+    EXPECT_EQ(error.message(), "eBay category aspect request failed: Invalid value access_token=[REDACTED] in request");
+
     auto request = h.request();
     request.includeDebugDiagnostics = true;
     h.ebay.enqueue("GET", aspects,

@@ -47,7 +47,8 @@ TEST(EbayOAuthTransportCoordinatorTest, GrantsSendTrimmedKeysAndTheirFormPairs)
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].header("Authorization"), "Basic " + crypto::base64Encode(std::string("app-id:cert-id")));
     EXPECT_EQ(requests[0].header("Content-Type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(requests[0].body, "grant_type=client_credentials&scope=https%3A%2F%2Fapi.ebay.com%2Foauth%2Fapi_scope");
+    // Written as a URL query item is: the scope URI stays readable, "&", "=", "+" and the rest are escaped.
+    EXPECT_EQ(requests[0].body, "grant_type=client_credentials&scope=https://api.ebay.com/oauth/api_scope");
 
     h.ebay.issueAuthorizationCode("v^1.1#i^1#code", "verifier-64", "https://api.ebay.com/oauth/api_scope a:b");
     h.credentials.authorizationCode = " v^1.1#i^1#code ";
@@ -70,8 +71,12 @@ TEST(EbayOAuthTransportCoordinatorTest, GrantsSendTrimmedKeysAndTheirFormPairs)
                                                  percentEncodeQueryValue(exchanged.refreshToken));
     h.credentials.scopes = "a:b A:B";
     Transport::refreshUserAccessToken(EbayEnvironment::production, h.credentials, h.dependencies);
-    EXPECT_NE(h.tokenRequests().back().body.find("&scope=a%3Ab"), std::string::npos);
-    EXPECT_EQ(h.tokenRequests().back().body.find("A%3AB"), std::string::npos);
+    EXPECT_NE(h.tokenRequests().back().body.find("&scope=a:b"), std::string::npos);
+    EXPECT_EQ(h.tokenRequests().back().body.find("A:B"), std::string::npos);
+    h.credentials.scopes = "a+b c&d=e"; // never granted, so refused; what was sent is what counts here
+    EXPECT_THROW(Transport::refreshUserAccessToken(EbayEnvironment::production, h.credentials, h.dependencies),
+                 OpenAIItemIdentifierError);
+    EXPECT_TRUE(h.tokenRequests().back().body.ends_with("&scope=a%2Bb%20c%26d%3De"));
 }
 
 TEST(EbayOAuthTransportCoordinatorTest, BlankKeysAreRefusedBeforeAnyRequest)

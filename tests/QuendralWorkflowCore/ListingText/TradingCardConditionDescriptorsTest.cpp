@@ -27,8 +27,8 @@ TEST(TradingCardConditionDescriptorsTest, CategoriesAndTheirOptions)
 
     const Names sports = displayNames(Catalog::professionalGraderOptions("261328"));
     EXPECT_EQ(sports.size(), 19u);
-    for (const char* absent : {"Professional Card Authenticator (PCA)", "Premier Card Grading (PCG)", "Ace Grading (ACE)",
-                               "Trading Card Grading (TCG)", "Ark Grading (ARK)"}) {
+    for (const char* absent : {"Professional Card Authenticator (PCA)", "Premier Card Grading (PCG)",
+                               "Ace Grading (ACE)", "Trading Card Grading (TCG)", "Ark Grading (ARK)"}) {
         EXPECT_EQ(std::count(sports.begin(), sports.end(), absent), 0) << absent;
     }
     const Names nonSport = displayNames(Catalog::professionalGraderOptions("183454"));
@@ -83,6 +83,10 @@ TEST(TradingCardConditionDescriptorsTest, GradeIsTheOneWholeNumberOrWordedGradeT
         {"PSA 7 cert 4410", "275026"},
         {"Cert 44105", std::nullopt},
         {"PSA 10 (cert 81234567)", "275020"},
+        // A number is read by its value: trailing zeros after the point say nothing.
+        {"BGS 9.0", "275022"},
+        {"PSA 10.0", "275020"},
+        {"CGC 8.50", "275023"},
         // Several grades, or none, give none.
         {"PSA 9 or 10", std::nullopt},
         {"Authentic 8", std::nullopt},

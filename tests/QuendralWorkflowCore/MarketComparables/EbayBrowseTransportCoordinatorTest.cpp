@@ -120,6 +120,11 @@ TEST(EbayBrowseTransportCoordinatorTest, RefusedInputsSendNothing)
         {[&] { Transport::fetchProductSummarySearchResponse(" \n", h.context(), h.dependencies()); },
          "eBay product search query is empty."},
         {[&] { Transport::fetchCatalogFieldValuesForEPID("  ", h.context(), h.dependencies()); }, "eBay EPID is missing."},
+        // A dot segment would be resolved away and address the catalog root instead of a product.
+        {[&] { Transport::fetchCatalogFieldValuesForEPID(" .. ", h.context(), h.dependencies()); },
+         "The eBay EPID is missing or is not a usable identifier; nothing was sent to eBay."},
+        {[&] { Transport::fetchCatalogFieldValuesForEPID(".", h.context(), h.dependencies()); },
+         "The eBay EPID is missing or is not a usable identifier; nothing was sent to eBay."},
     };
     for (const auto& c : cases) {
         const auto error = requestFailure(c.call);

@@ -56,6 +56,9 @@ TEST(WorkflowWorkspaceCoordinatorTest, CleaningDropsWhatOutlivedItsPhotoOrRow)
     EXPECT_TRUE(custom.selectedRowImageIDsByRow.empty()) << "an emptied row selection disappears";
     EXPECT_FALSE(custom.fixedCountRowBuildPhase);
     EXPECT_TRUE(custom.fixedCountBuiltRows.empty());
+    EXPECT_EQ(custom.availableImages,
+              (std::vector<ImportedImage>{state.availableImages[0], state.fixedCountBuiltRows[0].images[0]}))
+        << "the photos of the ended build go back to the library";
 }
 
 TEST(WorkflowWorkspaceCoordinatorTest, SwitchingPresetsParksAndRestoresEachWorkspace)
@@ -90,8 +93,18 @@ TEST(WorkflowWorkspaceCoordinatorTest, ReapplyingTheActivePresetEndsAnyBuildAndK
     WorkflowWorkspaceState expected = state; // not cleaned here
     expected.fixedCountRowBuildPhase = std::nullopt;
     expected.fixedCountBuiltRows.clear();
+    // The seller's photos under review are not dropped with the build.
+    expected.availableImages.push_back(state.fixedCountBuiltRows[0].images[0]);
     EXPECT_EQ(result.activeState, expected);
     EXPECT_EQ(result.storedStates, stored);
+    EXPECT_EQ(storedFilenames(result.activeState),
+              (std::vector<std::string>{"lib.jpg.stored", "built.jpg.stored", "a.jpg.stored", "b.jpg.stored"}));
+
+    // A photo already back in the library is not listed twice.
+    WorkflowWorkspaceState returned = state;
+    returned.availableImages.push_back(state.fixedCountBuiltRows[0].images[0]);
+    EXPECT_EQ(applyRunConfiguration({fixed, fixed, returned, stored}).activeState.availableImages,
+              returned.availableImages);
 }
 
 TEST(WorkflowWorkspaceCoordinatorTest, StoredFilenamesListEveryOccurrenceInOrder)

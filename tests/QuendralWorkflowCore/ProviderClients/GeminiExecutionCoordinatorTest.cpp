@@ -396,6 +396,20 @@ TEST_F(GeminiExecutionCoordinatorTest, PhotosBecomeInlineImageParts)
     EXPECT_EQ(error.imageURL(), empty);
 }
 
+TEST_F(GeminiExecutionCoordinatorTest, PhotosInFormatsGeminiRefusesGoAsJpeg)
+{
+    // Gemini takes JPEG, PNG, WebP, HEIC and HEIF only.
+    test::TemporaryPhotoFolder folder;
+    const auto parts = G::imageContentParts({folder.write("scan.bmp", test::makeBmp(test::photoImage(24, 16))),
+                                             folder.write("tag.heic", test::heicFixture())});
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].inline_data->mime_type, "image/jpeg");
+    const auto jpeg = crypto::base64Decode(parts[0].inline_data->data.str());
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(images::containerType(*jpeg), ImageContainerType::jpeg);
+    EXPECT_EQ(parts[1].inline_data->mime_type, "image/heic");
+}
+
 TEST_F(GeminiExecutionCoordinatorTest, MediaResolutionFollowsTheLargePhotos)
 {
     test::TemporaryPhotoFolder folder;

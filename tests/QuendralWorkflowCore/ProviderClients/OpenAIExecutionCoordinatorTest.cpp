@@ -7,6 +7,7 @@
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 #include "support/FakeOpenAICompatibleProvider.h"
+#include "support/ImageFixtures.h"
 #include "support/ProviderTestHelpers.h"
 
 namespace quendral {
@@ -201,6 +202,23 @@ TEST_F(OpenAIExecutionCoordinatorTest, PhotosBecomeImageParts)
         [&] { O::imageContentParts({first, broken}, VisionRequestIntent::identifyItem); });
     EXPECT_EQ(error.kind(), OpenAIItemIdentifierError::Kind::invalidImageData);
     EXPECT_EQ(error.imageURL(), broken);
+}
+
+TEST_F(OpenAIExecutionCoordinatorTest, PhotosInFormatsTheEndpointsRefuseGoAsJpeg)
+{
+    // The chat-completions endpoints take JPEG, PNG, GIF and WebP only.
+    test::TemporaryPhotoFolder folder;
+    const auto parts = O::imageContentParts({folder.write("tag.heic", test::heicFixture()),
+                                             folder.write("scan.bmp", test::makeBmp(test::photoImage(24, 16)))},
+                                            VisionRequestIntent::identifyItem);
+    ASSERT_EQ(parts.size(), 2u);
+    for (const auto& part : parts) {
+        const std::string& url = part.image_url->url.str();
+        ASSERT_TRUE(text::startsWith(url, "data:image/jpeg;base64,")) << url.substr(0, 40);
+        const auto jpeg = crypto::base64Decode(url.substr(std::string_view("data:image/jpeg;base64,").size()));
+        ASSERT_TRUE(jpeg);
+        EXPECT_EQ(images::containerType(*jpeg), ImageContainerType::jpeg);
+    }
 }
 
 TEST_F(OpenAIExecutionCoordinatorTest, KeyTestByModelList)

@@ -42,15 +42,15 @@ protected:
             .model = "kimi-k3",
             .systemPrompt = std::string(ListingVisionPromptCoordinator::fastIdentificationSystemPrompt),
             .userPrompt = ListingVisionPromptCoordinator::fastIdentificationPromptSections(fastRunType, fastContext, "",
-                                                                                          "Mention scratches.")
+                                                                                           "Mention scratches.")
                               .combined(),
             .photos = photos,
             .detail = fixture.moonshot() ? std::nullopt : std::optional<std::string>("auto"),
             .temperature = fixture.temperatureFor(0.1),
             .limit = fixture.limitFor(700),
             .reasoningEffort = fixture.reasoningEffort(),
-            .promptCacheKey = "quendral:fast-identification:kimi-k3:fast-item-identification:ctx:" +
-                              test::contextDigest(fastContext),
+            .promptCacheKey = test::sentCacheKey("quendral:fast-identification:kimi-k3:fast-item-identification:ctx:" +
+                                                 test::contextDigest(fastContext)),
             .contract = ListingStructuredOutputCoordinator::fastIdentificationContract(),
         });
     }
@@ -152,7 +152,8 @@ TEST(FastIdentificationSettingsTest, LimitsFloorsAndKeysFollowTheConfiguration)
     EXPECT_FALSE(reasoning.contains("temperature"));
     EXPECT_EQ(reasoning["max_completion_tokens"], 1800);
     EXPECT_EQ(reasoning["prompt_cache_key"],
-              "quendral:fast-identification:gpt-5-5-mini:fast-item-identification:ctx:" + test::contextDigest(fastContext));
+              test::sentCacheKey("quendral:fast-identification:gpt-5-5-mini:fast-item-identification:ctx:" +
+                                 test::contextDigest(fastContext)));
     EXPECT_EQ(firstBody(" GPT-5.5-MINI ", configuration, "other row")["prompt_cache_key"], reasoning["prompt_cache_key"]);
 
     configuration.minimumCompletionTokens = 500;

@@ -52,15 +52,17 @@ protected:
             .model = ordinaryModel,
             .systemPrompt = std::string(ListingVisionPromptCoordinator::itemIdentificationSystemPrompt),
             .userPrompt = ListingVisionPromptCoordinator::itemIdentificationPromptSections(
-                              identificationRunType, identificationContext, "Row 3: brass base", "", {{"Brand", "Acme"}})
+                              identificationRunType, identificationContext, "Row 3: brass base", "",
+                              {{"Brand", "Acme"}})
                               .combined(),
             .photos = photos,
             .detail = fixture.moonshot() ? std::nullopt : std::optional<std::string>("auto"),
             .temperature = fixture.temperatureFor(0.2),
             .limit = fixture.limitFor(400),
             .reasoningEffort = fixture.reasoningEffort(),
-            .promptCacheKey = std::string("quendral:item-identification:gpt-4-1:general-item-identification:ctx:") +
-                              test::contextDigest(identificationContext),
+            .promptCacheKey = test::sentCacheKey(
+                std::string("quendral:item-identification:gpt-4-1:general-item-identification:ctx:") +
+                test::contextDigest(identificationContext)),
             .contract = ListingStructuredOutputCoordinator::itemIdentificationContract(),
         });
     }
@@ -282,8 +284,12 @@ TEST_F(ItemIdentificationSettingsTest, TheConfigurationsOwnFieldsAreCopiedAndIts
 TEST_F(ItemIdentificationSettingsTest, RowsOfOneRunShareThePromptCacheKey)
 {
     const std::string key = firstBody("gpt-5.2", openAI(), identificationContext, "first row")["prompt_cache_key"];
-    EXPECT_EQ(key, std::string("quendral:item-identification:gpt-5-2:general-item-identification:ctx:") +
-                       test::contextDigest(identificationContext));
+    const std::string full = std::string("quendral:item-identification:gpt-5-2:general-item-identification:ctx:") +
+                             test::contextDigest(identificationContext);
+    // OpenAI refuses a key over 64 characters: the readable beginning stays,
+    // and a digest of the whole key keeps keys apart.
+    EXPECT_EQ(key, full.substr(0, 47) + ":" + crypto::sha256Hex(full).substr(0, 16));
+    EXPECT_EQ(key.size(), 64u);
     const Url photo = folder.write("p.jpg", test::jpegPhoto(16, 16));
     const std::string padded = "\n  " + std::string(identificationContext) + " ";
     EXPECT_EQ(firstBody("gpt-5.2", openAI(), padded, "second row", {photo})["prompt_cache_key"], key);
@@ -310,7 +316,10 @@ TEST(OpenAIVisionPromptCacheKeyTest, ComponentsAreNormalised)
                                         .runTypeName = "Shoes",
                                         .contextMarkdown = "",
                                         .extraComponents = {" 11450 "}});
-    EXPECT_EQ(key, "quendral:preset-category-analysis:default:shoes:ctx:" + test::contextDigest("") + ":11450");
+    EXPECT_EQ(key, test::sentCacheKey("quendral:preset-category-analysis:default:shoes:ctx:" + test::contextDigest("") +
+                                      ":11450"));
+    EXPECT_EQ(V::promptCacheKey({.operationName = "id", .model = "m", .runTypeName = "r"}),
+              "quendral:id:m:r:ctx:" + test::contextDigest(""));
 }
 
 } // namespace

@@ -50,15 +50,16 @@ protected:
             .model = "gpt-4.1",
             .systemPrompt = std::string(ListingVisionPromptCoordinator::presetCategoryAnalysisSystemPrompt),
             .userPrompt = ListingVisionPromptCoordinator::presetCategoryAnalysisPromptSections(
-                              presetRunType, presetContext, "left shoe scuffed", "", {}, presetPath, "15709", cleaned, {})
+                              presetRunType, presetContext, "left shoe scuffed", "", {}, presetPath, "15709", cleaned,
+                              {})
                               .combined(),
             .photos = photos,
             .detail = fixture.moonshot() ? std::nullopt : std::optional<std::string>("high"),
             .temperature = fixture.temperatureFor(0.1),
             .limit = fixture.limitFor(1800),
             .reasoningEffort = fixture.reasoningEffort(),
-            .promptCacheKey = "quendral:preset-category-analysis:gpt-4-1:sneakers:ctx:" +
-                              test::contextDigest(presetContext) + ":15709",
+            .promptCacheKey = test::sentCacheKey("quendral:preset-category-analysis:gpt-4-1:sneakers:ctx:" +
+                                                 test::contextDigest(presetContext) + ":15709"),
             .contract = ListingStructuredOutputCoordinator::presetCategoryAnalysisContract(cleaned),
         });
     }
@@ -148,10 +149,10 @@ TEST(PresetCategoryAnalysisSettingsTest, TheCategoryIdEndsThePromptCacheKey)
         return fixture.fake.chatRequestBodies().back();
     };
     const std::string prefix = "quendral:preset-category-analysis:gpt-4-1:sneakers:ctx:" + test::contextDigest(presetContext);
-    EXPECT_EQ(firstBody("15709")["prompt_cache_key"], prefix + ":15709");
-    EXPECT_EQ(firstBody("93427")["prompt_cache_key"], prefix + ":93427");
+    EXPECT_EQ(firstBody("15709")["prompt_cache_key"], test::sentCacheKey(prefix + ":15709"));
+    EXPECT_EQ(firstBody("93427")["prompt_cache_key"], test::sentCacheKey(prefix + ":93427"));
     const json blank = firstBody("  ");
-    EXPECT_EQ(blank["prompt_cache_key"], prefix + ":default");
+    EXPECT_EQ(blank["prompt_cache_key"], test::sentCacheKey(prefix + ":default"));
     EXPECT_NE(blank["messages"][1]["content"][0]["text"].get<std::string>().find("- category_id: (none)"),
               std::string::npos);
 

@@ -147,6 +147,14 @@ inline std::string contextDigest(const std::string& contextMarkdown)
     return crypto::sha256Hex(text::trimmed(contextMarkdown)).substr(0, 16);
 }
 
+/// A prompt cache key as it is sent: OpenAI takes at most 64 characters, so a
+/// longer one keeps its first 47 followed by ":" and 16 hex digits of its digest.
+inline std::string sentCacheKey(const std::string& key)
+{
+    if (key.size() <= 64) return key;
+    return key.substr(0, 47) + ":" + crypto::sha256Hex(key).substr(0, 16);
+}
+
 /// The re-ask's third message for a problem.
 inline nlohmann::json reaskMessage(const std::string& problem)
 {
