@@ -1,0 +1,158 @@
+#include "QuendralWorkflowCore/DraftBuilderRun/DraftBuilderWorkflowCoordinator.h"
+
+#include <memory>
+
+#include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunWorkflowFinalizationCoordinator.h"
+
+namespace quendral::DraftBuilderWorkflowCoordinator {
+
+DraftBuilderRunCoordinator::Request loopRequest(const Request& request)
+{
+    const DraftBuilderWorkflowExecutionRequest& execution = request.executionRequest;
+    const DraftBuilderRunPreparationCoordinator::Response& preparation = execution.draftBuilderPreparation;
+    const std::string marketplaceID = EbayMarketplace::resolve(preparation.marketplaceID).id;
+    const EbayOAuthEnvironmentCredentials& pricing = preparation.pricingEbayCredentials;
+    const EbayOAuthEnvironmentCredentials& user = preparation.ebayCredentials;
+
+    // The category list is read once per run and shared by every row, and so is
+    // its scoring index: a row never copies or re-prepares the list.
+    DraftBuilderRowCoordinator::SharedCategoryList categories = preparation.availableEbayCategories;
+    if (!categories) categories = std::make_shared<const std::vector<EbayCategoryOption>>();
+    auto index = EbayCategoryCandidateIndex::shared(*categories);
+
+    const DraftBuilderCategoryFieldRequirementsCoordinator::EbayConfiguration requirementsConfiguration{
+        .environment = preparation.ebayEnvironment,
+        .appID = user.clientID,
+        .clientSecret = user.clientSecret,
+        .accessToken = user.accessToken,
+        .refreshToken = user.refreshToken,
+        .scopes = user.scopes,
+        .marketplaceID = marketplaceID,
+        .hasEbayCredentials = preparation.hasEbayCredentials,
+        .shouldFetchEbayAccessToken = preparation.shouldFetchEbayAccessToken,
+        .ebayTokenCallSkipReason = preparation.ebayTokenCallSkipReason,
+        .storedEbayCategoryTreeID = preparation.storedEbayCategoryTreeID,
+        .includeDebugDiagnostics = execution.isDebugRunLoggingEnabled};
+    const DraftBuilderFieldValueResolutionCoordinator::EbayConfiguration fieldValueConfiguration{
+        .environment = preparation.ebayEnvironment,
+        .appID = user.clientID,
+        .clientSecret = user.clientSecret,
+        .accessToken = user.accessToken,
+        .refreshToken = user.refreshToken,
+        .scopes = user.scopes,
+        .canUseEbayPricing = preparation.canUseEbayPricing,
+        .hasEbayCredentials = preparation.hasEbayCredentials,
+        .shouldFetchEbayAccessToken = preparation.shouldFetchEbayAccessToken,
+        .ebayTokenCallSkipReason = preparation.ebayTokenCallSkipReason};
+
+    return DraftBuilderRunCoordinator::Request::make({
+        .rows = request.rowSnapshot,
+        .runContext = execution.runContext,
+        .contextMarkdown = execution.contextMarkdown,
+        .additionalContextInstructions = execution.effectiveRunAdditionalInstructions,
+        .knownFieldValuesByFieldName = execution.effectiveRunKnownFieldValues,
+        .browseSearchConfiguration = execution.effectiveRunBrowseSearchConfiguration,
+        .marketplaceID = marketplaceID,
+        .availableEbayCategories = std::move(categories),
+        .availableEbayCategoryIndex = std::move(index),
+        .fixedRunCategoryOption = preparation.fixedRunCategoryOption,
+        .presetCategoryFieldResolution = preparation.presetCategoryFieldResolution,
+        .presetCategoryCombinedTargetFieldNames = preparation.presetCategoryCombinedTargetFieldNames,
+        .pricingConfiguration = DraftBuilderMarketPricingCoordinator::PricingConfiguration::make(
+            {.activeEnvironment = preparation.ebayEnvironment,
+             .environment = preparation.pricingEbayEnvironment,
+             .appID = pricing.clientID,
+             .clientSecret = pricing.clientSecret,
+             .accessToken = pricing.accessToken,
+             .refreshToken = pricing.refreshToken,
+             .scopes = pricing.scopes,
+             .marketplaceID = marketplaceID,
+             .hasPricingCredentials = preparation.hasPricingEbayCredentials,
+             .shouldFetchApplicationToken = preparation.shouldFetchPricingApplicationToken,
+             .tokenCallSkipReason = preparation.pricingTokenCallSkipReason,
+             .canUseEbayPricing = preparation.canUseEbayPricing}),
+        .categoryFieldRequirementsConfiguration = requirementsConfiguration,
+        .fieldValueEbayConfiguration = fieldValueConfiguration,
+        .initialCategoryFieldCatalog = std::make_shared<EbayCategoryFieldCatalogSnapshot>(
+            preparation.ebayCategoryFieldCatalog),
+    });
+}
+
+bool rowNeedsAttention(const RowRunResult& result)
+{
+    const std::string trace = text::trimmed(result.ebayDecisionTrace);
+    if (trace.empty()) return false;
+    for (const char* marker : {"field_fill=photo_llm_failed", "field_fill_fallback=photo_llm_failed",
+                               "required_fields_missing:", "identity_review=required", "identity_review=recommended"}) {
+        if (text::localizedCaseInsensitiveContains(trace, marker)) return true;
+    }
+    return false;
+}
+
+RunWorkflowExecutionResult run(const Request& request, const Dependencies& dependencies, const Callbacks& callbacks)
+{
+    const DraftBuilderWorkflowExecutionRequest& execution = request.executionRequest;
+    const std::shared_ptr<RunFileLogger>& logger = execution.logger;
+    RunLogLineWriter appendLog;
+    if (logger) appendLog = [logger](const std::string& line) { logger->append(line); };
+
+    const DraftBuilderRunCoordinator::Response loop = DraftBuilderRunCoordinator::run(
+        loopRequest(request), dependencies.runDependencies,
+        {.shouldStopRequested = callbacks.shouldStopRequested,
+         .appendLog = appendLog,
+         .onStopBeforeNextRow = callbacks.onStopBeforeNextRow,
+         .onWillStartRow = callbacks.onWillStartRow,
+         .onDidFinishRow = callbacks.onDidFinishRow});
+
+    int attentionCount = 0;
+    std::vector<std::string> failedRowMessages;
+    for (const auto& [rowID, result] : loop.rowResultsByRowID) {
+        if (result.status == RowRunStatus::failed) {
+            failedRowMessages.push_back(result.rawResponse);
+        } else if (rowNeedsAttention(result)) {
+            ++attentionCount;
+        }
+    }
+    const bool stopRequested = callbacks.shouldStopRequested && callbacks.shouldStopRequested();
+
+    RunWorkflowFinalizationCoordinator::Dependencies finalizationDependencies{
+        .saveState = dependencies.saveState ? dependencies.saveState : [] {},
+        .writeResultsCSV = [&]() -> std::filesystem::path { return dependencies.writeResultsCSV(loop); },
+        .storeUsageReport = [&](Date endedAt) { dependencies.storeUsageReport(endedAt, loop); },
+        .now = dependencies.now};
+    const RunWorkflowFinalizationCoordinator::Response finalized = RunWorkflowFinalizationCoordinator::finalize(
+        {.workflow = {.resultsFileLabel = "Draft Builder Results CSV",
+                      .resultsFileErrorLabel = "Draft Builder Results CSV Error",
+                      .stateSaveFailureMessage = "Failed to save draft build results",
+                      .stoppedLogMessagePrefix = "Identification stopped safely by user. Queued groups left:",
+                      .finishedLogLine = "=== Identification Finished ===",
+                      .stoppedSummaryPrefix = "Draft building stopped safely",
+                      .completionSummaryPrefix = "Draft building complete"},
+         .queueStatusByRowID = loop.queueStatusByRowID,
+         .stopRequested = stopRequested,
+         .successCount = loop.successCount,
+         .failureCount = loop.failureCount,
+         .attentionCount = attentionCount,
+         .successSummaryLabel = "completed",
+         .runContextDisplayName = execution.runContext.displayName,
+         .totalsByStage = loop.llmUsageTotalsByStage,
+         .appendLog = appendLog,
+         .sanitizeMessage = dependencies.sanitizeMessage,
+         .logFilename = logger ? std::optional<std::string>(logger->fileURL().filename().string()) : std::nullopt,
+         .closeLogger = logger ? std::function<void()>([logger] { logger->close(); }) : std::function<void()>()},
+        finalizationDependencies);
+
+    return {.rowResultsByRowID = loop.rowResultsByRowID,
+            .queueStatusByRowID = loop.queueStatusByRowID,
+            .stateSaveErrorMessage = finalized.stateSaveErrorMessage,
+            .lastRunResultsFilePath = finalized.lastRunResultsFilePath,
+            .lastRunSummaryMessage = finalized.lastRunSummaryMessage,
+            .stoppedEarly = finalized.stoppedEarly,
+            .userFacingFailure = LLMProviderFailureCoordinator::insufficientBalanceFailure(
+                execution.llmConfiguration.provider, failedRowMessages)};
+}
+
+} // namespace quendral::DraftBuilderWorkflowCoordinator
