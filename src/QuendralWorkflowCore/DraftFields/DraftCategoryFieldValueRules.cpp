@@ -407,6 +407,74 @@ std::string resolvedConditionFieldGuess(std::string_view currentValue, std::stri
     return {};
 }
 
+namespace {
+
+/// Blank lines separate paragraphs; white space inside one is collapsed.
+std::string draftFieldRulesDescriptionParagraphs(std::string_view description)
+{
+    std::vector<std::string> paragraphs;
+    std::string current;
+    for (const std::string& line : text::lines(description)) {
+        const std::string collapsed = text::collapsingWhitespace(line);
+        if (collapsed.empty()) {
+            if (!current.empty()) paragraphs.push_back(std::move(current));
+            current.clear();
+        } else {
+            current += current.empty() ? collapsed : " " + collapsed;
+        }
+    }
+    if (!current.empty()) paragraphs.push_back(std::move(current));
+    return text::join(paragraphs, "\n\n");
+}
+
+std::string draftFieldRulesTrimmingCharacters(const std::string& value, std::string_view characters)
+{
+    const std::size_t first = value.find_first_not_of(characters);
+    if (first == std::string::npos) return {};
+    const std::size_t last = value.find_last_not_of(characters);
+    return value.substr(first, last - first + 1);
+}
+
+} // namespace
+
+std::string normalizedConditionDescriptionFieldValue(std::string_view description, std::string_view conditionValue,
+                                                     std::string_view dominantCondition, std::string_view userNotes)
+{
+    static constexpr std::string_view picturesSentence = "See pictures for exact condition";
+    static constexpr std::size_t descriptionLimit = 4000;
+    (void)userNotes;
+    std::string cleaned = draftFieldRulesDescriptionParagraphs(description);
+    if (!cleaned.empty()) {
+        // ASCII lower-casing keeps byte offsets, so the match maps back onto the text.
+        const std::size_t found = text::asciiLowercased(cleaned).find(text::asciiLowercased(picturesSentence));
+        if (found != std::string::npos) cleaned.erase(found, picturesSentence.size());
+        cleaned = draftFieldRulesTrimmingCharacters(draftFieldRulesDescriptionParagraphs(text::trimmed(cleaned)),
+                                                    ".!,;:- \t\n\r");
+    }
+    if (cleaned.empty()) {
+        const std::string condition = text::trimmed(conditionValue);
+        const std::string dominant = text::trimmed(dominantCondition);
+        cleaned = !condition.empty()  ? "Condition is " + condition
+                  : !dominant.empty() ? "Condition is " + dominant
+                                      : std::string("Condition visible in photos");
+    }
+    cleaned = text::trimmed(cleaned);
+    if (!text::endsWith(cleaned, ".") && !text::endsWith(cleaned, "!") && !text::endsWith(cleaned, "?")) {
+        cleaned += ".";
+    }
+    const std::string suffix = std::string(picturesSentence) + ".";
+    const std::string separator = text::contains(cleaned, "\n\n") ? "\n\n" : " ";
+    const std::size_t room = descriptionLimit - suffix.size() - separator.size();
+    std::u32string characters = text::codePoints(cleaned);
+    if (characters.size() > room) {
+        characters.resize(room - 1);
+        const std::size_t lastSpace = characters.find_last_of(U" \t\n");
+        if (lastSpace != std::u32string::npos && lastSpace > 0) characters.resize(lastSpace);
+        cleaned = draftFieldRulesTrimmingCharacters(text::fromCodePoints(characters), ".!,;:- \t\n\r") + ".";
+    }
+    return cleaned + separator + suffix;
+}
+
 bool isIdentifierFieldName(std::string_view name)
 {
     static const std::set<std::string> identifierKeys = {"upc",  "ean",    "isbn",   "isbn10", "isbn13",

@@ -87,6 +87,13 @@ std::optional<std::string> resolvedConditionValueMatchingAllowedSet(
 std::string resolvedConditionFieldGuess(std::string_view currentValue, std::string_view dominantCondition,
                                         const std::vector<EbayCategoryConditionMetadata>& conditionMetadata);
 
+/// The listing description that goes with the condition: paragraphs tidied,
+/// the model's own "See pictures for exact condition" taken out and put back
+/// once at the end, a sentence about the condition when nothing is left, and
+/// the whole within eBay's 4000 characters.
+std::string normalizedConditionDescriptionFieldValue(std::string_view description, std::string_view conditionValue,
+                                                     std::string_view dominantCondition, std::string_view userNotes);
+
 /// The only identifier field among the required names, else among the
 /// ordered names; nothing when there is none or several.
 std::optional<std::string> singleIdentifierTargetFieldName(const std::vector<std::string>& requiredFieldNames,

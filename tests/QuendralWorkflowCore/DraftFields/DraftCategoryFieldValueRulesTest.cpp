@@ -170,6 +170,27 @@ TEST(DraftCategoryFieldValueRulesTest, ConditionPolicyMovesConditionIntoTheRight
     EXPECT_EQ(neither.recommendedFieldNames, std::vector<std::string>{"Theme"});
 }
 
+TEST(DraftCategoryFieldValueRulesTest, ConditionDescriptionEndsWithThePicturesSentenceOnce)
+{
+    using DraftCategoryFieldValueRules::normalizedConditionDescriptionFieldValue;
+    EXPECT_EQ(normalizedConditionDescriptionFieldValue("  Box   opened once.  see PICTURES for exact condition. ",
+                                                       "Used", "", ""),
+              "Box opened once. See pictures for exact condition.");
+    EXPECT_EQ(normalizedConditionDescriptionFieldValue("First  part\n\n\nSecond part!", "", "", ""),
+              "First part\n\nSecond part.\n\nSee pictures for exact condition.");
+    EXPECT_EQ(normalizedConditionDescriptionFieldValue(" -- ", " Used ", "New", ""),
+              "Condition is Used. See pictures for exact condition.");
+    EXPECT_EQ(normalizedConditionDescriptionFieldValue("", "", " New ", ""),
+              "Condition is New. See pictures for exact condition.");
+    EXPECT_EQ(normalizedConditionDescriptionFieldValue("", "", "", ""),
+              "Condition visible in photos. See pictures for exact condition.");
+    std::string longText;
+    while (longText.size() < 5000) longText += "Brick ";
+    const std::string cut = normalizedConditionDescriptionFieldValue(longText, "", "", "");
+    EXPECT_LE(cut.size(), 4000u);
+    EXPECT_TRUE(text::endsWith(cut, "Brick. See pictures for exact condition.")) << cut.substr(cut.size() - 60);
+}
+
 TEST(DraftCategoryFieldValueRulesTest, CatalogUpdateWritesTheTrimmedEntry)
 {
     EbayCategoryFieldCatalogSnapshot catalog;
