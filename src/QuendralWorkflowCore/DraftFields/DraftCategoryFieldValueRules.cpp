@@ -73,6 +73,24 @@ std::vector<std::string> orderedEbayCategoryFieldNames(const std::vector<std::st
     return ordered;
 }
 
+FieldValues mappedEbayCatalogValues(const FieldValues& catalogValues, const std::vector<std::string>& orderedFieldNames)
+{
+    std::map<std::string, std::string> orderedNameByKey;
+    for (const std::string& name : orderedFieldNames) {
+        orderedNameByKey.try_emplace(normalizedEbayFieldKey(name), text::trimmed(name));
+    }
+    FieldValues mapped;
+    for (const auto& [name, value] : catalogValues) {
+        const std::string trimmedValue = text::trimmed(value);
+        if (trimmedValue.empty()) continue;
+        const auto target = orderedNameByKey.find(normalizedEbayFieldKey(name));
+        const std::string targetName = target != orderedNameByKey.end() ? target->second : text::trimmed(name);
+        if (targetName.empty() || mapped.contains(targetName)) continue;
+        mapped[targetName] = trimmedValue;
+    }
+    return mapped;
+}
+
 std::vector<std::string> deduplicatedTrimmedStrings(const std::vector<std::string>& values)
 {
     std::vector<std::string> result;

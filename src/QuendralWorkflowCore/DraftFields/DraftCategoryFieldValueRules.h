@@ -28,6 +28,11 @@ std::vector<std::string> orderedEbayCategoryFieldNames(const std::vector<std::st
                                                        const std::vector<std::string>& recommendedFieldNames,
                                                        const std::vector<std::string>& optionalFieldNames);
 
+/// Catalog values re-keyed to the category's own spelling of each field;
+/// values of fields the category does not name keep their catalog name.
+FieldValues mappedEbayCatalogValues(const FieldValues& catalogValues,
+                                    const std::vector<std::string>& orderedFieldNames);
+
 /// Trimmed, without empty texts and later case-insensitive repeats.
 std::vector<std::string> deduplicatedTrimmedStrings(const std::vector<std::string>& values);
 

@@ -26,6 +26,14 @@ TEST(DraftCategoryFieldValueRulesTest, OrdersFieldNamesRequiredFirstAndDropsRepe
               (std::vector<std::string>{"Brand", "LEGO Set Number", "Theme", "Year"}));
 }
 
+TEST(DraftCategoryFieldValueRulesTest, CatalogValuesTakeTheCategorySpelling)
+{
+    EXPECT_EQ(Rules::mappedEbayCatalogValues(
+                  {{"brand", " LEGO "}, {"Lego Set-Number", "10696"}, {"Pieces", "484"}, {"Empty", " "}},
+                  {"Brand", "LEGO Set Number"}),
+              (Rules::FieldValues{{"Brand", "LEGO"}, {"LEGO Set Number", "10696"}, {"Pieces", "484"}}));
+}
+
 TEST(DraftCategoryFieldValueRulesTest, EditMetadataCleansNamesAndDerivesAllowedConditions)
 {
     const DraftCategoryEditMetadata metadata = Rules::makeDraftCategoryEditMetadata(
