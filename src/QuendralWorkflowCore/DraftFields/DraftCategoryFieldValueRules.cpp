@@ -566,7 +566,47 @@ EbayCategoryFieldRequirements categoryFieldRequirementsByApplyingConditionPolicy
     } else if (!conditionMetadata.empty()) {
         adjusted.recommendedFieldNames.emplace_back("Condition");
     }
+    std::set<std::string> namedLowercased;
+    for (const auto* list :
+         {&adjusted.requiredFieldNames, &adjusted.recommendedFieldNames, &adjusted.optionalFieldNames}) {
+        for (const std::string& name : *list) namedLowercased.insert(text::lowercased(name));
+    }
+    // A descriptor (a card's grade, its grader) is asked for at most once, and
+    // never when the category already names it.
+    for (const EbayCategoryConditionMetadata& condition : conditionMetadata) {
+        for (const EbayCategoryConditionDescriptorMetadata& descriptor : condition.conditionDescriptors) {
+            std::string name = text::trimmed(descriptor.descriptorName);
+            if (name.empty() || !namedLowercased.insert(text::lowercased(name)).second) continue;
+            adjusted.optionalFieldNames.push_back(std::move(name));
+        }
+    }
+    adjusted.requiredFieldNames = deduplicatedTrimmedStrings(adjusted.requiredFieldNames);
+    adjusted.recommendedFieldNames = deduplicatedTrimmedStrings(adjusted.recommendedFieldNames);
+    adjusted.optionalFieldNames = deduplicatedTrimmedStrings(adjusted.optionalFieldNames);
     return adjusted;
+}
+
+EbayCategoryFieldRequirements categoryFieldRequirements(const EbayCategoryFieldCatalogEntry& entry)
+{
+    EbayCategoryFieldRequirements requirements{
+        .requiredFieldNames = deduplicatedTrimmedStrings(entry.requiredFieldNames),
+        .recommendedFieldNames = deduplicatedTrimmedStrings(entry.recommendedFieldNames),
+        .optionalFieldNames = deduplicatedTrimmedStrings(entry.optionalFieldNames),
+        .fieldMetadata = entry.fieldMetadata};
+    if (requirements.optionalFieldNames.empty()) {
+        std::set<std::string> listed;
+        for (const auto* list : {&requirements.requiredFieldNames, &requirements.recommendedFieldNames}) {
+            for (const std::string& name : *list) listed.insert(text::lowercased(name));
+        }
+        std::vector<std::string> derived;
+        for (const EbayCategoryAspectMetadata& aspect : entry.fieldMetadata) {
+            const std::string lowered = text::lowercased(text::trimmed(aspect.fieldName));
+            if (!lowered.empty() && !listed.contains(lowered)) derived.push_back(aspect.fieldName);
+        }
+        requirements.optionalFieldNames = deduplicatedTrimmedStrings(derived);
+    }
+    return categoryFieldRequirementsByApplyingConditionPolicy(requirements, entry.itemConditionRequired,
+                                                              entry.conditionMetadata);
 }
 
 void updateCategoryFieldCatalog(

@@ -118,10 +118,16 @@ std::string syntheticIdentifierFallbackFieldName(std::string_view detectedIdenti
 /// The field lists with the category's condition policy applied: unchanged
 /// without a flag and conditions; otherwise "Condition" leaves all three lists
 /// and joins the required ones when eBay requires it, else the recommended
-/// ones when the category lists any condition.
+/// ones when the category lists any condition; each condition descriptor the
+/// lists do not name yet becomes an optional field.
 EbayCategoryFieldRequirements categoryFieldRequirementsByApplyingConditionPolicy(
     const EbayCategoryFieldRequirements& requirements, std::optional<bool> itemConditionRequired,
     const std::vector<EbayCategoryConditionMetadata>& conditionMetadata);
+
+/// A stored catalog entry as field requirements: its optional names, or when
+/// it has none the aspects neither required nor recommended, then the entry's
+/// condition policy applied.
+EbayCategoryFieldRequirements categoryFieldRequirements(const EbayCategoryFieldCatalogEntry& entry);
 
 /// Writes one category's freshly fetched entry into the marketplace's catalog;
 /// a blank category id leaves the catalog as it is.

@@ -437,14 +437,7 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
         return EbayCategoryFieldCatalogStorageCoordinator::isEntryCurrent(
             entry, {.expectedCategoryTreeID = treeID, .asOf = now});
     };
-    requirementsDependencies.fieldRequirementsFromEntry = [](const EbayCategoryFieldCatalogEntry& entry) {
-        return FieldRules::categoryFieldRequirementsByApplyingConditionPolicy(
-            {.requiredFieldNames = entry.requiredFieldNames,
-             .recommendedFieldNames = entry.recommendedFieldNames,
-             .optionalFieldNames = entry.optionalFieldNames,
-             .fieldMetadata = entry.fieldMetadata},
-            entry.itemConditionRequired, entry.conditionMetadata);
-    };
+    requirementsDependencies.fieldRequirementsFromEntry = FieldRules::categoryFieldRequirements;
     requirementsDependencies.fetchFieldRequirements =
         [&metadataDependencies, metadataRequest](const std::string& categoryID, const std::string& treeID,
                                                  const Requirements::EbayConfiguration& c) {

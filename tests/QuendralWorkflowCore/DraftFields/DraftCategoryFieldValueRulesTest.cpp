@@ -199,6 +199,35 @@ TEST(DraftCategoryFieldValueRulesTest, ConditionDescriptionEndsWithThePicturesSe
     EXPECT_TRUE(text::endsWith(cut, "Brick. See pictures for exact condition.")) << cut.substr(cut.size() - 60);
 }
 
+TEST(DraftCategoryFieldValueRulesTest, StoredEntryGivesItsRequirementsWithConditionDescriptors)
+{
+    EbayCategoryConditionMetadata graded{"2750", "Graded", "", {}};
+    graded.conditionDescriptors = {{.descriptorID = "27501", .descriptorName = " Professional Grader "},
+                                   {.descriptorID = "27502", .descriptorName = "grade"},
+                                   {.descriptorID = "27503", .descriptorName = "Brand"}};
+    EbayCategoryConditionMetadata ungraded{"4000", "Ungraded", "", {}};
+    ungraded.conditionDescriptors = {{.descriptorID = "40001", .descriptorName = "professional grader"}};
+    EbayCategoryFieldCatalogEntry entry;
+    entry.requiredFieldNames = {"Brand", " brand "};
+    entry.recommendedFieldNames = {"Player/Athlete"};
+    entry.fieldMetadata = {aspect("Brand", "FREE_TEXT"), aspect("player/athlete", "FREE_TEXT"),
+                           aspect("Year Manufactured", "FREE_TEXT"), aspect(" ", "FREE_TEXT")};
+    entry.itemConditionRequired = true;
+    entry.conditionMetadata = {graded, ungraded};
+    const EbayCategoryFieldRequirements requirements = DraftCategoryFieldValueRules::categoryFieldRequirements(entry);
+    EXPECT_EQ(requirements.requiredFieldNames, (std::vector<std::string>{"Brand", "Condition"}));
+    EXPECT_EQ(requirements.recommendedFieldNames, std::vector<std::string>{"Player/Athlete"});
+    EXPECT_EQ(requirements.optionalFieldNames,
+              (std::vector<std::string>{"Year Manufactured", "Professional Grader", "grade"}));
+    EXPECT_EQ(requirements.fieldMetadata, entry.fieldMetadata);
+
+    entry.optionalFieldNames = {"Features"};
+    entry.itemConditionRequired.reset();
+    entry.conditionMetadata.clear();
+    EXPECT_EQ(DraftCategoryFieldValueRules::categoryFieldRequirements(entry).optionalFieldNames,
+              std::vector<std::string>{"Features"});
+}
+
 TEST(DraftCategoryFieldValueRulesTest, CatalogUpdateWritesTheTrimmedEntry)
 {
     EbayCategoryFieldCatalogSnapshot catalog;
