@@ -1,6 +1,7 @@
 // One Draft Builder row of three photos through the real HTTP clients: the
-// vision provider's client against its fake, and the comparables lookups and
-// OAuth against the fake eBay service. The run goes through the workflow, so
+// vision provider's client against its fake, and the category's aspects and
+// condition policy, the comparables lookups and OAuth against the fake eBay
+// service; the item specifics and condition go through the draft field rules. The run goes through the workflow, so
 // the run log, the results file and the usage report are written, at the
 // debug level, and none of them may hold a key or token.
 
@@ -11,15 +12,23 @@
 #include <memory>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Json.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionCoordinator.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategorySelectionPromptCoordinator.h"
+#include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogStorageCoordinator.h"
+#include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryMetadataCoordinator.h"
 #include "QuendralWorkflowCore/DraftBuilderRun/DraftBuilderWorkflowCoordinator.h"
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthTransportCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeRedaction.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayServiceAddresses.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayTokenResolutionCoordinator.h"
+#include "QuendralWorkflowCore/ItemSpecifics/DraftBuilderCategoryFieldRequirementsCoordinator.h"
+#include "QuendralWorkflowCore/ItemSpecifics/DraftBuilderFieldValueResolutionCoordinator.h"
 #include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"
 #include "QuendralWorkflowCore/LLMPrompts/ListingStructuredOutputCoordinator.h"
 #include "QuendralWorkflowCore/LLMPrompts/ListingVisionPromptCoordinator.h"
@@ -33,6 +42,7 @@
 #include "support/FakeAnthropicProvider.h"
 #include "support/FakeEbayBrowseCatalog.h"
 #include "support/FakeEbayService.h"
+#include "support/FakeEbayTaxonomy.h"
 #include "support/FakeGeminiProvider.h"
 #include "support/FakeOpenAICompatibleProvider.h"
 #include "support/ProviderTestHelpers.h"
@@ -42,6 +52,9 @@ namespace quendral {
 namespace {
 
 using Row = DraftBuilderRowCoordinator::Request;
+namespace Requirements = DraftBuilderCategoryFieldRequirementsCoordinator;
+namespace FieldValues = DraftBuilderFieldValueResolutionCoordinator;
+namespace FieldRules = DraftCategoryFieldValueRules;
 
 // Known secret values: none of them may reach any file the run writes.
 constexpr const char* endToEndProviderKey = "sk-e2e-provider-key-5f1c9a";
@@ -69,6 +82,34 @@ const char* const categoryAnswer =
     R"({"category_path": "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Sets",
   "confidence": "high", "notes": "A boxed LEGO set."})";
 
+// The category's item aspects and condition policy as eBay publishes them.
+const char* const categoryAspectsAnswer = R"({"categoryTreeId":"0","categoryAspects":[
+  {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectUsage":"RECOMMENDED",
+    "aspectDataType":"STRING","aspectMode":"FREE_TEXT","itemToAspectCardinality":"SINGLE"},
+   "aspectValues":[{"localizedValue":"LEGO"},{"localizedValue":"Mega Bloks"}]},
+  {"localizedAspectName":"LEGO Set Number","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
+  {"localizedAspectName":"LEGO Theme","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"Classic"},{"localizedValue":"City"}]},
+  {"localizedAspectName":"Packaging","aspectConstraint":{"aspectUsage":"OPTIONAL","aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"Box"}]}]})";
+
+const char* const categoryConditionPolicy = R"({"categoryTreeId":"0","categoryId":"19006",
+  "itemConditionRequired":true,"itemConditions":[{"conditionId":"1000","conditionDescription":"New"},
+  {"conditionId":"3000","conditionDescription":"Used"}]})";
+
+// The photo field fill: the theme and the condition in the model's own
+// spelling, which the category's allowed values put right.
+const char* const fieldFillAnswer = R"({"field_values": {
+  "Brand": "LEGO",
+  "LEGO Set Number": "10696",
+  "LEGO Theme": "classic",
+  "Packaging": "Box",
+  "Condition": "used",
+  "Description": "LEGO Classic 10696 Medium Creative Brick Box, 484 pieces, box opened once.",
+  "__Quendral Condition Confidence": "High",
+  "__Quendral Condition Evidence": "Opened box with loose bricks in photo 2."
+}})";
+
 const char* const refinementAnswer = R"({
   "title": "LEGO Classic 10696 Medium Creative Brick Box 484 Pieces Complete",
   "search_term": "lego classic 10696",
@@ -90,13 +131,13 @@ struct EndToEndProvider {
         send;
 };
 
-/// The provider's fake answers the identification, the category choice and
-/// the listing text, in that order.
+/// The provider's fake answers the identification, the category choice, the
+/// photo field fill and the listing text, in that order.
 EndToEndProvider endToEndProvider(LLMProvider provider)
 {
     EndToEndProvider result;
     result.provider = provider;
-    const std::vector<std::string> answers = {identificationAnswer, categoryAnswer, refinementAnswer};
+    const std::vector<std::string> answers = {identificationAnswer, categoryAnswer, fieldFillAnswer, refinementAnswer};
     switch (provider) {
     case LLMProvider::openAI:
     case LLMProvider::moonshot: {
@@ -203,7 +244,8 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
             ImportedImage(Uuid::random(), "IMG_00" + std::to_string(index) + ".JPG", name, date::now()));
     }
 
-    // The fake eBay: developer keys, and comparable Buy-It-Now listings.
+    // The fake eBay: developer keys, and comparable Buy-It-Now listings, new
+    // and used, so that the pricing filtered by the row's condition finds some.
     FakeEbayService ebay;
     ebay.setDeveloperKeys({"e2e-app-id", endToEndClientSecret, "e2e-RuName"});
     FakeEbayBrowseCatalog browse(ebay);
@@ -216,7 +258,17 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
                            .condition = "New",
                            .shippingCostType = "FREE",
                            .categoryId = "19006"});
+        browse.addListing({.itemId = "v1|4400" + std::to_string(index) + "|0",
+                           .title = "LEGO Classic 10696 Medium Creative Brick Box Used",
+                           .price = prices[index],
+                           .conditionId = "3000",
+                           .condition = "Used",
+                           .shippingCostType = "FREE",
+                           .categoryId = "19006"});
     }
+    FakeEbayTaxonomy taxonomy(ebay);
+    taxonomy.setItemAspects("0", "19006", categoryAspectsAnswer);
+    taxonomy.setConditionPolicy("EBAY_US", "19006", categoryConditionPolicy);
     const EbayServiceAddresses addresses = EbayServiceAddresses::allAt(ebay.origin());
 
     EndToEndProvider provider = endToEndProvider(GetParam());
@@ -233,6 +285,7 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
     preparation.pricingEbayCredentials = credentials;
     preparation.hasEbayCredentials = true;
     preparation.ebayTokenCallSkipReason = "access token provided";
+    preparation.storedEbayCategoryTreeID = "0";
     preparation.availableEbayCategories = std::make_shared<const std::vector<EbayCategoryOption>>(
         std::vector<EbayCategoryOption>{
             {"19006", "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Sets"},
@@ -353,6 +406,125 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
                 log);
         };
 
+    // The field requirements stage: the category's aspects and condition
+    // policy from the fake eBay, written into the run's catalog and saved.
+    const EbayCategoryMetadataCoordinator::Dependencies metadataDependencies{
+        .resolveUserAccessToken =
+            [tokens](EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& c) {
+                return EbayTokenResolutionCoordinator::resolvedUserAccessToken(environment, c, tokens);
+            },
+        .dataForRequest = EbayCategoryMetadataCoordinator::sendOnce(),
+        .addresses = addresses};
+    const auto metadataRequest = [](const std::string& categoryID, const std::string& treeID,
+                                    const Requirements::EbayConfiguration& c) {
+        EbayOAuthEnvironmentCredentials metadataCredentials;
+        metadataCredentials.clientID = c.appID;
+        metadataCredentials.clientSecret = c.clientSecret;
+        metadataCredentials.accessToken = c.accessToken;
+        metadataCredentials.refreshToken = c.refreshToken;
+        metadataCredentials.scopes = c.scopes;
+        return EbayCategoryMetadataCoordinator::Request{.categoryID = categoryID,
+                                                        .categoryTreeID = treeID,
+                                                        .marketplaceID = c.marketplaceID,
+                                                        .environment = c.environment,
+                                                        .credentials = metadataCredentials,
+                                                        .includeDebugDiagnostics = c.includeDebugDiagnostics};
+    };
+    const auto catalogFile = folder / "EBAY_US-category-fields.json";
+    Requirements::Dependencies requirementsDependencies;
+    requirementsDependencies.isCurrentFieldCache = [](const EbayCategoryFieldCatalogEntry& entry,
+                                                      const std::string& treeID, Date now) {
+        return EbayCategoryFieldCatalogStorageCoordinator::isEntryCurrent(
+            entry, {.expectedCategoryTreeID = treeID, .asOf = now});
+    };
+    requirementsDependencies.fieldRequirementsFromEntry = FieldRules::categoryFieldRequirements;
+    requirementsDependencies.fetchFieldRequirements =
+        [&metadataDependencies, metadataRequest](const std::string& categoryID, const std::string& treeID,
+                                                 const Requirements::EbayConfiguration& c) {
+            return EbayCategoryMetadataCoordinator::fetchFieldRequirements(metadataRequest(categoryID, treeID, c),
+                                                                           metadataDependencies);
+        };
+    requirementsDependencies.fetchConditionRequirements = [&metadataDependencies,
+                                                           metadataRequest](const std::string& categoryID,
+                                                                            const Requirements::EbayConfiguration& c) {
+        return EbayCategoryMetadataCoordinator::fetchConditionRequirements(metadataRequest(categoryID, "", c),
+                                                                           metadataDependencies);
+    };
+    requirementsDependencies.applyConditionPolicy = FieldRules::categoryFieldRequirementsByApplyingConditionPolicy;
+    requirementsDependencies.updateCategoryFieldCatalog = FieldRules::updateCategoryFieldCatalog;
+    requirementsDependencies.saveCategoryFieldCatalog = [&catalogFile](const EbayCategoryFieldCatalogSnapshot& c) {
+        EbayCategoryFieldCatalogStorageCoordinator::saveCatalog(c, catalogFile, catalogFile.string() + ".meta.json");
+    };
+    rowDependencies.resolveCategoryFieldRequirements =
+        [&requirementsDependencies](const Requirements::CategoryContext& context,
+                                    const Requirements::EbayConfiguration& configuration,
+                                    EbayCategoryFieldCatalogSnapshot& catalog, const Requirements::Logging& log) {
+            return Requirements::resolve(context, configuration, catalog, requirementsDependencies, log);
+        };
+
+    // The field values stage: the photo field fill through the provider's
+    // client, merged and reshaped by the draft field rules.
+    FieldValues::Dependencies fieldValueDependencies;
+    fieldValueDependencies.orderedCategoryFieldNames = FieldRules::orderedEbayCategoryFieldNames;
+    fieldValueDependencies.fetchCatalogFieldValuesForEPID = [addresses](const std::string& epid,
+                                                                        const FieldValues::EbayConfiguration& c) {
+        auto catalogTransport = EbayBrowseTransportCoordinator::Dependencies::live();
+        catalogTransport.addresses = addresses;
+        return EbayBrowseTransportCoordinator::fetchCatalogFieldValuesForEPID(
+            epid, {.environment = c.environment, .accessToken = c.accessToken, .marketplaceID = "EBAY_US"},
+            catalogTransport);
+    };
+    fieldValueDependencies.mappedEbayCatalogValues = FieldRules::mappedEbayCatalogValues;
+    fieldValueDependencies.normalizedEbayFieldKey = [](const std::string& name) {
+        return FieldRules::normalizedEbayFieldKey(name);
+    };
+    fieldValueDependencies.makeDraftCategoryEditMetadata = FieldRules::makeDraftCategoryEditMetadata;
+    fieldValueDependencies.resolvedDraftAspectSubmissionValue = [](const std::string& value,
+                                                                   const EbayCategoryAspectMetadata* metadata) {
+        return FieldRules::resolvedDraftAspectSubmissionValue(value, metadata);
+    };
+    fieldValueDependencies.singleIdentifierTargetFieldName = FieldRules::singleIdentifierTargetFieldName;
+    fieldValueDependencies.resolvedIdentifierValueForFieldMapping = FieldRules::resolvedIdentifierValueForFieldMapping;
+    fieldValueDependencies.isIdentifierFieldName = [](const std::string& name) {
+        return FieldRules::isIdentifierFieldName(name);
+    };
+    fieldValueDependencies.syntheticIdentifierFallbackFieldName = [](const std::string& value,
+                                                                     const std::string& legacyUPC) {
+        return FieldRules::syntheticIdentifierFallbackFieldName(value, legacyUPC);
+    };
+    fieldValueDependencies.applyInferredCategoryFieldValues = FieldRules::applyInferredCategoryFieldValues;
+    fieldValueDependencies.inferFieldValues = [&provider](const FieldValues::FieldInferenceRequest& call) {
+        const LLMOperationResult<std::string> answer = provider.send(
+            call.configuration.apiKey,
+            ListingVisionPromptCoordinator::fieldValueExtractionPrompt(
+                call.itemNameHint, call.searchTermHint, call.titleHint, call.additionalContextInstructions,
+                call.targetFieldNames, call.lockedFieldValuesByFieldName, call.conditionMetadata,
+                call.dominantConditionHint),
+            call.imageURLs, [names = call.targetFieldNames](const std::string& text) {
+                return ListingStructuredOutputCoordinator::fieldValuesValidationError(text, names);
+            });
+        return LLMOperationResult<FieldValues::FieldValues>{
+            OpenAIResponseParsingCoordinator::extractedFieldValues(answer.value, call.targetFieldNames), answer.usage};
+    };
+    fieldValueDependencies.normalizedAutoGeneratedDraftAspectValues =
+        FieldRules::normalizedAutoGeneratedDraftAspectValues;
+    fieldValueDependencies.resolvedConditionFieldGuess =
+        [](const std::string& candidate, const std::string& secondCandidate, const FieldValues::FieldValues&,
+           const std::vector<EbayCategoryConditionMetadata>& conditions) {
+            return FieldRules::resolvedConditionFieldGuess(candidate, secondCandidate, conditions);
+        };
+    fieldValueDependencies.normalizedConditionDescriptionFieldValue =
+        [](const std::string& description, const std::string& condition, const std::string& dominant,
+           const std::string& notes) {
+            return FieldRules::normalizedConditionDescriptionFieldValue(description, condition, dominant, notes);
+        };
+    fieldValueDependencies.ebayFieldValuesJSONString = FieldRules::ebayFieldValuesJSONString;
+    rowDependencies.resolveFieldValueResolution =
+        [&fieldValueDependencies](const FieldValues::Request& request, const FieldValues::LLMConfiguration& llmConfig,
+                                  const FieldValues::EbayConfiguration& ebayConfig, const FieldValues::Logging& log) {
+            return FieldValues::resolve(request, llmConfig, ebayConfig, fieldValueDependencies, log);
+        };
+
     const DraftBuilderRowCoordinator::LogClosures rowLog{
         .appendLog = appendLog,
         .appendDebugLog = appendLog,
@@ -451,6 +623,20 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
     EXPECT_NE(draft.ebayListingDescription.find("LEGO Classic 10696"), std::string::npos)
         << draft.ebayListingDescription << " / " << draft.ebayDecisionTrace;
     EXPECT_FALSE(draft.ebayTitleSuggestion.empty());
+    // Item specifics from the photo field fill, in eBay's spelling, and the
+    // condition as the category names it.
+    EXPECT_NE(draft.ebayCategoryRequiredFields.find("Brand"), std::string::npos) << draft.ebayCategoryRequiredFields;
+    EXPECT_NE(draft.ebayCategoryRequiredFields.find("Condition"), std::string::npos)
+        << draft.ebayCategoryRequiredFields;
+    const Json specifics = Json::parse(draft.ebayCategoryFieldValuesJSON);
+    EXPECT_EQ(specifics.value("Brand", ""), "LEGO") << draft.ebayCategoryFieldValuesJSON;
+    EXPECT_EQ(specifics.value("LEGO Set Number", ""), "10696") << draft.ebayCategoryFieldValuesJSON;
+    EXPECT_EQ(specifics.value("LEGO Theme", ""), "Classic") << draft.ebayCategoryFieldValuesJSON;
+    EXPECT_EQ(specifics.value("Packaging", ""), "Box") << draft.ebayCategoryFieldValuesJSON;
+    EXPECT_FALSE(specifics.contains("__Quendral Condition Confidence")) << draft.ebayCategoryFieldValuesJSON;
+    EXPECT_EQ(draft.ebayConditionGuess, "Used") << draft.ebayDecisionTrace;
+    EXPECT_EQ(draft.conditionConfidence, "High");
+    EXPECT_TRUE(std::filesystem::exists(catalogFile));
     EXPECT_EQ(draft.imageCount, 3);
     EXPECT_EQ(draft.ebayAnalyzedListingCount, 7);
     EXPECT_NE(draft.ebaySuggestedListPrice, "0.00");
@@ -460,7 +646,7 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
     EXPECT_GE(provider.server->requestCount(), 1u);
 
     const std::string log = endToEndFileText(folder / "logs" / "run-e2e.log");
-    EXPECT_NE(log.find("Result: SUCCESS"), std::string::npos);
+    EXPECT_NE(log.find("Result: SUCCESS"), std::string::npos) << log;
     EXPECT_NE(log.find("=== Identification Finished ==="), std::string::npos);
     EXPECT_NE(log.find("LLM Usage [Item Identification]"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(folder / "run-usage-reports.json"));

@@ -1,0 +1,641 @@
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+
+#include <algorithm>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftConditionFields/DraftConditionValueLabels.h"
+
+namespace quendral::DraftCategoryFieldValueRules {
+
+namespace FieldValueStage = DraftBuilderFieldValueResolutionCoordinator;
+
+namespace {
+
+std::optional<EbayCategoryAspectMetadata> draftFieldRulesOptionalMetadata(const EbayCategoryAspectMetadata* metadata)
+{
+    return metadata ? std::optional<EbayCategoryAspectMetadata>(*metadata) : std::nullopt;
+}
+
+std::vector<std::string> draftFieldRulesCleanedAllowedValues(const std::vector<std::string>& values)
+{
+    std::vector<std::string> cleaned;
+    for (const std::string& value : values) {
+        std::string trimmedValue = text::trimmed(value);
+        if (!trimmedValue.empty()) cleaned.push_back(std::move(trimmedValue));
+    }
+    return cleaned;
+}
+
+std::string draftFieldRulesAspectMode(const EbayCategoryAspectMetadata* metadata)
+{
+    return metadata ? text::uppercased(text::trimmed(metadata->aspectMode)) : std::string();
+}
+
+std::string draftFieldRulesDigits(std::string_view value)
+{
+    std::string digits;
+    for (const char c : value) {
+        if (c >= '0' && c <= '9') digits.push_back(c);
+    }
+    return digits;
+}
+
+/// The enumeration value ("USED_GOOD") a condition text or id stands for.
+std::optional<std::string> draftFieldRulesConditionEnum(std::string_view conditionText)
+{
+    return DraftConditionValueLabels::resolvedConditionEnumValue(conditionText, {});
+}
+
+} // namespace
+
+std::string normalizedEbayFieldKey(std::string_view name) { return normalizedListingFieldKey(name); }
+
+std::vector<std::string> orderedEbayCategoryFieldNames(const std::vector<std::string>& requiredFieldNames,
+                                                       const std::vector<std::string>& recommendedFieldNames,
+                                                       const std::vector<std::string>& optionalFieldNames)
+{
+    std::vector<std::string> ordered;
+    std::set<std::string> seenKeys;
+    for (const auto* list : {&requiredFieldNames, &recommendedFieldNames, &optionalFieldNames}) {
+        for (const std::string& name : *list) {
+            std::string trimmedName = text::trimmed(name);
+            const std::string key = normalizedEbayFieldKey(trimmedName);
+            if (trimmedName.empty() || key.empty() || !seenKeys.insert(key).second) continue;
+            ordered.push_back(std::move(trimmedName));
+        }
+    }
+    return ordered;
+}
+
+FieldValues mappedEbayCatalogValues(const FieldValues& catalogValues, const std::vector<std::string>& orderedFieldNames)
+{
+    std::map<std::string, std::string> orderedNameByKey;
+    for (const std::string& name : orderedFieldNames) {
+        orderedNameByKey.try_emplace(normalizedEbayFieldKey(name), text::trimmed(name));
+    }
+    FieldValues mapped;
+    for (const auto& [name, value] : catalogValues) {
+        const std::string trimmedValue = text::trimmed(value);
+        if (trimmedValue.empty()) continue;
+        const auto target = orderedNameByKey.find(normalizedEbayFieldKey(name));
+        const std::string targetName = target != orderedNameByKey.end() ? target->second : text::trimmed(name);
+        if (targetName.empty() || mapped.contains(targetName)) continue;
+        mapped[targetName] = trimmedValue;
+    }
+    return mapped;
+}
+
+std::vector<std::string> deduplicatedTrimmedStrings(const std::vector<std::string>& values)
+{
+    std::vector<std::string> result;
+    std::set<std::string> seen;
+    for (const std::string& value : values) {
+        std::string trimmedValue = text::trimmed(value);
+        if (trimmedValue.empty() || !seen.insert(text::lowercased(trimmedValue)).second) continue;
+        result.push_back(std::move(trimmedValue));
+    }
+    return result;
+}
+
+DraftCategoryEditMetadata makeDraftCategoryEditMetadata(
+    const std::vector<std::string>& requiredFieldNames, const std::vector<std::string>& recommendedFieldNames,
+    const std::vector<std::string>& optionalFieldNames, const std::vector<EbayCategoryAspectMetadata>& fieldMetadata,
+    const std::vector<EbayCategoryConditionMetadata>& conditionMetadata)
+{
+    DraftCategoryEditMetadata metadata;
+    metadata.requiredFieldNames = deduplicatedTrimmedStrings(requiredFieldNames);
+    metadata.recommendedFieldNames = deduplicatedTrimmedStrings(recommendedFieldNames);
+    metadata.optionalFieldNames = deduplicatedTrimmedStrings(optionalFieldNames);
+    for (const EbayCategoryAspectMetadata& aspect : fieldMetadata) {
+        const std::string key = normalizedEbayFieldKey(aspect.fieldName);
+        if (!key.empty()) metadata.fieldMetadataByNormalizedName[key] = aspect;
+    }
+    std::set<std::string> seenValues;
+    std::set<std::string> seenEnums;
+    for (const EbayCategoryConditionMetadata& condition : conditionMetadata) {
+        std::string value = text::trimmed(condition.conditionDescription);
+        if (value.empty()) value = text::trimmed(condition.conditionID);
+        if (!value.empty() && seenValues.insert(text::lowercased(value)).second) {
+            metadata.allowedConditionValues.push_back(value);
+        }
+        for (const std::string& source : {condition.conditionID, condition.conditionDescription}) {
+            const std::optional<std::string> mapped = draftFieldRulesConditionEnum(text::trimmed(source));
+            if (!mapped) continue;
+            std::string enumValue = text::uppercased(text::trimmed(*mapped));
+            if (!enumValue.empty() && seenEnums.insert(enumValue).second) {
+                metadata.allowedConditionEnums.push_back(std::move(enumValue));
+            }
+        }
+    }
+    metadata.conditionMetadata = conditionMetadata;
+    return metadata;
+}
+
+bool draftAspectAllowsCustomValue(const EbayCategoryAspectMetadata* metadata)
+{
+    const std::string mode = draftFieldRulesAspectMode(metadata);
+    if (mode == "SELECTION_ONLY") return false;
+    if (mode == "FREE_TEXT") return true;
+    return !metadata || draftFieldRulesCleanedAllowedValues(metadata->allowedValues).empty();
+}
+
+std::optional<std::string> resolvedSingleDraftAspectAllowedValue(std::string_view textValue,
+                                                                 const std::vector<std::string>& allowedValues)
+{
+    const std::string trimmedText = text::trimmed(textValue);
+    if (trimmedText.empty()) return std::nullopt;
+    for (const std::string& allowed : allowedValues) {
+        if (text::equalsCaseInsensitive(allowed, trimmedText)) return allowed;
+    }
+    const std::string key = normalizedEbayFieldKey(trimmedText);
+    if (key.empty()) return std::nullopt;
+    for (const std::string& allowed : allowedValues) {
+        if (normalizedEbayFieldKey(allowed) == key) return allowed;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> resolvedPartialDraftAspectAllowedValue(std::string_view textValue,
+                                                                  const std::vector<std::string>& allowedValues)
+{
+    const std::string key = normalizedEbayFieldKey(textValue);
+    if (key.empty()) return std::nullopt;
+    std::optional<std::string> found;
+    for (const std::string& allowed : allowedValues) {
+        const std::string allowedKey = normalizedEbayFieldKey(allowed);
+        if (allowedKey.empty()) continue;
+        if (allowedKey.find(key) == std::string::npos && key.find(allowedKey) == std::string::npos) continue;
+        if (found) return std::nullopt;
+        found = allowed;
+    }
+    return found;
+}
+
+std::optional<std::string> normalizedDraftAspectValue(std::string_view textValue,
+                                                      const std::vector<std::string>& allowedValues)
+{
+    const std::string trimmedText = text::trimmed(textValue);
+    if (trimmedText.empty()) return std::nullopt;
+    const std::vector<std::string> allowed = draftFieldRulesCleanedAllowedValues(allowedValues);
+    if (allowed.empty()) return trimmedText;
+    if (auto single = resolvedSingleDraftAspectAllowedValue(trimmedText, allowed)) return single;
+    const std::size_t open = trimmedText.rfind('[');
+    const std::size_t close = trimmedText.rfind(']');
+    if (open != std::string::npos && close != std::string::npos && open < close) {
+        if (auto inner = normalizedDraftAspectValue(trimmedText.substr(open + 1, close - open - 1), allowed)) {
+            return inner;
+        }
+    }
+    std::vector<std::string> parts;
+    std::string current;
+    for (const char c : trimmedText) {
+        if (c == ',' || c == ';' || c == '|') {
+            parts.push_back(current);
+            current.clear();
+        } else {
+            current.push_back(c);
+        }
+    }
+    parts.push_back(current);
+    std::vector<std::string> nonEmptyParts;
+    for (const std::string& part : parts) {
+        std::string trimmedPart = text::trimmed(part);
+        if (!trimmedPart.empty()) nonEmptyParts.push_back(std::move(trimmedPart));
+    }
+    if (nonEmptyParts.size() >= 2) {
+        std::vector<std::string> resolved;
+        for (const std::string& part : nonEmptyParts) {
+            std::optional<std::string> value = resolvedSingleDraftAspectAllowedValue(part, allowed);
+            if (!value) value = resolvedPartialDraftAspectAllowedValue(part, allowed);
+            if (!value) return std::nullopt;
+            resolved.push_back(std::move(*value));
+        }
+        return text::join(resolved, ", ");
+    }
+    return resolvedPartialDraftAspectAllowedValue(trimmedText, allowed);
+}
+
+std::optional<std::string> autoFilledDraftAspectValue(const EbayCategoryAspectMetadata& metadata)
+{
+    if (draftFieldRulesAspectMode(&metadata) != "SELECTION_ONLY") return std::nullopt;
+    const std::vector<std::string> allowed = draftFieldRulesCleanedAllowedValues(metadata.allowedValues);
+    if (allowed.size() != 1) return std::nullopt;
+    return allowed.front();
+}
+
+std::optional<std::string> resolvedDraftAspectSubmissionValue(std::string_view value,
+                                                              const EbayCategoryAspectMetadata* metadata)
+{
+    const std::optional<EbayCategoryAspectMetadata> optionalMetadata = draftFieldRulesOptionalMetadata(metadata);
+    const std::vector<std::string> parts = EbayItemSpecificConstraintPolicy::separatedRawValues(value,
+                                                                                                optionalMetadata);
+    if (parts.empty()) return std::nullopt;
+    const std::string mode = draftFieldRulesAspectMode(metadata);
+    std::vector<std::string> kept;
+    std::set<std::string> keptLowercased;
+    for (const std::string& rawPart : parts) {
+        const std::string part = text::trimmed(rawPart);
+        if (part.empty()) return std::nullopt;
+        std::optional<std::string> taken;
+        if (mode == "FREE_TEXT") {
+            taken = part;
+        } else {
+            taken = normalizedDraftAspectValue(part, metadata ? metadata->allowedValues : std::vector<std::string>{});
+        }
+        if (!taken && metadata) taken = autoFilledDraftAspectValue(*metadata);
+        if (!taken) {
+            if (!draftAspectAllowsCustomValue(metadata)) return std::nullopt;
+            taken = part;
+        }
+        std::string sanitized = EbayItemSpecificConstraintPolicy::sanitizedValue(*taken, optionalMetadata);
+        if (sanitized.empty() || !keptLowercased.insert(text::lowercased(sanitized)).second) continue;
+        kept.push_back(std::move(sanitized));
+    }
+    if (kept.empty()) return std::nullopt;
+    return text::join(kept, "; ");
+}
+
+FieldValueStage::AppliedFieldValuesResult applyInferredCategoryFieldValues(
+    const FieldValueStage::InferredFieldValuesApplication& application)
+{
+    FieldValueStage::AppliedFieldValuesResult result{.fieldValuesByName = application.currentValues, .appliedCount = 0};
+    std::set<std::string> lockedKeys;
+    for (const std::string& name : application.lockedCatalogFieldNames) lockedKeys.insert(normalizedEbayFieldKey(name));
+    for (const auto& [inferredName, inferredValue] : application.inferredValues) {
+        const std::string answer = text::trimmed(inferredValue);
+        if (answer.empty()) continue;
+        const std::string key = normalizedEbayFieldKey(inferredName);
+        if (lockedKeys.contains(key)) continue;
+        const auto metadataEntry = application.categoryFieldMetadataByNormalizedName.find(key);
+        std::string target = inferredName;
+        const auto orderedMatch = std::find_if(
+            application.orderedFieldNames.begin(), application.orderedFieldNames.end(),
+            [&key](const std::string& name) { return normalizedEbayFieldKey(name) == key; });
+        if (orderedMatch != application.orderedFieldNames.end()) {
+            target = *orderedMatch;
+        } else if (metadataEntry != application.categoryFieldMetadataByNormalizedName.end()) {
+            target = metadataEntry->second.fieldName;
+        }
+        target = text::trimmed(target);
+        if (target.empty()) continue;
+        const auto existing = result.fieldValuesByName.find(target);
+        if (existing != result.fieldValuesByName.end() && !text::isBlank(existing->second)) continue;
+        const EbayCategoryAspectMetadata metadata = metadataEntry !=
+                                                            application.categoryFieldMetadataByNormalizedName.end()
+                                                        ? metadataEntry->second
+                                                        : EbayCategoryAspectMetadata{};
+        std::optional<std::string> stored = resolvedDraftAspectSubmissionValue(answer, &metadata);
+        if (!stored) stored = autoFilledDraftAspectValue(metadata);
+        if (!stored) continue;
+        result.fieldValuesByName[target] = *stored;
+        ++result.appliedCount;
+    }
+    return result;
+}
+
+FieldValues normalizedAutoGeneratedDraftAspectValues(const FieldValues& values,
+                                                     const std::vector<std::string>& orderedFieldNames,
+                                                     const DraftCategoryEditMetadata& categoryMetadata)
+{
+    struct Entry {
+        std::string name;
+        std::string value;
+        std::string key;
+    };
+    std::vector<Entry> entries;
+    std::vector<std::string> names;
+    for (const auto& [name, value] : values) {
+        const std::string key = normalizedEbayFieldKey(name);
+        if (text::isBlank(name) || text::isBlank(value) || key.empty()) continue;
+        entries.push_back({name, value, key});
+        names.push_back(name);
+    }
+    std::vector<Entry> sorted;
+    for (const std::size_t index : text::localizedCaseInsensitiveOrder(names)) sorted.push_back(entries[index]);
+
+    std::map<std::string, const Entry*> firstEntryByKey;
+    for (const Entry& entry : sorted) firstEntryByKey.try_emplace(entry.key, &entry);
+    const std::vector<std::string> cleanedOrder = deduplicatedTrimmedStrings(orderedFieldNames);
+
+    auto outputName = [&](const std::string& key, const std::string& fallback) {
+        const auto metadata = categoryMetadata.fieldMetadataByNormalizedName.find(key);
+        if (metadata != categoryMetadata.fieldMetadataByNormalizedName.end()) {
+            std::string name = text::trimmed(metadata->second.fieldName);
+            if (!name.empty()) return name;
+        }
+        for (const std::string& ordered : cleanedOrder) {
+            if (normalizedEbayFieldKey(ordered) == key) return ordered;
+        }
+        return fallback;
+    };
+    auto metadataFor = [&](const std::string& key) -> const EbayCategoryAspectMetadata* {
+        const auto found = categoryMetadata.fieldMetadataByNormalizedName.find(key);
+        return found == categoryMetadata.fieldMetadataByNormalizedName.end() ? nullptr : &found->second;
+    };
+
+    FieldValues result;
+    std::set<std::string> handledKeys;
+    auto resolveEntry = [&](const Entry& entry) {
+        const EbayCategoryAspectMetadata* metadata = metadataFor(entry.key);
+        std::optional<std::string> value = resolvedDraftAspectSubmissionValue(entry.value, metadata);
+        if (!value && metadata) value = autoFilledDraftAspectValue(*metadata);
+        if (value) {
+            std::string trimmedValue = text::trimmed(*value);
+            if (trimmedValue.empty()) return;
+            result[outputName(entry.key, entry.name)] = std::move(trimmedValue);
+        } else if (!metadata) {
+            result[outputName(entry.key, entry.name)] = text::trimmed(entry.value);
+        } else {
+            return;
+        }
+        handledKeys.insert(entry.key);
+    };
+
+    for (const std::string& ordered : cleanedOrder) {
+        const std::string key = normalizedEbayFieldKey(ordered);
+        if (key.empty()) continue;
+        if (const auto entry = firstEntryByKey.find(key); entry != firstEntryByKey.end()) {
+            resolveEntry(*entry->second);
+        } else if (const EbayCategoryAspectMetadata* metadata = metadataFor(key)) {
+            if (auto filled = autoFilledDraftAspectValue(*metadata)) result[outputName(key, ordered)] = *filled;
+        }
+    }
+    for (const Entry& entry : sorted) {
+        if (!handledKeys.contains(entry.key)) resolveEntry(entry);
+    }
+    return result;
+}
+
+std::string ebayFieldValuesJSONString(const FieldValues& values, const std::vector<std::string>& preferredFieldOrder)
+{
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const std::string& name : preferredFieldOrder) {
+        const auto found = values.find(name);
+        if (found != values.end() && !object.contains(name)) object[name] = found->second;
+    }
+    for (const auto& [name, value] : values) {
+        if (!object.contains(name)) object[name] = value;
+    }
+    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::optional<std::string> resolvedConditionValueMatchingAllowedSet(
+    std::string_view candidate, const std::vector<EbayCategoryConditionMetadata>& conditionMetadata)
+{
+    const std::string trimmedCandidate = text::trimmed(candidate);
+    if (trimmedCandidate.empty()) return std::nullopt;
+    auto displayValue = [](const EbayCategoryConditionMetadata& condition) {
+        std::string value = text::trimmed(condition.conditionDescription);
+        return value.empty() ? text::trimmed(condition.conditionID) : value;
+    };
+    for (const EbayCategoryConditionMetadata& condition : conditionMetadata) {
+        if (text::equalsCaseInsensitive(text::trimmed(condition.conditionDescription), trimmedCandidate) ||
+            text::equalsCaseInsensitive(text::trimmed(condition.conditionID), trimmedCandidate)) {
+            return displayValue(condition);
+        }
+    }
+    const std::optional<std::string> candidateEnum = draftFieldRulesConditionEnum(trimmedCandidate);
+    if (!candidateEnum) return std::nullopt;
+    for (const EbayCategoryConditionMetadata& condition : conditionMetadata) {
+        for (const std::string& source : {condition.conditionDescription, condition.conditionID}) {
+            const std::optional<std::string> conditionEnum = draftFieldRulesConditionEnum(text::trimmed(source));
+            if (conditionEnum && text::equalsCaseInsensitive(*conditionEnum, *candidateEnum)) {
+                return displayValue(condition);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::string resolvedConditionFieldGuess(std::string_view currentValue, std::string_view dominantCondition,
+                                        const std::vector<EbayCategoryConditionMetadata>& conditionMetadata)
+{
+    for (const std::string_view candidate : {currentValue, dominantCondition}) {
+        const std::string cleaned = text::trimmed(candidate);
+        if (cleaned.empty()) continue;
+        if (conditionMetadata.empty()) return cleaned;
+        if (auto matched = resolvedConditionValueMatchingAllowedSet(cleaned, conditionMetadata)) return *matched;
+    }
+    return {};
+}
+
+namespace {
+
+/// Blank lines separate paragraphs; white space inside one is collapsed.
+std::string draftFieldRulesDescriptionParagraphs(std::string_view description)
+{
+    std::vector<std::string> paragraphs;
+    std::string current;
+    for (const std::string& line : text::lines(description)) {
+        const std::string collapsed = text::collapsingWhitespace(line);
+        if (collapsed.empty()) {
+            if (!current.empty()) paragraphs.push_back(std::move(current));
+            current.clear();
+        } else {
+            current += current.empty() ? collapsed : " " + collapsed;
+        }
+    }
+    if (!current.empty()) paragraphs.push_back(std::move(current));
+    return text::join(paragraphs, "\n\n");
+}
+
+std::string draftFieldRulesTrimmingCharacters(const std::string& value, std::string_view characters)
+{
+    const std::size_t first = value.find_first_not_of(characters);
+    if (first == std::string::npos) return {};
+    const std::size_t last = value.find_last_not_of(characters);
+    return value.substr(first, last - first + 1);
+}
+
+} // namespace
+
+std::string normalizedConditionDescriptionFieldValue(std::string_view description, std::string_view conditionValue,
+                                                     std::string_view dominantCondition, std::string_view userNotes)
+{
+    static constexpr std::string_view picturesSentence = "See pictures for exact condition";
+    static constexpr std::size_t descriptionLimit = 4000;
+    (void)userNotes;
+    std::string cleaned = draftFieldRulesDescriptionParagraphs(description);
+    if (!cleaned.empty()) {
+        // ASCII lower-casing keeps byte offsets, so the match maps back onto the text.
+        const std::size_t found = text::asciiLowercased(cleaned).find(text::asciiLowercased(picturesSentence));
+        if (found != std::string::npos) cleaned.erase(found, picturesSentence.size());
+        cleaned = draftFieldRulesTrimmingCharacters(draftFieldRulesDescriptionParagraphs(text::trimmed(cleaned)),
+                                                    ".!,;:- \t\n\r");
+    }
+    if (cleaned.empty()) {
+        const std::string condition = text::trimmed(conditionValue);
+        const std::string dominant = text::trimmed(dominantCondition);
+        cleaned = !condition.empty()  ? "Condition is " + condition
+                  : !dominant.empty() ? "Condition is " + dominant
+                                      : std::string("Condition visible in photos");
+    }
+    cleaned = text::trimmed(cleaned);
+    if (!text::endsWith(cleaned, ".") && !text::endsWith(cleaned, "!") && !text::endsWith(cleaned, "?")) {
+        cleaned += ".";
+    }
+    const std::string suffix = std::string(picturesSentence) + ".";
+    const std::string separator = text::contains(cleaned, "\n\n") ? "\n\n" : " ";
+    const std::size_t room = descriptionLimit - suffix.size() - separator.size();
+    std::u32string characters = text::codePoints(cleaned);
+    if (characters.size() > room) {
+        characters.resize(room - 1);
+        const std::size_t lastSpace = characters.find_last_of(U" \t\n");
+        if (lastSpace != std::u32string::npos && lastSpace > 0) characters.resize(lastSpace);
+        cleaned = draftFieldRulesTrimmingCharacters(text::fromCodePoints(characters), ".!,;:- \t\n\r") + ".";
+    }
+    return cleaned + separator + suffix;
+}
+
+bool isIdentifierFieldName(std::string_view name)
+{
+    static const std::set<std::string> identifierKeys = {"upc",  "ean",    "isbn",   "isbn10", "isbn13",
+                                                         "gtin", "gtin13", "gtin14", "jan"};
+    return identifierKeys.contains(normalizedEbayFieldKey(name));
+}
+
+std::optional<std::string> singleIdentifierTargetFieldName(const std::vector<std::string>& requiredFieldNames,
+                                                           const std::vector<std::string>& orderedFieldNames)
+{
+    for (const auto* names : {&requiredFieldNames, &orderedFieldNames}) {
+        std::vector<std::string> identifiers;
+        for (const std::string& name : *names) {
+            if (isIdentifierFieldName(name)) identifiers.push_back(text::trimmed(name));
+        }
+        if (identifiers.size() == 1) return identifiers.front();
+    }
+    return std::nullopt;
+}
+
+std::string resolvedIdentifierValueForFieldMapping(const FieldValueStage::IdentifierValueMapping& mapping)
+{
+    const std::string targetKey = normalizedEbayFieldKey(mapping.targetFieldName);
+    const std::string detectedType = text::uppercased(text::trimmed(mapping.detectedIdentifierType));
+    for (const std::string& rawCandidate : {mapping.detectedIdentifierValue, mapping.legacyUPCValue}) {
+        const std::string candidate = text::trimmed(rawCandidate);
+        if (candidate.empty() || text::equalsCaseInsensitive(candidate, "invalid")) continue;
+        const std::string digits = draftFieldRulesDigits(candidate);
+        std::string normalized;
+        if (targetKey.find("isbn") != std::string::npos) {
+            const std::string compact = text::uppercased(
+                text::replacingAll(text::replacingAll(candidate, "-", ""), " ", ""));
+            if (compact.size() == 10 || compact.size() == 13) {
+                normalized = compact;
+            } else if (digits.size() == 10 || digits.size() == 13 || (detectedType == "ISBN" && !digits.empty())) {
+                normalized = digits;
+            }
+        } else if (digits.size() == 8 || digits.size() == 12 || digits.size() == 13 || digits.size() == 14 ||
+                   ((detectedType == "UPC" || detectedType == "GTIN") && !digits.empty())) {
+            normalized = digits;
+        }
+        if (!normalized.empty()) return normalized;
+    }
+    return {};
+}
+
+std::string syntheticIdentifierFallbackFieldName(std::string_view detectedIdentifierValue,
+                                                 std::string_view legacyUPCValue)
+{
+    std::string value = text::trimmed(detectedIdentifierValue);
+    if (value.empty()) value = text::trimmed(legacyUPCValue);
+    const std::size_t digitCount = draftFieldRulesDigits(value).size();
+    return digitCount == 8 || digitCount == 12 ? "UPC" : "GTIN";
+}
+
+EbayCategoryFieldRequirements categoryFieldRequirementsByApplyingConditionPolicy(
+    const EbayCategoryFieldRequirements& requirements, std::optional<bool> itemConditionRequired,
+    const std::vector<EbayCategoryConditionMetadata>& conditionMetadata)
+{
+    if (!itemConditionRequired && conditionMetadata.empty()) return requirements;
+    EbayCategoryFieldRequirements adjusted = requirements;
+    for (auto* list : {&adjusted.requiredFieldNames, &adjusted.recommendedFieldNames, &adjusted.optionalFieldNames}) {
+        std::vector<std::string> kept;
+        for (const std::string& name : deduplicatedTrimmedStrings(*list)) {
+            if (!text::equalsCaseInsensitive(name, "Condition")) kept.push_back(name);
+        }
+        *list = std::move(kept);
+    }
+    if (itemConditionRequired.value_or(false)) {
+        adjusted.requiredFieldNames.emplace_back("Condition");
+    } else if (!conditionMetadata.empty()) {
+        adjusted.recommendedFieldNames.emplace_back("Condition");
+    }
+    std::set<std::string> namedLowercased;
+    for (const auto* list :
+         {&adjusted.requiredFieldNames, &adjusted.recommendedFieldNames, &adjusted.optionalFieldNames}) {
+        for (const std::string& name : *list) namedLowercased.insert(text::lowercased(name));
+    }
+    // A descriptor (a card's grade, its grader) is asked for at most once, and
+    // never when the category already names it.
+    for (const EbayCategoryConditionMetadata& condition : conditionMetadata) {
+        for (const EbayCategoryConditionDescriptorMetadata& descriptor : condition.conditionDescriptors) {
+            std::string name = text::trimmed(descriptor.descriptorName);
+            if (name.empty() || !namedLowercased.insert(text::lowercased(name)).second) continue;
+            adjusted.optionalFieldNames.push_back(std::move(name));
+        }
+    }
+    adjusted.requiredFieldNames = deduplicatedTrimmedStrings(adjusted.requiredFieldNames);
+    adjusted.recommendedFieldNames = deduplicatedTrimmedStrings(adjusted.recommendedFieldNames);
+    adjusted.optionalFieldNames = deduplicatedTrimmedStrings(adjusted.optionalFieldNames);
+    return adjusted;
+}
+
+EbayCategoryFieldRequirements categoryFieldRequirements(const EbayCategoryFieldCatalogEntry& entry)
+{
+    EbayCategoryFieldRequirements requirements{
+        .requiredFieldNames = deduplicatedTrimmedStrings(entry.requiredFieldNames),
+        .recommendedFieldNames = deduplicatedTrimmedStrings(entry.recommendedFieldNames),
+        .optionalFieldNames = deduplicatedTrimmedStrings(entry.optionalFieldNames),
+        .fieldMetadata = entry.fieldMetadata};
+    if (requirements.optionalFieldNames.empty()) {
+        std::set<std::string> listed;
+        for (const auto* list : {&requirements.requiredFieldNames, &requirements.recommendedFieldNames}) {
+            for (const std::string& name : *list) listed.insert(text::lowercased(name));
+        }
+        std::vector<std::string> derived;
+        for (const EbayCategoryAspectMetadata& aspect : entry.fieldMetadata) {
+            const std::string lowered = text::lowercased(text::trimmed(aspect.fieldName));
+            if (!lowered.empty() && !listed.contains(lowered)) derived.push_back(aspect.fieldName);
+        }
+        requirements.optionalFieldNames = deduplicatedTrimmedStrings(derived);
+    }
+    return categoryFieldRequirementsByApplyingConditionPolicy(requirements, entry.itemConditionRequired,
+                                                              entry.conditionMetadata);
+}
+
+void updateCategoryFieldCatalog(
+    EbayCategoryFieldCatalogSnapshot& catalog,
+    const DraftBuilderCategoryFieldRequirementsCoordinator::CategoryFieldCatalogUpdate& update)
+{
+    const std::string categoryID = text::trimmed(update.categoryID);
+    if (categoryID.empty()) return;
+    const std::string treeID = text::trimmed(update.categoryTreeID);
+    if (!treeID.empty()) catalog.categoryTreeID = treeID;
+    const std::string marketplaceID = text::trimmed(update.marketplaceID);
+    catalog.marketplaceID = marketplaceID.empty() ? EbayDraftPublishFieldKey::defaultMarketplaceID() : marketplaceID;
+    catalog.syncedAt = update.date;
+    std::vector<EbayCategoryConditionMetadata> conditions;
+    for (const EbayCategoryConditionMetadata& condition : update.conditionMetadata) {
+        if (text::isBlank(condition.conditionID) && text::isBlank(condition.conditionDescription)) continue;
+        conditions.push_back(condition);
+    }
+    catalog.categoriesByCategoryID[categoryID] = EbayCategoryFieldCatalogEntry{
+        .categoryID = categoryID,
+        .categoryPath = text::trimmed(update.categoryPath),
+        .categoryTreeID = treeID,
+        .syncedAt = update.date,
+        .requiredFieldNames = deduplicatedTrimmedStrings(update.requirements.requiredFieldNames),
+        .recommendedFieldNames = deduplicatedTrimmedStrings(update.requirements.recommendedFieldNames),
+        .optionalFieldNames = deduplicatedTrimmedStrings(update.requirements.optionalFieldNames),
+        .fieldMetadata = update.requirements.fieldMetadata,
+        .itemConditionRequired = update.itemConditionRequired,
+        .conditionMetadata = std::move(conditions)};
+}
+
+} // namespace quendral::DraftCategoryFieldValueRules

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+
+namespace quendral {
+namespace {
+
+namespace Rules = DraftCategoryFieldValueRules;
+
+EbayCategoryAspectMetadata aspect(const std::string& name, const std::string& mode,
+                                  std::vector<std::string> allowed = {}, const std::string& cardinality = "")
+{
+    EbayCategoryAspectMetadata metadata;
+    metadata.fieldName = name;
+    metadata.aspectMode = mode;
+    metadata.allowedValues = std::move(allowed);
+    metadata.itemToAspectCardinality = cardinality;
+    return metadata;
+}
+
+TEST(DraftCategoryFieldValueRulesTest, OrdersFieldNamesRequiredFirstAndDropsRepeatedKeys)
+{
+    EXPECT_EQ(Rules::orderedEbayCategoryFieldNames({" Brand ", "", "LEGO Set Number"}, {"brand", "Theme"},
+                                                   {"Lego set-number", "!!", "Year"}),
+              (std::vector<std::string>{"Brand", "LEGO Set Number", "Theme", "Year"}));
+}
+
+TEST(DraftCategoryFieldValueRulesTest, CatalogValuesTakeTheCategorySpelling)
+{
+    EXPECT_EQ(Rules::mappedEbayCatalogValues(
+                  {{"brand", " LEGO "}, {"Lego Set-Number", "10696"}, {"Pieces", "484"}, {"Empty", " "}},
+                  {"Brand", "LEGO Set Number"}),
+              (Rules::FieldValues{{"Brand", "LEGO"}, {"LEGO Set Number", "10696"}, {"Pieces", "484"}}));
+}
+
+TEST(DraftCategoryFieldValueRulesTest, EditMetadataCleansNamesAndDerivesAllowedConditions)
+{
+    const DraftCategoryEditMetadata metadata = Rules::makeDraftCategoryEditMetadata(
+        {" Brand", "brand", ""}, {"Theme"}, {},
+        {aspect("Brand", "FREE_TEXT"), aspect("Theme", "SELECTION_ONLY", {"City"}), aspect("THEME", "FREE_TEXT")},
+        {{"1000", "New", "", {}}, {"1500", "new", "", {}}, {"3000", " ", "", {}}, {"", "", "", {}}});
+    EXPECT_EQ(metadata.requiredFieldNames, std::vector<std::string>{"Brand"});
+    EXPECT_EQ(metadata.recommendedFieldNames, std::vector<std::string>{"Theme"});
+    ASSERT_EQ(metadata.fieldMetadataByNormalizedName.size(), 2u);
+    EXPECT_EQ(metadata.fieldMetadataByNormalizedName.at("theme").fieldName, "THEME"); // the later aspect wins
+    EXPECT_EQ(metadata.allowedConditionValues, (std::vector<std::string>{"New", "3000"}));
+    EXPECT_EQ(metadata.conditionMetadata.size(), 4u);
+    EXPECT_FALSE(metadata.allowedConditionEnums.empty());
+    for (const std::string& value : metadata.allowedConditionEnums) EXPECT_EQ(value, text::uppercased(value));
+}
+
+TEST(DraftCategoryFieldValueRulesTest, SubmissionValueFollowsTheAspectMode)
+{
+    const EbayCategoryAspectMetadata selection = aspect("Type", "SELECTION_ONLY", {"Complete Set", "Minifigure"});
+    const EbayCategoryAspectMetadata free = aspect("Theme", "FREE_TEXT", {"City"});
+    const EbayCategoryAspectMetadata multi = aspect("Features", "SELECTION_ONLY",
+                                                    {"Boxed", "Sealed", "Instructions Included"}, "MULTI");
+    struct Case {
+        std::string value;
+        const EbayCategoryAspectMetadata* metadata;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"complete set", &selection, "Complete Set"},
+        {"Set [Minifigure]", &selection, "Minifigure"},
+        {"Complete-Set", &selection, "Complete Set"},
+        {"Bulk Lot", &selection, std::nullopt},
+        {"Classic", &free, "Classic"},
+        {"boxed; sealed;Boxed", &multi, "Boxed; Sealed"},
+        {"boxed; loose", &multi, std::nullopt},
+        {"  Anything  ", nullptr, "Anything"},
+        {"   ", nullptr, std::nullopt},
+        {std::string(80, 'x'), nullptr, std::string(65, 'x')},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rules::resolvedDraftAspectSubmissionValue(c.value, c.metadata), c.expected) << c.value;
+    }
+    EXPECT_EQ(Rules::autoFilledDraftAspectValue(aspect("Unit", "SELECTION_ONLY", {" Unit ", ""})), "Unit");
+    EXPECT_EQ(Rules::autoFilledDraftAspectValue(aspect("Unit", "FREE_TEXT", {"Unit"})), std::nullopt);
+}
+
+TEST(DraftCategoryFieldValueRulesTest, InferredValuesFillOnlyBlankUnlockedFields)
+{
+    DraftBuilderFieldValueResolutionCoordinator::InferredFieldValuesApplication application;
+    application.inferredValues = {{"brand", "Mega Bloks"},  {"MPN", "10696"}, {"theme", "classic"},
+                                  {"Type", "Bulk Lot"},     {"Year", "  "},   {"Colour", " Red "},
+                                  {"Unit Type", "nonsense"}};
+    application.currentValues = {{"Brand", "LEGO"}, {"Theme", " "}};
+    application.orderedFieldNames = {"Brand", "MPN", "Theme", "Type"};
+    application.lockedCatalogFieldNames = {"M.P.N."};
+    application.categoryFieldMetadataByNormalizedName = {
+        {"theme", aspect("Theme", "SELECTION_ONLY", {"Classic", "City"})},
+        {"type", aspect("Type", "SELECTION_ONLY", {"Complete Set"})},
+        {"colour", aspect("Color", "FREE_TEXT")},
+        {"unittype", aspect("Unit Type", "SELECTION_ONLY", {"Unit"})}};
+    const auto result = Rules::applyInferredCategoryFieldValues(application);
+    EXPECT_EQ(result.fieldValuesByName, (Rules::FieldValues{{"Brand", "LEGO"},
+                                                            {"Color", "Red"},
+                                                            {"Theme", "Classic"},
+                                                            {"Type", "Complete Set"},
+                                                            {"Unit Type", "Unit"}}));
+    EXPECT_EQ(result.appliedCount, 4);
+}
+
+TEST(DraftCategoryFieldValueRulesTest, AutoGeneratedValuesAreReshapedUnderEbayNames)
+{
+    const DraftCategoryEditMetadata metadata = Rules::makeDraftCategoryEditMetadata(
+        {"Brand", "Type"}, {}, {},
+        {aspect("Brand", "FREE_TEXT"), aspect("Type", "SELECTION_ONLY", {"Complete Set", "Minifigure"}),
+         aspect("Packaging", "SELECTION_ONLY", {"Box"})},
+        {});
+    const Rules::FieldValues values = {
+        {"brand", " LEGO "}, {"type", "bulk"}, {"Type", "complete set"}, {"Custom Note", " boxed "}, {"Empty", ""}};
+    EXPECT_EQ(Rules::normalizedAutoGeneratedDraftAspectValues(values, {"Brand", "Type", "Packaging"}, metadata),
+              (Rules::FieldValues{
+                  {"Brand", "LEGO"}, {"Custom Note", "boxed"}, {"Packaging", "Box"}, {"Type", "Complete Set"}}));
+}
+
+TEST(DraftCategoryFieldValueRulesTest, FieldValuesJSONKeepsThePreferredOrderFirst)
+{
+    EXPECT_EQ(Rules::ebayFieldValuesJSONString({{"Brand", "LEGO"}, {"Age", "4+"}, {"Zeta", "\"z\""}},
+                                               {"Zeta", "Missing", "Brand"}),
+              R"({"Zeta":"\"z\"","Brand":"LEGO","Age":"4+"})");
+    EXPECT_EQ(Rules::ebayFieldValuesJSONString({}, {"Brand"}), "{}");
+}
+
+TEST(DraftCategoryFieldValueRulesTest, ConditionGuessMatchesTheCategoryConditions)
+{
+    const std::vector<EbayCategoryConditionMetadata> conditions = {{"1000", "New", "", {}}, {"3000", "Used", "", {}}};
+    EXPECT_EQ(Rules::resolvedConditionFieldGuess("new", "", conditions), "New");
+    EXPECT_EQ(Rules::resolvedConditionFieldGuess("3000", "", conditions), "Used");
+    EXPECT_EQ(Rules::resolvedConditionFieldGuess("Broken beyond words", "used", conditions), "Used");
+    EXPECT_EQ(Rules::resolvedConditionFieldGuess("  ", " ", conditions), "");
+    EXPECT_EQ(Rules::resolvedConditionFieldGuess(" Like new ", "", {}), "Like new");
+}
+
+TEST(DraftCategoryFieldValueRulesTest, IdentifierMappingShapesTheValueForItsField)
+{
+    EXPECT_EQ(Rules::singleIdentifierTargetFieldName({"Brand", "UPC"}, {"Brand", "UPC", "EAN"}), "UPC");
+    EXPECT_EQ(Rules::singleIdentifierTargetFieldName({"Brand"}, {"UPC", "EAN"}), std::nullopt);
+    EXPECT_EQ(Rules::singleIdentifierTargetFieldName({}, {"Brand", "ISBN-13"}), "ISBN-13");
+    using Mapping = DraftBuilderFieldValueResolutionCoordinator::IdentifierValueMapping;
+    EXPECT_EQ(Rules::resolvedIdentifierValueForFieldMapping(Mapping{"0-306-40615-2", "ISBN", "", "ISBN"}),
+              "0306406152");
+    EXPECT_EQ(Rules::resolvedIdentifierValueForFieldMapping(Mapping{"invalid", "", "673419 26750 9", "UPC"}),
+              "673419267509");
+    EXPECT_EQ(Rules::resolvedIdentifierValueForFieldMapping(Mapping{"12345", "", "", "EAN"}), "");
+    EXPECT_EQ(Rules::syntheticIdentifierFallbackFieldName(" ", "673419267509"), "UPC");
+    EXPECT_EQ(Rules::syntheticIdentifierFallbackFieldName("5702016618280", ""), "GTIN");
+}
+
+} // namespace
+} // namespace quendral
+
+namespace quendral {
+namespace {
+
+TEST(DraftCategoryFieldValueRulesTest, ConditionPolicyMovesConditionIntoTheRightList)
+{
+    const EbayCategoryFieldRequirements requirements{.requiredFieldNames = {"Brand", "condition"},
+                                                     .recommendedFieldNames = {" Theme ", "theme"},
+                                                     .optionalFieldNames = {"CONDITION", "Year"}};
+    EXPECT_EQ(DraftCategoryFieldValueRules::categoryFieldRequirementsByApplyingConditionPolicy(requirements,
+                                                                                               std::nullopt, {}),
+              requirements);
+    const auto required = DraftCategoryFieldValueRules::categoryFieldRequirementsByApplyingConditionPolicy(requirements,
+                                                                                                           true, {});
+    EXPECT_EQ(required.requiredFieldNames, (std::vector<std::string>{"Brand", "Condition"}));
+    EXPECT_EQ(required.recommendedFieldNames, std::vector<std::string>{"Theme"});
+    EXPECT_EQ(required.optionalFieldNames, std::vector<std::string>{"Year"});
+    const auto recommended = DraftCategoryFieldValueRules::categoryFieldRequirementsByApplyingConditionPolicy(
+        requirements, false, {{"1000", "New", "", {}}});
+    EXPECT_EQ(recommended.requiredFieldNames, std::vector<std::string>{"Brand"});
+    EXPECT_EQ(recommended.recommendedFieldNames, (std::vector<std::string>{"Theme", "Condition"}));
+    const auto neither = DraftCategoryFieldValueRules::categoryFieldRequirementsByApplyingConditionPolicy(requirements,
+                                                                                                          false, {});
+    EXPECT_EQ(neither.recommendedFieldNames, std::vector<std::string>{"Theme"});
+}
+
+TEST(DraftCategoryFieldValueRulesTest, ConditionDescriptionEndsWithThePicturesSentenceOnce)
+{
+    using DraftCategoryFieldValueRules::normalizedConditionDescriptionFieldValue;
+    EXPECT_EQ(normalizedConditionDescriptionFieldValue("  Box   opened once.  see PICTURES for exact condition. ",
+                                                       "Used", "", ""),
+              "Box opened once. See pictures for exact condition.");
+    EXPECT_EQ(normalizedConditionDescriptionFieldValue("First  part\n\n\nSecond part!", "", "", ""),
+              "First part\n\nSecond part.\n\nSee pictures for exact condition.");
+    EXPECT_EQ(normalizedConditionDescriptionFieldValue(" -- ", " Used ", "New", ""),
+              "Condition is Used. See pictures for exact condition.");
+    EXPECT_EQ(normalizedConditionDescriptionFieldValue("", "", " New ", ""),
+              "Condition is New. See pictures for exact condition.");
+    EXPECT_EQ(normalizedConditionDescriptionFieldValue("", "", "", ""),
+              "Condition visible in photos. See pictures for exact condition.");
+    std::string longText;
+    while (longText.size() < 5000) longText += "Brick ";
+    const std::string cut = normalizedConditionDescriptionFieldValue(longText, "", "", "");
+    EXPECT_LE(cut.size(), 4000u);
+    EXPECT_TRUE(text::endsWith(cut, "Brick. See pictures for exact condition.")) << cut.substr(cut.size() - 60);
+}
+
+TEST(DraftCategoryFieldValueRulesTest, StoredEntryGivesItsRequirementsWithConditionDescriptors)
+{
+    EbayCategoryConditionMetadata graded{"2750", "Graded", "", {}};
+    graded.conditionDescriptors = {{.descriptorID = "27501", .descriptorName = " Professional Grader "},
+                                   {.descriptorID = "27502", .descriptorName = "grade"},
+                                   {.descriptorID = "27503", .descriptorName = "Brand"}};
+    EbayCategoryConditionMetadata ungraded{"4000", "Ungraded", "", {}};
+    ungraded.conditionDescriptors = {{.descriptorID = "40001", .descriptorName = "professional grader"}};
+    EbayCategoryFieldCatalogEntry entry;
+    entry.requiredFieldNames = {"Brand", " brand "};
+    entry.recommendedFieldNames = {"Player/Athlete"};
+    entry.fieldMetadata = {aspect("Brand", "FREE_TEXT"), aspect("player/athlete", "FREE_TEXT"),
+                           aspect("Year Manufactured", "FREE_TEXT"), aspect(" ", "FREE_TEXT")};
+    entry.itemConditionRequired = true;
+    entry.conditionMetadata = {graded, ungraded};
+    const EbayCategoryFieldRequirements requirements = DraftCategoryFieldValueRules::categoryFieldRequirements(entry);
+    EXPECT_EQ(requirements.requiredFieldNames, (std::vector<std::string>{"Brand", "Condition"}));
+    EXPECT_EQ(requirements.recommendedFieldNames, std::vector<std::string>{"Player/Athlete"});
+    EXPECT_EQ(requirements.optionalFieldNames,
+              (std::vector<std::string>{"Year Manufactured", "Professional Grader", "grade"}));
+    EXPECT_EQ(requirements.fieldMetadata, entry.fieldMetadata);
+
+    entry.optionalFieldNames = {"Features"};
+    entry.itemConditionRequired.reset();
+    entry.conditionMetadata.clear();
+    EXPECT_EQ(DraftCategoryFieldValueRules::categoryFieldRequirements(entry).optionalFieldNames,
+              std::vector<std::string>{"Features"});
+}
+
+TEST(DraftCategoryFieldValueRulesTest, CatalogUpdateWritesTheTrimmedEntry)
+{
+    EbayCategoryFieldCatalogSnapshot catalog;
+    catalog.categoryTreeID = "0";
+    DraftCategoryFieldValueRules::updateCategoryFieldCatalog(catalog, {.categoryID = "  "});
+    EXPECT_TRUE(catalog.categoriesByCategoryID.empty());
+    EXPECT_TRUE(catalog.marketplaceID.empty());
+    DraftCategoryFieldValueRules::updateCategoryFieldCatalog(
+        catalog, {.categoryID = " 19006 ",
+                  .categoryPath = " Toys ",
+                  .categoryTreeID = " ",
+                  .marketplaceID = " EBAY_GB ",
+                  .requirements = {.requiredFieldNames = {" Brand", "brand"}},
+                  .itemConditionRequired = true,
+                  .conditionMetadata = {{" ", "", "", {}}, {"1000", "New", "", {}}}});
+    EXPECT_EQ(catalog.categoryTreeID, "0");
+    EXPECT_EQ(catalog.marketplaceID, "EBAY_GB");
+    const EbayCategoryFieldCatalogEntry& entry = catalog.categoriesByCategoryID.at("19006");
+    EXPECT_EQ(entry.categoryPath, "Toys");
+    EXPECT_EQ(entry.requiredFieldNames, std::vector<std::string>{"Brand"});
+    EXPECT_EQ(entry.itemConditionRequired, true);
+    ASSERT_EQ(entry.conditionMetadata.size(), 1u);
+    EXPECT_EQ(entry.conditionMetadata[0].conditionID, "1000");
+}
+
+} // namespace
+} // namespace quendral
