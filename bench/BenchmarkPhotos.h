@@ -15,8 +15,7 @@ namespace quendral::bench {
 
 /// A camera-like JPEG (gradients and noise, so that neither decoding nor
 /// encoding gets off lightly), written to the temporary folder under `name`.
-inline Url writePhoto(const std::string& name, int width, int height, double quality, unsigned seed,
-                               int grain = 24)
+inline Url writePhoto(const std::string& name, int width, int height, double quality, unsigned seed, int grain = 24)
 {
     RgbaImage image;
     image.width = width;

@@ -105,16 +105,10 @@ void runCategoryRefreshBenchmark(benchmark::State& state, bool saves)
     }
     std::filesystem::remove_all(folder);
 }
-void BM_CategoryRefreshSavesLargeCatalog(benchmark::State& state)
-{
-    runCategoryRefreshBenchmark(state, true);
-}
+void BM_CategoryRefreshSavesLargeCatalog(benchmark::State& state) { runCategoryRefreshBenchmark(state, true); }
 BENCHMARK(BM_CategoryRefreshSavesLargeCatalog)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-void BM_CategoryRefreshWithoutSave(benchmark::State& state)
-{
-    runCategoryRefreshBenchmark(state, false);
-}
+void BM_CategoryRefreshWithoutSave(benchmark::State& state) { runCategoryRefreshBenchmark(state, false); }
 BENCHMARK(BM_CategoryRefreshWithoutSave)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace

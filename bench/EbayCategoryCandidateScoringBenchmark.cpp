@@ -25,26 +25,111 @@ using namespace quendral;
 // eBay's category tree.
 std::vector<EbayCategoryOption> benchmarkCategories(std::size_t count)
 {
-    const std::vector<std::string> tops = {
-        "Antiques", "Art", "Baby", "Books & Magazines", "Business & Industrial", "Cameras & Photo",
-        "Cell Phones & Accessories", "Clothing, Shoes & Accessories", "Coins & Paper Money", "Collectibles",
-        "Computers/Tablets & Networking", "Consumer Electronics", "Crafts", "Dolls & Bears", "Movies & TV",
-        "eBay Motors", "Entertainment Memorabilia", "Gift Cards & Coupons", "Health & Beauty", "Home & Garden",
-        "Jewelry & Watches", "Music", "Musical Instruments & Gear", "Pet Supplies", "Pottery & Glass",
-        "Sporting Goods", "Sports Mem, Cards & Fan Shop", "Stamps", "Toys & Hobbies", "Video Games & Consoles"};
-    const std::vector<std::string> middles = {
-        "Trading Cards", "Sports Trading Cards", "Board & Traditional Games", "Costumes, Reenactment, Theater",
-        "Video Games", "Vintage", "Men", "Women", "Kids", "Parts & Accessories", "Tools", "Kitchen, Dining & Bar",
-        "Action Figures", "Diecast & Toy Vehicles", "Fan Apparel & Souvenirs", "Holiday & Seasonal", "Lots",
-        "Fiction & Literature", "Textbooks", "Magazines", "Wristwatches", "Fine Jewelry", "Cameras", "Audio",
-        "Laptops & Netbooks", "Smartphones", "Outdoor Sports", "Team Sports", "Fitness", "Cycling"};
-    const std::vector<std::string> leaves = {
-        "Trading Card Singles", "Trading Card Sets", "Trading Card Boxes", "Masks", "Board Games", "Sneakers",
-        "Boots", "Dresses", "Jackets & Coats", "T-Shirts", "Other", "Tarot Cards & Decks", "Lingerie",
-        "Individual Cards", "Sealed Booster Packs", "Graded", "Ungraded", "Comics", "Manga", "Hardcover",
-        "Paperback", "Cartridges", "Discs", "Consoles", "Controllers", "Cases & Covers", "Chargers", "Lenses",
-        "Headphones", "Speakers", "Rings", "Necklaces", "Brakes", "Filters", "Gaskets", "Figurines", "Plush",
-        "Puzzles", "Model Kits", "Balls", "Gloves", "Helmets", "Bats", "Jerseys", "Autographs"};
+    const std::vector<std::string> tops = {"Antiques",
+                                           "Art",
+                                           "Baby",
+                                           "Books & Magazines",
+                                           "Business & Industrial",
+                                           "Cameras & Photo",
+                                           "Cell Phones & Accessories",
+                                           "Clothing, Shoes & Accessories",
+                                           "Coins & Paper Money",
+                                           "Collectibles",
+                                           "Computers/Tablets & Networking",
+                                           "Consumer Electronics",
+                                           "Crafts",
+                                           "Dolls & Bears",
+                                           "Movies & TV",
+                                           "eBay Motors",
+                                           "Entertainment Memorabilia",
+                                           "Gift Cards & Coupons",
+                                           "Health & Beauty",
+                                           "Home & Garden",
+                                           "Jewelry & Watches",
+                                           "Music",
+                                           "Musical Instruments & Gear",
+                                           "Pet Supplies",
+                                           "Pottery & Glass",
+                                           "Sporting Goods",
+                                           "Sports Mem, Cards & Fan Shop",
+                                           "Stamps",
+                                           "Toys & Hobbies",
+                                           "Video Games & Consoles"};
+    const std::vector<std::string> middles = {"Trading Cards",
+                                              "Sports Trading Cards",
+                                              "Board & Traditional Games",
+                                              "Costumes, Reenactment, Theater",
+                                              "Video Games",
+                                              "Vintage",
+                                              "Men",
+                                              "Women",
+                                              "Kids",
+                                              "Parts & Accessories",
+                                              "Tools",
+                                              "Kitchen, Dining & Bar",
+                                              "Action Figures",
+                                              "Diecast & Toy Vehicles",
+                                              "Fan Apparel & Souvenirs",
+                                              "Holiday & Seasonal",
+                                              "Lots",
+                                              "Fiction & Literature",
+                                              "Textbooks",
+                                              "Magazines",
+                                              "Wristwatches",
+                                              "Fine Jewelry",
+                                              "Cameras",
+                                              "Audio",
+                                              "Laptops & Netbooks",
+                                              "Smartphones",
+                                              "Outdoor Sports",
+                                              "Team Sports",
+                                              "Fitness",
+                                              "Cycling"};
+    const std::vector<std::string> leaves = {"Trading Card Singles",
+                                             "Trading Card Sets",
+                                             "Trading Card Boxes",
+                                             "Masks",
+                                             "Board Games",
+                                             "Sneakers",
+                                             "Boots",
+                                             "Dresses",
+                                             "Jackets & Coats",
+                                             "T-Shirts",
+                                             "Other",
+                                             "Tarot Cards & Decks",
+                                             "Lingerie",
+                                             "Individual Cards",
+                                             "Sealed Booster Packs",
+                                             "Graded",
+                                             "Ungraded",
+                                             "Comics",
+                                             "Manga",
+                                             "Hardcover",
+                                             "Paperback",
+                                             "Cartridges",
+                                             "Discs",
+                                             "Consoles",
+                                             "Controllers",
+                                             "Cases & Covers",
+                                             "Chargers",
+                                             "Lenses",
+                                             "Headphones",
+                                             "Speakers",
+                                             "Rings",
+                                             "Necklaces",
+                                             "Brakes",
+                                             "Filters",
+                                             "Gaskets",
+                                             "Figurines",
+                                             "Plush",
+                                             "Puzzles",
+                                             "Model Kits",
+                                             "Balls",
+                                             "Gloves",
+                                             "Helmets",
+                                             "Bats",
+                                             "Jerseys",
+                                             "Autographs"};
     std::uint64_t state = 0x9E3779B97F4A7C15ULL;
     const auto next = [&](std::size_t bound) {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -73,8 +158,10 @@ const std::vector<EbayCategoryOption>& twentyThousandCategories()
 struct BenchmarkRow {
     ItemRunSuggestions suggestions;
     EbayBrowseMarketSnapshot snapshot = EbayBrowseMarketSnapshot::empty("2019 panini prizm zion williamson rookie");
-    std::map<std::string, std::string> known = {{"Sport", "Basketball"}, {"Player/Athlete", "Zion Williamson"},
-                                                {"Manufacturer", "Panini"}, {"Season", "2019-20"}};
+    std::map<std::string, std::string> known = {{"Sport", "Basketball"},
+                                                {"Player/Athlete", "Zion Williamson"},
+                                                {"Manufacturer", "Panini"},
+                                                {"Season", "2019-20"}};
 
     BenchmarkRow()
     {
@@ -88,13 +175,14 @@ struct BenchmarkRow {
 
     EbayCategoryCandidateCoordinator::CandidateScoringRequest request() const
     {
-        return {.suggestions = suggestions,
-                .marketSnapshot = snapshot,
-                .preferredCategoryPaths = {"Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles"},
-                .minimumCandidateCount = 20,
-                .maximumCandidateCount = 36,
-                .knownFieldValuesByFieldName = known,
-                .additionalContextInstructions = "Graded cards go to graded categories."};
+        return {
+            .suggestions = suggestions,
+            .marketSnapshot = snapshot,
+            .preferredCategoryPaths = {"Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles"},
+            .minimumCandidateCount = 20,
+            .maximumCandidateCount = 36,
+            .knownFieldValuesByFieldName = known,
+            .additionalContextInstructions = "Graded cards go to graded categories."};
     }
 };
 
@@ -131,7 +219,8 @@ void BM_CategorySelectionPromptPreparation(benchmark::State& state)
     EbayCategoryCandidateIndex::shared(categories);
     const BenchmarkRow row;
     EbayCategoryRecommendationContext context;
-    context.taxonomyCategories = {{"261328", "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles"}};
+    context.taxonomyCategories = {
+        {"261328", "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles"}};
     for (auto _ : state) {
         benchmark::DoNotOptimize(EbayCategorySelectionPromptCoordinator::prepareSelectionPrompt(
             categories, {.suggestions = row.suggestions,

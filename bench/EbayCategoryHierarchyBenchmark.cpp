@@ -94,8 +94,8 @@ void BM_CategoryHierarchyDecodeAndFlatten(benchmark::State& state)
     const auto& body = hierarchyBenchTree();
     std::size_t leaves = 0;
     for (auto _ : state) {
-        const auto tree =
-            EbayRequestRuntimeCoordinator::decodeResponse<EbayTaxonomyCategoryTreeResponse>(body, "eBay category tree");
+        const auto tree = EbayRequestRuntimeCoordinator::decodeResponse<EbayTaxonomyCategoryTreeResponse>(
+            body, "eBay category tree");
         leaves = EbayCategoryHierarchyCoordinator::leafCategories(tree).size();
         benchmark::DoNotOptimize(leaves);
     }

@@ -38,9 +38,9 @@ std::vector<EbaySellerActiveListing> listings(int count, const char* priceSuffix
 
 EbaySellerListingsSnapshot previous(int count)
 {
-    return EbaySellerListingsMerger::merge(std::nullopt, EbayEnvironment::production, date::fromUnixSeconds(1'770'000'000),
-                                           listings(count, ".00"), EbayActiveListingsRefreshMode::full, std::nullopt,
-                                           "");
+    return EbaySellerListingsMerger::merge(std::nullopt, EbayEnvironment::production,
+                                           date::fromUnixSeconds(1'770'000'000), listings(count, ".00"),
+                                           EbayActiveListingsRefreshMode::full, std::nullopt, "");
 }
 
 void BM_FullRefreshMerge(benchmark::State& state)
@@ -49,10 +49,9 @@ void BM_FullRefreshMerge(benchmark::State& state)
     const auto before = previous(count);
     const auto incoming = listings(count, ".50");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(EbaySellerListingsMerger::merge(before, EbayEnvironment::production,
-                                                                 date::fromUnixSeconds(1'770'100'000), incoming,
-                                                                 EbayActiveListingsRefreshMode::full, std::nullopt,
-                                                                 "Full refresh."));
+        benchmark::DoNotOptimize(EbaySellerListingsMerger::merge(
+            before, EbayEnvironment::production, date::fromUnixSeconds(1'770'100'000), incoming,
+            EbayActiveListingsRefreshMode::full, std::nullopt, "Full refresh."));
     }
 }
 BENCHMARK(BM_FullRefreshMerge)->Arg(5000)->Unit(benchmark::kMillisecond);
@@ -63,10 +62,9 @@ void BM_DeltaRefreshMerge(benchmark::State& state)
     const auto before = previous(count);
     auto incoming = listings(20, ".75");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(EbaySellerListingsMerger::merge(before, EbayEnvironment::production,
-                                                                 date::fromUnixSeconds(1'770'100'000), incoming,
-                                                                 EbayActiveListingsRefreshMode::delta, std::nullopt,
-                                                                 "Delta refresh."));
+        benchmark::DoNotOptimize(EbaySellerListingsMerger::merge(
+            before, EbayEnvironment::production, date::fromUnixSeconds(1'770'100'000), incoming,
+            EbayActiveListingsRefreshMode::delta, std::nullopt, "Delta refresh."));
     }
 }
 BENCHMARK(BM_DeltaRefreshMerge)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -16,7 +16,8 @@ namespace images = quendral::images;
 
 /// A 4032 × 3024 camera-sized JPEG with gradients and noise, so that neither
 /// decoding nor encoding gets off lightly.
-const Bytes& cameraPhoto() {
+const Bytes& cameraPhoto()
+{
     static const Bytes photo = [] {
         RgbaImage image;
         image.width = 4032;
@@ -42,7 +43,8 @@ const Bytes& cameraPhoto() {
     return photo;
 }
 
-void BM_PreparePhotoForUpload(benchmark::State& state) {
+void BM_PreparePhotoForUpload(benchmark::State& state)
+{
     const Bytes& photo = cameraPhoto();
     size_t outputSize = 0;
     for (auto _ : state) {

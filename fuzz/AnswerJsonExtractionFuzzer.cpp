@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "QuendralFoundation/Json.h"
-#include "QuendralWorkflowCore/LLMPrompts/ListingStructuredOutputCoordinator.h"
 #include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"
+#include "QuendralWorkflowCore/LLMPrompts/ListingStructuredOutputCoordinator.h"
 
 namespace {
 

@@ -21,8 +21,7 @@ void* counted(void* pointer)
     const std::size_t now = inUse.fetch_add(malloc_usable_size(pointer), std::memory_order_relaxed) +
                             malloc_usable_size(pointer);
     std::size_t seen = peak.load(std::memory_order_relaxed);
-    while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
-    }
+    while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {}
     return pointer;
 }
 
@@ -43,7 +42,8 @@ void* allocate(std::size_t size)
 void* allocateAligned(std::size_t size, std::align_val_t alignment)
 {
     void* pointer = nullptr;
-    if (posix_memalign(&pointer, static_cast<std::size_t>(alignment), size == 0 ? 1 : size) != 0) throw std::bad_alloc();
+    if (posix_memalign(&pointer, static_cast<std::size_t>(alignment), size == 0 ? 1 : size) != 0)
+        throw std::bad_alloc();
     return counted(pointer);
 }
 
@@ -61,7 +61,10 @@ std::size_t peakBytes() { return peak.load(std::memory_order_relaxed); }
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return counted(std::malloc(size == 0 ? 1 : size)); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return counted(std::malloc(size == 0 ? 1 : size));
+}
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
     return counted(std::malloc(size == 0 ? 1 : size));

@@ -36,7 +36,8 @@ const std::vector<Url>& twelvePhotos()
     static const std::vector<Url> photos = [] {
         std::vector<Url> urls;
         for (unsigned i = 0; i < 12; ++i) {
-            urls.push_back(writePhoto("quendral-bench-request-" + std::to_string(i) + ".jpg", 2048, 1536, 0.88, 100 + i, 44));
+            urls.push_back(
+                writePhoto("quendral-bench-request-" + std::to_string(i) + ".jpg", 2048, 1536, 0.88, 100 + i, 44));
         }
         return urls;
     }();
@@ -81,7 +82,8 @@ void measureAssembly(benchmark::State& state, Assemble assemble)
 void BM_AssembleTwelvePhotoChatCompletionRequest(benchmark::State& state)
 {
     measureAssembly(state, [](const std::vector<Url>& photos) {
-        std::vector<OpenAIChatCompletionContentPart> content = {OpenAIChatCompletionContentPart::textPart(promptText())};
+        std::vector<OpenAIChatCompletionContentPart> content = {
+            OpenAIChatCompletionContentPart::textPart(promptText())};
         for (auto& part : OpenAIExecutionCoordinator::imageContentParts(photos, VisionRequestIntent::identifyItem)) {
             content.push_back(std::move(part));
         }
@@ -128,8 +130,8 @@ void BM_AnthropicPrepareEightTwelveMegapixelPhotos(benchmark::State& state)
     static const std::vector<Url> photos = [] {
         std::vector<Url> urls;
         for (unsigned i = 0; i < 8; ++i) {
-            urls.push_back(writePhoto("quendral-bench-anthropic-12mp-" + std::to_string(i) + ".jpg", 4032, 3024, 0.92,
-                                      200 + i));
+            urls.push_back(
+                writePhoto("quendral-bench-anthropic-12mp-" + std::to_string(i) + ".jpg", 4032, 3024, 0.92, 200 + i));
         }
         return urls;
     }();

@@ -78,10 +78,7 @@ void from_json(const nlohmann::json& json, AppReleaseManifest& value)
     }
 }
 
-AppReleaseManifest decodeAppReleaseManifest(std::string_view text)
-{
-    return parseJson(text).get<AppReleaseManifest>();
-}
+AppReleaseManifest decodeAppReleaseManifest(std::string_view text) { return parseJson(text).get<AppReleaseManifest>(); }
 
 namespace {
 
@@ -167,14 +164,15 @@ ReleaseUpdateAssessment assess(const AppReleaseManifest& manifest, AppReleasePla
 {
     using namespace release_update_assessment;
 
-    if (manifest.schemaVersion != 1) throw ReleaseUpdateEvaluationError::unsupportedSchemaVersion(manifest.schemaVersion);
+    if (manifest.schemaVersion != 1)
+        throw ReleaseUpdateEvaluationError::unsupportedSchemaVersion(manifest.schemaVersion);
     auto release = manifest.release(platform);
     if (!release) throw ReleaseUpdateEvaluationError::missingPlatform(platform);
     if (!release->available) return PlatformUnavailable{release->statusMessage};
     if (!hasValidMetadata(*release)) throw ReleaseUpdateEvaluationError::invalidReleaseMetadata(platform);
     if (installedRelease.build >= *release->build) return UpToDate{*release};
-    const bool requiresUpgrade =
-        release->minimumSupportedBuild && installedRelease.build < *release->minimumSupportedBuild;
+    const bool requiresUpgrade = release->minimumSupportedBuild &&
+                                 installedRelease.build < *release->minimumSupportedBuild;
     return UpdateAvailable{*release, requiresUpgrade};
 }
 

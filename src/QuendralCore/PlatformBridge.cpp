@@ -41,15 +41,9 @@ std::shared_ptr<ClipboardWriting> currentWriter()
 
 } // namespace
 
-bool ConfiguredExternalNavigationHandler::open(const Url& url)
-{
-    return PlatformWorkspace::open(url);
-}
+bool ConfiguredExternalNavigationHandler::open(const Url& url) { return PlatformWorkspace::open(url); }
 
-void ConfiguredExternalNavigationHandler::reveal(const std::vector<Url>& urls)
-{
-    PlatformWorkspace::reveal(urls);
-}
+void ConfiguredExternalNavigationHandler::reveal(const std::vector<Url>& urls) { PlatformWorkspace::reveal(urls); }
 
 namespace PlatformWorkspace {
 
@@ -60,20 +54,11 @@ void configure(std::shared_ptr<ExternalNavigationHandling> navigator)
     installedNavigator() = std::move(navigator);
 }
 
-bool open(const Url& url)
-{
-    return currentNavigator()->open(url);
-}
+bool open(const Url& url) { return currentNavigator()->open(url); }
 
-void reveal(const std::vector<Url>& urls)
-{
-    currentNavigator()->reveal(urls);
-}
+void reveal(const std::vector<Url>& urls) { currentNavigator()->reveal(urls); }
 
-void reveal(const Url& url)
-{
-    reveal(std::vector<Url>{url});
-}
+void reveal(const Url& url) { reveal(std::vector<Url>{url}); }
 
 } // namespace PlatformWorkspace
 
@@ -86,10 +71,7 @@ void configure(std::shared_ptr<ClipboardWriting> writer)
     installedWriter() = std::move(writer);
 }
 
-void write(const std::string& text)
-{
-    currentWriter()->write(text);
-}
+void write(const std::string& text) { currentWriter()->write(text); }
 
 } // namespace PlatformClipboard
 

@@ -18,10 +18,7 @@ bool isValidUtf8(std::string_view text)
 
 } // namespace
 
-std::string quendralMornexSecureEncode(const nlohmann::json& value)
-{
-    return prettySorted(value);
-}
+std::string quendralMornexSecureEncode(const nlohmann::json& value) { return prettySorted(value); }
 
 nlohmann::json quendralMornexSecureDecode(const std::vector<std::uint8_t>& data)
 {
@@ -154,14 +151,8 @@ std::optional<SecureValueStore::Data> VolatileSecureValueStore::data(const std::
     return it->second;
 }
 
-void VolatileSecureValueStore::set(const Data& value, const std::string& key)
-{
-    valuesByKey_[key] = value;
-}
+void VolatileSecureValueStore::set(const Data& value, const std::string& key) { valuesByKey_[key] = value; }
 
-void VolatileSecureValueStore::removeValue(const std::string& key)
-{
-    valuesByKey_.erase(key);
-}
+void VolatileSecureValueStore::removeValue(const std::string& key) { valuesByKey_.erase(key); }
 
 } // namespace quendral

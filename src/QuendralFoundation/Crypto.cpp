@@ -85,10 +85,7 @@ int valueOf(char c, const char* alphabet)
     return -1;
 }
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 // Reads Base64 in `alphabet`; padding is optional unless `requirePadding`.
 std::optional<Bytes> decode(std::string_view text, const char* alphabet, bool requirePadding)
@@ -128,15 +125,9 @@ std::optional<Bytes> decode(std::string_view text, const char* alphabet, bool re
 
 } // namespace
 
-std::array<std::uint8_t, 32> sha256(std::string_view data)
-{
-    return digest(data.data(), data.size());
-}
+std::array<std::uint8_t, 32> sha256(std::string_view data) { return digest(data.data(), data.size()); }
 
-std::array<std::uint8_t, 32> sha256(const Bytes& data)
-{
-    return digest(data.data(), data.size());
-}
+std::array<std::uint8_t, 32> sha256(const Bytes& data) { return digest(data.data(), data.size()); }
 
 std::string sha256Hex(std::string_view data)
 {
@@ -167,15 +158,9 @@ std::string base64Encode(std::string_view data)
     return encode(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), standardAlphabet, true);
 }
 
-std::string base64Encode(const Bytes& data)
-{
-    return encode(data.data(), data.size(), standardAlphabet, true);
-}
+std::string base64Encode(const Bytes& data) { return encode(data.data(), data.size(), standardAlphabet, true); }
 
-std::size_t base64EncodedLength(std::size_t size)
-{
-    return encodedLength(size, true);
-}
+std::size_t base64EncodedLength(std::size_t size) { return encodedLength(size, true); }
 
 void base64EncodeInto(char* out, const std::uint8_t* data, std::size_t size)
 {
@@ -189,25 +174,16 @@ void appendBase64(std::string& out, const std::uint8_t* data, std::size_t size)
     encodeInto(out.data() + start, data, size, standardAlphabet, true);
 }
 
-std::optional<Bytes> base64Decode(std::string_view text)
-{
-    return decode(text, standardAlphabet, true);
-}
+std::optional<Bytes> base64Decode(std::string_view text) { return decode(text, standardAlphabet, true); }
 
-std::string base64UrlEncode(const Bytes& data)
-{
-    return encode(data.data(), data.size(), urlAlphabet, false);
-}
+std::string base64UrlEncode(const Bytes& data) { return encode(data.data(), data.size(), urlAlphabet, false); }
 
 std::string base64UrlEncode(const std::uint8_t* data, std::size_t size)
 {
     return encode(data, size, urlAlphabet, false);
 }
 
-std::optional<Bytes> base64UrlDecode(std::string_view text)
-{
-    return decode(text, urlAlphabet, false);
-}
+std::optional<Bytes> base64UrlDecode(std::string_view text) { return decode(text, urlAlphabet, false); }
 
 Bytes secureRandomBytes(std::size_t count)
 {
@@ -216,7 +192,8 @@ Bytes secureRandomBytes(std::size_t count)
     while (done < count) {
         const int chunk = static_cast<int>(std::min<std::size_t>(count - done, std::numeric_limits<int>::max()));
         if (RAND_bytes(out.data() + done, chunk) != 1) {
-            throw std::runtime_error("secure random bytes unavailable (OpenSSL error " + std::to_string(ERR_get_error()) + ")");
+            throw std::runtime_error("secure random bytes unavailable (OpenSSL error " +
+                                     std::to_string(ERR_get_error()) + ")");
         }
         done += static_cast<std::size_t>(chunk);
     }

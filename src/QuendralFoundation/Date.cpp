@@ -43,7 +43,8 @@ std::optional<Date> dateFromSecondsSince(double seconds, long long offsetSeconds
     if (negative) text.remove_prefix(1);
     const std::size_t point = text.find('.');
     const std::string_view wholeDigits = text.substr(0, point);
-    const std::string_view fractionDigits = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const std::string_view fractionDigits = point == std::string_view::npos ? std::string_view()
+                                                                            : text.substr(point + 1);
     long long magnitude = 0;
     for (char digit : wholeDigits) magnitude = magnitude * 10 + (digit - '0');
     for (std::size_t i = 0; i < 6; ++i) {
@@ -62,8 +63,8 @@ double secondsSince(Date date, long long offsetSeconds)
     const long long count = date.time_since_epoch().count();
     long long shifted = 0;
     constexpr long long exactInDouble = 1LL << 53;
-    if (!__builtin_sub_overflow(count, offsetSeconds * microsecondsPerSecond, &shifted) && shifted < exactInDouble
-        && shifted > -exactInDouble) {
+    if (!__builtin_sub_overflow(count, offsetSeconds * microsecondsPerSecond, &shifted) && shifted < exactInDouble &&
+        shifted > -exactInDouble) {
         return static_cast<double>(shifted) / static_cast<double>(microsecondsPerSecond);
     }
     long long wholeSeconds = count / microsecondsPerSecond;
@@ -72,8 +73,8 @@ double secondsSince(Date date, long long offsetSeconds)
         rest += microsecondsPerSecond;
         --wholeSeconds;
     }
-    return static_cast<double>(wholeSeconds - offsetSeconds)
-           + static_cast<double>(rest) / static_cast<double>(microsecondsPerSecond);
+    return static_cast<double>(wholeSeconds - offsetSeconds) +
+           static_cast<double>(rest) / static_cast<double>(microsecondsPerSecond);
 }
 
 // ICU keeps time as milliseconds in a double; Date keeps microseconds.
@@ -91,14 +92,11 @@ std::optional<Date> fromUDate(UDate ms)
     constexpr double holdable = 9.0e15; // milliseconds
     if (!std::isfinite(ms) || ms > holdable || ms < -holdable) return std::nullopt;
     const double whole = std::floor(ms);
-    return Date{std::chrono::milliseconds(static_cast<long long>(whole))}
-           + microseconds(std::llround((ms - whole) * 1000.0));
+    return Date{std::chrono::milliseconds(static_cast<long long>(whole))} +
+           microseconds(std::llround((ms - whole) * 1000.0));
 }
 
-Date floorToMilliseconds(Date date)
-{
-    return std::chrono::floor<std::chrono::milliseconds>(date);
-}
+Date floorToMilliseconds(Date date) { return std::chrono::floor<std::chrono::milliseconds>(date); }
 
 // ICU's Gregorian calendar switches to the Julian one before October 1582; the
 // ISO forms and every stored date count proleptic Gregorian days throughout.
@@ -224,19 +222,18 @@ std::string formatUtc(Date date, bool withMilliseconds)
                       static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
                       static_cast<int>(time.seconds().count()), static_cast<int>(time.subseconds().count()));
     } else {
-        std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02dZ", year,
-                      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                      static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                      static_cast<int>(time.seconds().count()));
+        std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02dZ", year, static_cast<unsigned>(ymd.month()),
+                      static_cast<unsigned>(ymd.day()), static_cast<int>(time.hours().count()),
+                      static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
     }
     return buffer;
 }
 
 constexpr std::array<std::string_view, 12> monthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr std::array<std::string_view, 7> shortDayNames = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 constexpr std::array<std::string_view, 7> longDayNames = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                                         "Friday", "Saturday", "Sunday"};
+                                                          "Friday", "Saturday", "Sunday"};
 
 template <std::size_t N>
 bool isOneOf(std::string_view word, const std::array<std::string_view, N>& names)
@@ -332,15 +329,9 @@ std::optional<Date> parseAsctime(std::string_view text)
 
 } // namespace
 
-Date now()
-{
-    return std::chrono::floor<microseconds>(system_clock::now());
-}
+Date now() { return std::chrono::floor<microseconds>(system_clock::now()); }
 
-std::optional<Date> tryFromUnixSeconds(double seconds)
-{
-    return dateFromSecondsSince(seconds, 0);
-}
+std::optional<Date> tryFromUnixSeconds(double seconds) { return dateFromSecondsSince(seconds, 0); }
 
 Date fromUnixSeconds(double seconds)
 {
@@ -348,10 +339,7 @@ Date fromUnixSeconds(double seconds)
     throw std::out_of_range("seconds since 1970 outside the readable dates");
 }
 
-double unixSeconds(Date date)
-{
-    return secondsSince(date, 0);
-}
+double unixSeconds(Date date) { return secondsSince(date, 0); }
 
 std::optional<Date> tryFromReferenceSeconds(double seconds)
 {
@@ -364,20 +352,11 @@ Date fromReferenceSeconds(double seconds)
     throw std::out_of_range("seconds since 2001 outside the readable dates");
 }
 
-double referenceSeconds(Date date)
-{
-    return secondsSince(date, referenceOffsetWholeSeconds);
-}
+double referenceSeconds(Date date) { return secondsSince(date, referenceOffsetWholeSeconds); }
 
-std::string iso8601(Date date)
-{
-    return formatUtc(std::chrono::floor<std::chrono::seconds>(date), false);
-}
+std::string iso8601(Date date) { return formatUtc(std::chrono::floor<std::chrono::seconds>(date), false); }
 
-std::string iso8601Fractional(Date date)
-{
-    return formatUtc(date, true);
-}
+std::string iso8601Fractional(Date date) { return formatUtc(date, true); }
 
 std::optional<Date> parseIso8601(std::string_view text)
 {
@@ -467,9 +446,9 @@ bool isSameDay(Date a, Date b, std::string_view timeZoneId)
     auto second = makeCalendar(b, timeZoneId);
     if (!first || !second) return false;
     UErrorCode status = U_ZERO_ERROR;
-    const bool same = first->get(UCAL_ERA, status) == second->get(UCAL_ERA, status)
-                      && first->get(UCAL_YEAR, status) == second->get(UCAL_YEAR, status)
-                      && first->get(UCAL_DAY_OF_YEAR, status) == second->get(UCAL_DAY_OF_YEAR, status);
+    const bool same = first->get(UCAL_ERA, status) == second->get(UCAL_ERA, status) &&
+                      first->get(UCAL_YEAR, status) == second->get(UCAL_YEAR, status) &&
+                      first->get(UCAL_DAY_OF_YEAR, status) == second->get(UCAL_DAY_OF_YEAR, status);
     return U_SUCCESS(status) && same;
 }
 

@@ -24,10 +24,7 @@ inline constexpr double referenceDateOffsetSeconds = 978307200.0;
 /// than change it into some other date.
 inline constexpr Date earliestReadable{std::chrono::seconds(-62'135'596'800LL)};
 inline constexpr Date latestReadable{std::chrono::seconds(253'402'300'800LL) - std::chrono::microseconds(1)};
-inline constexpr bool isReadable(Date date)
-{
-    return date >= earliestReadable && date <= latestReadable;
-}
+inline constexpr bool isReadable(Date date) { return date >= earliestReadable && date <= latestReadable; }
 
 /// The system clock, to the microsecond.
 Date now();

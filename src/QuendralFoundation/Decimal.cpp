@@ -43,10 +43,7 @@ std::optional<UInt> scaledUp(UInt value, long long power)
     return value;
 }
 
-std::optional<UInt> powerOfTen(long long power)
-{
-    return scaledUp(1, power);
-}
+std::optional<UInt> powerOfTen(long long power) { return scaledUp(1, power); }
 
 Int signedFrom(UInt mag, bool negative)
 {
@@ -61,14 +58,10 @@ bool roundsAway(UInt kept, UInt remainder, UInt divisor, DecimalRounding mode, b
     if (remainder == 0) return false;
     const UInt rest = divisor - remainder; // remainder vs half, without doubling (which could overflow)
     switch (mode) {
-    case DecimalRounding::down:
-        return false;
-    case DecimalRounding::up:
-        return true;
-    case DecimalRounding::halfUp:
-        return remainder >= rest;
-    case DecimalRounding::halfEven:
-        return remainder > rest || (remainder == rest && (kept & 1) != 0);
+    case DecimalRounding::down: return false;
+    case DecimalRounding::up: return true;
+    case DecimalRounding::halfUp: return remainder >= rest;
+    case DecimalRounding::halfEven: return remainder > rest || (remainder == rest && (kept & 1) != 0);
     }
     return false;
 }
@@ -85,10 +78,7 @@ std::string digitsOf(UInt value)
     return out;
 }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
@@ -106,10 +96,7 @@ Decimal DecimalAccess::make(Int coefficient, long long exponent)
     return d;
 }
 
-Decimal::Decimal(std::int64_t integer)
-{
-    *this = DecimalAccess::make(integer, 0);
-}
+Decimal::Decimal(std::int64_t integer) { *this = DecimalAccess::make(integer, 0); }
 
 std::optional<Decimal> Decimal::parse(std::string_view text)
 {
@@ -125,7 +112,7 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
     long long exponent = 0;
     bool sawDigit = false;
     bool sawPoint = false;
-    int firstDropped = -1;    // first digit that did not fit
+    int firstDropped = -1;     // first digit that did not fit
     bool nonZeroAfter = false; // any non-zero digit after that one
     for (; pos < text.size(); ++pos) {
         const char c = text[pos];
@@ -138,15 +125,17 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
         sawDigit = true;
         const int digit = c - '0';
         UInt next;
-        const bool fits = firstDropped < 0 && !__builtin_mul_overflow(coefficient, static_cast<UInt>(10), &next)
-                          && !__builtin_add_overflow(next, static_cast<UInt>(digit), &next)
-                          && next <= static_cast<UInt>(maxInt);
+        const bool fits = firstDropped < 0 && !__builtin_mul_overflow(coefficient, static_cast<UInt>(10), &next) &&
+                          !__builtin_add_overflow(next, static_cast<UInt>(digit), &next) &&
+                          next <= static_cast<UInt>(maxInt);
         if (fits) {
             coefficient = next;
             if (sawPoint) --exponent;
         } else {
-            if (firstDropped < 0) firstDropped = digit;
-            else if (digit != 0) nonZeroAfter = true;
+            if (firstDropped < 0)
+                firstDropped = digit;
+            else if (digit != 0)
+                nonZeroAfter = true;
             if (!sawPoint) ++exponent;
         }
     }
@@ -218,8 +207,8 @@ std::string Decimal::toString(int minimumFractionDigits) const
 double Decimal::toDouble() const
 {
     // The exponent form lets from_chars round correctly once, from the exact value.
-    const std::string text = (coefficient_ < 0 ? "-" : "") + digitsOf(magnitude(coefficient_)) + "e"
-                             + std::to_string(exponent_);
+    const std::string text = (coefficient_ < 0 ? "-" : "") + digitsOf(magnitude(coefficient_)) + "e" +
+                             std::to_string(exponent_);
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     (void)end;
@@ -250,10 +239,7 @@ Decimal Decimal::operator+(const Decimal& other) const
     return DecimalAccess::make(sum, exponent);
 }
 
-Decimal Decimal::operator-(const Decimal& other) const
-{
-    return *this + (-other);
-}
+Decimal Decimal::operator-(const Decimal& other) const { return *this + (-other); }
 
 Decimal Decimal::operator*(const Decimal& other) const
 {
@@ -330,9 +316,12 @@ int Decimal::compare(const Decimal& a, const Decimal& b)
     const auto magA = scaledUp(magnitude(a.coefficient_), a.exponent_ - exponent);
     const auto magB = scaledUp(magnitude(b.coefficient_), b.exponent_ - exponent);
     int byMagnitude = 0;
-    if (!magA) byMagnitude = 1;
-    else if (!magB) byMagnitude = -1;
-    else byMagnitude = *magA < *magB ? -1 : *magA > *magB ? 1 : 0;
+    if (!magA)
+        byMagnitude = 1;
+    else if (!magB)
+        byMagnitude = -1;
+    else
+        byMagnitude = *magA < *magB ? -1 : *magA > *magB ? 1 : 0;
     return signA * byMagnitude;
 }
 

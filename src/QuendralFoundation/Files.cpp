@@ -1,9 +1,9 @@
 #include "QuendralFoundation/Files.h"
 
 #include <algorithm>
-#include <chrono>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <random>
 #include <system_error>
@@ -27,10 +27,7 @@ FileError::FileError(const fs::path& path, const std::string& reason)
 namespace files {
 namespace {
 
-std::string systemReason(int error)
-{
-    return std::system_category().message(error);
-}
+std::string systemReason(int error) { return std::system_category().message(error); }
 
 [[noreturn]] void fail(const fs::path& path, const std::string& action, int error)
 {
@@ -85,7 +82,7 @@ void writeAll(int fd, const std::uint8_t* data, std::size_t size, const fs::path
 std::optional<Bytes> readAll(int fd)
 {
     Bytes out;
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd, &info) == 0 && info.st_size > 0) out.reserve(static_cast<std::size_t>(info.st_size));
     std::uint8_t buffer[65536];
     for (;;) {
@@ -102,10 +99,7 @@ std::optional<Bytes> readAll(int fd)
 
 // The temporary file of an atomic write of "name" is ".name.tmp-" followed by
 // uniqueSuffix(): "<pid>-<counter>-<16 hex digits>".
-std::string temporaryPrefix(const fs::path& target)
-{
-    return "." + target.filename().string() + ".tmp-";
-}
+std::string temporaryPrefix(const fs::path& target) { return "." + target.filename().string() + ".tmp-"; }
 
 std::string uniqueSuffix()
 {
@@ -120,10 +114,7 @@ std::string uniqueSuffix()
     return buffer;
 }
 
-bool isAsciiDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The process that made `entry` when it is one of `prefix`'s temporaries in
 // exactly the form uniqueSuffix() gives; nothing for any other name.
@@ -167,12 +158,12 @@ void removeLeftoverTemporaries(const fs::path& folder, const fs::path& target)
         const auto owner = temporaryOwner(entry->d_name, prefix);
         if (!owner || *owner == self) continue;
         if (*owner > 0 && (::kill(*owner, 0) == 0 || errno == EPERM)) continue;
-        struct stat info{};
+        struct stat info {};
         if (::fstatat(::dirfd(directory), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
             continue;
         }
-        const auto modified = std::chrono::system_clock::time_point(
-            std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec));
+        const auto modified = std::chrono::system_clock::time_point(std::chrono::seconds(info.st_mtim.tv_sec) +
+                                                                    std::chrono::nanoseconds(info.st_mtim.tv_nsec));
         if (modified > recently) continue;
         ::unlinkat(::dirfd(directory), entry->d_name, 0);
     }
@@ -191,7 +182,7 @@ int renameWithoutReplacing(const fs::path& from, const fs::path& to)
     }
     if (errno != EPERM && errno != EOPNOTSUPP) return -1;
     // Nor hard links: check first, and accept the small window before the rename.
-    struct stat existing{};
+    struct stat existing {};
     if (::lstat(to.c_str(), &existing) == 0) {
         errno = EEXIST;
         return -1;
@@ -201,8 +192,8 @@ int renameWithoutReplacing(const fs::path& from, const fs::path& to)
 
 Date toDate(const struct timespec& time)
 {
-    return Date(std::chrono::seconds(time.tv_sec))
-           + std::chrono::floor<Date::duration>(std::chrono::nanoseconds(time.tv_nsec));
+    return Date(std::chrono::seconds(time.tv_sec)) +
+           std::chrono::floor<Date::duration>(std::chrono::nanoseconds(time.tv_nsec));
 }
 
 // Writes through `fill` into a temporary file beside `path`, flushes it to
@@ -224,7 +215,7 @@ void replaceAtomically(const fs::path& path, const std::function<void(int fd, co
 
     try {
         // A file that replaces another keeps its permissions (a private file stays private).
-        struct stat existing{};
+        struct stat existing {};
         if (::stat(path.c_str(), &existing) == 0) ::fchmod(file.get(), existing.st_mode & 07777);
 
         fill(file.get(), temporary);
@@ -269,7 +260,7 @@ std::optional<Bytes> readFileIfExists(const fs::path& path)
         fail(path, "cannot open", errno);
     }
     Descriptor file(fd);
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) fail(path, "cannot read", EISDIR);
     auto data = readAll(fd);
     if (!data) fail(path, "cannot read", errno);
@@ -293,8 +284,7 @@ fs::path setAsideDamagedFile(const fs::path& path, Date at)
     if (!path.has_filename()) throw FileError(path, "not a file path");
     const std::string stamped = path.filename().string() + ".damaged-" + date::format(at, "yyyyMMdd-HHmmss");
     for (int attempt = 1; attempt <= 1000; ++attempt) {
-        const fs::path target =
-            path.parent_path() / (attempt == 1 ? stamped : stamped + "-" + std::to_string(attempt));
+        const fs::path target = path.parent_path() / (attempt == 1 ? stamped : stamped + "-" + std::to_string(attempt));
         if (renameWithoutReplacing(path, target) == 0) return target;
         if (errno != EEXIST) fail(path, "cannot set the damaged file aside", errno);
     }
@@ -318,7 +308,7 @@ std::vector<FolderEntry> listFolder(const fs::path& folder)
         if (error) break;
         FolderEntry entry;
         entry.path = it->path();
-        struct stat info{};
+        struct stat info {};
         // A dangling link is listed with its own dates rather than skipped.
         if (::stat(entry.path.c_str(), &info) == 0 || ::lstat(entry.path.c_str(), &info) == 0) {
             entry.modificationDate = toDate(info.st_mtim);

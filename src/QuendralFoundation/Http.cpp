@@ -15,8 +15,8 @@
 #include <curl/curl.h>
 
 #include "QuendralFoundation/Crypto.h"
-#include "QuendralFoundation/Url.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralFoundation/Url.h"
 
 namespace quendral {
 
@@ -40,10 +40,7 @@ std::string_view trimmedHeaderSpace(std::string_view text)
     return text;
 }
 
-bool hasLineBreak(std::string_view text)
-{
-    return text.find_first_of("\r\n") != std::string_view::npos;
-}
+bool hasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 // Whether any interface other than loopback is up with an address: without one
 // a failed lookup or connect means the machine is offline, not that the host is wrong.
@@ -55,8 +52,8 @@ bool hasNetworkInterface()
     for (ifaddrs* entry = list; entry && !found; entry = entry->ifa_next) {
         if (!entry->ifa_addr) continue;
         const int family = entry->ifa_addr->sa_family;
-        const bool usable = (entry->ifa_flags & IFF_UP) && (entry->ifa_flags & IFF_RUNNING)
-            && !(entry->ifa_flags & IFF_LOOPBACK);
+        const bool usable = (entry->ifa_flags & IFF_UP) && (entry->ifa_flags & IFF_RUNNING) &&
+                            !(entry->ifa_flags & IFF_LOOPBACK);
         found = usable && (family == AF_INET || family == AF_INET6);
     }
     freeifaddrs(list);
@@ -150,8 +147,7 @@ int onProgress(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
         throw HttpError(HttpErrorKind::badServerResponse, "The server's answer has too many or too large headers.");
     }
     switch (code) {
-    case CURLE_OPERATION_TIMEDOUT:
-        throw HttpError(HttpErrorKind::timedOut, "The request timed out.");
+    case CURLE_OPERATION_TIMEDOUT: throw HttpError(HttpErrorKind::timedOut, "The request timed out.");
     case CURLE_COULDNT_RESOLVE_HOST:
         if (!hasNetworkInterface()) {
             throw HttpError(HttpErrorKind::notConnectedToInternet, "The Internet connection appears to be offline.");
@@ -165,12 +161,9 @@ int onProgress(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE:
-        throw HttpError(HttpErrorKind::networkConnectionLost, "The network connection was lost.");
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        throw HttpError(HttpErrorKind::dnsLookupFailed, "The DNS lookup failed.");
-    case CURLE_ABORTED_BY_CALLBACK:
-        throw HttpError(HttpErrorKind::cancelled, "cancelled");
+    case CURLE_PARTIAL_FILE: throw HttpError(HttpErrorKind::networkConnectionLost, "The network connection was lost.");
+    case CURLE_COULDNT_RESOLVE_PROXY: throw HttpError(HttpErrorKind::dnsLookupFailed, "The DNS lookup failed.");
+    case CURLE_ABORTED_BY_CALLBACK: throw HttpError(HttpErrorKind::cancelled, "cancelled");
     case CURLE_FILESIZE_EXCEEDED:
         throw HttpError(HttpErrorKind::resourceUnavailable, "The resource exceeds the maximum size.");
     case CURLE_WRITE_ERROR:
@@ -178,8 +171,7 @@ int onProgress(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
             throw HttpError(HttpErrorKind::resourceUnavailable, "The resource exceeds the maximum size.");
         }
         break;
-    default:
-        break;
+    default: break;
     }
     throw HttpError(HttpErrorKind::other,
                     std::string("The request failed: ") + (detail && *detail ? detail : curl_easy_strerror(code)));
@@ -309,10 +301,7 @@ std::string httpReasonPhrase(int statusCode)
 
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(Options{}) {}
 
-CurlHttpClient::CurlHttpClient(Options options) : options_(std::move(options))
-{
-    ensureCurlInitialised();
-}
+CurlHttpClient::CurlHttpClient(Options options) : options_(std::move(options)) { ensureCurlInitialised(); }
 
 namespace {
 
@@ -426,7 +415,8 @@ bool isSecretHeader(std::string_view name, const std::vector<std::string>& marke
     for (std::string_view secret : {"Authorization", "Proxy-Authorization", "Cookie", "x-api-key", "x-goog-api-key"}) {
         if (text::equalsAsciiCaseInsensitive(name, secret)) return true;
     }
-    return std::any_of(marked.begin(), marked.end(), [&](const std::string& m) { return text::equalsAsciiCaseInsensitive(name, m); });
+    return std::any_of(marked.begin(), marked.end(),
+                       [&](const std::string& m) { return text::equalsAsciiCaseInsensitive(name, m); });
 }
 
 // Scheme, host and port (the scheme's own when none is written).
@@ -474,20 +464,20 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request, const Cancellation
         const auto from = originOf(hop.url);
         const auto to = originOf(*result.redirectUrl);
         if (!to || (std::get<0>(*to) != "http" && std::get<0>(*to) != "https")) {
-            throw HttpError(HttpErrorKind::other, "The request failed: redirect to an address that is not http or https");
+            throw HttpError(HttpErrorKind::other,
+                            "The request failed: redirect to an address that is not http or https");
         }
         if (from != to) {
-            std::erase_if(hop.headers, [&](const auto& header) {
-                return isSecretHeader(header.first, request.secretHeaderNames);
-            });
+            std::erase_if(hop.headers,
+                          [&](const auto& header) { return isSecretHeader(header.first, request.secretHeaderNames); });
         }
         // As browsers do: 303 turns anything but HEAD into a GET, 301 and 302 turn a POST into one.
         if ((status == 303 && hop.method != "HEAD") || ((status == 301 || status == 302) && hop.method == "POST")) {
             hop.method = "GET";
             hop.sendsBody = false;
             std::erase_if(hop.headers, [](const auto& header) {
-                return text::equalsAsciiCaseInsensitive(header.first, "Content-Type")
-                       || text::equalsAsciiCaseInsensitive(header.first, "Content-Length");
+                return text::equalsAsciiCaseInsensitive(header.first, "Content-Type") ||
+                       text::equalsAsciiCaseInsensitive(header.first, "Content-Length");
             });
         }
         hop.url = std::move(*result.redirectUrl);
@@ -559,19 +549,16 @@ void MultipartBody::addFile(std::string_view name, std::string_view fileName, st
                             const std::vector<std::uint8_t>& data)
 {
     append(parts_, "--" + boundary_ + "\r\n");
-    append(parts_, "Content-Disposition: form-data; name=" + quotedParameter(name)
-                       + "; filename=" + quotedParameter(fileName) + "\r\n");
-    append(parts_, "Content-Type: "
-                       + (contentType.empty() ? std::string("application/octet-stream") : headerValue(contentType))
-                       + "\r\n\r\n");
+    append(parts_, "Content-Disposition: form-data; name=" + quotedParameter(name) +
+                       "; filename=" + quotedParameter(fileName) + "\r\n");
+    append(parts_, "Content-Type: " +
+                       (contentType.empty() ? std::string("application/octet-stream") : headerValue(contentType)) +
+                       "\r\n\r\n");
     parts_.insert(parts_.end(), data.begin(), data.end());
     append(parts_, "\r\n");
 }
 
-std::string MultipartBody::contentType() const
-{
-    return "multipart/form-data; boundary=" + boundary_;
-}
+std::string MultipartBody::contentType() const { return "multipart/form-data; boundary=" + boundary_; }
 
 std::vector<std::uint8_t> MultipartBody::build() const
 {

@@ -17,7 +17,8 @@ namespace {
 
 // --- libvips start-up and errors ---------------------------------------------
 
-void ensureVips() {
+void ensureVips()
+{
     static std::once_flag once;
     static bool started = false;
     std::call_once(once, [] {
@@ -43,7 +44,8 @@ void ensureVips() {
 }
 
 /// Takes the pending libvips messages (clearing them) as one line.
-std::string takeVipsError() {
+std::string takeVipsError()
+{
     char* raw = vips_error_buffer_copy();
     std::string message = raw ? raw : "";
     g_free(raw);
@@ -54,7 +56,8 @@ std::string takeVipsError() {
     return message;
 }
 
-[[noreturn]] void fail(const std::string& what) {
+[[noreturn]] void fail(const std::string& what)
+{
     const std::string detail = takeVipsError();
     throw ImageError(detail.empty() ? what : what + ": " + detail);
 }
@@ -67,7 +70,8 @@ public:
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
     Image(Image&& other) noexcept : image_(std::exchange(other.image_, nullptr)) {}
-    Image& operator=(Image&& other) noexcept {
+    Image& operator=(Image&& other) noexcept
+    {
         if (this != &other) {
             reset();
             image_ = std::exchange(other.image_, nullptr);
@@ -77,14 +81,16 @@ public:
     ~Image() { reset(); }
 
     VipsImage* get() const { return image_; }
-    VipsImage** out() {
+    VipsImage** out()
+    {
         reset();
         return &image_;
     }
     explicit operator bool() const { return image_ != nullptr; }
 
 private:
-    void reset() {
+    void reset()
+    {
         if (image_) {
             g_object_unref(image_);
             image_ = nullptr;
@@ -99,7 +105,8 @@ public:
     explicit Source(const std::filesystem::path& file) : source_(vips_source_new_from_file(file.c_str())) {}
     Source(const Source&) = delete;
     Source& operator=(const Source&) = delete;
-    ~Source() {
+    ~Source()
+    {
         if (source_) {
             g_object_unref(source_);
         }
@@ -111,38 +118,42 @@ private:
 };
 
 /// Opens the image lazily: only the header is read until pixels are asked for.
-Image openHeader(const Bytes& data) {
+Image openHeader(const Bytes& data)
+{
     if (data.empty()) {
         return Image();
     }
     return Image(vips_image_new_from_buffer(data.data(), data.size(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
 }
 
-void checkMaxPixelSize(int maxPixelSize) {
+void checkMaxPixelSize(int maxPixelSize)
+{
     if (maxPixelSize < 1) {
         throw ImageError("The maximum pixel size must be at least 1.");
     }
 }
 
 /// Decodes and scales into a box of maxPixelSize on each side, upright, never enlarging.
-Image thumbnailOf(const Bytes& data, int maxPixelSize) {
+Image thumbnailOf(const Bytes& data, int maxPixelSize)
+{
     ensureVips();
     checkMaxPixelSize(maxPixelSize);
     if (data.empty()) {
         throw ImageError("The image data is empty.");
     }
     Image out;
-    if (vips_thumbnail_buffer(const_cast<std::uint8_t*>(data.data()), data.size(), out.out(), maxPixelSize,
-                              "height", maxPixelSize, "size", VIPS_SIZE_DOWN, nullptr) != 0) {
+    if (vips_thumbnail_buffer(const_cast<std::uint8_t*>(data.data()), data.size(), out.out(), maxPixelSize, "height",
+                              maxPixelSize, "size", VIPS_SIZE_DOWN, nullptr) != 0) {
         fail("The image could not be decoded");
     }
     return out;
 }
 
 /// sRGB, 8 bits per band, alpha kept where the image has one.
-Image toSrgb8(Image image) {
-    if (vips_image_guess_interpretation(image.get()) != VIPS_INTERPRETATION_sRGB
-        || image.get()->BandFmt != VIPS_FORMAT_UCHAR) {
+Image toSrgb8(Image image)
+{
+    if (vips_image_guess_interpretation(image.get()) != VIPS_INTERPRETATION_sRGB ||
+        image.get()->BandFmt != VIPS_FORMAT_UCHAR) {
         Image converted;
         if (vips_colourspace(image.get(), converted.out(), VIPS_INTERPRETATION_sRGB, nullptr) != 0) {
             fail("The image could not be converted to sRGB");
@@ -160,7 +171,8 @@ Image toSrgb8(Image image) {
 }
 
 /// Evaluates the pipeline into 8-bit RGBA pixels.
-RgbaImage toRgba(Image image) {
+RgbaImage toRgba(Image image)
+{
     image = toSrgb8(std::move(image));
     const int bands = image.get()->Bands;
     if (bands == 3) {
@@ -196,7 +208,8 @@ RgbaImage toRgba(Image image) {
     return result;
 }
 
-void checkImage(const RgbaImage& image) {
+void checkImage(const RgbaImage& image)
+{
     if (image.isEmpty()) {
         throw ImageError("The image is empty.");
     }
@@ -206,7 +219,8 @@ void checkImage(const RgbaImage& image) {
 }
 
 /// Wraps the caller's pixels without copying; valid while `image` lives.
-Image wrap(const RgbaImage& image) {
+Image wrap(const RgbaImage& image)
+{
     checkImage(image);
     Image wrapped(vips_image_new_from_memory(image.pixels.data(), image.pixels.size(), image.width, image.height, 4,
                                              VIPS_FORMAT_UCHAR));
@@ -217,7 +231,8 @@ Image wrap(const RgbaImage& image) {
     return wrapped;
 }
 
-Image flattenOnWhite(Image image) {
+Image flattenOnWhite(Image image)
+{
     if (!vips_image_hasalpha(image.get())) {
         return image;
     }
@@ -231,19 +246,22 @@ Image flattenOnWhite(Image image) {
     return flat;
 }
 
-int jpegQ(double quality) {
+int jpegQ(double quality)
+{
     const double clamped = std::isnan(quality) ? 0.0 : std::clamp(quality, 0.0, 1.0);
     return std::clamp(static_cast<int>(std::lround(clamped * 100.0)), 1, 100);
 }
 
-Bytes takeBuffer(void* buffer, size_t size) {
+Bytes takeBuffer(void* buffer, size_t size)
+{
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
     Bytes result(bytes, bytes + size);
     g_free(buffer);
     return result;
 }
 
-Bytes saveJpeg(Image image, double quality) {
+Bytes saveJpeg(Image image, double quality)
+{
     image = toSrgb8(flattenOnWhite(toSrgb8(std::move(image))));
     void* buffer = nullptr;
     size_t size = 0;
@@ -253,14 +271,16 @@ Bytes saveJpeg(Image image, double quality) {
     return takeBuffer(buffer, size);
 }
 
-bool startsWith(const Bytes& data, std::initializer_list<std::uint8_t> prefix, size_t at = 0) {
+bool startsWith(const Bytes& data, std::initializer_list<std::uint8_t> prefix, size_t at = 0)
+{
     if (data.size() < at + prefix.size()) {
         return false;
     }
     return std::equal(prefix.begin(), prefix.end(), data.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-bool startsWithText(const Bytes& data, const char* text, size_t at = 0) {
+bool startsWithText(const Bytes& data, const char* text, size_t at = 0)
+{
     const size_t length = std::strlen(text);
     if (data.size() < at + length) {
         return false;
@@ -268,7 +288,8 @@ bool startsWithText(const Bytes& data, const char* text, size_t at = 0) {
     return std::memcmp(data.data() + at, text, length) == 0;
 }
 
-bool isHeicFtyp(const Bytes& data) {
+bool isHeicFtyp(const Bytes& data)
+{
     if (!startsWithText(data, "ftyp", 4)) {
         return false;
     }
@@ -279,7 +300,8 @@ bool isHeicFtyp(const Bytes& data) {
 std::uint8_t channel(std::uint32_t rgba, int shift) { return static_cast<std::uint8_t>((rgba >> shift) & 0xFF); }
 
 /// Source-over of one non-premultiplied pixel onto another.
-void blendOver(std::uint8_t* dst, const std::uint8_t* src) {
+void blendOver(std::uint8_t* dst, const std::uint8_t* src)
+{
     const unsigned sa = src[3];
     if (sa == 255) {
         std::memcpy(dst, src, 4);
@@ -302,7 +324,8 @@ void blendOver(std::uint8_t* dst, const std::uint8_t* src) {
 
 namespace images {
 
-ImageContainerType containerType(const Bytes& data) {
+ImageContainerType containerType(const Bytes& data)
+{
     if (startsWith(data, {0xFF, 0xD8, 0xFF})) {
         return ImageContainerType::jpeg;
     }
@@ -327,7 +350,8 @@ ImageContainerType containerType(const Bytes& data) {
     return ImageContainerType::unknown;
 }
 
-std::optional<PixelSize> pixelSize(const Bytes& data) {
+std::optional<PixelSize> pixelSize(const Bytes& data)
+{
     ensureVips();
     const Image image = openHeader(data);
     if (!image) {
@@ -337,7 +361,8 @@ std::optional<PixelSize> pixelSize(const Bytes& data) {
     return PixelSize{image.get()->Xsize, image.get()->Ysize};
 }
 
-std::optional<PixelSize> pixelSize(const std::filesystem::path& file) {
+std::optional<PixelSize> pixelSize(const std::filesystem::path& file)
+{
     ensureVips();
     // A source rather than a file name, so that brackets in a path are never
     // read as load options.
@@ -354,7 +379,8 @@ std::optional<PixelSize> pixelSize(const std::filesystem::path& file) {
     return PixelSize{image.get()->Xsize, image.get()->Ysize};
 }
 
-std::optional<PixelSize> orientedPixelSize(const Bytes& data) {
+std::optional<PixelSize> orientedPixelSize(const Bytes& data)
+{
     ensureVips();
     const Image image = openHeader(data);
     if (!image) {
@@ -370,7 +396,8 @@ std::optional<PixelSize> orientedPixelSize(const Bytes& data) {
 
 RgbaImage thumbnail(const Bytes& data, int maxPixelSize) { return toRgba(thumbnailOf(data, maxPixelSize)); }
 
-RgbaImage thumbnail(const std::filesystem::path& file, int maxPixelSize) {
+RgbaImage thumbnail(const std::filesystem::path& file, int maxPixelSize)
+{
     ensureVips();
     checkMaxPixelSize(maxPixelSize);
     const Source source(file);
@@ -385,7 +412,8 @@ RgbaImage thumbnail(const std::filesystem::path& file, int maxPixelSize) {
     return toRgba(std::move(out));
 }
 
-RgbaImage decode(const Bytes& data) {
+RgbaImage decode(const Bytes& data)
+{
     ensureVips();
     if (data.empty()) {
         throw ImageError("The image data is empty.");
@@ -402,12 +430,14 @@ RgbaImage decode(const Bytes& data) {
     return toRgba(std::move(upright));
 }
 
-Bytes encodeJpeg(const RgbaImage& image, double quality) {
+Bytes encodeJpeg(const RgbaImage& image, double quality)
+{
     ensureVips();
     return saveJpeg(wrap(image), quality);
 }
 
-Bytes encodePng(const RgbaImage& image) {
+Bytes encodePng(const RgbaImage& image)
+{
     ensureVips();
     const Image wrapped = wrap(image);
     void* buffer = nullptr;
@@ -418,11 +448,13 @@ Bytes encodePng(const RgbaImage& image) {
     return takeBuffer(buffer, size);
 }
 
-Bytes thumbnailJpeg(const Bytes& data, int maxPixelSize, double quality) {
+Bytes thumbnailJpeg(const Bytes& data, int maxPixelSize, double quality)
+{
     return saveJpeg(thumbnailOf(data, maxPixelSize), quality);
 }
 
-RgbaImage rotated(const RgbaImage& image, int degrees) {
+RgbaImage rotated(const RgbaImage& image, int degrees)
+{
     if (degrees % 90 != 0) {
         throw ImageError("Images can only be rotated by a multiple of 90 degrees.");
     }
@@ -464,7 +496,8 @@ RgbaImage rotated(const RgbaImage& image, int degrees) {
 
 } // namespace images
 
-RgbaCanvas::RgbaCanvas(int width, int height, std::uint32_t fillRgba) {
+RgbaCanvas::RgbaCanvas(int width, int height, std::uint32_t fillRgba)
+{
     constexpr long long maxPixels = std::numeric_limits<int>::max() / 4;
     if (width < 1 || height < 1 || static_cast<long long>(width) * height > maxPixels) {
         throw ImageError("The canvas size is invalid.");
@@ -479,7 +512,8 @@ RgbaCanvas::RgbaCanvas(int width, int height, std::uint32_t fillRgba) {
     }
 }
 
-void RgbaCanvas::draw(const RgbaImage& image, int x, int y, int width, int height) {
+void RgbaCanvas::draw(const RgbaImage& image, int x, int y, int width, int height)
+{
     if (image.isEmpty() || width < 1 || height < 1) {
         return;
     }

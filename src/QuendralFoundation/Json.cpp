@@ -1,8 +1,8 @@
 #include "QuendralFoundation/Json.h"
 
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "QuendralFoundation/Text.h"
@@ -93,8 +93,11 @@ auto firstReadable(std::initializer_list<std::string_view> keys, Read read) -> d
 } // namespace
 
 JsonReadError::JsonReadError(Kind kind, std::string key, std::string path, std::string detail)
-    : std::runtime_error(jsonReadErrorMessage(kind, path, detail)), kind_(kind), key_(std::move(key)),
-      path_(std::move(path)), detail_(std::move(detail))
+    : std::runtime_error(jsonReadErrorMessage(kind, path, detail)),
+      kind_(kind),
+      key_(std::move(key)),
+      path_(std::move(path)),
+      detail_(std::move(detail))
 {
 }
 
@@ -118,12 +121,9 @@ JsonReadError JsonReadError::nestedUnder(std::string_view parentKey) const
 Json encodeDate(Date value, DateEncoding encoding)
 {
     switch (encoding) {
-    case DateEncoding::iso8601:
-        return date::iso8601(value);
-    case DateEncoding::iso8601Fractional:
-        return date::iso8601Fractional(value);
-    case DateEncoding::referenceSeconds:
-        return date::referenceSeconds(value);
+    case DateEncoding::iso8601: return date::iso8601(value);
+    case DateEncoding::iso8601Fractional: return date::iso8601Fractional(value);
+    case DateEncoding::referenceSeconds: return date::referenceSeconds(value);
     }
     return date::iso8601(value);
 }
@@ -147,10 +147,8 @@ std::string jsonExcerpt(const Json& value)
 {
     constexpr std::size_t longest = 40; // bytes of a text quoted
     switch (value.type()) {
-    case Json::value_t::array:
-        return "an array";
-    case Json::value_t::object:
-        return "an object";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
     case Json::value_t::string: {
         const auto& text = value.get_ref<const std::string&>();
         if (text.size() <= longest) return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -160,8 +158,7 @@ std::string jsonExcerpt(const Json& value)
         const std::string quoted = Json(text.substr(0, cut)).dump(-1, ' ', false, Json::error_handler_t::replace);
         return quoted.substr(0, quoted.size() - 1) + "…\"";
     }
-    default:
-        return value.dump();
+    default: return value.dump();
     }
 }
 
@@ -190,10 +187,7 @@ std::string prettySorted(const Json& value)
     return value.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string compact(const Json& value)
-{
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string compact(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::optional<double> flexibleNumber(const Json& value)
 {

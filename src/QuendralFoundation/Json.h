@@ -155,7 +155,10 @@ public:
     bool has(std::string_view key) const { return find(key) != nullptr; }
 
     template <class T>
-    T required(std::string_view key) const { return required<T>({key}); }
+    T required(std::string_view key) const
+    {
+        return required<T>({key});
+    }
     template <class T>
     T required(std::initializer_list<std::string_view> keys) const
     {
@@ -165,7 +168,10 @@ public:
     }
 
     template <class T>
-    std::optional<T> optional(std::string_view key) const { return optional<T>({key}); }
+    std::optional<T> optional(std::string_view key) const
+    {
+        return optional<T>({key});
+    }
     template <class T>
     std::optional<T> optional(std::initializer_list<std::string_view> keys) const
     {
@@ -175,7 +181,10 @@ public:
     }
 
     template <class T>
-    T value(std::string_view key, T fallback) const { return value<T>({key}, std::move(fallback)); }
+    T value(std::string_view key, T fallback) const
+    {
+        return value<T>({key}, std::move(fallback));
+    }
     template <class T>
     T value(std::initializer_list<std::string_view> keys, T fallback) const
     {
@@ -186,7 +195,10 @@ public:
 
     /// Like value(), but a present value that cannot be read also gives the fallback.
     template <class T>
-    T lenient(std::string_view key, T fallback) const { return lenient<T>({key}, std::move(fallback)); }
+    T lenient(std::string_view key, T fallback) const
+    {
+        return lenient<T>({key}, std::move(fallback));
+    }
     template <class T>
     T lenient(std::initializer_list<std::string_view> keys, T fallback) const
     {
@@ -288,8 +300,10 @@ public:
     template <class T>
     JsonWriter& setOptionalOrNull(std::string_view key, const std::optional<T>& value)
     {
-        if (value) object_[std::string(key)] = *value;
-        else object_[std::string(key)] = nullptr;
+        if (value)
+            object_[std::string(key)] = *value;
+        else
+            object_[std::string(key)] = nullptr;
         return *this;
     }
     JsonWriter& setDate(std::string_view key, Date date, DateEncoding encoding = DateEncoding::iso8601);
@@ -324,6 +338,6 @@ E enumFromJson(const EnumTable<E, N>& table, const Json& json)
 /// in the record's .cpp, inside namespace quendral, after declaring
 ///   void to_json(nlohmann::json&, const Type&); void from_json(const nlohmann::json&, Type&);
 /// in its header.
-#define QUENDRAL_JSON_ENUM(Type, table)                                                             \
+#define QUENDRAL_JSON_ENUM(Type, table)                                                                      \
     void to_json(::nlohmann::json& json, const Type& value) { json = ::quendral::enumToJson(table, value); } \
     void from_json(const ::nlohmann::json& json, Type& value) { value = ::quendral::enumFromJson(table, json); }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <locale.h>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
+#include <locale.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -137,19 +137,13 @@ std::string localeDefaultCurrency(const icu::Locale& locale)
 
 namespace icu_support {
 
-std::uint64_t currentLocaleGeneration()
-{
-    return localeGeneration.load(std::memory_order_acquire);
-}
+std::uint64_t currentLocaleGeneration() { return localeGeneration.load(std::memory_order_acquire); }
 
 } // namespace icu_support
 
 namespace locale {
 
-std::string currentLocale()
-{
-    return icu::Locale::getDefault().getName();
-}
+std::string currentLocale() { return icu::Locale::getDefault().getName(); }
 
 void setCurrentLocale(std::string_view localeId)
 {
@@ -158,10 +152,7 @@ void setCurrentLocale(std::string_view localeId)
     localeGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
-std::string regionOfLocale(std::string_view localeId)
-{
-    return localeFor(localeId).getCountry();
-}
+std::string regionOfLocale(std::string_view localeId) { return localeFor(localeId).getCountry(); }
 
 std::vector<std::string> isoRegionCodes()
 {
@@ -284,7 +275,8 @@ std::string formatCurrency(double amount, std::string_view currencyCode, std::st
     if (U_FAILURE(status) || code.size() != 3) {
         return {};
     }
-    const std::string key = std::string("currency|") + locale.getName() + "|" + code + "|" + std::to_string(fractionDigits);
+    const std::string key = std::string("currency|") + locale.getName() + "|" + code + "|" +
+                            std::to_string(fractionDigits);
     const auto formatter = numberFormatters().get(key, [&] {
         auto built = icu::number::NumberFormatter::withLocale(locale).unit(unit).roundingMode(UNUM_ROUND_HALFEVEN);
         if (fractionDigits >= 0) {
@@ -304,8 +296,8 @@ std::optional<std::string> currencySymbol(std::string_view currencyCode, std::st
     icu::UnicodeString isoCode = icu_support::toUnicode(code);
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = 0;
-    const UChar* symbol = ucurr_getName(isoCode.getTerminatedBuffer(), localeFor(localeId).getName(),
-                                        UCURR_SYMBOL_NAME, nullptr, &length, &status);
+    const UChar* symbol = ucurr_getName(isoCode.getTerminatedBuffer(), localeFor(localeId).getName(), UCURR_SYMBOL_NAME,
+                                        nullptr, &length, &status);
     if (U_FAILURE(status) || symbol == nullptr || length == 0) {
         return std::nullopt;
     }
@@ -358,9 +350,9 @@ std::string relativeDateTimePhrase(Date date, Date relativeTo, std::string_view 
         URelativeDateTimeUnit unit;
     };
     static constexpr Step steps[] = {
-        {UCAL_YEAR, UDAT_REL_UNIT_YEAR},       {UCAL_MONTH, UDAT_REL_UNIT_MONTH},
+        {UCAL_YEAR, UDAT_REL_UNIT_YEAR},         {UCAL_MONTH, UDAT_REL_UNIT_MONTH},
         {UCAL_WEEK_OF_YEAR, UDAT_REL_UNIT_WEEK}, {UCAL_DATE, UDAT_REL_UNIT_DAY},
-        {UCAL_HOUR_OF_DAY, UDAT_REL_UNIT_HOUR}, {UCAL_MINUTE, UDAT_REL_UNIT_MINUTE},
+        {UCAL_HOUR_OF_DAY, UDAT_REL_UNIT_HOUR},  {UCAL_MINUTE, UDAT_REL_UNIT_MINUTE},
         {UCAL_SECOND, UDAT_REL_UNIT_SECOND},
     };
     const UDate target = millis(date);

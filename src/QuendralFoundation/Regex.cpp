@@ -224,8 +224,8 @@ struct Regex::Impl {
                 const std::size_t close = text.find('}', i + 2);
                 if (close != std::string_view::npos) {
                     UErrorCode status = U_ZERO_ERROR;
-                    const int32_t group =
-                        pattern->groupNumberFromName(icu_support::toUnicode(text.substr(i + 2, close - i - 2)), status);
+                    const int32_t group = pattern->groupNumberFromName(
+                        icu_support::toUnicode(text.substr(i + 2, close - i - 2)), status);
                     flush();
                     pieces.emplace_back(GroupReference{U_SUCCESS(status) ? group : -1});
                     i = close + 1;

@@ -36,7 +36,7 @@ struct RegexMatch {
 enum class RegexOption : unsigned {
     none = 0,
     caseInsensitive = 1,
-    multiline = 2,       ///< ^ and $ at line ends
+    multiline = 2, ///< ^ and $ at line ends
     dotMatchesLineSeparators = 4,
 };
 constexpr RegexOption operator|(RegexOption a, RegexOption b)

@@ -29,10 +29,7 @@ using icu_support::toUtf8;
 
 constexpr char32_t replacementCharacter = 0xFFFD;
 
-char asciiUpper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 /// Reads the code point at `index` (advancing it); ill-formed bytes read as U+FFFD.
 UChar32 nextCodePoint(std::string_view text, int32_t& index)
@@ -42,10 +39,7 @@ UChar32 nextCodePoint(std::string_view text, int32_t& index)
     return c < 0 ? static_cast<UChar32>(replacementCharacter) : c;
 }
 
-bool whiteSpace(UChar32 c)
-{
-    return u_isUWhiteSpace(c) != 0;
-}
+bool whiteSpace(UChar32 c) { return u_isUWhiteSpace(c) != 0; }
 
 // --- ICU objects built once -------------------------------------------------
 
@@ -150,10 +144,7 @@ LocaleCollators& collators()
     return cache;
 }
 
-int sign(UCollationResult result)
-{
-    return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
-}
+int sign(UCollationResult result) { return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0); }
 
 /// Full case folding (no locale), or the Turkic variant when asked.
 icu::UnicodeString caseFolded(icu::UnicodeString text, bool turkic = false)
@@ -310,20 +301,11 @@ std::string capitalized(std::string_view text)
 
 // --- code point classes ------------------------------------------------------
 
-bool isLetter(char32_t codePoint)
-{
-    return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & U_GC_L_MASK) != 0;
-}
+bool isLetter(char32_t codePoint) { return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & U_GC_L_MASK) != 0; }
 
-bool isMark(char32_t codePoint)
-{
-    return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & U_GC_M_MASK) != 0;
-}
+bool isMark(char32_t codePoint) { return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & U_GC_M_MASK) != 0; }
 
-bool isNumber(char32_t codePoint)
-{
-    return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & U_GC_N_MASK) != 0;
-}
+bool isNumber(char32_t codePoint) { return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & U_GC_N_MASK) != 0; }
 
 bool isDecimalDigit(char32_t codePoint)
 {
@@ -337,15 +319,9 @@ std::optional<long long> wholeNumberValue(char32_t codePoint)
     return static_cast<long long>(value);
 }
 
-bool isWhitespace(char32_t codePoint)
-{
-    return whiteSpace(static_cast<UChar32>(codePoint));
-}
+bool isWhitespace(char32_t codePoint) { return whiteSpace(static_cast<UChar32>(codePoint)); }
 
-bool isPunctuation(char32_t codePoint)
-{
-    return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & U_GC_P_MASK) != 0;
-}
+bool isPunctuation(char32_t codePoint) { return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & U_GC_P_MASK) != 0; }
 
 bool isAlphanumeric(char32_t codePoint)
 {
@@ -426,10 +402,7 @@ std::string fromCodePoints(std::u32string_view codePoints)
     return out;
 }
 
-std::string fromCodePoint(char32_t codePoint)
-{
-    return fromCodePoints(std::u32string_view(&codePoint, 1));
-}
+std::string fromCodePoint(char32_t codePoint) { return fromCodePoints(std::u32string_view(&codePoint, 1)); }
 
 // --- graphemes ---------------------------------------------------------------
 
@@ -694,20 +667,14 @@ std::string replacingAll(std::string_view text, std::string_view target, std::st
     return out;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 bool endsWith(std::string_view text, std::string_view suffix)
 {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-bool contains(std::string_view text, std::string_view part)
-{
-    return text.find(part) != std::string_view::npos;
-}
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 bool startsWithCaseInsensitive(std::string_view text, std::string_view prefix)
 {
@@ -724,8 +691,9 @@ bool startsWithCaseInsensitive(std::string_view text, std::string_view prefix)
 bool equalsCaseInsensitive(std::string_view a, std::string_view b)
 {
     if (isAscii(a) && isAscii(b)) {
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLowercased(x) == asciiLowercased(y); });
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return asciiLowercased(x) == asciiLowercased(y);
+               });
     }
     return caseFolded(toUnicode(a)) == caseFolded(toUnicode(b));
 }
@@ -742,10 +710,7 @@ bool isAscii(std::string_view text)
     return true;
 }
 
-char asciiLowercased(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char asciiLowercased(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string asciiLowercased(std::string_view text)
 {

@@ -23,15 +23,15 @@ std::string uppercased(std::string_view text);
 std::string capitalized(std::string_view text);
 
 /// Code point classes (general categories).
-bool isLetter(char32_t codePoint);      // L*
-bool isMark(char32_t codePoint);        // M*
-bool isNumber(char32_t codePoint);      // N* (digits, letter numbers like "Ⅻ", other numbers like "½")
+bool isLetter(char32_t codePoint);       // L*
+bool isMark(char32_t codePoint);         // M*
+bool isNumber(char32_t codePoint);       // N* (digits, letter numbers like "Ⅻ", other numbers like "½")
 bool isDecimalDigit(char32_t codePoint); // Nd
 /// The whole-number value of a numeric character of any script ("7", "٣", "Ⅻ" -> 12, "²" -> 2);
 /// nothing for characters without one and for fractions such as "½".
 std::optional<long long> wholeNumberValue(char32_t codePoint);
-bool isWhitespace(char32_t codePoint);  // White_Space, line breaks included
-bool isPunctuation(char32_t codePoint); // P*
+bool isWhitespace(char32_t codePoint);   // White_Space, line breaks included
+bool isPunctuation(char32_t codePoint);  // P*
 bool isAlphanumeric(char32_t codePoint); // letter, mark or number
 
 /// True when the bytes are well-formed UTF-8 (no stray, truncated, overlong or

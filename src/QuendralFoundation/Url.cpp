@@ -13,8 +13,8 @@ namespace {
 
 bool isUnreserved(unsigned char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
-        || c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
 }
 
 std::string percentEncode(std::string_view text, bool keepSlash)
@@ -174,10 +174,7 @@ std::optional<int> Url::port() const
     return value;
 }
 
-std::string Url::path() const
-{
-    return percentDecode(percentEncodedPath());
-}
+std::string Url::path() const { return percentDecode(percentEncodedPath()); }
 
 std::string Url::percentEncodedPath() const
 {
@@ -266,15 +263,9 @@ Url Url::appendingPathSegment(std::string_view segment) const
     return Url(parts.text());
 }
 
-std::string percentEncodeQueryValue(std::string_view value)
-{
-    return percentEncode(value, false);
-}
+std::string percentEncodeQueryValue(std::string_view value) { return percentEncode(value, false); }
 
-std::string percentEncodePathSegment(std::string_view segment)
-{
-    return percentEncode(segment, false);
-}
+std::string percentEncodePathSegment(std::string_view segment) { return percentEncode(segment, false); }
 
 std::optional<std::string> identifierPathSegment(std::string_view identifier)
 {
@@ -307,7 +298,8 @@ std::string percentDecode(std::string_view text)
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && text::hexDigitValue(text[i + 1]) >= 0 && text::hexDigitValue(text[i + 2]) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && text::hexDigitValue(text[i + 1]) >= 0 &&
+            text::hexDigitValue(text[i + 2]) >= 0) {
             out.push_back(static_cast<char>(text::hexDigitValue(text[i + 1]) * 16 + text::hexDigitValue(text[i + 2])));
             i += 2;
         } else {
@@ -327,10 +319,7 @@ std::string formUrlEncoded(const std::vector<std::pair<std::string, std::string>
     return out;
 }
 
-void to_json(nlohmann::json& json, const Url& value)
-{
-    json = value.string();
-}
+void to_json(nlohmann::json& json, const Url& value) { json = value.string(); }
 
 void from_json(const nlohmann::json& json, Url& value)
 {

@@ -37,14 +37,14 @@ public:
     const std::string& string() const { return text_; }
     bool isEmpty() const { return text_.empty(); }
 
-    std::string scheme() const;  ///< lower case, e.g. "https"
-    std::string host() const;    ///< lower case; empty when none
+    std::string scheme() const; ///< lower case, e.g. "https"
+    std::string host() const;   ///< lower case; empty when none
     std::optional<int> port() const;
-    std::string path() const;    ///< percent-decoded
+    std::string path() const; ///< percent-decoded
     std::string percentEncodedPath() const;
-    std::optional<std::string> query() const;    ///< percent-encoded, without "?"
-    std::optional<std::string> fragment() const; ///< without "#"
-    std::vector<UrlQueryItem> queryItems() const; ///< decoded; "+" stays "+"
+    std::optional<std::string> query() const;                           ///< percent-encoded, without "?"
+    std::optional<std::string> fragment() const;                        ///< without "#"
+    std::vector<UrlQueryItem> queryItems() const;                       ///< decoded; "+" stays "+"
     std::optional<std::string> queryValue(std::string_view name) const; ///< first item with that name
     std::string lastPathComponent() const;
     bool isFileUrl() const { return scheme() == "file"; }

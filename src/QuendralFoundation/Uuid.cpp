@@ -8,10 +8,7 @@
 namespace quendral {
 namespace {
 
-bool isHyphenPosition(std::size_t i)
-{
-    return i == 8 || i == 13 || i == 18 || i == 23;
-}
+bool isHyphenPosition(std::size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
 
 } // namespace
 
@@ -65,10 +62,7 @@ bool Uuid::isNil() const
     return true;
 }
 
-void to_json(nlohmann::json& json, const Uuid& value)
-{
-    json = value.uuidString();
-}
+void to_json(nlohmann::json& json, const Uuid& value) { json = value.uuidString(); }
 
 void from_json(const nlohmann::json& json, Uuid& value)
 {

@@ -49,10 +49,7 @@ struct ParseState {
     }
 };
 
-ParseState& stateOf(void* userData)
-{
-    return *static_cast<ParseState*>(userData);
-}
+ParseState& stateOf(void* userData) { return *static_cast<ParseState*>(userData); }
 
 void XMLCALL onStart(void* userData, const XML_Char* name, const XML_Char** attributes)
 {

@@ -27,7 +27,9 @@ public:
 class XmlParseError : public std::runtime_error {
 public:
     XmlParseError(const std::string& description, std::size_t line, std::size_t column)
-        : std::runtime_error(description), line_(line), column_(column) {}
+        : std::runtime_error(description), line_(line), column_(column)
+    {
+    }
     std::size_t line() const { return line_; }     ///< from 1
     std::size_t column() const { return column_; } ///< from 1
 

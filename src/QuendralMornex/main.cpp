@@ -4,7 +4,4 @@
 
 Q_IMPORT_QML_PLUGIN(QuendralMornexPlugin)
 
-int main(int argc, char* argv[])
-{
-    return quendral::QuendralMornexApp::exec(argc, argv);
-}
+int main(int argc, char* argv[]) { return quendral::QuendralMornexApp::exec(argc, argv); }

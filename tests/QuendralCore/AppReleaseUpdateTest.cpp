@@ -11,10 +11,7 @@ using namespace release_update_assessment;
 
 constexpr auto linux = AppReleasePlatform::linux;
 
-InstalledAppRelease installed(std::int64_t build)
-{
-    return {"1.0", build};
-}
+InstalledAppRelease installed(std::int64_t build) { return {"1.0", build}; }
 
 /// A manifest with one "linux" entry whose members are given as JSON text.
 AppReleaseManifest manifestWithLinuxEntry(const std::string& entryMembers, int schemaVersion = 1)
@@ -104,8 +101,8 @@ TEST(ReleaseUpdateEvaluator, ManifestLevelFailures)
     EXPECT_EQ(assessmentError(manifestWithLinuxEntry(validEntry, 2), installed(1)),
               ReleaseUpdateEvaluationError::unsupportedSchemaVersion(2));
 
-    const auto windowsOnly =
-        decodeAppReleaseManifest(R"({"schemaVersion":1,"platforms":{"windows":{"available":false},"Linux":{"available":false}}})");
+    const auto windowsOnly = decodeAppReleaseManifest(
+        R"({"schemaVersion":1,"platforms":{"windows":{"available":false},"Linux":{"available":false}}})");
     EXPECT_EQ(assessmentError(windowsOnly, installed(1)), ReleaseUpdateEvaluationError::missingPlatform(linux));
     EXPECT_EQ(assessmentError(decodeAppReleaseManifest(R"({"schemaVersion":1,"platforms":{}})"), installed(1)),
               ReleaseUpdateEvaluationError::missingPlatform(linux));
@@ -118,9 +115,10 @@ TEST(ReleaseUpdateEvaluator, UnavailableEntriesCarryTheirMessageUnchecked)
     EXPECT_EQ(ReleaseUpdateEvaluator::assess(manifestWithLinuxEntry(R"("available":false,"statusMessage":"")"), linux,
                                              installed(1)),
               ReleaseUpdateAssessment(PlatformUnavailable{std::string()}));
-    EXPECT_EQ(ReleaseUpdateEvaluator::assess(
-                  manifestWithLinuxEntry(R"("available":false,"build":-4,"statusMessage":"Soon")"), linux, installed(1)),
-              ReleaseUpdateAssessment(PlatformUnavailable{std::string("Soon")}));
+    EXPECT_EQ(
+        ReleaseUpdateEvaluator::assess(manifestWithLinuxEntry(R"("available":false,"build":-4,"statusMessage":"Soon")"),
+                                       linux, installed(1)),
+        ReleaseUpdateAssessment(PlatformUnavailable{std::string("Soon")}));
 }
 
 TEST(ReleaseUpdateEvaluator, MetadataRules)
@@ -140,16 +138,20 @@ TEST(ReleaseUpdateEvaluator, MetadataRules)
         {R"("available":true,"version":"2.0","build":40,"downloadPageURL":"a.example/d")", false},
         // The scheme in capitals passes, and the host is not examined here.
         {R"("available":true,"version":"2.0","build":40,"downloadPageURL":"HTTPS://anywhere.example/d")", true},
-        {R"("available":true,"version":"2.0","build":40,"minimumSupportedBuild":40,"downloadPageURL":"https://a.example/d")", true},
-        {R"("available":true,"version":"2.0","build":40,"minimumSupportedBuild":41,"downloadPageURL":"https://a.example/d")", false},
-        {R"("available":true,"version":"2.0","build":40,"minimumSupportedBuild":0,"downloadPageURL":"https://a.example/d")", false},
+        {R"("available":true,"version":"2.0","build":40,"minimumSupportedBuild":40,"downloadPageURL":"https://a.example/d")",
+         true},
+        {R"("available":true,"version":"2.0","build":40,"minimumSupportedBuild":41,"downloadPageURL":"https://a.example/d")",
+         false},
+        {R"("available":true,"version":"2.0","build":40,"minimumSupportedBuild":0,"downloadPageURL":"https://a.example/d")",
+         false},
     };
     for (const auto& c : cases) {
         const auto manifest = manifestWithLinuxEntry(c.entry);
         if (c.valid) {
             EXPECT_NO_THROW(ReleaseUpdateEvaluator::assess(manifest, linux, installed(1))) << c.entry;
         } else {
-            EXPECT_EQ(assessmentError(manifest, installed(1)), ReleaseUpdateEvaluationError::invalidReleaseMetadata(linux))
+            EXPECT_EQ(assessmentError(manifest, installed(1)),
+                      ReleaseUpdateEvaluationError::invalidReleaseMetadata(linux))
                 << c.entry;
         }
     }

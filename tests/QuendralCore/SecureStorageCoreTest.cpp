@@ -13,10 +13,7 @@ namespace {
 
 using Data = SecureValueStore::Data;
 
-Data bytes(std::string_view text)
-{
-    return Data(text.begin(), text.end());
-}
+Data bytes(std::string_view text) { return Data(text.begin(), text.end()); }
 
 /// A backing store that records its calls and can be told to fail.
 class ScriptedBackingStore : public VolatileSecureValueStore {

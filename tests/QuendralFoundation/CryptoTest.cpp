@@ -7,10 +7,7 @@ using namespace quendral::crypto;
 
 namespace {
 
-Bytes bytesOf(std::string_view text)
-{
-    return Bytes(text.begin(), text.end());
-}
+Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 } // namespace
 
@@ -30,8 +27,13 @@ TEST(CryptoTest, Base64FollowsRfc4648Vectors)
         std::string_view plain;
         std::string_view encoded;
     };
-    const Case cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-                          {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+    const Case cases[] = {{"", ""},
+                          {"f", "Zg=="},
+                          {"fo", "Zm8="},
+                          {"foo", "Zm9v"},
+                          {"foob", "Zm9vYg=="},
+                          {"fooba", "Zm9vYmE="},
+                          {"foobar", "Zm9vYmFy"}};
     for (const auto& c : cases) {
         EXPECT_EQ(base64Encode(c.plain), c.encoded);
         EXPECT_EQ(base64Decode(c.encoded), bytesOf(c.plain)) << c.encoded;

@@ -68,9 +68,10 @@ TEST(DateTest, Iso8601WritesUtcAndReadsOffsetsAndFractions)
         ASSERT_TRUE(parsed.has_value()) << c.text;
         EXPECT_NEAR(date::unixSeconds(*parsed), c.unixSeconds, 1e-6) << c.text;
     }
-    for (std::string_view bad : {"", "2026-12-17", "2026-12-17T01:26:00", "2026-12-17 01:26:00Z", "2026-13-01T00:00:00Z",
-                                 "2026-02-30T00:00:00Z", "2026-12-17T24:00:00Z", "2026-12-17T01:26:00.Z",
-                                 "2026-12-17T01:26:00Zjunk", "2026-12-17T01:26:00+2:00", "yesterday"}) {
+    for (std::string_view bad :
+         {"", "2026-12-17", "2026-12-17T01:26:00", "2026-12-17 01:26:00Z", "2026-13-01T00:00:00Z",
+          "2026-02-30T00:00:00Z", "2026-12-17T24:00:00Z", "2026-12-17T01:26:00.Z", "2026-12-17T01:26:00Zjunk",
+          "2026-12-17T01:26:00+2:00", "yesterday"}) {
         EXPECT_FALSE(date::parseIso8601(bad).has_value()) << bad;
     }
 }
@@ -85,8 +86,8 @@ TEST(DateTest, ReferenceSecondsCountFrom2001)
 TEST(DateTest, SameDayFollowsTheCalendarOfTheZoneAcrossMidnightAndDst)
 {
     // 8 March 2026: New York moves its clocks forward at 02:00, so the day has 23 hours.
-    const Date justAfterMidnight = utc("2026-03-08T05:00:00Z"); // 00:00 EST
-    const Date lateEvening = utc("2026-03-09T03:59:59Z");       // 23:59:59 EDT
+    const Date justAfterMidnight = utc("2026-03-08T05:00:00Z");  // 00:00 EST
+    const Date lateEvening = utc("2026-03-09T03:59:59Z");        // 23:59:59 EDT
     const Date justBeforeMidnight = utc("2026-03-08T04:59:59Z"); // 23:59:59 EST on the 7th
     EXPECT_TRUE(date::isSameDay(justAfterMidnight, lateEvening, newYork));
     EXPECT_FALSE(date::isSameDay(justBeforeMidnight, justAfterMidnight, newYork));
@@ -119,9 +120,10 @@ TEST(DateTest, ParsesTheThreeHttpDateForms)
     EXPECT_EQ(date::parseHttpDate("  Sun, 06 Nov 1994 08:49:37 GMT "), expected);
     EXPECT_EQ(date::parseHttpDate("Wed, 16 Dec 2026 20:26:00 GMT"), utc("2026-12-16T20:26:00Z"));
 
-    for (std::string_view junk : {"", "120", "tomorrow", "Sun, 06 Nov 1994 08:49:37 PST", "Sun, 31 Feb 1994 08:49:37 GMT",
-                                  "Sun, 6 Nov 1994 08:49:37 GMT", "Sun Nov 6 08:49:37 1994", "Funday, 06-Nov-94 08:49:37 GMT",
-                                  "Sun, 06 Nov 1994 25:49:37 GMT", "Sun, 06 Nov 1994 08:49:37 GMT extra"}) {
+    for (std::string_view junk :
+         {"", "120", "tomorrow", "Sun, 06 Nov 1994 08:49:37 PST", "Sun, 31 Feb 1994 08:49:37 GMT",
+          "Sun, 6 Nov 1994 08:49:37 GMT", "Sun Nov 6 08:49:37 1994", "Funday, 06-Nov-94 08:49:37 GMT",
+          "Sun, 06 Nov 1994 25:49:37 GMT", "Sun, 06 Nov 1994 08:49:37 GMT extra"}) {
         EXPECT_FALSE(date::parseHttpDate(junk).has_value()) << junk;
     }
 }
@@ -160,7 +162,7 @@ TEST(DateTest, EveryReaderTakesTheYears0001To9999ExactlyAndRefusesTheRest)
     }
     EXPECT_EQ(date::tryFromReferenceSeconds(252423993599.5), utc("9999-12-31T23:59:59.5Z"));
     EXPECT_FALSE(date::tryFromReferenceSeconds(252423993600.0).has_value()); // 10000-01-01
-    EXPECT_FALSE(date::tryFromUnixSeconds(-62135596800.5).has_value());     // half a second before 0001
+    EXPECT_FALSE(date::tryFromUnixSeconds(-62135596800.5).has_value());      // half a second before 0001
 }
 
 TEST(DateTest, SecondsSince2001ReadBackAsTheDateThatWasWritten)
@@ -171,8 +173,8 @@ TEST(DateTest, SecondsSince2001ReadBackAsTheDateThatWasWritten)
     const auto around2001 = utc("2001-01-01T00:00:00Z").time_since_epoch().count();
     const long long span230Years = 230LL * 365 * 86400 * 1'000'000;
     std::uniform_int_distribution<long long> nearby(-span230Years, span230Years);
-    std::uniform_int_distribution<long long> anyMillisecond(
-        date::earliestReadable.time_since_epoch().count() / 1000, date::latestReadable.time_since_epoch().count() / 1000);
+    std::uniform_int_distribution<long long> anyMillisecond(date::earliestReadable.time_since_epoch().count() / 1000,
+                                                            date::latestReadable.time_since_epoch().count() / 1000);
     for (int i = 0; i < 200'000; ++i) {
         const Date micro{std::chrono::microseconds(around2001 + nearby(random))};
         ASSERT_EQ(date::tryFromReferenceSeconds(date::referenceSeconds(micro)), micro) << date::referenceSeconds(micro);

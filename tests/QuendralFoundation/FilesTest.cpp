@@ -15,8 +15,8 @@ class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = fs::temp_directory_path() / ("quendral-files-" + std::to_string(::getpid()) + "-"
-                                               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = fs::temp_directory_path() / ("quendral-files-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -65,7 +65,7 @@ TEST_F(FilesTest, FailedWriteKeepsTheOldFile)
 
     // The disk refuses the data part-way (a file size limit fails the write even for root).
     {
-        struct rlimit saved{};
+        struct rlimit saved {};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
         auto* previous = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit small = saved;
@@ -145,7 +145,7 @@ TEST_F(FilesTest, AtomicWritesRemoveOnlyTheirOwnLeftoversOfProcessesThatAreGone)
     // 999999999 lies above any pid Linux hands out; pid 1 always runs.
     const std::string gone = ".drafts.json.tmp-999999999-4-0123456789abcdef";
     const std::vector<std::string> kept = {
-        ".drafts.json.tmp-1-4-0123456789abcdef",             // its writer still runs
+        ".drafts.json.tmp-1-4-0123456789abcdef",              // its writer still runs
         ".drafts.json.tmp-999999999-5-0123456789abcdef",      // written to just now
         ".drafts.json.tmp-999999999-4-0123456789ABCDEF",      // not the form this module writes
         ".drafts.json.tmp-999999999-4-0123456789abcdef.keep", //

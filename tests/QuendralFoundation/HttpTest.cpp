@@ -44,9 +44,8 @@ TEST(HttpTest, ReturnsEveryStatusWithItsBodyAndHeaders)
     };
     const std::vector<Case> cases{{200, R"({"ok":true})"}, {404, "missing"}, {503, ""}, {201, "caf\xC3\xA9"}};
     for (const auto& c : cases) {
-        server.enqueue(ScriptedResponse::json(c.body, c.status)
-                           .withHeader("X-Request-Id", "r1")
-                           .withHeader("x-request-id", "r2"));
+        server.enqueue(
+            ScriptedResponse::json(c.body, c.status).withHeader("X-Request-Id", "r1").withHeader("x-request-id", "r2"));
         const auto response = client.send(makeRequest(server.url("/v1/items?limit=2")));
         EXPECT_EQ(response.statusCode, c.status);
         EXPECT_EQ(response.bodyText(), c.body);
@@ -69,13 +68,15 @@ TEST(HttpTest, SendsMethodHeadersAndBodyAsWritten)
         std::string method;
         std::string body;
     };
-    const std::vector<Case> cases{{"POST", R"({"sku":"A 1"})"}, {"PUT", std::string(70000, 'x')}, {"PATCH", ""},
-                                  {"DELETE", ""}, {"POST", ""}};
+    const std::vector<Case> cases{
+        {"POST", R"({"sku":"A 1"})"}, {"PUT", std::string(70000, 'x')}, {"PATCH", ""}, {"DELETE", ""}, {"POST", ""}};
     for (const auto& c : cases) {
         server.enqueue(ScriptedResponse::status(204));
         HttpRequest request = makeRequest(server.url("/sell/item%201?q=a%2Bb"), c.method,
-                                          {{"Authorization", "Bearer t"}, {"X-Trace", "first"},
-                                           {"Content-Language", "en-US"}, {"X-Trace", "second"}});
+                                          {{"Authorization", "Bearer t"},
+                                           {"X-Trace", "first"},
+                                           {"Content-Language", "en-US"},
+                                           {"X-Trace", "second"}});
         request.setBody(c.body);
         EXPECT_EQ(client.send(request).statusCode, 204) << c.method;
     }
@@ -223,8 +224,12 @@ TEST(HttpTest, SecretHeadersStopAtARedirectToAnotherOrigin)
     CurlHttpClient::Options options;
     options.followRedirects = true;
     CurlHttpClient client(options);
-    const HttpHeaders sent{{"Authorization", "Bearer secret"}, {"x-api-key", "sk-ant"}, {"X-Goog-Api-Key", "AIza"},
-                           {"Cookie", "session=1"},           {"X-Ebay-Token", "v^1"}, {"X-Trace", "kept"}};
+    const HttpHeaders sent{{"Authorization", "Bearer secret"},
+                           {"x-api-key", "sk-ant"},
+                           {"X-Goog-Api-Key", "AIza"},
+                           {"Cookie", "session=1"},
+                           {"X-Ebay-Token", "v^1"},
+                           {"X-Trace", "kept"}};
     const std::vector<std::string> secrets{"Authorization", "x-api-key", "x-goog-api-key", "Cookie", "X-Ebay-Token"};
 
     struct Case {
@@ -258,8 +263,11 @@ TEST(HttpTest, RedirectsChangeTheMethodAsBrowsersDo)
         std::string finalMethod;
         std::string finalBody;
     };
-    const std::vector<Case> cases{{303, "POST", "GET", ""},    {302, "POST", "GET", ""}, {301, "PUT", "PUT", "{}"},
-                                  {307, "POST", "POST", "{}"}, {308, "PATCH", "PATCH", "{}"}};
+    const std::vector<Case> cases{{303, "POST", "GET", ""},
+                                  {302, "POST", "GET", ""},
+                                  {301, "PUT", "PUT", "{}"},
+                                  {307, "POST", "POST", "{}"},
+                                  {308, "PATCH", "PATCH", "{}"}};
     for (const auto& c : cases) {
         server.enqueue(ScriptedResponse::status(c.status).withHeader("Location", "/final"));
         server.enqueue(ScriptedResponse::status(204));
@@ -273,9 +281,8 @@ TEST(HttpTest, RedirectsChangeTheMethodAsBrowsersDo)
     }
 
     // A loop ends after ten redirects.
-    server.setFallback([](const RecordedRequest&) {
-        return ScriptedResponse::status(302).withHeader("Location", "/again");
-    });
+    server.setFallback(
+        [](const RecordedRequest&) { return ScriptedResponse::status(302).withHeader("Location", "/again"); });
     EXPECT_EQ(failureKind(client, makeRequest(server.url("/again"))), HttpErrorKind::other);
 }
 

@@ -33,7 +33,8 @@ constexpr Rgba red{220, 30, 30};
 constexpr Rgba blue{30, 30, 220};
 constexpr Rgba white{255, 255, 255};
 
-RgbaImage makeImage(int width, int height, const std::function<Rgba(int, int)>& colourAt) {
+RgbaImage makeImage(int width, int height, const std::function<Rgba(int, int)>& colourAt)
+{
     RgbaImage image;
     image.width = width;
     image.height = height;
@@ -48,16 +49,19 @@ RgbaImage makeImage(int width, int height, const std::function<Rgba(int, int)>& 
     return image;
 }
 
-RgbaImage solid(int width, int height, Rgba colour) {
+RgbaImage solid(int width, int height, Rgba colour)
+{
     return makeImage(width, height, [&](int, int) { return colour; });
 }
 
-Rgba pixelAt(const RgbaImage& image, int x, int y) {
+Rgba pixelAt(const RgbaImage& image, int x, int y)
+{
     const size_t i = (static_cast<size_t>(y) * image.width + x) * 4;
     return {image.pixels[i], image.pixels[i + 1], image.pixels[i + 2], image.pixels[i + 3]};
 }
 
-::testing::AssertionResult near(const RgbaImage& image, int x, int y, Rgba expected, int tolerance = 24) {
+::testing::AssertionResult near(const RgbaImage& image, int x, int y, Rgba expected, int tolerance = 24)
+{
     const Rgba actual = pixelAt(image, x, y);
     const int worst = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g),
                                 std::abs(actual.b - expected.b), std::abs(actual.a - expected.a)});
@@ -71,13 +75,15 @@ Rgba pixelAt(const RgbaImage& image, int x, int y) {
 
 /// 40 × 20, red in the top-left quadrant and blue elsewhere: shows where a
 /// rotation moved the image's top-left corner.
-RgbaImage markedImage() {
+RgbaImage markedImage()
+{
     return makeImage(40, 20, [](int x, int y) { return x < 20 && y < 10 ? red : blue; });
 }
 
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-TEST(ImagesTest, ContainerTypeComesFromTheFirstBytes) {
+TEST(ImagesTest, ContainerTypeComesFromTheFirstBytes)
+{
     auto withTail = [](Bytes head) {
         head.resize(head.size() + 16, 0);
         return head;
@@ -91,17 +97,32 @@ TEST(ImagesTest, ContainerTypeComesFromTheFirstBytes) {
         {withTail(text("GIF87a")), ImageContainerType::gif},
         {withTail(text("GIF89a")), ImageContainerType::gif},
         {text(std::string("RIFF\x24\0\0\0WEBPVP8 ", 16)), ImageContainerType::webp},
-        {text(std::string("\0\0\0\x18" "ftypheic\0\0\0\0", 16)), ImageContainerType::heic},
-        {text(std::string("\0\0\0\x18" "ftypmif1\0\0\0\0", 16)), ImageContainerType::heic},
-        {text(std::string("\0\0\0\x18" "ftyphevc\0\0\0\0", 16)), ImageContainerType::heic},
+        {text(std::string("\0\0\0\x18"
+                          "ftypheic\0\0\0\0",
+                          16)),
+         ImageContainerType::heic},
+        {text(std::string("\0\0\0\x18"
+                          "ftypmif1\0\0\0\0",
+                          16)),
+         ImageContainerType::heic},
+        {text(std::string("\0\0\0\x18"
+                          "ftyphevc\0\0\0\0",
+                          16)),
+         ImageContainerType::heic},
         {withTail(text("BM")), ImageContainerType::bmp},
         {withTail({'I', 'I', 0x2A, 0x00}), ImageContainerType::tiff},
         {withTail({'M', 'M', 0x00, 0x2A}), ImageContainerType::tiff},
         {{}, ImageContainerType::unknown},
         {{0xFF, 0xD8}, ImageContainerType::unknown},
         {text(std::string("RIFF\x24\0\0\0WAVEfmt ", 16)), ImageContainerType::unknown},
-        {text(std::string("\0\0\0\x18" "ftypavif\0\0\0\0", 16)), ImageContainerType::unknown},
-        {text(std::string("\0\0\0\x18" "ftypisom\0\0\0\0", 16)), ImageContainerType::unknown},
+        {text(std::string("\0\0\0\x18"
+                          "ftypavif\0\0\0\0",
+                          16)),
+         ImageContainerType::unknown},
+        {text(std::string("\0\0\0\x18"
+                          "ftypisom\0\0\0\0",
+                          16)),
+         ImageContainerType::unknown},
         {withTail(text("GIF90a")), ImageContainerType::unknown},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -112,7 +133,8 @@ TEST(ImagesTest, ContainerTypeComesFromTheFirstBytes) {
     EXPECT_EQ(images::containerType(heicFixture()), ImageContainerType::heic);
 }
 
-TEST(ImagesTest, PixelSizeIsReadFromTheHeader) {
+TEST(ImagesTest, PixelSizeIsReadFromTheHeader)
+{
     const Bytes png = images::encodePng(markedImage());
     EXPECT_EQ(images::pixelSize(png), (PixelSize{40, 20}));
     EXPECT_EQ(images::pixelSize(images::encodeJpeg(markedImage(), 0.8)), (PixelSize{40, 20}));
@@ -128,11 +150,12 @@ TEST(ImagesTest, PixelSizeIsReadFromTheHeader) {
     EXPECT_EQ(images::pixelSize(text("not an image at all")), std::nullopt);
 
     // A folder name with brackets must not be taken for load options.
-    const auto folder = std::filesystem::temp_directory_path() / ("quendral-images [" + std::to_string(::getpid()) + "]");
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("quendral-images [" + std::to_string(::getpid()) + "]");
     std::filesystem::create_directories(folder);
     const auto file = folder / "photo [1].png";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                 static_cast<std::streamsize>(png.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     EXPECT_EQ(images::pixelSize(file), (PixelSize{40, 20}));
     const RgbaImage fromFile = images::thumbnail(file, 20);
     EXPECT_EQ(fromFile.width, 20);
@@ -142,7 +165,8 @@ TEST(ImagesTest, PixelSizeIsReadFromTheHeader) {
     std::filesystem::remove_all(folder);
 }
 
-TEST(ImagesTest, ExifOrientationTurnsThePhotoUpright) {
+TEST(ImagesTest, ExifOrientationTurnsThePhotoUpright)
+{
     const Bytes plain = images::encodeJpeg(markedImage(), 0.95);
     const Bytes rotatedRight = withExifOrientation(plain, 6);
 
@@ -172,18 +196,16 @@ TEST(ImagesTest, ExifOrientationTurnsThePhotoUpright) {
     EXPECT_TRUE(near(images::decode(jpeg), 15, 5, red));
 }
 
-TEST(ImagesTest, ThumbnailLimitsTheLongSideAndNeverEnlarges) {
+TEST(ImagesTest, ThumbnailLimitsTheLongSideAndNeverEnlarges)
+{
     const struct {
         int width;
         int height;
         int maxPixelSize;
         PixelSize expected;
     } cases[] = {
-        {400, 100, 200, {200, 50}},
-        {100, 400, 200, {50, 200}},
-        {300, 300, 64, {64, 64}},
-        {400, 100, 400, {400, 100}},
-        {40, 20, 1000, {40, 20}},
+        {400, 100, 200, {200, 50}},  {100, 400, 200, {50, 200}}, {300, 300, 64, {64, 64}},
+        {400, 100, 400, {400, 100}}, {40, 20, 1000, {40, 20}},
     };
     for (const auto& c : cases) {
         const RgbaImage source = makeImage(c.width, c.height, [&](int x, int) { return x < c.width / 2 ? red : blue; });
@@ -201,7 +223,8 @@ TEST(ImagesTest, ThumbnailLimitsTheLongSideAndNeverEnlarges) {
     EXPECT_NEAR(odd.height, 33, 1);
 }
 
-TEST(ImagesTest, DecodesEveryPhotoKindTheAppAccepts) {
+TEST(ImagesTest, DecodesEveryPhotoKindTheAppAccepts)
+{
     // PNG keeps exact pixels, alpha included.
     const RgbaImage translucent = makeImage(3, 2, [](int x, int y) { return Rgba{x * 100, y * 200, 7, 40 + x * 100}; });
     const RgbaImage png = images::decode(images::encodePng(translucent));
@@ -222,7 +245,8 @@ TEST(ImagesTest, DecodesEveryPhotoKindTheAppAccepts) {
     EXPECT_TRUE(near(bmp, 39, 19, blue, 0));
 }
 
-TEST(ImagesTest, JpegQualityMapsToFileSizeAndFlattensOnWhite) {
+TEST(ImagesTest, JpegQualityMapsToFileSizeAndFlattensOnWhite)
+{
     std::mt19937 random(7);
     const RgbaImage noisy = makeImage(128, 128, [&](int x, int y) {
         return Rgba{(x * 2 + static_cast<int>(random() % 64)) % 256, (y * 2 + static_cast<int>(random() % 64)) % 256,
@@ -242,7 +266,8 @@ TEST(ImagesTest, JpegQualityMapsToFileSizeAndFlattensOnWhite) {
     EXPECT_TRUE(near(images::decode(images::encodeJpeg(transparent, 0.9)), 8, 8, white, 3));
 }
 
-TEST(ImagesTest, UnusableInputThrowsImageError) {
+TEST(ImagesTest, UnusableInputThrowsImageError)
+{
     const Bytes garbage = text("this is certainly not a photograph");
     EXPECT_THROW(images::decode(garbage), ImageError);
     EXPECT_THROW(images::decode(Bytes{}), ImageError);
@@ -266,7 +291,8 @@ TEST(ImagesTest, UnusableInputThrowsImageError) {
     EXPECT_EQ(images::decode(images::encodePng(solid(2, 2, red))).width, 2);
 }
 
-TEST(ImagesTest, RotatesByQuarterTurns) {
+TEST(ImagesTest, RotatesByQuarterTurns)
+{
     // Each pixel carries its own coordinates in red and green.
     const RgbaImage source = makeImage(2, 3, [](int x, int y) { return Rgba{x, y, 0}; });
     const RgbaImage clockwise = images::rotated(source, 90);
@@ -291,7 +317,8 @@ TEST(ImagesTest, RotatesByQuarterTurns) {
     EXPECT_THROW(images::rotated(source, 45), ImageError);
 }
 
-TEST(ImagesTest, CanvasDrawsScaledImagesAndClips) {
+TEST(ImagesTest, CanvasDrawsScaledImagesAndClips)
+{
     RgbaCanvas canvas(100, 60);
     EXPECT_TRUE(near(canvas.image(), 50, 30, white, 0));
 
@@ -334,7 +361,8 @@ TEST(ImagesTest, CanvasDrawsScaledImagesAndClips) {
     EXPECT_TRUE(near(canvas.image(), 44, 56, {255, 127, 127}, 2));
 }
 
-TEST(ImagesTest, CanvasScalingDoesNotBleedTransparentColour) {
+TEST(ImagesTest, CanvasScalingDoesNotBleedTransparentColour)
+{
     // Opaque red beside fully transparent green: scaled, the edge may fade
     // but must never turn greenish.
     RgbaCanvas canvas(40, 4);
@@ -347,7 +375,8 @@ TEST(ImagesTest, CanvasScalingDoesNotBleedTransparentColour) {
     EXPECT_TRUE(near(canvas.image(), 38, 2, white, 4));
 }
 
-TEST(ImagesTest, WorksFromSeveralThreadsAtOnce) {
+TEST(ImagesTest, WorksFromSeveralThreadsAtOnce)
+{
     std::vector<Bytes> photos;
     for (int i = 0; i < 4; ++i) {
         photos.push_back(images::encodeJpeg(solid(120 + i * 10, 90, i % 2 == 0 ? red : blue), 0.9));
@@ -366,7 +395,8 @@ TEST(ImagesTest, WorksFromSeveralThreadsAtOnce) {
     }
 }
 
-TEST(ImagesTest, CanvasFillAndSize) {
+TEST(ImagesTest, CanvasFillAndSize)
+{
     const RgbaCanvas canvas(3, 2, 0x11223344);
     EXPECT_EQ(canvas.image().width, 3);
     EXPECT_EQ(canvas.image().height, 2);

@@ -46,15 +46,9 @@ struct Tag {
     friend bool operator==(const Tag&, const Tag&) = default;
 };
 
-void from_json(const Json& json, Tag& out)
-{
-    out.id = JsonReader(json).required<std::string>("id");
-}
+void from_json(const Json& json, Tag& out) { out.id = JsonReader(json).required<std::string>("id"); }
 
-Sample read(std::string_view text)
-{
-    return parseJson(text).get<Sample>();
-}
+Sample read(std::string_view text) { return parseJson(text).get<Sample>(); }
 
 std::string readError(std::string_view text)
 {
@@ -77,7 +71,8 @@ TEST(JsonTest, ReaderAppliesRequiredOptionalDefaultAndOlderKeys)
     EXPECT_EQ(full.sentAt, date::parseIso8601("2001-01-01T00:00:00Z"));
 
     // Missing and null read alike: absent, default, or the older key.
-    const Sample sparse = read(R"({"id":"A2","title":null,"name":"Old","count":null,"savedAt":"2026-12-17T01:26:00Z"})");
+    const Sample sparse = read(
+        R"({"id":"A2","title":null,"name":"Old","count":null,"savedAt":"2026-12-17T01:26:00Z"})");
     EXPECT_EQ(sparse.title, "Old");
     EXPECT_EQ(sparse.count, 7);
     EXPECT_EQ(sparse.shade, Shade::light);
@@ -239,7 +234,8 @@ TEST(JsonTest, FlexibleReadersTolerateLooseAnswers)
     EXPECT_EQ(flexibleNumber(12.5), 12.5);
     EXPECT_EQ(flexibleNumber(" 3 "), 3.0);
     EXPECT_EQ(flexibleNumber("+1.5e2"), 150.0);
-    for (const Json& bad : {Json("abc"), Json(""), Json("1e"), Json("nan"), Json("inf"), Json("+-1"), Json(true), Json(nullptr)}) {
+    for (const Json& bad :
+         {Json("abc"), Json(""), Json("1e"), Json("nan"), Json("inf"), Json("+-1"), Json(true), Json(nullptr)}) {
         EXPECT_FALSE(flexibleNumber(bad).has_value()) << bad.dump();
     }
 
@@ -258,8 +254,17 @@ TEST(JsonTest, FlexibleReadersTolerateLooseAnswers)
         std::optional<bool> expected;
     };
     const BoolCase bools[] = {
-        {true, true},   {0, false},      {1, true},      {2, std::nullopt}, {"YES", true},  {"n", false},
-        {" True ", true}, {"0", false},  {"maybe", std::nullopt}, {nullptr, std::nullopt}, {Json::array(), std::nullopt},
+        {true, true},
+        {0, false},
+        {1, true},
+        {2, std::nullopt},
+        {"YES", true},
+        {"n", false},
+        {" True ", true},
+        {"0", false},
+        {"maybe", std::nullopt},
+        {nullptr, std::nullopt},
+        {Json::array(), std::nullopt},
     };
     for (const auto& c : bools) EXPECT_EQ(flexibleBool(c.value), c.expected) << c.value.dump();
 
@@ -289,12 +294,11 @@ TEST(JsonTest, MemberObjectIsOnlyAnObjectUnderTheKey)
 TEST(JsonTest, ScalarTextWritesNumbersAndBooleansAsAnswersMeanThem)
 {
     const std::pair<Json, std::string> cases[] = {
-        {Json(12), "12"}, {Json(12.0), "12"}, {Json(-3), "-3"}, {Json(12.5), "12.5"},
-        {Json(0.1), "0.1"}, {Json(true), "1"}, {Json(false), "0"}, {Json("12"), ""}, {Json(nullptr), ""},
+        {Json(12), "12"},  {Json(12.0), "12"}, {Json(-3), "-3"}, {Json(12.5), "12.5"}, {Json(0.1), "0.1"},
+        {Json(true), "1"}, {Json(false), "0"}, {Json("12"), ""}, {Json(nullptr), ""},
     };
     for (const auto& [value, expected] : cases) EXPECT_EQ(scalarText(value), expected) << value.dump();
 }
-
 
 TEST(JsonTest, ReadErrorsCarryKindKeyAndPathAndNeverTheValue)
 {
@@ -358,13 +362,16 @@ TEST(JsonTest, LenientFieldReadsNeverFail)
     EXPECT_EQ(r.decodeFlexibleStringIfPresent("negative"), "-7");
     EXPECT_EQ(r.decodeFlexibleStringIfPresent("fraction"), "12.5");
     EXPECT_EQ(r.decodeFlexibleStringIfPresent("yes"), "true");
-    for (auto key : {"list", "object", "null", "missing"}) EXPECT_EQ(r.decodeFlexibleStringIfPresent(key), std::nullopt);
+    for (auto key : {"list", "object", "null", "missing"})
+        EXPECT_EQ(r.decodeFlexibleStringIfPresent(key), std::nullopt);
     // A blank first key passes on to the next one.
     EXPECT_EQ(r.decodeFlexibleStringIfPresent({"blank", "missing", "padded"}), "Ann");
 
-    for (auto key : {"wordYes", "wordY", "one", "five", "yes"}) EXPECT_EQ(r.decodeFlexibleBoolIfPresent(key), true) << key;
+    for (auto key : {"wordYes", "wordY", "one", "five", "yes"})
+        EXPECT_EQ(r.decodeFlexibleBoolIfPresent(key), true) << key;
     for (auto key : {"wordNo", "zero", "zeroNumber"}) EXPECT_EQ(r.decodeFlexibleBoolIfPresent(key), false) << key;
-    for (auto key : {"maybe", "half", "null", "list"}) EXPECT_EQ(r.decodeFlexibleBoolIfPresent(key), std::nullopt) << key;
+    for (auto key : {"maybe", "half", "null", "list"})
+        EXPECT_EQ(r.decodeFlexibleBoolIfPresent(key), std::nullopt) << key;
 
     EXPECT_EQ(r.decodeFlexibleIntIfPresent("plus"), 12);
     EXPECT_EQ(r.decodeFlexibleIntIfPresent("minusText"), -3);
@@ -381,7 +388,8 @@ TEST(JsonTest, LenientFieldReadsNeverFail)
     EXPECT_EQ(r.decodeArrayOrSingle<Tag>("two"), (std::vector<Tag>{{"a"}, {"b"}}));
     EXPECT_EQ(r.decodeArrayOrSingle<Tag>("single"), std::vector<Tag>{{"c"}});
     EXPECT_EQ(r.decodeArrayOrSingle<Tag>("spoiled"), std::nullopt);
-    EXPECT_EQ(r.decodeArrayOrSingle<std::string>({"missing", "strings", "padded"}), std::vector<std::string>{"  Ann  "});
+    EXPECT_EQ(r.decodeArrayOrSingle<std::string>({"missing", "strings", "padded"}),
+              std::vector<std::string>{"  Ann  "});
 }
 
 } // namespace

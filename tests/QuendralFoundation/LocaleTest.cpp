@@ -52,10 +52,9 @@ TEST_F(LocaleTest, RegionContainmentFollowsUnAndCldrGroupings)
         bool contained;
     };
     const Case cases[] = {
-        {"150", "FR", true},  // Europe, through Western Europe
-        {"EU", "DE", true},   {"EU", "US", false}, {"EU", "CH", false},
-        {"419", "MX", true},  // Latin America
-        {"419", "US", false}, {"001", "JP", true}, // World
+        {"150", "FR", true}, // Europe, through Western Europe
+        {"EU", "DE", true},    {"EU", "US", false}, {"EU", "CH", false}, {"419", "MX", true}, // Latin America
+        {"419", "US", false},  {"001", "JP", true},                                           // World
         {"150", "150", false}, {"XX", "FR", false}, {"150", "", false},
     };
     for (const Case& c : cases) {
@@ -75,7 +74,7 @@ TEST_F(LocaleTest, RegionContainmentFollowsUnAndCldrGroupings)
 
 TEST_F(LocaleTest, PosixDecimalsIgnoreTheCurrentLocale)
 {
-    locale::setCurrentLocale("de_DE"); // a comma locale must change nothing
+    locale::setCurrentLocale("de_DE");                       // a comma locale must change nothing
     EXPECT_EQ(locale::formatPosixDecimal(2.345, 2), "2.34"); // half-even
     EXPECT_EQ(locale::formatPosixDecimal(2.355, 2), "2.36");
     EXPECT_EQ(locale::formatPosixDecimal(1234567.5, 0), "1234568");
@@ -93,10 +92,22 @@ TEST_F(LocaleTest, PosixDecimalsIgnoreTheCurrentLocale)
 TEST_F(LocaleTest, CNumbersReadTheWholeTextInTheCLibrarySyntax)
 {
     const std::pair<const char*, std::optional<double>> cases[] = {
-        {"2", 2.0},     {"1.5", 1.5},        {"+2", 2.0},    {"-.5", -0.5},      {"5.", 5.0},
-        {"1e3", 1000.0}, {"0x1p3", 8.0},     {"INF", HUGE_VAL}, {"Infinity", HUGE_VAL},
-        {"", std::nullopt}, {"two", std::nullopt}, {"1,5", std::nullopt}, {" 2", std::nullopt},
-        {"2 ", std::nullopt}, {"1.5kg", std::nullopt}, {"--1", std::nullopt},
+        {"2", 2.0},
+        {"1.5", 1.5},
+        {"+2", 2.0},
+        {"-.5", -0.5},
+        {"5.", 5.0},
+        {"1e3", 1000.0},
+        {"0x1p3", 8.0},
+        {"INF", HUGE_VAL},
+        {"Infinity", HUGE_VAL},
+        {"", std::nullopt},
+        {"two", std::nullopt},
+        {"1,5", std::nullopt},
+        {" 2", std::nullopt},
+        {"2 ", std::nullopt},
+        {"1.5kg", std::nullopt},
+        {"--1", std::nullopt},
     };
     ::setlocale(LC_NUMERIC, "de_DE.UTF-8"); // a comma locale, where the machine has it, must change nothing
     for (const auto& [input, expected] : cases) EXPECT_EQ(locale::parseCNumber(input), expected) << input;
@@ -128,9 +139,9 @@ TEST_F(LocaleTest, RelativePhraseTakesTheLargestCalendarUnit)
         const char* phrase;
     };
     const Case cases[] = {
-        {-2h, "2 hr. ago"},           {72h, "in 3 days"},  {-40s, "40 sec. ago"},
-        {-8 * 24h, "1 wk. ago"},      {-40 * 24h, "1 mo. ago"}, {400 * 24h, "in 1 yr."},
-        {-(2h + 59min), "2 hr. ago"}, // whole units, the rest dropped
+        {-2h, "2 hr. ago"},       {72h, "in 3 days"},      {-40s, "40 sec. ago"},        {-8 * 24h, "1 wk. ago"},
+        {-40 * 24h, "1 mo. ago"}, {400 * 24h, "in 1 yr."}, {-(2h + 59min), "2 hr. ago"}, // whole units, the rest
+                                                                                         // dropped
     };
     for (const Case& c : cases) {
         EXPECT_EQ(locale::relativeDateTimePhrase(reference + c.offset, reference, "en_US_POSIX"), c.phrase)

@@ -97,7 +97,8 @@ TEST(RegexTest, ReplaceWithTemplates)
     EXPECT_EQ(Regex("(a)|b").replaceAll("ab", "[$1]"), "[a][]");
     EXPECT_EQ(Regex("\\s+").replaceAll("  Größe\u00A0 42 ", " "), " Größe 42 ");
     EXPECT_EQ(Regex("x*").replaceAll("ab", "-"), "-a-b-");
-    EXPECT_EQ(Regex("(?i)\\s*See pictures for exact condition\\.?\\s*$").replaceAll("Mint. see pictures for exact condition.", ""),
+    EXPECT_EQ(Regex("(?i)\\s*See pictures for exact condition\\.?\\s*$")
+                  .replaceAll("Mint. see pictures for exact condition.", ""),
               "Mint.");
 }
 

@@ -16,14 +16,10 @@ protected:
 TEST_F(TextTest, TrimsUnicodeWhiteSpaceAndLineBreaks)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"  a b  ", "a b"},
-        {"\r\n\ta\r\n", "a"},
-        {"\u00A0café\u00A0", "café"},        // no-break space
-        {"\u2028x\u2029\u3000", "x"},        // line and paragraph separators, ideographic space
-        {"\u0085y\u000B\u000C", "y"},
-        {" \t\r\n ", ""},
-        {"", ""},
-        {"a\u200Bb", "a\u200Bb"},            // zero-width space is not white space
+        {"  a b  ", "a b"},           {"\r\n\ta\r\n", "a"}, {"\u00A0café\u00A0", "café"}, // no-break space
+        {"\u2028x\u2029\u3000", "x"}, // line and paragraph separators, ideographic space
+        {"\u0085y\u000B\u000C", "y"}, {" \t\r\n ", ""},     {"", ""},
+        {"a\u200Bb", "a\u200Bb"}, // zero-width space is not white space
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(text::trimmed(input), expected) << input;
@@ -56,9 +52,9 @@ TEST_F(TextTest, CodePointClasses)
         {U'ß', true, false, false, false, true, false},
         {U'\u0301', false, true, false, false, true, false}, // combining acute
         {U'7', false, false, true, true, true, false},
-        {U'\u0663', false, false, true, true, true, false},  // Arabic-Indic three
-        {U'Ⅻ', false, false, true, false, true, false},      // letter number
-        {U'½', false, false, true, false, true, false},       // other number
+        {U'\u0663', false, false, true, true, true, false}, // Arabic-Indic three
+        {U'Ⅻ', false, false, true, false, true, false},     // letter number
+        {U'½', false, false, true, false, true, false},     // other number
         {U'-', false, false, false, false, false, true},
         {U'€', false, false, false, false, false, false},
         {U'\U0001F600', false, false, false, false, false, false},
@@ -92,8 +88,8 @@ TEST_F(TextTest, AlphanumericFilteringAndRuns)
 TEST_F(TextTest, WholeNumberValuesOfNumericCharacters)
 {
     const std::pair<char32_t, std::optional<long long>> cases[] = {
-        {U'7', 7}, {U'\u0663', 3}, {U'Ⅻ', 12}, {U'²', 2}, {U'①', 1},
-        {U'½', std::nullopt}, {U'a', std::nullopt}, {U'X', std::nullopt},
+        {U'7', 7}, {U'\u0663', 3},       {U'Ⅻ', 12},           {U'²', 2},
+        {U'①', 1}, {U'½', std::nullopt}, {U'a', std::nullopt}, {U'X', std::nullopt},
     };
     for (const auto& [codePoint, value] : cases) {
         SCOPED_TRACE(static_cast<unsigned>(codePoint));
@@ -104,7 +100,9 @@ TEST_F(TextTest, WholeNumberValuesOfNumericCharacters)
 TEST_F(TextTest, CodePointsReplaceInvalidBytes)
 {
     EXPECT_EQ(text::codePoints("aé😀"), (std::u32string{U'a', U'é', U'\U0001F600'}));
-    EXPECT_EQ(text::codePoints("a\xFF" "b"), (std::u32string{U'a', U'\uFFFD', U'b'}));
+    EXPECT_EQ(text::codePoints("a\xFF"
+                               "b"),
+              (std::u32string{U'a', U'\uFFFD', U'b'}));
     EXPECT_EQ(text::fromCodePoints(U"aé😀"), "aé😀");
     EXPECT_EQ(text::fromCodePoint(0xD800), "\uFFFD");
 }
@@ -115,8 +113,8 @@ TEST_F(TextTest, Utf8ValidityRefusesMalformedSequences)
         EXPECT_TRUE(text::isValidUtf8(valid)) << valid;
     }
     // Stray, truncated, overlong, encoded surrogate, beyond U+10FFFF.
-    for (std::string_view bad : {"\xFF", "a\xC3", "\xE2\x82", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-                                 "\xC3(", "\x80"}) {
+    for (std::string_view bad : {"\xFF", "a\xC3", "\xE2\x82", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80",
+                                 "\xF4\x90\x80\x80", "\xC3(", "\x80"}) {
         EXPECT_FALSE(text::isValidUtf8(bad)) << bad.size();
     }
 }
@@ -131,14 +129,8 @@ TEST_F(TextTest, GraphemesAreUserPerceivedCharacters)
         std::string text;
         std::size_t count;
     } cases[] = {
-        {"", 0},
-        {"abc", 3},
-        {"a\r\nb", 3},
-        {thumbsUpDark, 1},
-        {flag + flag, 2},
-        {eAcute + "x", 2},
-        {family, 1},
-        {"x" + family + thumbsUpDark + flag + eAcute, 5},
+        {"", 0},          {"abc", 3},        {"a\r\nb", 3}, {thumbsUpDark, 1},
+        {flag + flag, 2}, {eAcute + "x", 2}, {family, 1},   {"x" + family + thumbsUpDark + flag + eAcute, 5},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(text::graphemeCount(c.text), c.count) << c.text;
@@ -169,7 +161,7 @@ TEST_F(TextTest, LocalizedCaseInsensitiveComparison)
     EXPECT_TRUE(text::localizedCaseInsensitiveContains("STRASSE 5", "straße"));
     EXPECT_TRUE(text::localizedCaseInsensitiveContains("Crème brûlée", "BRÛLÉE"));
     EXPECT_TRUE(text::localizedCaseInsensitiveContains("Cre\u0300me", "crème")); // canonical equivalents
-    EXPECT_FALSE(text::localizedCaseInsensitiveContains("Cre\u0300me", "cre"));   // "e" is only part of "è"
+    EXPECT_FALSE(text::localizedCaseInsensitiveContains("Cre\u0300me", "cre"));  // "e" is only part of "è"
     EXPECT_FALSE(text::localizedCaseInsensitiveContains("anything", ""));
     EXPECT_FALSE(text::localizedCaseInsensitiveContains("", "a"));
 }

@@ -43,7 +43,8 @@ TEST(UrlTest, ParsesRelativeReferencesAndRejectsInvalidText)
     EXPECT_EQ(noQuery->port(), std::nullopt);
     EXPECT_TRUE(noQuery->queryItems().empty());
 
-    for (const char* bad : {"", "https://exa mple.com/", "http://a.com/%zz", "https://example.com/caf\xC3\xA9", "a b"}) {
+    for (const char* bad :
+         {"", "https://exa mple.com/", "http://a.com/%zz", "https://example.com/caf\xC3\xA9", "a b"}) {
         EXPECT_FALSE(Url::parse(bad)) << bad;
     }
 }
@@ -51,9 +52,9 @@ TEST(UrlTest, ParsesRelativeReferencesAndRejectsInvalidText)
 TEST(UrlTest, RefusesControlCharactersThatWouldHideTextFromChecks)
 {
     using namespace std::string_literals;
-    for (const std::string& bad : {"https://trusted.example\0@other.example/"s, "https://trusted.example/\0"s,
-                                   "https://a.example/\tb"s, "https://a.example/\r\nX-Injected: 1"s,
-                                   "https://a.example/\x7f"s, "https://a.example/\x1b"s}) {
+    for (const std::string& bad :
+         {"https://trusted.example\0@other.example/"s, "https://trusted.example/\0"s, "https://a.example/\tb"s,
+          "https://a.example/\r\nX-Injected: 1"s, "https://a.example/\x7f"s, "https://a.example/\x1b"s}) {
         EXPECT_FALSE(Url::parse(bad)) << bad;
         EXPECT_THROW(nlohmann::json(bad).get<Url>(), std::exception) << bad;
     }
@@ -93,7 +94,7 @@ TEST(UrlTest, LenientEncodingEscapesOnlyWhatNoAddressAllows)
     const std::pair<std::string, std::string> cases[] = {
         {"https://a.com/cb?code=v^1#2&state=x y", "https://a.com/cb?code=v%5E1#2&state=x%20y"},
         {"?code=a%2Bb&x=[1]!$'()*+,;=@:", "?code=a%2Bb&x=[1]!$'()*+,;=@:"}, // reserved and valid escapes kept
-        {"100%", "100%25"},                                            // not an escape
+        {"100%", "100%25"},                                                 // not an escape
         {"%4g caf\xC3\xA9", "%254g%20caf%C3%A9"},
     };
     for (const auto& [raw, encoded] : cases) EXPECT_EQ(percentEncodeLeniently(raw), encoded) << raw;

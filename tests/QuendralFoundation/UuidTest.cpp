@@ -13,8 +13,8 @@ TEST(UuidTest, RandomIdentifiersAreVersion4WithUpperCaseText)
     std::set<std::string> seen;
     for (int i = 0; i < 50; ++i) {
         const Uuid id = Uuid::random();
-        EXPECT_EQ(id.bytes()[6] >> 4, 4);          // version
-        EXPECT_EQ(id.bytes()[8] & 0xC0, 0x80);     // RFC 4122 variant
+        EXPECT_EQ(id.bytes()[6] >> 4, 4);      // version
+        EXPECT_EQ(id.bytes()[8] & 0xC0, 0x80); // RFC 4122 variant
         const std::string text = id.uuidString();
         ASSERT_EQ(text.size(), 36u);
         for (char c : text) EXPECT_FALSE(c >= 'a' && c <= 'z') << text;

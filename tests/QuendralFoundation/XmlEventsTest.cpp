@@ -133,7 +133,8 @@ TEST(XmlEventsTest, AHandlerErrorStopsTheParseAndReachesTheCaller)
 
 TEST(XmlEventsTest, EscapesMarkupCharacters)
 {
-    EXPECT_EQ(xmlEscaped(R"(Tom & "Jerry's" <b>caf)" "\xC3\xA9"),
+    EXPECT_EQ(xmlEscaped(R"(Tom & "Jerry's" <b>caf)"
+                         "\xC3\xA9"),
               "Tom &amp; &quot;Jerry&apos;s&quot; &lt;b&gt;caf\xC3\xA9");
     const auto events = eventsOf("<a t=\"" + xmlEscaped("<\"'&>") + "\">" + xmlEscaped("1 < 2 && 3 > 2") + "</a>");
     EXPECT_EQ(events, (std::vector<std::string>{"start a t=<\"'&>", "text 1 < 2 && 3 > 2", "end a"}));

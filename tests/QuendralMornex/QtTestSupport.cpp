@@ -37,8 +37,8 @@ public:
     }
 };
 
-[[maybe_unused]] const auto* const registeredEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment());
+[[maybe_unused]] const auto* const registeredEnvironment = ::testing::AddGlobalTestEnvironment(
+    new QtApplicationEnvironment());
 
 } // namespace
 
@@ -129,10 +129,7 @@ LoadedView::~LoadedView()
     window_.reset();
 }
 
-QStringList LoadedView::problems() const
-{
-    return problems_;
-}
+QStringList LoadedView::problems() const { return problems_; }
 
 std::vector<std::uint8_t> markedJpeg(int width, int height, std::uint8_t orientation)
 {

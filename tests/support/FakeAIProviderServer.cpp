@@ -49,9 +49,8 @@ std::optional<ScriptedResponse> FakeAIProviderServer::refusal(const RecordedRequ
 
 ScriptedResponse FakeAIProviderServer::unknownRoute(const RecordedRequest& request) const
 {
-    return ScriptedResponse::json(R"({"error":{"message":"Unknown request: )" + request.method + " " + request.path +
-                                      R"("}})",
-                                  404);
+    return ScriptedResponse::json(
+        R"({"error":{"message":"Unknown request: )" + request.method + " " + request.path + R"("}})", 404);
 }
 
 ScriptedResponse FakeAIProviderServer::answer(const RecordedRequest& request)

@@ -24,9 +24,8 @@ json anthropicUsageBlock(const FakeAnthropicProvider::Usage& usage)
 
 ScriptedResponse anthropicErrorAnswer(int status, const char* type, const std::string& message)
 {
-    const json body = {{"type", "error"},
-                       {"error", {{"type", type}, {"message", message}}},
-                       {"request_id", "req_011CFakeRequest"}};
+    const json body = {
+        {"type", "error"}, {"error", {{"type", type}, {"message", message}}}, {"request_id", "req_011CFakeRequest"}};
     return ScriptedResponse::json(body.dump(), status).withHeader("request-id", "req_011CFakeRequest");
 }
 
@@ -51,21 +50,22 @@ ScriptedResponse FakeAnthropicProvider::message(const std::vector<std::string>& 
 {
     json content = json::array();
     for (const auto& text : texts) content.push_back({{"type", "text"}, {"text", text}});
-    const json body = {{"id", "msg_01FakeMessage"},      {"type", "message"},
-                       {"role", "assistant"},            {"model", "claude-sonnet-5"},
-                       {"content", content},             {"stop_reason", stopReason},
-                       {"stop_sequence", nullptr},       {"usage", anthropicUsageBlock(usage)}};
+    const json body = {{"id", "msg_01FakeMessage"}, {"type", "message"},
+                       {"role", "assistant"},       {"model", "claude-sonnet-5"},
+                       {"content", content},        {"stop_reason", stopReason},
+                       {"stop_sequence", nullptr},  {"usage", anthropicUsageBlock(usage)}};
     return ScriptedResponse::json(body.dump());
 }
 
 ScriptedResponse FakeAnthropicProvider::thinkingOnlyAnswer(Usage usage) const
 {
-    const json content = json::array(
-        {{{"type", "thinking"}, {"thinking", "The photos show a boxed toy; checking the label..."}, {"signature", "EqQBCgIYAhIM"}}});
-    const json body = {{"id", "msg_01FakeThinking"},     {"type", "message"},
-                       {"role", "assistant"},            {"model", "claude-haiku-4-5-20251001"},
-                       {"content", content},             {"stop_reason", "max_tokens"},
-                       {"stop_sequence", nullptr},       {"usage", anthropicUsageBlock(usage)}};
+    const json content = json::array({{{"type", "thinking"},
+                                       {"thinking", "The photos show a boxed toy; checking the label..."},
+                                       {"signature", "EqQBCgIYAhIM"}}});
+    const json body = {{"id", "msg_01FakeThinking"}, {"type", "message"},
+                       {"role", "assistant"},        {"model", "claude-haiku-4-5-20251001"},
+                       {"content", content},         {"stop_reason", "max_tokens"},
+                       {"stop_sequence", nullptr},   {"usage", anthropicUsageBlock(usage)}};
     return ScriptedResponse::json(body.dump());
 }
 

@@ -10,19 +10,19 @@ ScriptedResponse searchAnswer(const std::vector<Listing>& listings)
 {
     nlohmann::json summaries = nlohmann::json::array();
     for (const auto& listing : listings) {
-        nlohmann::json summary = {
-            {"itemId", listing.itemId},
-            {"title", listing.title},
-            {"price", {{"value", listing.price}, {"currency", "USD"}}},
-            {"condition", listing.condition},
-            {"conditionId", listing.conditionId},
-            {"buyingOptions", {"FIXED_PRICE"}},
-            {"itemLocation", {{"country", "US"}}},
-            {"leafCategoryIds", {listing.leafCategoryId}},
-            {"categories", {{{"categoryId", listing.leafCategoryId}}}},
-            {"shippingOptions",
-             {{{"shippingCostType", "FIXED"}, {"shippingCost", {{"value", listing.shippingCost}, {"currency", "USD"}}}}}},
-            {"itemWebUrl", "https://www.ebay.com/itm/" + listing.itemId}};
+        nlohmann::json summary = {{"itemId", listing.itemId},
+                                  {"title", listing.title},
+                                  {"price", {{"value", listing.price}, {"currency", "USD"}}},
+                                  {"condition", listing.condition},
+                                  {"conditionId", listing.conditionId},
+                                  {"buyingOptions", {"FIXED_PRICE"}},
+                                  {"itemLocation", {{"country", "US"}}},
+                                  {"leafCategoryIds", {listing.leafCategoryId}},
+                                  {"categories", {{{"categoryId", listing.leafCategoryId}}}},
+                                  {"shippingOptions",
+                                   {{{"shippingCostType", "FIXED"},
+                                     {"shippingCost", {{"value", listing.shippingCost}, {"currency", "USD"}}}}}},
+                                  {"itemWebUrl", "https://www.ebay.com/itm/" + listing.itemId}};
         if (!listing.epid.empty()) summary["epid"] = listing.epid;
         summaries.push_back(std::move(summary));
     }

@@ -21,7 +21,7 @@ inline constexpr std::string_view searchPath = "/buy/browse/v1/item_summary/sear
 struct Listing {
     std::string itemId{};
     std::string title{};
-    std::string price = "100.00"; ///< USD
+    std::string price = "100.00";      ///< USD
     std::string shippingCost = "0.00"; ///< a FIXED shipping option with this cost
     std::string condition = "Used";
     std::string conditionId = "3000";

@@ -22,8 +22,8 @@ bool fakeBrowseAuthorized(const RecordedRequest& request)
 ScriptedResponse fakeBrowseUnauthorized()
 {
     return FakeEbayService::restErrors(
-        401, {{1001, "Invalid access token", "Invalid access token. Check the value of the Authorization HTTP request header.",
-               "OAuth", "REQUEST"}});
+        401, {{1001, "Invalid access token",
+               "Invalid access token. Check the value of the Authorization HTTP request header.", "OAuth", "REQUEST"}});
 }
 
 /// The parts of a filter value, split at commas outside braces and brackets.

@@ -59,7 +59,8 @@ struct FakeEbayService::State {
     std::string mint(std::string_view kind)
     {
         // eBay's tokens carry "^" and "#"; the fake's do too, so redaction meets the real alphabet.
-        std::string token = "v^1.1#i^1#p^3#r^1#f^0#I^3#t^" + std::string(kind) + "-" + std::to_string(++minted) + "Ul4xMF8y=";
+        std::string token = "v^1.1#i^1#p^3#r^1#f^0#I^3#t^" + std::string(kind) + "-" + std::to_string(++minted) +
+                            "Ul4xMF8y=";
         issued.push_back(token);
         return token;
     }
@@ -75,15 +76,9 @@ FakeEbayService::FakeEbayService() : state_(std::make_shared<State>()), server_(
     addRoute("GET", "/commerce/identity/v1/user", identity);
 }
 
-Url FakeEbayService::origin() const
-{
-    return *Url::parse(server_->baseUrl());
-}
+Url FakeEbayService::origin() const { return *Url::parse(server_->baseUrl()); }
 
-std::string FakeEbayService::url(std::string_view pathAndQuery) const
-{
-    return server_->url(pathAndQuery);
-}
+std::string FakeEbayService::url(std::string_view pathAndQuery) const { return server_->url(pathAndQuery); }
 
 void FakeEbayService::addRoute(std::string method, std::string path, Handler handler)
 {
@@ -146,7 +141,9 @@ ScriptedResponse FakeEbayService::restErrors(int status, std::vector<RestError> 
 {
     Json items = Json::array();
     for (const auto& error : errors) {
-        Json item = {{"errorId", error.errorId}, {"domain", error.domain}, {"category", error.category},
+        Json item = {{"errorId", error.errorId},
+                     {"domain", error.domain},
+                     {"category", error.category},
                      {"message", error.message}};
         if (!error.longMessage.empty()) item["longMessage"] = error.longMessage;
         items.push_back(std::move(item));
@@ -156,8 +153,8 @@ ScriptedResponse FakeEbayService::restErrors(int status, std::vector<RestError> 
 
 ScriptedResponse FakeEbayService::oauthError(int status, std::string error, std::string description)
 {
-    return ScriptedResponse::json(compact(Json{{"error", std::move(error)}, {"error_description", std::move(description)}}),
-                                  status);
+    return ScriptedResponse::json(
+        compact(Json{{"error", std::move(error)}, {"error_description", std::move(description)}}), status);
 }
 
 ScriptedResponse FakeEbayService::answer(const RecordedRequest& request)
@@ -174,7 +171,8 @@ ScriptedResponse FakeEbayService::answer(const RecordedRequest& request)
         if (auto found = state_->routes.find(route); found != state_->routes.end()) handler = found->second;
     }
     if (handler) return handler(request);
-    return restErrors(404, {{2002, "Resource not found", "The requested resource does not exist.", "API_FAKE", "REQUEST"}});
+    return restErrors(404,
+                      {{2002, "Resource not found", "The requested resource does not exist.", "API_FAKE", "REQUEST"}});
 }
 
 ScriptedResponse FakeEbayService::tokenEndpoint(const RecordedRequest& request)
@@ -240,7 +238,8 @@ ScriptedResponse FakeEbayService::tokenEndpoint(const RecordedRequest& request)
                                                    {"expires_in", accessTokenLifetimeSeconds},
                                                    {"token_type", "User Access Token"}}));
     }
-    return oauthError(400, "unsupported_grant_type", "grant type in request is not supported by the authorization server");
+    return oauthError(400, "unsupported_grant_type",
+                      "grant type in request is not supported by the authorization server");
 }
 
 ScriptedResponse FakeEbayService::identityUser(const RecordedRequest& request)

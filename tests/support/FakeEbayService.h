@@ -53,8 +53,11 @@ public:
     struct RestError {
         RestError(long long errorId, std::string message, std::string longMessage = {}, std::string domain = "API_FAKE",
                   std::string category = "REQUEST")
-            : errorId(errorId), message(std::move(message)), longMessage(std::move(longMessage)),
-              domain(std::move(domain)), category(std::move(category))
+            : errorId(errorId),
+              message(std::move(message)),
+              longMessage(std::move(longMessage)),
+              domain(std::move(domain)),
+              category(std::move(category))
         {
         }
         long long errorId;

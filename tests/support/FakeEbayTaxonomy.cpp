@@ -71,10 +71,7 @@ FakeEbayTaxonomy::FakeEbayTaxonomy(FakeEbayService& ebay) : ebay_(ebay), state_(
     });
 }
 
-std::string FakeEbayTaxonomy::defaultTreePath()
-{
-    return "/commerce/taxonomy/v1/get_default_category_tree_id";
-}
+std::string FakeEbayTaxonomy::defaultTreePath() { return "/commerce/taxonomy/v1/get_default_category_tree_id"; }
 std::string FakeEbayTaxonomy::treePath(const std::string& treeID)
 {
     return "/commerce/taxonomy/v1/category_tree/" + treeID;

@@ -30,11 +30,11 @@ ScriptedResponse geminiErrorAnswer(int status, const char* statusText, const std
 
 json geminiUsageBlock(const FakeGeminiProvider::Usage& usage)
 {
-    json block = {{"promptTokenCount", usage.promptTokenCount},
-                  {"candidatesTokenCount", usage.candidatesTokenCount},
-                  {"totalTokenCount", usage.promptTokenCount + usage.candidatesTokenCount +
-                                          usage.thoughtsTokenCount.value_or(0)},
-                  {"promptTokensDetails", json::array({{{"modality", "TEXT"}, {"tokenCount", usage.promptTokenCount}}})}};
+    json block = {
+        {"promptTokenCount", usage.promptTokenCount},
+        {"candidatesTokenCount", usage.candidatesTokenCount},
+        {"totalTokenCount", usage.promptTokenCount + usage.candidatesTokenCount + usage.thoughtsTokenCount.value_or(0)},
+        {"promptTokensDetails", json::array({{{"modality", "TEXT"}, {"tokenCount", usage.promptTokenCount}}})}};
     if (usage.thoughtsTokenCount) block["thoughtsTokenCount"] = *usage.thoughtsTokenCount;
     if (usage.cachedContentTokenCount) block["cachedContentTokenCount"] = *usage.cachedContentTokenCount;
     return block;
@@ -103,9 +103,9 @@ ScriptedResponse FakeGeminiProvider::emptyAnswer(const std::string& finishReason
 ScriptedResponse FakeGeminiProvider::blockedPrompt(const std::string& reason,
                                                    const std::optional<std::string>& message) const
 {
-    json feedback = {{"blockReason", reason},
-                     {"safetyRatings", json::array({{{"category", "HARM_CATEGORY_DANGEROUS_CONTENT"},
-                                                     {"probability", "HIGH"}}})}};
+    json feedback = {
+        {"blockReason", reason},
+        {"safetyRatings", json::array({{{"category", "HARM_CATEGORY_DANGEROUS_CONTENT"}, {"probability", "HIGH"}}})}};
     if (message) feedback["blockReasonMessage"] = *message;
     const json body = {{"promptFeedback", feedback},
                        {"usageMetadata", {{"promptTokenCount", 310}, {"totalTokenCount", 310}}},

@@ -65,7 +65,8 @@ void shutDownConnection(int serverPort, int clientPort)
         sockaddr_in peer{};
         socklen_t localSize = sizeof local;
         socklen_t peerSize = sizeof peer;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 || local.sin_family != AF_INET) continue;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 || local.sin_family != AF_INET)
+            continue;
         if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) continue;
         if (ntohs(local.sin_port) == serverPort && ntohs(peer.sin_port) == clientPort) {
             shutdown(fd, SHUT_RDWR);
@@ -248,8 +249,7 @@ struct LoopbackHttpServer::Impl {
     }
 };
 
-LoopbackHttpServer::LoopbackHttpServer()
-    : impl_(std::make_unique<Impl>())
+LoopbackHttpServer::LoopbackHttpServer() : impl_(std::make_unique<Impl>())
 {
     // A client that goes away mid-answer must not take the test process with it.
     std::signal(SIGPIPE, SIG_IGN);
@@ -288,15 +288,9 @@ LoopbackHttpServer::~LoopbackHttpServer()
     if (impl_->thread.joinable()) impl_->thread.join();
 }
 
-int LoopbackHttpServer::port() const
-{
-    return impl_->port;
-}
+int LoopbackHttpServer::port() const { return impl_->port; }
 
-std::string LoopbackHttpServer::baseUrl() const
-{
-    return "http://127.0.0.1:" + std::to_string(impl_->port);
-}
+std::string LoopbackHttpServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
 
 std::string LoopbackHttpServer::url(std::string_view pathAndQuery) const
 {
@@ -342,8 +336,8 @@ int closedLoopbackPort()
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     socklen_t size = sizeof address;
-    const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0;
+    const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0;
     close(fd);
     if (!ok) throw std::runtime_error("closedLoopbackPort: cannot bind");
     return ntohs(address.sin_port);

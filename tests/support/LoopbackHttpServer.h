@@ -27,7 +27,7 @@ namespace quendral {
 /// One answer of the server.
 struct ScriptedResponse {
     int statusCode = 200;
-    HttpHeaders headers;   ///< a Content-Type here is the body's type
+    HttpHeaders headers; ///< a Content-Type here is the body's type
     std::string body;
     std::chrono::milliseconds delay{0}; ///< waited before answering (cut short when the server stops)
     bool dropConnection = false;        ///< close the connection without sending a byte
@@ -60,8 +60,8 @@ struct RecordedRequest {
     std::string query; ///< percent-encoded, without "?"; empty when none
     /// Ordered by name, without regard to case; headers of one name keep the order they were sent in.
     HttpHeaders headers;
-    std::string body;                 ///< empty for multipart/form-data requests: see parts
-    std::vector<RecordedPart> parts;  ///< ordered by part name
+    std::string body;                ///< empty for multipart/form-data requests: see parts
+    std::vector<RecordedPart> parts; ///< ordered by part name
 
     /// The first header of that name, compared without regard to case.
     std::optional<std::string> header(std::string_view name) const;

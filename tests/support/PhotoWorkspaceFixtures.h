@@ -15,10 +15,7 @@ inline ImportedImage photo(std::string originalFilename, std::string storedFilen
     return ImportedImage(Uuid::random(), std::move(originalFilename), std::move(storedFilename), Date{});
 }
 
-inline ImageRow row(std::vector<ImportedImage> images)
-{
-    return ImageRow{Uuid::random(), std::move(images), Date{}};
-}
+inline ImageRow row(std::vector<ImportedImage> images) { return ImageRow{Uuid::random(), std::move(images), Date{}}; }
 
 inline RunSessionConfiguration configuration(RunPresetID preset, RunPhotosPerRowOption option)
 {

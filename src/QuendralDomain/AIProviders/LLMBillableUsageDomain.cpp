@@ -8,8 +8,7 @@ namespace quendral {
 namespace {
 
 std::int64_t countOrComponents(const std::optional<std::int64_t>& count,
-                               const std::vector<LLMTokenUsageComponent>& components,
-                               LLMTokenUsageBillingBucket bucket)
+                               const std::vector<LLMTokenUsageComponent>& components, LLMTokenUsageBillingBucket bucket)
 {
     if (count) return *count;
     std::int64_t sum = 0;

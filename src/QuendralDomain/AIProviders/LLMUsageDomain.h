@@ -100,10 +100,7 @@ constexpr std::optional<LLMUsageStage> llmUsageStageFromRawValue(std::string_vie
 std::string_view logLabel(LLMUsageStage stage);
 
 /// A token count as usage records keep it: a negative count is stored as 0.
-constexpr std::int64_t nonNegativeTokenCount(std::int64_t count)
-{
-    return count < 0 ? 0 : count;
-}
+constexpr std::int64_t nonNegativeTokenCount(std::int64_t count) { return count < 0 ? 0 : count; }
 
 /// Running totals over many calls.
 struct LLMTokenUsageAccumulator {

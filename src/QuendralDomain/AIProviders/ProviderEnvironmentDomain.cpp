@@ -65,10 +65,7 @@ std::optional<LLMProvider> providerForStoredValue(std::string_view storedValue)
     return std::nullopt;
 }
 
-void to_json(nlohmann::json& json, const LLMProvider& value)
-{
-    json = std::string(rawValue(value));
-}
+void to_json(nlohmann::json& json, const LLMProvider& value) { json = std::string(rawValue(value)); }
 
 void from_json(const nlohmann::json& json, LLMProvider& value)
 {

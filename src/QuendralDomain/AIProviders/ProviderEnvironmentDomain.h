@@ -22,8 +22,7 @@ class Url;
 enum class LLMProvider { openAI, google, anthropic, moonshot };
 
 inline constexpr auto llmProviderTable = makeEnumTable<LLMProvider>(
-    EnumCase<LLMProvider>{LLMProvider::openAI, "openAI"},
-    EnumCase<LLMProvider>{LLMProvider::google, "google"},
+    EnumCase<LLMProvider>{LLMProvider::openAI, "openAI"}, EnumCase<LLMProvider>{LLMProvider::google, "google"},
     EnumCase<LLMProvider>{LLMProvider::anthropic, "anthropic"},
     EnumCase<LLMProvider>{LLMProvider::moonshot, "moonshot"});
 

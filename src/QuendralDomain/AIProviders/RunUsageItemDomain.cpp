@@ -12,8 +12,8 @@ RunUsageItemSummary::RunUsageItemSummary(Uuid runID, Uuid itemID, int itemNumber
                                          int attachedImageCount, RowRunStatus status, Date startedAt, Date endedAt,
                                          std::int64_t billableInputTokens, std::int64_t billableOutputTokens,
                                          std::optional<Decimal> estimatedCost,
-                                         std::optional<std::string> pricingVersion,
-                                         std::int64_t cacheWriteInputTokens, std::int64_t cacheReadInputTokens)
+                                         std::optional<std::string> pricingVersion, std::int64_t cacheWriteInputTokens,
+                                         std::int64_t cacheReadInputTokens)
     : runID(runID),
       itemID(itemID),
       itemNumber(itemNumber),

@@ -27,11 +27,11 @@ QUENDRAL_JSON_ENUM(AIUsageArea, aiUsageAreaTable)
 RunUsageReport::RunUsageReport(Uuid id, std::optional<RunPresetID> presetID, std::optional<AIUsageArea> usageArea,
                                std::string workflowName, std::string runTypeID, std::string runTypeName,
                                std::optional<std::string> contextName, LLMProvider provider, std::string modelName,
-                               Date startedAt, Date endedAt, int itemCount, int succeededItemCount,
-                               int failedItemCount, std::int64_t billableInputTokens,
-                               std::int64_t billableOutputTokens, std::optional<Decimal> estimatedCost,
-                               std::optional<std::string> pricingVersion, std::vector<RunUsageItemSummary> items,
-                               std::int64_t cacheWriteInputTokens, std::int64_t cacheReadInputTokens)
+                               Date startedAt, Date endedAt, int itemCount, int succeededItemCount, int failedItemCount,
+                               std::int64_t billableInputTokens, std::int64_t billableOutputTokens,
+                               std::optional<Decimal> estimatedCost, std::optional<std::string> pricingVersion,
+                               std::vector<RunUsageItemSummary> items, std::int64_t cacheWriteInputTokens,
+                               std::int64_t cacheReadInputTokens)
     : id(id),
       presetID(presetID),
       usageArea(usageArea),
@@ -72,8 +72,8 @@ std::string RunUsageReport::areaName() const { return std::string(title(resolved
 std::string RunUsageReport::resolvedActionID() const
 {
     const std::string normalized = text::lowercased(text::trimmed(runTypeID));
-    for (const char* known : {"identify-items", "build-drafts", "change-category", "fill-blank-specifics",
-                              "test-api-key"}) {
+    for (const char* known :
+         {"identify-items", "build-drafts", "change-category", "fill-blank-specifics", "test-api-key"}) {
         if (normalized == known) return normalized;
     }
     // Earlier versions named the category change after its follow-up fill.

@@ -76,8 +76,8 @@ struct RunUsageReport {
     /// A negative cache-write or cache-read count is stored as 0.
     RunUsageReport(Uuid id, std::optional<RunPresetID> presetID, std::optional<AIUsageArea> usageArea,
                    std::string workflowName, std::string runTypeID, std::string runTypeName,
-                   std::optional<std::string> contextName, LLMProvider provider, std::string modelName,
-                   Date startedAt, Date endedAt, int itemCount, int succeededItemCount, int failedItemCount,
+                   std::optional<std::string> contextName, LLMProvider provider, std::string modelName, Date startedAt,
+                   Date endedAt, int itemCount, int succeededItemCount, int failedItemCount,
                    std::int64_t billableInputTokens, std::int64_t billableOutputTokens,
                    std::optional<Decimal> estimatedCost, std::optional<std::string> pricingVersion,
                    std::vector<RunUsageItemSummary> items, std::int64_t cacheWriteInputTokens = 0,

@@ -49,8 +49,8 @@ void from_json(const Json& json, EbayCategoryPolicyTemplateMatch& value)
     value.requiredPathTerms = r.value<StringList>("requiredPathTerms", {});
     value.anyPathTerms = r.value<StringList>("anyPathTerms", {});
     value.requiredAnyPathTermGroups = r.value<std::vector<StringList>>("requiredAnyPathTermGroups", {});
-    value.requiredDescendantAnyPathTermGroups =
-        r.value<std::vector<StringList>>("requiredDescendantAnyPathTermGroups", {});
+    value.requiredDescendantAnyPathTermGroups = r.value<std::vector<StringList>>("requiredDescendantAnyPathTermGroups",
+                                                                                 {});
     value.excludedPathTerms = r.value<StringList>("excludedPathTerms", {});
     value.excludedDescendantPathTerms = r.value<StringList>("excludedDescendantPathTerms", {});
 }
@@ -239,8 +239,7 @@ void from_json(const Json& json, EbayCategoryPolicyCatalogSnapshot& value)
     value.categoryTreeID = r.required<std::string>("categoryTreeID");
     value.categoryTreeVersion = r.required<std::string>("categoryTreeVersion");
     value.generatedAt = r.requiredDate("generatedAt");
-    value.policiesByCategoryID =
-        r.required<std::map<std::string, EbayResolvedCategoryPolicy>>("policiesByCategoryID");
+    value.policiesByCategoryID = r.required<std::map<std::string, EbayResolvedCategoryPolicy>>("policiesByCategoryID");
 }
 
 void to_json(Json& json, const EbayCategoryPolicyCoverageReport& value)
@@ -282,8 +281,8 @@ void from_json(const Json& json, EbayCategoryPolicyCoverageReport& value)
     value.metadataEnrichedCategoryCount = r.required<int>("metadataEnrichedCategoryCount");
     value.unmatchedTopLevelCategoryNames = r.required<StringList>("unmatchedTopLevelCategoryNames");
     value.categoryCountByTemplateID = r.required<std::map<std::string, int>>("categoryCountByTemplateID");
-    value.categoryCountByGuidanceResourceName =
-        r.value<std::map<std::string, int>>("categoryCountByGuidanceResourceName", {});
+    value.categoryCountByGuidanceResourceName = r.value<std::map<std::string, int>>(
+        "categoryCountByGuidanceResourceName", {});
 }
 
 // ---------------------------------------------------------------------------
@@ -396,7 +395,8 @@ void from_json(const Json& json, EbayCategoryConditionMetadata& value)
     value.conditionID = r.required<std::string>("conditionID");
     value.conditionDescription = r.required<std::string>("conditionDescription");
     value.conditionHelpText = r.required<std::string>("conditionHelpText");
-    value.conditionDescriptors = r.required<std::vector<EbayCategoryConditionDescriptorMetadata>>("conditionDescriptors");
+    value.conditionDescriptors = r.required<std::vector<EbayCategoryConditionDescriptorMetadata>>(
+        "conditionDescriptors");
 }
 
 } // namespace quendral

@@ -366,8 +366,7 @@ struct EbayCategoryPolicyCoverageReport {
     std::map<std::string, int> categoryCountByTemplateID{};
     std::map<std::string, int> categoryCountByGuidanceResourceName{};
 
-    friend bool operator==(const EbayCategoryPolicyCoverageReport&,
-                           const EbayCategoryPolicyCoverageReport&) = default;
+    friend bool operator==(const EbayCategoryPolicyCoverageReport&, const EbayCategoryPolicyCoverageReport&) = default;
 };
 
 /// Every key written. Reading: the three guidance counts and

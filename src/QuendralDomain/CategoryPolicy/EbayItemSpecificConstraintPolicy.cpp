@@ -45,10 +45,7 @@ bool allowsMultipleValues(const std::optional<EbayCategoryAspectMetadata>& metad
     return cardinality == "MULTI" || cardinality == "MULTIPLE";
 }
 
-std::string sanitizedFieldName(std::string_view name)
-{
-    return sanitizedText(name, standardNameMaxLength);
-}
+std::string sanitizedFieldName(std::string_view name) { return sanitizedText(name, standardNameMaxLength); }
 
 std::string sanitizedValue(std::string_view value, const std::optional<EbayCategoryAspectMetadata>& metadata)
 {
@@ -83,9 +80,6 @@ std::vector<std::string> separatedRawValues(std::string_view rawValue,
     return values;
 }
 
-std::string joinedDisplayValue(const std::vector<std::string>& values)
-{
-    return text::join(values, "; ");
-}
+std::string joinedDisplayValue(const std::vector<std::string>& values) { return text::join(values, "; "); }
 
 } // namespace quendral::EbayItemSpecificConstraintPolicy

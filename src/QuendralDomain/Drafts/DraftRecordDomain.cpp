@@ -76,8 +76,10 @@ void to_json(nlohmann::json& json, const SavedListingDraft& value)
         .set("sourceRowID", value.sourceRowID)
         .set("sourceRunTypeName", value.sourceRunTypeName)
         .setDate("createdAt", value.createdAt);
-    if (value.lastSavedAt) writer.setDate("lastSavedAt", *value.lastSavedAt);
-    else writer.set("lastSavedAt", nullptr);
+    if (value.lastSavedAt)
+        writer.setDate("lastSavedAt", *value.lastSavedAt);
+    else
+        writer.set("lastSavedAt", nullptr);
     json = writer.set("identifiedItem", value.identifiedItem)
                .set("suggestedPrice", value.suggestedPrice)
                .set("editorSnapshot", value.editorSnapshot)
@@ -107,8 +109,7 @@ void from_json(const nlohmann::json& json, SavedListingDraft& value)
 
 void appendSavedDraftVersion(SavedListingDraft& draft, const ListingEditorSnapshot& snapshot,
                              const std::vector<SavedDraftImage>& images,
-                             const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails,
-                             Date savedAt)
+                             const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails, Date savedAt)
 {
     auto& history = draft.versionHistory;
     if (!history.empty()) {
@@ -244,8 +245,10 @@ void from_json(const nlohmann::json& json, PublishedDraftRecord& value)
     value.images = r.value<std::vector<SavedDraftImage>>("images", {});
     value.legacyShippingDetails = r.optional<TradingShippingDetailsSnapshot>("legacyShippingDetails");
     value.publishEvents = r.value<std::vector<PublishedDraftPublishEvent>>("publishEvents", {});
-    if (auto runResult = r.optional<RowRunResult>("runResult")) value.runResult = std::move(*runResult);
-    else value.runResult = fallbackRunResult(value);
+    if (auto runResult = r.optional<RowRunResult>("runResult"))
+        value.runResult = std::move(*runResult);
+    else
+        value.runResult = fallbackRunResult(value);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,12 +13,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "QuendralDomain/CategoryPolicy/EbayCategoryPolicyDomain.h"
-#include "QuendralDomain/SellerListings/EbaySellerListingsDomain.h"
-#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
-#include "QuendralDomain/RunSessions/RunResultDomain.h"
+#include "QuendralDomain/CategoryPolicy/EbayCategoryPolicyDomain.h"
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
+#include "QuendralDomain/RunSessions/RunResultDomain.h"
+#include "QuendralDomain/SellerListings/EbaySellerListingsDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Url.h"
 #include "QuendralFoundation/Uuid.h"
@@ -101,8 +101,7 @@ inline constexpr std::size_t savedDraftVersionHistoryLimit = 8;
 /// id, and the oldest versions are dropped so that at most the limit remain.
 void appendSavedDraftVersion(SavedListingDraft& draft, const ListingEditorSnapshot& snapshot,
                              const std::vector<SavedDraftImage>& images,
-                             const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails,
-                             Date savedAt);
+                             const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails, Date savedAt);
 
 // ---------------------------------------------------------------------------
 // Published history

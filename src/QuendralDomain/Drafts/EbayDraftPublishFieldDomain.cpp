@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::EbayDraftPublishFieldKey {

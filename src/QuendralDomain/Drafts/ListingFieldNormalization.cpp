@@ -13,8 +13,10 @@ std::string normalizedListingFieldKey(std::string_view name)
         std::string key;
         key.reserve(name.size());
         for (char c : name) {
-            if (c >= 'A' && c <= 'Z') key.push_back(text::asciiLowercased(c));
-            else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) key.push_back(c);
+            if (c >= 'A' && c <= 'Z')
+                key.push_back(text::asciiLowercased(c));
+            else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+                key.push_back(c);
         }
         return key;
     }
@@ -47,8 +49,8 @@ void to_json(nlohmann::json& json, const ListingEditorSnapshot& value)
 void from_json(const nlohmann::json& json, ListingEditorSnapshot& value)
 {
     JsonReader r(json);
-    value.publishStructureMode =
-        r.value<EbayDraftPublishStructureMode>("publishStructureMode", EbayDraftPublishStructureMode::businessPolicies);
+    value.publishStructureMode = r.value<EbayDraftPublishStructureMode>(
+        "publishStructureMode", EbayDraftPublishStructureMode::businessPolicies);
     value.title = r.required<std::string>("title");
     value.sku = r.required<std::string>("sku");
     value.listPrice = r.required<std::string>("listPrice");

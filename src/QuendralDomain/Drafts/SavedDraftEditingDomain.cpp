@@ -7,8 +7,7 @@
 
 namespace quendral {
 
-SavedDraftImage::SavedDraftImage(Uuid id, std::string originalFilename, std::string storedFilename,
-                                 int rotationDegrees)
+SavedDraftImage::SavedDraftImage(Uuid id, std::string originalFilename, std::string storedFilename, int rotationDegrees)
     : id(id),
       originalFilename(std::move(originalFilename)),
       storedFilename(std::move(storedFilename)),

@@ -21,33 +21,34 @@ constexpr std::size_t exactIdentityWordLimit = 12;
 const WordSet& apparelIdentityWords()
 {
     static const WordSet words = {
-        "blazer", "blouse", "boot", "boots", "cardigan", "chino", "chinos", "coat", "dress", "hoodie",
-        "jacket", "jean", "jeans", "jogger", "joggers", "legging", "leggings", "overalls", "pant", "pants",
-        "shirt", "shirts", "shoe", "shoes", "short", "shorts", "skirt", "sock", "socks", "sweater",
-        "sweatpants", "sweatshirt", "swimsuit", "swimwear", "top", "trouser", "trousers", "tshirt",
+        "blazer",   "blouse",   "boot",   "boots",   "cardigan", "chino",   "chinos",     "coat",
+        "dress",    "hoodie",   "jacket", "jean",    "jeans",    "jogger",  "joggers",    "legging",
+        "leggings", "overalls", "pant",   "pants",   "shirt",    "shirts",  "shoe",       "shoes",
+        "short",    "shorts",   "skirt",  "sock",    "socks",    "sweater", "sweatpants", "sweatshirt",
+        "swimsuit", "swimwear", "top",    "trouser", "trousers", "tshirt",
     };
     return words;
 }
 
 const WordSet& apparelCompositionWords()
 {
-    static const WordSet words = {"acrylic", "cotton", "elastane", "modal", "nylon", "polyamide",
-                                  "polyester", "rayon", "spandex", "twill", "viscose"};
+    static const WordSet words = {"acrylic",   "cotton", "elastane", "modal", "nylon",  "polyamide",
+                                  "polyester", "rayon",  "spandex",  "twill", "viscose"};
     return words;
 }
 
 const WordSet& apparelLowValueFeatureWords()
 {
     static const WordSet words = {"drawstring", "elastic", "elasticated", "elasticized",
-                                  "pocket", "pockets", "waist", "waistband"};
+                                  "pocket",     "pockets", "waist",       "waistband"};
     return words;
 }
 
 const WordSet& apparelColourWords()
 {
-    static const WordSet words = {"beige", "black", "blue",   "brown",  "burgundy", "cream",      "gold", "gray",
-                                  "green", "grey",  "ivory",  "khaki",  "multicolor", "navy",     "orange", "pink",
-                                  "purple", "red",  "silver", "tan",    "teal",     "white",      "yellow"};
+    static const WordSet words = {"beige",  "black", "blue",   "brown", "burgundy",   "cream", "gold",   "gray",
+                                  "green",  "grey",  "ivory",  "khaki", "multicolor", "navy",  "orange", "pink",
+                                  "purple", "red",   "silver", "tan",   "teal",       "white", "yellow"};
     return words;
 }
 
@@ -59,8 +60,8 @@ const WordSet& apparelSecondaryDescriptorWords()
 
 const WordSet& exactIdentityWords()
 {
-    static const WordSet words = {"accessory", "card", "cartridge", "edition", "head", "model",
-                                  "part",      "parts", "replacement", "set",   "zord"};
+    static const WordSet words = {"accessory", "card",  "cartridge",   "edition", "head", "model",
+                                  "part",      "parts", "replacement", "set",     "zord"};
     return words;
 }
 
@@ -85,11 +86,20 @@ const Regex& childHeightPattern()
 bool isEdgePunctuation(char32_t scalar)
 {
     switch (scalar) {
-    case U',': case U';': case U':': case U'(': case U')': case U'[': case U']': case U'{': case U'}':
-    case U'"': case U'\'': case U'\u201C': case U'\u201D':
-        return true;
-    default:
-        return false;
+    case U',':
+    case U';':
+    case U':':
+    case U'(':
+    case U')':
+    case U'[':
+    case U']':
+    case U'{':
+    case U'}':
+    case U'"':
+    case U'\'':
+    case U'\u201C':
+    case U'\u201D': return true;
+    default: return false;
     }
 }
 
@@ -103,10 +113,7 @@ std::string removingEdgePunctuation(std::string_view word)
     return text::fromCodePoints(std::u32string_view(scalars).substr(begin, end - begin));
 }
 
-std::string tokenKey(std::string_view word)
-{
-    return text::trimmed(text::lowercased(removingEdgePunctuation(word)));
-}
+std::string tokenKey(std::string_view word) { return text::trimmed(text::lowercased(removingEdgePunctuation(word))); }
 
 std::vector<std::string> whitespaceTokens(std::string_view value)
 {
@@ -168,9 +175,9 @@ std::string normalizedQuery(std::string_view query, std::string_view itemName, s
         std::string display = removingEdgePunctuation(token);
         std::string key = tokenKey(display);
         if (display.empty() || key.empty()) continue;
-        if (isApparel && (key == "size" || percentagePattern().matchesWhole(key) ||
-                          apparelCompositionWords().count(key) || apparelLowValueFeatureWords().count(key) ||
-                          (hasAgeSize && childHeightPattern().matchesWhole(key)))) {
+        if (isApparel &&
+            (key == "size" || percentagePattern().matchesWhole(key) || apparelCompositionWords().count(key) ||
+             apparelLowValueFeatureWords().count(key) || (hasAgeSize && childHeightPattern().matchesWhole(key)))) {
             continue;
         }
         if (!keptKeys.insert(key).second) continue;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "QuendralDomain/PhotoWorkspace/WorkspaceImageDomain.h"
 #include "QuendralDomain/RunSessions/RunQueueDomain.h"
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
-#include "QuendralDomain/PhotoWorkspace/WorkspaceImageDomain.h"
 #include "QuendralFoundation/Uuid.h"
 
 namespace quendral {

@@ -8,11 +8,11 @@ namespace quendral {
 
 ImportedImage::ImportedImage(Uuid id, std::string originalFilename, std::string storedFilename, Date importedAt,
                              int rotationDegrees)
-    : id(id)
-    , originalFilename(std::move(originalFilename))
-    , storedFilename(std::move(storedFilename))
-    , importedAt(importedAt)
-    , rotationDegrees(normalizedRotation(rotationDegrees))
+    : id(id),
+      originalFilename(std::move(originalFilename)),
+      storedFilename(std::move(storedFilename)),
+      importedAt(importedAt),
+      rotationDegrees(normalizedRotation(rotationDegrees))
 {
 }
 
@@ -39,10 +39,9 @@ void to_json(Json& json, const ImportedImage& value)
 void from_json(const Json& json, ImportedImage& value)
 {
     JsonReader r(json);
-    value = ImportedImage(r.required<Uuid>("id"), r.required<std::string>("originalFilename"),
-                          r.required<std::string>("storedFilename"),
-                          r.requiredDate("importedAt", DateEncoding::iso8601Fractional),
-                          r.value<int>("rotationDegrees", 0));
+    value = ImportedImage(
+        r.required<Uuid>("id"), r.required<std::string>("originalFilename"), r.required<std::string>("storedFilename"),
+        r.requiredDate("importedAt", DateEncoding::iso8601Fractional), r.value<int>("rotationDegrees", 0));
 }
 
 void to_json(Json& json, const ImageRow& value)

@@ -51,15 +51,9 @@ std::string twoDecimals(double value)
     return std::string(buffer.data(), end);
 }
 
-bool isNoPricedCompsMarker(std::string_view trimmedText)
-{
-    return text::lowercased(trimmedText) == "no priced comps";
-}
+bool isNoPricedCompsMarker(std::string_view trimmedText) { return text::lowercased(trimmedText) == "no priced comps"; }
 
-std::string withoutCommas(std::string_view text)
-{
-    return text::replacingAll(text, ",", "");
-}
+std::string withoutCommas(std::string_view text) { return text::replacingAll(text, ",", ""); }
 
 std::string normalizedDollarAmount(std::string_view raw)
 {
@@ -104,15 +98,9 @@ std::pair<std::string, std::string> legacySuggestedPriceBounds(std::string_view 
 /// A count or other whole number: a JSON integer (or a float with no
 /// fraction); text, booleans, fractions and numbers out of range fail the
 /// record rather than wrapping into a wrong count.
-std::optional<int> optionalInteger(const JsonReader& reader, std::string_view key)
-{
-    return reader.optional<int>(key);
-}
+std::optional<int> optionalInteger(const JsonReader& reader, std::string_view key) { return reader.optional<int>(key); }
 
-int requiredInteger(const JsonReader& reader, std::string_view key)
-{
-    return reader.required<int>(key);
-}
+int requiredInteger(const JsonReader& reader, std::string_view key) { return reader.required<int>(key); }
 
 } // namespace
 
@@ -274,8 +262,7 @@ void from_json(const nlohmann::json& json, RowRunResult& value)
     out.ebayMergedUniqueListingCount = optionalInteger(r, "ebayMergedUniqueListingCount");
     out.ebayPricingRangeLow = text("ebayPricingRangeLow");
     out.ebayPricingRangeHigh = text("ebayPricingRangeHigh");
-    out.ebayPricingCompListings =
-        r.value<std::vector<EbayPricingCompSnapshot>>("ebayPricingCompListings", {});
+    out.ebayPricingCompListings = r.value<std::vector<EbayPricingCompSnapshot>>("ebayPricingCompListings", {});
     out.ebayMarketLastCheckedAt = r.optionalDate("ebayMarketLastCheckedAt");
     out.ebayCategoryEvidenceSummary = text("ebayCategoryEvidenceSummary");
     out.ebayDecisionTrace = text("ebayDecisionTrace");

@@ -24,8 +24,7 @@ namespace quendral {
 enum class RowRunStatus { success, failed };
 
 inline constexpr auto rowRunStatusTable = makeEnumTable<RowRunStatus>(
-    EnumCase<RowRunStatus>{RowRunStatus::success, "success"},
-    EnumCase<RowRunStatus>{RowRunStatus::failed, "failed"});
+    EnumCase<RowRunStatus>{RowRunStatus::success, "success"}, EnumCase<RowRunStatus>{RowRunStatus::failed, "failed"});
 
 inline constexpr std::array<RowRunStatus, 2> allRowRunStatuses = rowRunStatusTable.allCases();
 
@@ -53,17 +52,17 @@ void from_json(const nlohmann::json& json, RowRunStatus& value);
 /// the prices into their canonical form. Assigning a field later stores the
 /// value as it stands.
 struct RowRunResult {
-    Uuid rowID{};                 ///< the photo row (`ImageRow.id`)
-    std::string runTypeID{};      ///< the run context the row ran under
-    std::string runTypeName{};    ///< that context's display name
+    Uuid rowID{};              ///< the photo row (`ImageRow.id`)
+    std::string runTypeID{};   ///< the run context the row ran under
+    std::string runTypeName{}; ///< that context's display name
     RowRunStatus status = RowRunStatus::success;
-    std::string identifiedItem{}; ///< "Failed" on a failed row
+    std::string identifiedItem{};     ///< "Failed" on a failed row
     std::string estimatedPriceLow{};  ///< blank-keeping amount: the model's own estimate (Fast ID)
     std::string estimatedPriceHigh{}; ///< blank-keeping amount
     std::string modelConfidence{};
     std::string identificationNotes{};
-    std::string extractedUPC{};             ///< the older single identifier field, still filled
-    std::string extractedIdentifierType{};  ///< UPC, GTIN, ISBN
+    std::string extractedUPC{};            ///< the older single identifier field, still filled
+    std::string extractedIdentifierType{}; ///< UPC, GTIN, ISBN
     std::string extractedIdentifierValue{};
     std::string ebaySearchTermSuggestion{};
     std::string ebayCatalogSearchSuggestion{};

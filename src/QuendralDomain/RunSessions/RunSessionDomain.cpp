@@ -333,11 +333,12 @@ void from_json(const nlohmann::json& json, RunSessionConfiguration& value)
     out.runContextID = r.required<std::string>("runContextID");
     out.additionalInstructions = r.required<std::string>("additionalInstructions");
     out.photosPerRowOption = r.required<RunPhotosPerRowOption>("photosPerRowOption");
-    out.categorySuggestionsEnabled =
-        r.value<bool>("categorySuggestionsEnabled", defaultCategorySuggestionsEnabled(out.presetID));
-    out.fastIdentificationMode = r.value<FastIdentificationMode>("fastIdentificationMode", FastIdentificationMode::standard);
-    out.listingDescriptionDetailLevel =
-        r.value<ListingDescriptionDetailLevel>("listingDescriptionDetailLevel", ListingDescriptionDetailLevel::standard);
+    out.categorySuggestionsEnabled = r.value<bool>("categorySuggestionsEnabled",
+                                                   defaultCategorySuggestionsEnabled(out.presetID));
+    out.fastIdentificationMode = r.value<FastIdentificationMode>("fastIdentificationMode",
+                                                                 FastIdentificationMode::standard);
+    out.listingDescriptionDetailLevel = r.value<ListingDescriptionDetailLevel>("listingDescriptionDetailLevel",
+                                                                               ListingDescriptionDetailLevel::standard);
     // Read by name, so older spellings and retired providers give no override.
     if (const auto stored = r.optional<std::string>("llmProviderOverride")) {
         out.llmProviderOverride = providerForStoredValue(*stored);
@@ -358,11 +359,7 @@ void from_json(const nlohmann::json& json, RunSessionConfiguration& value)
 
 void to_json(nlohmann::json& json, const RunContextDefinition& value)
 {
-    json = JsonWriter()
-               .set("id", value.id)
-               .set("displayName", value.displayName)
-               .set("fileURL", value.fileURL)
-               .take();
+    json = JsonWriter().set("id", value.id).set("displayName", value.displayName).set("fileURL", value.fileURL).take();
 }
 
 void from_json(const nlohmann::json& json, RunContextDefinition& value)
@@ -556,15 +553,30 @@ const std::vector<CategoryRunContextPointer>& CategoryRunContextPointer::all()
     return rows;
 }
 
-const CategoryRunContextPointer& CategoryRunContextPointer::sportsTradingCardSingles() { return all()[sportsTradingCardSinglesRow]; }
-const CategoryRunContextPointer& CategoryRunContextPointer::nonSportTradingCardSingles() { return all()[nonSportTradingCardSinglesRow]; }
+const CategoryRunContextPointer& CategoryRunContextPointer::sportsTradingCardSingles()
+{
+    return all()[sportsTradingCardSinglesRow];
+}
+const CategoryRunContextPointer& CategoryRunContextPointer::nonSportTradingCardSingles()
+{
+    return all()[nonSportTradingCardSinglesRow];
+}
 const CategoryRunContextPointer& CategoryRunContextPointer::pokemonCards() { return all()[pokemonCardsRow]; }
-const CategoryRunContextPointer& CategoryRunContextPointer::magicTheGatheringCards() { return all()[magicTheGatheringCardsRow]; }
+const CategoryRunContextPointer& CategoryRunContextPointer::magicTheGatheringCards()
+{
+    return all()[magicTheGatheringCardsRow];
+}
 const CategoryRunContextPointer& CategoryRunContextPointer::yugiohCards() { return all()[yugiohCardsRow]; }
 const CategoryRunContextPointer& CategoryRunContextPointer::smartwatches() { return all()[smartwatchesRow]; }
 const CategoryRunContextPointer& CategoryRunContextPointer::cellPhones() { return all()[cellPhonesRow]; }
-const CategoryRunContextPointer& CategoryRunContextPointer::laptopsAndNetbooks() { return all()[laptopsAndNetbooksRow]; }
-const CategoryRunContextPointer& CategoryRunContextPointer::desktopsAndAllInOnes() { return all()[desktopsAndAllInOnesRow]; }
+const CategoryRunContextPointer& CategoryRunContextPointer::laptopsAndNetbooks()
+{
+    return all()[laptopsAndNetbooksRow];
+}
+const CategoryRunContextPointer& CategoryRunContextPointer::desktopsAndAllInOnes()
+{
+    return all()[desktopsAndAllInOnesRow];
+}
 const CategoryRunContextPointer& CategoryRunContextPointer::tablets() { return all()[tabletsRow]; }
 const CategoryRunContextPointer& CategoryRunContextPointer::sneakers() { return all()[sneakersRow]; }
 const CategoryRunContextPointer& CategoryRunContextPointer::jeans() { return all()[jeansRow]; }
@@ -576,7 +588,10 @@ const CategoryRunContextPointer& CategoryRunContextPointer::mensClothing() { ret
 const CategoryRunContextPointer& CategoryRunContextPointer::womensClothing() { return all()[womensClothingRow]; }
 const CategoryRunContextPointer& CategoryRunContextPointer::boysClothing() { return all()[boysClothingRow]; }
 const CategoryRunContextPointer& CategoryRunContextPointer::girlsClothing() { return all()[girlsClothingRow]; }
-const CategoryRunContextPointer& CategoryRunContextPointer::babyToddlerClothing() { return all()[babyToddlerClothingRow]; }
+const CategoryRunContextPointer& CategoryRunContextPointer::babyToddlerClothing()
+{
+    return all()[babyToddlerClothingRow];
+}
 
 void to_json(nlohmann::json& json, const CategoryRunContextPointer& value)
 {
@@ -686,31 +701,82 @@ std::vector<std::string> RunContextInheritancePointer::parentContextIDsFor(std::
     return {std::string(generalItemIdentificationRunContextID)};
 }
 
-const RunContextInheritancePointer& RunContextInheritancePointer::tradingCardsGeneral() { return all()[tradingCardsGeneralRow]; }
-const RunContextInheritancePointer& RunContextInheritancePointer::collectibleCardGames() { return all()[collectibleCardGamesRow]; }
-const RunContextInheritancePointer& RunContextInheritancePointer::consumerElectronicsGeneral() { return all()[consumerElectronicsGeneralRow]; }
+const RunContextInheritancePointer& RunContextInheritancePointer::tradingCardsGeneral()
+{
+    return all()[tradingCardsGeneralRow];
+}
+const RunContextInheritancePointer& RunContextInheritancePointer::collectibleCardGames()
+{
+    return all()[collectibleCardGamesRow];
+}
+const RunContextInheritancePointer& RunContextInheritancePointer::consumerElectronicsGeneral()
+{
+    return all()[consumerElectronicsGeneralRow];
+}
 const RunContextInheritancePointer& RunContextInheritancePointer::fashionGeneral() { return all()[fashionGeneralRow]; }
 const RunContextInheritancePointer& RunContextInheritancePointer::watchesGeneral() { return all()[watchesGeneralRow]; }
 const RunContextInheritancePointer& RunContextInheritancePointer::jewelryGeneral() { return all()[jewelryGeneralRow]; }
-const RunContextInheritancePointer& RunContextInheritancePointer::autoPartsGeneral() { return all()[autoPartsGeneralRow]; }
+const RunContextInheritancePointer& RunContextInheritancePointer::autoPartsGeneral()
+{
+    return all()[autoPartsGeneralRow];
+}
 const RunContextInheritancePointer& RunContextInheritancePointer::sportsCards() { return all()[sportsCardsRow]; }
-const RunContextInheritancePointer& RunContextInheritancePointer::sportsTradingCardSingles() { return all()[sportsTradingCardSinglesInheritanceRow]; }
-const RunContextInheritancePointer& RunContextInheritancePointer::nonSportTradingCardSingles() { return all()[nonSportTradingCardSinglesInheritanceRow]; }
-const RunContextInheritancePointer& RunContextInheritancePointer::pokemonCards() { return all()[pokemonCardsInheritanceRow]; }
-const RunContextInheritancePointer& RunContextInheritancePointer::magicTheGatheringCards() { return all()[magicTheGatheringCardsInheritanceRow]; }
-const RunContextInheritancePointer& RunContextInheritancePointer::yugiohCards() { return all()[yugiohCardsInheritanceRow]; }
-const RunContextInheritancePointer& RunContextInheritancePointer::cellPhones() { return all()[cellPhonesInheritanceRow]; }
-const RunContextInheritancePointer& RunContextInheritancePointer::laptopsDesktops() { return all()[laptopsDesktopsRow]; }
+const RunContextInheritancePointer& RunContextInheritancePointer::sportsTradingCardSingles()
+{
+    return all()[sportsTradingCardSinglesInheritanceRow];
+}
+const RunContextInheritancePointer& RunContextInheritancePointer::nonSportTradingCardSingles()
+{
+    return all()[nonSportTradingCardSinglesInheritanceRow];
+}
+const RunContextInheritancePointer& RunContextInheritancePointer::pokemonCards()
+{
+    return all()[pokemonCardsInheritanceRow];
+}
+const RunContextInheritancePointer& RunContextInheritancePointer::magicTheGatheringCards()
+{
+    return all()[magicTheGatheringCardsInheritanceRow];
+}
+const RunContextInheritancePointer& RunContextInheritancePointer::yugiohCards()
+{
+    return all()[yugiohCardsInheritanceRow];
+}
+const RunContextInheritancePointer& RunContextInheritancePointer::cellPhones()
+{
+    return all()[cellPhonesInheritanceRow];
+}
+const RunContextInheritancePointer& RunContextInheritancePointer::laptopsDesktops()
+{
+    return all()[laptopsDesktopsRow];
+}
 const RunContextInheritancePointer& RunContextInheritancePointer::tablets() { return all()[tabletsInheritanceRow]; }
-const RunContextInheritancePointer& RunContextInheritancePointer::smartwatches() { return all()[smartwatchesInheritanceRow]; }
-const RunContextInheritancePointer& RunContextInheritancePointer::clothingGeneral() { return all()[clothingGeneralRow]; }
+const RunContextInheritancePointer& RunContextInheritancePointer::smartwatches()
+{
+    return all()[smartwatchesInheritanceRow];
+}
+const RunContextInheritancePointer& RunContextInheritancePointer::clothingGeneral()
+{
+    return all()[clothingGeneralRow];
+}
 const RunContextInheritancePointer& RunContextInheritancePointer::jeans() { return all()[jeansInheritanceRow]; }
 const RunContextInheritancePointer& RunContextInheritancePointer::sneakers() { return all()[sneakersInheritanceRow]; }
 const RunContextInheritancePointer& RunContextInheritancePointer::purses() { return all()[pursesRow]; }
-const RunContextInheritancePointer& RunContextInheritancePointer::luxuryBags() { return all()[luxuryBagsInheritanceRow]; }
-const RunContextInheritancePointer& RunContextInheritancePointer::luxuryWatches() { return all()[luxuryWatchesInheritanceRow]; }
-const RunContextInheritancePointer& RunContextInheritancePointer::fineJewelry() { return all()[fineJewelryInheritanceRow]; }
-const RunContextInheritancePointer& RunContextInheritancePointer::autoPartsFitment() { return all()[autoPartsFitmentInheritanceRow]; }
+const RunContextInheritancePointer& RunContextInheritancePointer::luxuryBags()
+{
+    return all()[luxuryBagsInheritanceRow];
+}
+const RunContextInheritancePointer& RunContextInheritancePointer::luxuryWatches()
+{
+    return all()[luxuryWatchesInheritanceRow];
+}
+const RunContextInheritancePointer& RunContextInheritancePointer::fineJewelry()
+{
+    return all()[fineJewelryInheritanceRow];
+}
+const RunContextInheritancePointer& RunContextInheritancePointer::autoPartsFitment()
+{
+    return all()[autoPartsFitmentInheritanceRow];
+}
 
 void to_json(nlohmann::json& json, const RunContextInheritancePointer& value)
 {

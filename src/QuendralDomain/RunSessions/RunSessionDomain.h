@@ -13,8 +13,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "QuendralDomain/SellerListings/EbaySellerListingsDomain.h"
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/SellerListings/EbaySellerListingsDomain.h"
 #include "QuendralFoundation/EnumTable.h"
 #include "QuendralFoundation/Url.h"
 

@@ -141,8 +141,8 @@ void from_json(const Json& json, EbayAccountDataSnapshot& value)
     value.policies = r.required<EbayBusinessPoliciesSnapshot>("policies");
     // Snapshots written before the opt-in flag existed: a seller with any
     // business policy uses business policies.
-    const bool hasAnyPolicy = !value.policies.fulfillmentPolicies.empty() || !value.policies.paymentPolicies.empty()
-                              || !value.policies.returnPolicies.empty();
+    const bool hasAnyPolicy = !value.policies.fulfillmentPolicies.empty() || !value.policies.paymentPolicies.empty() ||
+                              !value.policies.returnPolicies.empty();
     value.sellerProfileOptedIn = r.value<bool>("sellerProfileOptedIn", hasAnyPolicy);
     value.storeCategories = r.value<std::vector<EbayStoreCategorySummary>>("storeCategories", {});
     value.storeCategoriesStatusMessage = r.value<std::string>("storeCategoriesStatusMessage", std::string());

@@ -8,10 +8,7 @@
 
 namespace quendral {
 
-std::string EbayCountryOption::displayLabel() const
-{
-    return displayName + " (" + code + ")";
-}
+std::string EbayCountryOption::displayLabel() const { return displayName + " (" + code + ")"; }
 
 namespace EbayCountryResolver {
 
@@ -53,10 +50,7 @@ const EbayCountryOption* optionWithCode(std::string_view code)
 
 } // namespace
 
-std::string fallbackCountryCode()
-{
-    return EbayMarketplace::defaultMarketplace().countryCode;
-}
+std::string fallbackCountryCode() { return EbayMarketplace::defaultMarketplace().countryCode; }
 
 const std::vector<EbayCountryOption>& supportedOptions()
 {
@@ -75,8 +69,8 @@ std::string normalizedCountryCode(std::string_view value, std::string_view defau
 
     const std::string token = lookupToken(trimmedValue);
     for (const auto& option : supportedOptions()) {
-        if (token == lookupToken(option.code) || token == lookupToken(option.displayName)
-            || token == lookupToken(option.displayLabel())) {
+        if (token == lookupToken(option.code) || token == lookupToken(option.displayName) ||
+            token == lookupToken(option.displayLabel())) {
             return option.code;
         }
     }

@@ -22,23 +22,17 @@ std::string normalizedMarketplaceID(std::optional<std::string_view> id)
 
 EbayMarketplace::EbayMarketplace(std::string_view id, std::string displayName, std::string localeIdentifier,
                                  std::string_view currencyCode, std::string_view countryCode)
-    : id(normalizedMarketplaceID(id))
-    , displayName(std::move(displayName))
-    , localeIdentifier(std::move(localeIdentifier))
-    , currencyCode(text::uppercased(currencyCode))
-    , countryCode(text::uppercased(countryCode))
+    : id(normalizedMarketplaceID(id)),
+      displayName(std::move(displayName)),
+      localeIdentifier(std::move(localeIdentifier)),
+      currencyCode(text::uppercased(currencyCode)),
+      countryCode(text::uppercased(countryCode))
 {
 }
 
-std::string EbayMarketplace::displayLabel() const
-{
-    return displayName + " (" + id + ")";
-}
+std::string EbayMarketplace::displayLabel() const { return displayName + " (" + id + ")"; }
 
-std::string EbayMarketplace::storageComponent() const
-{
-    return text::replacingAll(text::lowercased(id), "_", "-");
-}
+std::string EbayMarketplace::storageComponent() const { return text::replacingAll(text::lowercased(id), "_", "-"); }
 
 const EbayMarketplace& EbayMarketplace::unitedStates()
 {
@@ -70,10 +64,7 @@ const std::vector<EbayMarketplace>& EbayMarketplace::supportedEnglish()
     return value;
 }
 
-const EbayMarketplace& EbayMarketplace::defaultMarketplace()
-{
-    return unitedStates();
-}
+const EbayMarketplace& EbayMarketplace::defaultMarketplace() { return unitedStates(); }
 
 std::optional<EbayMarketplace> EbayMarketplace::supported(std::optional<std::string_view> id)
 {

@@ -23,8 +23,10 @@ std::vector<std::string> orderedUniqueScopes(std::string_view scopeText)
         current.clear();
     };
     for (char32_t c : text::codePoints(scopeText)) {
-        if (text::isWhitespace(c)) flush();
-        else current.push_back(c);
+        if (text::isWhitespace(c))
+            flush();
+        else
+            current.push_back(c);
     }
     flush();
 
@@ -80,10 +82,7 @@ const std::vector<std::string>& recommendedScopeList()
     return list;
 }
 
-const std::vector<std::string>& recommendedScopeList(EbayEnvironment)
-{
-    return recommendedScopeList();
-}
+const std::vector<std::string>& recommendedScopeList(EbayEnvironment) { return recommendedScopeList(); }
 
 const std::vector<std::string>& requiredScopeList()
 {
@@ -98,10 +97,7 @@ const std::vector<std::string>& requiredScopeList()
     return list;
 }
 
-const std::vector<std::string>& requiredScopeList(EbayEnvironment)
-{
-    return requiredScopeList();
-}
+const std::vector<std::string>& requiredScopeList(EbayEnvironment) { return requiredScopeList(); }
 
 const std::string& inventoryMappingScope()
 {
@@ -115,10 +111,7 @@ const std::string& recommendedScopes()
     return scopes;
 }
 
-const std::string& recommendedScopes(EbayEnvironment)
-{
-    return recommendedScopes();
-}
+const std::string& recommendedScopes(EbayEnvironment) { return recommendedScopes(); }
 
 const std::string& callbackApprovedURL()
 {
@@ -132,15 +125,9 @@ const std::string& callbackDeclinedURL()
     return url;
 }
 
-std::string normalizedScopes(std::string_view scopeText)
-{
-    return text::join(orderedUniqueScopes(scopeText), " ");
-}
+std::string normalizedScopes(std::string_view scopeText) { return text::join(orderedUniqueScopes(scopeText), " "); }
 
-std::string normalizedGrantedScopes(std::string_view scopeText)
-{
-    return normalizedScopes(scopeText);
-}
+std::string normalizedGrantedScopes(std::string_view scopeText) { return normalizedScopes(scopeText); }
 
 std::string normalizedRequestedScopes(std::string_view scopeText, EbayEnvironment)
 {
@@ -177,10 +164,7 @@ bool hasKnownMissingRequiredScopes(std::string_view scopeText, EbayEnvironment e
 // ---------------------------------------------------------------------------
 // Pasted consent callback
 
-bool EbayOAuthCallbackPayload::isApproved() const
-{
-    return !authorizationCode.empty() && errorCode.empty();
-}
+bool EbayOAuthCallbackPayload::isApproved() const { return !authorizationCode.empty() && errorCode.empty(); }
 
 bool EbayOAuthCallbackPayload::isDeclined() const
 {
@@ -243,10 +227,7 @@ std::optional<EbayOAuthCallbackPayload> payload(const Url& url, const std::strin
     return EbayOAuthCallbackPayload{"", std::move(state), std::move(error), std::move(description), rawValue};
 }
 
-bool isAbsoluteAddress(const std::optional<Url>& url)
-{
-    return url && !url->scheme().empty() && !url->host().empty();
-}
+bool isAbsoluteAddress(const std::optional<Url>& url) { return url && !url->scheme().empty() && !url->host().empty(); }
 
 } // namespace
 
@@ -310,9 +291,9 @@ EbayOAuthSessionState EbayOAuthSessionState::normalized() const
 
 bool EbayOAuthSessionState::isEmpty() const
 {
-    return text::isBlank(accessToken) && text::isBlank(refreshToken) && !accessTokenExpiresAt
-           && !refreshTokenExpiresAt && text::isBlank(authorizationCode) && text::isBlank(state)
-           && text::isBlank(codeVerifier);
+    return text::isBlank(accessToken) && text::isBlank(refreshToken) && !accessTokenExpiresAt &&
+           !refreshTokenExpiresAt && text::isBlank(authorizationCode) && text::isBlank(state) &&
+           text::isBlank(codeVerifier);
 }
 
 void to_json(Json& json, const EbayOAuthSessionState& value)
@@ -381,14 +362,14 @@ EbayOAuthEnvironmentCredentials EbayOAuthEnvironmentCredentials::developerCreden
 EbayOAuthSessionState EbayOAuthEnvironmentCredentials::sessionState() const
 {
     return EbayOAuthSessionState{
-        scopes, accessToken, refreshToken, accessTokenExpiresAt, refreshTokenExpiresAt, authorizationCode, state,
-        codeVerifier,
+        scopes, accessToken,  refreshToken, accessTokenExpiresAt, refreshTokenExpiresAt, authorizationCode,
+        state,  codeVerifier,
     }
         .normalized();
 }
 
-EbayOAuthEnvironmentCredentials
-EbayOAuthEnvironmentCredentials::merged(const std::optional<EbayOAuthSessionState>& session) const
+EbayOAuthEnvironmentCredentials EbayOAuthEnvironmentCredentials::merged(
+    const std::optional<EbayOAuthSessionState>& session) const
 {
     EbayOAuthEnvironmentCredentials result = developerCredentialsOnly();
     const EbayOAuthSessionState source = session ? session->normalized() : EbayOAuthSessionState::empty();

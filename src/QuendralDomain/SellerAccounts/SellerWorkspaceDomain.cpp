@@ -12,8 +12,7 @@ namespace quendral {
 // SellerWorkspaceID
 
 SellerWorkspaceID::SellerWorkspaceID(EbayEnvironment environment, std::string_view userID)
-    : environment(environment)
-    , userID(text::trimmed(userID))
+    : environment(environment), userID(text::trimmed(userID))
 {
 }
 
@@ -75,14 +74,14 @@ SellerWorkspaceSummary::SellerWorkspaceSummary(SellerWorkspaceID workspaceID, st
                                                std::string accountType, std::string registrationMarketplaceID,
                                                bool sellerProfileOptedIn, Date createdAt, Date lastUsedAt,
                                                std::optional<Date> lastSyncedAt)
-    : workspaceID(std::move(workspaceID))
-    , username(std::move(username))
-    , accountType(std::move(accountType))
-    , registrationMarketplaceID(std::move(registrationMarketplaceID))
-    , sellerProfileOptedIn(sellerProfileOptedIn)
-    , createdAt(createdAt)
-    , lastUsedAt(lastUsedAt)
-    , lastSyncedAt(lastSyncedAt)
+    : workspaceID(std::move(workspaceID)),
+      username(std::move(username)),
+      accountType(std::move(accountType)),
+      registrationMarketplaceID(std::move(registrationMarketplaceID)),
+      sellerProfileOptedIn(sellerProfileOptedIn),
+      createdAt(createdAt),
+      lastUsedAt(lastUsedAt),
+      lastSyncedAt(lastSyncedAt)
 {
 }
 

@@ -11,10 +11,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftDefaultsDomain.h"
-#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
 #include "QuendralFoundation/Date.h"
 
 namespace quendral {

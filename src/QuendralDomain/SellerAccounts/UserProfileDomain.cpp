@@ -36,25 +36,25 @@ UserProfile::UserProfile(std::string name, std::string email, std::string organi
                          ClaudeModelOption selectedClaudeModel, GeminiModelOption selectedGeminiModel,
                          RunLogDetailLevel /*runLogDetailLevel*/, std::vector<UserAPIKey> additionalKeys,
                          std::vector<EbayCategoryOption> favoriteDraftCategories)
-    : name(std::move(name))
-    , email(std::move(email))
-    , organization(std::move(organization))
-    , openAIAPIKey(std::move(openAIAPIKey))
-    , isDeveloperModeEnabled(defaultDeveloperModeEnabled)
-    , ebayEnvironment(EbayEnvironment::production)
-    , activeProductionSellerWorkspaceID(std::move(activeProductionSellerWorkspaceID))
-    , activeSandboxSellerWorkspaceID(std::move(activeSandboxSellerWorkspaceID))
-    , ebayProductionCredentials(std::move(ebayProductionCredentials))
-    , ebaySandboxCredentials(std::move(ebaySandboxCredentials))
-    , ebayProductionDraftDefaults(std::move(ebayProductionDraftDefaults))
-    , ebaySandboxDraftDefaults(std::move(ebaySandboxDraftDefaults))
-    , selectedLLMProvider(selectedLLMProvider)
-    , selectedChatGPTModel(selectedChatGPTModel)
-    , selectedClaudeModel(selectedClaudeModel)
-    , selectedGeminiModel(selectedGeminiModel)
-    , runLogDetailLevel(RunLogDetailLevel::summary)
-    , additionalKeys(std::move(additionalKeys))
-    , favoriteDraftCategories(std::move(favoriteDraftCategories))
+    : name(std::move(name)),
+      email(std::move(email)),
+      organization(std::move(organization)),
+      openAIAPIKey(std::move(openAIAPIKey)),
+      isDeveloperModeEnabled(defaultDeveloperModeEnabled),
+      ebayEnvironment(EbayEnvironment::production),
+      activeProductionSellerWorkspaceID(std::move(activeProductionSellerWorkspaceID)),
+      activeSandboxSellerWorkspaceID(std::move(activeSandboxSellerWorkspaceID)),
+      ebayProductionCredentials(std::move(ebayProductionCredentials)),
+      ebaySandboxCredentials(std::move(ebaySandboxCredentials)),
+      ebayProductionDraftDefaults(std::move(ebayProductionDraftDefaults)),
+      ebaySandboxDraftDefaults(std::move(ebaySandboxDraftDefaults)),
+      selectedLLMProvider(selectedLLMProvider),
+      selectedChatGPTModel(selectedChatGPTModel),
+      selectedClaudeModel(selectedClaudeModel),
+      selectedGeminiModel(selectedGeminiModel),
+      runLogDetailLevel(RunLogDetailLevel::summary),
+      additionalKeys(std::move(additionalKeys)),
+      favoriteDraftCategories(std::move(favoriteDraftCategories))
 {
 }
 
@@ -71,21 +71,24 @@ const EbayDraftDefaults& UserProfile::ebayDraftDefaults(EbayEnvironment environm
 
 void UserProfile::setEbayDraftDefaults(const EbayDraftDefaults& defaults, EbayEnvironment environment)
 {
-    if (environment == EbayEnvironment::sandbox) ebaySandboxDraftDefaults = defaults;
-    else ebayProductionDraftDefaults = defaults;
+    if (environment == EbayEnvironment::sandbox)
+        ebaySandboxDraftDefaults = defaults;
+    else
+        ebayProductionDraftDefaults = defaults;
 }
 
 const std::optional<SellerWorkspaceID>& UserProfile::activeSellerWorkspaceID(EbayEnvironment environment) const
 {
-    return environment == EbayEnvironment::sandbox ? activeSandboxSellerWorkspaceID
-                                                   : activeProductionSellerWorkspaceID;
+    return environment == EbayEnvironment::sandbox ? activeSandboxSellerWorkspaceID : activeProductionSellerWorkspaceID;
 }
 
 void UserProfile::setActiveSellerWorkspaceID(const std::optional<SellerWorkspaceID>& workspaceID,
                                              EbayEnvironment environment)
 {
-    if (environment == EbayEnvironment::sandbox) activeSandboxSellerWorkspaceID = workspaceID;
-    else activeProductionSellerWorkspaceID = workspaceID;
+    if (environment == EbayEnvironment::sandbox)
+        activeSandboxSellerWorkspaceID = workspaceID;
+    else
+        activeProductionSellerWorkspaceID = workspaceID;
 }
 
 void to_json(Json& json, const UserProfile& value)
@@ -138,10 +141,10 @@ void from_json(const Json& json, UserProfile& value)
     legacyProduction.scopes = EbayOAuthDefaults::recommendedScopes();
     legacyProduction.accessToken = legacyAccessToken ? *legacyAccessToken : legacyAPIKey.value_or(std::string());
 
-    auto productionCredentials =
-        r.value<EbayOAuthEnvironmentCredentials>("ebayProductionCredentials", std::move(legacyProduction));
-    auto sandboxCredentials =
-        r.value<EbayOAuthEnvironmentCredentials>("ebaySandboxCredentials", EbayOAuthEnvironmentCredentials::empty());
+    auto productionCredentials = r.value<EbayOAuthEnvironmentCredentials>("ebayProductionCredentials",
+                                                                          std::move(legacyProduction));
+    auto sandboxCredentials = r.value<EbayOAuthEnvironmentCredentials>("ebaySandboxCredentials",
+                                                                       EbayOAuthEnvironmentCredentials::empty());
     auto productionDefaults = r.value<EbayDraftDefaults>("ebayProductionDraftDefaults", EbayDraftDefaults::empty());
     auto sandboxDefaults = r.value<EbayDraftDefaults>("ebaySandboxDraftDefaults", EbayDraftDefaults::empty());
 
@@ -158,8 +161,8 @@ void from_json(const Json& json, UserProfile& value)
     value = UserProfile(std::move(name), std::move(email), std::move(organization), std::move(openAIAPIKey),
                         storedDeveloperMode.value_or(false), storedEnvironment, std::move(activeProduction),
                         std::move(activeSandbox), std::move(productionCredentials), std::move(sandboxCredentials),
-                        std::move(productionDefaults), std::move(sandboxDefaults), provider, chatGPTModel,
-                        claudeModel, geminiModel, storedLogLevel, std::move(additionalKeys), std::move(favorites));
+                        std::move(productionDefaults), std::move(sandboxDefaults), provider, chatGPTModel, claudeModel,
+                        geminiModel, storedLogLevel, std::move(additionalKeys), std::move(favorites));
 }
 
 } // namespace quendral

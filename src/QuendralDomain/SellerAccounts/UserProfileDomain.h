@@ -9,12 +9,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
-#include "QuendralDomain/Drafts/EbayDraftDefaultsDomain.h"
-#include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/AIProviders/ProviderModelSelectionDomain.h"
+#include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
+#include "QuendralDomain/Drafts/EbayDraftDefaultsDomain.h"
 #include "QuendralDomain/RunSessions/RunLogDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
 #include "QuendralDomain/SellerAccounts/SellerWorkspaceDomain.h"
 #include "QuendralFoundation/Uuid.h"
 

@@ -66,8 +66,8 @@ std::optional<TradingShippingDetailsSnapshot> TradingShippingDetailsSnapshot::no
     TradingShippingDetailsSnapshot result;
     result.shippingType = text::trimmed(shippingType);
     result.shipToLocations = EbayLegacyShippingLocationCatalog::normalizedValues(shipToLocations, Purpose::shipTo);
-    result.excludeShipToLocations =
-        EbayLegacyShippingLocationCatalog::normalizedValues(excludeShipToLocations, Purpose::exclude);
+    result.excludeShipToLocations = EbayLegacyShippingLocationCatalog::normalizedValues(excludeShipToLocations,
+                                                                                        Purpose::exclude);
     result.domesticServices = normalizedEntries(domesticServices);
     result.internationalServices = normalizedEntries(internationalServices);
     if (preservedNode) result.preservedNode = preservedNode->normalizedTradingXMLNode();
@@ -79,10 +79,7 @@ std::optional<TradingShippingDetailsSnapshot> TradingShippingDetailsSnapshot::no
     return result;
 }
 
-bool TradingShippingDetailsSnapshot::hasInternationalShipping() const
-{
-    return !internationalServices.empty();
-}
+bool TradingShippingDetailsSnapshot::hasInternationalShipping() const { return !internationalServices.empty(); }
 
 std::optional<TradingShippingServiceEntry> TradingShippingDetailsSnapshot::primaryDomesticService() const
 {
@@ -366,14 +363,15 @@ std::vector<EbaySellerActiveListing> sorted(ListingMap rows)
     listings.reserve(rows.size());
     for (auto& [id, row] : rows) listings.push_back(std::move(row));
     const auto endKey = [](const EbaySellerActiveListing& row) { return row.endTime.value_or(Date::max()); };
-    std::sort(listings.begin(), listings.end(), [&](const EbaySellerActiveListing& a, const EbaySellerActiveListing& b) {
-        const Date endA = endKey(a);
-        const Date endB = endKey(b);
-        if (endA != endB) return endA < endB;
-        const int byTitle = text::localizedCaseInsensitiveCompare(a.title, b.title);
-        if (byTitle != 0) return byTitle < 0;
-        return a.listingID < b.listingID;
-    });
+    std::sort(listings.begin(), listings.end(),
+              [&](const EbaySellerActiveListing& a, const EbaySellerActiveListing& b) {
+                  const Date endA = endKey(a);
+                  const Date endB = endKey(b);
+                  if (endA != endB) return endA < endB;
+                  const int byTitle = text::localizedCaseInsensitiveCompare(a.title, b.title);
+                  if (byTitle != 0) return byTitle < 0;
+                  return a.listingID < b.listingID;
+              });
     return listings;
 }
 

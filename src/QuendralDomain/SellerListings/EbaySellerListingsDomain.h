@@ -12,10 +12,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "QuendralDomain/TradingCatalogs/EbayTradingLegacyPolicyDomain.h"
-#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
+#include "QuendralDomain/TradingCatalogs/EbayTradingLegacyPolicyDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/EnumTable.h"
 #include "QuendralFoundation/Url.h"
@@ -251,8 +251,8 @@ namespace EbaySellerListingsMerger {
 EbaySellerListingsSnapshot merge(const std::optional<EbaySellerListingsSnapshot>& previousSnapshot,
                                  EbayEnvironment environment, Date syncedAt,
                                  const std::vector<EbaySellerActiveListing>& activeListings,
-                                 EbayActiveListingsRefreshMode activeRefreshMode,
-                                 std::optional<Date> activeCursor, const std::string& activeStatusMessage);
+                                 EbayActiveListingsRefreshMode activeRefreshMode, std::optional<Date> activeCursor,
+                                 const std::string& activeStatusMessage);
 
 } // namespace EbaySellerListingsMerger
 

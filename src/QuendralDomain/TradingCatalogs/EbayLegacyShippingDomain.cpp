@@ -79,10 +79,10 @@ const std::set<std::string>& ebayUSUnsupportedSelectionServiceCodes()
 {
     static const std::set<std::string> codes = [] {
         std::set<std::string> folded;
-        for (std::string_view code : {"EconomyShippingFromOutsideUS", "ExpeditedShippingFromOutsideUS", "ePacketChina",
-                                      "ePacketHongKong", "US_EconomySppedPAK", "US_ExpeditedSppedPAK",
-                                      "US_ExpressSpeedPAK", "US_FedExIntlEconomy", "US_MailServiceFromIndia",
-                                      "US_speedpakInternationalStandardImport", "US_StandardSppedPAK"}) {
+        for (std::string_view code :
+             {"EconomyShippingFromOutsideUS", "ExpeditedShippingFromOutsideUS", "ePacketChina", "ePacketHongKong",
+              "US_EconomySppedPAK", "US_ExpeditedSppedPAK", "US_ExpressSpeedPAK", "US_FedExIntlEconomy",
+              "US_MailServiceFromIndia", "US_speedpakInternationalStandardImport", "US_StandardSppedPAK"}) {
             folded.insert(text::folded(code, true, false));
         }
         return folded;
@@ -91,10 +91,17 @@ const std::set<std::string>& ebayUSUnsupportedSelectionServiceCodes()
 }
 
 constexpr std::array<std::string_view, 11> ebayUSUnsupportedSelectionServicePrefixes = {
-    "US_DGMSmartMailExpedited",  "US_DGMSmartMailGround",          "US_DHLGlobalMailParcelDirect",
-    "US_EconomyShippingFrom",    "US_ExpeditedShippingFrom",       "US_StandardShippingFrom",
-    "US_UPSSurePostFrom",        "US_UPSWorldwide",                "USPSExpressMailInternational",
-    "USPSFirstClassMailInternational", "USPSPriorityMailInternational",
+    "US_DGMSmartMailExpedited",
+    "US_DGMSmartMailGround",
+    "US_DHLGlobalMailParcelDirect",
+    "US_EconomyShippingFrom",
+    "US_ExpeditedShippingFrom",
+    "US_StandardShippingFrom",
+    "US_UPSSurePostFrom",
+    "US_UPSWorldwide",
+    "USPSExpressMailInternational",
+    "USPSFirstClassMailInternational",
+    "USPSPriorityMailInternational",
 };
 
 constexpr std::array<std::string_view, 7> unsupportedDomesticSelectionFragments = {
@@ -112,14 +119,12 @@ bool isUSUnsupportedDomesticCode(std::string_view serviceCode)
 {
     if (ebayUSUnsupportedSelectionServiceCodes().count(text::folded(serviceCode, true, false))) return true;
     return std::any_of(ebayUSUnsupportedSelectionServicePrefixes.begin(),
-                       ebayUSUnsupportedSelectionServicePrefixes.end(), [&](std::string_view prefix) {
-                           return text::startsWithCaseInsensitive(serviceCode, prefix);
-                       });
+                       ebayUSUnsupportedSelectionServicePrefixes.end(),
+                       [&](std::string_view prefix) { return text::startsWithCaseInsensitive(serviceCode, prefix); });
 }
 
 template <class Predicate>
-std::vector<EbayShippingServiceSummary> keeping(const std::vector<EbayShippingServiceSummary>& services,
-                                                Predicate keep)
+std::vector<EbayShippingServiceSummary> keeping(const std::vector<EbayShippingServiceSummary>& services, Predicate keep)
 {
     std::vector<EbayShippingServiceSummary> kept;
     std::copy_if(services.begin(), services.end(), std::back_inserter(kept), keep);

@@ -34,20 +34,11 @@ std::string normalizedLookupToken(std::string_view value)
 
 /// Case folding only: accents still count, as in the platform's
 /// case-insensitive comparison.
-std::string caseFolded(std::string_view value)
-{
-    return text::folded(value, true, false);
-}
+std::string caseFolded(std::string_view value) { return text::folded(value, true, false); }
 
-Option region(std::string name)
-{
-    return Option{name, name, "Regions", false};
-}
+Option region(std::string name) { return Option{name, name, "Regions", false}; }
 
-Option special(std::string name)
-{
-    return Option{name, name, "Special", false};
-}
+Option special(std::string name) { return Option{name, name, "Special", false}; }
 
 std::vector<Option> concatenated(std::initializer_list<const std::vector<Option>*> parts)
 {
@@ -168,16 +159,11 @@ const CountrySet& supportedCountryCodes()
 const std::vector<std::pair<std::string, std::vector<std::string>>>& shipToRegionIdentifiers()
 {
     static const std::vector<std::pair<std::string, std::vector<std::string>>> table = {
-        {"Africa", {"002"}},
-        {"Americas", {"019"}},
-        {"Asia", {"142"}},
-        {"Central America and Caribbean", {"013", "029"}},
-        {"Europe", {"150"}},
-        {"European Union", {"EU"}},
-        {"Latin America", {"419"}},
-        {"Middle East", {"145"}},
-        {"North America", {"021"}},
-        {"Oceania", {"009"}},
+        {"Africa", {"002"}},        {"Americas", {"019"}},
+        {"Asia", {"142"}},          {"Central America and Caribbean", {"013", "029"}},
+        {"Europe", {"150"}},        {"European Union", {"EU"}},
+        {"Latin America", {"419"}}, {"Middle East", {"145"}},
+        {"North America", {"021"}}, {"Oceania", {"009"}},
         {"South America", {"005"}},
     };
     return table;
@@ -232,9 +218,8 @@ bool coveredBy(const std::string& locationToken, const CountrySet& locationCount
     const std::string allowedToken = normalizedLookupToken(allowed);
     if (allowedToken == locationToken || allowedToken == worldwideToken()) return true;
     const CountrySet* allowedCountries = coverageOf(allowed);
-    return allowedCountries &&
-           std::includes(allowedCountries->begin(), allowedCountries->end(), locationCountries.begin(),
-                         locationCountries.end());
+    return allowedCountries && std::includes(allowedCountries->begin(), allowedCountries->end(),
+                                             locationCountries.begin(), locationCountries.end());
 }
 
 bool isShipToLocation(const std::string& location, const std::vector<std::string>& allowed)
@@ -250,17 +235,20 @@ bool isShipToLocation(const std::string& location, const std::vector<std::string
 
 const std::vector<Option>& shipToGlobalOptions()
 {
-    static const std::vector<Option> list = {Option{std::string(worldwideCode), std::string(worldwideCode), "Global", true}};
+    static const std::vector<Option> list = {
+        Option{std::string(worldwideCode), std::string(worldwideCode), "Global", true}};
     return list;
 }
 
 const std::vector<Option>& shipToRegionOptions()
 {
     static const std::vector<Option> list = {
-        region("Africa"),         region("Americas"),    region("Asia"),
-        region("Central America and Caribbean"),         region("Europe"),
-        region("European Union"), region("Latin America"), region("Middle East"),
-        region("North America"),  region("Oceania"),     region("South America"),
+        region("Africa"),        region("Americas"),
+        region("Asia"),          region("Central America and Caribbean"),
+        region("Europe"),        region("European Union"),
+        region("Latin America"), region("Middle East"),
+        region("North America"), region("Oceania"),
+        region("South America"),
     };
     return list;
 }
@@ -281,9 +269,10 @@ const std::vector<Option>& excludeSpecialOptions()
 const std::vector<Option>& excludeRegionOptions()
 {
     static const std::vector<Option> list = {
-        region("Africa"),      region("Americas"),      region("Asia"),
-        region("Central America and Caribbean"),        region("Europe"),
-        region("Middle East"), region("North America"), region("Oceania"),
+        region("Africa"),        region("Americas"),
+        region("Asia"),          region("Central America and Caribbean"),
+        region("Europe"),        region("Middle East"),
+        region("North America"), region("Oceania"),
         region("South America"), region("Southeast Asia"),
     };
     return list;
@@ -303,15 +292,15 @@ const std::vector<Option>& countryOptions()
 
 const std::vector<Option>& shipToOptions()
 {
-    static const std::vector<Option> list =
-        concatenated({&shipToGlobalOptions(), &shipToRegionOptions(), &countryOptions()});
+    static const std::vector<Option> list = concatenated(
+        {&shipToGlobalOptions(), &shipToRegionOptions(), &countryOptions()});
     return list;
 }
 
 const std::vector<Option>& excludeOptions()
 {
-    static const std::vector<Option> list =
-        concatenated({&excludeSpecialOptions(), &excludeRegionOptions(), &countryOptions()});
+    static const std::vector<Option> list = concatenated(
+        {&excludeSpecialOptions(), &excludeRegionOptions(), &countryOptions()});
     return list;
 }
 
@@ -360,10 +349,7 @@ std::vector<std::string> unknownValues(const std::vector<std::string>& values, P
     return unknown;
 }
 
-bool containsKnownOption(std::string_view value, Purpose purpose)
-{
-    return isKnown(value, purpose);
-}
+bool containsKnownOption(std::string_view value, Purpose purpose) { return isKnown(value, purpose); }
 
 std::string displayLabel(std::string_view value, Purpose purpose)
 {
@@ -385,10 +371,7 @@ std::string pickerLabel(std::string_view value, Purpose purpose)
     return trimmed;
 }
 
-bool isNoExclusionsValue(std::string_view value)
-{
-    return normalizedLookupToken(value) == noExclusionsToken();
-}
+bool isNoExclusionsValue(std::string_view value) { return normalizedLookupToken(value) == noExclusionsToken(); }
 
 bool isServiceShipToLocation(std::string_view location, const std::vector<std::string>& allowedBy)
 {

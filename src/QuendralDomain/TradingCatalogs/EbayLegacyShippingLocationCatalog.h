@@ -24,8 +24,7 @@ struct EbayLegacyShippingLocationOption {
     /// The label alone when it equals the code ignoring case, else "label (code)".
     std::string displayLabel() const;
 
-    friend bool operator==(const EbayLegacyShippingLocationOption&,
-                           const EbayLegacyShippingLocationOption&) = default;
+    friend bool operator==(const EbayLegacyShippingLocationOption&, const EbayLegacyShippingLocationOption&) = default;
 };
 
 namespace EbayLegacyShippingLocationCatalog {

@@ -9,10 +9,7 @@ namespace {
 /// General category Cc. Format characters (Cf) need no test of their own:
 /// none of them is a letter, number or white space, so the catch-all rule
 /// drops them the same way.
-bool isControl(char32_t scalar)
-{
-    return scalar <= 0x1F || (scalar >= 0x7F && scalar <= 0x9F);
-}
+bool isControl(char32_t scalar) { return scalar <= 0x1F || (scalar >= 0x7F && scalar <= 0x9F); }
 
 } // namespace
 

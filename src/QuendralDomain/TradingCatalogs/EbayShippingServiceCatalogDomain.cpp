@@ -69,15 +69,9 @@ std::string EbayShippingServiceSummary::displayLabel() const
     return carrier + " " + name;
 }
 
-bool EbayShippingServiceSummary::supportsFlatRate() const
-{
-    return supportsRateType(serviceTypes, "Flat");
-}
+bool EbayShippingServiceSummary::supportsFlatRate() const { return supportsRateType(serviceTypes, "Flat"); }
 
-bool EbayShippingServiceSummary::supportsCalculatedRate() const
-{
-    return supportsRateType(serviceTypes, "Calculated");
-}
+bool EbayShippingServiceSummary::supportsCalculatedRate() const { return supportsRateType(serviceTypes, "Calculated"); }
 
 void to_json(nlohmann::json& json, const EbayShippingServiceSummary& value)
 {
@@ -132,14 +126,14 @@ std::vector<EbayShippingServiceSummary> EbayShippingServiceCatalogSnapshot::dome
     return sellable(services, Side::domestic, Rate::flat);
 }
 
-std::vector<EbayShippingServiceSummary>
-EbayShippingServiceCatalogSnapshot::domesticCalculatedRateSellableServices() const
+std::vector<EbayShippingServiceSummary> EbayShippingServiceCatalogSnapshot::domesticCalculatedRateSellableServices()
+    const
 {
     return sellable(services, Side::domestic, Rate::calculated);
 }
 
-std::vector<EbayShippingServiceSummary>
-EbayShippingServiceCatalogSnapshot::internationalFlatRateSellableServices() const
+std::vector<EbayShippingServiceSummary> EbayShippingServiceCatalogSnapshot::internationalFlatRateSellableServices()
+    const
 {
     return sellable(services, Side::international, Rate::flat);
 }

@@ -76,8 +76,8 @@ void readTradingXMLNode(const nlohmann::json& json, TradingXMLNodeSnapshot& valu
         throw JsonReadError(std::string("key \"children\": expected an array, found ") + children->type_name());
     }
     if (!children->empty() && depth >= TradingXMLNodeSnapshot::maximumDepth) {
-        throw JsonReadError("key \"children\": nested deeper than "
-                            + std::to_string(TradingXMLNodeSnapshot::maximumDepth) + " levels");
+        throw JsonReadError("key \"children\": nested deeper than " +
+                            std::to_string(TradingXMLNodeSnapshot::maximumDepth) + " levels");
     }
     value.children.clear();
     value.children.reserve(children->size());
@@ -86,10 +86,7 @@ void readTradingXMLNode(const nlohmann::json& json, TradingXMLNodeSnapshot& valu
 
 } // namespace
 
-void from_json(const nlohmann::json& json, TradingXMLNodeSnapshot& value)
-{
-    readTradingXMLNode(json, value, 1);
-}
+void from_json(const nlohmann::json& json, TradingXMLNodeSnapshot& value) { readTradingXMLNode(json, value, 1); }
 
 // ---------------------------------------------------------------------------
 // TradingReturnPolicySnapshot

@@ -150,10 +150,7 @@ std::string displayLabel(std::string_view value)
     return text::trimmed(value);
 }
 
-bool contains(std::string_view value)
-{
-    return resolvedCode(value).has_value();
-}
+bool contains(std::string_view value) { return resolvedCode(value).has_value(); }
 
 bool packageCode(std::string_view value, const EbayShippingServiceSummary& service)
 {

@@ -9,10 +9,7 @@ namespace {
 
 using P = AppPalette;
 
-QColor white(qreal opacity = 1)
-{
-    return P::atOpacity(QColor(Qt::white), opacity);
-}
+QColor white(qreal opacity = 1) { return P::atOpacity(QColor(Qt::white), opacity); }
 
 AppButtonStyle::Look pillLook(bool enabled, bool pressed, AppFonts::Face face, qreal size, qreal hPad, qreal vPad)
 {
@@ -89,16 +86,11 @@ AppButtonStyle::Look ghostLook(const QColor& tint, bool enabled, bool pressed)
 AppButtonStyle::Look AppButtonStyle::lookFor(Style style, bool enabled, bool pressed)
 {
     switch (style) {
-    case Primary:
-        return filledLook(enabled, pressed, false);
-    case Secondary:
-        return secondaryLook(enabled, pressed);
-    case Ghost:
-        return ghostLook(P::forest2(), enabled, pressed);
-    case Note:
-        return ghostLook(P::accent(), enabled, pressed);
-    case Danger:
-        return filledLook(enabled, pressed, true);
+    case Primary: return filledLook(enabled, pressed, false);
+    case Secondary: return secondaryLook(enabled, pressed);
+    case Ghost: return ghostLook(P::forest2(), enabled, pressed);
+    case Note: return ghostLook(P::accent(), enabled, pressed);
+    case Danger: return filledLook(enabled, pressed, true);
     }
     return secondaryLook(enabled, pressed);
 }

@@ -4,10 +4,7 @@ namespace quendral {
 
 namespace {
 
-QColor srgb(int red, int green, int blue)
-{
-    return QColor::fromRgb(red, green, blue);
-}
+QColor srgb(int red, int green, int blue) { return QColor::fromRgb(red, green, blue); }
 
 } // namespace
 

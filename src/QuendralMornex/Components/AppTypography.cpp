@@ -10,17 +10,11 @@ namespace quendral {
 
 namespace {
 
-void applySize(QFont& font, qreal size)
-{
-    font.setPixelSize(qMax(1, qRound(size)));
-}
+void applySize(QFont& font, qreal size) { font.setPixelSize(qMax(1, qRound(size))); }
 
 } // namespace
 
-QString AppFonts::family()
-{
-    return QStringLiteral("Lato");
-}
+QString AppFonts::family() { return QStringLiteral("Lato"); }
 
 std::optional<AppFonts::Face> AppFonts::faceNamed(std::string_view designName)
 {
@@ -36,15 +30,9 @@ QFont AppFonts::fontFor(Face face, qreal size)
     // A machine without Lato draws with the default sans-serif face.
     font.setStyleHint(QFont::SansSerif);
     switch (face) {
-    case Regular:
-        font.setWeight(QFont::Normal);
-        break;
-    case Medium:
-        font.setWeight(QFont::Medium);
-        break;
-    case DemiBold:
-        font.setWeight(QFont::DemiBold);
-        break;
+    case Regular: font.setWeight(QFont::Normal); break;
+    case Medium: font.setWeight(QFont::Medium); break;
+    case DemiBold: font.setWeight(QFont::DemiBold); break;
     }
     applySize(font, size);
     return font;
@@ -58,22 +46,19 @@ QFont AppFonts::systemFont(qreal size, QFont::Weight weight)
     return font;
 }
 
-QString AppSymbols::family()
-{
-    return QStringLiteral("Material Icons");
-}
+QString AppSymbols::family() { return QStringLiteral("Material Icons"); }
 
 QString AppSymbols::glyphFor(std::string_view symbolName)
 {
     // Design symbol name -> Material Icons code point. Later views add their
     // symbols here; nothing else maps symbol names.
     static constexpr std::array<std::pair<std::string_view, char16_t>, 6> table{{
-        {"arrow.down.circle.fill", 0xF181},      // arrow_circle_down
-        {"exclamationmark.circle.fill", 0xE000}, // error
-        {"exclamationmark.triangle", 0xF083},    // warning_amber
+        {"arrow.down.circle.fill", 0xF181},        // arrow_circle_down
+        {"exclamationmark.circle.fill", 0xE000},   // error
+        {"exclamationmark.triangle", 0xF083},      // warning_amber
         {"exclamationmark.triangle.fill", 0xE002}, // warning
-        {"checkmark.circle.fill", 0xE86C},       // check_circle
-        {"info.circle", 0xE88E},                 // info
+        {"checkmark.circle.fill", 0xE86C},         // check_circle
+        {"info.circle", 0xE88E},                   // info
     }};
     for (const auto& [name, codePoint] : table) {
         if (name == symbolName) return QString(QChar(codePoint));

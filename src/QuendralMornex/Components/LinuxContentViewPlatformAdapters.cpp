@@ -48,10 +48,7 @@ ThumbnailCache::ThumbnailCache(Decoder decoder, Limits limits) : decoder_(std::m
     workerPool_.setThreadPriority(QThread::LowPriority);
 }
 
-ThumbnailCache::~ThumbnailCache()
-{
-    workerPool_.waitForDone();
-}
+ThumbnailCache::~ThumbnailCache() { workerPool_.waitForDone(); }
 
 ThumbnailCache& ThumbnailCache::shared()
 {
@@ -65,10 +62,7 @@ std::string ThumbnailCache::cacheKey(const std::filesystem::path& file, double m
     return file.string() + "#" + std::to_string(static_cast<long long>(std::ceil(maxPixelSize)));
 }
 
-int ThumbnailCache::decodeSize(double maxPixelSize)
-{
-    return std::max(96, static_cast<int>(std::ceil(maxPixelSize)));
-}
+int ThumbnailCache::decodeSize(double maxPixelSize) { return std::max(96, static_cast<int>(std::ceil(maxPixelSize))); }
 
 std::size_t ThumbnailCache::estimatedMemoryCost(const QImage& image)
 {
@@ -126,10 +120,7 @@ std::size_t ThumbnailCache::totalCost() const
     return totalCost_;
 }
 
-void ThumbnailCache::waitForDecodes()
-{
-    workerPool_.waitForDone();
-}
+void ThumbnailCache::waitForDecodes() { workerPool_.waitForDone(); }
 
 void ThumbnailCache::requestThumbnail(const std::filesystem::path& file, double maxPixelSize, Completion completion)
 {
@@ -176,10 +167,7 @@ void ThumbnailCache::requestThumbnail(const std::filesystem::path& file, double 
 // ---------------------------------------------------------------------------
 // Thumbnail item
 
-LinuxImageThumbnail::LinuxImageThumbnail(QQuickItem* parent) : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-}
+LinuxImageThumbnail::LinuxImageThumbnail(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
 
 QString LinuxImageThumbnail::taskID() const
 {
@@ -309,10 +297,7 @@ void LinuxFileSavePanel::exportCopy(const std::filesystem::path& source, const s
     files::copyFileAtomically(source, destination);
 }
 
-QString LinuxFileSavePanel::suggestedFileName(const QUrl& source) const
-{
-    return source.fileName();
-}
+QString LinuxFileSavePanel::suggestedFileName(const QUrl& source) const { return source.fileName(); }
 
 QUrl LinuxFileSavePanel::defaultFolder() const
 {

@@ -7,14 +7,10 @@ namespace quendral {
 RowQueueStatusTagStyle rowQueueStatusTagStyle(RowQueueStatus status)
 {
     switch (status) {
-    case RowQueueStatus::queued:
-        return {"Queued", AppPalette::mutedInk()};
-    case RowQueueStatus::running:
-        return {"Running", AppPalette::accent()};
-    case RowQueueStatus::completed:
-        return {"Completed", AppPalette::success()};
-    case RowQueueStatus::failed:
-        return {"Failed", AppPalette::danger()};
+    case RowQueueStatus::queued: return {"Queued", AppPalette::mutedInk()};
+    case RowQueueStatus::running: return {"Running", AppPalette::accent()};
+    case RowQueueStatus::completed: return {"Completed", AppPalette::success()};
+    case RowQueueStatus::failed: return {"Failed", AppPalette::danger()};
     }
     return {"Queued", AppPalette::mutedInk()};
 }

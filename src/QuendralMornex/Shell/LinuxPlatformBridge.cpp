@@ -19,10 +19,7 @@ namespace quendral {
 
 namespace {
 
-bool desktopOpen(const QUrl& url)
-{
-    return QDesktopServices::openUrl(url);
-}
+bool desktopOpen(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 void fileManagerReveal(const std::vector<std::filesystem::path>& files)
 {
@@ -37,7 +34,8 @@ void fileManagerReveal(const std::vector<std::filesystem::path>& files)
     // Without a file manager service, show the folders that hold the files.
     std::set<std::filesystem::path> folders;
     for (const auto& file : files) folders.insert(file.parent_path());
-    for (const auto& folder : folders) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+    for (const auto& folder : folders)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
 }
 
 /// The canonical path when it exists; nothing otherwise.
@@ -87,7 +85,7 @@ bool LinuxWorkspaceNavigationHandler::mayOpen(const Url& url) const
     const auto folder = canonicalExisting(dataFolder_);
     if (!file || !folder || !isInside(*file, *folder)) return false;
 
-    struct stat info{};
+    struct stat info {};
     if (::stat(file->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     // The default handler of an executable or a launcher would run it.
     if (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) return false;
@@ -129,9 +127,6 @@ void PlatformActions::reveal(const QUrl& url) const
     if (const auto converted = toUrl(url)) PlatformWorkspace::reveal(*converted);
 }
 
-void PlatformActions::copyToClipboard(const QString& text) const
-{
-    PlatformClipboard::write(text.toStdString());
-}
+void PlatformActions::copyToClipboard(const QString& text) const { PlatformClipboard::write(text.toStdString()); }
 
 } // namespace quendral

@@ -14,7 +14,8 @@ namespace quendral {
 
 QuendralMornexApp::QuendralMornexApp(std::optional<std::filesystem::path> appDirectoryURL,
                                      UpdateControllerFactory updateControllerFactory, QObject* parent)
-    : QObject(parent), appDirectoryURL_(std::move(appDirectoryURL)),
+    : QObject(parent),
+      appDirectoryURL_(std::move(appDirectoryURL)),
       updateControllerFactory_(std::move(updateControllerFactory))
 {
 }
@@ -48,10 +49,7 @@ AppUpdateController* QuendralMornexApp::makeDefaultUpdateController()
                                    std::chrono::seconds(12), this);
 }
 
-QUrl QuendralMornexApp::mainViewURL()
-{
-    return QUrl(QStringLiteral("qrc:/QuendralMornex/qml/Main.qml"));
-}
+QUrl QuendralMornexApp::mainViewURL() { return QUrl(QStringLiteral("qrc:/QuendralMornex/qml/Main.qml")); }
 
 std::filesystem::path QuendralMornexApp::settingsFile(const std::filesystem::path& dataFolder)
 {

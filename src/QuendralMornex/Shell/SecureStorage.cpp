@@ -19,7 +19,14 @@ const SecretSchema* itemSchema()
             {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
             {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
         },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
     };
     return &schema;
 }
@@ -43,7 +50,9 @@ std::string describe(int status, const std::string& operation, const std::option
 
 KeychainSecureValueStoreError::KeychainSecureValueStoreError(int status, std::string operation,
                                                              std::optional<std::string> platformMessage)
-    : std::runtime_error(describe(status, operation, platformMessage)), status_(status), operation_(std::move(operation))
+    : std::runtime_error(describe(status, operation, platformMessage)),
+      status_(status),
+      operation_(std::move(operation))
 {
 }
 

@@ -22,10 +22,7 @@ public:
     AppUpdateCheckError() : std::runtime_error("The update information answer was not usable.") {}
 };
 
-QString toQString(const std::optional<std::string>& text)
-{
-    return text ? QString::fromStdString(*text) : QString();
-}
+QString toQString(const std::optional<std::string>& text) { return text ? QString::fromStdString(*text) : QString(); }
 
 } // namespace
 
@@ -70,15 +67,9 @@ AppUpdateController::~AppUpdateController()
     if (activeCancellation_) activeCancellation_->cancel();
 }
 
-std::string AppUpdateController::defaultManifestURL()
-{
-    return build_settings::releaseManifestUrl;
-}
+std::string AppUpdateController::defaultManifestURL() { return build_settings::releaseManifestUrl; }
 
-std::string AppUpdateController::defaultUpdateSiteDomain()
-{
-    return build_settings::updateSiteDomain;
-}
+std::string AppUpdateController::defaultUpdateSiteDomain() { return build_settings::updateSiteDomain; }
 
 InstalledAppRelease AppUpdateController::currentInstalledRelease()
 {
@@ -171,7 +162,8 @@ void AppUpdateController::apply(const ReleaseUpdateAssessment& assessment, bool 
         isUpdateRequired_ = false;
         isBannerDismissed_ = false;
         if (userInitiated) {
-            statusMessage_ = unavailable->statusMessage.value_or("No release is currently available for this platform.");
+            statusMessage_ = unavailable->statusMessage.value_or(
+                "No release is currently available for this platform.");
             statusTone_ = StatusTone::neutral;
         }
         return;
@@ -200,14 +192,12 @@ void AppUpdateController::apply(const ReleaseUpdateAssessment& assessment, bool 
     isUpdateRequired_ = update.requiresUpgrade;
     const std::string version = update.release.version.value_or("");
     statusMessage_ = "Quendral Mornex " + version +
-                     (update.requiresUpgrade ? " is required to continue receiving supported updates." : " is available.");
+                     (update.requiresUpgrade ? " is required to continue receiving supported updates."
+                                             : " is available.");
     statusTone_ = StatusTone::warning;
 }
 
-QString AppUpdateController::statusMessageText() const
-{
-    return toQString(statusMessage_);
-}
+QString AppUpdateController::statusMessageText() const { return toQString(statusMessage_); }
 
 void AppUpdateController::setBannerDismissed(bool dismissed)
 {
@@ -222,10 +212,7 @@ std::optional<std::string> AppUpdateController::availableVersionText() const
     return "Quendral Mornex " + availableRelease_->version.value_or("");
 }
 
-QString AppUpdateController::availableVersionTextValue() const
-{
-    return toQString(availableVersionText());
-}
+QString AppUpdateController::availableVersionTextValue() const { return toQString(availableVersionText()); }
 
 std::optional<Url> AppUpdateController::updatePageURL() const
 {

@@ -57,8 +57,7 @@ public:
                         std::shared_ptr<HttpClient> urlSession, std::shared_ptr<QSettings> userDefaults,
                         std::function<Date()> now = date::now, double automaticCheckInterval = 86400,
                         std::string updateSiteDomain = defaultUpdateSiteDomain(),
-                        std::chrono::milliseconds requestTimeout = std::chrono::seconds(12),
-                        QObject* parent = nullptr);
+                        std::chrono::milliseconds requestTimeout = std::chrono::seconds(12), QObject* parent = nullptr);
     ~AppUpdateController() override;
 
     /// The manifest address and update site domain the application is built with.

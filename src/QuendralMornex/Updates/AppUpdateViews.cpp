@@ -35,10 +35,7 @@ QString AppUpdateViewState::bannerSymbolName() const
     return required ? QStringLiteral("exclamationmark.circle.fill") : QStringLiteral("arrow.down.circle.fill");
 }
 
-QString AppUpdateViewState::bannerSymbol() const
-{
-    return AppSymbols::glyphFor(bannerSymbolName().toStdString());
-}
+QString AppUpdateViewState::bannerSymbol() const { return AppSymbols::glyphFor(bannerSymbolName().toStdString()); }
 
 QString AppUpdateViewState::bannerTitle() const
 {
@@ -54,14 +51,12 @@ QString AppUpdateViewState::bannerDetail() const
     return QString::fromStdString(*versionText) + QStringLiteral(" is ready to download.");
 }
 
-bool AppUpdateViewState::canCheckForUpdates() const
-{
-    return controller_ && !controller_->isChecking();
-}
+bool AppUpdateViewState::canCheckForUpdates() const { return controller_ && !controller_->isChecking(); }
 
 QString AppUpdateViewState::checkButtonTitle() const
 {
-    return controller_ && controller_->isChecking() ? QStringLiteral("Checking…") : QStringLiteral("Check for Updates…");
+    return controller_ && controller_->isChecking() ? QStringLiteral("Checking…")
+                                                    : QStringLiteral("Check for Updates…");
 }
 
 QString AppUpdateViewState::versionLine() const
@@ -70,27 +65,17 @@ QString AppUpdateViewState::versionLine() const
     return QStringLiteral("Version ") + QString::fromStdString(controller_->installedRelease().version);
 }
 
-bool AppUpdateViewState::showsStatus() const
-{
-    return controller_ && controller_->hasStatusMessage();
-}
+bool AppUpdateViewState::showsStatus() const { return controller_ && controller_->hasStatusMessage(); }
 
-QString AppUpdateViewState::statusText() const
-{
-    return controller_ ? controller_->statusMessageText() : QString();
-}
+QString AppUpdateViewState::statusText() const { return controller_ ? controller_->statusMessageText() : QString(); }
 
 QColor AppUpdateViewState::colorForTone(AppUpdateController::StatusTone tone)
 {
     switch (tone) {
-    case AppUpdateController::StatusTone::neutral:
-        return AppPalette::mutedInk();
-    case AppUpdateController::StatusTone::success:
-        return AppPalette::success();
-    case AppUpdateController::StatusTone::warning:
-        return AppPalette::warning();
-    case AppUpdateController::StatusTone::error:
-        return AppPalette::danger();
+    case AppUpdateController::StatusTone::neutral: return AppPalette::mutedInk();
+    case AppUpdateController::StatusTone::success: return AppPalette::success();
+    case AppUpdateController::StatusTone::warning: return AppPalette::warning();
+    case AppUpdateController::StatusTone::error: return AppPalette::danger();
     }
     return AppPalette::mutedInk();
 }
@@ -100,10 +85,7 @@ QColor AppUpdateViewState::statusColor() const
     return colorForTone(controller_ ? controller_->statusTone() : AppUpdateController::StatusTone::neutral);
 }
 
-bool AppUpdateViewState::showsViewUpdate() const
-{
-    return controller_ && controller_->updatePageURL();
-}
+bool AppUpdateViewState::showsViewUpdate() const { return controller_ && controller_->updatePageURL(); }
 
 QString AppUpdateViewState::legalLine() const
 {
@@ -111,20 +93,11 @@ QString AppUpdateViewState::legalLine() const
            QString::fromUtf8(build_settings::makerName) + QStringLiteral(". All rights reserved.");
 }
 
-QUrl AppUpdateViewState::websiteURL() const
-{
-    return QUrl(QString::fromUtf8(build_settings::makerWebsiteUrl));
-}
+QUrl AppUpdateViewState::websiteURL() const { return QUrl(QString::fromUtf8(build_settings::makerWebsiteUrl)); }
 
-QUrl AppUpdateViewState::supportURL() const
-{
-    return QUrl(QString::fromUtf8(build_settings::makerSupportUrl));
-}
+QUrl AppUpdateViewState::supportURL() const { return QUrl(QString::fromUtf8(build_settings::makerSupportUrl)); }
 
-QUrl AppUpdateViewState::privacyURL() const
-{
-    return QUrl(QString::fromUtf8(build_settings::makerPrivacyUrl));
-}
+QUrl AppUpdateViewState::privacyURL() const { return QUrl(QString::fromUtf8(build_settings::makerPrivacyUrl)); }
 
 void AppUpdateViewState::openUpdatePage() const
 {

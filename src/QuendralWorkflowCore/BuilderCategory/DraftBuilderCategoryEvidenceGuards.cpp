@@ -40,10 +40,7 @@ bool guardSignalIsStrong(double score, int epidListings, int keywordListings)
     return score >= guardStrongScore && epidListings + keywordListings >= guardStrongListings;
 }
 
-std::string guardPadded(std::string_view text)
-{
-    return " " + std::string(text) + " ";
-}
+std::string guardPadded(std::string_view text) { return " " + std::string(text) + " "; }
 
 /// Leading normalised segments two paths share.
 int guardSharedSegmentDepth(const std::vector<std::string>& a, const std::vector<std::string>& b)
@@ -191,11 +188,12 @@ std::optional<EbayCategoryOption> semanticallySupportedPartsCategory(const Parts
     const std::string evidence = normalizedComparableText(text::join(parts, " "));
     static const Regex loosePartPattern(R"(\b(?:part|component)\s+(?:for|from)\b)");
     const std::string paddedEvidence = guardPadded(evidence);
-    const bool loosePart =
-        EbayProductVariantEvidenceCoordinator::normalizedVariant(s.productVariant) == "parts" ||
-        std::any_of(guardLoosePartPhrases.begin(), guardLoosePartPhrases.end(),
-                    [&](std::string_view phrase) { return text::contains(paddedEvidence, guardPadded(phrase)); }) ||
-        loosePartPattern.matches(evidence);
+    const bool loosePart = EbayProductVariantEvidenceCoordinator::normalizedVariant(s.productVariant) == "parts" ||
+                           std::any_of(guardLoosePartPhrases.begin(), guardLoosePartPhrases.end(),
+                                       [&](std::string_view phrase) {
+                                           return text::contains(paddedEvidence, guardPadded(phrase));
+                                       }) ||
+                           loosePartPattern.matches(evidence);
     if (!loosePart) return std::nullopt;
 
     std::vector<std::string> preferred;
@@ -323,14 +321,14 @@ std::optional<EbayCategoryOption> fallbackCategoryAfterTreeMismatch(const TreeMi
     const auto& taxonomy = request.recommendationContext.taxonomyCategories;
     std::vector<std::string> taxonomyPaths;
     for (const auto& category : taxonomy) taxonomyPaths.push_back(category.categoryPath);
-    const auto parts =
-        semanticallySupportedPartsCategory({.currentCategoryID = request.currentCategoryID,
-                                            .currentCategoryPath = request.currentCategoryPath,
-                                            .suggestions = request.suggestions,
-                                            .availableCategories = request.availableCategories,
-                                            .additionalContextInstructions = request.additionalContextInstructions,
-                                            .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
-                                            .preferredCategoryPaths = taxonomyPaths});
+    const auto parts = semanticallySupportedPartsCategory(
+        {.currentCategoryID = request.currentCategoryID,
+         .currentCategoryPath = request.currentCategoryPath,
+         .suggestions = request.suggestions,
+         .availableCategories = request.availableCategories,
+         .additionalContextInstructions = request.additionalContextInstructions,
+         .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
+         .preferredCategoryPaths = taxonomyPaths});
     if (parts && !guardIDsEqual(parts->categoryID, request.currentCategoryID)) return parts;
 
     const auto lookups = categoryListLookups(request.availableCategories);
@@ -365,9 +363,8 @@ const EbayCategoryCandidateIndex& availableCategoryIndex(const Request& request)
     return request.availableCategories ? *request.availableCategories : noCategories;
 }
 
-std::optional<LocalFallbackCategorySelection>
-localFallbackCategorySelection(const Request& request, const std::optional<EbayBrowseMarketSnapshot>& marketSnapshot,
-                               const std::string& note)
+std::optional<LocalFallbackCategorySelection> localFallbackCategorySelection(
+    const Request& request, const std::optional<EbayBrowseMarketSnapshot>& marketSnapshot, const std::string& note)
 {
     const EbayCategoryCandidateIndex& index = availableCategoryIndex(request);
     std::vector<EbayCategoryOption> candidates;

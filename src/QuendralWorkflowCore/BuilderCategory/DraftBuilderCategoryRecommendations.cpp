@@ -63,16 +63,16 @@ std::string recommendationTracePath(std::string_view path)
     return text::replacingAll(text::replacingAll(text::trimmed(path), "|", "/"), ";", ",");
 }
 
-std::vector<EbayTaxonomyCategoryRecommendation>
-recommendationRankOrdered(const std::vector<EbayTaxonomyCategoryRecommendation>& suggestions)
+std::vector<EbayTaxonomyCategoryRecommendation> recommendationRankOrdered(
+    const std::vector<EbayTaxonomyCategoryRecommendation>& suggestions)
 {
     std::vector<EbayTaxonomyCategoryRecommendation> ordered = suggestions;
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.rank < b.rank; });
     return ordered;
 }
 
-std::vector<EbayTaxonomyCategoryRecommendation>
-recommendationTopThree(const std::vector<EbayTaxonomyCategoryRecommendation>& suggestions)
+std::vector<EbayTaxonomyCategoryRecommendation> recommendationTopThree(
+    const std::vector<EbayTaxonomyCategoryRecommendation>& suggestions)
 {
     std::vector<EbayTaxonomyCategoryRecommendation> ordered = recommendationRankOrdered(suggestions);
     if (ordered.size() > 3) ordered.resize(3);
@@ -84,10 +84,7 @@ bool recommendationIDsEqual(std::string_view a, std::string_view b)
     return text::equalsCaseInsensitive(text::trimmed(a), text::trimmed(b));
 }
 
-std::string recommendationPaddedPhrase(std::string_view text)
-{
-    return " " + std::string(text) + " ";
-}
+std::string recommendationPaddedPhrase(std::string_view text) { return " " + std::string(text) + " "; }
 
 } // namespace
 
@@ -181,9 +178,9 @@ bool inventoryMappingRecommendationIsSemanticallyCompatible(
     const std::string evidenceText = normalizedComparableText(text::join(parts, " "));
     const std::string mappingText = normalizedComparableText(mapping.categoryPath);
 
-    const bool serviceCategory =
-        std::any_of(recommendationServiceCategoryTerms.begin(), recommendationServiceCategoryTerms.end(),
-                    [&](std::string_view term) { return text::contains(mappingText, term); });
+    const bool serviceCategory = std::any_of(recommendationServiceCategoryTerms.begin(),
+                                             recommendationServiceCategoryTerms.end(),
+                                             [&](std::string_view term) { return text::contains(mappingText, term); });
     if (serviceCategory) {
         return std::any_of(recommendationServiceEvidenceTerms.begin(), recommendationServiceEvidenceTerms.end(),
                            [&](std::string_view term) { return text::contains(evidenceText, term); });
@@ -191,8 +188,8 @@ bool inventoryMappingRecommendationIsSemanticallyCompatible(
 
     if (taxonomySuggestions.empty()) return true;
     const auto mappingSegments = normalizedCategorySegments(mapping.categoryPath);
-    const auto taxonomySegments =
-        normalizedCategorySegments(recommendationRankOrdered(taxonomySuggestions).front().categoryPath);
+    const auto taxonomySegments = normalizedCategorySegments(
+        recommendationRankOrdered(taxonomySuggestions).front().categoryPath);
     if (mappingSegments.empty() || taxonomySegments.empty()) return true;
     const std::string& mappingBranch = mappingSegments.front();
     const std::string& taxonomyBranch = taxonomySegments.front();
@@ -206,9 +203,9 @@ bool inventoryMappingRecommendationIsSemanticallyCompatible(
     return !evidenceSupportsCategoryBranch(taxonomyBranch, evidenceText);
 }
 
-std::optional<EbayCategoryOption>
-stronglySupportedMarketLeader(const std::optional<EbayBrowseMarketSnapshot>& marketSnapshot,
-                              const EbayCategoryCandidateIndex& availableCategories)
+std::optional<EbayCategoryOption> stronglySupportedMarketLeader(
+    const std::optional<EbayBrowseMarketSnapshot>& marketSnapshot,
+    const EbayCategoryCandidateIndex& availableCategories)
 {
     if (!marketSnapshot) return std::nullopt;
     const auto signals = EbayCategoryCandidateCoordinator::weightedCategorySignals(marketSnapshot->categoryEvidence,
@@ -221,8 +218,8 @@ stronglySupportedMarketLeader(const std::optional<EbayBrowseMarketSnapshot>& mar
     return std::nullopt;
 }
 
-std::optional<EbayCategoryRecommendationResolution>
-resolveRecommendationEvidence(const RecommendationEvidenceRequest& request)
+std::optional<EbayCategoryRecommendationResolution> resolveRecommendationEvidence(
+    const RecommendationEvidenceRequest& request)
 {
     const auto lookups = categoryListLookups(request.availableCategories);
     const auto& byID = lookups->optionsByLowercasedID;
@@ -257,9 +254,9 @@ resolveRecommendationEvidence(const RecommendationEvidenceRequest& request)
     return std::nullopt;
 }
 
-std::vector<EbayCategoryOption>
-recommendationEvidenceCategories(const std::optional<EbayInventoryMappingRecommendation>& mappingRecommendation,
-                                 const std::vector<EbayTaxonomyCategoryRecommendation>& taxonomySuggestions)
+std::vector<EbayCategoryOption> recommendationEvidenceCategories(
+    const std::optional<EbayInventoryMappingRecommendation>& mappingRecommendation,
+    const std::vector<EbayTaxonomyCategoryRecommendation>& taxonomySuggestions)
 {
     std::vector<EbayCategoryOption> options;
     if (mappingRecommendation)
@@ -270,14 +267,14 @@ recommendationEvidenceCategories(const std::optional<EbayInventoryMappingRecomme
     return EbayCategoryCandidateCoordinator::normalizedCategoryOptions(options);
 }
 
-EbayCategoryRecommendationContext
-ebayCategoryRecommendationContext(const std::optional<EbayInventoryMappingRecommendation>& mappingRecommendation,
-                                  const std::vector<EbayTaxonomyCategoryRecommendation>& taxonomySuggestions)
+EbayCategoryRecommendationContext ebayCategoryRecommendationContext(
+    const std::optional<EbayInventoryMappingRecommendation>& mappingRecommendation,
+    const std::vector<EbayTaxonomyCategoryRecommendation>& taxonomySuggestions)
 {
     EbayCategoryRecommendationContext context;
     if (mappingRecommendation) {
-        context.inventoryMappingCategory =
-            EbayCategoryOption{mappingRecommendation->categoryID, mappingRecommendation->categoryPath};
+        context.inventoryMappingCategory = EbayCategoryOption{mappingRecommendation->categoryID,
+                                                              mappingRecommendation->categoryPath};
     }
     for (const auto& suggestion : recommendationTopThree(taxonomySuggestions)) {
         context.taxonomyCategories.push_back({suggestion.categoryID, suggestion.categoryPath});
@@ -285,9 +282,9 @@ ebayCategoryRecommendationContext(const std::optional<EbayInventoryMappingRecomm
     return context;
 }
 
-std::shared_ptr<const EbayCategoryCandidateIndex>
-mergedRecommendationCategories(const std::shared_ptr<const EbayCategoryCandidateIndex>& available,
-                               const std::vector<EbayCategoryOption>& recommended)
+std::shared_ptr<const EbayCategoryCandidateIndex> mergedRecommendationCategories(
+    const std::shared_ptr<const EbayCategoryCandidateIndex>& available,
+    const std::vector<EbayCategoryOption>& recommended)
 {
     static const std::vector<EbayCategoryOption> noCategories;
     const auto& cleaned = available ? available->cleanedCategoryOptions() : noCategories;

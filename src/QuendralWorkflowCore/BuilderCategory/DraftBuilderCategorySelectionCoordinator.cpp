@@ -61,10 +61,7 @@ struct CategoryStageLog {
     }
 };
 
-std::string categoryStageIDOrPath(const std::string& id, const std::string& path)
-{
-    return id.empty() ? path : id;
-}
+std::string categoryStageIDOrPath(const std::string& id, const std::string& path) { return id.empty() ? path : id; }
 
 /// The request as the later steps see it: the working list and context.
 Request categoryStageWorkingRequest(const Request& request, const CategoryStageState& state)
@@ -170,8 +167,8 @@ void runCategoryModelStep(const Request& request, const LLMConfiguration& config
             }
         }
         const std::string note = "Local fallback selected because AI category selection failed: " + errorText;
-        const auto fallback =
-            localFallbackCategorySelection(categoryStageWorkingRequest(request, state), request.marketSnapshot, note);
+        const auto fallback = localFallbackCategorySelection(categoryStageWorkingRequest(request, state),
+                                                             request.marketSnapshot, note);
         if (!fallback) {
             state.trace.push_back("category_selection=failed");
             log.line("eBay Category Selection: FAILED");
@@ -226,8 +223,8 @@ void runCategoryLocalStep(const Request& request, CategoryStageState& state, con
     const std::string note =
         hasSnapshot ? "Local fallback selected because the recommendation pipeline did not return a concrete category."
                     : "Local fallback selected from item signals because eBay market data was unavailable.";
-    const auto fallback =
-        localFallbackCategorySelection(categoryStageWorkingRequest(request, state), request.marketSnapshot, note);
+    const auto fallback = localFallbackCategorySelection(categoryStageWorkingRequest(request, state),
+                                                         request.marketSnapshot, note);
     if (!fallback) {
         state.trace.push_back("category_selection=failed_no_categories");
         log.line("eBay Category Selection: FAILED (no categories available)");
@@ -253,11 +250,11 @@ void runCategoryGuards(const Request& request, CategoryStageState& state, const 
     const EbayCategoryCandidateIndex& working = *state.workingCategories;
 
     if (guardApplies()) {
-        const auto market =
-            stronglySupportedMarketCategory({.currentCategoryID = state.categoryID,
-                                             .marketSnapshot = request.marketSnapshot,
-                                             .availableCategories = working,
-                                             .taxonomyCategories = state.workingContext.taxonomyCategories});
+        const auto market = stronglySupportedMarketCategory(
+            {.currentCategoryID = state.categoryID,
+             .marketSnapshot = request.marketSnapshot,
+             .availableCategories = working,
+             .taxonomyCategories = state.workingContext.taxonomyCategories});
         if (market) {
             state.take(market->categoryID, market->categoryPath, "High",
                        "Strong eBay listing-category evidence overrode a conflicting category suggestion.");
@@ -307,11 +304,11 @@ void runCategoryGuards(const Request& request, CategoryStageState& state, const 
             evidence.push_back(name);
             evidence.push_back(value);
         }
-        const bool ordinaryBook =
-            text::contains(normalizedComparableText(state.categoryPath), "books magazines antiquarian collectible") &&
-            hasValidBookISBN(s, request.knownFieldValuesByFieldName) &&
-            !hasExplicitCollectibleBookEvidence(text::join(evidence, " ")) &&
-            !hasStrongMarketSupport(state.categoryID, request.marketSnapshot);
+        const bool ordinaryBook = text::contains(normalizedComparableText(state.categoryPath),
+                                                 "books magazines antiquarian collectible") &&
+                                  hasValidBookISBN(s, request.knownFieldValuesByFieldName) &&
+                                  !hasExplicitCollectibleBookEvidence(text::join(evidence, " ")) &&
+                                  !hasStrongMarketSupport(state.categoryID, request.marketSnapshot);
         if (ordinaryBook) {
             const auto lookups = categoryListLookups(working);
             if (const auto found = lookups->optionsByComparablePath.find("books magazines books");

@@ -113,8 +113,8 @@ struct RecommendationEvidenceRequest {
 };
 /// Mapping and one of the top three Taxonomy suggestions agreeing, else
 /// Taxonomy's first suggestion agreeing with a strong market leader; else none.
-std::optional<EbayCategoryRecommendationResolution>
-resolveRecommendationEvidence(const RecommendationEvidenceRequest& request);
+std::optional<EbayCategoryRecommendationResolution> resolveRecommendationEvidence(
+    const RecommendationEvidenceRequest& request);
 
 /// The available option of the id (looked up lower-cased), else a new one
 /// with the trimmed id and path ("eBay Category <id>" when the path is
@@ -123,23 +123,23 @@ std::optional<EbayCategoryOption> resolvedCategory(std::string_view categoryID, 
                                                    const std::map<std::string, EbayCategoryOption>& categoriesByID);
 /// The strongest market signal's category when it is strong (score >= 6.0 and
 /// at least 6 listings).
-std::optional<EbayCategoryOption>
-stronglySupportedMarketLeader(const std::optional<EbayBrowseMarketSnapshot>& marketSnapshot,
-                              const EbayCategoryCandidateIndex& availableCategories);
+std::optional<EbayCategoryOption> stronglySupportedMarketLeader(
+    const std::optional<EbayBrowseMarketSnapshot>& marketSnapshot,
+    const EbayCategoryCandidateIndex& availableCategories);
 /// The mapping category (as received), then the top three suggestions, cleaned.
-std::vector<EbayCategoryOption>
-recommendationEvidenceCategories(const std::optional<EbayInventoryMappingRecommendation>& mappingRecommendation,
-                                 const std::vector<EbayTaxonomyCategoryRecommendation>& taxonomySuggestions);
+std::vector<EbayCategoryOption> recommendationEvidenceCategories(
+    const std::optional<EbayInventoryMappingRecommendation>& mappingRecommendation,
+    const std::vector<EbayTaxonomyCategoryRecommendation>& taxonomySuggestions);
 /// The mapping category and the top three suggestions (uncleaned), in rank order.
-EbayCategoryRecommendationContext
-ebayCategoryRecommendationContext(const std::optional<EbayInventoryMappingRecommendation>& mappingRecommendation,
-                                  const std::vector<EbayTaxonomyCategoryRecommendation>& taxonomySuggestions);
+EbayCategoryRecommendationContext ebayCategoryRecommendationContext(
+    const std::optional<EbayInventoryMappingRecommendation>& mappingRecommendation,
+    const std::vector<EbayTaxonomyCategoryRecommendation>& taxonomySuggestions);
 /// The available list with the recommended options it lacks (by id or by
 /// normalised path) added and cleaned again. When it lacks none, the same
 /// prepared list is returned, so the common row prepares nothing.
-std::shared_ptr<const EbayCategoryCandidateIndex>
-mergedRecommendationCategories(const std::shared_ptr<const EbayCategoryCandidateIndex>& available,
-                               const std::vector<EbayCategoryOption>& recommended);
+std::shared_ptr<const EbayCategoryCandidateIndex> mergedRecommendationCategories(
+    const std::shared_ptr<const EbayCategoryCandidateIndex>& available,
+    const std::vector<EbayCategoryOption>& recommended);
 /// Writes the five lines of an adopted recommendation; nothing without a log.
 void appendResolvedRecommendation(const EbayCategoryRecommendationResolution& resolution,
                                   const RunLogLineWriter& appendLog);
@@ -230,9 +230,8 @@ struct LocalFallbackCategorySelection {
 
 /// The best-scored available category (with an id) from the item's signals,
 /// eBay's recommendation paths and the market signals; none without candidates.
-std::optional<LocalFallbackCategorySelection>
-localFallbackCategorySelection(const Request& request, const std::optional<EbayBrowseMarketSnapshot>& marketSnapshot,
-                               const std::string& note);
+std::optional<LocalFallbackCategorySelection> localFallbackCategorySelection(
+    const Request& request, const std::optional<EbayBrowseMarketSnapshot>& marketSnapshot, const std::string& note);
 /// A snapshot without market data whose query is the first non-blank of the
 /// search term, the item name and the title suggestion.
 EbayBrowseMarketSnapshot emptyMarketSnapshot(const ItemRunSuggestions& suggestions);

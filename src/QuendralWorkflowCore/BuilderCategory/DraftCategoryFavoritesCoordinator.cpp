@@ -88,8 +88,8 @@ bool isFavoriteCategory(const FavoriteQuery& query)
 {
     const auto key = ProfilePersistenceCoordinator::favoriteDraftCategoryKey(query.category);
     if (!key) return false;
-    const auto favorites =
-        favoriteNormalizedList(query.favorites, *favoriteLookupsFor(query.allCategories), query.maxCount);
+    const auto favorites = favoriteNormalizedList(query.favorites, *favoriteLookupsFor(query.allCategories),
+                                                  query.maxCount);
     return std::any_of(favorites.begin(), favorites.end(), [&](const EbayCategoryOption& favorite) {
         return ProfilePersistenceCoordinator::favoriteDraftCategoryKey(favorite) == key;
     });

@@ -44,8 +44,8 @@ std::shared_ptr<const Prepared> preparedForCategoryList(const SharedCategoryList
     constexpr std::size_t keptLists = 4;
     static Cache cache;
     if (!list) {
-        static const std::shared_ptr<const Prepared> forNoList =
-            std::make_shared<const Prepared>(build(std::vector<EbayCategoryOption>{}));
+        static const std::shared_ptr<const Prepared> forNoList = std::make_shared<const Prepared>(
+            build(std::vector<EbayCategoryOption>{}));
         return forNoList;
     }
     {

@@ -17,8 +17,8 @@ std::variant<DraftCategoryPickerContext, PickerError> pickerContext(const Picker
     const EbayCategoryOption* current = nullptr;
     for (const auto& option : categories) {
         const std::string optionID = text::trimmed(option.categoryID);
-        const bool sameID =
-            !optionID.empty() && !snapshotID.empty() && text::equalsCaseInsensitive(optionID, snapshotID);
+        const bool sameID = !optionID.empty() && !snapshotID.empty() &&
+                            text::equalsCaseInsensitive(optionID, snapshotID);
         // Paths are compared as stored: a trailing space is a different path.
         if (sameID || text::equalsCaseInsensitive(option.categoryPath, request.snapshot.categoryPath)) {
             current = &option;
@@ -28,11 +28,11 @@ std::variant<DraftCategoryPickerContext, PickerError> pickerContext(const Picker
 
     DraftCategoryPickerContext context;
     context.draftID = request.draftID;
-    context.currentCategory =
-        current ? *current : EbayCategoryOption{snapshotID, text::trimmed(request.snapshot.categoryPath)};
+    context.currentCategory = current ? *current
+                                      : EbayCategoryOption{snapshotID, text::trimmed(request.snapshot.categoryPath)};
     if (dependencies.suggestedCategories) {
-        context.suggestedCategories =
-            dependencies.suggestedCategories(request.identifiedItem, request.runResult, request.snapshot, 3);
+        context.suggestedCategories = dependencies.suggestedCategories(request.identifiedItem, request.runResult,
+                                                                       request.snapshot, 3);
     }
     context.allCategories = request.allCategories;
     return context;

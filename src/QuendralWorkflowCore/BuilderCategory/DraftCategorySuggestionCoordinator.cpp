@@ -44,10 +44,7 @@ SuggestionListKeys suggestionListKeys(const std::vector<EbayCategoryOption>& cat
     return keys;
 }
 
-bool suggestionIsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool suggestionIsDigit(char c) { return c >= '0' && c <= '9'; }
 
 /// Sign, digits with an optional decimal point, optional exponent; nothing else.
 bool suggestionIsPlainDecimalNumber(std::string_view text)
@@ -87,7 +84,8 @@ class SuggestionCollector {
 public:
     SuggestionCollector(const ListingEditorSnapshot& snapshot, int limit)
         : currentID_(text::lowercased(text::trimmed(snapshot.categoryID))),
-          currentPath_(text::lowercased(text::trimmed(snapshot.categoryPath))), limit_(static_cast<std::size_t>(limit))
+          currentPath_(text::lowercased(text::trimmed(snapshot.categoryPath))),
+          limit_(static_cast<std::size_t>(limit))
     {
     }
 
@@ -186,10 +184,10 @@ std::vector<EbayCategoryOption> suggestedCategoryOptions(const SuggestionRequest
         if (collector.isFull()) return collector.take();
     }
 
-    const std::string itemText =
-        text::join({request.currentSnapshot.title, request.identifiedItem, request.runResult.ebaySearchTermSuggestion,
-                    request.runResult.ebayTitleSuggestion},
-                   " ");
+    const std::string itemText = text::join({request.currentSnapshot.title, request.identifiedItem,
+                                             request.runResult.ebaySearchTermSuggestion,
+                                             request.runResult.ebayTitleSuggestion},
+                                            " ");
     const auto words = suggestionTokens(itemText);
     if (!words.empty()) {
         std::vector<int> weights;

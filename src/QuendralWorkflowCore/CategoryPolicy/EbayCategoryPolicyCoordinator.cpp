@@ -37,7 +37,8 @@ bool policyTermOccurs(std::string_view term, std::string_view view)
 
 bool anyPolicyTermOccurs(const std::vector<std::string>& terms, std::string_view view)
 {
-    return std::any_of(terms.begin(), terms.end(), [&](const std::string& term) { return policyTermOccurs(term, view); });
+    return std::any_of(terms.begin(), terms.end(),
+                       [&](const std::string& term) { return policyTermOccurs(term, view); });
 }
 
 // An empty group never holds.
@@ -324,7 +325,8 @@ EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument
     for (const auto* candidate : candidates) {
         if (seenIDs.insert(text::lowercased(candidate->id)).second) matched.push_back(candidate);
     }
-    const EbayCategoryPolicyLibraryDocument builtIn = matched.empty() ? fallbackLibrary() : EbayCategoryPolicyLibraryDocument{};
+    const EbayCategoryPolicyLibraryDocument builtIn = matched.empty() ? fallbackLibrary()
+                                                                      : EbayCategoryPolicyLibraryDocument{};
     if (matched.empty()) {
         for (const auto& policyTemplate : builtIn.templates) matched.push_back(&policyTemplate);
     }
@@ -358,9 +360,9 @@ EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument
     policy.archetype = primary.archetype;
     policy.conditionStrategy = primary.conditionStrategy;
 
-    policy.titleFieldNames =
-        resolvedFieldNames(uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::titleFieldAliases)),
-                           projectable, {.appendHighRelevanceFields = true, .maximumCount = 14});
+    policy.titleFieldNames = resolvedFieldNames(
+        uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::titleFieldAliases)), projectable,
+        {.appendHighRelevanceFields = true, .maximumCount = 14});
     policy.searchIdentityFieldNames = resolvedFieldNames(
         uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::searchIdentityFieldAliases)),
         projectable, {.appendHighRelevanceFields = false, .maximumCount = 10});

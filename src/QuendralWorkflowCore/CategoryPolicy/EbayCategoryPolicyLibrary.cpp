@@ -138,7 +138,8 @@ std::string loadGuidanceMarkdown(const std::filesystem::path& resourceFolder, st
     return guidance;
 }
 
-std::string guidanceMarkdown(const EbayCategoryPolicyLibraryBundle& library, const std::vector<std::string>& templateIDs)
+std::string guidanceMarkdown(const EbayCategoryPolicyLibraryBundle& library,
+                             const std::vector<std::string>& templateIDs)
 {
     std::set<std::string> wanted;
     for (const auto& id : templateIDs) wanted.insert(text::lowercased(text::trimmed(id)));

@@ -80,7 +80,8 @@ std::string loadGuidanceMarkdown(const std::filesystem::path& resourceFolder, st
 /// case; unknown ids ignored), lowest priority first, each resource once,
 /// joined by "\n\n---\n\n". Empty when they name none. Throws
 /// `missingBundledGuidance` when the bundle lacks a named text.
-std::string guidanceMarkdown(const EbayCategoryPolicyLibraryBundle& library, const std::vector<std::string>& templateIDs);
+std::string guidanceMarkdown(const EbayCategoryPolicyLibraryBundle& library,
+                             const std::vector<std::string>& templateIDs);
 /// The same from the shared library.
 std::string guidanceMarkdown(const std::vector<std::string>& templateIDs);
 

@@ -24,7 +24,7 @@ constexpr std::array<std::string_view, 3> projectionGradingKeys = {"conditiontyp
 constexpr std::array<std::string_view, 3> projectionGradedAnswers = {"yes", "true", "graded"};
 constexpr std::array<std::string_view, 4> projectionUngradedAnswers = {"no", "false", "ungraded", "raw"};
 constexpr std::array<std::string_view, 7> projectionDescriptorLeadWords = {"brand", "color", "colour", "material",
-                                                                           "model", "size", "type"};
+                                                                           "model", "size",  "type"};
 
 template <std::size_t N>
 bool projectionListHolds(const std::array<std::string_view, N>& list, std::string_view word)
@@ -134,7 +134,8 @@ std::string formattedProjectionComponent(const std::string& fieldName, const std
     if (policy.archetype == EbayListingArchetype::footwear && isShoeSizeFieldName(fieldName)) {
         const std::string region = shoeSizeRegion(fieldName);
         if (region.empty()) return text::startsWith(valueForm, "size") ? value : "Size " + value;
-        const bool prefixed = text::startsWith(valueForm, text::lowercased(region)) || text::startsWith(valueForm, "size");
+        const bool prefixed = text::startsWith(valueForm, text::lowercased(region)) ||
+                              text::startsWith(valueForm, "size");
         return prefixed ? value : region + " " + value;
     }
     return value;
@@ -198,7 +199,8 @@ std::string augmentedText(std::string_view fallback, const std::vector<std::stri
     std::string known = EbayCategoryCandidateCoordinator::normalizedComparableString(text::join(parts, " "));
     for (const auto& rawComponent : components) {
         const std::string component = text::trimmed(rawComponent);
-        if (component.empty() || normalize(component).empty() || componentAlreadyRepresented(component, known)) continue;
+        if (component.empty() || normalize(component).empty() || componentAlreadyRepresented(component, known))
+            continue;
         std::vector<std::string> candidateParts = parts;
         candidateParts.push_back(component);
         const std::string candidate = text::join(uniqueStrings(candidateParts), " ");
@@ -278,16 +280,16 @@ EbayListingProjection makeProjection(const EbayResolvedCategoryPolicy& policy, c
     const std::vector<std::string> titleFields = projectionFieldNames(policy.titleFieldNames, policy, values);
     const std::vector<std::string> variantFields = projectionFieldNames(policy.searchVariantFieldNames, policy, values);
 
-    const std::vector<std::string> titleComponents =
-        withoutNoise(projectionComponents(titleFields, values, &policy), false);
-    const std::vector<std::string> identityComponents =
-        projectionComponents(policy.searchIdentityFieldNames, values, nullptr);
-    const std::vector<std::string> variantComponents =
-        withoutNoise(projectionComponents(variantFields, values, &policy), true);
+    const std::vector<std::string> titleComponents = withoutNoise(projectionComponents(titleFields, values, &policy),
+                                                                  false);
+    const std::vector<std::string> identityComponents = projectionComponents(policy.searchIdentityFieldNames, values,
+                                                                             nullptr);
+    const std::vector<std::string> variantComponents = withoutNoise(
+        projectionComponents(variantFields, values, &policy), true);
 
-    projection.title =
-        augmentedText(firstNonempty({request.titleFallback, request.itemNameFallback, request.searchTermFallback}),
-                      titleComponents, request.titleCharacterLimit);
+    projection.title = augmentedText(
+        firstNonempty({request.titleFallback, request.itemNameFallback, request.searchTermFallback}), titleComponents,
+        request.titleCharacterLimit);
     std::vector<std::string> searchComponents = identityComponents;
     searchComponents.insert(searchComponents.end(), variantComponents.begin(), variantComponents.end());
     projection.searchTerm = augmentedText(

@@ -10,8 +10,8 @@ namespace quendral::EbayCategoryCandidateCoordinator {
 namespace {
 
 constexpr std::array<std::string_view, 20> stopWords = {
-    "a",  "an", "and", "or", "the",  "for", "with", "of",   "to",    "in",
-    "on", "by", "at",  "from", "new", "used", "lot", "item", "items", "other",
+    "a",  "an", "and", "or",   "the", "for",  "with", "of",   "to",    "in",
+    "on", "by", "at",  "from", "new", "used", "lot",  "item", "items", "other",
 };
 
 constexpr std::array<std::string_view, 3> excludedCategoryPhrases = {

@@ -157,7 +157,8 @@ double categoryFitAdjustment(std::string_view categoryPath, const std::set<std::
 
 /// When the evidence shows a wearable costume mask and the selected path is no
 /// mask category, the first candidate that is one; otherwise none.
-std::optional<std::string> semanticFallbackCategoryPath(std::string_view selectedPath, std::string_view itemEvidenceText,
+std::optional<std::string> semanticFallbackCategoryPath(std::string_view selectedPath,
+                                                        std::string_view itemEvidenceText,
                                                         const std::vector<std::string>& candidatePaths);
 
 // ---------------------------------------------------------------------------

@@ -33,8 +33,8 @@ struct ScoringBytePairSet {
     {
         ScoringBytePairSet set;
         for (std::size_t index = 1; index < text.size(); ++index) {
-            const unsigned bucket = (static_cast<unsigned char>(text[index - 1]) * 31u +
-                                     static_cast<unsigned char>(text[index])) & 255u;
+            const unsigned bucket =
+                (static_cast<unsigned char>(text[index - 1]) * 31u + static_cast<unsigned char>(text[index])) & 255u;
             set.words[bucket >> 6] |= std::uint64_t{1} << (bucket & 63u);
         }
         return set;
@@ -62,7 +62,10 @@ constexpr std::size_t scoringInstructionsCut = 600;
 constexpr std::size_t scoringPreferredPathCount = 12;
 constexpr std::string_view scoringSegmentSeparator = " \\ ";
 
-int scoringSegmentCount(std::string_view path) { return static_cast<int>(text::split(path, scoringSegmentSeparator).size()); }
+int scoringSegmentCount(std::string_view path)
+{
+    return static_cast<int>(text::split(path, scoringSegmentSeparator).size());
+}
 
 // The running score of one path, in the order the terms are defined.
 class CandidateScoreAccumulator {
@@ -74,7 +77,10 @@ public:
         score_ += 1.2 * overlap / static_cast<double>(pathTokenCount);
         if (leafTokenCount > 0) score_ += 1.9 * leafOverlap / static_cast<double>(leafTokenCount);
     }
-    void sharedLeafToken(std::size_t characters) { score_ += 0.12 * static_cast<double>(std::min<std::size_t>(characters, 12)); }
+    void sharedLeafToken(std::size_t characters)
+    {
+        score_ += 0.12 * static_cast<double>(std::min<std::size_t>(characters, 12));
+    }
     void phrase(bool containedInPath, std::size_t wordsInPath, std::size_t words)
     {
         if (containedInPath) {
@@ -117,15 +123,22 @@ struct ScoringEvidence {
 ScoringEvidence scoringEvidence(const EbayCategoryCandidateCoordinator::CandidateScoringRequest& request)
 {
     const ItemRunSuggestions& s = request.suggestions;
-    std::vector<std::string> phrases = {s.itemName,       s.ebaySearchTerm,  s.ebayCatalogSearchTerm,
-                                        s.ebayTitleSuggestion, s.notes,      s.identifierType,
-                                        s.identifierValue, s.upc,            request.marketSnapshot.query};
+    std::vector<std::string> phrases = {s.itemName,
+                                        s.ebaySearchTerm,
+                                        s.ebayCatalogSearchTerm,
+                                        s.ebayTitleSuggestion,
+                                        s.notes,
+                                        s.identifierType,
+                                        s.identifierValue,
+                                        s.upc,
+                                        request.marketSnapshot.query};
     std::string instructions = text::trimmed(request.additionalContextInstructions);
     if (text::graphemeCount(instructions) > scoringInstructionsCut) {
         instructions = text::graphemePrefix(instructions, scoringInstructionsCut);
     }
     phrases.push_back(std::move(instructions));
-    for (auto& phrase : scoringFieldEvidencePhrases(request.knownFieldValuesByFieldName)) phrases.push_back(std::move(phrase));
+    for (auto& phrase : scoringFieldEvidencePhrases(request.knownFieldValuesByFieldName))
+        phrases.push_back(std::move(phrase));
     for (const auto& phrase : scoringFieldEvidencePhrases(request.marketSnapshot.catalogFieldValuesByFieldName)) {
         std::string trimmed = text::trimmed(phrase);
         if (!trimmed.empty()) phrases.push_back(std::move(trimmed));
@@ -142,8 +155,10 @@ ScoringEvidence scoringEvidence(const EbayCategoryCandidateCoordinator::Candidat
     evidence.hasFitSignal = EbayCategoryCandidateCoordinator::detail::hasAnyFitSignal(evidence.profile);
 
     std::vector<std::string> preferred;
-    for (auto& path : EbayCategoryCandidateCoordinator::deduplicatedStringsPreservingOrder(request.preferredCategoryPaths)) {
-        if (preferred.size() < scoringPreferredPathCount && isPublicCategoryPath(path)) preferred.push_back(std::move(path));
+    for (auto& path :
+         EbayCategoryCandidateCoordinator::deduplicatedStringsPreservingOrder(request.preferredCategoryPaths)) {
+        if (preferred.size() < scoringPreferredPathCount && isPublicCategoryPath(path))
+            preferred.push_back(std::move(path));
     }
     for (std::size_t rank = 0; rank < preferred.size(); ++rank) {
         evidence.preferredWeights.emplace(preferred[rank], std::max(1.4 - 0.1 * static_cast<double>(rank), 0.15));
@@ -168,10 +183,10 @@ bool scoringRanksAbove(const ScoredCategoryCandidate& first, const ScoredCategor
 // Fills a short list up to the minimum (preferred paths first, unchanged, then
 // the list's own paths) and cuts it to the maximum.
 template <class ListPublic, class ListSegments>
-std::vector<ScoredCategoryCandidate> filledAndCut(std::vector<ScoredCategoryCandidate> candidates,
-                                                  const EbayCategoryCandidateCoordinator::CandidateScoringRequest& request,
-                                                  const std::vector<std::string>& listPaths, ListPublic&& listPathIsPublic,
-                                                  ListSegments&& listPathSegments)
+std::vector<ScoredCategoryCandidate> filledAndCut(
+    std::vector<ScoredCategoryCandidate> candidates,
+    const EbayCategoryCandidateCoordinator::CandidateScoringRequest& request, const std::vector<std::string>& listPaths,
+    ListPublic&& listPathIsPublic, ListSegments&& listPathSegments)
 {
     const std::size_t minimum = static_cast<std::size_t>(std::max(request.minimumCandidateCount, 0));
     const std::size_t maximum = static_cast<std::size_t>(std::max(request.maximumCandidateCount, 1));
@@ -281,8 +296,9 @@ EbayCategoryCandidateIndex::EbayCategoryCandidateIndex(std::vector<std::string> 
                text::localizedCaseInsensitiveCompare(data->paths[order[start]], data->paths[order[end]]) == 0) {
             ++end;
         }
-        std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(start), order.begin() + static_cast<std::ptrdiff_t>(end),
-                         [&](std::size_t first, std::size_t second) { return data->paths[first] < data->paths[second]; });
+        std::stable_sort(
+            order.begin() + static_cast<std::ptrdiff_t>(start), order.begin() + static_cast<std::ptrdiff_t>(end),
+            [&](std::size_t first, std::size_t second) { return data->paths[first] < data->paths[second]; });
         start = end;
     }
     for (std::size_t rank = 0; rank < order.size(); ++rank) {
@@ -308,8 +324,8 @@ EbayCategoryCandidateIndex EbayCategoryCandidateIndex::forCategories(const std::
     return index;
 }
 
-std::shared_ptr<const EbayCategoryCandidateIndex>
-EbayCategoryCandidateIndex::shared(const std::vector<EbayCategoryOption>& categories)
+std::shared_ptr<const EbayCategoryCandidateIndex> EbayCategoryCandidateIndex::shared(
+    const std::vector<EbayCategoryOption>& categories)
 {
     constexpr std::size_t keptIndexes = 4;
     struct Cache {
@@ -374,8 +390,8 @@ std::vector<ScoredCategoryCandidate> scoredCategoryCandidates(const std::vector<
         for (const std::string& form : evidence.phraseForms) {
             const std::vector<std::string> wordList = text::split(form, " ");
             const std::set<std::string> words(wordList.begin(), wordList.end());
-            const std::size_t inPath = static_cast<std::size_t>(
-                std::count_if(words.begin(), words.end(), [&](const std::string& word) { return pathTokens.contains(word); }));
+            const std::size_t inPath = static_cast<std::size_t>(std::count_if(
+                words.begin(), words.end(), [&](const std::string& word) { return pathTokens.contains(word); }));
             score.phrase(text::contains(np, form), inPath, words.size());
         }
         score.depth(segmentCount);
@@ -386,15 +402,17 @@ std::vector<ScoredCategoryCandidate> scoredCategoryCandidates(const std::vector<
         if (score.score() > 0) kept.push_back({path, score.score(), overlap, leafOverlap, segmentCount});
     }
 
-    std::stable_sort(kept.begin(), kept.end(), [](const ScoredCategoryCandidate& first, const ScoredCategoryCandidate& second) {
-        if (scoringRanksAbove(first, second)) return true;
-        if (scoringRanksAbove(second, first)) return false;
-        const int byText = text::localizedCaseInsensitiveCompare(first.path, second.path);
-        if (byText != 0) return byText < 0;
-        return first.path < second.path;
-    });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const ScoredCategoryCandidate& first, const ScoredCategoryCandidate& second) {
+                         if (scoringRanksAbove(first, second)) return true;
+                         if (scoringRanksAbove(second, first)) return false;
+                         const int byText = text::localizedCaseInsensitiveCompare(first.path, second.path);
+                         if (byText != 0) return byText < 0;
+                         return first.path < second.path;
+                     });
     return filledAndCut(
-        std::move(kept), request, categoryPaths, [&](std::size_t index) { return isPublicCategoryPath(categoryPaths[index]); },
+        std::move(kept), request, categoryPaths,
+        [&](std::size_t index) { return isPublicCategoryPath(categoryPaths[index]); },
         [&](std::size_t index) { return scoringSegmentCount(categoryPaths[index]); });
 }
 
@@ -465,7 +483,8 @@ std::vector<ScoredCategoryCandidate> scoredCategoryCandidates(const EbayCategory
             }
         }
         int leafOverlap = 0;
-        for (std::uint32_t at = entry.leafBegin; at < entry.leafEnd; ++at) leafOverlap += isEvidence[data.tokenNumbers[at]];
+        for (std::uint32_t at = entry.leafBegin; at < entry.leafEnd; ++at)
+            leafOverlap += isEvidence[data.tokenNumbers[at]];
 
         CandidateScoreAccumulator score;
         score.overlapTerms(evidence.tokens.size(), entry.tokenEnd - entry.tokenBegin, entry.leafEnd - entry.leafBegin,
@@ -542,17 +561,19 @@ std::vector<WeightedCategorySignal> weightedSignalsFromTable(const std::vector<E
         std::string id = text::trimmed(entry.categoryID);
         const auto found = pathByID.find(id);
         if (found == pathByID.end() || found->second.empty()) continue;
-        signals.push_back({std::move(id), found->second, entry.epidListings, entry.keywordListings, entry.weightedScore});
+        signals.push_back(
+            {std::move(id), found->second, entry.epidListings, entry.keywordListings, entry.weightedScore});
     }
-    std::stable_sort(signals.begin(), signals.end(), [](const WeightedCategorySignal& first, const WeightedCategorySignal& second) {
-        if (first.weightedScore != second.weightedScore) return first.weightedScore > second.weightedScore;
-        if (first.epidListings != second.epidListings) return first.epidListings > second.epidListings;
-        if (first.keywordListings != second.keywordListings) return first.keywordListings > second.keywordListings;
-        const int byText = text::localizedCaseInsensitiveCompare(first.categoryPath, second.categoryPath);
-        if (byText != 0) return byText < 0;
-        if (first.categoryPath != second.categoryPath) return first.categoryPath < second.categoryPath;
-        return first.categoryID < second.categoryID;
-    });
+    std::stable_sort(
+        signals.begin(), signals.end(), [](const WeightedCategorySignal& first, const WeightedCategorySignal& second) {
+            if (first.weightedScore != second.weightedScore) return first.weightedScore > second.weightedScore;
+            if (first.epidListings != second.epidListings) return first.epidListings > second.epidListings;
+            if (first.keywordListings != second.keywordListings) return first.keywordListings > second.keywordListings;
+            const int byText = text::localizedCaseInsensitiveCompare(first.categoryPath, second.categoryPath);
+            if (byText != 0) return byText < 0;
+            if (first.categoryPath != second.categoryPath) return first.categoryPath < second.categoryPath;
+            return first.categoryID < second.categoryID;
+        });
     return signals;
 }
 

@@ -4,9 +4,9 @@
 #include <array>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Locale.h"
-#include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
 #include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"
@@ -23,9 +23,10 @@ constexpr std::size_t selectionPriorityFieldsShown = 16;
 constexpr std::size_t selectionOtherFieldsShown = 8;
 
 constexpr std::array<std::string_view, 31> selectionPriorityFieldKeys = {
-    "author", "brand", "cardnumber", "character", "color", "department", "format", "game", "genre", "isbn", "league",
-    "manufacturer", "material", "model", "mpn", "partnumber", "platform", "player", "playerathlete", "publisher",
-    "season", "set", "shoesize", "size", "sport", "style", "team", "title", "type", "upc", "year"};
+    "author",   "brand",  "cardnumber",    "character",    "color",    "department", "format",   "game",
+    "genre",    "isbn",   "league",        "manufacturer", "material", "model",      "mpn",      "partnumber",
+    "platform", "player", "playerathlete", "publisher",    "season",   "set",        "shoesize", "size",
+    "sport",    "style",  "team",          "title",        "type",     "upc",        "year"};
 
 // The first piece of a path (split at backslashes and ">") that is neither
 // empty nor "root", in comparable form.
@@ -51,7 +52,8 @@ std::string selectionDisplayValue(std::string_view value, std::optional<std::siz
 {
     const std::string trimmed = text::trimmed(value);
     if (trimmed.empty()) return "(none)";
-    if (maxLength && text::graphemeCount(trimmed) > *maxLength) return text::graphemePrefix(trimmed, *maxLength) + "...";
+    if (maxLength && text::graphemeCount(trimmed) > *maxLength)
+        return text::graphemePrefix(trimmed, *maxLength) + "...";
     return trimmed;
 }
 
@@ -163,8 +165,8 @@ std::string EbayCategoryRecommendationContext::promptBlock() const
 
 namespace EbayCategorySelectionPromptCoordinator {
 
-EbayCategorySelectionPromptPreparation prepareSelectionPrompt(const std::vector<EbayCategoryOption>& availableCategories,
-                                                              const SelectionPromptRequest& request)
+EbayCategorySelectionPromptPreparation prepareSelectionPrompt(
+    const std::vector<EbayCategoryOption>& availableCategories, const SelectionPromptRequest& request)
 {
     return prepareSelectionPrompt(*EbayCategoryCandidateIndex::shared(availableCategories), request);
 }
@@ -177,7 +179,8 @@ EbayCategorySelectionPromptPreparation prepareSelectionPrompt(const EbayCategory
     preparation.cleanedCategoryPaths = preparedCategories.paths();
     if (preparation.cleanedCategoryOptions.empty()) {
         // An index made from bare paths has no ids.
-        for (const auto& path : preparation.cleanedCategoryPaths) preparation.cleanedCategoryOptions.push_back({"", path});
+        for (const auto& path : preparation.cleanedCategoryPaths)
+            preparation.cleanedCategoryOptions.push_back({"", path});
     }
     if (preparation.cleanedCategoryOptions.empty()) {
         throw OpenAIItemIdentifierError::requestFailed(-1, "Local eBay category list is empty.");
@@ -185,8 +188,8 @@ EbayCategorySelectionPromptPreparation prepareSelectionPrompt(const EbayCategory
 
     const ItemRunSuggestions& s = request.suggestions;
     const EbayBrowseMarketSnapshot& market = request.marketSnapshot;
-    const auto signals =
-        EbayCategoryCandidateCoordinator::weightedCategorySignals(market.categoryEvidence, preparedCategories);
+    const auto signals = EbayCategoryCandidateCoordinator::weightedCategorySignals(market.categoryEvidence,
+                                                                                   preparedCategories);
     std::vector<std::string> preferred = request.recommendationContext.preferredCategoryPaths();
     for (const auto& signal : signals) preferred.push_back(signal.categoryPath);
 
@@ -216,11 +219,12 @@ EbayCategorySelectionPromptPreparation prepareSelectionPrompt(const EbayCategory
                                 ", weighted_score: " + locale::formatPosixDecimal(signal.weightedScore, 2) + ")");
     }
     const std::string evidenceBlock = evidenceLines.empty() ? std::string("- none") : text::join(evidenceLines, "\n");
-    const std::string instructions = selectionDisplayValue(request.additionalContextInstructions, selectionInstructionsShown);
+    const std::string instructions = selectionDisplayValue(request.additionalContextInstructions,
+                                                           selectionInstructionsShown);
 
     std::vector<std::string> evidenceParts;
-    for (const std::string* part : {&s.itemName, &s.ebaySearchTerm, &s.ebayCatalogSearchTerm, &s.ebayTitleSuggestion,
-                                    &s.notes, &instructions}) {
+    for (const std::string* part :
+         {&s.itemName, &s.ebaySearchTerm, &s.ebayCatalogSearchTerm, &s.ebayTitleSuggestion, &s.notes, &instructions}) {
         if (!text::isBlank(*part)) evidenceParts.push_back(*part);
     }
     preparation.itemEvidenceText = text::join(evidenceParts, " ");
@@ -287,9 +291,10 @@ EbayCategorySelection resolveSelection(std::string_view answerText,
     std::string path;
     std::string confidence = "low";
     std::string notes;
-    if (const auto object = OpenAIResponseParsingCoordinator::parseJSONObject(answerText); object && object->is_object()) {
-        path = selectionAnswerValue(*object, {"category_path", "categoryPath", "ebay_category_path", "ebayCategoryPath",
-                                              "category"});
+    if (const auto object = OpenAIResponseParsingCoordinator::parseJSONObject(answerText);
+        object && object->is_object()) {
+        path = selectionAnswerValue(
+            *object, {"category_path", "categoryPath", "ebay_category_path", "ebayCategoryPath", "category"});
         if (std::string given = selectionAnswerValue(*object, {"confidence"}); !given.empty()) confidence = given;
         notes = selectionAnswerValue(*object, {"notes", "note", "reason"});
     }
@@ -312,14 +317,15 @@ EbayCategorySelection resolveSelection(std::string_view answerText,
             selection.note = notes;
         }
     } else {
-        selection.categoryPath = preparation.candidatePaths.empty() ? std::string() : preparation.candidatePaths.front();
+        selection.categoryPath = preparation.candidatePaths.empty() ? std::string()
+                                                                    : preparation.candidatePaths.front();
         selection.confidence = "low";
         selection.note = notes.empty()
                              ? std::string("Model did not return a valid category path; fallback candidate selected.")
                              : notes + " (Model output was not a valid category path; fallback candidate selected.)";
     }
-    if (const auto option =
-            EbayCategoryCandidateCoordinator::categoryOption(selection.categoryPath, preparation.cleanedCategoryOptions)) {
+    if (const auto option = EbayCategoryCandidateCoordinator::categoryOption(selection.categoryPath,
+                                                                             preparation.cleanedCategoryOptions)) {
         selection.categoryID = option->categoryID;
     }
     selection.candidateCount = static_cast<int>(preparation.candidatePaths.size());

@@ -80,8 +80,8 @@ struct SelectionPromptRequest {
 /// "Local eBay category list is empty.") when no public category remains, and
 /// (-1, "No valid eBay category candidates were generated.") when scoring
 /// offers none.
-EbayCategorySelectionPromptPreparation prepareSelectionPrompt(const std::vector<EbayCategoryOption>& availableCategories,
-                                                              const SelectionPromptRequest& request);
+EbayCategorySelectionPromptPreparation prepareSelectionPrompt(
+    const std::vector<EbayCategoryOption>& availableCategories, const SelectionPromptRequest& request);
 /// The same over a list prepared with EbayCategoryCandidateIndex::forCategories.
 EbayCategorySelectionPromptPreparation prepareSelectionPrompt(const EbayCategoryCandidateIndex& preparedCategories,
                                                               const SelectionPromptRequest& request);

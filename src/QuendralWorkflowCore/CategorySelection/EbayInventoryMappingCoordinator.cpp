@@ -108,8 +108,14 @@ struct MappingTaskResponse {
     std::optional<std::vector<MappingGraphQLError>> errors;
 };
 
-void from_json(const Json& json, MappingGraphQLError& value) { value.message = JsonReader(json).required<std::string>("message"); }
-void from_json(const Json& json, MappingAncestor& value) { value.name = JsonReader(json).required<std::string>("name"); }
+void from_json(const Json& json, MappingGraphQLError& value)
+{
+    value.message = JsonReader(json).required<std::string>("message");
+}
+void from_json(const Json& json, MappingAncestor& value)
+{
+    value.name = JsonReader(json).required<std::string>("name");
+}
 void from_json(const Json& json, MappingPreviewCategory& value)
 {
     const JsonReader r(json);
@@ -148,7 +154,8 @@ void from_json(const Json& json, MappingMutationPayload& value)
 }
 void from_json(const Json& json, MappingStartData& value)
 {
-    value.startListingPreviewsCreation = JsonReader(json).optional<MappingMutationPayload>("startListingPreviewsCreation");
+    value.startListingPreviewsCreation = JsonReader(json).optional<MappingMutationPayload>(
+        "startListingPreviewsCreation");
 }
 void from_json(const Json& json, MappingStartResponse& value)
 {
@@ -164,8 +171,8 @@ void from_json(const Json& json, MappingQueryPayload& value)
 }
 void from_json(const Json& json, MappingTaskData& value)
 {
-    value.listingPreviewsCreationTaskById =
-        JsonReader(json).optional<MappingQueryPayload>("listingPreviewsCreationTaskById");
+    value.listingPreviewsCreationTaskById = JsonReader(json).optional<MappingQueryPayload>(
+        "listingPreviewsCreationTaskById");
 }
 void from_json(const Json& json, MappingTaskResponse& value)
 {
@@ -228,7 +235,8 @@ bool isTransientMissingTaskMessage(std::string_view message)
 
 std::optional<EbayInventoryMappingRecommendation> recommendationFrom(const MappingTaskResult& result)
 {
-    if (result.completionStatus != "COMPLETED" && result.completionStatus != "COMPLETED_WITH_ERROR") return std::nullopt;
+    if (result.completionStatus != "COMPLETED" && result.completionStatus != "COMPLETED_WITH_ERROR")
+        return std::nullopt;
     if (result.listingPreviews.empty()) return std::nullopt;
     const MappingListingPreview& preview = result.listingPreviews.front();
     if (!preview.category) return std::nullopt;
@@ -242,8 +250,8 @@ std::optional<EbayInventoryMappingRecommendation> recommendationFrom(const Mappi
         if (!name.empty()) names.push_back(std::move(name));
     }
     if (std::string own = text::trimmed(category.name.value_or("")); !own.empty()) names.push_back(std::move(own));
-    return EbayInventoryMappingRecommendation{std::move(categoryID), text::join(names, "\\"),
-                                              text::trimmed(preview.mappingReferenceId), "", {}};
+    return EbayInventoryMappingRecommendation{
+        std::move(categoryID), text::join(names, "\\"), text::trimmed(preview.mappingReferenceId), "", {}};
 }
 
 HttpRequest graphQLRequest(std::string_view document, Json variables, const GraphQLTarget& target)
@@ -279,7 +287,10 @@ void mappingSleep(const FetchRequest& request, const Dependencies& dependencies,
 
 } // namespace
 
-std::string requiredScope() { return apiBaseURL(EbayEnvironment::production).string() + "/oauth/api_scope/sell.inventory.mapping"; }
+std::string requiredScope()
+{
+    return apiBaseURL(EbayEnvironment::production).string() + "/oauth/api_scope/sell.inventory.mapping";
+}
 
 Url graphQLBaseURL(EbayEnvironment environment)
 {
@@ -349,7 +360,8 @@ Json externalProductInput(const Request& request)
         product["aspects"] = std::move(list);
     }
 
-    if (!product.contains("title") && !product.contains("images") && !product.contains("externalProductIdentifierInput")) {
+    if (!product.contains("title") && !product.contains("images") &&
+        !product.contains("externalProductIdentifierInput")) {
         throw OpenAIItemIdentifierError::requestFailed(-1, "eBay Inventory Mapping requires a title, image, or GTIN.");
     }
     return product;
@@ -379,15 +391,16 @@ std::optional<EbayInventoryMappingRecommendation> fetchRecommendation(const Fetc
                                                                    .accessToken = request.accessToken,
                                                                    .refreshToken = request.refreshToken,
                                                                    .scopes = request.scopes});
-    const GraphQLTarget target{
-        request.graphQLBaseURL.isEmpty() ? graphQLBaseURL(request.environment) : request.graphQLBaseURL, marketplaceID,
-        token};
+    const GraphQLTarget target{request.graphQLBaseURL.isEmpty() ? graphQLBaseURL(request.environment)
+                                                                : request.graphQLBaseURL,
+                               marketplaceID, token};
     const EbayRequestLogger& logger = request.requestLogger;
 
-    const auto start = decodedMappingAnswer<MappingStartResponse>(
-        dependencies.performRequest(startRequest(product, target), "eBay Inventory Mapping start request failed", logger));
-    const MappingMutationPayload* payload =
-        start.data && start.data->startListingPreviewsCreation ? &*start.data->startListingPreviewsCreation : nullptr;
+    const auto start = decodedMappingAnswer<MappingStartResponse>(dependencies.performRequest(
+        startRequest(product, target), "eBay Inventory Mapping start request failed", logger));
+    const MappingMutationPayload* payload = start.data && start.data->startListingPreviewsCreation
+                                                ? &*start.data->startListingPreviewsCreation
+                                                : nullptr;
     if (payload && payload->errors && !payload->errors->empty()) {
         std::vector<std::string> descriptions;
         for (const auto& error : *payload->errors) descriptions.push_back(error.errorDescription);

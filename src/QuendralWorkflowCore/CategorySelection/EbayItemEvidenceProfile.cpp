@@ -7,8 +7,8 @@
 #include <array>
 #include <initializer_list>
 
-#include "QuendralFoundation/Regex.h"
 #include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
+#include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryFitFeatures.h"
@@ -22,37 +22,35 @@ using EbayCategoryCandidateCoordinator::normalizedTokens;
 using EvidencePhrases = std::initializer_list<std::string_view>;
 
 const EvidencePhrases evidenceCardIdentityPhrases = {"card number", "player athlete", "professional grader"};
-const EvidencePhrases evidenceCardBrandPhrases = {"topps",  "panini", "upper deck", "bowman", "fleer",
-                                                      "donruss", "hoops", "prizm",     "select", "mosaic",
-                                                      "finest", "skybox", "o pee chee"};
+const EvidencePhrases evidenceCardBrandPhrases = {"topps",   "panini", "upper deck", "bowman", "fleer",
+                                                  "donruss", "hoops",  "prizm",      "select", "mosaic",
+                                                  "finest",  "skybox", "o pee chee"};
 const EvidencePhrases evidenceTradingCardPhrases = {"sports trading card", "sport trading card", "trading card",
-                                                        "base card",           "rookie card",        "insert card"};
+                                                    "base card",           "rookie card",        "insert card"};
 const EvidencePhrases evidenceSingleCardPhrases = {"single card",   "base card",    "rookie card", "insert card",
-                                                       "parallel card", "raw ungraded", "card number"};
+                                                   "parallel card", "raw ungraded", "card number"};
 const EvidencePhrases evidenceVideoGamePhrases = {"nintendo",   "playstation",    "xbox",
-                                                      "video game", "game cartridge", "game disc"};
-const EvidencePhrases evidenceBoardGamePhrases = {"board game", "boardgame", "tabletop game",
-                                                      "strategy board game", "fantasy flight games"};
+                                                  "video game", "game cartridge", "game disc"};
+const EvidencePhrases evidenceBoardGamePhrases = {"board game", "boardgame", "tabletop game", "strategy board game",
+                                                  "fantasy flight games"};
 const EvidencePhrases evidenceSealedPhrases = {
-    "booster box",  "booster pack", "blaster box",   "card deck",        "card lot",     "cards deck",
-    "complete set", "deck of cards", "factory set",  "hobby box",        "lot of cards", "mega box",
-    "sealed box",   "sealed pack",  "starter deck",  "structure deck",   "tarot deck",   "team set",
-    "trading card set", "wax box",  "wax pack"};
+    "booster box",   "booster pack",   "blaster box", "card deck",    "card lot",         "cards deck", "complete set",
+    "deck of cards", "factory set",    "hobby box",   "lot of cards", "mega box",         "sealed box", "sealed pack",
+    "starter deck",  "structure deck", "tarot deck",  "team set",     "trading card set", "wax box",    "wax pack"};
 const EvidencePhrases evidenceISBNPhrases = {"international standard book number"};
 const EvidencePhrases evidenceComicPhrases = {"graphic novel", "comic book"};
 const EvidencePhrases evidenceCollectibleCardGamePhrases = {
     "collectible card game", "magic the gathering", "mtg", "pokemon", "yugioh", "yu gi oh"};
 const EvidencePhrases evidenceApparelPhrases = {"shoe size", "waist size", "sleeve length", "department", "mens",
-                                                    "womens",    "shirt",      "sneaker",       "shoe"};
-const EvidencePhrases evidenceWearableMaskPhrases = {"rubber mask", "latex mask", "character mask",
-                                                         "wearable mask"};
+                                                "womens",    "shirt",      "sneaker",       "shoe"};
+const EvidencePhrases evidenceWearableMaskPhrases = {"rubber mask", "latex mask", "character mask", "wearable mask"};
 
-const EvidencePhrases evidenceSportWords = {"basketball", "baseball", "football", "hockey", "soccer", "golf",
-                                                "racing",     "wrestling", "nba",     "nfl",    "mlb",    "nhl",
-                                                "wnba",       "ufc",       "wwe",     "sport"};
-const EvidencePhrases evidenceBookWords = {"book",   "novel",     "textbook", "paperback", "hardcover",
-                                               "manga",  "magazine",  "manual",   "guidebook", "workbook",
-                                               "artbook", "zine",     "publication"};
+const EvidencePhrases evidenceSportWords = {"basketball", "baseball",  "football", "hockey", "soccer", "golf",
+                                            "racing",     "wrestling", "nba",      "nfl",    "mlb",    "nhl",
+                                            "wnba",       "ufc",       "wwe",      "sport"};
+const EvidencePhrases evidenceBookWords = {"book",    "novel",    "textbook",   "paperback", "hardcover",
+                                           "manga",   "magazine", "manual",     "guidebook", "workbook",
+                                           "artbook", "zine",     "publication"};
 const EvidencePhrases fitSealedLeafWords = {"set", "deck", "pack", "box", "lot"};
 const EvidencePhrases fitBookMismatchWords = {"card", "sporting", "metaphysical"};
 const EvidencePhrases fitApparelPathWords = {"clothing", "shoe", "apparel", "sneaker"};
@@ -67,7 +65,8 @@ bool containsAnyEvidencePhrase(std::string_view comparableText, EvidencePhrases 
 
 bool sharesEvidenceWord(const std::set<std::string>& tokens, EvidencePhrases words)
 {
-    return std::any_of(words.begin(), words.end(), [&](std::string_view word) { return tokens.contains(std::string(word)); });
+    return std::any_of(words.begin(), words.end(),
+                       [&](std::string_view word) { return tokens.contains(std::string(word)); });
 }
 
 bool holdsEvidenceToken(const std::set<std::string>& tokens, std::string_view token)
@@ -82,7 +81,8 @@ bool containsEvidenceSeasonSignal(std::string_view raw)
     return season.matches(raw) || year.matches(raw);
 }
 
-bool isSportsTradingCardSinglesCategoryPath(std::string_view comparablePath, const std::set<std::string>& categoryTokens)
+bool isSportsTradingCardSinglesCategoryPath(std::string_view comparablePath,
+                                            const std::set<std::string>& categoryTokens)
 {
     return text::contains(comparablePath, "sports trading cards trading card singles") ||
            (text::contains(comparablePath, "trading card singles") && holdsEvidenceToken(categoryTokens, "sport"));
@@ -90,7 +90,8 @@ bool isSportsTradingCardSinglesCategoryPath(std::string_view comparablePath, con
 
 bool isBoardGameCategoryPath(std::string_view comparablePath, const std::set<std::string>& categoryTokens)
 {
-    if (containsAnyEvidencePhrase(comparablePath, {"board traditional games", "board games", "games board traditional"})) {
+    if (containsAnyEvidencePhrase(comparablePath,
+                                  {"board traditional games", "board games", "games board traditional"})) {
         return true;
     }
     if (holdsEvidenceToken(categoryTokens, "board") && holdsEvidenceToken(categoryTokens, "game")) {
@@ -102,7 +103,7 @@ bool isBoardGameCategoryPath(std::string_view comparablePath, const std::set<std
 bool isCostumeAccessoryMaskCategoryPath(std::string_view comparablePath)
 {
     return containsAnyEvidencePhrase(comparablePath,
-                             {"costumes reenactment theater accessories masks", "costume accessories masks"});
+                                     {"costumes reenactment theater accessories masks", "costume accessories masks"});
 }
 
 enum FitFeatureBit : std::uint32_t {
@@ -153,18 +154,17 @@ ItemEvidenceProfile::ItemEvidenceProfile(const std::vector<std::string>& signalP
     const bool sportWordsPresent = sharesEvidenceWord(tokens, evidenceSportWords);
     const bool cardToken = holdsEvidenceToken(tokens, "card");
     const bool season = containsEvidenceSeasonSignal(raw);
-    const bool boardGameEvidence =
-        containsAnyEvidencePhrase(comparable, evidenceBoardGamePhrases) ||
-        (holdsEvidenceToken(tokens, "board") && holdsEvidenceToken(tokens, "game") &&
-         !holdsEvidenceToken(tokens, "skateboard"));
-    const bool isbnEvidence = holdsEvidenceToken(tokens, "isbn") || containsAnyEvidencePhrase(comparable, evidenceISBNPhrases);
+    const bool boardGameEvidence = containsAnyEvidencePhrase(comparable, evidenceBoardGamePhrases) ||
+                                   (holdsEvidenceToken(tokens, "board") && holdsEvidenceToken(tokens, "game") &&
+                                    !holdsEvidenceToken(tokens, "skateboard"));
+    const bool isbnEvidence = holdsEvidenceToken(tokens, "isbn") ||
+                              containsAnyEvidencePhrase(comparable, evidenceISBNPhrases);
     const bool bookEvidence = sharesEvidenceWord(tokens, evidenceBookWords) || comicPhrase;
     const bool authorToken = holdsEvidenceToken(tokens, "author");
     const bool publisherToken = holdsEvidenceToken(tokens, "publisher");
-    const bool maskEvidence =
-        holdsEvidenceToken(tokens, "mask") &&
-        (holdsEvidenceToken(tokens, "costume") || holdsEvidenceToken(tokens, "halloween") ||
-         containsAnyEvidencePhrase(comparable, evidenceWearableMaskPhrases));
+    const bool maskEvidence = holdsEvidenceToken(tokens, "mask") &&
+                              (holdsEvidenceToken(tokens, "costume") || holdsEvidenceToken(tokens, "halloween") ||
+                               containsAnyEvidencePhrase(comparable, evidenceWearableMaskPhrases));
 
     const bool cardSignal = cardToken || tradingCardPhrase || (cardNumberMark && cardBrand);
     const bool singleMark = singleCardPhrase || cardNumberMark;
@@ -197,7 +197,8 @@ CategoryFitFeatures categoryFitFeatures(std::string_view comparablePath, const s
     };
     set(fitSportsSinglesPath, isSportsTradingCardSinglesCategoryPath(np, tokens));
     set(fitSportsTradingCards, text::contains(np, "sports trading cards"));
-    set(fitSealedCardPath, containsAnyEvidencePhrase(np, {"trading card sets", "sealed trading card", "sports trading card boxes"}));
+    set(fitSealedCardPath,
+        containsAnyEvidencePhrase(np, {"trading card sets", "sealed trading card", "sports trading card boxes"}));
     set(fitMetaphysicalDeckPath, containsAnyEvidencePhrase(np, {"metaphysical", "tarot", "cards decks"}));
     set(fitFanApparelPath, containsAnyEvidencePhrase(np, {"sporting goods team sports", "fan apparel"}));
     set(fitCollectibleCardGames, text::contains(np, "collectible card games"));
@@ -308,19 +309,22 @@ double categoryFitAdjustment(std::string_view categoryPath, const std::set<std::
     return detail::categoryFitAdjustment(detail::categoryFitFeatures(np, categoryTokens, leafTokens), evidenceProfile);
 }
 
-std::optional<std::string> semanticFallbackCategoryPath(std::string_view selectedPath, std::string_view itemEvidenceText,
+std::optional<std::string> semanticFallbackCategoryPath(std::string_view selectedPath,
+                                                        std::string_view itemEvidenceText,
                                                         const std::vector<std::string>& candidatePaths)
 {
     const ItemEvidenceProfile profile({std::string(itemEvidenceText)});
     if (!profile.costumeMaskSignal) return std::nullopt;
     const std::string selected = normalizedComparableString(selectedPath);
-    if (text::contains(selected, "collectibles holiday seasonal masks") || isCostumeAccessoryMaskCategoryPath(selected)) {
+    if (text::contains(selected, "collectibles holiday seasonal masks") ||
+        isCostumeAccessoryMaskCategoryPath(selected)) {
         return std::nullopt;
     }
     for (const std::string& candidate : candidatePaths) {
         if (containsAnyEvidencePhrase(normalizedComparableString(candidate),
-                              {"collectibles holiday seasonal masks", "costumes reenactment theater accessories masks",
-                               "costume accessories masks"})) {
+                                      {"collectibles holiday seasonal masks",
+                                       "costumes reenactment theater accessories masks",
+                                       "costume accessories masks"})) {
             return candidate;
         }
     }

@@ -30,18 +30,20 @@ std::vector<EbayTaxonomyCategoryRecommendation> fetchSuggestions(const Suggestio
     const std::string query = text::trimmed(request.query);
     const std::string treeID = text::trimmed(request.categoryTreeID);
     if (query.empty() || treeID.empty()) {
-        throw OpenAIItemIdentifierError::requestFailed(-1,
-                                                       "eBay Taxonomy suggestions require a query and category tree ID.");
+        throw OpenAIItemIdentifierError::requestFailed(
+            -1, "eBay Taxonomy suggestions require a query and category tree ID.");
     }
     // The tree id is one escaped path segment; "." and ".." would move the path.
-    const std::string treeSegment = EbayRequestRuntimeCoordinator::requiredPathSegment(treeID, "The eBay category tree ID");
+    const std::string treeSegment = EbayRequestRuntimeCoordinator::requiredPathSegment(treeID,
+                                                                                       "The eBay category tree ID");
 
-    const std::string token =
-        dependencies.resolveApplicationAccessToken(request.environment, request.appID, request.clientSecret);
+    const std::string token = dependencies.resolveApplicationAccessToken(request.environment, request.appID,
+                                                                         request.clientSecret);
 
     const auto base = Url::parse(dependencies.addresses.apiBaseURL(request.environment).string() +
                                  "/commerce/taxonomy/v1/category_tree/" + treeSegment + "/get_category_suggestions");
-    if (!base) throw OpenAIItemIdentifierError::requestFailed(-1, "Unable to create the eBay Taxonomy suggestions URL.");
+    if (!base)
+        throw OpenAIItemIdentifierError::requestFailed(-1, "Unable to create the eBay Taxonomy suggestions URL.");
     const Url address = base->withQueryItems({{"q", text::graphemePrefix(query, suggestionQueryCut)}});
 
     HttpRequest httpRequest;
@@ -49,10 +51,10 @@ std::vector<EbayTaxonomyCategoryRecommendation> fetchSuggestions(const Suggestio
     httpRequest.url = address.string();
     httpRequest.timeout = std::chrono::seconds(60);
     httpRequest.headers = {{"Authorization", "Bearer " + token}, {"Accept", "application/json"}};
-    const auto body =
-        dependencies.performRequest(httpRequest, "eBay category suggestions request failed", request.requestLogger);
-    const auto response =
-        EbayRequestRuntimeCoordinator::decodeResponse<EbayTaxonomyCategorySuggestionsResponse>(body, suggestionEndpointLabel);
+    const auto body = dependencies.performRequest(httpRequest, "eBay category suggestions request failed",
+                                                  request.requestLogger);
+    const auto response = EbayRequestRuntimeCoordinator::decodeResponse<EbayTaxonomyCategorySuggestionsResponse>(
+        body, suggestionEndpointLabel);
 
     std::vector<EbayTaxonomyCategoryRecommendation> recommendations;
     for (std::size_t position = 0; position < response.categorySuggestions.size(); ++position) {
@@ -66,9 +68,10 @@ std::vector<EbayTaxonomyCategoryRecommendation> fetchSuggestions(const Suggestio
             std::string name = text::trimmed(it->categoryName);
             if (!name.empty()) ancestorNames.push_back(std::move(name));
         }
-        recommendations.push_back({std::move(categoryID),
-                                   normalizedSuggestionPath(ancestorNames, text::trimmed(suggestion.category.categoryName)),
-                                   static_cast<int>(position) + 1});
+        recommendations.push_back(
+            {std::move(categoryID),
+             normalizedSuggestionPath(ancestorNames, text::trimmed(suggestion.category.categoryName)),
+             static_cast<int>(position) + 1});
     }
     return recommendations;
 }

@@ -52,8 +52,8 @@ void from_json(const Json& json, EbayCategoryFieldCatalogSnapshot& value)
     value.marketplaceID = r.required<std::string>("marketplaceID");
     value.categoryTreeID = r.required<std::string>("categoryTreeID");
     value.syncedAt = r.requiredDate("syncedAt");
-    value.categoriesByCategoryID =
-        r.required<std::map<std::string, EbayCategoryFieldCatalogEntry>>("categoriesByCategoryID");
+    value.categoriesByCategoryID = r.required<std::map<std::string, EbayCategoryFieldCatalogEntry>>(
+        "categoriesByCategoryID");
 }
 
 void to_json(Json& json, const EbayCategoryFieldCatalogMetadata& value)

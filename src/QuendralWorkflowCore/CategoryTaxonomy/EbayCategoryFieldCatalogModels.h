@@ -50,8 +50,7 @@ struct EbayCategoryFieldCatalogSnapshot {
     /// Keyed by each entry's trimmed `categoryID`.
     std::map<std::string, EbayCategoryFieldCatalogEntry> categoriesByCategoryID{};
 
-    friend bool operator==(const EbayCategoryFieldCatalogSnapshot&,
-                           const EbayCategoryFieldCatalogSnapshot&) = default;
+    friend bool operator==(const EbayCategoryFieldCatalogSnapshot&, const EbayCategoryFieldCatalogSnapshot&) = default;
 };
 
 /// All four keys written and required.
@@ -67,8 +66,7 @@ struct EbayCategoryFieldCatalogMetadata {
     /// The number of aspect metadata records over all entries.
     long long cachedFieldCount = 0;
 
-    friend bool operator==(const EbayCategoryFieldCatalogMetadata&,
-                           const EbayCategoryFieldCatalogMetadata&) = default;
+    friend bool operator==(const EbayCategoryFieldCatalogMetadata&, const EbayCategoryFieldCatalogMetadata&) = default;
 };
 
 /// All five keys written and required.

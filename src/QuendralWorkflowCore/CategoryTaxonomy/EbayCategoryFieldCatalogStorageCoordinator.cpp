@@ -51,10 +51,7 @@ bool hasFractionalCatalogDates(const Json& document)
     return false;
 }
 
-Date distantPast()
-{
-    return date::earliestReadable;
-}
+Date distantPast() { return date::earliestReadable; }
 
 std::optional<EbayCategoryFieldCatalogMetadata> loadMetadata(const std::filesystem::path& file)
 {

@@ -61,8 +61,7 @@ void appendLeafCategories(const EbayTaxonomyCategoryTreeNode& node, std::vector<
         if (!segments.empty() && !id.empty())
             leaves.push_back({std::move(id), text::join(segments, hierarchyPathSeparator)});
     } else if (hasChildren) {
-        for (const auto& child : *node.childCategoryTreeNodes)
-            appendLeafCategories(child, segments, leaves);
+        for (const auto& child : *node.childCategoryTreeNodes) appendLeafCategories(child, segments, leaves);
     }
     if (pushed) segments.pop_back();
 }
@@ -118,10 +117,10 @@ EbayCategoryHierarchySnapshot fetchHierarchy(const Request& request, const Depen
     if (!address) throw OpenAIItemIdentifierError::requestFailed(-1, "Unable to create the eBay category tree URL.");
     HttpRequest treeRequest = taxonomyGetRequest(*address, token);
     treeRequest.headers.emplace_back("Accept-Encoding", "gzip");
-    const auto body =
-        dependencies.performRequest(treeRequest, "eBay category tree request failed", request.requestLogger);
-    const auto tree =
-        EbayRequestRuntimeCoordinator::decodeResponse<EbayTaxonomyCategoryTreeResponse>(body, "eBay category tree");
+    const auto body = dependencies.performRequest(treeRequest, "eBay category tree request failed",
+                                                  request.requestLogger);
+    const auto tree = EbayRequestRuntimeCoordinator::decodeResponse<EbayTaxonomyCategoryTreeResponse>(
+        body, "eBay category tree");
 
     return EbayCategoryHierarchySnapshot{marketplaceID, tree.categoryTreeId, tree.categoryTreeVersion,
                                          leafCategories(tree)};

@@ -17,8 +17,8 @@ std::string singleLineLeafText(std::string_view value)
     std::string out;
     out.reserve(value.size());
     for (char32_t c : text::codePoints(value)) {
-        const bool breaksLine =
-            c == U'\t' || (c >= U'\n' && c <= U'\r') || c == U'\u0085' || c == U'\u2028' || c == U'\u2029';
+        const bool breaksLine = c == U'\t' || (c >= U'\n' && c <= U'\r') || c == U'\u0085' || c == U'\u2028' ||
+                                c == U'\u2029';
         out += breaksLine ? std::string(" ") : text::fromCodePoint(c);
     }
     return out;
@@ -92,10 +92,8 @@ bool isAsciiLeafText(std::string_view line)
 std::string_view asciiTrimmedLeafText(std::string_view text)
 {
     const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
     return text;
 }
 

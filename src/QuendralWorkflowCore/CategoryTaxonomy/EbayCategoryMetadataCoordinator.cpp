@@ -33,10 +33,7 @@ std::string requiredMetadataID(const std::string& value, std::string_view missin
     return trimmed;
 }
 
-std::string metadataBodyText(const std::vector<std::uint8_t>& body)
-{
-    return std::string(body.begin(), body.end());
-}
+std::string metadataBodyText(const std::vector<std::uint8_t>& body) { return std::string(body.begin(), body.end()); }
 
 std::string metadataErrorDetail(const std::vector<std::uint8_t>& body)
 {
@@ -124,21 +121,21 @@ EbayCategoryFieldRequirements mappedAspects(const EbayTaxonomyCategoryAspectsRes
         EbayCategoryAspectMetadata metadata;
         metadata.fieldName = name;
         metadata.aspectRequired = c && c->aspectRequired.value_or(false);
-        metadata.aspectUsage =
-            text::uppercased(pick(aspect.aspectUsage, &EbayTaxonomyCategoryAspectConstraint::aspectUsage));
+        metadata.aspectUsage = text::uppercased(
+            pick(aspect.aspectUsage, &EbayTaxonomyCategoryAspectConstraint::aspectUsage));
         metadata.aspectDataType = pick(aspect.aspectDataType, &EbayTaxonomyCategoryAspectConstraint::aspectDataType);
         metadata.aspectMode = pick(aspect.aspectMode, &EbayTaxonomyCategoryAspectConstraint::aspectMode);
         metadata.aspectFormat = pick(aspect.aspectFormat, &EbayTaxonomyCategoryAspectConstraint::aspectFormat);
-        metadata.itemToAspectCardinality =
-            pick(aspect.itemToAspectCardinality, &EbayTaxonomyCategoryAspectConstraint::itemToAspectCardinality);
+        metadata.itemToAspectCardinality = pick(aspect.itemToAspectCardinality,
+                                                &EbayTaxonomyCategoryAspectConstraint::itemToAspectCardinality);
         metadata.aspectEnabledForVariations = aspect.aspectEnabledForVariations
                                                   ? aspect.aspectEnabledForVariations
                                                   : (c ? c->aspectEnabledForVariations : std::nullopt);
         const auto* applicable = valueOrConstraint(aspect.aspectApplicableTo, c ? &c->aspectApplicableTo : nullptr);
         metadata.aspectApplicableTo = deduplicatedSortedStrings(applicable ? *applicable : std::vector<std::string>{});
         if (c) {
-            metadata.expectedRequiredByDate =
-                text::trimmed(c->expectedRequiredByDate.value_or(c->expectedRequiredByDateUTC.value_or("")));
+            metadata.expectedRequiredByDate = text::trimmed(
+                c->expectedRequiredByDate.value_or(c->expectedRequiredByDateUTC.value_or("")));
         }
         const auto* relevance = valueOrConstraint(aspect.relevanceIndicator, c ? &c->relevanceIndicator : nullptr);
         if (relevance && relevance->searchCount)
@@ -150,8 +147,8 @@ EbayCategoryFieldRequirements mappedAspects(const EbayTaxonomyCategoryAspectsRes
             }
         }
         metadata.allowedValues = deduplicatedStringsPreservingOrder(values);
-        metadata.maxLength =
-            c && c->aspectMaxLength ? static_cast<int>(*c->aspectMaxLength) : metadataDefaultAspectMaxLength;
+        metadata.maxLength = c && c->aspectMaxLength ? static_cast<int>(*c->aspectMaxLength)
+                                                     : metadataDefaultAspectMaxLength;
 
         if (metadata.aspectRequired || metadata.aspectUsage == "REQUIRED") {
             result.requiredFieldNames.push_back(name);
@@ -168,8 +165,8 @@ EbayCategoryFieldRequirements mappedAspects(const EbayTaxonomyCategoryAspectsRes
     return result;
 }
 
-std::optional<EbayCategoryConditionDescriptorValueMetadata>
-mappedDescriptorValue(const EbayMetadataConditionDescriptorValue& value)
+std::optional<EbayCategoryConditionDescriptorValueMetadata> mappedDescriptorValue(
+    const EbayMetadataConditionDescriptorValue& value)
 {
     EbayCategoryConditionDescriptorValueMetadata mapped;
     mapped.valueID = text::trimmed(value.conditionDescriptorValueId.value_or(""));
@@ -191,8 +188,8 @@ mappedDescriptorValue(const EbayMetadataConditionDescriptorValue& value)
     return mapped;
 }
 
-std::optional<EbayCategoryConditionDescriptorMetadata>
-mappedDescriptor(const EbayMetadataConditionDescriptor& descriptor)
+std::optional<EbayCategoryConditionDescriptorMetadata> mappedDescriptor(
+    const EbayMetadataConditionDescriptor& descriptor)
 {
     EbayCategoryConditionDescriptorMetadata mapped;
     mapped.descriptorID = text::trimmed(descriptor.conditionDescriptorId.value_or(""));
@@ -296,10 +293,10 @@ EbayCategoryFieldRequirements fetchFieldRequirements(const Request& request, con
         "marketplace_id=" + marketplaceID + ", category_tree_id=" + treeID + ", category_id=" + categoryID,
         request.includeDebugDiagnostics};
     const std::string token = dependencies.resolveUserAccessToken(request.environment, request.credentials);
-    const std::string address =
-        composedMetadataAddress(dependencies.addresses.apiBaseURL(request.environment),
-                                "/commerce/taxonomy/v1/category_tree/" + treeSegment + "/get_item_aspects_for_category",
-                                "category_id", categoryID);
+    const std::string address = composedMetadataAddress(dependencies.addresses.apiBaseURL(request.environment),
+                                                        "/commerce/taxonomy/v1/category_tree/" + treeSegment +
+                                                            "/get_item_aspects_for_category",
+                                                        "category_id", categoryID);
     const RawResponse response = dependencies.dataForRequest(metadataGetRequest(
         address, {{"Authorization", "Bearer " + token}, {"X-EBAY-C-MARKETPLACE-ID", marketplaceID}}));
     return mappedAspects(metadataAnswer<EbayTaxonomyCategoryAspectsResponse>(response, call));
@@ -316,10 +313,10 @@ EbayCategoryConditionRequirements fetchConditionRequirements(const Request& requ
         "No HTTP response for eBay condition policy request. Diagnostics: ", "eBay condition policy response",
         "marketplace_id=" + marketplaceID + ", category_id=" + categoryID, request.includeDebugDiagnostics};
     const std::string token = dependencies.resolveUserAccessToken(request.environment, request.credentials);
-    const std::string address =
-        composedMetadataAddress(dependencies.addresses.apiBaseURL(request.environment),
-                                "/sell/metadata/v1/marketplace/" + marketplaceSegment + "/get_item_condition_policies",
-                                "filter", "categoryIds:{" + categoryID + "}");
+    const std::string address = composedMetadataAddress(dependencies.addresses.apiBaseURL(request.environment),
+                                                        "/sell/metadata/v1/marketplace/" + marketplaceSegment +
+                                                            "/get_item_condition_policies",
+                                                        "filter", "categoryIds:{" + categoryID + "}");
     const RawResponse response = dependencies.dataForRequest(
         metadataGetRequest(address, {{"Authorization", "Bearer " + token}, {"Accept", "application/json"}}));
     return mappedConditions(metadataAnswer<EbayMetadataItemConditionPoliciesResponse>(response, call), categoryID);

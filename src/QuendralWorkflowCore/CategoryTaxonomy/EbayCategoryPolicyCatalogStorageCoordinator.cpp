@@ -63,12 +63,12 @@ EbayCategoryPolicyCatalogSnapshot enrichedCatalog(const EnrichmentRequest& reque
         if (!library && !shared) shared = EbayCategoryPolicyLibrary::shared();
         const EbayCategoryPolicyLibraryDocument& document = library ? *library : shared->document;
         const std::string path = text::isBlank(entry.categoryPath) ? existing->second.categoryPath : entry.categoryPath;
-        existing->second =
-            EbayCategoryPolicyCoordinator::resolvePolicy(document, {.marketplaceID = catalog.marketplaceID,
-                                                                    .categoryTreeID = catalog.categoryTreeID,
-                                                                    .categoryID = categoryID,
-                                                                    .categoryPath = path,
-                                                                    .fieldMetadata = entry.fieldMetadata});
+        existing->second = EbayCategoryPolicyCoordinator::resolvePolicy(document,
+                                                                        {.marketplaceID = catalog.marketplaceID,
+                                                                         .categoryTreeID = catalog.categoryTreeID,
+                                                                         .categoryID = categoryID,
+                                                                         .categoryPath = path,
+                                                                         .fieldMetadata = entry.fieldMetadata});
     }
     return result;
 }

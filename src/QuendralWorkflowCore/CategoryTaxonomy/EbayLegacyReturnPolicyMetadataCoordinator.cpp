@@ -121,8 +121,8 @@ EbayLegacyReturnPolicyCategoryPolicy fetchCategoryPolicy(const Request& request,
     const std::string categoryID = text::trimmed(request.categoryID);
     if (marketplaceID.empty()) throw OpenAIItemIdentifierError::requestFailed(-1, "eBay marketplace ID is missing.");
     if (categoryID.empty()) throw OpenAIItemIdentifierError::requestFailed(-1, "eBay category ID is missing.");
-    const std::string marketplaceSegment =
-        EbayRequestRuntimeCoordinator::requiredPathSegment(marketplaceID, "The eBay marketplace ID");
+    const std::string marketplaceSegment = EbayRequestRuntimeCoordinator::requiredPathSegment(
+        marketplaceID, "The eBay marketplace ID");
 
     const std::string token = dependencies.resolveApplicationAccessToken(request.environment, request.credentials);
     const auto base = Url::parse(dependencies.addresses.apiBaseURL(request.environment).string() +
@@ -149,9 +149,9 @@ EbayLegacyReturnPolicyCategoryPolicy fetchCategoryPolicy(const Request& request,
         }
         throw OpenAIItemIdentifierError::requestFailed(status, message);
     }
-    const auto answer =
-        parseJson(std::string_view(reinterpret_cast<const char*>(response.data.data()), response.data.size()))
-            .get<ReturnPolicyAnswer>();
+    const auto answer = parseJson(
+                            std::string_view(reinterpret_cast<const char*>(response.data.data()), response.data.size()))
+                            .get<ReturnPolicyAnswer>();
 
     // Another category's rules would be offered for this one; the caller keeps what it had instead.
     const ReturnPolicyEntry* chosen = nullptr;

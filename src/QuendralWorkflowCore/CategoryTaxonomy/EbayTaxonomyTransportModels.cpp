@@ -19,16 +19,16 @@ void from_json(const Json& json, EbayTaxonomyCategorySuggestionsResponse::Sugges
 {
     const JsonReader r(json);
     value.category = r.required<EbayTaxonomyCategorySuggestionsResponse::Category>("category");
-    value.categoryTreeNodeAncestors =
-        r.value<std::vector<EbayTaxonomyCategorySuggestionsResponse::Category>>("categoryTreeNodeAncestors", {});
+    value.categoryTreeNodeAncestors = r.value<std::vector<EbayTaxonomyCategorySuggestionsResponse::Category>>(
+        "categoryTreeNodeAncestors", {});
     value.relevancy = r.optional<std::string>("relevancy");
 }
 
 void from_json(const Json& json, EbayTaxonomyCategorySuggestionsResponse& value)
 {
     const JsonReader r(json);
-    value.categorySuggestions =
-        r.value<std::vector<EbayTaxonomyCategorySuggestionsResponse::Suggestion>>("categorySuggestions", {});
+    value.categorySuggestions = r.value<std::vector<EbayTaxonomyCategorySuggestionsResponse::Suggestion>>(
+        "categorySuggestions", {});
     value.categoryTreeId = r.optional<std::string>("categoryTreeId");
     value.categoryTreeVersion = r.optional<std::string>("categoryTreeVersion");
 }
@@ -57,9 +57,9 @@ std::optional<long long> taxonomyDecimalText(std::string_view text)
     if (index < text.size() && (text[index] == '+' || text[index] == '-')) negative = text[index++] == '-';
     if (index == text.size()) return std::nullopt;
     unsigned long long magnitude = 0;
-    const unsigned long long limit =
-        negative ? static_cast<unsigned long long>(std::numeric_limits<long long>::max()) + 1ULL
-                 : static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+    const unsigned long long limit = negative
+                                         ? static_cast<unsigned long long>(std::numeric_limits<long long>::max()) + 1ULL
+                                         : static_cast<unsigned long long>(std::numeric_limits<long long>::max());
     for (; index < text.size(); ++index) {
         const char c = text[index];
         if (c < '0' || c > '9') return std::nullopt;
@@ -67,7 +67,8 @@ std::optional<long long> taxonomyDecimalText(std::string_view text)
         if (magnitude > (limit - digit) / 10) return std::nullopt;
         magnitude = magnitude * 10 + digit;
     }
-    if (negative) return magnitude == limit ? std::numeric_limits<long long>::min() : -static_cast<long long>(magnitude);
+    if (negative)
+        return magnitude == limit ? std::numeric_limits<long long>::min() : -static_cast<long long>(magnitude);
     return static_cast<long long>(magnitude);
 }
 
@@ -259,9 +260,10 @@ void from_json(const Json& json, EbayTaxonomyCategoryAspectsResponse& value)
 void from_json(const Json& json, EbayMetadataConditionDescriptorValueConstraint& value)
 {
     const JsonReader r(json);
-    value.applicableToConditionDescriptorId = ebay_taxonomy_lenient::identifier(r.find("applicableToConditionDescriptorId"));
-    value.applicableToConditionDescriptorValueIds =
-        ebay_taxonomy_lenient::identifierList(r.find("applicableToConditionDescriptorValueIds"));
+    value.applicableToConditionDescriptorId = ebay_taxonomy_lenient::identifier(
+        r.find("applicableToConditionDescriptorId"));
+    value.applicableToConditionDescriptorValueIds = ebay_taxonomy_lenient::identifierList(
+        r.find("applicableToConditionDescriptorValueIds"));
 }
 
 void from_json(const Json& json, EbayMetadataConditionDescriptorValue& value)
@@ -271,8 +273,8 @@ void from_json(const Json& json, EbayMetadataConditionDescriptorValue& value)
     value.conditionDescriptorValueName = r.optional<std::string>("conditionDescriptorValueName");
     value.conditionDescriptorValueHelpText = r.optional<std::string>("conditionDescriptorValueHelpText");
     value.additionalHelpText = ebay_taxonomy_lenient::textList(r.find("additionalHelpText"));
-    value.conditionDescriptorValueConstraint =
-        r.optional<EbayMetadataConditionDescriptorValueConstraint>("conditionDescriptorValueConstraint");
+    value.conditionDescriptorValueConstraint = r.optional<EbayMetadataConditionDescriptorValueConstraint>(
+        "conditionDescriptorValueConstraint");
 }
 
 void from_json(const Json& json, EbayMetadataConditionDescriptorConstraint& value)
@@ -282,10 +284,10 @@ void from_json(const Json& json, EbayMetadataConditionDescriptorConstraint& valu
     value.conditionDescriptorUsage = r.optional<std::string>("conditionDescriptorUsage");
     value.itemToDescriptorCardinality = r.optional<std::string>("itemToDescriptorCardinality");
     value.maxLength = ebay_taxonomy_lenient::integer(r.find("maxLength"));
-    value.defaultConditionDescriptorValueId =
-        ebay_taxonomy_lenient::identifier(r.find("defaultConditionDescriptorValueId"));
-    value.applicableConditionDescriptorIds =
-        ebay_taxonomy_lenient::identifierList(r.find("applicableConditionDescriptorIds"));
+    value.defaultConditionDescriptorValueId = ebay_taxonomy_lenient::identifier(
+        r.find("defaultConditionDescriptorValueId"));
+    value.applicableConditionDescriptorIds = ebay_taxonomy_lenient::identifierList(
+        r.find("applicableConditionDescriptorIds"));
 }
 
 void from_json(const Json& json, EbayMetadataConditionDescriptor& value)
@@ -294,10 +296,10 @@ void from_json(const Json& json, EbayMetadataConditionDescriptor& value)
     value.conditionDescriptorId = r.optional<std::string>("conditionDescriptorId");
     value.conditionDescriptorName = r.optional<std::string>("conditionDescriptorName");
     value.conditionDescriptorHelpText = r.optional<std::string>("conditionDescriptorHelpText");
-    value.conditionDescriptorConstraint =
-        r.optional<EbayMetadataConditionDescriptorConstraint>("conditionDescriptorConstraint");
-    value.conditionDescriptorValues =
-        r.optional<std::vector<EbayMetadataConditionDescriptorValue>>("conditionDescriptorValues");
+    value.conditionDescriptorConstraint = r.optional<EbayMetadataConditionDescriptorConstraint>(
+        "conditionDescriptorConstraint");
+    value.conditionDescriptorValues = r.optional<std::vector<EbayMetadataConditionDescriptorValue>>(
+        "conditionDescriptorValues");
 }
 
 void from_json(const Json& json, EbayMetadataItemCondition& value)

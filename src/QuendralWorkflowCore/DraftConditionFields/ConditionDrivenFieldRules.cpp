@@ -4,8 +4,8 @@
 
 namespace quendral {
 
-ConditionDrivenFieldRules
-conditionDrivenFieldRulesFromDescriptorFields(const ResolvedConditionDescriptorFields& resolvedFields)
+ConditionDrivenFieldRules conditionDrivenFieldRulesFromDescriptorFields(
+    const ResolvedConditionDescriptorFields& resolvedFields)
 {
     return ConditionDrivenFieldRules{
         .orderedVisibleConditionFieldNames = resolvedFields.orderedVisibleConditionFieldNames(),

@@ -29,7 +29,7 @@ struct ConditionDrivenFieldRules {
 
 /// The rules of a condition's resolved descriptor fields; their visible set
 /// is present even when there are no fields.
-ConditionDrivenFieldRules
-conditionDrivenFieldRulesFromDescriptorFields(const ResolvedConditionDescriptorFields& resolvedFields);
+ConditionDrivenFieldRules conditionDrivenFieldRulesFromDescriptorFields(
+    const ResolvedConditionDescriptorFields& resolvedFields);
 
 } // namespace quendral

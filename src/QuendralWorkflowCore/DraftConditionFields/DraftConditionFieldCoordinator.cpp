@@ -7,10 +7,7 @@
 namespace quendral::DraftConditionFieldCoordinator {
 namespace {
 
-bool isGenericConditionKey(const std::string& key)
-{
-    return key == "condition" || key == "itemcondition";
-}
+bool isGenericConditionKey(const std::string& key) { return key == "condition" || key == "itemcondition"; }
 
 bool isAffirmativeConditionFlag(const std::string& text, const Dependencies& dependencies)
 {
@@ -58,9 +55,8 @@ std::optional<std::string> derivedSpecializedConditionDisplayValue(const Listing
     return std::nullopt;
 }
 
-std::optional<EbayCategoryConditionMetadata>
-resolvedSelectedConditionMetadata(const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& metadata,
-                                  const Dependencies& dependencies)
+std::optional<EbayCategoryConditionMetadata> resolvedSelectedConditionMetadata(
+    const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& metadata, const Dependencies& dependencies)
 {
     if (metadata.conditionMetadata.empty()) return std::nullopt;
     for (const std::string& candidate :
@@ -77,9 +73,8 @@ resolvedSelectedConditionMetadata(const ListingEditorSnapshot& snapshot, const D
     return std::nullopt;
 }
 
-std::map<std::string, EbayCategoryAspectMetadata>
-tradingCardConditionFieldMetadataMap(const std::vector<std::string>& keys, const std::string& categoryID,
-                                     const Dependencies& dependencies)
+std::map<std::string, EbayCategoryAspectMetadata> tradingCardConditionFieldMetadataMap(
+    const std::vector<std::string>& keys, const std::string& categoryID, const Dependencies& dependencies)
 {
     std::map<std::string, EbayCategoryAspectMetadata> metadata;
     for (const std::string& key : keys) {
@@ -108,8 +103,8 @@ std::optional<ConditionDrivenFieldRules> heuristicConditionFieldRules(const List
     const auto keys = normalizedSnapshotFieldKeys(snapshot, dependencies);
     const auto has = [&keys](const char* key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
     if (!has("cardcondition") || !has("grade") || !has("professionalgrader")) return std::nullopt;
-    const std::string editorKey =
-        dependencies.normalizeFieldKey(resolvedEditorConditionValue(snapshot, metadata, dependencies));
+    const std::string editorKey = dependencies.normalizeFieldKey(
+        resolvedEditorConditionValue(snapshot, metadata, dependencies));
     const std::string categoryID = text::trimmed(snapshot.categoryID);
     if (editorKey == "graded") {
         return ConditionDrivenFieldRules{
@@ -119,8 +114,8 @@ std::optional<ConditionDrivenFieldRules> heuristicConditionFieldRules(const List
             .fieldDisplayNamesByNormalizedFieldName = {{"grade", "Grade"},
                                                        {"professionalgrader", "Professional Grader"},
                                                        {"certificationnumber", "Certification Number"}},
-            .fieldMetadataByNormalizedName =
-                tradingCardConditionFieldMetadataMap({"grade", "professionalgrader"}, categoryID, dependencies),
+            .fieldMetadataByNormalizedName = tradingCardConditionFieldMetadataMap({"grade", "professionalgrader"},
+                                                                                  categoryID, dependencies),
         };
     }
     if (editorKey == "ungraded") {
@@ -129,8 +124,8 @@ std::optional<ConditionDrivenFieldRules> heuristicConditionFieldRules(const List
             .visibleConditionFieldNames = std::set<std::string>{"cardcondition"},
             .requiredConditionFieldNames = {"cardcondition"},
             .fieldDisplayNamesByNormalizedFieldName = {{"cardcondition", "Card Condition"}},
-            .fieldMetadataByNormalizedName =
-                tradingCardConditionFieldMetadataMap({"cardcondition"}, categoryID, dependencies),
+            .fieldMetadataByNormalizedName = tradingCardConditionFieldMetadataMap({"cardcondition"}, categoryID,
+                                                                                  dependencies),
         };
     }
     return std::nullopt;
@@ -242,18 +237,17 @@ ConditionDrivenFieldRules conditionDrivenFieldRules(const ListingEditorSnapshot&
 {
     const auto selected = resolvedSelectedConditionMetadata(snapshot, categoryEditMetadata, dependencies);
     if (selected && !selected->conditionDescriptors.empty()) {
-        const auto resolved =
-            dependencies.resolveDescriptorFields(*selected, snapshot.fieldValuesByName, {"graded", "conditiontype"});
+        const auto resolved = dependencies.resolveDescriptorFields(*selected, snapshot.fieldValuesByName,
+                                                                   {"graded", "conditiontype"});
         if (!resolved.fields.empty()) return conditionDrivenFieldRulesFromDescriptorFields(resolved);
     }
     if (auto heuristic = heuristicConditionFieldRules(snapshot, categoryEditMetadata, dependencies)) return *heuristic;
     return ConditionDrivenFieldRules{};
 }
 
-std::map<std::string, std::string>
-synchronizedConditionFieldValues(const std::map<std::string, std::string>& fieldValuesByName,
-                                 const std::vector<std::string>& fieldNames, const std::string& selectedCondition,
-                                 const Dependencies& dependencies)
+std::map<std::string, std::string> synchronizedConditionFieldValues(
+    const std::map<std::string, std::string>& fieldValuesByName, const std::vector<std::string>& fieldNames,
+    const std::string& selectedCondition, const Dependencies& dependencies)
 {
     const std::string condition = text::trimmed(selectedCondition);
     std::vector<std::string> names = fieldNames;

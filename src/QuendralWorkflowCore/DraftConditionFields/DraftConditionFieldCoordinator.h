@@ -84,9 +84,8 @@ ConditionDrivenFieldRules conditionDrivenFieldRules(const ListingEditorSnapshot&
 /// The values with the chosen condition written into the first root
 /// condition field (removed when the condition is empty) and, for Graded or
 /// Ungraded, "Yes" or "No" into the first Graded field.
-std::map<std::string, std::string>
-synchronizedConditionFieldValues(const std::map<std::string, std::string>& fieldValuesByName,
-                                 const std::vector<std::string>& fieldNames, const std::string& selectedCondition,
-                                 const Dependencies& dependencies);
+std::map<std::string, std::string> synchronizedConditionFieldValues(
+    const std::map<std::string, std::string>& fieldValuesByName, const std::vector<std::string>& fieldNames,
+    const std::string& selectedCondition, const Dependencies& dependencies);
 
 } // namespace quendral::DraftConditionFieldCoordinator

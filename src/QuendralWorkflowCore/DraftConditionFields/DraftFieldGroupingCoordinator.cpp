@@ -6,8 +6,8 @@ namespace quendral::DraftFieldGroupingCoordinator {
 
 ItemSpecificFieldGroups groupedFieldNames(const GroupingRequest& request, const Dependencies& dependencies)
 {
-    const ConditionDrivenFieldRules rules =
-        dependencies.conditionDrivenFieldRules(request.snapshot, request.categoryEditMetadata);
+    const ConditionDrivenFieldRules rules = dependencies.conditionDrivenFieldRules(request.snapshot,
+                                                                                   request.categoryEditMetadata);
     const auto cleaned = [&](const std::vector<std::string>& names) {
         std::vector<std::string> kept;
         for (const std::string& name : dependencies.normalizeDraftFieldNames(names)) {

@@ -10,8 +10,8 @@ void from_json(const Json& json, EbayIdentityUserResponse& value)
     value.userId = r.decodeFlexibleStringIfPresent({"userId", "ebayUserId", "userID", "user_id"});
     value.username = r.decodeFlexibleStringIfPresent("username");
     value.accountType = r.decodeFlexibleStringIfPresent("accountType");
-    value.registrationMarketplaceId =
-        r.decodeFlexibleStringIfPresent({"registrationMarketplaceId", "registrationMarketplaceID"});
+    value.registrationMarketplaceId = r.decodeFlexibleStringIfPresent(
+        {"registrationMarketplaceId", "registrationMarketplaceID"});
 }
 
 } // namespace quendral

@@ -16,7 +16,8 @@ struct EbayIdentityUserResponse {
     std::optional<std::string> userId; ///< "userId", else "ebayUserId", "userID" or "user_id"
     std::optional<std::string> username;
     std::optional<std::string> accountType;
-    std::optional<std::string> registrationMarketplaceId; ///< "registrationMarketplaceId", else "registrationMarketplaceID"
+    std::optional<std::string>
+        registrationMarketplaceId; ///< "registrationMarketplaceId", else "registrationMarketplaceID"
 };
 
 void from_json(const nlohmann::json& json, EbayIdentityUserResponse& value);

@@ -34,7 +34,8 @@ std::pair<int, std::string> statusAndMessage(const std::exception& error)
 
 bool containsAnyOf(const std::string& text, std::initializer_list<std::string_view> phrases)
 {
-    return std::any_of(phrases.begin(), phrases.end(), [&](std::string_view phrase) { return text::contains(text, phrase); });
+    return std::any_of(phrases.begin(), phrases.end(),
+                       [&](std::string_view phrase) { return text::contains(text, phrase); });
 }
 
 Date secondsAfter(Date issuedAt, long long seconds)
@@ -80,7 +81,8 @@ std::string pkceCodeChallenge(std::string_view codeVerifier)
     return crypto::base64UrlEncode(digest.data(), digest.size());
 }
 
-PreparedAuthorization prepareAuthorization(EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& credentials,
+PreparedAuthorization prepareAuthorization(EbayEnvironment environment,
+                                           const EbayOAuthEnvironmentCredentials& credentials,
                                            const EbayServiceAddresses& addresses)
 {
     auto normalized = credentials.normalized();
@@ -158,7 +160,8 @@ EbayOAuthEnvironmentCredentials ensureAuthorizationReadyForRun(const ReadinessRe
     if (normalized.clientID.empty() || normalized.clientSecret.empty()) {
         throw authorizationFailure("Missing eBay Client ID or Client Secret in " + name + " credentials.");
     }
-    if (normalized.refreshToken.empty()) throw authorizationFailure("Missing eBay refresh token in " + name + " credentials.");
+    if (normalized.refreshToken.empty())
+        throw authorizationFailure("Missing eBay refresh token in " + name + " credentials.");
     if (normalized.refreshTokenExpiresAt &&
         *normalized.refreshTokenExpiresAt <= now + std::chrono::seconds(refreshTokenExpiryMarginSeconds)) {
         throw authorizationFailure("Saved eBay refresh token has expired in " + name + ".");
@@ -184,15 +187,18 @@ EbayOAuthEnvironmentCredentials updatedCredentials(const EbayOAuthEnvironmentCre
 {
     auto updated = credentials;
     updated.accessToken = text::trimmed(result.accessToken);
-    updated.accessTokenExpiresAt =
-        result.expiresInSeconds >= 1 ? std::optional(secondsAfter(issuedAt, result.expiresInSeconds)) : std::nullopt;
+    updated.accessTokenExpiresAt = result.expiresInSeconds >= 1
+                                       ? std::optional(secondsAfter(issuedAt, result.expiresInSeconds))
+                                       : std::nullopt;
 
     const std::string refreshToken = text::trimmed(result.refreshToken);
     const auto& lifetime = result.refreshTokenExpiresInSeconds;
     if (!refreshToken.empty()) {
         updated.refreshToken = refreshToken;
-        if (!lifetime) updated.refreshTokenExpiresAt = std::nullopt;
-        else if (*lifetime >= 1) updated.refreshTokenExpiresAt = secondsAfter(issuedAt, *lifetime);
+        if (!lifetime)
+            updated.refreshTokenExpiresAt = std::nullopt;
+        else if (*lifetime >= 1)
+            updated.refreshTokenExpiresAt = secondsAfter(issuedAt, *lifetime);
     } else if (lifetime && *lifetime >= 1) {
         updated.refreshTokenExpiresAt = secondsAfter(issuedAt, *lifetime);
     }
@@ -208,8 +214,8 @@ bool isScopeUpgradeRequiredError(const std::exception& error)
     if (status != 400 && status != -1) return false;
     const std::string wording = text::lowercased(text::trimmed(message + " " + error.what()));
     return containsAnyOf(wording, {"invalid_scope", "permissions need updating", "requested scope is invalid",
-                                "scope is invalid", "unknown, malformed, or exceeds", "exceeds the scope granted",
-                                "scope granted to the client"});
+                                   "scope is invalid", "unknown, malformed, or exceeds", "exceeds the scope granted",
+                                   "scope granted to the client"});
 }
 
 bool shouldRetryCredentialTestWithTokenRefresh(const std::exception& error,

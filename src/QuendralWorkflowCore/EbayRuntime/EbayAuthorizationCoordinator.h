@@ -60,7 +60,8 @@ EbayOAuthEnvironmentCredentials normalizedCredentials(const EbayOAuthEnvironment
 /// The consent address (client ID, RuName, the recommended scopes then the
 /// seller's others, a 43-character state and an S256 challenge of a
 /// 64-character verifier). Throws without a client ID or RuName.
-PreparedAuthorization prepareAuthorization(EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& credentials,
+PreparedAuthorization prepareAuthorization(EbayEnvironment environment,
+                                           const EbayOAuthEnvironmentCredentials& credentials,
                                            const EbayServiceAddresses& addresses = {});
 
 /// Whether the state that came back with a code is the one sent with the

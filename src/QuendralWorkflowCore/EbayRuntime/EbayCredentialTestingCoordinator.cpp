@@ -23,14 +23,17 @@ std::optional<EbayCredentialTestResult> inconclusiveStep(const std::exception& e
     // Some transports word a stopped request as a failure without an answer.
     dependencies.cancellation.throwIfCancelled();
     if (!dynamic_cast<const OpenAIItemIdentifierError*>(&error)) return std::nullopt;
-    if (EbayRequestRuntimeCoordinator::isResponseDecodeFailure(error)) return EbayCredentialTestResult{Outcome::inconclusive, unreadableText};
-    if (EbayRequestRuntimeCoordinator::isTransientRequestFailure(error)) return EbayCredentialTestResult{Outcome::inconclusive, transientText};
+    if (EbayRequestRuntimeCoordinator::isResponseDecodeFailure(error))
+        return EbayCredentialTestResult{Outcome::inconclusive, unreadableText};
+    if (EbayRequestRuntimeCoordinator::isTransientRequestFailure(error))
+        return EbayCredentialTestResult{Outcome::inconclusive, transientText};
     return std::nullopt;
 }
 
 } // namespace
 
-EbayCredentialTestResult testCredentials(EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& credentials,
+EbayCredentialTestResult testCredentials(EbayEnvironment environment,
+                                         const EbayOAuthEnvironmentCredentials& credentials,
                                          const Dependencies& dependencies)
 {
     const std::string name(displayName(environment));
@@ -41,7 +44,8 @@ EbayCredentialTestResult testCredentials(EbayEnvironment environment, const Ebay
         dependencies.probeBrowseCredentials(environment, applicationToken);
     } catch (const std::exception& error) {
         if (auto result = inconclusiveStep(
-                error, dependencies, "eBay issued an application token, but the Browse API returned a transient " + name + " error.",
+                error, dependencies,
+                "eBay issued an application token, but the Browse API returned a transient " + name + " error.",
                 "eBay issued an application token, but the " + name + " Browse API answer could not be read.")) {
             return *result;
         }
@@ -67,7 +71,8 @@ EbayCredentialTestResult testCredentials(EbayEnvironment environment, const Ebay
         throw;
     }
     const std::string username = text::trimmed(identity.username.value_or(""));
-    lines.push_back(username.empty() ? "OAuth identity access succeeded." : "OAuth works for eBay user " + username + ".");
+    lines.push_back(username.empty() ? "OAuth identity access succeeded."
+                                     : "OAuth works for eBay user " + username + ".");
     return {Outcome::passed, text::join(lines, " ")};
 }
 

@@ -46,7 +46,8 @@ struct Dependencies {
 
 /// Failures of the token resolutions, and refusals by Browse or Identity, are
 /// thrown unchanged; CancellationError when the test was stopped.
-EbayCredentialTestResult testCredentials(EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& credentials,
+EbayCredentialTestResult testCredentials(EbayEnvironment environment,
+                                         const EbayOAuthEnvironmentCredentials& credentials,
                                          const Dependencies& dependencies);
 
 } // namespace EbayCredentialTestingCoordinator

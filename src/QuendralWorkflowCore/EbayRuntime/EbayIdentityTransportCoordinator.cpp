@@ -33,8 +33,8 @@ EbayIdentityUserResponse fetchIdentityUser(const Request& request, const Depende
 {
     const auto candidates = identityCandidates(request, dependencies);
     if (candidates.empty()) {
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, std::string(identityErrorPrefix) + ": no valid endpoint URL candidates.");
+        throw OpenAIItemIdentifierError::requestFailed(-1, std::string(identityErrorPrefix) +
+                                                               ": no valid endpoint URL candidates.");
     }
     std::optional<OpenAIItemIdentifierError> lastNotFound;
     for (const auto& candidate : candidates) {
@@ -44,7 +44,8 @@ EbayIdentityUserResponse fetchIdentityUser(const Request& request, const Depende
         http.timeout = std::chrono::seconds(60);
         http.headers = {{"Authorization", "Bearer " + request.accessToken}};
         try {
-            const auto body = dependencies.performRequest(http, std::string(identityErrorPrefix), request.requestLogger);
+            const auto body = dependencies.performRequest(http, std::string(identityErrorPrefix),
+                                                          request.requestLogger);
             return EbayRequestRuntimeCoordinator::decodeResponse<EbayIdentityUserResponse>(body, "eBay user identity");
         } catch (const OpenAIItemIdentifierError& error) {
             if (error.kind() != OpenAIItemIdentifierError::Kind::requestFailed || error.statusCode() != 404) throw;

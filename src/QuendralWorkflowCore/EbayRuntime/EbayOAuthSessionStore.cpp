@@ -9,7 +9,7 @@ namespace quendral {
 
 namespace {
 constexpr std::string_view sessionKeyPrefix = "ebay-oauth-session.";
-}
+} // namespace
 
 EbayOAuthSessionStore::EbayOAuthSessionStore(std::shared_ptr<SecureValueStore> secureStore)
     : secureStore_(std::move(secureStore))
@@ -50,7 +50,7 @@ void EbayOAuthSessionStore::saveWorkspaceSession(const std::optional<EbayOAuthSe
 }
 
 std::optional<EbayOAuthSessionState> EbayOAuthSessionStore::movePendingSession(EbayEnvironment environment,
-                                                                              const SellerWorkspaceID& workspaceID)
+                                                                               const SellerWorkspaceID& workspaceID)
 {
     const auto pending = pendingSession(environment);
     // Workspace first: if removing the pending entry then fails, the session

@@ -32,7 +32,8 @@ public:
     /// Stores the normalised session; an empty one (or none) removes the entry.
     void savePendingSession(const std::optional<EbayOAuthSessionState>& session, EbayEnvironment environment);
     std::optional<EbayOAuthSessionState> workspaceSession(const SellerWorkspaceID& workspaceID) const;
-    void saveWorkspaceSession(const std::optional<EbayOAuthSessionState>& session, const SellerWorkspaceID& workspaceID);
+    void saveWorkspaceSession(const std::optional<EbayOAuthSessionState>& session,
+                              const SellerWorkspaceID& workspaceID);
     /// Moves a non-empty pending session to the workspace and returns it as it
     /// was read. The workspace entry is written before the pending one is
     /// removed, so a failure in between leaves two copies, never none. An

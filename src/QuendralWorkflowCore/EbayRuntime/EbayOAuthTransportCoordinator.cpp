@@ -75,7 +75,8 @@ EbayOAuthTokenResult requestOAuthToken(EbayEnvironment environment, const std::s
 {
     HttpRequest request;
     request.method = "POST";
-    request.url = Url::compose(dependencies.addresses.apiBaseURL(environment), {"identity", "v1", "oauth2", "token"}).string();
+    request.url =
+        Url::compose(dependencies.addresses.apiBaseURL(environment), {"identity", "v1", "oauth2", "token"}).string();
     request.timeout = std::chrono::seconds(60);
     request.headers = {
         {"Content-Type", "application/x-www-form-urlencoded"},
@@ -94,8 +95,9 @@ EbayOAuthTokenResult requestOAuthToken(EbayEnvironment environment, const std::s
     if (response.statusCode < 100) throw OpenAIItemIdentifierError::requestFailed(-1, "No HTTP response");
     if (response.statusCode < 200 || response.statusCode > 299) {
         throw OpenAIItemIdentifierError::requestFailed(
-            response.statusCode, std::string(errorPrefix) + ": " +
-                                     EbayRequestRuntimeCoordinator::sanitizedQuotedAnswerText(oauthErrorMessage(response.body)));
+            response.statusCode,
+            std::string(errorPrefix) + ": " +
+                EbayRequestRuntimeCoordinator::sanitizedQuotedAnswerText(oauthErrorMessage(response.body)));
     }
     // A body that does not decode throws the read error itself, which names
     // the key and path but never the text: a cut-off token stays out of it.
@@ -130,15 +132,14 @@ EbayOAuthTokenResult exchangeAuthorizationCode(EbayEnvironment environment,
     for (const auto* value : {&appID, &secret, &ruName, &code, &verifier}) {
         if (value->empty()) throw OpenAIItemIdentifierError::missingEbayCredentials();
     }
-    const FormPairs pairs = {{"grant_type", "authorization_code"},
-                             {"code", code},
-                             {"redirect_uri", ruName},
-                             {"code_verifier", verifier}};
+    const FormPairs pairs = {
+        {"grant_type", "authorization_code"}, {"code", code}, {"redirect_uri", ruName}, {"code_verifier", verifier}};
     return requestOAuthToken(environment, appID, secret, pairs, "eBay authorization-code token request failed",
                              dependencies);
 }
 
-EbayOAuthTokenResult refreshUserAccessToken(EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& credentials,
+EbayOAuthTokenResult refreshUserAccessToken(EbayEnvironment environment,
+                                            const EbayOAuthEnvironmentCredentials& credentials,
                                             const Dependencies& dependencies)
 {
     const std::string appID = text::trimmed(credentials.clientID);
@@ -154,10 +155,7 @@ EbayOAuthTokenResult refreshUserAccessToken(EbayEnvironment environment, const E
     return requestOAuthToken(environment, appID, secret, pairs, "eBay refresh token request failed", dependencies);
 }
 
-std::string normalizedScopes(std::string_view scopes)
-{
-    return EbayOAuthDefaults::normalizedGrantedScopes(scopes);
-}
+std::string normalizedScopes(std::string_view scopes) { return EbayOAuthDefaults::normalizedGrantedScopes(scopes); }
 
 std::string oauthErrorMessage(const std::vector<std::uint8_t>& body)
 {

@@ -37,7 +37,8 @@ EbayOAuthTokenResult exchangeAuthorizationCode(EbayEnvironment environment,
 /// The refresh-token grant with the client ID, secret and refresh token
 /// (trimmed; a blank throws missingEbayCredentials) and the normalised scopes,
 /// sent only when not empty.
-EbayOAuthTokenResult refreshUserAccessToken(EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& credentials,
+EbayOAuthTokenResult refreshUserAccessToken(EbayEnvironment environment,
+                                            const EbayOAuthEnvironmentCredentials& credentials,
                                             const Dependencies& dependencies);
 
 /// Scope identifiers split at white space, later duplicates dropped without

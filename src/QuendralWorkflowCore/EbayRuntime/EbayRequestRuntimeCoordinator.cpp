@@ -78,14 +78,17 @@ std::chrono::milliseconds exponentialRetryWait(int attempt, const Dependencies& 
 {
     const int doublings = std::clamp(attempt - 1, 0, 20);
     const int jitter = dependencies.jitterMilliseconds ? dependencies.jitterMilliseconds() : 0;
-    return std::chrono::milliseconds(350LL * (1LL << doublings) + std::clamp(jitter, 0, maximumRetryJitterMilliseconds));
+    return std::chrono::milliseconds(350LL * (1LL << doublings) +
+                                     std::clamp(jitter, 0, maximumRetryJitterMilliseconds));
 }
 
 void waitBetweenAttempts(std::chrono::duration<double> wait, const Dependencies& dependencies)
 {
     dependencies.cancellation.throwIfCancelled();
-    if (dependencies.sleep) dependencies.sleep(wait);
-    else cancellableSleep(wait, dependencies.cancellation);
+    if (dependencies.sleep)
+        dependencies.sleep(wait);
+    else
+        cancellableSleep(wait, dependencies.cancellation);
 }
 
 void sleepBeforeRetry(int attempt, const std::optional<int>& retryAfterSeconds, const Dependencies& dependencies)
@@ -131,7 +134,8 @@ std::vector<std::uint8_t> performRequest(const HttpRequest& request, std::string
     HttpRequest outgoing = request;
     outgoing.method = method;
     const auto failedLine = [&](std::string_view description) {
-        writeRequestLine(requestLogger, "REQUEST FAILED: " + method + " " + label + " error=" + std::string(description));
+        writeRequestLine(requestLogger,
+                         "REQUEST FAILED: " + method + " " + label + " error=" + std::string(description));
     };
 
     for (int attempt = 1;; ++attempt) {
@@ -156,7 +160,8 @@ std::vector<std::uint8_t> performRequest(const HttpRequest& request, std::string
                 writeRequestLine(requestLogger, responseLine(status, method, label, response));
                 return response.body;
             }
-            const auto retryAfter = retryAfterDelaySeconds(response, dependencies.now ? dependencies.now() : date::now());
+            const auto retryAfter = retryAfterDelaySeconds(response,
+                                                           dependencies.now ? dependencies.now() : date::now());
             const std::string message = failedAnswerMessage(errorPrefix, response, retryAfter);
             const bool isTransient = isIdempotent && isTransientEbayStatus(status);
             if (isTransient && attempt >= attempts) {
@@ -185,8 +190,8 @@ std::vector<std::uint8_t> performRequest(const HttpRequest& request, std::string
         } catch (const HttpError& error) {
             if (isIdempotent && isTransientNetworkFailure(error.kind())) {
                 if (attempt >= attempts) {
-                    throw OpenAIItemIdentifierError::requestFailed(
-                        -1, std::string(errorPrefix) + ": " + error.what() + attemptsNote);
+                    throw OpenAIItemIdentifierError::requestFailed(-1, std::string(errorPrefix) + ": " + error.what() +
+                                                                           attemptsNote);
                 }
                 writeRequestLine(requestLogger, "REQUEST RETRY " + std::to_string(attempt) + "/" +
                                                     std::to_string(attempts) + ": " + method + " " + label +
@@ -300,8 +305,10 @@ std::optional<std::string> decodedErrorMessage(const std::vector<std::uint8_t>& 
         const std::string longMessage = item.longMessage ? text::trimmed(*item.longMessage) : std::string();
         std::string itemText = message;
         if (!longMessage.empty()) {
-            if (text::equalsCaseInsensitive(longMessage, message)) itemText = message;
-            else itemText = message.empty() ? longMessage : message + " " + longMessage;
+            if (text::equalsCaseInsensitive(longMessage, message))
+                itemText = message;
+            else
+                itemText = message.empty() ? longMessage : message + " " + longMessage;
         }
         if (item.errorId) {
             const std::string tag = "[errorId " + std::to_string(*item.errorId) + "]";

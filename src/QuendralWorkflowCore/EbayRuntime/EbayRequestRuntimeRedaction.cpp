@@ -27,7 +27,8 @@ const std::vector<RedactionRule>& redactionRules()
             // A value cut short by a snippet or a dropped connection has no closing quote.
             {R"re((?i)"(access_token|refresh_token|client_secret|client_id|password|authorization|api[_-]?key|x-api-key|x-goog-api-key|code_verifier|code|key)"\s*:\s*"(?:[^"\\]|\\.?)+(?:"|$))re",
              R"re("$1":"[REDACTED]")re"},
-            {R"re((?i)(?<![A-Za-z0-9_\-])(authorization|x-api-key|x-goog-api-key)(\s*:\s*)[^\r\n"]+)re", "$1$2[REDACTED]"},
+            {R"re((?i)(?<![A-Za-z0-9_\-])(authorization|x-api-key|x-goog-api-key)(\s*:\s*)[^\r\n"]+)re",
+             "$1$2[REDACTED]"},
         };
         std::vector<RedactionRule> compiled;
         for (const auto& [pattern, replacement] : sources) {

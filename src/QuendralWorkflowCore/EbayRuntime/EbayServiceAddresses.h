@@ -13,11 +13,15 @@ struct EbayServiceAddresses {
     /// REST interfaces and the OAuth token endpoint.
     std::function<Url(EbayEnvironment)> apiBaseURL = [](EbayEnvironment e) { return quendral::apiBaseURL(e); };
     /// The first choice for the Identity interface.
-    std::function<Url(EbayEnvironment)> identityBaseURL = [](EbayEnvironment e) { return quendral::identityBaseURL(e); };
+    std::function<Url(EbayEnvironment)> identityBaseURL = [](EbayEnvironment e) {
+        return quendral::identityBaseURL(e);
+    };
     /// The OAuth consent page.
     std::function<Url(EbayEnvironment)> authBaseURL = [](EbayEnvironment e) { return quendral::authBaseURL(e); };
     /// The Media interface (picture upload).
-    std::function<Url(EbayEnvironment)> mediaAPIBaseURL = [](EbayEnvironment e) { return quendral::mediaAPIBaseURL(e); };
+    std::function<Url(EbayEnvironment)> mediaAPIBaseURL = [](EbayEnvironment e) {
+        return quendral::mediaAPIBaseURL(e);
+    };
 
     /// Every service of both environments at one origin.
     static EbayServiceAddresses allAt(const Url& origin)

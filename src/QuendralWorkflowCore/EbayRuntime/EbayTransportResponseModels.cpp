@@ -41,7 +41,8 @@ void from_json(const Json& json, EbayGetOffersResponse& value)
     value.offers.clear();
     if (json.is_object()) {
         const JsonReader r(json);
-        value.offers = r.decodeArrayOrSingle<Summary>({"offers", "offerSummaries", "offer"}).value_or(std::vector<Summary>{});
+        value.offers =
+            r.decodeArrayOrSingle<Summary>({"offers", "offerSummaries", "offer"}).value_or(std::vector<Summary>{});
         return;
     }
     try {

@@ -32,11 +32,11 @@ struct EbayCreateOfferResponse {
 struct EbayGetOffersResponse {
     /// Fails only when not a JSON object.
     struct EbayOfferSummary {
-        std::optional<std::string> offerId;       ///< "offerId", else "offerID"
+        std::optional<std::string> offerId; ///< "offerId", else "offerID"
         std::optional<std::string> sku;
         std::optional<std::string> marketplaceId; ///< "marketplaceId", else "marketplaceID"
         std::optional<std::string> format;
-        std::optional<std::string> listingId;     ///< "listingId", else "listingID"
+        std::optional<std::string> listingId; ///< "listingId", else "listingID"
         std::optional<std::string> status;
     };
     /// From "offers", else "offerSummaries", else "offer" (each a list or one

@@ -25,8 +25,12 @@ constexpr std::array<std::string_view, 5> neverAISelectableNewConditions = {
 };
 
 constexpr std::array<std::string_view, 6> attachedTagPhrases = {
-    "original retail tags attached", "retail tag attached", "retail tags attached",
-    "hang tag attached",             "hang tags attached",  "original tags attached",
+    "original retail tags attached",
+    "retail tag attached",
+    "retail tags attached",
+    "hang tag attached",
+    "hang tags attached",
+    "original tags attached",
 };
 
 constexpr std::array<std::string_view, 6> detachedTagPhrases = {
@@ -34,8 +38,13 @@ constexpr std::array<std::string_view, 6> detachedTagPhrases = {
 };
 
 constexpr std::array<std::string_view, 7> sealedPackagingPhrases = {
-    "factory sealed",          "factory seal intact", "intact factory seal",         "sealed retail packaging",
-    "unopened retail packaging", "unopened package",  "original shrink wrap intact",
+    "factory sealed",
+    "factory seal intact",
+    "intact factory seal",
+    "sealed retail packaging",
+    "unopened retail packaging",
+    "unopened package",
+    "original shrink wrap intact",
 };
 
 constexpr std::array<std::string_view, 10> openedOrUsedPhrases = {
@@ -45,14 +54,14 @@ constexpr std::array<std::string_view, 10> openedOrUsedPhrases = {
 constexpr std::array<std::string_view, 5> bookCategoryWords = {"book", "books", "magazine", "paperback", "hardcover"};
 
 constexpr std::array<std::string_view, 10> severeBookWearPhrases = {
-    "heavy wear",   "heavily worn",  "water damage", "water staining", "missing page",
-    "loose page",   "detached cover", "torn cover",  "mold",           "mildew",
+    "heavy wear", "heavily worn",   "water damage", "water staining", "missing page",
+    "loose page", "detached cover", "torn cover",   "mold",           "mildew",
 };
 
 constexpr std::array<std::string_view, 17> moderateBookWearPhrases = {
-    "creasing",   "crease",     "writing", "handwritten",         "pencil mark", "annotation",
-    "yellowing",  "toned page", "page toning", "edge wear",       "wear to cover edges",
-    "corner wear", "scuffing",  "scuffs",  "curled cover",        "foxing",      "staining",
+    "creasing",     "crease",      "writing",   "handwritten",         "pencil mark", "annotation", "yellowing",
+    "toned page",   "page toning", "edge wear", "wear to cover edges", "corner wear", "scuffing",   "scuffs",
+    "curled cover", "foxing",      "staining",
 };
 
 constexpr std::array<std::string_view, 11> mediaCategoryWords = {
@@ -60,9 +69,9 @@ constexpr std::array<std::string_view, 11> mediaCategoryWords = {
 };
 
 constexpr std::array<std::string_view, 17> significantMediaWearPhrases = {
-    "heavy wear",      "significant wear", "obvious wear",     "deep scratch",  "deep scratches", "large scratch",
-    "large scratches", "cracked disc",     "disc crack",       "disc rot",      "delamination",   "broken case",
-    "missing booklet", "missing insert",   "missing liner",    "torn artwork",  "water damage",
+    "heavy wear",      "significant wear", "obvious wear",  "deep scratch", "deep scratches", "large scratch",
+    "large scratches", "cracked disc",     "disc crack",    "disc rot",     "delamination",   "broken case",
+    "missing booklet", "missing insert",   "missing liner", "torn artwork", "water damage",
 };
 
 constexpr std::array<std::string_view, 10> cosmeticMediaWearPhrases = {
@@ -75,13 +84,15 @@ constexpr std::array<std::string_view, 13> apparelCategoryWords = {
 };
 
 constexpr std::array<std::string_view, 3> excellentConditionNotePhrases = {
-    "excellent condition", "pre owned excellent", "condition is excellent",
+    "excellent condition",
+    "pre owned excellent",
+    "condition is excellent",
 };
 
 constexpr std::array<std::string_view, 18> apparelWearPhrases = {
-    "light wear",   "heavy wear",    "surface wear", "shows wear",    "with wear",  "lint",
-    "fuzzing",      "pilling",       "stained",      "stain present", "hole present", "tear present",
-    "surface marks", "discoloration", "fading",      "snag",          "fabric pull", "loose thread",
+    "light wear",    "heavy wear",    "surface wear", "shows wear",    "with wear",    "lint",
+    "fuzzing",       "pilling",       "stained",      "stain present", "hole present", "tear present",
+    "surface marks", "discoloration", "fading",       "snag",          "fabric pull",  "loose thread",
 };
 
 constexpr std::array<std::string_view, 8> apparelCleanConditionPhrases = {
@@ -105,7 +116,9 @@ const std::vector<CategoryFallbackGroup>& categoryFallbackGroups()
           "skirt", "sweater"},
          {"pre owned fair", "pre owned", "used", "pre owned good", "pre owned excellent"},
          "Pre-owned - Fair"},
-        {{"trading card", "sports card", "collectible card", "card game"}, {"ungraded", "acceptable", "used"}, "Ungraded"},
+        {{"trading card", "sports card", "collectible card", "card game"},
+         {"ungraded", "acceptable", "used"},
+         "Ungraded"},
         {{"coin", "coins", "numismatic", "currency"}, {"circulated", "acceptable", "used"}, "Circulated"},
         {{"blu ray", "cd", "dvd", "film", "media", "movie", "music", "record", "video game", "vinyl"},
          {"acceptable", "good", "used", "pre owned"},
@@ -163,8 +176,8 @@ std::vector<std::string> allowedConditionValues(const std::vector<EbayCategoryCo
 {
     std::vector<std::string> values;
     for (const EbayCategoryConditionMetadata& entry : metadata) {
-        std::string value =
-            text::trimmed(entry.conditionDescription.empty() ? entry.conditionID : entry.conditionDescription);
+        std::string value = text::trimmed(entry.conditionDescription.empty() ? entry.conditionID
+                                                                             : entry.conditionDescription);
         if (!value.empty()) values.push_back(std::move(value));
     }
     return values;
@@ -270,9 +283,9 @@ std::string categoryAwareFallback(std::string_view categoryEvidence, const std::
 
 Resolution missingConditionResolution(const FinalDraftConditionRequest& request)
 {
-    const std::string value =
-        categoryAwareFallback(joinedComparable({request.categoryID, request.categoryPath, request.itemEvidenceText}),
-                              allowedConditionValues(request.conditionMetadata));
+    const std::string value = categoryAwareFallback(
+        joinedComparable({request.categoryID, request.categoryPath, request.itemEvidenceText}),
+        allowedConditionValues(request.conditionMetadata));
     return {value, value.empty() ? "missing_condition_removed" : "missing_condition_category_fallback"};
 }
 
@@ -327,8 +340,8 @@ Resolution resolveFinalDraftCondition(const FinalDraftConditionRequest& request)
     if (request.isUserProvided) return resolution;
 
     const std::string categoryEvidence = joinedComparable({request.categoryID, request.categoryPath});
-    const std::string evidence =
-        joinedComparable({request.itemEvidenceText, request.conditionEvidenceText, request.userNotes});
+    const std::string evidence = joinedComparable(
+        {request.itemEvidenceText, request.conditionEvidenceText, request.userNotes});
     const std::vector<std::string> allowed = allowedConditionValues(request.conditionMetadata);
     const std::string keptNormalized = comparableText(kept);
 

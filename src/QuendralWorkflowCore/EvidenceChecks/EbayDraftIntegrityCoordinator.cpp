@@ -29,8 +29,8 @@ std::string normalizedKey(std::string_view text) { return normalizedListingField
 std::set<std::string> identityTokens(std::string_view input)
 {
     static const KeySet genericIdentityTokens = {
-        "and",  "complete", "deluxe",  "edition",  "for",        "from",     "item", "made", "new",     "original",
-        "part", "parts",    "preowned", "soundtrack", "standard", "the",     "used", "with", "without",
+        "and",  "complete", "deluxe",   "edition",    "for",      "from", "item", "made", "new",     "original",
+        "part", "parts",    "preowned", "soundtrack", "standard", "the",  "used", "with", "without",
     };
     std::set<std::string> tokens;
     std::u32string piece;
@@ -54,9 +54,11 @@ std::set<std::string> identityTokens(std::string_view input)
 const KeySet& identityAnchorFieldKeys()
 {
     static const KeySet keys = {
-        "artist",    "author",      "brand",        "character",  "franchise",   "illustrator", "manufacturer",
-        "manufacturerpartnumber", "model", "movie", "mpn",        "partnumber",  "productline", "publisher",
-        "recordlabel", "releasetitle", "series",    "title",      "tvshow",
+        "artist",      "author",      "brand",        "character",
+        "franchise",   "illustrator", "manufacturer", "manufacturerpartnumber",
+        "model",       "movie",       "mpn",          "partnumber",
+        "productline", "publisher",   "recordlabel",  "releasetitle",
+        "series",      "title",       "tvshow",
     };
     return keys;
 }
@@ -64,8 +66,8 @@ const KeySet& identityAnchorFieldKeys()
 const KeySet& narrowIdentityAnchorFieldKeys()
 {
     static const KeySet keys = {
-        "character", "manufacturerpartnumber", "model", "mpn", "partnumber", "productline", "releasetitle",
-        "series",    "title",
+        "character",   "manufacturerpartnumber", "model",  "mpn",   "partnumber",
+        "productline", "releasetitle",           "series", "title",
     };
     return keys;
 }
@@ -73,8 +75,8 @@ const KeySet& narrowIdentityAnchorFieldKeys()
 const KeySet& partSpecificIdentityTokens()
 {
     static const KeySet tokens = {
-        "accessory", "arm",   "base",        "blade", "component", "cover", "crane", "door",  "handle", "head",
-        "insert",    "leg",   "panel",       "piece", "replacement", "stand", "wheel", "wing", "zord",
+        "accessory", "arm", "base",  "blade", "component",   "cover", "crane", "door", "handle", "head",
+        "insert",    "leg", "panel", "piece", "replacement", "stand", "wheel", "wing", "zord",
     };
     return tokens;
 }
@@ -97,9 +99,10 @@ const KeySet& evidenceDependentNegativeFieldKeys()
 const KeySet& placeholderSensitiveFieldKeys()
 {
     static const KeySet keys = {
-        "actor",    "artist",   "author",      "composer",  "contributor",  "creator",  "director",
-        "editor",   "illustrator", "manufacturerpartnumber", "mpn",       "narrator", "partnumber",
-        "performer", "photographer", "producer", "screenwriter", "writer",
+        "actor",    "artist",       "author",     "composer",    "contributor",
+        "creator",  "director",     "editor",     "illustrator", "manufacturerpartnumber",
+        "mpn",      "narrator",     "partnumber", "performer",   "photographer",
+        "producer", "screenwriter", "writer",
     };
     return keys;
 }
@@ -107,8 +110,8 @@ const KeySet& placeholderSensitiveFieldKeys()
 const KeySet& personCreditFieldKeys()
 {
     static const KeySet keys = {
-        "actor",    "artist",    "author",       "composer", "contributor",  "creator", "director", "editor",
-        "illustrator", "narrator", "performer",  "photographer", "producer", "screenwriter", "writer",
+        "actor",       "artist",   "author",    "composer",     "contributor", "creator",      "director", "editor",
+        "illustrator", "narrator", "performer", "photographer", "producer",    "screenwriter", "writer",
     };
     return keys;
 }
@@ -116,9 +119,9 @@ const KeySet& personCreditFieldKeys()
 const KeySet& genericPersonCreditPlaceholders()
 {
     static const KeySet keys = {
-        "actor",  "artist",    "author",    "composer",     "contributor", "creator",       "director",
-        "editor", "illustrator", "narrator", "performer",   "person",      "photographer",  "producer",
-        "screenwriter", "unknownperson", "writer",
+        "actor",        "artist",   "author",       "composer",      "contributor", "creator",
+        "director",     "editor",   "illustrator",  "narrator",      "performer",   "person",
+        "photographer", "producer", "screenwriter", "unknownperson", "writer",
     };
     return keys;
 }
@@ -483,7 +486,8 @@ FieldResolution sanitizedFields(const FieldSanitizationRequest& request)
                 value = std::move(*size);
             }
         }
-        if (evidenceDependentNegativeFieldKeys().contains(key) && isNegativeFieldValue(value) && !isRequired(metadata)) {
+        if (evidenceDependentNegativeFieldKeys().contains(key) && isNegativeFieldValue(value) &&
+            !isRequired(metadata)) {
             remove();
             continue;
         }
@@ -540,8 +544,8 @@ FieldResolution sanitizedFields(const FieldSanitizationRequest& request)
         if (isClosedList(metadata)) {
             std::map<std::string, std::string> allowedByKey;
             for (const std::string& allowed : metadata->allowedValues) allowedByKey[normalizedKey(allowed)] = allowed;
-            const std::vector<std::string> pieces =
-                EbayItemSpecificConstraintPolicy::separatedRawValues(value, *metadata);
+            const std::vector<std::string> pieces = EbayItemSpecificConstraintPolicy::separatedRawValues(value,
+                                                                                                         *metadata);
             std::vector<std::string> replacements;
             for (const std::string& piece : pieces) {
                 const auto found = allowedByKey.find(normalizedKey(piece));
@@ -578,7 +582,8 @@ FieldResolution sanitizedFields(const FieldSanitizationRequest& request)
         const auto size = std::find_if(storedOrder.begin(), storedOrder.end(),
                                        [](const std::string& name) { return normalizedKey(name) == "size"; });
         if (size != storedOrder.end()) {
-            if (auto type = inferredApparelSizeType(result.fieldValuesByName.at(*size), sizeTypeMetadata->allowedValues)) {
+            if (auto type = inferredApparelSizeType(result.fieldValuesByName.at(*size),
+                                                    sizeTypeMetadata->allowedValues)) {
                 result.fieldValuesByName[sizeTypeMetadata->fieldName] = std::move(*type);
                 result.adjustedFieldNames.push_back(sizeTypeMetadata->fieldName);
             }

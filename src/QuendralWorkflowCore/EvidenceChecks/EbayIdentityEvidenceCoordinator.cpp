@@ -28,12 +28,38 @@ const KeySet& compatibilityFieldKeys()
 const KeySet& identitySpecificFieldKeys()
 {
     static const KeySet keys = {
-        "brand",     "manufacturer", "model",        "modelnumber",       "mpn",           "manufacturerpartnumber",
-        "partnumber", "character",   "franchise",    "productline",       "series",        "setname",
-        "cardname",  "playerathlete", "team",        "tvshow",            "movie",         "compatiblebrand",
-        "compatiblemodel", "compatibleproduct", "theme", "genre",         "countryoforigin", "vintage",
-        "timeperiodmanufactured", "yearmanufactured", "releaseyear", "publicationyear", "author", "artist",
-        "title",     "productname",
+        "brand",
+        "manufacturer",
+        "model",
+        "modelnumber",
+        "mpn",
+        "manufacturerpartnumber",
+        "partnumber",
+        "character",
+        "franchise",
+        "productline",
+        "series",
+        "setname",
+        "cardname",
+        "playerathlete",
+        "team",
+        "tvshow",
+        "movie",
+        "compatiblebrand",
+        "compatiblemodel",
+        "compatibleproduct",
+        "theme",
+        "genre",
+        "countryoforigin",
+        "vintage",
+        "timeperiodmanufactured",
+        "yearmanufactured",
+        "releaseyear",
+        "publicationyear",
+        "author",
+        "artist",
+        "title",
+        "productname",
     };
     return keys;
 }
@@ -43,9 +69,25 @@ const KeySet& identitySpecificFieldKeys()
 const KeySet& sellerCorroboratingIdentityFieldKeys()
 {
     static const KeySet keys = {
-        "model",   "modelnumber", "mpn",     "manufacturerpartnumber", "partnumber", "character", "franchise",
-        "productline", "series",  "setname", "cardname",  "playerathlete", "team",   "tvshow",    "movie",
-        "compatiblemodel", "compatibleproduct", "title", "productname",
+        "model",
+        "modelnumber",
+        "mpn",
+        "manufacturerpartnumber",
+        "partnumber",
+        "character",
+        "franchise",
+        "productline",
+        "series",
+        "setname",
+        "cardname",
+        "playerathlete",
+        "team",
+        "tvshow",
+        "movie",
+        "compatiblemodel",
+        "compatibleproduct",
+        "title",
+        "productname",
     };
     return keys;
 }
@@ -166,14 +208,15 @@ Result sanitizedFieldValues(const FieldValuesRequest& request)
             if (!compatibilityFieldKeys().contains(key) || protectedKeys.contains(key)) continue;
             result.fieldValuesByName.erase(name);
             result.removedFieldNames.push_back(name);
-            if (std::string trimmed = text::trimmed(value); !trimmed.empty()) removedValues.push_back(std::move(trimmed));
+            if (std::string trimmed = text::trimmed(value); !trimmed.empty())
+                removedValues.push_back(std::move(trimmed));
             result.compatibilityGuardApplied = true;
         }
     }
 
-    const bool supported =
-        confidence == "high" || (isPart && confidence == "medium") ||
-        (!isPart && hasChecksumValidatedIdentifier(request.detectedIdentifierType, request.detectedIdentifierValue));
+    const bool supported = confidence == "high" || (isPart && confidence == "medium") ||
+                           (!isPart && hasChecksumValidatedIdentifier(request.detectedIdentifierType,
+                                                                      request.detectedIdentifierValue));
     if (supported) {
         text::sortLocalizedCaseInsensitive(result.removedFieldNames);
         result.removedFieldValues = uniqueCaseInsensitiveValues(removedValues);
@@ -319,7 +362,8 @@ std::string genericizedPartDescription(std::string_view description, const std::
 
     const bool saysReplacementPart = std::any_of(kept.begin(), kept.end(), [](const std::string& sentence) {
         const std::string normalized = comparableText(sentence);
-        return text::contains(normalized, "loose replacement part") || text::contains(normalized, "replacement head part");
+        return text::contains(normalized, "loose replacement part") ||
+               text::contains(normalized, "replacement head part");
     });
     if (!saysReplacementPart) kept.insert(kept.begin(), "Loose replacement part.");
     return text::join(kept, " ");

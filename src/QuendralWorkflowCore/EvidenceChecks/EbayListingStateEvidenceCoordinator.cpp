@@ -17,13 +17,13 @@ using EvidenceTextRules::comparableText;
 // value's digits) and match whole words only.
 
 constexpr std::array<std::string_view, 8> missingPackagingPhrases = {
-    "no box", "without box", "box not included", "missing box", "no packaging", "without packaging",
-    "packaging not included", "unboxed",
+    "no box",       "without box",       "box not included",       "missing box",
+    "no packaging", "without packaging", "packaging not included", "unboxed",
 };
 
 constexpr std::array<std::string_view, 10> looseItemPhrases = {
-    "loose used", "loose set", "loose lego", "loose duplo", "loose pieces", "sold loose", "item is loose",
-    "items are loose", "only items shown", "includes only items shown",
+    "loose used", "loose set",     "loose lego",      "loose duplo",      "loose pieces",
+    "sold loose", "item is loose", "items are loose", "only items shown", "includes only items shown",
 };
 
 constexpr std::array<std::string_view, 6> includedPackagingPhrases = {
@@ -92,9 +92,9 @@ Result sanitizedFieldValues(const std::map<std::string, std::string>& fieldValue
     }
 
     // A named missing box wins outright; "loose" only counts while no box is said to come with it.
-    const bool packagingAbsent =
-        containsAnyPhrase(evidence, missingPackagingPhrases) ||
-        (containsAnyPhrase(evidence, looseItemPhrases) && !containsAnyPhrase(evidence, includedPackagingPhrases));
+    const bool packagingAbsent = containsAnyPhrase(evidence, missingPackagingPhrases) ||
+                                 (containsAnyPhrase(evidence, looseItemPhrases) &&
+                                  !containsAnyPhrase(evidence, includedPackagingPhrases));
     const bool completenessUnverified = containsAnyPhrase(evidence, unverifiedCompletenessPhrases);
     const bool incomplete = containsAnyPhrase(evidence, incompleteSetPhrases);
 

@@ -25,8 +25,8 @@ constexpr std::size_t minimumMeaningfulTokens = 2;
 bool isNonIdentityToken(const std::string& token)
 {
     static const std::set<std::string, std::less<>> words = {
-        "a",  "an", "and", "at", "by",        "for",         "from",       "in",   "of",  "on",       "or",
-        "the", "to", "authentic", "collectible", "collection", "item", "new", "original", "preowned", "used", "with",
+        "a",   "an", "and",       "at",          "by",         "for",  "from", "in",       "of",       "on",   "or",
+        "the", "to", "authentic", "collectible", "collection", "item", "new",  "original", "preowned", "used", "with",
     };
     return words.contains(token);
 }
@@ -95,8 +95,9 @@ bool retainsIdentity(std::string_view candidate, std::string_view source)
     for (const std::string& token : tokens(source)) {
         if (hasNumericCharacter(token) && !candidateTokens.contains(token)) return false;
     }
-    const auto found = static_cast<std::size_t>(std::count_if(
-        meaningful.begin(), meaningful.end(), [&](const std::string& token) { return candidateTokens.contains(token); }));
+    const auto found = static_cast<std::size_t>(
+        std::count_if(meaningful.begin(), meaningful.end(),
+                      [&](const std::string& token) { return candidateTokens.contains(token); }));
     if (meaningful.size() < smallIdentitySize) return found == meaningful.size();
     const std::size_t seventyPercent = (meaningful.size() * 7 + 9) / 10;
     return found >= std::max(minimumRetainedTokens, seventyPercent);
@@ -176,12 +177,13 @@ Resolution resolve(const Request& request)
             "title rejected because it lost identity, was too sparse, or exceeded the character limit");
     }
 
-    const std::string currentSearchTerm =
-        normalizedQuery(request.currentSearchTerm, request.itemName, request.currentCatalogSearchTerm);
-    const std::string proposedSearchTerm =
-        normalizedQuery(request.proposed.searchTerm, request.itemName, request.proposed.catalogSearchTerm);
+    const std::string currentSearchTerm = normalizedQuery(request.currentSearchTerm, request.itemName,
+                                                          request.currentCatalogSearchTerm);
+    const std::string proposedSearchTerm = normalizedQuery(request.proposed.searchTerm, request.itemName,
+                                                           request.proposed.catalogSearchTerm);
     const std::string searchSource = firstNonempty({currentSearchTerm, request.currentTitle, request.itemName});
-    resolution.acceptedSearchTerm = isAcceptableSearchText(proposedSearchTerm, searchSource, /*allowExactIdentifier=*/false);
+    resolution.acceptedSearchTerm = isAcceptableSearchText(proposedSearchTerm, searchSource,
+                                                           /*allowExactIdentifier=*/false);
     resolution.searchTerm = resolution.acceptedSearchTerm ? proposedSearchTerm : currentSearchTerm;
     if (!resolution.acceptedSearchTerm) {
         resolution.rejectionReasons.emplace_back(
@@ -190,8 +192,8 @@ Resolution resolve(const Request& request)
 
     const std::string catalogSource = firstNonempty(
         {request.currentCatalogSearchTerm, request.currentSearchTerm, request.currentTitle, request.itemName});
-    resolution.acceptedCatalogSearchTerm =
-        isAcceptableSearchText(request.proposed.catalogSearchTerm, catalogSource, /*allowExactIdentifier=*/true);
+    resolution.acceptedCatalogSearchTerm = isAcceptableSearchText(request.proposed.catalogSearchTerm, catalogSource,
+                                                                  /*allowExactIdentifier=*/true);
     resolution.catalogSearchTerm = clean(resolution.acceptedCatalogSearchTerm ? request.proposed.catalogSearchTerm
                                                                               : request.currentCatalogSearchTerm);
     if (!resolution.acceptedCatalogSearchTerm) {

@@ -40,10 +40,14 @@ bool containsStrongPartsEvidence(const std::string& evidence)
 {
     static const std::array<Regex, 5> expressions = {
         Regex(R"(\b(?:for parts|for repair|parts only|part only|component only|piece only)\b)"),
-        Regex(R"(\b(?:replacement|spare)\s+(?:part|piece|component|head|arm|leg|wing|wheel|cover|door|panel|base|stand|handle|blade|accessory)\b)"),
-        Regex(R"(\b(?:head|arm|leg|wing|wheel|cover|door|panel|base|stand|handle|blade|accessory)\s+(?:part|piece|component|only)\b)"),
-        Regex(R"(\b(?:individual|single|isolated|detached|loose)\s+(?:part|piece|component|head|arm|leg|wing|wheel|cover|door|panel|base|stand|handle|blade|accessory)\b)"),
-        Regex(R"(\b(?:action figure|figure|toy|robot|zord|megazord|doll|vehicle)\s+(?:head|arm|leg|wing|wheel|cover|door|panel|base|handle|blade)\b)"),
+        Regex(
+            R"(\b(?:replacement|spare)\s+(?:part|piece|component|head|arm|leg|wing|wheel|cover|door|panel|base|stand|handle|blade|accessory)\b)"),
+        Regex(
+            R"(\b(?:head|arm|leg|wing|wheel|cover|door|panel|base|stand|handle|blade|accessory)\s+(?:part|piece|component|only)\b)"),
+        Regex(
+            R"(\b(?:individual|single|isolated|detached|loose)\s+(?:part|piece|component|head|arm|leg|wing|wheel|cover|door|panel|base|stand|handle|blade|accessory)\b)"),
+        Regex(
+            R"(\b(?:action figure|figure|toy|robot|zord|megazord|doll|vehicle)\s+(?:head|arm|leg|wing|wheel|cover|door|panel|base|handle|blade)\b)"),
     };
     for (const Regex& expression : expressions) {
         if (expression.matches(evidence)) return true;

@@ -50,8 +50,9 @@ bool containsWholePhrase(std::string_view comparable, std::string_view phrase)
 {
     // The padded test without building the padded texts: an occurrence counts
     // when a space or an end of the text stands on both sides of it.
-    if (phrase.empty()) return comparable.empty() || comparable.find("  ") != std::string_view::npos ||
-                               comparable.front() == ' ' || comparable.back() == ' ';
+    if (phrase.empty())
+        return comparable.empty() || comparable.find("  ") != std::string_view::npos || comparable.front() == ' ' ||
+               comparable.back() == ' ';
     for (std::size_t at = comparable.find(phrase); at != std::string_view::npos; at = comparable.find(phrase, at + 1)) {
         const std::size_t end = at + phrase.size();
         if ((at == 0 || comparable[at - 1] == ' ') && (end == comparable.size() || comparable[end] == ' ')) return true;

@@ -33,7 +33,7 @@ struct Response {
     std::string categoryID{};             ///< empty when no category was added
     std::string appliedConditionFilter{}; ///< empty when no filter was added
     std::string appliedVariant{};         ///< "sealed", "complete", "incomplete", "parts" or empty
-    bool shouldRefine = false;             ///< a second lookup would differ from the first
+    bool shouldRefine = false;            ///< a second lookup would differ from the first
     bool requiresCompatiblePricing = false;
 
     friend bool operator==(const Response&, const Response&) = default;

@@ -49,10 +49,9 @@ std::optional<Resolution> firstOptimizedAlternative(const std::string& itemName,
         if (!addsWord) {
             continue;
         }
-        return Resolution{
-            .searchTerm = EbayComparableSearchTermCoordinator::normalizedQuery(candidate.value, itemName,
-                                                                               candidate.value),
-            .source = candidate.source};
+        return Resolution{.searchTerm = EbayComparableSearchTermCoordinator::normalizedQuery(candidate.value, itemName,
+                                                                                             candidate.value),
+                          .source = candidate.source};
     }
     return std::nullopt;
 }

@@ -206,8 +206,7 @@ void runFastIDMarketPricing(FastIDRowState& state)
 
     auto refined = state.resolvePricing(
         state.pricingRequest(plan.searchTerm, plan.catalogSearchTerm, plan.browseSearchConfiguration, parts));
-    if (refinement::shouldAdoptRefinedPricing(state.pricing.ebayAnalyzedListingCount,
-                                              refined.ebayAnalyzedListingCount,
+    if (refinement::shouldAdoptRefinedPricing(state.pricing.ebayAnalyzedListingCount, refined.ebayAnalyzedListingCount,
                                               refined.marketSnapshotForCategorySelection.has_value(),
                                               plan.requiresCompatiblePricing)) {
         state.pricing = std::move(refined);
@@ -240,10 +239,9 @@ void runFastIDCategorySelection(FastIDRowState& state)
          .imageFileURLs = state.photos.imageURLs},
         request.llmConfiguration, state.log);
     if (selection.usageSummary) {
-        LLMUsageAggregationCoordinator::merge(
-            {.totalsByStage = selection.usageSummary->totalsByStage,
-             .billableUsageRecords = selection.usageSummary->billableUsageRecords},
-            state.usage);
+        LLMUsageAggregationCoordinator::merge({.totalsByStage = selection.usageSummary->totalsByStage,
+                                               .billableUsageRecords = selection.usageSummary->billableUsageRecords},
+                                              state.usage);
     }
 
     if (text::trimmed(selection.ebayCategoryID).empty()) {
@@ -292,16 +290,15 @@ void runFastIDCategoryPricing(FastIDRowState& state)
     categoryIDs.push_back(categoryID);
     EbayBrowseSearchConfiguration browse{.additionalFilters = configured.additionalFilters,
                                          .categoryIDs = uniqueCaseInsensitiveStrings(categoryIDs)};
-    auto scoped = state.resolvePricing(state.pricingRequest(state.search.searchTerm,
-                                                            state.itemSuggestions.ebayCatalogSearchTerm,
-                                                            std::move(browse), std::move(parts)));
+    auto scoped = state.resolvePricing(state.pricingRequest(
+        state.search.searchTerm, state.itemSuggestions.ebayCatalogSearchTerm, std::move(browse), std::move(parts)));
 
     if (!scoped.marketSnapshotForCategorySelection) {
         state.trace.push_back("fast_id_category_pricing=no_snapshot");
         return;
     }
-    if (!refinement::shouldAdoptRefinedPricing(state.pricing.ebayAnalyzedListingCount,
-                                               scoped.ebayAnalyzedListingCount, true, false)) {
+    if (!refinement::shouldAdoptRefinedPricing(state.pricing.ebayAnalyzedListingCount, scoped.ebayAnalyzedListingCount,
+                                               true, false)) {
         state.trace.push_back("fast_id_category_pricing=rejected_weaker_snapshot");
         return;
     }
@@ -323,8 +320,8 @@ Response finishFastIDRow(FastIDRowState& state)
 
     // With neither usable comparables nor a model estimate the range stays
     // blank rather than passing "0.00" off as a market price.
-    const bool marketPricesParse =
-        parsedPositivePrice(pricing.ebaySuggestedPriceLow) && parsedPositivePrice(pricing.ebaySuggestedPriceHigh);
+    const bool marketPricesParse = parsedPositivePrice(pricing.ebaySuggestedPriceLow) &&
+                                   parsedPositivePrice(pricing.ebaySuggestedPriceHigh);
     std::string source;
     std::string low;
     std::string high;
@@ -472,8 +469,7 @@ Response run(const Request& request, const Dependencies& dependencies, const Log
     }
 
     LLMUsageAggregationCoordinator::record(
-        {.usage = answer.usage, .stage = LLMUsageStage::itemIdentification, .appendLog = log.appendLog},
-        state.usage);
+        {.usage = answer.usage, .stage = LLMUsageStage::itemIdentification, .appendLog = log.appendLog}, state.usage);
     if (log.logEndpointSuccess) {
         log.logEndpointSuccess(llm.providerServiceName, "POST", llm.inferenceEndpointPath, 200);
     }
@@ -527,15 +523,16 @@ ItemRunSuggestions sanitizedOperationalClaims(const ItemRunSuggestions& suggesti
 
 std::optional<EbayCategoryOption> localFallbackCategory(const LocalFallbackCategoryRequest& request)
 {
-    const auto prepared =
-        preparedForCategoryList<FastIDRankerCategories>(request.availableCategories, fastIDRankerCategories);
+    const auto prepared = preparedForCategoryList<FastIDRankerCategories>(request.availableCategories,
+                                                                          fastIDRankerCategories);
     const auto& kept = prepared->kept;
     if (kept.empty()) return std::nullopt;
 
     const auto snapshot = request.marketSnapshot ? *request.marketSnapshot
                                                  : EbayBrowseMarketSnapshot::empty(request.suggestions.ebaySearchTerm);
     std::vector<std::string> preferredPaths;
-    for (const auto& signal : EbayCategoryCandidateCoordinator::weightedCategorySignals(snapshot.categoryEvidence, kept)) {
+    for (const auto& signal :
+         EbayCategoryCandidateCoordinator::weightedCategorySignals(snapshot.categoryEvidence, kept)) {
         preferredPaths.push_back(signal.categoryPath);
     }
     const auto candidates = EbayCategoryCandidateCoordinator::scoredCategoryCandidates(

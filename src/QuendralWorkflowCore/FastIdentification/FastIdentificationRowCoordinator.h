@@ -184,8 +184,8 @@ struct Dependencies {
     std::function<LLMOperationResult<FastItemIdentificationAnalysis>(const IdentificationRequest& request)>
         fastIdentifyItemUsingSelectedLLM;
     /// Never throws.
-    std::function<MarketPricingResponse(const MarketPricingRequest& request,
-                                        const PricingConfiguration& configuration, const LogClosures& log)>
+    std::function<MarketPricingResponse(const MarketPricingRequest& request, const PricingConfiguration& configuration,
+                                        const LogClosures& log)>
         resolveMarketPricing;
     /// Never throws.
     std::function<CategorySelectionResponse(const CategorySelectionRequest& request,

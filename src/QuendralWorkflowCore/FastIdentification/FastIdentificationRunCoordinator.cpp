@@ -23,17 +23,15 @@ Response run(const Request& request, const Dependencies& dependencies, const Pro
         response.queueStatusByRowID[row.id] = RowQueueStatus::running;
         if (callbacks.onWillStartRow) callbacks.onWillStartRow(itemNumber, rowCount, row.id);
 
-        const auto rowResponse = dependencies.runRow({.row = row,
-                                                      .itemNumber = itemNumber,
-                                                      .note = std::move(note),
-                                                      .runContext = request.runContext,
-                                                      .contextMarkdown = request.contextMarkdown,
-                                                      .additionalContextInstructions =
-                                                          request.additionalContextInstructions,
-                                                      .knownFieldValuesByFieldName =
-                                                          request.knownFieldValuesByFieldName,
-                                                      .categorySuggestionsEnabled =
-                                                          request.categorySuggestionsEnabled});
+        const auto rowResponse = dependencies.runRow(
+            {.row = row,
+             .itemNumber = itemNumber,
+             .note = std::move(note),
+             .runContext = request.runContext,
+             .contextMarkdown = request.contextMarkdown,
+             .additionalContextInstructions = request.additionalContextInstructions,
+             .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
+             .categorySuggestionsEnabled = request.categorySuggestionsEnabled});
 
         response.rowRunStartedAtByRowID[row.id] = rowResponse.startedAt;
         response.rowRunEndedAtByRowID[row.id] = rowResponse.endedAt;

@@ -74,8 +74,7 @@ struct ProgressCallbacks {
     std::function<void(int finishedCount, int rowCount)> onStopBeforeNextRow;
     /// (item number, row count, row id) before each row.
     std::function<void(int itemNumber, int rowCount, const Uuid& rowID)> onWillStartRow;
-    std::function<void(const Uuid& rowID, const FastIdentificationRowCoordinator::Response& response)>
-        onDidFinishRow;
+    std::function<void(const Uuid& rowID, const FastIdentificationRowCoordinator::Response& response)> onDidFinishRow;
 };
 
 /// Never throws. `appendLog` (optional) receives only the stop line.

@@ -27,14 +27,12 @@ struct Dependencies {
     std::function<void()> saveState;
     /// Writes the results file from the loop's four per-row maps and returns
     /// where; may throw.
-    std::function<std::filesystem::path(const std::map<Uuid, RowRunResult>& rowResultsByRowID,
-                                         const std::map<Uuid, RowQueueStatus>& queueStatusByRowID,
-                                         const std::map<Uuid, Date>& rowRunStartedAtByRowID,
-                                         const std::map<Uuid, Date>& rowRunEndedAtByRowID)>
+    std::function<std::filesystem::path(
+        const std::map<Uuid, RowRunResult>& rowResultsByRowID, const std::map<Uuid, RowQueueStatus>& queueStatusByRowID,
+        const std::map<Uuid, Date>& rowRunStartedAtByRowID, const std::map<Uuid, Date>& rowRunEndedAtByRowID)>
         writeResultsCSV;
     /// Stores the run's AI usage report; may throw.
-    std::function<void(Date runEndedAt, const FastIdentificationRunCoordinator::Response& response)>
-        storeUsageReport;
+    std::function<void(Date runEndedAt, const FastIdentificationRunCoordinator::Response& response)> storeUsageReport;
     RunLogSanitizer sanitizeMessage;
     /// The run's end time; the system clock when absent.
     std::function<Date()> now;

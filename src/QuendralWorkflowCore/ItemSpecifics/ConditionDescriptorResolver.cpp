@@ -36,8 +36,8 @@ std::map<std::string, std::string> ResolvedConditionDescriptorFields::fieldDispl
     return names;
 }
 
-std::map<std::string, EbayCategoryAspectMetadata>
-ResolvedConditionDescriptorFields::fieldMetadataByNormalizedName() const
+std::map<std::string, EbayCategoryAspectMetadata> ResolvedConditionDescriptorFields::fieldMetadataByNormalizedName()
+    const
 {
     std::map<std::string, EbayCategoryAspectMetadata> metadata;
     for (const auto& field : fields) metadata[field.normalizedFieldName] = field.metadata;
@@ -306,8 +306,8 @@ ResolvedConditionDescriptorFields resolveFields(const EbayCategoryConditionMetad
             if (!id.empty() && (!selectedIDs.empty() || !text::isBlank(raw))) resolvedIDs.insert(id);
             if (!excludedNormalizedFieldNames.contains(key)) {
                 const std::string displayName = descriptorDisplayName(descriptor.descriptorName, key);
-                EbayCategoryAspectMetadata metadata =
-                    syntheticDescriptorAspectMetadata(descriptor, displayName, allowed);
+                EbayCategoryAspectMetadata metadata = syntheticDescriptorAspectMetadata(descriptor, displayName,
+                                                                                        allowed);
                 result.fields.push_back(ResolvedConditionDescriptorField{
                     .descriptor = descriptor,
                     .normalizedFieldName = key,

@@ -55,8 +55,8 @@ public:
         const std::string marketplaceID = EbayMarketplace::resolve(ebay_.marketplaceID).id;
         const std::string trimmedID = text::trimmed(context_.categoryID);
         const auto cached = catalog_.categoriesByCategoryID.find(trimmedID);
-        const EbayCategoryFieldCatalogEntry* entry =
-            cached == catalog_.categoriesByCategoryID.end() ? nullptr : &cached->second;
+        const EbayCategoryFieldCatalogEntry* entry = cached == catalog_.categoriesByCategoryID.end() ? nullptr
+                                                                                                     : &cached->second;
         const Date now = deps_.now();
         const bool entryIsCurrent = entry && deps_.isCurrentFieldCache(*entry, ebay_.storedEbayCategoryTreeID, now);
 
@@ -233,8 +233,8 @@ private:
         endpointSuccess(categoryFieldsAspectsPath);
 
         std::optional<bool> conditionRequired = entry ? entry->itemConditionRequired : std::nullopt;
-        std::vector<EbayCategoryConditionMetadata> conditions =
-            entry ? entry->conditionMetadata : std::vector<EbayCategoryConditionMetadata>{};
+        std::vector<EbayCategoryConditionMetadata> conditions = entry ? entry->conditionMetadata
+                                                                      : std::vector<EbayCategoryConditionMetadata>{};
         endpointStart(categoryFieldsConditionPath);
         try {
             EbayCategoryConditionRequirements policy = deps_.fetchConditionRequirements(trimmedID, ebay_);
@@ -247,8 +247,8 @@ private:
             conditionRefreshFailed(std::runtime_error("unknown error"));
         }
 
-        const EbayCategoryFieldRequirements requirements =
-            deps_.applyConditionPolicy(fetched, conditionRequired, conditions);
+        const EbayCategoryFieldRequirements requirements = deps_.applyConditionPolicy(fetched, conditionRequired,
+                                                                                      conditions);
         applyRequirements(requirements);
         response_.ebayCategoryConditionMetadata = conditions;
         response_.ebayCategoryFieldSource = "api_refresh";

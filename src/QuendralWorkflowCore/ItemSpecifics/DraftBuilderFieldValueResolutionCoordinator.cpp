@@ -52,7 +52,11 @@ class FieldValueResolution {
 public:
     FieldValueResolution(const Request& request, const LLMConfiguration& llm, const EbayConfiguration& ebay,
                          const Dependencies& dependencies, const Logging& logging)
-        : request_(request), llm_(llm), ebay_(ebay), deps_(dependencies), logging_(logging),
+        : request_(request),
+          llm_(llm),
+          ebay_(ebay),
+          deps_(dependencies),
+          logging_(logging),
           trace_(request.initialDecisionTraceParts)
     {
     }
@@ -61,10 +65,10 @@ public:
     {
         orderedNames_ = deps_.orderedCategoryFieldNames(request_.requiredFieldNames, request_.recommendedFieldNames,
                                                         request_.optionalFieldNames);
-        identityEvidence_ =
-            FieldValueUtil::joinedNonBlankTexts({request_.itemNameHint, request_.searchTermHint, request_.titleHint,
-                                                 request_.itemNotesHint, request_.userNotes},
-                                                " ");
+        identityEvidence_ = FieldValueUtil::joinedNonBlankTexts({request_.itemNameHint, request_.searchTermHint,
+                                                                 request_.titleHint, request_.itemNotesHint,
+                                                                 request_.userNotes},
+                                                                " ");
         const std::string epidKey = key("EPID");
         for (const auto& [name, value] : request_.knownFieldValuesByFieldName) {
             if (key(name) == epidKey && !text::isBlank(value)) {
@@ -181,8 +185,8 @@ private:
             .itemNameHint = request_.itemNameHint,
             .searchTermHint = request_.searchTermHint,
             .titleHint = request_.titleHint,
-            .additionalContextInstructions =
-                FieldValueUtil::joinedNonBlankTexts({request_.additionalContextInstructions, instruction}, "\n\n"),
+            .additionalContextInstructions = FieldValueUtil::joinedNonBlankTexts(
+                {request_.additionalContextInstructions, instruction}, "\n\n"),
             .targetFieldNames = std::move(targets),
             .lockedFieldValuesByFieldName = values_,
             .conditionMetadata = request_.conditionMetadata,
@@ -206,8 +210,8 @@ private:
             trace_.push_back("catalog_fields=skipped_missing_epid");
             endpointSkipped(fieldResolutionEbayService, fieldResolutionCatalogPath, "missing EPID");
         } else if (!request_.marketSnapshotCatalogFieldValuesByFieldName.empty()) {
-            catalogValues_ =
-                deps_.mappedEbayCatalogValues(request_.marketSnapshotCatalogFieldValuesByFieldName, orderedNames_);
+            catalogValues_ = deps_.mappedEbayCatalogValues(request_.marketSnapshotCatalogFieldValuesByFieldName,
+                                                           orderedNames_);
             std::string source = text::trimmed(request_.marketSnapshotCatalogFieldSource);
             if (source.empty()) source = "market_snapshot_catalog";
             trace_.push_back("catalog_fields=" + source);
@@ -218,8 +222,8 @@ private:
             lookUpCatalog();
         } else {
             const bool missingCredentials = !ebay_.hasEbayCredentials;
-            const std::string reason =
-                missingCredentials ? "missing credentials" : "preflight eBay key validation failed";
+            const std::string reason = missingCredentials ? "missing credentials"
+                                                          : "preflight eBay key validation failed";
             endpointSkipped(fieldResolutionEbayService, fieldResolutionTokenPath, reason);
             endpointSkipped(fieldResolutionEbayService, fieldResolutionCatalogPath, reason);
             trace_.push_back(missingCredentials ? "catalog_fields=skipped_missing_credentials"
@@ -265,8 +269,8 @@ private:
         }
         endpointStart(fieldResolutionEbayService, fieldResolutionCatalogPath);
         try {
-            const EbayCatalogFieldResolution result =
-                deps_.fetchCatalogFieldValuesForEPID(request_.resolvedEPID, ebay_);
+            const EbayCatalogFieldResolution result = deps_.fetchCatalogFieldValuesForEPID(request_.resolvedEPID,
+                                                                                           ebay_);
             if (ebay_.shouldFetchEbayAccessToken) endpointSuccess(fieldResolutionEbayService, fieldResolutionTokenPath);
             endpointSuccess(fieldResolutionEbayService, fieldResolutionCatalogPath);
             catalogValues_ = deps_.mappedEbayCatalogValues(result.fieldValuesByFieldName, orderedNames_);
@@ -372,8 +376,8 @@ private:
         for (const std::string& name : orderedNames_) {
             if (deps_.isIdentifierFieldName(name)) return;
         }
-        const std::string name =
-            deps_.syntheticIdentifierFallbackFieldName(request_.detectedIdentifierValue, request_.legacyUPCValue);
+        const std::string name = deps_.syntheticIdentifierFallbackFieldName(request_.detectedIdentifierValue,
+                                                                            request_.legacyUPCValue);
         const std::string value = deps_.resolvedIdentifierValueForFieldMapping({
             .detectedIdentifierValue = request_.detectedIdentifierValue,
             .detectedIdentifierType = request_.detectedIdentifierType,
@@ -428,8 +432,8 @@ private:
         }
         const FieldValues& preset = request_.presetCombinedFieldValuesByName;
         if (description_.empty()) description_ = FieldValueUtil::descriptionValue(preset, deps_.normalizedEbayFieldKey);
-        const auto combined =
-            applyInferred(FieldValueUtil::removingNonListingFields(preset, deps_.normalizedEbayFieldKey));
+        const auto combined = applyInferred(
+            FieldValueUtil::removingNonListingFields(preset, deps_.normalizedEbayFieldKey));
         values_ = combined.fieldValuesByName;
         if (request_.usedPresetCategoryCombinedVision) {
             bool requiredBlank = false;
@@ -459,13 +463,13 @@ private:
         endpointSuccess(llm_.providerServiceName, llm_.inferenceEndpointPath);
         const FieldValues& value = answer->value;
         if (description_.empty()) description_ = FieldValueUtil::descriptionValue(value, deps_.normalizedEbayFieldKey);
-        conditionConfidence_ =
-            ListingConditionConsistencyCoordinator::normalizedConfidence(FieldValueUtil::internalFieldValue(
-                std::string(conditionConfidenceFieldName), value, deps_.normalizedEbayFieldKey));
+        conditionConfidence_ = ListingConditionConsistencyCoordinator::normalizedConfidence(
+            FieldValueUtil::internalFieldValue(std::string(conditionConfidenceFieldName), value,
+                                               deps_.normalizedEbayFieldKey));
         conditionEvidence_ = shortenedConditionEvidence(FieldValueUtil::internalFieldValue(
             std::string(conditionEvidenceFieldName), value, deps_.normalizedEbayFieldKey));
-        const auto applied =
-            applyInferred(FieldValueUtil::removingNonListingFields(value, deps_.normalizedEbayFieldKey));
+        const auto applied = applyInferred(
+            FieldValueUtil::removingNonListingFields(value, deps_.normalizedEbayFieldKey));
         values_ = applied.fieldValuesByName;
         trace_.push_back(fallback + "=photo_llm:" + std::to_string(applied.appliedCount));
         log("eBay Photo Field Fill Applied: " + std::to_string(applied.appliedCount));
@@ -489,8 +493,8 @@ private:
 
     void repairRequiredFields()
     {
-        std::vector<std::string> missing =
-            FieldValueUtil::openFieldNamesByKey(request_.requiredFieldNames, values_, deps_.normalizedEbayFieldKey);
+        std::vector<std::string> missing = FieldValueUtil::openFieldNamesByKey(request_.requiredFieldNames, values_,
+                                                                               deps_.normalizedEbayFieldKey);
         if (missing.empty()) return;
         endpointStart(llm_.providerServiceName, llm_.inferenceEndpointPath);
         std::optional<LLMOperationResult<FieldValues>> answer;
@@ -526,10 +530,10 @@ private:
     {
         std::vector<std::string> protectedNames;
         for (const auto& entry : request_.knownFieldValuesByFieldName) protectedNames.push_back(entry.first);
-        const std::string listingStateEvidence =
-            FieldValueUtil::joinedNonBlankTexts({request_.itemNameHint, request_.searchTermHint, request_.titleHint,
-                                                 request_.itemNotesHint, conditionEvidence_, description_},
-                                                " ");
+        const std::string listingStateEvidence = FieldValueUtil::joinedNonBlankTexts(
+            {request_.itemNameHint, request_.searchTermHint, request_.titleHint, request_.itemNotesHint,
+             conditionEvidence_, description_},
+            " ");
 
         // 1. Listing-ready values.
         values_ = deps_.normalizedAutoGeneratedDraftAspectValues(values_, orderedNames_, editMetadata_);
@@ -560,8 +564,8 @@ private:
         }
 
         // 4. Listing state (completeness, packaging, piece counts).
-        const auto listingState =
-            EbayListingStateEvidenceCoordinator::sanitizedFieldValues(values_, listingStateEvidence, protectedNames);
+        const auto listingState = EbayListingStateEvidenceCoordinator::sanitizedFieldValues(
+            values_, listingStateEvidence, protectedNames);
         values_ = listingState.fieldValuesByName;
         if (!listingState.removedFieldNames.empty()) {
             removeCatalogFieldsByKey(listingState.removedFieldNames);
@@ -605,8 +609,8 @@ private:
         const std::string conditionKey = key(conditionFieldName.value_or("Condition"));
         const bool conditionIsUserProvided = FieldValueUtil::hasNonBlankValueForKey(
             request_.knownFieldValuesByFieldName, conditionKey, deps_.normalizedEbayFieldKey);
-        const std::string conditionInput =
-            guardedConditionInput(conditionFieldName, conditionKey, conditionIsUserProvided, listingStateEvidence);
+        const std::string conditionInput = guardedConditionInput(conditionFieldName, conditionKey,
+                                                                 conditionIsUserProvided, listingStateEvidence);
         const auto final = EbayConditionEvidenceCoordinator::resolveFinalDraftCondition({
             .condition = conditionInput,
             .categoryID = request_.categoryID,
@@ -621,8 +625,8 @@ private:
         if (conditionFieldName && !final.value.empty()) values_[*conditionFieldName] = final.value;
         values_ = ListingConditionConsistencyCoordinator::reconcilingMediaGradingFields(values_, final.value,
                                                                                         request_.categoryFieldMetadata);
-        const std::string confidence =
-            ListingConditionConsistencyCoordinator::normalizedConfidence(conditionConfidence_);
+        const std::string confidence = ListingConditionConsistencyCoordinator::normalizedConfidence(
+            conditionConfidence_);
         const std::string evidence = ListingDescriptionPostprocessingCoordinator::normalizedConditionEvidence(
             conditionEvidence_, request_.userNotes);
         if (final.adjustmentReason) {
@@ -643,8 +647,8 @@ private:
         }
         std::string description = deps_.normalizedConditionDescriptionFieldValue(description_, conditionForDescription,
                                                                                  "", request_.userNotes);
-        description =
-            ListingDescriptionPostprocessingCoordinator::appendingMaterialConditionEvidence(description, evidence);
+        description = ListingDescriptionPostprocessingCoordinator::appendingMaterialConditionEvidence(description,
+                                                                                                      evidence);
         description = ListingDescriptionPostprocessingCoordinator::normalizedDescription(
             description, conditionForDescription, request_.userNotes, request_.additionalContextInstructions,
             identityEvidence_);
@@ -669,8 +673,8 @@ private:
         }
 
         // 10. Required fields still open.
-        const auto open =
-            FieldValueUtil::openFieldNamesByKey(request_.requiredFieldNames, values_, deps_.normalizedEbayFieldKey);
+        const auto open = FieldValueUtil::openFieldNamesByKey(request_.requiredFieldNames, values_,
+                                                              deps_.normalizedEbayFieldKey);
         if (!open.empty()) {
             log("WARNING: Required eBay fields remain unresolved: " + text::join(open, ", "));
             trace_.push_back("required_fields_missing:" + text::join(open, "|"));
@@ -678,10 +682,11 @@ private:
 
         Response response{
             .ebayCatalogLockedFields = text::join(lockedNames_, ", "),
-            .ebayCatalogFieldValuesJSON =
-                catalogValues_.empty() ? std::string() : deps_.ebayFieldValuesJSONString(catalogValues_, orderedNames_),
-            .ebayCategoryFieldValuesJSON =
-                values_.empty() ? std::string() : deps_.ebayFieldValuesJSONString(values_, orderedNames_),
+            .ebayCatalogFieldValuesJSON = catalogValues_.empty()
+                                              ? std::string()
+                                              : deps_.ebayFieldValuesJSONString(catalogValues_, orderedNames_),
+            .ebayCategoryFieldValuesJSON = values_.empty() ? std::string()
+                                                           : deps_.ebayFieldValuesJSONString(values_, orderedNames_),
             .ebayCatalogFieldValuesByName = catalogValues_,
             .ebayCategoryFieldValuesByName = values_,
             .ebayConditionGuess = final.value,
@@ -693,8 +698,8 @@ private:
             .ebayDecisionTraceParts = trace_,
         };
         if (!totalsByStage_.empty()) {
-            response.usageSummary =
-                UsageSummary{.totalsByStage = totalsByStage_, .billableUsageRecords = billableRecords_};
+            response.usageSummary = UsageSummary{.totalsByStage = totalsByStage_,
+                                                 .billableUsageRecords = billableRecords_};
         }
         return response;
     }
@@ -727,8 +732,8 @@ private:
             log("Condition Evidence Guard: " + text::replacingAll(*resolution.adjustmentReason, "_", " "));
             trace_.push_back("condition_guard=" + *resolution.adjustmentReason);
         }
-        std::string guess =
-            deps_.resolvedConditionFieldGuess(resolution.value, "", values_, request_.conditionMetadata);
+        std::string guess = deps_.resolvedConditionFieldGuess(resolution.value, "", values_,
+                                                              request_.conditionMetadata);
         if (!guess.empty()) values_[*conditionFieldName] = guess;
         return guess;
     }

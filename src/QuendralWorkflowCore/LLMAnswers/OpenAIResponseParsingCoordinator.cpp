@@ -26,9 +26,9 @@ bool isScalarNumberOrBool(const Json& value) { return value.is_number() || value
 std::string removingIdentifierLabels(std::string_view candidate)
 {
     static constexpr std::array<std::string_view, 25> labels = {
-        "ISBN-13", "ISBN13", "ISBN-10", "ISBN10", "ISBN",    "EAN-13", "EAN13", "EAN-8",  "EAN8",
-        "EAN",     "UPC-A",  "UPCA",    "UPC-E",  "UPCE",    "UPC",    "GTIN-14", "GTIN14", "GTIN-13",
-        "GTIN13",  "GTIN-12", "GTIN12", "GTIN-8", "GTIN8",   "GTIN",   "BARCODE",
+        "ISBN-13", "ISBN13",  "ISBN-10", "ISBN10", "ISBN",  "EAN-13", "EAN13",   "EAN-8",  "EAN8",
+        "EAN",     "UPC-A",   "UPCA",    "UPC-E",  "UPCE",  "UPC",    "GTIN-14", "GTIN14", "GTIN-13",
+        "GTIN13",  "GTIN-12", "GTIN12",  "GTIN-8", "GTIN8", "GTIN",   "BARCODE",
     };
     std::string text = text::uppercased(candidate);
     for (std::string_view label : labels) text = text::replacingAll(text, label, "");
@@ -245,8 +245,8 @@ bool hasBookishIdentifierContext(std::string_view itemName, std::string_view eba
                                  std::string_view ebayTitleSuggestion)
 {
     static constexpr std::array<std::string_view, 12> bookWords = {
-        "book", "books", "novel", "textbook", "paperback", "hardcover",
-        "author", "magazine", "comic", "manual", "guidebook", "workbook",
+        "book",   "books",    "novel", "textbook", "paperback", "hardcover",
+        "author", "magazine", "comic", "manual",   "guidebook", "workbook",
     };
     const std::string context = text::lowercased(std::string(itemName) + " " + std::string(ebaySearchTerm) + " " +
                                                  std::string(ebayTitleSuggestion));
@@ -298,9 +298,7 @@ std::string normalizedShippingIncludedPriceEstimate(const std::optional<std::str
     if (trimmed.empty()) return {};
     const std::string plain = text::replacingAll(text::replacingAll(trimmed, "$", ""), ",", "");
 
-    const auto usable = [](std::optional<double> number) {
-        return number && std::isfinite(*number) && *number > 0;
-    };
+    const auto usable = [](std::optional<double> number) { return number && std::isfinite(*number) && *number > 0; };
     if (const auto whole = decimalNumber(plain); usable(whole)) return twoDecimals(*whole);
     if (const auto match = numberPattern().firstMatch(plain)) {
         if (const auto number = decimalNumber(match->text); usable(number)) return twoDecimals(*number);
@@ -383,12 +381,11 @@ std::string normalizedFastIDPricingCondition(const std::optional<std::string>& v
 std::string inferredFastIDPricingCondition(const std::vector<std::string>& texts, std::string_view productVariant)
 {
     const std::string evidence = normalizedFastIDPricingEvidence(texts);
-    const bool tradingCard =
-        containsFastIDPricingPhrase(evidence, {"card", "trading card"}) &&
-        !containsFastIDPricingPhrase(evidence, {"card game", "card set", "cards set", "card pack", "card box",
-                                                "card lot", "deck of cards", "gift card", "greeting card",
-                                                "memory card", "sound card", "video card", "business card",
-                                                "index card", "card reader"});
+    const bool tradingCard = containsFastIDPricingPhrase(evidence, {"card", "trading card"}) &&
+                             !containsFastIDPricingPhrase(
+                                 evidence, {"card game", "card set", "cards set", "card pack", "card box", "card lot",
+                                            "deck of cards", "gift card", "greeting card", "memory card", "sound card",
+                                            "video card", "business card", "index card", "card reader"});
     if (tradingCard) {
         const bool graded = containsFastIDPricingPhrase(
             evidence, {"graded", "professionally graded", "slabbed", "gem mint", "psa", "bgs", "cgc", "sgc"});
@@ -399,8 +396,8 @@ std::string inferredFastIDPricingCondition(const std::vector<std::string>& texts
                                                "unopened", "shrink wrapped"})) {
         return "new";
     }
-    if (containsFastIDPricingPhrase(evidence,
-                                    {"pre owned", "preowned", "used condition", "previously owned", "opened", "loose"})) {
+    if (containsFastIDPricingPhrase(
+            evidence, {"pre owned", "preowned", "used condition", "previously owned", "opened", "loose"})) {
         return "used";
     }
     return "unknown";
@@ -518,8 +515,8 @@ ItemRunSuggestions extractSuggestions(const Json& object, const std::optional<st
     s.ebaySearchTerm = cleanedSuggestion(
         firstNonEmptyValue(o, {"ebay_search_term", "ebaySearchTerm", "search_term", "searchTerm"}), s.itemName);
     s.ebayTitleSuggestion = cleanedSuggestion(
-        firstNonEmptyValue(o, {"ebay_title_suggestion", "ebay_title", "ebayTitleSuggestion", "title_suggestion",
-                               "title"}),
+        firstNonEmptyValue(o,
+                           {"ebay_title_suggestion", "ebay_title", "ebayTitleSuggestion", "title_suggestion", "title"}),
         s.itemName);
     s.fallbackShippingIncludedPrice = normalizedShippingIncludedPriceEstimate(firstNonEmptyValue(
         o, {"fallback_shipping_included_price", "fallbackShippingIncludedPrice", "fallback_price_shipping_included",
@@ -555,20 +552,21 @@ ItemRunSuggestions extractSuggestions(const Json& object, const std::optional<st
 
     const std::vector<std::string> evidence = {s.itemName, s.ebaySearchTerm, s.ebayCatalogSearchTerm,
                                                s.ebayTitleSuggestion, s.notes};
-    s.productVariant = normalizedFastIDProductVariant(firstNonEmptyValue(
-        o, {"product_variant", "productVariant", "selling_variant", "sellingVariant", "pricing_variant",
-            "pricingVariant"}));
+    s.productVariant = normalizedFastIDProductVariant(
+        firstNonEmptyValue(o, {"product_variant", "productVariant", "selling_variant", "sellingVariant",
+                               "pricing_variant", "pricingVariant"}));
     if (s.productVariant == "unknown") s.productVariant = inferredFastIDProductVariant(evidence);
-    s.pricingCondition = normalizedFastIDPricingCondition(firstNonEmptyValue(
-        o, {"pricing_condition", "pricingCondition", "target_condition", "targetCondition", "condition_signal",
-            "conditionSignal"}));
-    if (s.pricingCondition == "unknown") s.pricingCondition = inferredFastIDPricingCondition(evidence, s.productVariant);
+    s.pricingCondition = normalizedFastIDPricingCondition(
+        firstNonEmptyValue(o, {"pricing_condition", "pricingCondition", "target_condition", "targetCondition",
+                               "condition_signal", "conditionSignal"}));
+    if (s.pricingCondition == "unknown")
+        s.pricingCondition = inferredFastIDPricingCondition(evidence, s.productVariant);
 
     s.visibleMeasurement = cleanedSuggestion(
         firstNonEmptyValue(o, {"visible_measurement", "visibleMeasurement", "measured_dimension", "measuredDimension"}),
         "");
-    s.measurementConfidence =
-        normalizedMeasurementConfidence(firstNonEmptyValue(o, {"measurement_confidence", "measurementConfidence"}));
+    s.measurementConfidence = normalizedMeasurementConfidence(
+        firstNonEmptyValue(o, {"measurement_confidence", "measurementConfidence"}));
     return s;
 }
 
@@ -585,16 +583,17 @@ FastItemIdentificationSuggestions extractFastItemIdentificationSuggestions(const
         firstNonEmptyValue(o, {"estimated_price_high", "estimatedPriceHigh", "price_high", "priceHigh",
                                "rough_price_high", "roughPriceHigh", "high_price", "highPrice"}));
     if (low.empty() || high.empty()) {
-        const PriceRange range = normalizedOptionalPriceRangeEstimate(
-            firstNonEmptyValue(o, {"estimated_price_range", "estimatedPriceRange", "price_range", "priceRange",
-                                   "rough_price_range", "roughPriceRange", "estimated_value_range",
-                                   "estimatedValueRange"}));
+        const PriceRange range = normalizedOptionalPriceRangeEstimate(firstNonEmptyValue(
+            o, {"estimated_price_range", "estimatedPriceRange", "price_range", "priceRange", "rough_price_range",
+                "roughPriceRange", "estimated_value_range", "estimatedValueRange"}));
         if (low.empty()) low = range.low;
         if (high.empty()) high = range.high;
     }
     if (low.empty() != high.empty()) {
-        if (low.empty()) low = high;
-        else high = low;
+        if (low.empty())
+            low = high;
+        else
+            high = low;
     }
     const auto lowNumber = decimalNumber(low);
     const auto highNumber = decimalNumber(high);
@@ -702,8 +701,8 @@ PresetCategoryVisionAnalysis extractPresetCategoryVisionAnalysis(std::string_vie
         return analysis;
     }
     const Json* identification = resolvedIdentificationObject(&*parsed);
-    analysis.suggestions =
-        detail::extractSuggestions(identification ? *identification : *parsed, detail::fallbackLine(trimmed));
+    analysis.suggestions = detail::extractSuggestions(identification ? *identification : *parsed,
+                                                      detail::fallbackLine(trimmed));
     analysis.fieldValuesByFieldName = extractedFieldValues(&*parsed, allowedFieldNames);
     return analysis;
 }
@@ -713,13 +712,13 @@ EbayListingTextRefinement extractListingTextRefinement(std::string_view answer)
     const auto parsed = parseJSONObject(answer);
     const Json* o = parsed ? &*parsed : nullptr;
     EbayListingTextRefinement refinement;
-    refinement.title =
-        cleanedSuggestion(firstNonEmptyValue(o, {"ebay_title_suggestion", "ebayTitleSuggestion", "title"}), "");
+    refinement.title = cleanedSuggestion(
+        firstNonEmptyValue(o, {"ebay_title_suggestion", "ebayTitleSuggestion", "title"}), "");
     refinement.searchTerm = cleanedSuggestion(
         firstNonEmptyValue(o, {"ebay_search_term", "ebaySearchTerm", "search_term", "searchTerm"}), "");
     refinement.catalogSearchTerm = cleanedSuggestion(
-        firstNonEmptyValue(o, {"ebay_catalog_search_term", "ebayCatalogSearchTerm", "catalog_search_term",
-                               "catalogSearchTerm"}),
+        firstNonEmptyValue(
+            o, {"ebay_catalog_search_term", "ebayCatalogSearchTerm", "catalog_search_term", "catalogSearchTerm"}),
         "");
     refinement.description = cleanedSuggestion(
         firstNonEmptyValue(o, {"ebay_listing_description", "ebayListingDescription", "listing_description",

@@ -19,8 +19,8 @@ LLMJSONSchema LLMJSONSchema::object(std::map<std::string, LLMJSONSchema> propert
 {
     LLMJSONSchema schema;
     schema.kind_ = Kind::object;
-    schema.object_ =
-        std::make_shared<const ObjectSchema>(ObjectSchema{std::move(properties), std::move(required), additionalProperties});
+    schema.object_ = std::make_shared<const ObjectSchema>(
+        ObjectSchema{std::move(properties), std::move(required), additionalProperties});
     return schema;
 }
 
@@ -55,12 +55,8 @@ void to_json(nlohmann::json& json, const LLMJSONSchema& schema)
                     {"additionalProperties", object.additionalProperties}};
         return;
     }
-    case LLMJSONSchema::Kind::stringEnum:
-        json = Json{{"type", "string"}, {"enum", schema.enumValues()}};
-        return;
-    case LLMJSONSchema::Kind::string:
-        json = Json{{"type", "string"}};
-        return;
+    case LLMJSONSchema::Kind::stringEnum: json = Json{{"type", "string"}, {"enum", schema.enumValues()}}; return;
+    case LLMJSONSchema::Kind::string: json = Json{{"type", "string"}}; return;
     }
 }
 
@@ -178,7 +174,7 @@ std::optional<std::string> identificationValidationError(const Json& object, boo
 }
 
 std::optional<std::string> requestedFieldValuesValidationError(const Json& fieldValues,
-                                                                const std::vector<std::string>& fieldNames)
+                                                               const std::vector<std::string>& fieldNames)
 {
     std::vector<std::string> missing;
     for (const std::string& name : fieldNames) {
@@ -194,10 +190,19 @@ std::optional<std::string> requestedFieldValuesValidationError(const Json& field
 const std::vector<std::string>& identificationRequiredKeys(bool includeFastPricing)
 {
     static const std::vector<std::string> standard = {
-        "item_name",       "ebay_search_term",    "ebay_catalog_search_term", "ebay_title_suggestion",
-        "fallback_shipping_included_price",       "identifier_type",          "identifier_value",
-        "upc",             "product_variant",     "visible_measurement",      "measurement_confidence",
-        "confidence",      "notes",
+        "item_name",
+        "ebay_search_term",
+        "ebay_catalog_search_term",
+        "ebay_title_suggestion",
+        "fallback_shipping_included_price",
+        "identifier_type",
+        "identifier_value",
+        "upc",
+        "product_variant",
+        "visible_measurement",
+        "measurement_confidence",
+        "confidence",
+        "notes",
     };
     static const std::vector<std::string> withFastPricing = [] {
         std::vector<std::string> keys = standard;
@@ -220,9 +225,8 @@ const LLMStructuredOutputContract& itemIdentificationContract()
 
 const LLMStructuredOutputContract& fastIdentificationContract()
 {
-    static const LLMStructuredOutputContract contract{"quendral_fast_identification",
-                                                      "Fast item identification and rough price range.",
-                                                      identificationSchema(true)};
+    static const LLMStructuredOutputContract contract{
+        "quendral_fast_identification", "Fast item identification and rough price range.", identificationSchema(true)};
     return contract;
 }
 
@@ -250,9 +254,9 @@ LLMStructuredOutputContract fieldValueExtractionContract(const std::vector<std::
 LLMStructuredOutputContract presetCategoryAnalysisContract(const std::vector<std::string>& fieldNames)
 {
     return {"quendral_preset_category_analysis", "Item identification plus category-specific field values.",
-            LLMJSONSchema::object({{"identification", identificationSchema(false)},
-                                   {"field_values", fieldValuesSchema(fieldNames)}},
-                                  {"identification", "field_values"}, false)};
+            LLMJSONSchema::object(
+                {{"identification", identificationSchema(false)}, {"field_values", fieldValuesSchema(fieldNames)}},
+                {"identification", "field_values"}, false)};
 }
 
 LLMStructuredOutputContract categorySelectionContract(const std::vector<std::string>& candidatePaths)
@@ -334,8 +338,8 @@ std::optional<std::string> listingTextRefinementValidationError(std::string_view
     const auto object = OpenAIResponseParsingCoordinator::parseJSONObject(answer);
     if (!object) return std::string(notAnObject);
     if (auto missing = requiredStringFieldsValidationError(
-            *object, {"ebay_title_suggestion", "ebay_search_term", "ebay_catalog_search_term",
-                      "ebay_listing_description"})) {
+            *object,
+            {"ebay_title_suggestion", "ebay_search_term", "ebay_catalog_search_term", "ebay_listing_description"})) {
         return missing;
     }
     const auto reason = EbayListingTextQualityCoordinator::descriptionRejectionReason(

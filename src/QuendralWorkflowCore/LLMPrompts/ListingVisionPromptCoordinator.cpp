@@ -313,7 +313,8 @@ std::string fieldValueExtractionRules(std::string_view exactFieldRule, std::stri
 }
 
 PromptSections itemIdentificationPromptSections(std::string_view runTypeName, std::string_view contextMarkdown,
-                                                std::string_view rowNote, std::string_view additionalContextInstructions,
+                                                std::string_view rowNote,
+                                                std::string_view additionalContextInstructions,
                                                 const FieldValues& knownFieldValuesByFieldName)
 {
     const std::string prefix = Lines()
@@ -340,7 +341,8 @@ std::string itemIdentificationPrompt(std::string_view runTypeName, std::string_v
 }
 
 PromptSections fastIdentificationPromptSections(std::string_view runTypeName, std::string_view contextMarkdown,
-                                                std::string_view rowNote, std::string_view additionalContextInstructions)
+                                                std::string_view rowNote,
+                                                std::string_view additionalContextInstructions)
 {
     const std::string prefix = Lines()
                                    .add(runTypeLine(runTypeName))
@@ -400,12 +402,14 @@ std::string fieldValueExtractionPrompt(std::string_view itemNameHint, std::strin
         .text();
 }
 
-PromptSections presetCategoryAnalysisPromptSections(
-    std::string_view runTypeName, std::string_view contextMarkdown, std::string_view rowNote,
-    std::string_view additionalContextInstructions, const FieldValues& knownFieldValuesByFieldName,
-    std::string_view presetCategoryPath, std::string_view presetCategoryID,
-    const std::vector<std::string>& cleanedTargetFields,
-    const std::vector<EbayCategoryConditionMetadata>& conditionMetadata)
+PromptSections presetCategoryAnalysisPromptSections(std::string_view runTypeName, std::string_view contextMarkdown,
+                                                    std::string_view rowNote,
+                                                    std::string_view additionalContextInstructions,
+                                                    const FieldValues& knownFieldValuesByFieldName,
+                                                    std::string_view presetCategoryPath,
+                                                    std::string_view presetCategoryID,
+                                                    const std::vector<std::string>& cleanedTargetFields,
+                                                    const std::vector<EbayCategoryConditionMetadata>& conditionMetadata)
 {
     const std::string prefix =
         Lines()

@@ -60,14 +60,16 @@ const std::vector<std::string_view>& fallbackShippingIncludedPricePromptRules();
 // User prompts
 
 PromptSections itemIdentificationPromptSections(std::string_view runTypeName, std::string_view contextMarkdown,
-                                                std::string_view rowNote, std::string_view additionalContextInstructions,
+                                                std::string_view rowNote,
+                                                std::string_view additionalContextInstructions,
                                                 const FieldValues& knownFieldValuesByFieldName);
 std::string itemIdentificationPrompt(std::string_view runTypeName, std::string_view contextMarkdown,
                                      std::string_view rowNote, std::string_view additionalContextInstructions,
                                      const FieldValues& knownFieldValuesByFieldName);
 
 PromptSections fastIdentificationPromptSections(std::string_view runTypeName, std::string_view contextMarkdown,
-                                                std::string_view rowNote, std::string_view additionalContextInstructions);
+                                                std::string_view rowNote,
+                                                std::string_view additionalContextInstructions);
 std::string fastIdentificationPrompt(std::string_view runTypeName, std::string_view contextMarkdown,
                                      std::string_view rowNote, std::string_view additionalContextInstructions);
 

@@ -10,18 +10,12 @@ namespace quendral::LLMProviderFailureCoordinator {
 namespace {
 
 constexpr std::array<std::string_view, 12> balancePhrases = {
-    "credit balance is too low",
-    "credit balance is insufficient",
-    "insufficient balance",
-    "balance is insufficient",
-    "account balance is too low",
-    "account balance is insufficient",
-    "not enough credits",
-    "insufficient credits",
-    "billing hard limit",
-    "billing_hard_limit",
-    "insufficient_quota",
-    "exceeded_current_quota_error",
+    "credit balance is too low",  "credit balance is insufficient",
+    "insufficient balance",       "balance is insufficient",
+    "account balance is too low", "account balance is insufficient",
+    "not enough credits",         "insufficient credits",
+    "billing hard limit",         "billing_hard_limit",
+    "insufficient_quota",         "exceeded_current_quota_error",
 };
 
 // A vendor that words it differently still names the topic and asks for money.

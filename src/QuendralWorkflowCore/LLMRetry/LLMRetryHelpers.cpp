@@ -70,10 +70,7 @@ std::optional<int> llmStatusCode(const std::exception& error)
     return std::nullopt;
 }
 
-bool isRetryableLLMStatusCode(int statusCode)
-{
-    return transientLLMRetryableStatusCodes().count(statusCode) > 0;
-}
+bool isRetryableLLMStatusCode(int statusCode) { return transientLLMRetryableStatusCodes().count(statusCode) > 0; }
 
 bool isRetryableLLMNetworkError(const std::exception& error)
 {
@@ -120,7 +117,8 @@ OpenAIItemIdentifierError normalizedLLMRetryExhaustionError(const std::exception
         return OpenAIItemIdentifierError::requestFailed(failure->statusCode(),
                                                         message + " (after " + attempts + " attempts)");
     }
-    return OpenAIItemIdentifierError::requestFailed(-1, std::string(error.what()) + " (after " + attempts + " attempts)");
+    return OpenAIItemIdentifierError::requestFailed(-1,
+                                                    std::string(error.what()) + " (after " + attempts + " attempts)");
 }
 
 } // namespace quendral

@@ -49,25 +49,34 @@ constexpr std::array<std::string_view, 15> absentMediaNarrationPhrases = {
 };
 
 constexpr std::array<std::string_view, 8> sellerStatedAbsencePhrases = {
-    "no box", "box not included", "no packaging", "packaging not included", "no accessories",
-    "accessories not included", "no paperwork", "paperwork not included",
+    "no box",         "box not included",         "no packaging", "packaging not included",
+    "no accessories", "accessories not included", "no paperwork", "paperwork not included",
 };
 
 constexpr std::array<std::string_view, 8> missingRetailPackagingPhrases = {
-    "no retail box", "no original box", "without original box", "no retail packaging", "without retail packaging",
-    "does not include retail packaging", "retail packaging is not included", "comes without retail packaging",
+    "no retail box",
+    "no original box",
+    "without original box",
+    "no retail packaging",
+    "without retail packaging",
+    "does not include retail packaging",
+    "retail packaging is not included",
+    "comes without retail packaging",
 };
 
 constexpr std::array<std::string_view, 7> missingAccessoryPhrases = {
-    "no accessories", "accessories not included", "no paperwork", "paperwork not included", "manual not included",
-    "only what is shown", "only items shown",
+    "no accessories",      "accessories not included", "no paperwork",     "paperwork not included",
+    "manual not included", "only what is shown",       "only items shown",
 };
 
 constexpr std::array<std::string_view, 14> bookCompletenessPhrases = {
-    "all pages are present", "no pages are missing", "no missing pages", "binding remains intact", "binding is intact",
-    "covers remain attached", "cover remains attached", "cover is attached", "covers are attached",
-    "covers remain attached to text block", "spine is secure", "binding is secure", "book is complete",
-    "complete copy",
+    "all pages are present",  "no pages are missing",
+    "no missing pages",       "binding remains intact",
+    "binding is intact",      "covers remain attached",
+    "cover remains attached", "cover is attached",
+    "covers are attached",    "covers remain attached to text block",
+    "spine is secure",        "binding is secure",
+    "book is complete",       "complete copy",
 };
 
 constexpr std::array<std::string_view, 2> sellerStatedIncompletePhrases = {"not complete", "incomplete"};
@@ -76,8 +85,8 @@ constexpr std::array<std::string_view, 5> sellerStatedCompletePhrases = {
 };
 
 constexpr std::array<std::string_view, 7> includedContentsPrefixes = {
-    "includes ", "included are ", "listing includes ", "the listing includes ", "item includes ",
-    "the item includes ", "comes with ",
+    "includes ",      "included are ",      "listing includes ", "the listing includes ",
+    "item includes ", "the item includes ", "comes with ",
 };
 
 constexpr std::array<std::string_view, 11> includedContentsStopWords = {
@@ -178,20 +187,25 @@ std::string removingAbsentMediaEvidenceNarration(std::string_view input)
 {
     constexpr RegexOption caseless = RegexOption::caseInsensitive;
     static const std::array<std::pair<Regex, std::string_view>, 5> narration = {{
-        {Regex(R"re((?:[,;]\s*|\b(?:but|and)\s+)?(?:the\s+)?(?:cd|dvd|disc|record|media)(?:'s)?\s+(?:playing|playback|data|readable)?\s*surface\s+(?:is|was|isn't|wasn't|could\s+not\s+be|cannot\s+be)\s+(?:not\s+)?(?:(?:clearly|fully)\s+)?(?:shown|visible|pictured|photographed|inspected|assessed|evaluated)\b)re",
-               caseless),
+        {Regex(
+             R"re((?:[,;]\s*|\b(?:but|and)\s+)?(?:the\s+)?(?:cd|dvd|disc|record|media)(?:'s)?\s+(?:playing|playback|data|readable)?\s*surface\s+(?:is|was|isn't|wasn't|could\s+not\s+be|cannot\s+be)\s+(?:not\s+)?(?:(?:clearly|fully)\s+)?(?:shown|visible|pictured|photographed|inspected|assessed|evaluated)\b)re",
+             caseless),
          ""},
-        {Regex(R"re((?:[,;]\s*|\b(?:but|and)\s+)?(?:the\s+)?(?:playing|playback|data|readable)\s+surface\s+(?:is|was|isn't|wasn't|could\s+not\s+be|cannot\s+be)\s+(?:not\s+)?(?:(?:clearly|fully)\s+)?(?:shown|visible|pictured|photographed|inspected|assessed|evaluated)\b)re",
-               caseless),
+        {Regex(
+             R"re((?:[,;]\s*|\b(?:but|and)\s+)?(?:the\s+)?(?:playing|playback|data|readable)\s+surface\s+(?:is|was|isn't|wasn't|could\s+not\s+be|cannot\s+be)\s+(?:not\s+)?(?:(?:clearly|fully)\s+)?(?:shown|visible|pictured|photographed|inspected|assessed|evaluated)\b)re",
+             caseless),
          ""},
-        {Regex(R"re((?:[,;]\s*|\b(?:but|and)\s+)?(?:the\s+)?underside\s+of\s+(?:the\s+)?(?:cd|dvd|disc|record)\s+(?:is|was|isn't|wasn't)\s+(?:not\s+)?(?:(?:clearly|fully)\s+)?(?:shown|visible|pictured|photographed)\b)re",
-               caseless),
+        {Regex(
+             R"re((?:[,;]\s*|\b(?:but|and)\s+)?(?:the\s+)?underside\s+of\s+(?:the\s+)?(?:cd|dvd|disc|record)\s+(?:is|was|isn't|wasn't)\s+(?:not\s+)?(?:(?:clearly|fully)\s+)?(?:shown|visible|pictured|photographed)\b)re",
+             caseless),
          ""},
-        {Regex(R"re((?:[,;]\s*|\b(?:but|and)\s+)?(?:the\s+)?(?:cd|dvd|disc|record)\s+(?:is|was)\s+not\s+(?:removed\s+from\s+(?:the\s+)?case|shown\s+outside\s+(?:the\s+)?case)\b)re",
-               caseless),
+        {Regex(
+             R"re((?:[,;]\s*|\b(?:but|and)\s+)?(?:the\s+)?(?:cd|dvd|disc|record)\s+(?:is|was)\s+not\s+(?:removed\s+from\s+(?:the\s+)?case|shown\s+outside\s+(?:the\s+)?case)\b)re",
+             caseless),
          ""},
-        {Regex(R"re((?:[,;]\s*|\b(?:but|and)\s+)?(?:the\s+)?(?:cd|dvd|disc|record|media)?\s*(?:playing|playback|disc)?\s*surface\s+condition\s+(?:cannot|could\s+not)\s+be\s+(?:assessed|determined|evaluated)(?:\s+from\s+(?:the\s+)?(?:photos?|images?))?\b)re",
-               caseless),
+        {Regex(
+             R"re((?:[,;]\s*|\b(?:but|and)\s+)?(?:the\s+)?(?:cd|dvd|disc|record|media)?\s*(?:playing|playback|disc)?\s*surface\s+condition\s+(?:cannot|could\s+not)\s+be\s+(?:assessed|determined|evaluated)(?:\s+from\s+(?:the\s+)?(?:photos?|images?))?\b)re",
+             caseless),
          ""},
     }};
     const std::string out = replacingEach(input, narration);
@@ -207,7 +221,8 @@ std::string removingAbsentMediaEvidenceNarration(std::string_view input)
 std::string replacingPhotoObserverLanguage(std::string_view input)
 {
     static const std::array<std::pair<Regex, std::string_view>, 11> observer = {{
-        {Regex(R"re((?i)\s+(?:and|but)\s+(?:does not include|comes without)\s+(?:any\s+)?(?:original\s+)?retail packaging(?:\s+or\s+(?:any\s+)?additional accessories)?\b)re"),
+        {Regex(
+             R"re((?i)\s+(?:and|but)\s+(?:does not include|comes without)\s+(?:any\s+)?(?:original\s+)?retail packaging(?:\s+or\s+(?:any\s+)?additional accessories)?\b)re"),
          ""},
         {Regex(R"re((?i)\bno retail (?:box|packaging) (?:is )?(?:visible|shown|pictured)\b)re"), "Sold loose"},
         {Regex(R"re((?i)(?<=[.!?])\s+visible\s+([^.!?]+))re"), " There are $1"},
@@ -250,7 +265,8 @@ std::string sanitizingUnsupportedAbsenceClaims(std::string_view input, std::stri
 std::string sanitizingUnsupportedNegativeConditionAssurances(std::string_view input, std::string_view userNotes)
 {
     static const std::array<std::pair<Regex, std::string_view>, 3> strip = {{
-        {Regex(R"re((?i)(?:[,;]?\s+(?:(?:and|but|or)\s+)?(?:(?:shows?|has|having|with)\s+)?)?no\s+(?:(?:major|notable|obvious|apparent|visible|significant|other)\s+)*(?:wear|stains?|holes?|tears?|damage|rips?|flaws?|defects?|scuffs?|scratches?|marks?|discoloration)(?:(?:\s*,\s*|\s+(?:or|and)\s+)(?:(?:major|notable|obvious|apparent|visible|significant|other)\s+)*(?:wear|stains?|holes?|tears?|damage|rips?|flaws?|defects?|scuffs?|scratches?|marks?|discoloration))*\s*(?:(?:is|are)\s+)?(?:present|observed|noted|found|seen)?\b)re"),
+        {Regex(
+             R"re((?i)(?:[,;]?\s+(?:(?:and|but|or)\s+)?(?:(?:shows?|has|having|with)\s+)?)?no\s+(?:(?:major|notable|obvious|apparent|visible|significant|other)\s+)*(?:wear|stains?|holes?|tears?|damage|rips?|flaws?|defects?|scuffs?|scratches?|marks?|discoloration)(?:(?:\s*,\s*|\s+(?:or|and)\s+)(?:(?:major|notable|obvious|apparent|visible|significant|other)\s+)*(?:wear|stains?|holes?|tears?|damage|rips?|flaws?|defects?|scuffs?|scratches?|marks?|discoloration))*\s*(?:(?:is|are)\s+)?(?:present|observed|noted|found|seen)?\b)re"),
          ""},
         {Regex(R"re((?i)\s+\b(?:with|and)\b\s*(?=[.!?]|$))re"), ""},
         {Regex(R"re((?i)[,;]\s*(?:and|but|or)?\s*(?=[.!?]|$))re"), ""},
@@ -299,8 +315,8 @@ std::string removingOrphanedConditionFragments(std::string_view input)
             orphaned = false;
             for (const std::string& word : words) {
                 for (std::string_view noun : claimedDefectNouns) {
-                    if (word == noun || (word.size() == noun.size() + 1 && text::startsWith(word, noun) &&
-                                         word.back() == 's')) {
+                    if (word == noun ||
+                        (word.size() == noun.size() + 1 && text::startsWith(word, noun) && word.back() == 's')) {
                         orphaned = true;
                     }
                 }
@@ -332,7 +348,8 @@ std::string sanitizingUnsupportedCompletenessClaims(std::string_view input, std:
         {Regex(R"re((?i),?\s+but\s+(?:the\s+)?binding (?:remains|is)\s+intact(?:\s+and\s+all pages are present)?\b)re"),
          ""},
         {Regex(R"re((?i)\s+and\s+all pages are present\b)re"), ""},
-        {Regex(R"re((?i)[,;]?\s*(?:the\s+)?covers?\s+(?:remains?|is|are)\s+attached(?:\s+to\s+(?:the\s+)?text\s+block)?\b)re"),
+        {Regex(
+             R"re((?i)[,;]?\s*(?:the\s+)?covers?\s+(?:remains?|is|are)\s+attached(?:\s+to\s+(?:the\s+)?text\s+block)?\b)re"),
          ""},
         {Regex(R"re((?i)[,;]?\s*(?:the\s+)?(?:spine|binding)\s+(?:remains?|is)\s+secure\b)re"), ""},
         {Regex(R"re((?i)[,;]?\s*(?:the\s+)?(?:book\s+is\s+complete|complete\s+copy)\b)re"), ""},
@@ -437,10 +454,13 @@ std::string reconcilingConditionLanguage(std::string_view input, std::string_vie
     static const std::array<Regex, 6> wordings = {
         Regex(R"re((?i)\bcondition is (?:brand )?new(?: without tags| with tags| with defects)?\b)re"),
         Regex(R"re((?i)\bin (?:brand )?new(?: without tags| with tags| with defects)? condition\b)re"),
-        Regex(R"re((?i)\b(?:item|piece|costume|toy|figure|card|coin) is (?:brand )?new(?: without tags| with tags| with defects)?\b)re"),
+        Regex(
+            R"re((?i)\b(?:item|piece|costume|toy|figure|card|coin) is (?:brand )?new(?: without tags| with tags| with defects)?\b)re"),
         Regex(R"re((?i)\bnew without tags\b|\bnew other\b|\bnew with defects\b)re"),
-        Regex(R"re((?i)\bin (?:like new|very good|good|acceptable|pre[\s-]?owned(?:\s*-\s*(?:excellent|good|fair))?|used) condition\b)re"),
-        Regex(R"re((?i)\bcondition is (?:like new|very good|good|acceptable|pre[\s-]?owned(?:\s*-\s*(?:excellent|good|fair))?|used)\b)re"),
+        Regex(
+            R"re((?i)\bin (?:like new|very good|good|acceptable|pre[\s-]?owned(?:\s*-\s*(?:excellent|good|fair))?|used) condition\b)re"),
+        Regex(
+            R"re((?i)\bcondition is (?:like new|very good|good|acceptable|pre[\s-]?owned(?:\s*-\s*(?:excellent|good|fair))?|used)\b)re"),
     };
     // The condition goes in literally: a "$" or "\" in it is text, not a
     // reference to a group of the pattern.

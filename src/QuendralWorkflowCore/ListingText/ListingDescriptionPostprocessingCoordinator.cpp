@@ -16,8 +16,9 @@ using ListingDescriptionTextSupport::comparableWords;
 
 /// Word prefixes that make a condition-evidence sentence worth appending.
 constexpr std::array<std::string_view, 26> materialConditionStems = {
-    "wear", "worn", "stain", "hole",  "tear", "damag", "rip",  "flaw", "defect", "scuff", "scratch", "mark", "discolor",
-    "creas", "wrinkl", "fuzz", "lint", "chip", "crack", "dent", "writ", "tann",  "ton",  "curl",   "smudg", "dirt",
+    "wear",  "worn",    "stain", "hole",     "tear",  "damag",  "rip",   "flaw", "defect",
+    "scuff", "scratch", "mark",  "discolor", "creas", "wrinkl", "fuzz",  "lint", "chip",
+    "crack", "dent",    "writ",  "tann",     "ton",   "curl",   "smudg", "dirt",
 };
 
 const Regex& closingSentenceAtEnd()

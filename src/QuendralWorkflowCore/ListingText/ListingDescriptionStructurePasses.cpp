@@ -24,19 +24,29 @@ using ListingDescriptionTextSupport::joinedSentences;
 // Phrase tables in comparable form; they match whole words.
 
 constexpr std::array<std::string_view, 13> salesBoilerplatePhrases = {
-    "ideal for", "perfect for", "great for", "great addition", "excellent addition", "must have",
-    "add it to your collection", "add this to your collection", "ready to display", "conversation piece",
-    "please buy accordingly", "honest wear", "nostalgic addition",
+    "ideal for",
+    "perfect for",
+    "great for",
+    "great addition",
+    "excellent addition",
+    "must have",
+    "add it to your collection",
+    "add this to your collection",
+    "ready to display",
+    "conversation piece",
+    "please buy accordingly",
+    "honest wear",
+    "nostalgic addition",
 };
 
 constexpr std::array<std::string_view, 11> transcribedCopyPhrases = {
-    "machine wash", "hand wash", "do not bleach", "tumble dry", "dry clean only", "all rights reserved",
-    "copyright notice", "legal notice", "track list", "track listing", "tracks include",
+    "machine wash",     "hand wash",    "do not bleach", "tumble dry",    "dry clean only", "all rights reserved",
+    "copyright notice", "legal notice", "track list",    "track listing", "tracks include",
 };
 
 constexpr std::array<std::string_view, 16> conditionSentencePhrases = {
-    "condition", "pre owned", "used", "wear", "scuff", "scratch", "mark", "crease",
-    "bend", "stain", "fading", "discoloration", "chip", "crack", "tear", "loose",
+    "condition", "pre owned", "used",   "wear",          "scuff", "scratch", "mark", "crease",
+    "bend",      "stain",     "fading", "discoloration", "chip",  "crack",   "tear", "loose",
 };
 
 std::string withUpperCasedFirstCharacter(std::string_view input)
@@ -227,10 +237,9 @@ std::string removingTranscribedNonListingCopy(std::string_view input, std::strin
     std::vector<std::string> kept;
     for (std::string& sentence : sentences(input)) {
         const std::string comparable = normalizedComparableText(sentence);
-        const auto phrase = std::find_if(transcribedCopyPhrases.begin(), transcribedCopyPhrases.end(),
-                                         [&](std::string_view p) {
-                                             return EvidenceTextRules::containsWholePhrase(comparable, p);
-                                         });
+        const auto phrase = std::find_if(
+            transcribedCopyPhrases.begin(), transcribedCopyPhrases.end(),
+            [&](std::string_view p) { return EvidenceTextRules::containsWholePhrase(comparable, p); });
         if (phrase == transcribedCopyPhrases.end() || EvidenceTextRules::containsWholePhrase(notes, *phrase)) {
             kept.push_back(std::move(sentence));
         }

@@ -46,7 +46,8 @@ std::optional<std::string> validatedMeasurementSentence(std::string_view measure
     const std::string flat = text::trimmed(whitespaceRun.replaceAll(text::replacingAll(measurement, "\n", " "), " "));
     if (flat.empty() || text::graphemeCount(flat) > 240) return std::nullopt;
     if (!measurementUnit().matches(flat)) return std::nullopt;
-    static const Regex hedge(R"re((?i)\b(?:unclear|uncertain|estimated from scale|appears to be|possibly|roughly)\b)re");
+    static const Regex hedge(
+        R"re((?i)\b(?:unclear|uncertain|estimated from scale|appears to be|possibly|roughly)\b)re");
     if (hedge.matches(flat)) return std::nullopt;
 
     const std::string stated = trimmedOfSentenceMarks(flat);
@@ -67,8 +68,9 @@ FieldSanitizationResult sanitizedFieldValues(const FieldSanitizationRequest& req
     for (const std::string& name : request.protectedFieldNames) {
         protectedKeys.insert(EvidenceTextRules::letterNumberFieldKey(name));
     }
-    const std::string sentence =
-        request.validatedMeasurement ? EvidenceTextRules::comparableText(*request.validatedMeasurement) : std::string();
+    const std::string sentence = request.validatedMeasurement
+                                     ? EvidenceTextRules::comparableText(*request.validatedMeasurement)
+                                     : std::string();
     for (const auto& [name, value] : request.fieldValues) {
         const std::string key = EvidenceTextRules::letterNumberFieldKey(name);
         if (!measurementFieldKeys().contains(key) || protectedKeys.contains(key)) continue;

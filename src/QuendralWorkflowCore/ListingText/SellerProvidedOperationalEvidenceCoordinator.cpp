@@ -26,7 +26,8 @@ const std::array<std::pair<ClaimKind, Regex>, 6>& claimKindExpressions()
 {
     static const std::array<std::pair<ClaimKind, Regex>, 6> expressions = {{
         {ClaimKind::testing,
-         Regex(R"re(\b(?:un\s*tested|not\s+tested|tested|no\s+testing\s+(?:was\s+)?performed|test(?:ing)?(?:\s+\w+){0,3}\s+not\s+(?:been\s+)?performed|test(?:ing)?\s+status|not\s+evaluated)\b)re")},
+         Regex(
+             R"re(\b(?:un\s*tested|not\s+tested|tested|no\s+testing\s+(?:was\s+)?performed|test(?:ing)?(?:\s+\w+){0,3}\s+not\s+(?:been\s+)?performed|test(?:ing)?\s+status|not\s+evaluated)\b)re")},
         {ClaimKind::operation, operationClaimExpression()},
         {ClaimKind::power, Regex(R"re(\b(?:powers?\s+on|power(?:ed)?\s+up|turns?\s+on|does\s+not\s+power\s+on)\b)re")},
         {ClaimKind::playback,
@@ -88,8 +89,9 @@ bool isOperationalClaimField(std::string_view normalizedKey, std::string_view va
         if (normalizedKey.find(word) != std::string_view::npos) return true;
     }
     const std::string comparable = EvidenceTextRules::comparableText(value);
-    const std::size_t words =
-        comparable.empty() ? 0 : static_cast<std::size_t>(std::count(comparable.begin(), comparable.end(), ' ')) + 1;
+    const std::size_t words = comparable.empty()
+                                  ? 0
+                                  : static_cast<std::size_t>(std::count(comparable.begin(), comparable.end(), ' ')) + 1;
     return words < 9;
 }
 
@@ -122,7 +124,8 @@ std::string sanitizedCompactListingText(std::string_view input, std::string_view
 
     static const Regex testingWording(
         R"re((?i)\b(?:un\s*tested|not\s+tested|tested|not\s+evaluated|no\s+testing\s+(?:was\s+)?performed|test(?:ing)?(?:\s+\w+){0,3}\s+not\s+(?:been\s+)?performed)\b)re");
-    static const Regex powerWording(R"re((?i)\b(?:powers?\s+on|power(?:ed)?\s+up|turns?\s+on|does\s+not\s+power\s+on)\b)re");
+    static const Regex powerWording(
+        R"re((?i)\b(?:powers?\s+on|power(?:ed)?\s+up|turns?\s+on|does\s+not\s+power\s+on)\b)re");
     static const Regex playbackAndAirWording(
         R"re((?i)\b(?:playback\s+(?:tested|untested|not\s+tested)|holds?\s+air|held\s+air)\b)re");
     static const Regex repeatedWhitespace(R"re(\s{2,})re");

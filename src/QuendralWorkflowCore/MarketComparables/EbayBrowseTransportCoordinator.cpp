@@ -79,7 +79,8 @@ HttpResponse sendBrowseTransportRequest(const HttpRequest& request, std::string_
 Json catalogObjectBody(const HttpResponse& response, std::string_view decodeFailure)
 {
     Json json = parseJson(std::string_view(reinterpret_cast<const char*>(response.body.data()), response.body.size()));
-    if (!json.is_object()) throw OpenAIItemIdentifierError::requestFailed(response.statusCode, std::string(decodeFailure));
+    if (!json.is_object())
+        throw OpenAIItemIdentifierError::requestFailed(response.statusCode, std::string(decodeFailure));
     return json;
 }
 
@@ -88,8 +89,8 @@ EbayCatalogProductSearchResponse::EbayCatalogProductSummary fetchCatalogProduct(
                                                                                 const Dependencies& dependencies)
 {
     // One segment whatever the EPID holds, and never a dot segment, so it can never address another resource.
-    const std::string path =
-        std::string(catalogProductPath) + EbayRequestRuntimeCoordinator::requiredPathSegment(epid, "The eBay EPID");
+    const std::string path = std::string(catalogProductPath) +
+                             EbayRequestRuntimeCoordinator::requiredPathSegment(epid, "The eBay EPID");
     const auto request = browseTransportRequest(path, {}, context, dependencies);
     const auto response = sendBrowseTransportRequest(request, catalogProductFailurePrefix, dependencies);
     Json product = catalogObjectBody(response, "eBay catalog product response decode failed.");
@@ -140,7 +141,8 @@ EbayBrowseSearchResponse fetchBrowseSearchResponse(const BrowseSearchRequest& re
         if (std::string trimmed = text::trimmed(id); !trimmed.empty()) categoryIDs.push_back(std::move(trimmed));
     }
     if (query.empty() && extraFilters.empty() && categoryIDs.empty()) {
-        throw OpenAIItemIdentifierError::requestFailed(-1, "eBay browse search query, filters, and category IDs are empty.");
+        throw OpenAIItemIdentifierError::requestFailed(
+            -1, "eBay browse search query, filters, and category IDs are empty.");
     }
 
     const EbayMarketplace marketplace = EbayMarketplace::resolve(context.marketplaceID);
@@ -160,7 +162,8 @@ EbayBrowseSearchResponse fetchBrowseSearchResponse(const BrowseSearchRequest& re
 
     const auto http = browseTransportRequest(browseSearchPath, items, context, dependencies);
     const auto answer = sendBrowseTransportRequest(http, browseFailurePrefix, dependencies);
-    const Json json = parseJson(std::string_view(reinterpret_cast<const char*>(answer.body.data()), answer.body.size()));
+    const Json json = parseJson(
+        std::string_view(reinterpret_cast<const char*>(answer.body.data()), answer.body.size()));
     EbayBrowseSearchResponse response;
     from_json(json, response);
     return response;
@@ -171,13 +174,14 @@ void probeBrowseCredentials(const RequestContext& context, const Dependencies& d
     (void)fetchBrowseSearchResponse({.query = "test"}, context, dependencies);
 }
 
-EbayCatalogProductSearchResponse fetchProductSummarySearchResponse(std::string_view query, const RequestContext& context,
+EbayCatalogProductSearchResponse fetchProductSummarySearchResponse(std::string_view query,
+                                                                   const RequestContext& context,
                                                                    const Dependencies& dependencies)
 {
     const std::string trimmedQuery = text::trimmed(query);
     if (trimmedQuery.empty()) throw OpenAIItemIdentifierError::requestFailed(-1, "eBay product search query is empty.");
-    const auto request =
-        browseTransportRequest(productSummarySearchPath, {{"q", trimmedQuery}, {"limit", "30"}}, context, dependencies);
+    const auto request = browseTransportRequest(productSummarySearchPath, {{"q", trimmedQuery}, {"limit", "30"}},
+                                                context, dependencies);
     const auto answer = sendBrowseTransportRequest(request, productSummaryFailurePrefix, dependencies);
     const Json json = catalogObjectBody(answer, "eBay product summary response decode failed.");
 

@@ -86,7 +86,8 @@ void probeBrowseCredentials(const RequestContext& context, const Dependencies& d
 /// request failed: …") and for an answer that is not a JSON object ("eBay
 /// product summary response decode failed."), JsonReadError for one that is
 /// not JSON, CancellationError when stopped.
-EbayCatalogProductSearchResponse fetchProductSummarySearchResponse(std::string_view query, const RequestContext& context,
+EbayCatalogProductSearchResponse fetchProductSummarySearchResponse(std::string_view query,
+                                                                   const RequestContext& context,
                                                                    const Dependencies& dependencies);
 
 /// The catalog product's item specifics, source "catalog_product_epid". Throws

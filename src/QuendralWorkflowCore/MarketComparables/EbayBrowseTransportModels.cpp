@@ -86,8 +86,8 @@ void from_json(const nlohmann::json& json, EbayBrowseItemSummary& value)
     value.itemId = reader.decodeFlexibleStringIfPresent("itemId");
     value.title = reader.decodeFlexibleStringIfPresent("title");
     value.price = reader.optional<EbayBrowseItemSummary::EbayBrowsePrice>("price");
-    value.shippingOptions =
-        reader.value<std::vector<EbayBrowseItemSummary::EbayBrowseShippingOption>>("shippingOptions", {});
+    value.shippingOptions = reader.value<std::vector<EbayBrowseItemSummary::EbayBrowseShippingOption>>(
+        "shippingOptions", {});
     value.condition = reader.decodeFlexibleStringIfPresent("condition");
     value.conditionId = reader.decodeFlexibleStringIfPresent("conditionId").value_or("");
     value.epid = reader.decodeFlexibleStringIfPresent("epid").value_or("");

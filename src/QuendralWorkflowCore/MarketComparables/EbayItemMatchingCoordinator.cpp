@@ -72,7 +72,8 @@ EbayItemIDMatchResult titleRoadMatch(const std::vector<EbayBrowseItemSummary>& l
     const double best = scored[0].second;
     const double second = scored.size() > 1 ? scored[1].second : 0.0;
     const double threshold = targetTokens.size() >= 4 ? longTargetTitleThreshold : shortTargetTitleThreshold;
-    if (best >= threshold && best - second >= titleRoadMargin) return {scored[0].first, "High", "High-confidence match."};
+    if (best >= threshold && best - second >= titleRoadMargin)
+        return {scored[0].first, "High", "High-confidence match."};
     return {"", "Low", "No high-confidence item ID match."};
 }
 
@@ -88,8 +89,8 @@ double titleMatchScore(const std::string& candidateTitle, const std::string& pre
     for (const auto& token : targetTokens) shared += listingTokens.count(token);
     const double overlap = static_cast<double>(shared) / static_cast<double>(targetTokens.size());
     const std::string preferred = Candidates::normalizedComparableString(preferredTitle);
-    const bool containsPreferred =
-        !preferred.empty() && text::contains(Candidates::normalizedComparableString(candidateTitle), preferred);
+    const bool containsPreferred = !preferred.empty() &&
+                                   text::contains(Candidates::normalizedComparableString(candidateTitle), preferred);
     return std::min(1.0, (containsPreferred ? 0.28 : 0.0) + 0.78 * overlap);
 }
 

@@ -82,7 +82,8 @@ void appendCatalogStringValues(const Json* value, std::vector<std::string>& out,
 {
     if (!value || depth > maximumValueDepth) return;
     if (value->is_string() || value->is_number() || value->is_boolean()) {
-        std::string text = text::trimmed(value->is_string() ? value->get_ref<const std::string&>() : scalarText(*value));
+        std::string text = text::trimmed(value->is_string() ? value->get_ref<const std::string&>()
+                                                            : scalarText(*value));
         if (!text.empty()) out.push_back(std::move(text));
     } else if (value->is_array()) {
         for (const Json& element : *value) appendCatalogStringValues(&element, out, depth + 1);
@@ -164,7 +165,8 @@ EbayCatalogProductSearchResponse::EbayCatalogProductSummary catalogProductSummar
 {
     EbayCatalogProductSearchResponse::EbayCatalogProductSummary summary;
     summary.epid = catalogSingleStringValue(catalogFirstValue(product, {"epid", "ePID"})).value_or("");
-    summary.title = catalogSingleStringValue(catalogFirstValue(product, {"title", "productTitle", "name"})).value_or("");
+    summary.title =
+        catalogSingleStringValue(catalogFirstValue(product, {"title", "productTitle", "name"})).value_or("");
     FieldValues& values = summary.fieldValuesByFieldName;
 
     for (const StandardField& field : standardFields()) {
@@ -189,8 +191,8 @@ EbayCatalogProductSearchResponse::EbayCatalogProductSummary catalogProductSummar
                         catalogFirstValue(aspect, {"name", "localizedName", "aspectName", "localizedAspectName"}))
                         .value_or("");
                 if (name.empty()) continue;
-                const std::vector<std::string> texts =
-                    catalogStringValues(catalogFirstValue(aspect, {"value", "values", "localizedValues", "valueName"}));
+                const std::vector<std::string> texts = catalogStringValues(
+                    catalogFirstValue(aspect, {"value", "values", "localizedValues", "valueName"}));
                 if (!texts.empty()) upsertCatalogFieldValue(name, text::join(texts, ", "), values);
             }
         }

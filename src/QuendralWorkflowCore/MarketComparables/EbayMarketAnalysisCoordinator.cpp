@@ -82,8 +82,9 @@ std::string listingDedupKey(const EbayBrowseItemSummary& summary)
     return "composite:" + titlePart + "|" + pricePart + "|" + conditionPart;
 }
 
-EbayShippingPricingDetails shippingPricingDetails(double itemPrice, std::string_view currencyCode,
-                                                  const std::vector<EbayBrowseItemSummary::EbayBrowseShippingOption>& options)
+EbayShippingPricingDetails shippingPricingDetails(
+    double itemPrice, std::string_view currencyCode,
+    const std::vector<EbayBrowseItemSummary::EbayBrowseShippingOption>& options)
 {
     EbayShippingPricingDetails details;
     bool shipsFree = false;
@@ -121,9 +122,9 @@ EbayShippingPricingDetails shippingPricingDetails(double itemPrice, std::string_
     return details;
 }
 
-std::vector<EbayComparableListing> comparableListings(const std::vector<EbayBrowseItemSummary>& summaries,
-                                                      PricingListingMode mode,
-                                                      const std::map<std::string, EbayListingSource>& sourceByListingKey)
+std::vector<EbayComparableListing> comparableListings(
+    const std::vector<EbayBrowseItemSummary>& summaries, PricingListingMode mode,
+    const std::map<std::string, EbayListingSource>& sourceByListingKey)
 {
     std::vector<EbayComparableListing> listings;
     for (const auto& summary : summaries) {
@@ -314,12 +315,13 @@ std::vector<EbayCategoryEvidence> categoryEvidence(const std::vector<EbayListing
     std::vector<EbayCategoryEvidence> evidence;
     evidence.reserve(byCategory.size());
     for (auto& entry : byCategory) evidence.push_back(std::move(entry.second));
-    std::stable_sort(evidence.begin(), evidence.end(), [](const EbayCategoryEvidence& a, const EbayCategoryEvidence& b) {
-        if (a.weightedScore != b.weightedScore) return a.weightedScore > b.weightedScore;
-        if (a.epidListings != b.epidListings) return a.epidListings > b.epidListings;
-        if (a.keywordListings != b.keywordListings) return a.keywordListings > b.keywordListings;
-        return text::localizedCaseInsensitiveCompare(a.categoryID, b.categoryID) < 0;
-    });
+    std::stable_sort(evidence.begin(), evidence.end(),
+                     [](const EbayCategoryEvidence& a, const EbayCategoryEvidence& b) {
+                         if (a.weightedScore != b.weightedScore) return a.weightedScore > b.weightedScore;
+                         if (a.epidListings != b.epidListings) return a.epidListings > b.epidListings;
+                         if (a.keywordListings != b.keywordListings) return a.keywordListings > b.keywordListings;
+                         return text::localizedCaseInsensitiveCompare(a.categoryID, b.categoryID) < 0;
+                     });
     return evidence;
 }
 

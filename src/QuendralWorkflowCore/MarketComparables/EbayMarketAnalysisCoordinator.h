@@ -31,8 +31,9 @@ std::string listingDedupKey(const EbayBrowseItemSummary& summary);
 
 /// The cheapest shipping that the options state in the listing's currency
 /// (or free shipping) added to the price; calculated shipping only noted.
-EbayShippingPricingDetails shippingPricingDetails(double itemPrice, std::string_view currencyCode,
-                                                  const std::vector<EbayBrowseItemSummary::EbayBrowseShippingOption>& options);
+EbayShippingPricingDetails shippingPricingDetails(
+    double itemPrice, std::string_view currencyCode,
+    const std::vector<EbayBrowseItemSummary::EbayBrowseShippingOption>& options);
 
 /// The listings with a usable positive price, priced in `mode`: by known total
 /// (price and stated shipping), or by the bare price for listings whose

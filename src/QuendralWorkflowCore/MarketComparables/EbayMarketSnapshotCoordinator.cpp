@@ -91,9 +91,10 @@ EbayBrowseMarketSnapshot fetchUSBuyItNowMarketSnapshot(const Request& request, c
 {
     const std::string searchTerm = text::trimmed(request.searchTerm);
     const std::string catalogTerm = text::trimmed(request.catalogSearchTerm);
-    const std::string identifierType = OpenAIResponseParsingCoordinator::normalizedIdentifierType(request.targetIdentifierType);
-    const std::string lookupIdentifier =
-        OpenAIResponseParsingCoordinator::normalizedIdentifierForLookup(request.targetIdentifier, identifierType);
+    const std::string identifierType = OpenAIResponseParsingCoordinator::normalizedIdentifierType(
+        request.targetIdentifierType);
+    const std::string lookupIdentifier = OpenAIResponseParsingCoordinator::normalizedIdentifierForLookup(
+        request.targetIdentifier, identifierType);
     if (searchTerm.empty() && catalogTerm.empty() && lookupIdentifier.empty()) {
         throw OpenAIItemIdentifierError::requestFailed(
             -1, "eBay search term, catalog search term, and identifier are empty.");
@@ -115,7 +116,10 @@ EbayBrowseMarketSnapshot fetchUSBuyItNowMarketSnapshot(const Request& request, c
         std::optional<EbayCatalogFieldResolution> catalog;
         if (userToken) catalog = dependencies.resolveFirstCatalogEPID(lookupIdentifier, environment, *userToken);
         if (catalog) {
-            identity = {"identifier_catalog_search", std::move(catalog->fieldValuesByFieldName), "identifier", {},
+            identity = {"identifier_catalog_search",
+                        std::move(catalog->fieldValuesByFieldName),
+                        "identifier",
+                        {},
                         std::move(catalog->resolvedEPID)};
         } else if (auto browse = dependencies.resolveFirstBrowseEPID(lookupIdentifier, environment, applicationToken)) {
             identity = {"", {}, "identifier_browse", std::move(browse->itemSummaries), std::move(browse->resolvedEPID)};
@@ -142,9 +146,9 @@ EbayBrowseMarketSnapshot fetchUSBuyItNowMarketSnapshot(const Request& request, c
             {.query = query, .additionalFilters = std::move(filters), .categoryIDs = configuration.categoryIDs},
             environment, applicationToken);
         SnapshotSearch outcome;
-        outcome.result = {source, query,
-                          Analysis::listingsEligibleForRequestedConditions(response.itemSummaries,
-                                                                           configuration.additionalFilters)};
+        outcome.result = {
+            source, query,
+            Analysis::listingsEligibleForRequestedConditions(response.itemSummaries, configuration.additionalFilters)};
         outcome.returnedCount = static_cast<int>(outcome.result.itemSummaries.size());
         outcome.knownShippingCount = static_cast<int>(
             Analysis::comparableListings(outcome.result.itemSummaries, PricingListingMode::knownTotalOnly).size());
@@ -185,10 +189,10 @@ EbayBrowseMarketSnapshot fetchUSBuyItNowMarketSnapshot(const Request& request, c
     const auto knownTotal = Analysis::comparableListings(unique, PricingListingMode::knownTotalOnly, sources);
 
     const std::vector<EbayBrowseItemSummary> noSummaries;
-    const std::vector<EbayBrowseItemSummary>& identifierResults =
-        !identity.epidItemSummaries.empty() ? identity.epidItemSummaries
-        : epidSearch                        ? epidSearch->result.itemSummaries
-                                            : noSummaries;
+    const std::vector<EbayBrowseItemSummary>& identifierResults = !identity.epidItemSummaries.empty()
+                                                                      ? identity.epidItemSummaries
+                                                                  : epidSearch ? epidSearch->result.itemSummaries
+                                                                               : noSummaries;
     const auto match = EbayItemMatchingCoordinator::bestMatchedItemID(
         unique, identifierResults,
         {.targetTitleSuggestion = request.targetTitleSuggestion,
@@ -199,7 +203,8 @@ EbayBrowseMarketSnapshot fetchUSBuyItNowMarketSnapshot(const Request& request, c
 
     auto priced = Analysis::normalizedPricingListings(knownTotal);
     if (priced.size() < minimumEPIDPricedListings) {
-        const auto calculated = Analysis::comparableListings(unique, PricingListingMode::calculatedShippingOnly, sources);
+        const auto calculated = Analysis::comparableListings(unique, PricingListingMode::calculatedShippingOnly,
+                                                             sources);
         if (!calculated.empty()) {
             auto combined = knownTotal;
             combined.insert(combined.end(), calculated.begin(), calculated.end());

@@ -47,7 +47,8 @@ ConditionFamily conditionFamily(const std::string& description)
     if (description == "ungraded") return ConditionFamily::ungraded;
     if (text::contains(description, "uncirculated")) return ConditionFamily::uncirculated;
     if (text::contains(description, "circulated")) return ConditionFamily::circulated;
-    if (text::contains(description, "part") || text::contains(description, "not working")) return ConditionFamily::parts;
+    if (text::contains(description, "part") || text::contains(description, "not working"))
+        return ConditionFamily::parts;
     if (text::contains(description, "open box") || text::contains(description, "new other")) {
         return ConditionFamily::openBoxNewOther;
     }
@@ -171,7 +172,8 @@ std::vector<MetadataCondition> exactMetadataMatches(const std::string& chosen,
     return {};
 }
 
-std::vector<std::string> compatibleMetadataIDs(const std::string& chosen, const std::vector<MetadataCondition>& exactMatches,
+std::vector<std::string> compatibleMetadataIDs(const std::string& chosen,
+                                               const std::vector<MetadataCondition>& exactMatches,
                                                const std::vector<MetadataCondition>& conditions)
 {
     if (exactMatches.empty()) return {};
@@ -212,10 +214,7 @@ std::string conditionFilter(const std::vector<std::string>& ids)
     return "conditionIds:{" + text::join(unique, "|") + "}";
 }
 
-bool isConditionFilter(std::string_view filter)
-{
-    return conditionFilterName(filter) == "conditionids";
-}
+bool isConditionFilter(std::string_view filter) { return conditionFilterName(filter) == "conditionids"; }
 
 Plan resolve(std::string_view selectedCondition, std::string_view productVariant,
              const std::vector<EbayCategoryConditionMetadata>& conditionMetadata)
@@ -234,7 +233,8 @@ Plan resolve(std::string_view selectedCondition, std::string_view productVariant
     if (exact.empty()) return {chosen, "", ""};
     const auto exactIDs = uniqueConditionIDs(idsOf(exact));
     const auto compatibleIDs = compatibleMetadataIDs(normalizedChosen, exact, conditions);
-    return {chosen, conditionFilter(exactIDs), compatibleIDs == exactIDs ? std::string() : conditionFilter(compatibleIDs)};
+    return {chosen, conditionFilter(exactIDs),
+            compatibleIDs == exactIDs ? std::string() : conditionFilter(compatibleIDs)};
 }
 
 } // namespace quendral::EbayPricingConditionCoordinator

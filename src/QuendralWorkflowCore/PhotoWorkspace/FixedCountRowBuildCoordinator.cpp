@@ -15,8 +15,8 @@ FixedCountRowBuildCoordinatorError FixedCountRowBuildCoordinatorError::photoCoun
 
 FixedCountRowBuildCoordinatorError::FixedCountRowBuildCoordinatorError(int photoCount)
     : std::runtime_error("Build Groups requires the photo library count to be divisible by " +
-                         std::to_string(photoCount) + ". Delete photos or empty the library first.")
-    , photoCount_(photoCount)
+                         std::to_string(photoCount) + ". Delete photos or empty the library first."),
+      photoCount_(photoCount)
 {
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "QuendralWorkflowCore/PhotoWorkspace/WorkflowWorkspaceCoordinator.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Uuid.h"
+#include "QuendralWorkflowCore/PhotoWorkspace/WorkflowWorkspaceCoordinator.h"
 
 namespace quendral {
 
@@ -62,7 +62,8 @@ std::vector<ImageRow> buildReviewRows(const std::vector<ImportedImage>& photos, 
 std::vector<ImportedImage> sortImagesByFilename(std::vector<ImportedImage> images);
 
 /// The first row with that id taken out, or none.
-std::optional<FixedCountRowBuildRemovalResult> removeBuiltRow(const std::vector<ImageRow>& builtRows, const Uuid& rowID);
+std::optional<FixedCountRowBuildRemovalResult> removeBuiltRow(const std::vector<ImageRow>& builtRows,
+                                                              const Uuid& rowID);
 
 /// The photos of all built rows, sorted by file name.
 std::vector<ImportedImage> returnBuiltRowsToIntake(const std::vector<ImageRow>& builtRows);

@@ -24,8 +24,8 @@ bool isRowImageSelected(const RowImageSelections& selectedRowImageIDsByRow, cons
     return selection != selectedRowImageIDsByRow.end() && selection->second.contains(imageID);
 }
 
-std::vector<Uuid> orderedSelectedRowImageIDs(const ImageRow* row,
-                                             const RowImageSelections& selectedRowImageIDsByRow, const Uuid& rowID)
+std::vector<Uuid> orderedSelectedRowImageIDs(const ImageRow* row, const RowImageSelections& selectedRowImageIDsByRow,
+                                             const Uuid& rowID)
 {
     const auto selection = selectedRowImageIDsByRow.find(rowID);
     if (!row || selection == selectedRowImageIDsByRow.end()) return {};

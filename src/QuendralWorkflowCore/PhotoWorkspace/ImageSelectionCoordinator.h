@@ -22,7 +22,7 @@ int selectedRowImageCount(const RowImageSelections& selectedRowImageIDsByRow, co
 bool isRowImageSelected(const RowImageSelections& selectedRowImageIDsByRow, const Uuid& rowID, const Uuid& imageID);
 /// The selected ids in the row's photo order; the selection is looked up by
 /// `rowID`, not by the row's own id. Empty without a row (null) or a selection.
-std::vector<Uuid> orderedSelectedRowImageIDs(const ImageRow* row,
-                                             const RowImageSelections& selectedRowImageIDsByRow, const Uuid& rowID);
+std::vector<Uuid> orderedSelectedRowImageIDs(const ImageRow* row, const RowImageSelections& selectedRowImageIDsByRow,
+                                             const Uuid& rowID);
 
 } // namespace quendral::ImageSelectionCoordinator

@@ -38,8 +38,9 @@ ProfileKeyTestOutcome performAIKeyTest(LLMProvider provider, std::string_view ke
 ProfileEbayCredentialTestResult performEbayCredentialTest(const EbayCredentialTestRequest& request)
 {
     if (!hasEbayCredentialsForTest(request.credentials)) {
-        return {ProfileKeyTestOutcome::failure("Complete OAuth authorization first, or enter Client ID + Client Secret."),
-                std::nullopt};
+        return {
+            ProfileKeyTestOutcome::failure("Complete OAuth authorization first, or enter Client ID + Client Secret."),
+            std::nullopt};
     }
     try {
         (void)request.runTest(request.environment, request.credentials);
@@ -62,7 +63,8 @@ bool hasConfiguredProvider(LLMProvider provider, std::string_view openAIAPIKey,
                            const std::vector<UserAPIKey>& additionalKeys)
 {
     if (provider == LLMProvider::openAI) return !text::isBlank(openAIAPIKey);
-    return !text::isBlank(ProfileSheetStateCoordinator::additionalAPIKeyValue(apiKeyDisplayName(provider), additionalKeys));
+    return !text::isBlank(
+        ProfileSheetStateCoordinator::additionalAPIKeyValue(apiKeyDisplayName(provider), additionalKeys));
 }
 
 bool hasRunnableEbayOAuthCredentials(const EbayOAuthEnvironmentCredentials& credentials)

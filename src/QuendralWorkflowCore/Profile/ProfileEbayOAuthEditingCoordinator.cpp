@@ -44,10 +44,7 @@ EbayOAuthCallbackPayload approvedCallback(std::string_view pastedText)
     return std::move(*payload);
 }
 
-std::string environmentLabel(EbayEnvironment environment)
-{
-    return std::string(displayName(environment));
-}
+std::string environmentLabel(EbayEnvironment environment) { return std::string(displayName(environment)); }
 
 void fillExchangeFailure(ProfileEbayOAuthOperationResult& result, const ExchangeRequest& request,
                          const std::string& description)
@@ -141,8 +138,7 @@ ProfileEbayOAuthOperationResult refreshAccessToken(const RefreshRequest& request
     return result;
 }
 
-ProfileEbayOAuthOperationResult autoRefreshAccountDataAfterSuccessfulAuthorization(
-    const AccountRefreshRequest& request)
+ProfileEbayOAuthOperationResult autoRefreshAccountDataAfterSuccessfulAuthorization(const AccountRefreshRequest& request)
 {
     ProfileEbayOAuthOperationResult result = request.result;
     if (!result.updatedCredentials) return result;

@@ -19,7 +19,7 @@ std::string normalizedBooleanDefaultValue(std::string_view value)
     const std::string trimmedValue = text::lowercased(text::trimmed(value));
     if (trimmedValue.empty()) return {};
     return (trimmedValue == "true" || trimmedValue == "yes" || trimmedValue == "on" || trimmedValue == "1") ? "true"
-                                                                                                              : "false";
+                                                                                                            : "false";
 }
 
 std::string seededLegacyValue(std::string_view current, std::string_view fallback)
@@ -47,7 +47,8 @@ std::optional<std::string> preferredLegacyShippingServiceCode(
         }
     }
     for (const auto& candidate : candidates) {
-        if (text::equalsCaseInsensitive(candidate.displayLabel(), "USPS Ground Advantage")) return candidate.serviceCode;
+        if (text::equalsCaseInsensitive(candidate.displayLabel(), "USPS Ground Advantage"))
+            return candidate.serviceCode;
     }
     return candidates.front().serviceCode;
 }
@@ -64,17 +65,16 @@ std::string policyMatchName(const EbayPolicySummary& policy)
 UserProfile makeUpdatedProfile(const UpdatedProfileRequest& updated)
 {
     const ProfileSheetSaveRequest& request = updated.request;
-    return UserProfile(text::trimmed(request.name), text::trimmed(request.email), text::trimmed(request.organization),
-                       text::trimmed(request.openAIAPIKey), request.isDeveloperModeEnabled, request.ebayEnvironment,
-                       std::nullopt, std::nullopt, request.ebayProductionCredentials.normalized(),
-                       request.ebaySandboxCredentials.normalized(),
-                       normalizedDraftDefaults(request.ebayProductionDraftDefaults, updated.productionAccountSnapshot),
-                       normalizedDraftDefaults(request.ebaySandboxDraftDefaults, updated.sandboxAccountSnapshot),
-                       request.selectedLLMProvider, allChatGPTModelOptions.front(), allClaudeModelOptions.front(),
-                       allGeminiModelOptions.front(), request.runLogDetailLevel, updated.normalizedAdditionalKeys,
-                       normalizedFavoriteDraftCategories(updated.currentProfile.favoriteDraftCategories,
-                                                         updated.availableFavoriteCategories,
-                                                         updated.maxFavoriteDraftCategories));
+    return UserProfile(
+        text::trimmed(request.name), text::trimmed(request.email), text::trimmed(request.organization),
+        text::trimmed(request.openAIAPIKey), request.isDeveloperModeEnabled, request.ebayEnvironment, std::nullopt,
+        std::nullopt, request.ebayProductionCredentials.normalized(), request.ebaySandboxCredentials.normalized(),
+        normalizedDraftDefaults(request.ebayProductionDraftDefaults, updated.productionAccountSnapshot),
+        normalizedDraftDefaults(request.ebaySandboxDraftDefaults, updated.sandboxAccountSnapshot),
+        request.selectedLLMProvider, allChatGPTModelOptions.front(), allClaudeModelOptions.front(),
+        allGeminiModelOptions.front(), request.runLogDetailLevel, updated.normalizedAdditionalKeys,
+        normalizedFavoriteDraftCategories(updated.currentProfile.favoriteDraftCategories,
+                                          updated.availableFavoriteCategories, updated.maxFavoriteDraftCategories));
 }
 
 EbayDraftDefaults normalizedDraftDefaults(const EbayDraftDefaults& defaults,
@@ -85,8 +85,8 @@ EbayDraftDefaults normalizedDraftDefaults(const EbayDraftDefaults& defaults,
     const auto policyID = [optedIn](const std::string& value, const std::vector<EbayPolicySummary>& policies) {
         return optedIn ? validatedDefaultPolicyID(value, policies) : text::trimmed(value);
     };
-    const std::string defaultCountry =
-        EbayCountryResolver::defaultCountryCode(snapshot->identity.registrationMarketplaceID, std::nullopt);
+    const std::string defaultCountry = EbayCountryResolver::defaultCountryCode(
+        snapshot->identity.registrationMarketplaceID, std::nullopt);
 
     EbayDraftDefaults result;
     result.fulfillmentPolicyID = policyID(defaults.fulfillmentPolicyID, snapshot->policies.fulfillmentPolicies);
@@ -97,11 +97,11 @@ EbayDraftDefaults normalizedDraftDefaults(const EbayDraftDefaults& defaults,
     result.legacyPostalCode = EbayLegacyTradingFieldSanitizer::sanitizedPostalCode(defaults.legacyPostalCode, 64);
     result.legacyCountry = EbayCountryResolver::normalizedCountryCode(defaults.legacyCountry, defaultCountry);
     result.legacyDispatchTimeMax = text::trimmed(defaults.legacyDispatchTimeMax);
-    result.legacyShippingRateType =
-        resolvedEbayLegacyShippingRateType(defaults.legacyShippingRateType, EbayLegacyShippingRateType::flat) ==
-                EbayLegacyShippingRateType::calculated
-            ? "calculated"
-            : "flat";
+    result.legacyShippingRateType = resolvedEbayLegacyShippingRateType(defaults.legacyShippingRateType,
+                                                                       EbayLegacyShippingRateType::flat) ==
+                                            EbayLegacyShippingRateType::calculated
+                                        ? "calculated"
+                                        : "flat";
     result.legacyShippingServiceCode = text::trimmed(defaults.legacyShippingServiceCode);
     result.legacyShippingCost = text::trimmed(defaults.legacyShippingCost);
     result.legacyFreeShipping = normalizedBooleanDefaultValue(defaults.legacyFreeShipping);
@@ -121,8 +121,8 @@ LegacyDraftDefaultSeedResult seededLegacyDraftDefaults(
 
     EbayDraftDefaults seeded = defaults;
     seeded.legacyDispatchTimeMax = seededLegacyValue(defaults.legacyDispatchTimeMax, "3");
-    seeded.legacyShippingRateType =
-        seededLegacyValue(defaults.legacyShippingRateType, EbayDraftPublishFieldKey::defaultLegacyShippingRateType);
+    seeded.legacyShippingRateType = seededLegacyValue(defaults.legacyShippingRateType,
+                                                      EbayDraftPublishFieldKey::defaultLegacyShippingRateType);
     seeded.legacyShippingServiceCode = seededLegacyValue(defaults.legacyShippingServiceCode, preferredCode);
     seeded.legacyFreeShipping = seededLegacyValue(defaults.legacyFreeShipping, "true");
     seeded.legacyShippingDetails = std::nullopt;
@@ -171,10 +171,10 @@ std::string inventoryLocationDisplayLabel(const EbayInventoryLocationSummary& lo
     };
     const std::string key = text::trimmed(location.merchantLocationKey);
     const std::string name = text::trimmed(location.name);
-    const std::string cityState =
-        joinedNonEmpty({text::trimmed(location.city), text::trimmed(location.stateOrProvince)}, ", ");
-    const std::string postalCountry =
-        joinedNonEmpty({text::trimmed(location.postalCode), text::trimmed(location.country)}, " ");
+    const std::string cityState = joinedNonEmpty(
+        {text::trimmed(location.city), text::trimmed(location.stateOrProvince)}, ", ");
+    const std::string postalCountry = joinedNonEmpty(
+        {text::trimmed(location.postalCode), text::trimmed(location.country)}, " ");
     const std::string address = joinedNonEmpty({cityState, postalCountry}, " ");
 
     std::string label = !name.empty() ? name : !address.empty() ? address : "Inventory location";

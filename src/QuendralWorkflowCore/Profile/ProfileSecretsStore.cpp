@@ -14,8 +14,8 @@ namespace quendral {
 
 const StoredProfileSecrets& StoredProfileSecrets::empty()
 {
-    static const StoredProfileSecrets value{"", EbayOAuthEnvironmentCredentials::empty(),
-                                            EbayOAuthEnvironmentCredentials::empty(), {}};
+    static const StoredProfileSecrets value{
+        "", EbayOAuthEnvironmentCredentials::empty(), EbayOAuthEnvironmentCredentials::empty(), {}};
     return value;
 }
 
@@ -135,10 +135,10 @@ ProfileSecretsStore::ProfileSecretsStore(std::shared_ptr<SecureValueStore> secur
                                          std::shared_ptr<SecureValueStore> legacySecureStore,
                                          std::string secureStoreKey,
                                          std::vector<std::string> programmedAdditionalKeyNames)
-    : secureStore_(std::move(secureStore))
-    , legacySecureStore_(std::move(legacySecureStore))
-    , secureStoreKey_(std::move(secureStoreKey))
-    , programmedAdditionalKeyNames_(std::move(programmedAdditionalKeyNames))
+    : secureStore_(std::move(secureStore)),
+      legacySecureStore_(std::move(legacySecureStore)),
+      secureStoreKey_(std::move(secureStoreKey)),
+      programmedAdditionalKeyNames_(std::move(programmedAdditionalKeyNames))
 {
 }
 
@@ -174,8 +174,8 @@ void ProfileSecretsStore::persistFrom(const UserProfile& profile)
             if (record.openAIAPIKey.empty()) record.openAIAPIKey = text::trimmed(stored->openAIAPIKey);
             record.ebayProductionCredentials = developerCredentialsKeepingStored(profile.ebayProductionCredentials,
                                                                                  stored->ebayProductionCredentials);
-            record.ebaySandboxCredentials =
-                developerCredentialsKeepingStored(profile.ebaySandboxCredentials, stored->ebaySandboxCredentials);
+            record.ebaySandboxCredentials = developerCredentialsKeepingStored(profile.ebaySandboxCredentials,
+                                                                              stored->ebaySandboxCredentials);
             record.additionalKeys = mergedStoredAdditionalKeys(fromProfile.additionalKeys, stored->additionalKeys);
         }
     }
@@ -251,8 +251,8 @@ std::vector<UserAPIKey> ProfileSecretsStore::mergedStoredAdditionalKeys(const st
     return ProfileSecretsNormalizer::mergedStoredAdditionalKeys(current, incoming, programmedAdditionalKeyNames_);
 }
 
-EbayOAuthEnvironmentCredentials
-ProfileSecretsStore::normalizedEbayCredentials(const EbayOAuthEnvironmentCredentials& credentials) const
+EbayOAuthEnvironmentCredentials ProfileSecretsStore::normalizedEbayCredentials(
+    const EbayOAuthEnvironmentCredentials& credentials) const
 {
     return credentials.developerCredentialsOnly();
 }

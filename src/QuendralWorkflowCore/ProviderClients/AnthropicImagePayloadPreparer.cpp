@@ -24,7 +24,10 @@ constexpr std::size_t anthropicRequestOverheadBytes = 65536;
 constexpr std::size_t anthropicPerImageOverheadBytes = 512;
 constexpr std::size_t anthropicManyPhotosThreshold = 20;
 
-int anthropicGridLimit(int imageCount) { return imageCount <= static_cast<int>(anthropicManyPhotosThreshold) ? 2576 : 2000; }
+int anthropicGridLimit(int imageCount)
+{
+    return imageCount <= static_cast<int>(anthropicManyPhotosThreshold) ? 2576 : 2000;
+}
 
 /// Content first; the extension only when the content is not recognised.
 std::optional<std::string> anthropicMediaType(const Bytes& bytes, const Url& imageURL)
@@ -73,8 +76,7 @@ int anthropicTargetLongEdge(const std::optional<PixelSize>& size, int maxLongEdg
 
 /// The photo upright, scaled down to the limit, as JPEG; none when it cannot
 /// be decoded or encoded.
-std::optional<Bytes> anthropicDownsampledJpeg(const Bytes& bytes, int maxLongEdge, int imageCount,
-                                                      double quality)
+std::optional<Bytes> anthropicDownsampledJpeg(const Bytes& bytes, int maxLongEdge, int imageCount, double quality)
 {
     const auto size = anthropicImageDimensions(bytes);
     try {
@@ -115,8 +117,8 @@ std::optional<std::vector<AnthropicPreparedImagePayload>> anthropicReencodedPayl
     for (const Url& imageURL : imageURLs) {
         const std::optional<Bytes> bytes = VisionInputImagePreparer::readPhotoFile(imageURL);
         if (!bytes || bytes->empty()) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
-        std::optional<Bytes> jpeg =
-            anthropicDownsampledJpeg(*bytes, profile.maxLongEdge, count, profile.compressionFactor);
+        std::optional<Bytes> jpeg = anthropicDownsampledJpeg(*bytes, profile.maxLongEdge, count,
+                                                             profile.compressionFactor);
         if (!jpeg || jpeg->empty()) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
         if (!fitsSingleImageBudget(jpeg->size())) return std::nullopt;
         payloads.push_back({"image/jpeg", std::move(*jpeg), 1});
@@ -151,8 +153,8 @@ Bytes anthropicCompositeJPEGData(const std::vector<Url>& group, const CompositeP
     const double cellHeight = std::floor((edge - padding * (rows + 1)) / rows);
     if (cellWidth <= 0 || cellHeight <= 0) return {};
 
-    std::optional<RgbaCanvas> canvas =
-        PortableImageGraphics::makeBitmapContext(profile.canvasEdge, profile.canvasEdge, 0xFFFFFFFFu);
+    std::optional<RgbaCanvas> canvas = PortableImageGraphics::makeBitmapContext(profile.canvasEdge, profile.canvasEdge,
+                                                                                0xFFFFFFFFu);
     if (!canvas) throw OpenAIItemIdentifierError::requestFailed(-1, "Failed to allocate Anthropic composite bitmap.");
 
     const int limit = std::max(static_cast<int>(std::floor(std::min(cellWidth, cellHeight))), 1);
@@ -183,7 +185,8 @@ Bytes anthropicCompositeJPEGData(const std::vector<Url>& group, const CompositeP
     }
 
     std::optional<Bytes> jpeg = PortableImageGraphics::jpegData(canvas->image(), profile.compressionFactor);
-    if (!jpeg || jpeg->empty()) throw OpenAIItemIdentifierError::requestFailed(-1, "Failed to encode Anthropic composite JPEG.");
+    if (!jpeg || jpeg->empty())
+        throw OpenAIItemIdentifierError::requestFailed(-1, "Failed to encode Anthropic composite JPEG.");
     return std::move(*jpeg);
 }
 
@@ -200,7 +203,8 @@ std::vector<AnthropicPreparedImagePayload> prepare(const std::vector<Url>& image
             return std::move(*originals);
         }
         for (const EncodingProfile& profile : encodingProfiles) {
-            if (auto payloads = anthropicReencodedPayloads(imageURLs, profile); payloads && fitsRequestBudget(*payloads)) {
+            if (auto payloads = anthropicReencodedPayloads(imageURLs, profile);
+                payloads && fitsRequestBudget(*payloads)) {
                 return std::move(*payloads);
             }
         }

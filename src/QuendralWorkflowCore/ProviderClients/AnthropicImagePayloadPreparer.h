@@ -57,8 +57,18 @@ inline constexpr std::size_t maxPayloadImagesPerRequest = 600;
 
 /// The re-encoding ladder, tried in this order (the quality rises again at step 7).
 inline constexpr std::array<EncodingProfile, 12> encodingProfiles = {{
-    {2576, 0.84}, {2240, 0.82}, {2000, 0.80}, {1932, 0.78}, {1792, 0.76}, {1568, 0.74},
-    {1400, 0.78}, {1280, 0.74}, {1152, 0.70}, {1024, 0.66}, {896, 0.60},  {768, 0.55},
+    {2576, 0.84},
+    {2240, 0.82},
+    {2000, 0.80},
+    {1932, 0.78},
+    {1792, 0.76},
+    {1568, 0.74},
+    {1400, 0.78},
+    {1280, 0.74},
+    {1152, 0.70},
+    {1024, 0.66},
+    {896, 0.60},
+    {768, 0.55},
 }};
 
 inline constexpr std::array<CompositeProfile, 6> compositeProfiles = {{

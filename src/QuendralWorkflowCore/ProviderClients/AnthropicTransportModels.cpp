@@ -85,7 +85,8 @@ void to_json(Json& json, const AnthropicOutputConfig& config)
     JsonWriter out;
     if (config.effort) out.set("effort", std::string(rawValue(*config.effort)));
     if (config.format) {
-        out.set("format", JsonWriter().set("type", config.format->type).set("schema", Json(config.format->schema)).take());
+        out.set("format",
+                JsonWriter().set("type", config.format->type).set("schema", Json(config.format->schema)).take());
     }
     json = out.take();
 }

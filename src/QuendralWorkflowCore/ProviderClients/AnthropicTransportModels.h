@@ -58,7 +58,7 @@ struct AnthropicMessageContentPart {
 };
 
 struct AnthropicMessage {
-    std::string role; ///< "user" or "assistant"
+    std::string role;                                 ///< "user" or "assistant"
     std::vector<AnthropicMessageContentPart> content; ///< always a list of parts, never a plain text
 
     friend bool operator==(const AnthropicMessage&, const AnthropicMessage&) = default;

@@ -170,8 +170,9 @@ LLMOperationResult<std::string> generateContent(const GenerateContentRequest& re
 {
     GeminiGenerateContentRequest body;
     body.contents = {{"user", request.parts}};
-    body.generationConfig = GeminiGenerationConfig{request.temperature, request.responseMIMEType, request.responseSchema,
-                                                   request.mediaResolution, resolvedThinkingConfiguration(request.model)};
+    body.generationConfig = GeminiGenerationConfig{request.temperature, request.responseMIMEType,
+                                                   request.responseSchema, request.mediaResolution,
+                                                   resolvedThinkingConfiguration(request.model)};
     body.cachedContent = request.cachedContentName;
 
     const HttpRequest httpRequest = geminiPostRequest(
@@ -226,7 +227,8 @@ std::optional<std::string> createCachedContent(const CachedContentCreation& crea
         body.ttl = std::to_string(static_cast<int>(explicitCacheTTLSeconds)) + "s";
 
         const HttpRequest request = geminiPostRequest(
-            geminiAddress(service.apiBaseURL, {"v1beta", "cachedContents"}, "", creation.apiKey), encodedRequestBody(body));
+            geminiAddress(service.apiBaseURL, {"v1beta", "cachedContents"}, "", creation.apiKey),
+            encodedRequestBody(body));
         // Other callers may be waiting for this creation: it is never cancelled.
         const LLMProviderConnection uncancellable{service.connection.httpClient, nullptr};
         const HttpResponse response = LLMProviderTransport::send(uncancellable, request, creation.apiKey);
@@ -242,7 +244,8 @@ std::optional<std::string> createCachedContent(const CachedContentCreation& crea
     }
 }
 
-std::optional<std::string> explicitCacheKey(std::string_view model, const std::vector<GeminiContentPart>& sharedCachedPrefix)
+std::optional<std::string> explicitCacheKey(std::string_view model,
+                                            const std::vector<GeminiContentPart>& sharedCachedPrefix)
 {
     if (sharedCachedPrefix.empty()) return std::nullopt;
     std::vector<std::uint8_t> encoded;
@@ -252,7 +255,8 @@ std::optional<std::string> explicitCacheKey(std::string_view model, const std::v
         return std::nullopt;
     }
     const auto digest = crypto::sha256(encoded);
-    return std::string(geminiCacheKeyPrefix) + geminiModelResourceName(model) + ":" + crypto::hexEncode(digest.data(), 8);
+    return std::string(geminiCacheKeyPrefix) + geminiModelResourceName(model) + ":" +
+           crypto::hexEncode(digest.data(), 8);
 }
 
 std::optional<GeminiThinkingConfiguration> resolvedThinkingConfiguration(std::string_view model)
@@ -264,7 +268,10 @@ std::optional<GeminiThinkingConfiguration> resolvedThinkingConfiguration(std::st
     return std::nullopt;
 }
 
-std::string geminiErrorMessage(const std::vector<std::uint8_t>& body) { return LLMProviderTransport::errorMessage(body); }
+std::string geminiErrorMessage(const std::vector<std::uint8_t>& body)
+{
+    return LLMProviderTransport::errorMessage(body);
+}
 
 std::string testAPIKey(const std::string& apiKey, const Service& service)
 {

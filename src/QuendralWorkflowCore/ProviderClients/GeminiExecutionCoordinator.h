@@ -123,7 +123,8 @@ std::optional<std::string> createCachedContent(const CachedContentCreation& crea
 
 /// "gemini:" + the model as "models/<name>" + ":" + the first 16 hexadecimal
 /// digits of the SHA-256 of the prefix's compact JSON; none for an empty prefix.
-std::optional<std::string> explicitCacheKey(std::string_view model, const std::vector<GeminiContentPart>& sharedCachedPrefix);
+std::optional<std::string> explicitCacheKey(std::string_view model,
+                                            const std::vector<GeminiContentPart>& sharedCachedPrefix);
 
 /// Thinking level "high" for the Fast ID economy model (trimmed, any case);
 /// none for every other model.

@@ -12,11 +12,10 @@ Json geminiTransportPartJson(const GeminiContentPart& part, LLMRequestBodyWriter
     out.setOptional("text", part.text);
     if (part.inline_data) {
         const GeminiInlineData& data = *part.inline_data;
-        out.set("inline_data",
-                JsonWriter()
-                    .set("mime_type", data.mime_type)
-                    .set("data", writer ? Json(writer->placeholder(data.data)) : Json(data.data.str()))
-                    .take());
+        out.set("inline_data", JsonWriter()
+                                   .set("mime_type", data.mime_type)
+                                   .set("data", writer ? Json(writer->placeholder(data.data)) : Json(data.data.str()))
+                                   .take());
     }
     return out.take();
 }
@@ -32,8 +31,10 @@ Json geminiTransportContentsJson(const std::vector<GeminiContent>& contents, LLM
 {
     Json list = Json::array();
     for (const auto& content : contents) {
-        list.push_back(
-            JsonWriter().set("role", content.role).set("parts", geminiTransportPartsJson(content.parts, writer)).take());
+        list.push_back(JsonWriter()
+                           .set("role", content.role)
+                           .set("parts", geminiTransportPartsJson(content.parts, writer))
+                           .take());
     }
     return list;
 }
@@ -107,7 +108,10 @@ void to_json(Json& json, const GeminiGenerateContentRequest& request)
     json = geminiTransportGenerateJson(request, nullptr);
 }
 
-void to_json(Json& json, const GeminiCachedContentRequest& request) { json = geminiTransportCacheJson(request, nullptr); }
+void to_json(Json& json, const GeminiCachedContentRequest& request)
+{
+    json = geminiTransportCacheJson(request, nullptr);
+}
 
 // ---------------------------------------------------------------------------
 // Answers

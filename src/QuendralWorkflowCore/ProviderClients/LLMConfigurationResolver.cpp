@@ -61,21 +61,23 @@ ResolvedLLMConfiguration resolve(const UserProfile& profile, LLMProvider provide
     ResolvedLLMConfiguration resolved;
     resolved.provider = provider;
     resolved.fastIdentificationMode = fastIdentificationMode;
-    resolved.apiKey = provider == LLMProvider::openAI
-                          ? text::trimmed(profile.openAIAPIKey)
-                          : RunCredentialEvaluator::additionalAPIKeyValue(apiKeyDisplayName(provider),
-                                                                          profile.additionalKeys);
+    resolved.apiKey = provider == LLMProvider::openAI ? text::trimmed(profile.openAIAPIKey)
+                                                      : RunCredentialEvaluator::additionalAPIKeyValue(
+                                                            apiKeyDisplayName(provider), profile.additionalKeys);
 
     const bool economy = fastIdentificationMode == FastIdentificationMode::economy;
     switch (provider) {
     case LLMProvider::openAI:
-        resolved.apiModelName = economy ? chatGPTFastIDEconomyAPIModelName : apiModelName(ChatGPTModelOption::gpt56Terra);
-        resolved.modelDisplayName = economy ? chatGPTFastIDEconomyDisplayName : displayName(ChatGPTModelOption::gpt56Terra);
+        resolved.apiModelName = economy ? chatGPTFastIDEconomyAPIModelName
+                                        : apiModelName(ChatGPTModelOption::gpt56Terra);
+        resolved.modelDisplayName = economy ? chatGPTFastIDEconomyDisplayName
+                                            : displayName(ChatGPTModelOption::gpt56Terra);
         break;
     case LLMProvider::google:
-        resolved.apiModelName = economy ? geminiFastIDEconomyAPIModelName : apiModelName(GeminiModelOption::pro31Preview);
-        resolved.modelDisplayName =
-            economy ? geminiFastIDEconomyDisplayName : displayName(GeminiModelOption::pro31Preview);
+        resolved.apiModelName = economy ? geminiFastIDEconomyAPIModelName
+                                        : apiModelName(GeminiModelOption::pro31Preview);
+        resolved.modelDisplayName = economy ? geminiFastIDEconomyDisplayName
+                                            : displayName(GeminiModelOption::pro31Preview);
         break;
     case LLMProvider::anthropic:
         resolved.apiModelName = economy ? claudeFastIDEconomyAPIModelName : apiModelName(ClaudeModelOption::sonnet5);
@@ -90,7 +92,8 @@ ResolvedLLMConfiguration resolve(const UserProfile& profile, LLMProvider provide
     return resolved;
 }
 
-ResolvedLLMConfiguration resolve(const UserProfile& profile, const std::optional<RunSessionConfiguration>& configuration,
+ResolvedLLMConfiguration resolve(const UserProfile& profile,
+                                 const std::optional<RunSessionConfiguration>& configuration,
                                  std::optional<LLMProvider> providerOverride)
 {
     LLMProvider provider = profile.selectedLLMProvider;

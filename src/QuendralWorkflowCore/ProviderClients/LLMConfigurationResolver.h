@@ -11,7 +11,7 @@
 #include "QuendralDomain/SellerAccounts/UserProfileDomain.h"
 namespace quendral::RunSessionPlanningCoordinator {
 struct LLMConfiguration;
-}
+} // namespace quendral::RunSessionPlanningCoordinator
 
 namespace quendral {
 
@@ -48,7 +48,8 @@ ResolvedLLMConfiguration resolve(const UserProfile& profile, LLMProvider provide
 /// The configuration of a run, or of a key test without a run: the override,
 /// else the run's provider override, else the profile's provider. The Fast ID
 /// mode counts only for the Fast ID preset.
-ResolvedLLMConfiguration resolve(const UserProfile& profile, const std::optional<RunSessionConfiguration>& configuration,
+ResolvedLLMConfiguration resolve(const UserProfile& profile,
+                                 const std::optional<RunSessionConfiguration>& configuration,
                                  std::optional<LLMProvider> providerOverride);
 
 /// Rebuilds the configuration from run planning's record.

@@ -69,8 +69,9 @@ LLMOperationResult<std::string> requestChatCompletionText(const ChatCompletionTe
         return performChatCompletionTextRequest(request.apiKey, body, request.apiConfiguration, request.connection);
     };
     const auto raised = [&](const OpenAIChatCompletionRequest& body) {
-        return request.emptyResponseRetryMaxTokens ? body.raisingCompletionTokenLimit(*request.emptyResponseRetryMaxTokens)
-                                                   : body;
+        return request.emptyResponseRetryMaxTokens
+                   ? body.raisingCompletionTokenLimit(*request.emptyResponseRetryMaxTokens)
+                   : body;
     };
     const OpenAIChatCompletionRequest emptyRetryBody = raised(request.requestBody);
 
@@ -92,7 +93,7 @@ LLMOperationResult<std::string> requestChatCompletionText(const ChatCompletionTe
 OpenAIVisionImageDetail visionImageDetail(VisionRequestIntent intent, const std::vector<Url>&)
 {
     return intent == VisionRequestIntent::fieldValueExtraction ? OpenAIVisionImageDetail::high
-                                                                : OpenAIVisionImageDetail::automatic;
+                                                               : OpenAIVisionImageDetail::automatic;
 }
 
 std::vector<OpenAIChatCompletionContentPart> imageContentParts(const std::vector<Url>& imageURLs,

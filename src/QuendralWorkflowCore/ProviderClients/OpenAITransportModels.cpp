@@ -28,8 +28,8 @@ OpenAIChatAPIConfiguration openAITransportPreset(const Url& apiBaseURL, bool eco
         .requestTimeoutInterval = moonshot || economy ? 600.0 : 60.0,
     };
     if (moonshot) {
-        configuration.reasoningEffort =
-            economy ? OpenAIChatCompletionReasoningEffort::low : OpenAIChatCompletionReasoningEffort::max;
+        configuration.reasoningEffort = economy ? OpenAIChatCompletionReasoningEffort::low
+                                                : OpenAIChatCompletionReasoningEffort::max;
         configuration.minimumCompletionTokens = 16384;
         configuration.validationCompletionTokens = 2048;
     } else if (economy) {
@@ -110,8 +110,8 @@ const OpenAIChatAPIConfiguration& OpenAIChatAPIConfiguration::moonshot()
 
 const OpenAIChatAPIConfiguration& OpenAIChatAPIConfiguration::moonshotFastIDEconomy()
 {
-    static const OpenAIChatAPIConfiguration preset =
-        moonshotFastIDEconomy(llmProviderAPIBaseURL(LLMProvider::moonshot));
+    static const OpenAIChatAPIConfiguration preset = moonshotFastIDEconomy(
+        llmProviderAPIBaseURL(LLMProvider::moonshot));
     return preset;
 }
 
@@ -166,24 +166,25 @@ OpenAIChatCompletionContentPart OpenAIChatCompletionContentPart::textPart(std::s
     return {"text", std::move(text), std::nullopt};
 }
 
-OpenAIChatCompletionContentPart OpenAIChatCompletionContentPart::imagePart(LLMPayloadText dataURL,
-                                                                       std::optional<OpenAIVisionImageDetail> detail)
+OpenAIChatCompletionContentPart OpenAIChatCompletionContentPart::imagePart(
+    LLMPayloadText dataURL, std::optional<OpenAIVisionImageDetail> detail)
 {
     ChatCompletionImageURL imageURL{std::move(dataURL), std::nullopt};
     if (detail) imageURL.detail = std::string(rawValue(*detail));
     return {"image_url", std::nullopt, std::move(imageURL)};
 }
 
-OpenAIChatCompletionResponseFormat OpenAIChatCompletionResponseFormat::jsonSchema(std::string name,
-                                                                                  std::optional<std::string> description,
-                                                                                  LLMJSONSchema schema, bool strict)
+OpenAIChatCompletionResponseFormat OpenAIChatCompletionResponseFormat::jsonSchema(
+    std::string name, std::optional<std::string> description, LLMJSONSchema schema, bool strict)
 {
     return {"json_schema", JSONSchemaConfiguration{std::move(name), std::move(description), std::move(schema), strict}};
 }
 
 OpenAIChatCompletionRequest::OpenAIChatCompletionRequest(Parameters parameters)
-    : model(std::move(parameters.model)), messages(std::move(parameters.messages)),
-      enable_thinking(parameters.enableThinking), reasoning_effort(parameters.reasoningEffort),
+    : model(std::move(parameters.model)),
+      messages(std::move(parameters.messages)),
+      enable_thinking(parameters.enableThinking),
+      reasoning_effort(parameters.reasoningEffort),
       response_format(std::move(parameters.responseFormat))
 {
     // Checked here again even when the caller resolved the temperature already.
@@ -193,7 +194,8 @@ OpenAIChatCompletionRequest::OpenAIChatCompletionRequest(Parameters parameters)
     } else {
         max_completion_tokens = parameters.maxTokens;
     }
-    if (parameters.thinkingMode) thinking = ChatCompletionThinkingConfiguration{std::string(rawValue(*parameters.thinkingMode))};
+    if (parameters.thinkingMode)
+        thinking = ChatCompletionThinkingConfiguration{std::string(rawValue(*parameters.thinkingMode))};
     if (parameters.promptCacheKey) {
         std::string key = text::trimmed(*parameters.promptCacheKey);
         if (!key.empty()) prompt_cache_key = std::move(key);
@@ -287,10 +289,10 @@ void from_json(const Json& json, OpenAIChatCompletionResponse::Usage& usage)
     usage.completion_tokens = reader.optional<std::int64_t>("completion_tokens");
     usage.total_tokens = reader.optional<std::int64_t>("total_tokens");
     usage.cached_tokens = reader.optional<std::int64_t>("cached_tokens");
-    usage.prompt_tokens_details =
-        reader.optional<OpenAIChatCompletionResponse::Usage::PromptTokenDetails>("prompt_tokens_details");
-    usage.completion_tokens_details =
-        reader.optional<OpenAIChatCompletionResponse::Usage::CompletionTokenDetails>("completion_tokens_details");
+    usage.prompt_tokens_details = reader.optional<OpenAIChatCompletionResponse::Usage::PromptTokenDetails>(
+        "prompt_tokens_details");
+    usage.completion_tokens_details = reader.optional<OpenAIChatCompletionResponse::Usage::CompletionTokenDetails>(
+        "completion_tokens_details");
 }
 
 void from_json(const Json& json, OpenAIChatCompletionResponse::Choice::Message& message)
@@ -336,14 +338,15 @@ LLMTokenUsage OpenAIChatCompletionResponse::Usage::llmTokenUsage() const
 {
     std::optional<std::int64_t> cacheRead = cached_tokens;
     if (prompt_tokens_details && prompt_tokens_details->cached_tokens) cacheRead = prompt_tokens_details->cached_tokens;
-    const std::optional<std::int64_t> cacheWrite =
-        prompt_tokens_details ? prompt_tokens_details->cache_write_tokens : std::nullopt;
+    const std::optional<std::int64_t> cacheWrite = prompt_tokens_details ? prompt_tokens_details->cache_write_tokens
+                                                                         : std::nullopt;
 
     std::vector<LLMTokenUsageComponent> components;
     const auto add = [&](const std::optional<std::int64_t>& count, const char* key, LLMTokenUsageBillingBucket bucket) {
         if (count && *count >= 1) components.push_back({key, *count, bucket});
     };
-    if (prompt_tokens_details) add(prompt_tokens_details->audio_tokens, "prompt_audio", LLMTokenUsageBillingBucket::input);
+    if (prompt_tokens_details)
+        add(prompt_tokens_details->audio_tokens, "prompt_audio", LLMTokenUsageBillingBucket::input);
     if (completion_tokens_details) {
         const auto& details = *completion_tokens_details;
         add(details.reasoning_tokens, "reasoning", LLMTokenUsageBillingBucket::output);

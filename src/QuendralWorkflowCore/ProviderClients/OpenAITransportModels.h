@@ -106,12 +106,12 @@ struct OpenAIChatAPIConfiguration {
     Url chatCompletionsEndpointURL{}; ///< POST
     OpenAIChatCompletionTokenLimitField tokenLimitField = OpenAIChatCompletionTokenLimitField::maxCompletionTokens;
     OpenAIChatCompletionTemperatureStrategy temperatureStrategy{};
-    std::optional<bool> enableThinking{};                                    ///< sent as `enable_thinking`
-    std::optional<OpenAIChatCompletionThinkingMode> thinkingMode{};          ///< sent as `thinking`
-    std::optional<OpenAIChatCompletionReasoningEffort> reasoningEffort{};    ///< sent as `reasoning_effort`
-    std::optional<int> minimumCompletionTokens{};    ///< floor of the limit of ordinary requests
-    std::optional<int> validationCompletionTokens{}; ///< floor of the limit of the key test
-    bool supportsPromptCacheKey = false;   ///< the endpoint accepts `prompt_cache_key`
+    std::optional<bool> enableThinking{};                                 ///< sent as `enable_thinking`
+    std::optional<OpenAIChatCompletionThinkingMode> thinkingMode{};       ///< sent as `thinking`
+    std::optional<OpenAIChatCompletionReasoningEffort> reasoningEffort{}; ///< sent as `reasoning_effort`
+    std::optional<int> minimumCompletionTokens{};                         ///< floor of the limit of ordinary requests
+    std::optional<int> validationCompletionTokens{};                      ///< floor of the limit of the key test
+    bool supportsPromptCacheKey = false;                                  ///< the endpoint accepts `prompt_cache_key`
     bool supportsStructuredOutputs = true; ///< the endpoint accepts a "json_schema" `response_format`
     bool supportsVisionImageDetail = true; ///< the endpoint accepts `detail` on image parts
     double requestTimeoutInterval = 60;    ///< seconds, one chat-completions request
@@ -156,13 +156,13 @@ struct OpenAIChatCompletionContentPart {
 
     static OpenAIChatCompletionContentPart textPart(std::string text);
     static OpenAIChatCompletionContentPart imagePart(LLMPayloadText dataURL,
-                                                 std::optional<OpenAIVisionImageDetail> detail = std::nullopt);
+                                                     std::optional<OpenAIVisionImageDetail> detail = std::nullopt);
 
     friend bool operator==(const OpenAIChatCompletionContentPart&, const OpenAIChatCompletionContentPart&) = default;
 };
 
 struct OpenAIChatCompletionMessage {
-    std::string role; ///< "system" or "user"
+    std::string role;                                     ///< "system" or "user"
     std::vector<OpenAIChatCompletionContentPart> content; ///< always a list of parts, never a plain text
 
     friend bool operator==(const OpenAIChatCompletionMessage&, const OpenAIChatCompletionMessage&) = default;

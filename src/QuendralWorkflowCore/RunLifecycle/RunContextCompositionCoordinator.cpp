@@ -68,16 +68,16 @@ std::string resolvedRunContextID(std::string_view preferredCategoryID, std::stri
     return candidate;
 }
 
-std::optional<RunContextDefinition>
-resolvedRunContextDefinition(std::string_view preferredCategoryID, std::string_view preferredCategoryPath,
-                             const std::vector<RunContextDefinition>& availableRunContexts)
+std::optional<RunContextDefinition> resolvedRunContextDefinition(
+    std::string_view preferredCategoryID, std::string_view preferredCategoryPath,
+    const std::vector<RunContextDefinition>& availableRunContexts)
 {
     return runContext(resolvedRunContextID(preferredCategoryID, preferredCategoryPath, availableRunContexts),
                       availableRunContexts);
 }
 
-std::optional<RunContextDefinition> resolvedAvailableRunContext(std::string_view id,
-                                                                const std::vector<RunContextDefinition>& availableRunContexts)
+std::optional<RunContextDefinition> resolvedAvailableRunContext(
+    std::string_view id, const std::vector<RunContextDefinition>& availableRunContexts)
 {
     if (auto context = runContext(id, availableRunContexts)) return context;
     if (auto context = runContext(generalItemIdentificationRunContextID, availableRunContexts)) return context;
@@ -99,9 +99,9 @@ std::vector<std::string> resolvedRunContextLayerIDs(std::string_view id,
     return layerIDs;
 }
 
-std::optional<ResolvedRunContextComposition>
-resolvedRunContextComposition(std::string_view id, const std::vector<RunContextDefinition>& availableRunContexts,
-                              const MarkdownLoader& loadMarkdown)
+std::optional<ResolvedRunContextComposition> resolvedRunContextComposition(
+    std::string_view id, const std::vector<RunContextDefinition>& availableRunContexts,
+    const MarkdownLoader& loadMarkdown)
 {
     std::string requestedID = text::trimmed(id);
     if (requestedID.empty()) requestedID = generalItemIdentificationRunContextID;
@@ -129,10 +129,9 @@ resolvedRunContextComposition(std::string_view id, const std::vector<RunContextD
     return composition;
 }
 
-std::optional<ResolvedRunContextComposition>
-resolvedRunContextComposition(std::string_view preferredCategoryID, std::string_view preferredCategoryPath,
-                                         const std::vector<RunContextDefinition>& availableRunContexts,
-                                         const MarkdownLoader& loadMarkdown)
+std::optional<ResolvedRunContextComposition> resolvedRunContextComposition(
+    std::string_view preferredCategoryID, std::string_view preferredCategoryPath,
+    const std::vector<RunContextDefinition>& availableRunContexts, const MarkdownLoader& loadMarkdown)
 {
     return resolvedRunContextComposition(
         resolvedRunContextID(preferredCategoryID, preferredCategoryPath, availableRunContexts), availableRunContexts,

@@ -37,13 +37,13 @@ std::optional<std::string> preferredDefaultRunContextID(const std::vector<RunCon
 /// first available context; with no contexts at all the table's choice.
 std::string resolvedRunContextID(std::string_view preferredCategoryID, std::string_view preferredCategoryPath,
                                  const std::vector<RunContextDefinition>& availableRunContexts);
-std::optional<RunContextDefinition>
-resolvedRunContextDefinition(std::string_view preferredCategoryID, std::string_view preferredCategoryPath,
-                             const std::vector<RunContextDefinition>& availableRunContexts);
+std::optional<RunContextDefinition> resolvedRunContextDefinition(
+    std::string_view preferredCategoryID, std::string_view preferredCategoryPath,
+    const std::vector<RunContextDefinition>& availableRunContexts);
 
 /// The matching context, else the general context, else the first one.
-std::optional<RunContextDefinition> resolvedAvailableRunContext(std::string_view id,
-                                                                const std::vector<RunContextDefinition>& availableRunContexts);
+std::optional<RunContextDefinition> resolvedAvailableRunContext(
+    std::string_view id, const std::vector<RunContextDefinition>& availableRunContexts);
 
 /// The available ids of the context's inheritance chain, root first and the
 /// context last, each once (cycles are cut); the preferred default alone when
@@ -54,13 +54,12 @@ std::vector<std::string> resolvedRunContextLayerIDs(std::string_view id,
 /// The selected context (see resolvedAvailableRunContext; a blank id asks for
 /// the general context), its layers and their combined markdown; none when
 /// nothing can be selected or any layer's file cannot be read.
-std::optional<ResolvedRunContextComposition>
-resolvedRunContextComposition(std::string_view id, const std::vector<RunContextDefinition>& availableRunContexts,
-                              const MarkdownLoader& loadMarkdown);
-std::optional<ResolvedRunContextComposition>
-resolvedRunContextComposition(std::string_view preferredCategoryID, std::string_view preferredCategoryPath,
-                                         const std::vector<RunContextDefinition>& availableRunContexts,
-                                         const MarkdownLoader& loadMarkdown);
+std::optional<ResolvedRunContextComposition> resolvedRunContextComposition(
+    std::string_view id, const std::vector<RunContextDefinition>& availableRunContexts,
+    const MarkdownLoader& loadMarkdown);
+std::optional<ResolvedRunContextComposition> resolvedRunContextComposition(
+    std::string_view preferredCategoryID, std::string_view preferredCategoryPath,
+    const std::vector<RunContextDefinition>& availableRunContexts, const MarkdownLoader& loadMarkdown);
 
 /// A layer's lines without its first-level title ("# ...") and the blank lines
 /// after it; lines kept exactly, trailing blank lines included.

@@ -40,7 +40,8 @@ bool hasConfiguredRunServiceCredentials(const RunSessionConfiguration& configura
     // made on the production credentials.
     if (resolvePricingEnvironment) resolvePricingEnvironment(EbayEnvironment::production);
     const EbayOAuthEnvironmentCredentials credentials = profile.ebayProductionCredentials.normalized();
-    return EbayAuthorizationCoordinator::hasRunnableUserOAuthCredentials(credentials) && EbayAuthorizationCoordinator::hasRunnableApplicationCredentials(credentials);
+    return EbayAuthorizationCoordinator::hasRunnableUserOAuthCredentials(credentials) &&
+           EbayAuthorizationCoordinator::hasRunnableApplicationCredentials(credentials);
 }
 
 bool canStartRun(const CanStartRunRequest& request)

@@ -15,10 +15,7 @@ namespace {
 
 // Every byte that starts a line break in UTF-8: the single-byte breaks and
 // the lead bytes of U+0085 (C2 85) and U+2028/U+2029 (E2 80 A8/A9).
-bool mayStartLogLineBreak(unsigned char byte)
-{
-    return (byte >= 0x0A && byte <= 0x0D) || byte == 0xC2 || byte == 0xE2;
-}
+bool mayStartLogLineBreak(unsigned char byte) { return (byte >= 0x0A && byte <= 0x0D) || byte == 0xC2 || byte == 0xE2; }
 
 } // namespace
 

@@ -74,14 +74,15 @@ std::vector<RunFileDescriptor> listFiles(const std::filesystem::path& folder)
         if (error) break;
         const fs::path& path = entries->path();
         if (path.filename().string().starts_with(".")) continue;
-        struct stat info{};
+        struct stat info {};
         if (::lstat(path.c_str(), &info) != 0) continue;
         if (!S_ISREG(info.st_mode)) continue;
-        descriptors.push_back({Url::fromFilePath(path), runFileModificationDate(info),
-                               static_cast<std::int64_t>(info.st_size)});
+        descriptors.push_back(
+            {Url::fromFilePath(path), runFileModificationDate(info), static_cast<std::int64_t>(info.st_size)});
     }
-    std::stable_sort(descriptors.begin(), descriptors.end(),
-                     [](const RunFileDescriptor& a, const RunFileDescriptor& b) { return a.modifiedAt > b.modifiedAt; });
+    std::stable_sort(
+        descriptors.begin(), descriptors.end(),
+        [](const RunFileDescriptor& a, const RunFileDescriptor& b) { return a.modifiedAt > b.modifiedAt; });
     return descriptors;
 }
 
@@ -112,9 +113,10 @@ std::string readTextFile(const std::filesystem::path& file, const std::filesyste
                          std::string_view domain)
 {
     const fs::path path = confinedRunFilePath(file, folder, domain);
-    struct stat info{};
+    struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT) throw RunFileAccessError(std::string(domain), fileDoesNotExistCode, "File does not exist.");
+        if (errno == ENOENT)
+            throw RunFileAccessError(std::string(domain), fileDoesNotExistCode, "File does not exist.");
         throw FileError(file, "cannot read: " + std::system_category().message(errno));
     }
     if (!S_ISREG(info.st_mode)) refuseRunFile(domain);
@@ -129,7 +131,7 @@ std::string readTextFile(const std::filesystem::path& file, const std::filesyste
         if (errno == ELOOP) refuseRunFile(domain);
         throw FileError(file, "cannot read: " + std::system_category().message(errno));
     }
-    struct stat opened{};
+    struct stat opened {};
     if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(descriptor);
         refuseRunFile(domain);
@@ -157,7 +159,7 @@ void deleteFiles(const std::vector<std::filesystem::path>& files, const std::fil
 {
     for (const fs::path& file : files) {
         const fs::path path = confinedRunFilePath(file, folder, domain);
-        struct stat info{};
+        struct stat info {};
         if (::lstat(path.c_str(), &info) != 0) {
             if (errno == ENOENT) continue;
             throw FileError(file, "cannot delete: " + std::system_category().message(errno));

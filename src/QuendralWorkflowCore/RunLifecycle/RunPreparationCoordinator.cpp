@@ -36,13 +36,13 @@ Response prepare(const Request& request, const Dependencies& dependencies, const
 
     if (request.groupCount < 1) {
         log("ABORT: No groups to identify.");
-        const std::string message =
-            isFastID ? "There are no groups to run Fast ID for." : "There are no groups to build drafts for.";
+        const std::string message = isFastID ? "There are no groups to run Fast ID for."
+                                             : "There are no groups to build drafts for.";
         throw Failure(message, message, message);
     }
 
-    const std::string validationFailedDetail =
-        llm.apiProviderName + " API key validation failed before " + wording.action + ".";
+    const std::string validationFailedDetail = llm.apiProviderName + " API key validation failed before " +
+                                               wording.action + ".";
     if (llm.apiKey.empty()) {
         log("ABORT: Missing " + llm.apiKeyDisplayName + ".");
         throw Failure("Please add " + llm.apiKeyDisplayName + " in Profile before " + wording.action + ".",
@@ -63,8 +63,8 @@ Response prepare(const Request& request, const Dependencies& dependencies, const
             callbacks.logEndpointFailure(llm.providerServiceName, llm.validationHTTPMethod, llm.validationEndpointPath,
                                          error);
         }
-        throw Failure(llm.apiProviderName + " API key test failed. Please update the key in Profile. Error: " +
-                          description,
+        throw Failure(llm.apiProviderName +
+                          " API key test failed. Please update the key in Profile. Error: " + description,
                       description, validationFailedDetail);
     }
     log(llm.providerServiceName + " Key Validation: SUCCESS");
@@ -74,8 +74,8 @@ Response prepare(const Request& request, const Dependencies& dependencies, const
                                      200);
     }
 
-    const std::optional<ResolvedRunContextComposition> composition =
-        dependencies.resolvedRunContextComposition(request.selectedRunContextID);
+    const std::optional<ResolvedRunContextComposition> composition = dependencies.resolvedRunContextComposition(
+        request.selectedRunContextID);
     if (!composition) {
         log("ABORT: Invalid " + wording.setup + ".");
         throw Failure("Please select a valid " + wording.setup + ".",

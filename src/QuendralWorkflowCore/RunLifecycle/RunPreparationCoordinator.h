@@ -23,11 +23,11 @@ struct LLMConfiguration {
     std::string apiKey{}; ///< empty when the profile holds none; not trimmed here
     std::string apiModelName{};
     std::string providerDisplayName{};
-    std::string providerServiceName{};    ///< "OpenAI": the key test's log lines
-    std::string validationHTTPMethod{};   ///< the key test's method, for the endpoint lines
+    std::string providerServiceName{};  ///< "OpenAI": the key test's log lines
+    std::string validationHTTPMethod{}; ///< the key test's method, for the endpoint lines
     std::string validationEndpointPath; ///< the key test's path (a path, not an address)
-    std::string apiKeyDisplayName{};      ///< "OpenAI API Key"
-    std::string apiProviderName{};        ///< "OpenAI"
+    std::string apiKeyDisplayName{};    ///< "OpenAI API Key"
+    std::string apiProviderName{};      ///< "OpenAI"
 
     friend bool operator==(const LLMConfiguration&, const LLMConfiguration&) = default;
 };
@@ -51,7 +51,8 @@ struct Response {
 class Failure : public std::exception {
 public:
     Failure(std::string userMessage, std::string operationSummary, std::string operationDetail)
-        : userMessage(std::move(userMessage)), operationSummary(std::move(operationSummary)),
+        : userMessage(std::move(userMessage)),
+          operationSummary(std::move(operationSummary)),
           operationDetail(std::move(operationDetail))
     {
     }

@@ -23,8 +23,7 @@ std::string runHeaderPairList(const std::map<std::string, std::string>& values)
 
 } // namespace
 
-Response prepare(const Request& request, const LogDateFormatter& formatLogDate,
-                 const RunLogSanitizer& sanitizeMessage)
+Response prepare(const Request& request, const LogDateFormatter& formatLogDate, const RunLogSanitizer& sanitizeMessage)
 {
     const RunSessionConfiguration& config = request.runConfiguration;
     const bool isFastIDPreset = request.presetDefinition.id == RunPresetID::fastItemIdentification;
@@ -37,9 +36,9 @@ Response prepare(const Request& request, const LogDateFormatter& formatLogDate,
     lines.push_back("Selected LLM Provider: " + request.llmConfiguration.providerDisplayName);
     lines.push_back("Selected Model: " + request.llmConfiguration.apiModelName);
     lines.push_back("Selected Identification Profile ID: " + config.runContextID);
-    lines.push_back(std::string("Identification Preset: ") +
-                    (config.presetID == RunPresetID::fastItemIdentification ? "fast-item-identification"
-                                                                            : "general-item-identification"));
+    lines.push_back(std::string("Identification Preset: ") + (config.presetID == RunPresetID::fastItemIdentification
+                                                                  ? "fast-item-identification"
+                                                                  : "general-item-identification"));
     lines.push_back("Log Detail Level: " + std::string(displayName(request.logDetailLevel)));
     lines.push_back("Additional Identification Instructions: " +
                     (config.additionalInstructions.empty() ? std::string("(none)")
@@ -49,7 +48,8 @@ Response prepare(const Request& request, const LogDateFormatter& formatLogDate,
     if (isFastIDPreset) {
         lines.push_back("Fast ID Mode: " + std::string(displayName(config.fastIdentificationMode)));
     } else {
-        lines.push_back("Listing Description Detail: " + std::string(displayName(config.listingDescriptionDetailLevel)));
+        lines.push_back("Listing Description Detail: " +
+                        std::string(displayName(config.listingDescriptionDetailLevel)));
     }
     const std::string categoryPath = text::trimmed(config.preferredCategoryPath);
     lines.push_back("Identification eBay Category: " + (categoryPath.empty() ? std::string("(none)") : categoryPath));
@@ -62,9 +62,11 @@ Response prepare(const Request& request, const LogDateFormatter& formatLogDate,
                          ? std::string("(none)")
                          : sanitizeMessage(runHeaderPairList(config.defaultDraftFieldValuesByFieldName))));
     const EbayBrowseSearchConfiguration& browse = config.browseSearchConfiguration;
-    lines.push_back("eBay Browse Filters: " +
-                    (browse.additionalFilters.empty() ? std::string("(none)") : text::join(browse.additionalFilters, ", ")));
-    if (!browse.categoryIDs.empty()) lines.push_back("eBay Browse Category IDs: " + text::join(browse.categoryIDs, ", "));
+    lines.push_back("eBay Browse Filters: " + (browse.additionalFilters.empty()
+                                                   ? std::string("(none)")
+                                                   : text::join(browse.additionalFilters, ", ")));
+    if (!browse.categoryIDs.empty())
+        lines.push_back("eBay Browse Category IDs: " + text::join(browse.categoryIDs, ", "));
 
     return {request.runConfiguration, std::move(lines)};
 }

@@ -43,8 +43,7 @@ using LogDateFormatter = std::function<std::string(Date)>;
 /// instructions and the two field value lists pass `sanitizeMessage`; field
 /// lists are "name=value" pairs sorted by name (localized, case-insensitive,
 /// stable) and joined by ", ". Never fails.
-Response prepare(const Request& request, const LogDateFormatter& formatLogDate,
-                 const RunLogSanitizer& sanitizeMessage);
+Response prepare(const Request& request, const LogDateFormatter& formatLogDate, const RunLogSanitizer& sanitizeMessage);
 
 /// "2026-03-14 09:15:02 GMT-04:00": dates in run log lines, in the current
 /// time zone.

@@ -84,10 +84,10 @@ RunSessionConfiguration normalize(const RunSessionConfiguration& configuration,
     out.defaultDraftFieldValuesByFieldName = normalizedFieldValueMap(configuration.defaultDraftFieldValuesByFieldName);
     out.clearedKnownFieldNames = normalizedFieldNameSet(configuration.clearedKnownFieldNames);
     out.clearedDraftDefaultFieldNames = normalizedFieldNameSet(configuration.clearedDraftDefaultFieldNames);
-    out.browseSearchConfiguration.additionalFilters =
-        normalizedBrowseFilters(configuration.browseSearchConfiguration.additionalFilters);
-    out.browseSearchConfiguration.categoryIDs =
-        normalizedBrowseFilters(configuration.browseSearchConfiguration.categoryIDs);
+    out.browseSearchConfiguration.additionalFilters = normalizedBrowseFilters(
+        configuration.browseSearchConfiguration.additionalFilters);
+    out.browseSearchConfiguration.categoryIDs = normalizedBrowseFilters(
+        configuration.browseSearchConfiguration.categoryIDs);
     return out;
 }
 

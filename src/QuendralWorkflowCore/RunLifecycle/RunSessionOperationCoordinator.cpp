@@ -56,22 +56,22 @@ Response prepare(const Request& request, const Dependencies& dependencies)
     };
     response.logEndpointSuccess = [logDebug](const std::string& service, const std::string& method,
                                              const std::string& address, std::optional<int> statusCode) {
-        logDebug(endpointText("SUCCESS", service, method, address) + " status=" +
-                 (statusCode ? std::to_string(*statusCode) : std::string("2xx")));
+        logDebug(endpointText("SUCCESS", service, method, address) +
+                 " status=" + (statusCode ? std::to_string(*statusCode) : std::string("2xx")));
     };
     // The skipped and failed lines are composed, sanitiser and status lookup
     // included, before logDebug decides whether to write them.
     response.logEndpointSkipped = [logDebug, dependencies](const std::string& service, const std::string& method,
                                                            const std::string& address, const std::string& reason) {
-        logDebug(endpointText("SKIPPED", service, method, address) + " reason=" +
-                 dependencies.sanitizeLogMessage(reason));
+        logDebug(endpointText("SKIPPED", service, method, address) +
+                 " reason=" + dependencies.sanitizeLogMessage(reason));
     };
     response.logEndpointFailure = [logDebug, dependencies](const std::string& service, const std::string& method,
                                                            const std::string& address, const std::exception& error) {
         const std::optional<int> status = dependencies.statusCode(error);
-        logDebug(endpointText("FAILED", service, method, address) + " status=" +
-                 (status ? std::to_string(*status) : std::string("unknown")) + " error=" +
-                 dependencies.sanitizeLogMessage(error.what()));
+        logDebug(endpointText("FAILED", service, method, address) +
+                 " status=" + (status ? std::to_string(*status) : std::string("unknown")) +
+                 " error=" + dependencies.sanitizeLogMessage(error.what()));
     };
     return response;
 }

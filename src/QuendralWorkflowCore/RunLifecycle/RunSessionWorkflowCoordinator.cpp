@@ -40,9 +40,10 @@ WorkflowExecutionRequest prepare(const Request& request, const Dependencies& dep
             .llmConfiguration = std::move(llmConfiguration),
             .runContext = std::move(planned.runContext),
             .contextMarkdown = std::move(planned.contextMarkdown),
-            .effectiveRunAdditionalInstructions = ListingDescriptionDetailPromptCoordinator::mergedAdditionalInstructions(
-                request.effectiveRunAdditionalInstructions,
-                request.effectiveRunConfiguration.listingDescriptionDetailLevel),
+            .effectiveRunAdditionalInstructions =
+                ListingDescriptionDetailPromptCoordinator::mergedAdditionalInstructions(
+                    request.effectiveRunAdditionalInstructions,
+                    request.effectiveRunConfiguration.listingDescriptionDetailLevel),
             .effectiveRunKnownFieldValues = request.effectiveRunKnownFieldValues,
             .effectiveRunBrowseSearchConfiguration = request.effectiveRunBrowseSearchConfiguration,
             .isDebugRunLoggingEnabled = request.isDebugRunLoggingEnabled,

@@ -36,9 +36,8 @@ RunUsageItemSummary pricedUsageItemSummary(Uuid runID, Uuid itemID, int itemNumb
                                            const UsageReportTokenTotals& tokens, const PricingEstimate& pricing)
 {
     return RunUsageItemSummary(runID, itemID, itemNumber, std::move(itemName), attachedImageCount, status, startedAt,
-                               endedAt, tokens.billableInputTokens, tokens.billableOutputTokens,
-                               pricing.estimatedCost, pricing.pricingVersion, tokens.cacheWriteInputTokens,
-                               tokens.cacheReadInputTokens);
+                               endedAt, tokens.billableInputTokens, tokens.billableOutputTokens, pricing.estimatedCost,
+                               pricing.pricingVersion, tokens.cacheWriteInputTokens, tokens.cacheReadInputTokens);
 }
 
 std::string usageReportsFileText(const std::vector<RunUsageReport>& reports)
@@ -88,8 +87,8 @@ RunUsageItemSummary makeRunUsageItemSummary(const ItemSummaryRequest& request, c
     std::string itemName = text::trimmed(request.result.identifiedItem);
     if (itemName.empty()) itemName = "Unknown item";
     return pricedUsageItemSummary(request.runID, request.row.id, request.itemNumber, std::move(itemName),
-                                  static_cast<int>(request.row.images.size()), request.result.status,
-                                  request.startedAt, request.endedAt, usageReportTokenTotals(request.totalsByStage),
+                                  static_cast<int>(request.row.images.size()), request.result.status, request.startedAt,
+                                  request.endedAt, usageReportTokenTotals(request.totalsByStage),
                                   estimatePricing(request.provider, request.modelName, request.billableUsageRecords));
 }
 
@@ -107,8 +106,8 @@ RunUsageReport makeRunUsageReport(const ReportRequest& request, const PricingEst
         return item.status == RowRunStatus::failed;
     });
     const UsageReportTokenTotals tokens = usageReportTokenTotals(request.totalsByStage);
-    const PricingEstimate pricing = estimatePricing(request.llmConfiguration.provider,
-                                                    request.llmConfiguration.apiModelName, request.billableUsageRecords);
+    const PricingEstimate pricing = estimatePricing(
+        request.llmConfiguration.provider, request.llmConfiguration.apiModelName, request.billableUsageRecords);
     const int itemCount = static_cast<int>(items.size());
     return RunUsageReport(request.runID, request.presetDefinition.id,
                           isFastID ? AIUsageArea::fastID : AIUsageArea::draftBuilder,

@@ -30,8 +30,8 @@ namespace quendral::RunUsageReportingCoordinator {
 
 using PricingEstimate = AIPricingEstimate;
 /// The store passes AIPricingCatalog::estimate.
-using PricingEstimator = std::function<PricingEstimate(
-    LLMProvider provider, const std::string& modelName, const std::vector<LLMBillableUsageRecord>& usageRecords)>;
+using PricingEstimator = std::function<PricingEstimate(LLMProvider provider, const std::string& modelName,
+                                                       const std::vector<LLMBillableUsageRecord>& usageRecords)>;
 
 /// One processed row of a run.
 struct ItemSummaryRequest {

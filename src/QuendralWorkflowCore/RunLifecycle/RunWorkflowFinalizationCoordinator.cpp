@@ -27,9 +27,9 @@ Response finalize(const Request& request, const Dependencies& dependencies)
         log("State Save Error: " + masked(error));
     }
 
-    response.queuedCount = static_cast<int>(std::count_if(
-        request.queueStatusByRowID.begin(), request.queueStatusByRowID.end(),
-        [](const auto& entry) { return entry.second == RowQueueStatus::queued; }));
+    response.queuedCount = static_cast<int>(
+        std::count_if(request.queueStatusByRowID.begin(), request.queueStatusByRowID.end(),
+                      [](const auto& entry) { return entry.second == RowQueueStatus::queued; }));
     response.stoppedEarly = request.stopRequested && response.queuedCount > 0;
     if (response.stoppedEarly) {
         log(workflow.stoppedLogMessagePrefix + " " + std::to_string(response.queuedCount) + ".");
@@ -57,7 +57,8 @@ Response finalize(const Request& request, const Dependencies& dependencies)
     }
 
     log("Identification Ended At: " + RunSessionBootstrapCoordinator::formatLogDate(response.runEndedAt));
-    if (request.appendLog) LLMUsageAggregationCoordinator::appendSummary("Run", request.totalsByStage, request.appendLog);
+    if (request.appendLog)
+        LLMUsageAggregationCoordinator::appendSummary("Run", request.totalsByStage, request.appendLog);
 
     std::vector<std::string> parts;
     parts.push_back(std::to_string(request.successCount) + " " + request.successSummaryLabel);

@@ -46,14 +46,14 @@ struct Request {
     bool stopRequested = false;
     int successCount = 0;
     int failureCount = 0;
-    int attentionCount = 0;             ///< rows that need the seller's attention
-    std::string successSummaryLabel{};    ///< "complete" or "succeeded"
+    int attentionCount = 0;            ///< rows that need the seller's attention
+    std::string successSummaryLabel{}; ///< "complete" or "succeeded"
     std::string runContextDisplayName{};
     LLMUsageTotalsByStage totalsByStage{};
-    RunLogLineWriter appendLog{};         ///< without it no line is written
-    RunLogSanitizer sanitizeMessage{};    ///< masks error texts before they are logged
+    RunLogLineWriter appendLog{};      ///< without it no line is written
+    RunLogSanitizer sanitizeMessage{}; ///< masks error texts before they are logged
     std::optional<std::string> logFilename{};
-    std::function<void()> closeLogger;  ///< optional
+    std::function<void()> closeLogger; ///< optional
 };
 
 struct Response {

@@ -94,8 +94,8 @@ public:
         std::vector<std::string> allowedValues = dependencies_.normalizeAllowedValues(rawValues);
         if (name.empty() || key.empty() || allowedValues.empty()) return;
         if (!seenKeys_.insert(key).second) return;
-        std::string placeholder =
-            metadata ? dynamicPlaceholder(name, metadata) : "Choose or type a " + text::lowercased(name);
+        std::string placeholder = metadata ? dynamicPlaceholder(name, metadata)
+                                           : "Choose or type a " + text::lowercased(name);
         definitions_.push_back({std::move(name), std::move(placeholder), std::move(allowedValues)});
     }
 
@@ -133,7 +133,7 @@ std::set<std::string> normalizedFieldKeySet(const std::set<std::string>& names, 
 } // namespace
 
 std::vector<RunSetupResolvedFieldDefinition> resolvedFieldDefinitions(const CategoryFieldsRequest& request,
-                                                                       const Dependencies& dependencies)
+                                                                      const Dependencies& dependencies)
 {
     const DraftCategoryEditMetadata& metadata = request.categoryMetadata;
     const ListingEditorSnapshot preview = previewSnapshot(request, dependencies);
@@ -157,10 +157,10 @@ std::vector<RunSetupResolvedFieldDefinition> resolvedFieldDefinitions(const Cate
 
     if (listedKeys.contains(dependencies.normalizeFieldKey("Condition")) ||
         listedKeys.contains(dependencies.normalizeFieldKey("Condition Type")) || isTradingCard) {
-        collector.admit(conditionTitle,
-                        findAspect(metadata.fieldMetadataByNormalizedName,
-                                   dependencies.normalizeFieldKey(conditionTitle)),
-                        conditionValues);
+        collector.admit(
+            conditionTitle,
+            findAspect(metadata.fieldMetadataByNormalizedName, dependencies.normalizeFieldKey(conditionTitle)),
+            conditionValues);
     }
 
     for (const auto& key : rules.orderedVisibleConditionFieldNames) {
@@ -191,15 +191,14 @@ std::vector<RunSetupResolvedFieldDefinition> resolvedFieldDefinitions(const Cate
     }
 
     if (countryAspect) {
-        const std::string name =
-            text::isBlank(countryAspect->fieldName) ? std::string(countryOfOriginFieldName) : countryAspect->fieldName;
+        const std::string name = text::isBlank(countryAspect->fieldName) ? std::string(countryOfOriginFieldName)
+                                                                         : countryAspect->fieldName;
         collector.admit(name, countryAspect, countryAspect->allowedValues);
     }
     return collector.take();
 }
 
-std::optional<std::string> metadataStatusMessage(const CategoryFieldsRequest& request,
-                                                 const Dependencies& dependencies)
+std::optional<std::string> metadataStatusMessage(const CategoryFieldsRequest& request, const Dependencies& dependencies)
 {
     if (!resolvedFieldDefinitions(request, dependencies).empty()) return std::nullopt;
     return std::string(noDefaultsMessage);

@@ -85,7 +85,7 @@ struct CategoryFieldsRequest {
 /// country field. A field is offered once, at its first place, and only with
 /// a non-empty cleaned list of allowed values.
 std::vector<RunSetupResolvedFieldDefinition> resolvedFieldDefinitions(const CategoryFieldsRequest& request,
-                                                                       const Dependencies& dependencies);
+                                                                      const Dependencies& dependencies);
 
 /// Absent when the category offers a field, else `noDefaultsMessage`.
 std::optional<std::string> metadataStatusMessage(const CategoryFieldsRequest& request,

@@ -35,8 +35,8 @@ RunSetupCategoryMetadataRefreshOutcome refresh(const RunSetupCategoryMetadataRef
     completion.requestedSelectionKey = start.requestKey;
     completion.selectedCategory = category;
     try {
-        completion.refreshedMetadata =
-            dependencies.fetchMetadata(category.categoryID, category.categoryPath, request.marketplaceID);
+        completion.refreshedMetadata = dependencies.fetchMetadata(category.categoryID, category.categoryPath,
+                                                                  request.marketplaceID);
     } catch (const std::exception& error) {
         completion.fetchFailure = error.what();
     } catch (...) {

@@ -54,18 +54,17 @@ RunSetupCategorySelectionResult applySelectedCategory(const std::optional<EbayCa
     return {dependencies.applySelectedCategory(category, snapshot, preset), false, true, true};
 }
 
-RunSetupCategoryMetadataRefreshStartResult beginMetadataRefresh(const RunPresetDefinition& preset,
-                                                                const RunSetupDraftSnapshot& snapshot,
-                                                                const std::vector<EbayCategoryOption>& availableCategories,
-                                                                const Dependencies& dependencies)
+RunSetupCategoryMetadataRefreshStartResult beginMetadataRefresh(
+    const RunPresetDefinition& preset, const RunSetupDraftSnapshot& snapshot,
+    const std::vector<EbayCategoryOption>& availableCategories, const Dependencies& dependencies)
 {
     const std::string requestKey = selectionKey(preset, snapshot, availableCategories);
     const auto category = selectedCategory(preset, snapshot, availableCategories);
-    const auto preparation = dependencies.metadataRefreshPreparation({.preset = preset,
-                                                                      .selectedCategory = category,
-                                                                      .categoryMetadata = snapshot.categoryMetadata,
-                                                                      .fieldValuesByName =
-                                                                          snapshot.knownFieldValuesByFieldName});
+    const auto preparation = dependencies.metadataRefreshPreparation(
+        {.preset = preset,
+         .selectedCategory = category,
+         .categoryMetadata = snapshot.categoryMetadata,
+         .fieldValuesByName = snapshot.knownFieldValuesByFieldName});
     RunSetupDraftSnapshot next = snapshot;
     if (preparation.shouldRefresh && preparation.selectedCategory) {
         if (preparation.shouldShowLoadingState) next.categoryMetadataStatusMessage = std::string(loadingStatusMessage);
@@ -93,11 +92,11 @@ std::optional<RunSetupCategoryMetadataRefreshCompletionResult> completeMetadataR
     next.knownFieldValuesByFieldName = std::move(state.fieldValuesByName);
     next.clearedKnownFieldNames = std::move(state.clearedFieldNames);
     next.categoryMetadata = request.refreshedMetadata;
-    next.categoryMetadataStatusMessage =
-        dependencies.metadataStatusMessage({.categoryID = request.selectedCategory.categoryID,
-                                            .categoryPath = request.selectedCategory.categoryPath,
-                                            .categoryMetadata = request.refreshedMetadata,
-                                            .fieldValuesByName = next.knownFieldValuesByFieldName});
+    next.categoryMetadataStatusMessage = dependencies.metadataStatusMessage(
+        {.categoryID = request.selectedCategory.categoryID,
+         .categoryPath = request.selectedCategory.categoryPath,
+         .categoryMetadata = request.refreshedMetadata,
+         .fieldValuesByName = next.knownFieldValuesByFieldName});
     return RunSetupCategoryMetadataRefreshCompletionResult{std::move(next), false};
 }
 

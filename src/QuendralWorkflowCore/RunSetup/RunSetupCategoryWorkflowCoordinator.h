@@ -94,8 +94,7 @@ struct Dependencies {
         const RunSetupCategoryDefaultsCoordinator::MetadataRefreshPreparationRequest&)>
         metadataRefreshPreparation;
     /// `RunSetupCategoryDefaultsCoordinator::reconciledFieldState`.
-    std::function<RunSetupFieldState(const RunSetupCategoryDefaultsCoordinator::ReconcileRequest&)>
-        reconcileFieldState;
+    std::function<RunSetupFieldState(const RunSetupCategoryDefaultsCoordinator::ReconcileRequest&)> reconcileFieldState;
     /// `RunSetupCategoryDefaultsCoordinator::metadataStatusMessage`.
     std::function<std::optional<std::string>(const RunSetupCategoryDefaultsCoordinator::CategoryFieldsRequest&)>
         metadataStatusMessage;
@@ -127,10 +126,9 @@ RunSetupCategorySelectionResult applySelectedCategory(const std::optional<EbayCa
 /// The first half of a refresh: a fetch for the selected category (with the
 /// loading text while the held metadata offers no field), or, without one,
 /// the metadata emptied and the preparation's message shown.
-RunSetupCategoryMetadataRefreshStartResult beginMetadataRefresh(const RunPresetDefinition& preset,
-                                                                const RunSetupDraftSnapshot& snapshot,
-                                                                const std::vector<EbayCategoryOption>& availableCategories,
-                                                                const Dependencies& dependencies);
+RunSetupCategoryMetadataRefreshStartResult beginMetadataRefresh(
+    const RunPresetDefinition& preset, const RunSetupDraftSnapshot& snapshot,
+    const std::vector<EbayCategoryOption>& availableCategories, const Dependencies& dependencies);
 
 /// The second half: nothing when the selection changed during the fetch.
 /// Otherwise the snapshot on screen gets the fetched metadata and its field

@@ -60,9 +60,10 @@ RunSetupConfigurationPreparationResult prepareConfiguration(const RunSetupConfig
     RunSessionConfiguration configuration = dependencies.buildConfiguration(
         {.preset = request.preset,
          .snapshot = snapshot,
-         .initialDraftDefaultFieldValues = initialDraftDefaultFieldValues(request.draftDefaults, request.accountSnapshot),
-         .initialDraftDefaultLegacyShippingDetails =
-             initialDraftDefaultLegacyShippingDetails(request.draftDefaults, request.accountSnapshot)});
+         .initialDraftDefaultFieldValues = initialDraftDefaultFieldValues(request.draftDefaults,
+                                                                          request.accountSnapshot),
+         .initialDraftDefaultLegacyShippingDetails = initialDraftDefaultLegacyShippingDetails(
+             request.draftDefaults, request.accountSnapshot)});
     return {std::move(snapshot), std::move(configuration)};
 }
 
@@ -72,8 +73,8 @@ std::map<std::string, std::string> initialDraftDefaultFieldValues(
     namespace Key = EbayDraftPublishFieldKey;
     std::optional<std::string_view> registrationMarketplaceID;
     if (accountSnapshot) registrationMarketplaceID = accountSnapshot->identity.registrationMarketplaceID;
-    const std::string defaultCountryCode =
-        EbayCountryResolver::defaultCountryCode(registrationMarketplaceID, std::nullopt);
+    const std::string defaultCountryCode = EbayCountryResolver::defaultCountryCode(registrationMarketplaceID,
+                                                                                   std::nullopt);
 
     std::map<std::string, std::string> values;
     setWhenNotEmpty(values, Key::legacyPostalCode,
@@ -81,9 +82,9 @@ std::map<std::string, std::string> initialDraftDefaultFieldValues(
                         defaults.legacyPostalCode, EbayLegacyTradingFieldSanitizer::postalCodeMaxLength));
     if (usesLegacyShipping(accountSnapshot)) {
         setWhenNotEmpty(values, Key::legacyDispatchTimeMax, text::trimmed(defaults.legacyDispatchTimeMax));
-        const bool calculated =
-            resolvedEbayLegacyShippingRateType(defaults.legacyShippingRateType, EbayLegacyShippingRateType::flat) ==
-            EbayLegacyShippingRateType::calculated;
+        const bool calculated = resolvedEbayLegacyShippingRateType(defaults.legacyShippingRateType,
+                                                                   EbayLegacyShippingRateType::flat) ==
+                                EbayLegacyShippingRateType::calculated;
         values.insert_or_assign(std::string(Key::legacyShippingRateType), calculated ? "calculated" : "flat");
         setWhenNotEmpty(values, Key::legacyShippingServiceCode, text::trimmed(defaults.legacyShippingServiceCode));
         setWhenNotEmpty(values, Key::legacyShippingCost, text::trimmed(defaults.legacyShippingCost));

@@ -48,8 +48,7 @@ struct Dependencies {
                                                     const std::vector<EbayCategoryOption>&)>
         selectedCategory;
     /// `RunSetupCategoryDefaultsCoordinator::reconciledFieldState`.
-    std::function<RunSetupFieldState(const RunSetupCategoryDefaultsCoordinator::ReconcileRequest&)>
-        reconcileFieldState;
+    std::function<RunSetupFieldState(const RunSetupCategoryDefaultsCoordinator::ReconcileRequest&)> reconcileFieldState;
     /// `RunSetupDraftCoordinator::buildConfiguration` with the main view's build dependencies.
     std::function<RunSessionConfiguration(const RunSetupDraftCoordinator::BuildConfigurationRequest&)>
         buildConfiguration;

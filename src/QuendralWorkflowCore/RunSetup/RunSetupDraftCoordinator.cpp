@@ -87,8 +87,7 @@ std::string categorySelectionKey(const RunPresetDefinition& preset, PreferredCat
 
 RunSetupDraftSnapshot load(const LoadRequest& request, const LoadDependencies& dependencies)
 {
-    const bool reusesActiveConfiguration = !request.initialConfiguration &&
-                                           request.useActiveRunConfigurationFallback &&
+    const bool reusesActiveConfiguration = !request.initialConfiguration && request.useActiveRunConfigurationFallback &&
                                            request.activeRunConfiguration.presetID == request.preset.id;
     RunSessionConfiguration configuration;
     if (request.initialConfiguration) {
@@ -138,8 +137,7 @@ RunSetupDraftSnapshot load(const LoadRequest& request, const LoadDependencies& d
 }
 
 RunSetupDraftSnapshot applyingSelectedCategory(const std::optional<EbayCategoryOption>& category,
-                                               const RunSetupDraftSnapshot& snapshot,
-                                               const RunPresetDefinition& preset,
+                                               const RunSetupDraftSnapshot& snapshot, const RunPresetDefinition& preset,
                                                const LoadDependencies& dependencies)
 {
     RunSetupDraftSnapshot next = snapshot;
@@ -163,8 +161,8 @@ RunSetupDraftSnapshot applyingSelectedCategory(const std::optional<EbayCategoryO
     next.preferredCategoryID = id;
     next.preferredCategoryPath = path;
     next.categoryMetadata = id.empty() ? emptyCategoryMetadata() : dependencies.categoryMetadata(id);
-    next.categoryMetadataStatusMessage =
-        path.empty() ? std::optional<std::string>(std::string(categorySelectionPrompt)) : std::nullopt;
+    next.categoryMetadataStatusMessage = path.empty() ? std::optional<std::string>(std::string(categorySelectionPrompt))
+                                                      : std::nullopt;
     return next;
 }
 
@@ -210,17 +208,16 @@ RunSessionConfiguration buildConfiguration(const BuildConfigurationRequest& requ
     const std::set<std::string> clearedDraftDefaults = cleanedFieldNameSet(snapshot.clearedDraftDefaultFieldNames);
     for (const auto& cleared : clearedDraftDefaults) {
         const std::string clearedKey = dependencies.normalizeFieldKey(cleared);
-        std::erase_if(draftDefaults, [&](const auto& entry) {
-            return dependencies.normalizeFieldKey(entry.first) == clearedKey;
-        });
+        std::erase_if(draftDefaults,
+                      [&](const auto& entry) { return dependencies.normalizeFieldKey(entry.first) == clearedKey; });
     }
     configuration.defaultDraftFieldValuesByFieldName = std::move(draftDefaults);
     configuration.clearedDraftDefaultFieldNames = clearedDraftDefaults;
     configuration.defaultLegacyShippingDetails = snapshot.draftDefaultLegacyShippingDetails
                                                      ? snapshot.draftDefaultLegacyShippingDetails
                                                      : request.initialDraftDefaultLegacyShippingDetails;
-    configuration.runContextID =
-        dependencies.resolveRunContextID(configuration.preferredCategoryID, configuration.preferredCategoryPath);
+    configuration.runContextID = dependencies.resolveRunContextID(configuration.preferredCategoryID,
+                                                                  configuration.preferredCategoryPath);
     return configuration;
 }
 

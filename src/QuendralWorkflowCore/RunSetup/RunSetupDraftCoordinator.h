@@ -116,8 +116,7 @@ RunSetupDraftSnapshot load(const LoadRequest& request, const LoadDependencies& d
 /// category) put in. A different category drops the known field values and
 /// cleared names; the metadata is asked for again either way.
 RunSetupDraftSnapshot applyingSelectedCategory(const std::optional<EbayCategoryOption>& category,
-                                               const RunSetupDraftSnapshot& snapshot,
-                                               const RunPresetDefinition& preset,
+                                               const RunSetupDraftSnapshot& snapshot, const RunPresetDefinition& preset,
                                                const LoadDependencies& dependencies);
 
 struct BuildConfigurationRequest {

@@ -6,10 +6,7 @@ namespace quendral::RunSetupFieldStateCoordinator {
 
 namespace {
 
-bool isLineBreak(char32_t c)
-{
-    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
+bool isLineBreak(char32_t c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
 
 /// Line breaks removed from both ends; spaces and tabs stay.
 std::string withoutOuterLineBreaks(std::string_view value)
@@ -34,8 +31,8 @@ std::string value(std::string_view fieldName, const RunSetupFieldState& state, c
     return {};
 }
 
-RunSetupFieldState updatedState(const RunSetupFieldState& state, std::string_view fieldName,
-                                std::string_view newValue, const Dependencies& dependencies)
+RunSetupFieldState updatedState(const RunSetupFieldState& state, std::string_view fieldName, std::string_view newValue,
+                                const Dependencies& dependencies)
 {
     const std::string key = dependencies.normalizeFieldKey(fieldName);
     if (key.empty()) return state;

@@ -35,8 +35,8 @@ std::string value(std::string_view fieldName, const RunSetupFieldState& state, c
 /// the cleared names; then a blank value (line breaks at the ends removed,
 /// spaces kept) clears the field and any other is stored under `fieldName`.
 /// A name without a key changes nothing.
-RunSetupFieldState updatedState(const RunSetupFieldState& state, std::string_view fieldName,
-                                std::string_view newValue, const Dependencies& dependencies);
+RunSetupFieldState updatedState(const RunSetupFieldState& state, std::string_view fieldName, std::string_view newValue,
+                                const Dependencies& dependencies);
 
 /// What a draft-default field shows: empty when cleared, else the trimmed
 /// edited value when not blank, else the trimmed seeded value, else empty.

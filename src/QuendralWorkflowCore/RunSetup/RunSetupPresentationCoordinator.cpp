@@ -1,6 +1,5 @@
 #include "QuendralWorkflowCore/RunSetup/RunSetupPresentationCoordinator.h"
 
-
 namespace quendral::RunSetupPresentationCoordinator {
 
 RunSetupLoadResult loadDraft(const RunSetupPresentationRequest& request,

@@ -7,7 +7,8 @@ namespace quendral::RunSetupSessionCoordinator {
 namespace {
 
 RunSetupConfigurationPreparationResult prepareSessionConfiguration(
-    const RunSetupSessionPreparationRequest& session, const RunSetupConfigurationCoordinator::Dependencies& dependencies)
+    const RunSetupSessionPreparationRequest& session,
+    const RunSetupConfigurationCoordinator::Dependencies& dependencies)
 {
     return RunSetupConfigurationCoordinator::prepareConfiguration({.preset = session.preset,
                                                                    .snapshot = session.snapshot,
@@ -23,11 +24,10 @@ BeginSaveTemplateResult beginSaveTemplate(const BeginSaveTemplateRequest& reques
                                           const BeginSaveTemplateDependencies& dependencies)
 {
     auto prepared = prepareSessionConfiguration(request.session, dependencies.configuration);
-    auto context = RunSetupTemplateWorkflowCoordinator::saveContext(
-        {.preset = request.session.preset,
-         .activeTemplate = request.activeTemplate,
-         .configuration = prepared.configuration},
-        dependencies.saveContext);
+    auto context = RunSetupTemplateWorkflowCoordinator::saveContext({.preset = request.session.preset,
+                                                                     .activeTemplate = request.activeTemplate,
+                                                                     .configuration = prepared.configuration},
+                                                                    dependencies.saveContext);
     return {std::move(prepared.snapshot), std::move(context)};
 }
 
@@ -54,8 +54,7 @@ std::optional<SaveNewResult> saveNew(const SaveNewRequest& request, const SaveNe
     return SaveNewResult{std::move(prepared.snapshot), saved->activeTemplateID};
 }
 
-std::optional<ContinueResult> continueWorkflow(const ContinueRequest& request,
-                                               const ContinueDependencies& dependencies)
+std::optional<ContinueResult> continueWorkflow(const ContinueRequest& request, const ContinueDependencies& dependencies)
 {
     auto prepared = prepareSessionConfiguration(request.session, dependencies.configuration);
     const auto result = RunSetupContinuationCoordinator::execute({.preset = request.session.preset,

@@ -46,7 +46,8 @@ LastUsedRunSetupSnapshots decodeLastUsedSnapshots(const std::string& text)
     }
     if (byKey) {
         for (auto& [key, snapshot] : *byKey) {
-            if (const auto preset = runPresetIDFromRawValue(key)) snapshots.insert_or_assign(*preset, std::move(snapshot));
+            if (const auto preset = runPresetIDFromRawValue(key))
+                snapshots.insert_or_assign(*preset, std::move(snapshot));
         }
         return snapshots;
     }
@@ -95,8 +96,9 @@ std::vector<RunSetupTemplate> sortedTemplates(std::vector<RunSetupTemplate> temp
 std::vector<RunSetupTemplate> upsertTemplate(const RunSetupTemplate& runSetupTemplate,
                                              std::vector<RunSetupTemplate> templates)
 {
-    const auto existing = std::find_if(templates.begin(), templates.end(),
-                                       [&](const RunSetupTemplate& stored) { return stored.id == runSetupTemplate.id; });
+    const auto existing = std::find_if(templates.begin(), templates.end(), [&](const RunSetupTemplate& stored) {
+        return stored.id == runSetupTemplate.id;
+    });
     if (existing != templates.end()) {
         *existing = runSetupTemplate;
     } else {
@@ -105,7 +107,8 @@ std::vector<RunSetupTemplate> upsertTemplate(const RunSetupTemplate& runSetupTem
     return sortedTemplates(std::move(templates));
 }
 
-std::vector<RunSetupTemplate> loadTemplates(const fs::path& fileURL, const NormalizeConfiguration& normalizeConfiguration)
+std::vector<RunSetupTemplate> loadTemplates(const fs::path& fileURL,
+                                            const NormalizeConfiguration& normalizeConfiguration)
 {
     if (!fs::exists(fs::symlink_status(fileURL))) return {};
     std::vector<RunSetupTemplate> templates = decodeTemplates(readRunSetupFileText(fileURL));
@@ -113,8 +116,8 @@ std::vector<RunSetupTemplate> loadTemplates(const fs::path& fileURL, const Norma
     return sortedTemplates(std::move(templates));
 }
 
-std::optional<RunSetupDamagedFile> saveTemplates(const std::vector<RunSetupTemplate>& templates, const fs::path& fileURL,
-                                                 Date now)
+std::optional<RunSetupDamagedFile> saveTemplates(const std::vector<RunSetupTemplate>& templates,
+                                                 const fs::path& fileURL, Date now)
 {
     auto damaged = setAsideUnreadableRunSetupFile(fileURL, now, decodeTemplates);
     files::writeAtomically(fileURL, prettySorted(Json(templates)));

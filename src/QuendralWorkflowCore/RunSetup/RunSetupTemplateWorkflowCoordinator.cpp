@@ -38,8 +38,8 @@ std::optional<SaveExistingResult> saveExisting(const SaveExistingRequest& reques
                                                   .updating = existing->id});
     if (!saved) return std::nullopt;
     const bool workflowUsesIt = request.currentWorkflowTemplateID == existing->id;
-    return SaveExistingResult{saved->id, workflowUsesIt ? std::optional<Uuid>(saved->id)
-                                                        : request.currentWorkflowTemplateID};
+    return SaveExistingResult{saved->id,
+                              workflowUsesIt ? std::optional<Uuid>(saved->id) : request.currentWorkflowTemplateID};
 }
 
 std::optional<SaveNewResult> saveNew(const SaveNewRequest& request, const SaveDependencies& dependencies)

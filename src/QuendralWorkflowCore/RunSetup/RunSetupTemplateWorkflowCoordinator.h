@@ -111,7 +111,8 @@ RunSetupTemplateSaveContext saveContext(const SaveContextRequest& request, const
 /// Saves the setup over the active template, keeping its name and pin state.
 /// Nothing without an active template, when it no longer exists or when the
 /// save fails.
-std::optional<SaveExistingResult> saveExisting(const SaveExistingRequest& request, const SaveDependencies& dependencies);
+std::optional<SaveExistingResult> saveExisting(const SaveExistingRequest& request,
+                                               const SaveDependencies& dependencies);
 
 /// Saves the setup as a new template under the name as typed.
 std::optional<SaveNewResult> saveNew(const SaveNewRequest& request, const SaveDependencies& dependencies);

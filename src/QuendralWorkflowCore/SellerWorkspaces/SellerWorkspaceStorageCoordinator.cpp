@@ -65,8 +65,7 @@ std::vector<PendingMergeStep> plannedPendingMerge(const fs::path& source, const 
     std::vector<PendingMergeStep> steps;
     std::vector<fs::path> conflicts;
     // Does not follow symbolic links: a link is moved as the link itself.
-    for (auto entry = fs::recursive_directory_iterator(source); entry != fs::recursive_directory_iterator();
-         ++entry) {
+    for (auto entry = fs::recursive_directory_iterator(source); entry != fs::recursive_directory_iterator(); ++entry) {
         const fs::path relative = entry->path().lexically_relative(source);
         const fs::path destination = target / relative;
         const fs::file_status status = entry->symlink_status();
@@ -111,8 +110,8 @@ SellerWorkspaceAttachConflictError::SellerWorkspaceAttachConflictError(std::vect
 {
 }
 
-SellerWorkspaceStorageCoordinator::WorkspacePaths
-SellerWorkspaceStorageCoordinator::WorkspacePaths::makeWorkspacePaths(const fs::path& root)
+SellerWorkspaceStorageCoordinator::WorkspacePaths SellerWorkspaceStorageCoordinator::WorkspacePaths::makeWorkspacePaths(
+    const fs::path& root)
 {
     return WorkspacePaths{
         .rootDirectoryURL = root,
@@ -137,36 +136,33 @@ SellerWorkspaceStorageCoordinator::WorkspacePaths::makeWorkspacePaths(const fs::
 SellerWorkspaceStorageCoordinator::SellerWorkspaceStorageCoordinator(fs::path sellerWorkspacesRootDirectoryURL,
                                                                      ReportDamagedFile reportDamagedFile,
                                                                      std::function<Date()> now)
-    : root_(std::move(sellerWorkspacesRootDirectoryURL))
-    , reportDamagedFile_(std::move(reportDamagedFile))
-    , now_(now ? std::move(now) : std::function<Date()>(date::now))
+    : root_(std::move(sellerWorkspacesRootDirectoryURL)),
+      reportDamagedFile_(std::move(reportDamagedFile)),
+      now_(now ? std::move(now) : std::function<Date()>(date::now))
 {
 }
 
-void SellerWorkspaceStorageCoordinator::ensureBaseDirectories() const
-{
-    files::createDirectories(root_);
-}
+void SellerWorkspaceStorageCoordinator::ensureBaseDirectories() const { files::createDirectories(root_); }
 
-SellerWorkspaceStorageCoordinator::WorkspacePaths
-SellerWorkspaceStorageCoordinator::workspacePaths(const SellerWorkspaceID& workspaceID) const
+SellerWorkspaceStorageCoordinator::WorkspacePaths SellerWorkspaceStorageCoordinator::workspacePaths(
+    const SellerWorkspaceID& workspaceID) const
 {
     return WorkspacePaths::makeWorkspacePaths(root_ / std::string(rawValue(workspaceID.environment)) /
                                               workspaceID.storageUserComponent());
 }
 
-SellerWorkspaceStorageCoordinator::WorkspacePaths
-SellerWorkspaceStorageCoordinator::pendingWorkspacePaths(EbayEnvironment environment) const
+SellerWorkspaceStorageCoordinator::WorkspacePaths SellerWorkspaceStorageCoordinator::pendingWorkspacePaths(
+    EbayEnvironment environment) const
 {
     return WorkspacePaths::makeWorkspacePaths(root_ / "pending" / std::string(rawValue(environment)));
 }
 
 void SellerWorkspaceStorageCoordinator::ensureDirectories(const WorkspacePaths& paths) const
 {
-    for (const fs::path* folder : {&paths.rootDirectoryURL, &paths.draftsDirectoryURL, &paths.draftImagesDirectoryURL,
-                                   &paths.publishedDraftImagesDirectoryURL, &paths.metadataDirectoryURL,
-                                   &paths.sellerListingImagesDirectoryURL, &paths.activeListingEditImagesDirectoryURL,
-                                   &paths.transientImageDirectoryURL}) {
+    for (const fs::path* folder :
+         {&paths.rootDirectoryURL, &paths.draftsDirectoryURL, &paths.draftImagesDirectoryURL,
+          &paths.publishedDraftImagesDirectoryURL, &paths.metadataDirectoryURL, &paths.sellerListingImagesDirectoryURL,
+          &paths.activeListingEditImagesDirectoryURL, &paths.transientImageDirectoryURL}) {
         files::createDirectories(*folder);
     }
 }
@@ -220,16 +216,17 @@ void SellerWorkspaceStorageCoordinator::setAsideUnreadableBeforeSaving(
 SellerWorkspaceRegistry SellerWorkspaceStorageCoordinator::loadRegistry() const
 {
     SellerWorkspaceRegistry registry = SellerWorkspaceRegistry::empty();
-    readWorkspaceFile(registryFileURL(),
-                      [&registry](const std::string& text) { registry = parseJson(text).get<SellerWorkspaceRegistry>(); });
+    readWorkspaceFile(registryFileURL(), [&registry](const std::string& text) {
+        registry = parseJson(text).get<SellerWorkspaceRegistry>();
+    });
     return registry;
 }
 
 void SellerWorkspaceStorageCoordinator::saveRegistry(const SellerWorkspaceRegistry& registry) const
 {
     const std::string text = prettySorted(Json(registry));
-    setAsideUnreadableBeforeSaving(registryFileURL(),
-                                   [](const std::string& stored) { (void)parseJson(stored).get<SellerWorkspaceRegistry>(); });
+    setAsideUnreadableBeforeSaving(
+        registryFileURL(), [](const std::string& stored) { (void)parseJson(stored).get<SellerWorkspaceRegistry>(); });
     files::writeAtomically(registryFileURL(), text);
 }
 
@@ -267,7 +264,8 @@ void SellerWorkspaceStorageCoordinator::attachPendingWorkspace(EbayEnvironment e
         case PendingMergeStep::Kind::moveEntry:
             // Something may have appeared there since the plan was made.
             if (fs::exists(fs::symlink_status(step.destination))) {
-                throw SellerWorkspaceAttachConflictError({step.destination.lexically_relative(target.rootDirectoryURL)});
+                throw SellerWorkspaceAttachConflictError(
+                    {step.destination.lexically_relative(target.rootDirectoryURL)});
             }
             fs::rename(step.source, step.destination);
             break;

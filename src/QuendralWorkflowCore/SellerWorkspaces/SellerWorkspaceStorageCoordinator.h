@@ -124,7 +124,8 @@ public:
 private:
     /// Reads the file with `decode`; a missing file gives false, an
     /// unreadable one is moved aside and reported and gives false too.
-    bool readWorkspaceFile(const std::filesystem::path& file, const std::function<void(const std::string&)>& decode) const;
+    bool readWorkspaceFile(const std::filesystem::path& file,
+                           const std::function<void(const std::string&)>& decode) const;
     /// Moves an existing file that `decode` cannot read out of the way before a save.
     void setAsideUnreadableBeforeSaving(const std::filesystem::path& file,
                                         const std::function<void(const std::string&)>& decode) const;

@@ -17,8 +17,7 @@ std::string fillErrorDescription(const std::exception_ptr& error)
 
 } // namespace
 
-bool execute(const DraftSpecificsFillWorkflowRequest& request, bool isAlreadyRunning,
-             const Dependencies& dependencies)
+bool execute(const DraftSpecificsFillWorkflowRequest& request, bool isAlreadyRunning, const Dependencies& dependencies)
 {
     if (isAlreadyRunning) return false;
     dependencies.setInProgress(true);
@@ -34,8 +33,8 @@ bool execute(const DraftSpecificsFillWorkflowRequest& request, bool isAlreadyRun
     }
     if (result) {
         dependencies.applySnapshot(result->snapshot);
-        dependencies.setFillResultAlertContext(
-            DraftSpecificsFillResultAlertContext(request.displayName, result->updatedFieldCount, dependencies.makeUuid()));
+        dependencies.setFillResultAlertContext(DraftSpecificsFillResultAlertContext(
+            request.displayName, result->updatedFieldCount, dependencies.makeUuid()));
         dependencies.setStatusMessage(
             successMessage(result->updatedFieldCount, request.displayName, request.successSuffix));
     } else {
@@ -49,8 +48,8 @@ bool execute(const DraftSpecificsFillWorkflowRequest& request, bool isAlreadyRun
 std::string successMessage(int updatedFieldCount, std::string_view displayName, std::string_view successSuffix)
 {
     if (updatedFieldCount == 0) return "No blank item specifics changed for " + std::string(displayName) + ".";
-    return "Filled " + std::to_string(updatedFieldCount) + " blank item specific" + (updatedFieldCount == 1 ? "" : "s") +
-           " for " + std::string(displayName) + ". " + std::string(successSuffix);
+    return "Filled " + std::to_string(updatedFieldCount) + " blank item specific" +
+           (updatedFieldCount == 1 ? "" : "s") + " for " + std::string(displayName) + ". " + std::string(successSuffix);
 }
 
 std::string failureStatusMessage(const std::exception_ptr& error)

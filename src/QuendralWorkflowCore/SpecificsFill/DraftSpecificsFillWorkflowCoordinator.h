@@ -43,8 +43,7 @@ struct Dependencies {
 
 /// False, touching nothing, when a fill of the draft already runs; true
 /// otherwise, after success or failure. Never throws.
-bool execute(const DraftSpecificsFillWorkflowRequest& request, bool isAlreadyRunning,
-             const Dependencies& dependencies);
+bool execute(const DraftSpecificsFillWorkflowRequest& request, bool isAlreadyRunning, const Dependencies& dependencies);
 
 /// "Filled 3 blank item specifics for Robot Head. Review and save the draft.",
 /// or for 0 "No blank item specifics changed for Robot Head.".

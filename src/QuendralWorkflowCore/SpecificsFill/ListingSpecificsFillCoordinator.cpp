@@ -75,15 +75,16 @@ Response fill(const Request& request, const Dependencies& dependencies, const Lo
 
     const std::string categoryID = text::trimmed(snapshot.categoryID);
     if (categoryID.empty()) {
-        throw OpenAIItemIdentifierError::requestFailed(-1, "Select a valid eBay category before filling item specifics.");
+        throw OpenAIItemIdentifierError::requestFailed(-1,
+                                                       "Select a valid eBay category before filling item specifics.");
     }
 
     const LLMConfiguration configuration = dependencies.resolvedLLMConfiguration(request.providerOverride);
     log("Selected LLM Provider: " + configuration.providerDisplayName);
     log("Selected Model: " + configuration.apiModelName);
     if (configuration.apiKey.empty()) {
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, "Add " + configuration.apiKeyDisplayName + " in Profile before filling blank item specifics.");
+        throw OpenAIItemIdentifierError::requestFailed(-1, "Add " + configuration.apiKeyDisplayName +
+                                                               " in Profile before filling blank item specifics.");
     }
 
     std::vector<Url> fileURLs;
@@ -102,8 +103,8 @@ Response fill(const Request& request, const Dependencies& dependencies, const Lo
         snapshot, dependencies.fallbackMarketplaceID(request.defaultEnvironment));
     log("Marketplace ID: " + marketplaceID);
 
-    const DraftCategoryEditMetadata metadata =
-        dependencies.resolveCategoryMetadata(categoryID, snapshot.categoryPath, marketplaceID);
+    const DraftCategoryEditMetadata metadata = dependencies.resolveCategoryMetadata(categoryID, snapshot.categoryPath,
+                                                                                    marketplaceID);
 
     EbayCategoryPolicyLibraryDocument library;
     try {
@@ -118,7 +119,8 @@ Response fill(const Request& request, const Dependencies& dependencies, const Lo
                                         .categoryTreeID = "",
                                         .categoryID = categoryID,
                                         .categoryPath = snapshot.categoryPath};
-    for (const auto& [key, aspect] : metadata.fieldMetadataByNormalizedName) policyRequest.fieldMetadata.push_back(aspect);
+    for (const auto& [key, aspect] : metadata.fieldMetadataByNormalizedName)
+        policyRequest.fieldMetadata.push_back(aspect);
     const EbayResolvedCategoryPolicy policy = dependencies.resolveCategoryPolicy(library, policyRequest);
     const std::string instructions = mergedInstructions(
         {request.additionalContextInstructions, dependencies.categoryPolicyPromptMarkdown(policy)});
@@ -146,8 +148,8 @@ Response fill(const Request& request, const Dependencies& dependencies, const Lo
     }
     log("Blank Fields: " + text::join(blankFields, ", "));
 
-    const LLMOperationResult<std::map<std::string, std::string>> answer =
-        dependencies.inferFieldValues(FieldInferenceRequest{
+    const LLMOperationResult<std::map<std::string, std::string>> answer = dependencies.inferFieldValues(
+        FieldInferenceRequest{
             .configuration = configuration,
             .imageURLs = photos.imageURLs,
             .itemNameHint = snapshot.title,
@@ -178,7 +180,8 @@ Response fill(const Request& request, const Dependencies& dependencies, const Lo
         if (!answered) continue;
         const std::string value = text::trimmed(*answered);
         if (value.empty()) continue;
-        const auto aspect = metadata.fieldMetadataByNormalizedName.find(dependencies.normalizedDraftCategoryFieldKey(field));
+        const auto aspect = metadata.fieldMetadataByNormalizedName.find(
+            dependencies.normalizedDraftCategoryFieldKey(field));
         const std::optional<std::string> submission = dependencies.resolvedAspectSubmissionValue(
             value, aspect == metadata.fieldMetadataByNormalizedName.end() ? nullptr : &aspect->second);
         if (!submission || text::isBlank(*submission)) continue;

@@ -11,12 +11,11 @@ LLMOperationResult<EbayCategorySelection> selectEbayCategory(const CategorySelec
     const std::string apiKey = validatedAPIKey(request.apiKey);
     const EbayCategorySelectionPromptPreparation preparation =
         EbayCategorySelectionPromptCoordinator::prepareSelectionPrompt(
-            request.availableCategories,
-            {.suggestions = request.suggestions,
-             .marketSnapshot = request.marketSnapshot,
-             .recommendationContext = request.recommendationContext,
-             .additionalContextInstructions = request.additionalContextInstructions,
-             .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName});
+            request.availableCategories, {.suggestions = request.suggestions,
+                                          .marketSnapshot = request.marketSnapshot,
+                                          .recommendationContext = request.recommendationContext,
+                                          .additionalContextInstructions = request.additionalContextInstructions,
+                                          .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName});
 
     const VisionRequestProfile profile{
         .systemPrompt = std::string(ListingVisionPromptCoordinator::categorySelectionSystemPrompt),
@@ -34,7 +33,9 @@ LLMOperationResult<EbayCategorySelection> selectEbayCategory(const CategorySelec
             return ListingStructuredOutputCoordinator::categorySelectionValidationError(text, preparation);
         },
         std::nullopt,
-        {.apiKey = apiKey, .model = request.model, .apiConfiguration = request.apiConfiguration,
+        {.apiKey = apiKey,
+         .model = request.model,
+         .apiConfiguration = request.apiConfiguration,
          .connection = request.connection});
 
     return {EbayCategorySelectionPromptCoordinator::resolveSelection(answer.value, preparation),

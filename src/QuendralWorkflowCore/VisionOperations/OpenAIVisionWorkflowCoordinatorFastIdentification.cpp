@@ -36,7 +36,9 @@ LLMOperationResult<FastItemIdentificationAnalysis> fastIdentifyItem(const FastId
             return ListingStructuredOutputCoordinator::fastIdentificationValidationError(text);
         },
         std::nullopt,
-        {.apiKey = apiKey, .model = request.model, .apiConfiguration = request.apiConfiguration,
+        {.apiKey = apiKey,
+         .model = request.model,
+         .apiConfiguration = request.apiConfiguration,
          .connection = request.connection});
 
     FastItemIdentificationAnalysis analysis{

@@ -21,8 +21,8 @@ namespace quendral::OpenAIVisionWorkflowCoordinator {
 
 /// `fastIdentifyItem`'s arguments.
 struct FastIdentificationRequest {
-    std::vector<Url> imageURLs{}; ///< sent in this order
-    std::string runTypeName{};    ///< shown to the model; part of the prompt cache key
+    std::vector<Url> imageURLs{};  ///< sent in this order
+    std::string runTypeName{};     ///< shown to the model; part of the prompt cache key
     std::string contextMarkdown{}; ///< the run context's instructions; part of the prompt cache key
     std::string rowNote{};
     std::string additionalContextInstructions{};

@@ -30,14 +30,16 @@ LLMOperationResult<std::string> identifyItem(const ItemIdentificationRequest& re
     };
     const OpenAIChatCompletionRequest body = assembledRequest(profile, request.model, request.apiConfiguration);
 
-    return performValidatedRequest(
-        body,
-        [](const std::string& text) {
-            return ListingStructuredOutputCoordinator::itemIdentificationValidationError(text);
-        },
-        profile.emptyAnswerRetryCompletionTokens,
-        {.apiKey = apiKey, .model = request.model, .apiConfiguration = request.apiConfiguration,
-         .connection = request.connection});
+    return performValidatedRequest(body,
+                                   [](const std::string& text) {
+                                       return ListingStructuredOutputCoordinator::itemIdentificationValidationError(
+                                           text);
+                                   },
+                                   profile.emptyAnswerRetryCompletionTokens,
+                                   {.apiKey = apiKey,
+                                    .model = request.model,
+                                    .apiConfiguration = request.apiConfiguration,
+                                    .connection = request.connection});
 }
 
 } // namespace quendral::OpenAIVisionWorkflowCoordinator

@@ -26,8 +26,8 @@ inline constexpr int itemIdentificationRetryCompletionTokenLimit = 16000;
 
 /// `identifyItem`'s arguments.
 struct ItemIdentificationRequest {
-    std::vector<Url> imageURLs{}; ///< sent in this order
-    std::string runTypeName{};    ///< shown to the model; part of the prompt cache key
+    std::vector<Url> imageURLs{};  ///< sent in this order
+    std::string runTypeName{};     ///< shown to the model; part of the prompt cache key
     std::string contextMarkdown{}; ///< the run context's instructions; part of the prompt cache key
     std::string rowNote{};
     std::string additionalContextInstructions{};

@@ -31,7 +31,9 @@ LLMOperationResult<EbayListingTextRefinement> refineEbayListingText(const Listin
             return ListingStructuredOutputCoordinator::listingTextRefinementValidationError(text);
         },
         std::nullopt,
-        {.apiKey = apiKey, .model = request.model, .apiConfiguration = request.apiConfiguration,
+        {.apiKey = apiKey,
+         .model = request.model,
+         .apiConfiguration = request.apiConfiguration,
          .connection = request.connection});
 
     return {OpenAIResponseParsingCoordinator::extractListingTextRefinement(answer.value), std::move(answer.usage)};

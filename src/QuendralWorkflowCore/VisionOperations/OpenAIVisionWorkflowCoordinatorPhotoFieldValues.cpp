@@ -13,8 +13,8 @@ LLMOperationResult<std::map<std::string, std::string>> inferFieldValuesFromImage
 {
     const std::string apiKey = validatedAPIKey(request.apiKey);
     // One cleaned list for the prompt, the contract, the validator and the parser.
-    const std::vector<std::string> fieldNames =
-        EbayCategoryCandidateCoordinator::deduplicatedSortedStrings(request.targetFieldNames);
+    const std::vector<std::string> fieldNames = EbayCategoryCandidateCoordinator::deduplicatedSortedStrings(
+        request.targetFieldNames);
     if (fieldNames.empty()) return {{}, std::nullopt};
 
     const VisionRequestProfile profile{
@@ -37,7 +37,9 @@ LLMOperationResult<std::map<std::string, std::string>> inferFieldValuesFromImage
             return ListingStructuredOutputCoordinator::fieldValuesValidationError(text, fieldNames);
         },
         std::nullopt,
-        {.apiKey = apiKey, .model = request.model, .apiConfiguration = request.apiConfiguration,
+        {.apiKey = apiKey,
+         .model = request.model,
+         .apiConfiguration = request.apiConfiguration,
          .connection = request.connection});
 
     return {OpenAIResponseParsingCoordinator::extractedFieldValues(answer.value, fieldNames), std::move(answer.usage)};

@@ -8,13 +8,12 @@
 
 namespace quendral::OpenAIVisionWorkflowCoordinator {
 
-LLMOperationResult<PresetCategoryVisionAnalysis> analyzePresetCategoryItem(
-    const PresetCategoryAnalysisRequest& request)
+LLMOperationResult<PresetCategoryVisionAnalysis> analyzePresetCategoryItem(const PresetCategoryAnalysisRequest& request)
 {
     const std::string apiKey = validatedAPIKey(request.apiKey);
     // One cleaned list for the prompt, the contract, the validator and the parser.
-    const std::vector<std::string> fieldNames =
-        EbayCategoryCandidateCoordinator::deduplicatedSortedStrings(request.targetFieldNames);
+    const std::vector<std::string> fieldNames = EbayCategoryCandidateCoordinator::deduplicatedSortedStrings(
+        request.targetFieldNames);
 
     const VisionRequestProfile profile{
         .systemPrompt = std::string(ListingVisionPromptCoordinator::presetCategoryAnalysisSystemPrompt),
@@ -43,7 +42,9 @@ LLMOperationResult<PresetCategoryVisionAnalysis> analyzePresetCategoryItem(
             return ListingStructuredOutputCoordinator::presetCategoryAnalysisValidationError(text, fieldNames);
         },
         std::nullopt,
-        {.apiKey = apiKey, .model = request.model, .apiConfiguration = request.apiConfiguration,
+        {.apiKey = apiKey,
+         .model = request.model,
+         .apiConfiguration = request.apiConfiguration,
          .connection = request.connection});
 
     return {OpenAIResponseParsingCoordinator::extractPresetCategoryVisionAnalysis(answer.value, fieldNames),

@@ -240,8 +240,10 @@ TEST(AIPricingManifestJsonTest, MalformedDocumentsFailAsAWhole)
     };
     const auto ruleWith = [](const char* key, const Json& value) {
         auto rule = Json::parse(minimalRule);
-        if (value.is_discarded()) rule.erase(key);
-        else rule[key] = value;
+        if (value.is_discarded())
+            rule.erase(key);
+        else
+            rule[key] = value;
         return manifestWithRule(rule.dump());
     };
     const auto tierWith = [](const char* key, const Json& value) {
@@ -263,7 +265,8 @@ TEST(AIPricingManifestJsonTest, MalformedDocumentsFailAsAWhole)
         {"end date malformed", ruleWith("effectiveEnd", "2026-13-01")},
         {"price as text", tierWith("inputCostPerMillionTokens", "1.00")},
         {"limit as text", tierWith("maxPromptInputTokens", "1000")},
-        {"tier without id", [] {
+        {"tier without id",
+         [] {
              auto rule = Json::parse(minimalRule);
              rule["tiers"][0] = Json::object();
              return manifestWithRule(rule.dump());
@@ -294,8 +297,10 @@ TEST(AIPricingManifestJsonTest, StrategiesByExactText)
 
 TEST(AIPricingCatalogTest, NoRecordsCostNothingWithoutVersion)
 {
-    EXPECT_EQ(catalog().estimate(LLMProvider::openAI, "gpt-5.6-luna", {}), (AIPricingEstimate{Decimal(), std::nullopt}));
-    EXPECT_EQ(catalog().estimate(LLMProvider::openAI, "no-such-model", {}), (AIPricingEstimate{Decimal(), std::nullopt}));
+    EXPECT_EQ(catalog().estimate(LLMProvider::openAI, "gpt-5.6-luna", {}),
+              (AIPricingEstimate{Decimal(), std::nullopt}));
+    EXPECT_EQ(catalog().estimate(LLMProvider::openAI, "no-such-model", {}),
+              (AIPricingEstimate{Decimal(), std::nullopt}));
 }
 
 TEST(AIPricingCatalogTest, PublishedExamples)
@@ -313,8 +318,8 @@ TEST(AIPricingCatalogTest, PublishedExamples)
          "0.000248"},
         {"sonnet launch pricing", anthropic, "claude-sonnet-5", record("2026-08-15T12:00:00Z", 1200, 300, 5000, 20000),
          "0.0219"},
-        {"sonnet standard pricing", anthropic, "claude-sonnet-5", record("2026-09-01T00:00:00Z", 1200, 300, 5000, 20000),
-         "0.03285"},
+        {"sonnet standard pricing", anthropic, "claude-sonnet-5",
+         record("2026-09-01T00:00:00Z", 1200, 300, 5000, 20000), "0.03285"},
         {"gemini pro long context", google, "gemini-3.1-pro-preview",
          record("2026-08-01T00:00:00Z", 150000, 1000, 0, 60000), "0.402"},
         {"terra single cache-write token rounds to even", openAI, "gpt-5.6-terra",
@@ -354,9 +359,9 @@ TEST(AIPricingCatalogTest, RuleInForceAtEachRecordingMoment)
     EXPECT_EQ(luna("1999-12-31T23:59:59Z"), AIPricingEstimate{});
 
     // A run spanning the price change is priced partly at each.
-    EXPECT_EQ(catalog().estimate(LLMProvider::openAI, "gpt-5.6-luna",
-                                 {record("2026-07-29T12:00:00Z", 100'000, 0, 0, 0),
-                                  record("2026-07-30T12:00:00Z", 100'000, 0, 0, 0)}),
+    EXPECT_EQ(catalog().estimate(
+                  LLMProvider::openAI, "gpt-5.6-luna",
+                  {record("2026-07-29T12:00:00Z", 100'000, 0, 0, 0), record("2026-07-30T12:00:00Z", 100'000, 0, 0, 0)}),
               priced("0.12"));
 }
 
@@ -377,8 +382,8 @@ TEST(AIPricingCatalogTest, PromptSizeChoosesTheTier)
         return catalog().estimate(LLMProvider::openAI, "gpt-5.6-terra",
                                   {record("2026-08-01T00:00:00Z", input, 0, 0, 0)});
     };
-    EXPECT_EQ(terra(272000), priced("0.544"));       // standard: 2.00
-    EXPECT_EQ(terra(272001), priced("1.088004"));    // long-context: 4.00
+    EXPECT_EQ(terra(272000), priced("0.544"));    // standard: 2.00
+    EXPECT_EQ(terra(272001), priced("1.088004")); // long-context: 4.00
 
     // Google's prompt size counts cached tokens too: 150,000 + 60,000 > 200,000.
     const auto gemini = [](std::int64_t input, std::int64_t cacheRead) {
@@ -386,7 +391,7 @@ TEST(AIPricingCatalogTest, PromptSizeChoosesTheTier)
                                   {record("2026-08-01T00:00:00Z", input, 0, 0, cacheRead)});
     };
     EXPECT_EQ(gemini(200000, 0), priced("0.4"));
-    EXPECT_EQ(gemini(140000, 60000), priced("0.172"));   // standard: 80,000 × 2.00 + 60,000 × 0.20
+    EXPECT_EQ(gemini(140000, 60000), priced("0.172"));    // standard: 80,000 × 2.00 + 60,000 × 0.20
     EXPECT_EQ(gemini(140001, 60000), priced("0.344004")); // long-context: 80,001 × 4.00 + 60,000 × 0.40
 }
 
@@ -406,7 +411,9 @@ TEST(AIPricingCatalogTest, NoEstimateWhenAnyRecordCannotBePriced)
         {"unknown model", openAI, "gpt-4o", {ok}},
         {"haiku without date suffix", anthropic, "claude-haiku-4-5", {ok}},
         {"model of another provider", google, "gpt-5.6-luna", {ok}},
-        {"gemini cache write has no price", google, "gemini-3.1-pro-preview",
+        {"gemini cache write has no price",
+         google,
+         "gemini-3.1-pro-preview",
          {record("2026-08-01T00:00:00Z", 1000, 10, 1, 0)}},
         {"flash cache write has no price", google, "gemini-3.6-flash", {record("2026-08-01T00:00:00Z", 0, 0, 5, 0)}},
         {"moonshot cache write has no price", moonshot, "kimi-k3", {record("2026-08-01T00:00:00Z", 10, 0, 5, 0)}},
@@ -433,8 +440,9 @@ TEST(AIPricingCatalogTest, MissingPricesOnlyMatterForBucketsWithTokens)
 TEST(AIPricingCatalogTest, TierChoiceEdgeCases)
 {
     const auto at = record("2026-01-01T00:00:00Z", 500, 0, 0, 0);
-    AIPricingRule rule{LLMProvider::openAI, "m", utc("2026-01-01T00:00:00Z"), std::nullopt, "https://example.com",
-                       AIPricingTierStrategy::flat, {}};
+    AIPricingRule rule{
+        LLMProvider::openAI,         "m", utc("2026-01-01T00:00:00Z"), std::nullopt, "https://example.com",
+        AIPricingTierStrategy::flat, {}};
     EXPECT_EQ(rule.tier(at, LLMProvider::openAI), std::nullopt);
 
     // Flat ignores limits; prompt-size tiers are taken in list order, unsorted.

@@ -41,8 +41,11 @@ TEST(LLMBillableUsageRecordTest, FromUsage)
         {"total alone is not billable", LLMTokenUsage(std::nullopt, std::nullopt, 900), std::nullopt},
         {"components fill absent counts by bucket",
          LLMTokenUsage(std::nullopt, 2, std::nullopt, std::nullopt, 9,
-                       {{"text", 100, Bucket::input}, {"image", 50, Bucket::input}, {"write", 7, Bucket::cacheWrite},
-                        {"read", 11, Bucket::cacheRead}, {"reasoning", 3, Bucket::output}}),
+                       {{"text", 100, Bucket::input},
+                        {"image", 50, Bucket::input},
+                        {"write", 7, Bucket::cacheWrite},
+                        {"read", 11, Bucket::cacheRead},
+                        {"reasoning", 3, Bucket::output}}),
          LLMBillableUsageRecord(when, 150, 2, 7, 9)},
     };
     for (const auto& c : cases) {

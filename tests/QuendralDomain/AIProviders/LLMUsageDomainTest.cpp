@@ -118,8 +118,8 @@ TEST(LLMTokenUsageAccumulatorTest, RecordSumsCountsAndResolvedTotals)
 TEST(LLMTokenUsageAccumulatorTest, ComponentsKeepFirstBucketAndFirstSeenOrder)
 {
     LLMTokenUsageAccumulator accumulator;
-    accumulator.record(usageWith({{"reasoning", 10, Bucket::output}, {"image", 3, Bucket::input},
-                                  {"reasoning", 5, Bucket::informational}}));
+    accumulator.record(usageWith(
+        {{"reasoning", 10, Bucket::output}, {"image", 3, Bucket::input}, {"reasoning", 5, Bucket::informational}}));
     accumulator.record(usageWith({{"audio", 1, Bucket::input}, {"reasoning", 2, Bucket::informational}}));
 
     EXPECT_EQ(accumulator.componentOrder, (std::vector<std::string>{"reasoning", "image", "audio"}));

@@ -31,8 +31,8 @@ TEST(OpenAIItemIdentifierErrorTest, DescriptionsAreTheUserFacingSentences)
 
 TEST(OpenAIItemIdentifierErrorTest, InvalidImageNamesTheFileOnly)
 {
-    const auto error =
-        OpenAIItemIdentifierError::invalidImageData(Url::fromFilePath("/home/seller/Photos/Row 3/IMG_1.heic"));
+    const auto error = OpenAIItemIdentifierError::invalidImageData(
+        Url::fromFilePath("/home/seller/Photos/Row 3/IMG_1.heic"));
     EXPECT_EQ(std::string(error.what()), "Unable to read image data: IMG_1.heic");
     EXPECT_EQ(error.kind(), OpenAIItemIdentifierError::Kind::invalidImageData);
     ASSERT_TRUE(error.imageURL());

@@ -93,8 +93,7 @@ TEST(RunPricingFallbackReasonTest, StoredTextsAreExact)
         {RunPricingFallbackReason::noPricedEbayComps, "llm_shipping_included_estimate_no_priced_comps"},
         {RunPricingFallbackReason::insufficientPricedEbayComps,
          "llm_shipping_included_estimate_insufficient_priced_comps"},
-        {RunPricingFallbackReason::marketLookupUnavailable,
-         "llm_shipping_included_estimate_market_lookup_unavailable"},
+        {RunPricingFallbackReason::marketLookupUnavailable, "llm_shipping_included_estimate_market_lookup_unavailable"},
     };
     for (const auto& [reason, text] : cases) {
         EXPECT_EQ(rawValue(reason), text);

@@ -18,16 +18,15 @@ RunUsageReport sampleReport()
     RunUsageItemSummary item(reportID, *Uuid::parse("0B7B8C3A-1D2E-4F50-8A6B-7C8D9E0F1A2B"), 1, "Brass compass", 2,
                              RowRunStatus::success, started, ended, 1000, 100, *Decimal::parse("0.000248"),
                              "2026-07-30.local.4", 0, 400);
-    return RunUsageReport(reportID, RunPresetID::generalItemIdentification, AIUsageArea::draftBuilder,
-                          "Draft Builder", "build-drafts", "Build Drafts", " Estate sale ", LLMProvider::openAI,
-                          "gpt-5.6-luna", started, ended, 1, 1, 0, 1000, 100, *Decimal::parse("0.000248"),
-                          "2026-07-30.local.4", {item}, 0, 400);
+    return RunUsageReport(reportID, RunPresetID::generalItemIdentification, AIUsageArea::draftBuilder, "Draft Builder",
+                          "build-drafts", "Build Drafts", " Estate sale ", LLMProvider::openAI, "gpt-5.6-luna", started,
+                          ended, 1, 1, 0, 1000, 100, *Decimal::parse("0.000248"), "2026-07-30.local.4", {item}, 0, 400);
 }
 
 TEST(AIUsageAreaTest, AreasInOrderWithTitles)
 {
     const std::pair<const char*, const char*> expected[] = {
-        {"draftBuilder", "Draft Builder"}, {"fastID", "Fast ID"},     {"savedDrafts", "Saved Drafts"},
+        {"draftBuilder", "Draft Builder"},        {"fastID", "Fast ID"},  {"savedDrafts", "Saved Drafts"},
         {"activeListings", "Live eBay Listings"}, {"profile", "Profile"},
     };
     ASSERT_EQ(allAIUsageAreas.size(), 5u);

@@ -27,8 +27,9 @@ TEST(EbayCategoryHierarchySnapshot, ListsTheLeafPathsInOrder)
 {
     EbayCategoryHierarchySnapshot hierarchy{"EBAY_US", "0", "139", {}};
     EXPECT_TRUE(hierarchy.leafCategoryPaths().empty());
-    hierarchy.leafCategories = {{"261328", "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles"},
-                                {"183454", "Toys & Hobbies \\ Collectible Card Games \\ CCG Individual Cards"}};
+    hierarchy.leafCategories = {
+        {"261328", "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles"},
+        {"183454", "Toys & Hobbies \\ Collectible Card Games \\ CCG Individual Cards"}};
     EXPECT_EQ(hierarchy.leafCategoryPaths(),
               (std::vector<std::string>{"Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles",
                                         "Toys & Hobbies \\ Collectible Card Games \\ CCG Individual Cards"}));

@@ -203,8 +203,12 @@ TEST(EbayResolvedCategoryPolicy, RoundTripsAndRequiresAllNineteenKeys)
 TEST(EbayListingProjection, RoundTripsAndRequiresAllSevenKeys)
 {
     const EbayListingProjection projection{
-        "2020 Prizm Justin Herbert #325", "Justin Herbert Prizm 325", "2020 Prizm Justin Herbert",
-        EbayProductVariant::unknown, {}, {"Player/Athlete", "Set"},
+        "2020 Prizm Justin Herbert #325",
+        "Justin Herbert Prizm 325",
+        "2020 Prizm Justin Herbert",
+        EbayProductVariant::unknown,
+        {},
+        {"Player/Athlete", "Set"},
         {"Card grading state is unknown; do not blend graded and ungraded pricing."}};
     const Json json = projection;
     EXPECT_EQ(json.at("productVariant"), "unknown");
@@ -320,10 +324,10 @@ TEST(EbayCategoryAspectMetadata, EveryFieldThatCannotBeAbsentIsRequired)
     const Json json = brandAspect();
     EXPECT_TRUE(test::failsWithoutAnyKey<EbayCategoryAspectMetadata>(json));
     for (const auto& [key, value] : std::vector<std::pair<const char*, Json>>{{"aspectRequired", "true"},
-                                                                               {"maxLength", "65"},
-                                                                               {"aspectFormat", 1},
-                                                                               {"aspectFormat", nullptr},
-                                                                               {"allowedValues", "Nike"}}) {
+                                                                              {"maxLength", "65"},
+                                                                              {"aspectFormat", 1},
+                                                                              {"aspectFormat", nullptr},
+                                                                              {"allowedValues", "Nike"}}) {
         Json bad = json;
         bad[key] = value;
         EXPECT_THROW((void)bad.get<EbayCategoryAspectMetadata>(), JsonReadError) << key << " = " << value.dump();
@@ -337,8 +341,8 @@ TEST(EbayCategoryConditionMetadata, DescriptorsRoundTripAndAnAbsentListDiffersFr
     const EbayCategoryConditionDescriptorValueMetadata psa{"275010", "PSA", "", {}, std::nullopt, std::nullopt};
     const EbayCategoryConditionDescriptorValueMetadata ten{
         "275020", "10", "Gem Mint", {"Perfect centring"}, "27501", std::vector<std::string>{"275010"}};
-    const EbayCategoryConditionDescriptorMetadata grade{
-        "27502", "Grade", "", "SELECTION_ONLY", "REQUIRED", "SINGLE", std::nullopt, "", {"27501"}, {ten}};
+    const EbayCategoryConditionDescriptorMetadata grade{"27502",  "Grade",      "", "SELECTION_ONLY", "REQUIRED",
+                                                        "SINGLE", std::nullopt, "", {"27501"},        {ten}};
     const EbayCategoryConditionDescriptorMetadata grader{
         "27501", "Professional Grader", "", "SELECTION_ONLY", "REQUIRED", "SINGLE", 30, "", {}, {psa}};
     const EbayCategoryConditionMetadata graded{"2750", "Graded", "Professionally graded", {grader, grade}};
@@ -393,9 +397,12 @@ struct PathViews {
 PathViews viewsOf(std::string_view path)
 {
     std::vector<std::string> pieces;
-    if (text::contains(path, "\\")) pieces = text::split(path, "\\");
-    else if (text::contains(path, ":")) pieces = text::split(path, ":");
-    else pieces = {std::string(path)};
+    if (text::contains(path, "\\"))
+        pieces = text::split(path, "\\");
+    else if (text::contains(path, ":"))
+        pieces = text::split(path, ":");
+    else
+        pieces = {std::string(path)};
     std::vector<std::string> segments;
     for (const auto& piece : pieces) {
         std::string segment = text::trimmed(piece);
@@ -423,12 +430,14 @@ bool anyOccurs(const std::vector<std::string>& terms, const std::string& view)
 
 // The match rule as the library's fields mean it, so that the shipped rules
 // can be checked against real category paths.
-bool templateMatches(const EbayCategoryPolicyTemplate& policyTemplate, std::string_view categoryID, std::string_view path)
+bool templateMatches(const EbayCategoryPolicyTemplate& policyTemplate, std::string_view categoryID,
+                     std::string_view path)
 {
     if (!policyTemplate.match) return false;
     const auto& match = *policyTemplate.match;
     const PathViews views = viewsOf(path);
-    if (anyOccurs(match.excludedPathTerms, views.whole) || anyOccurs(match.excludedDescendantPathTerms, views.descendant)) {
+    if (anyOccurs(match.excludedPathTerms, views.whole) ||
+        anyOccurs(match.excludedDescendantPathTerms, views.descendant)) {
         return false;
     }
     if (!categoryID.empty()) {
@@ -637,14 +646,19 @@ TEST_F(ShippedCategoryPolicyLibrary, RealCategoriesGetTheTemplatesWrittenForThem
         std::vector<std::string> templateIDs; // lowest priority first
     };
     const std::vector<Case> cases{
-        {"261328", "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles",
+        {"261328",
+         "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles",
          {"universal", "collectibles", "trading_card_graded", "trading_card_singles"}},
-        {"183454", "Toys & Hobbies \\ Collectible Card Games \\ CCG Individual Cards",
+        {"183454",
+         "Toys & Hobbies \\ Collectible Card Games \\ CCG Individual Cards",
          {"universal", "trading_card_graded", "trading_card_singles"}},
-        {"", "Collectibles \\ Non-Sport Trading Cards \\ Trading Card Singles",
+        {"",
+         "Collectibles \\ Non-Sport Trading Cards \\ Trading Card Singles",
          {"universal", "collectibles", "trading_card_graded", "trading_card_singles"}},
         {"", "Toys & Hobbies \\ Collectible Card Games \\ CCG Sealed Packs", {"universal"}},
-        {"", "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Lots", {"universal", "collectibles"}},
+        {"",
+         "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Lots",
+         {"universal", "collectibles"}},
         {"", "Books & Magazines \\ Books", {"universal", "books"}},
         {"", "Books:Textbooks", {"universal", "books"}},
         {"", "Music \\ Vinyl Records", {"universal", "media"}},
@@ -653,13 +667,16 @@ TEST_F(ShippedCategoryPolicyLibrary, RealCategoriesGetTheTemplatesWrittenForThem
         {"", "Video Games & Consoles \\ Video Game Consoles", {"universal", "consumer_electronics"}},
         {"", "Clothing, Shoes & Accessories \\ Men \\ Men's Clothing \\ Jeans", {"universal", "apparel"}},
         {"", "Clothing, Shoes & Accessories \\ Women \\ Women's Shoes \\ Heels", {"universal"}},
-        {"", "eBay Motors \\ Parts & Accessories \\ Car & Truck Parts & Accessories \\ Brakes & Brake Parts",
+        {"",
+         "eBay Motors \\ Parts & Accessories \\ Car & Truck Parts & Accessories \\ Brakes & Brake Parts",
          {"universal", "parts_components", "vehicle_parts"}},
         {"", "eBay Motors \\ Parts & Accessories \\ Apparel, Protective Gear & Merchandise \\ Jackets", {"universal"}},
-        {"", "Computers/Tablets & Networking \\ Computer Components & Parts \\ Memory (RAM)",
+        {"",
+         "Computers/Tablets & Networking \\ Computer Components & Parts \\ Memory (RAM)",
          {"universal", "parts_components", "consumer_electronics"}},
         {"", "Cell Phones & Accessories \\ Cell Phones & Smartphones", {"universal", "consumer_electronics"}},
-        {"", "Business & Industrial \\ Electrical Equipment & Supplies \\ Electronic Components & Semiconductors",
+        {"",
+         "Business & Industrial \\ Electrical Equipment & Supplies \\ Electronic Components & Semiconductors",
          {"universal", "parts_components"}},
         {"", "Antiques \\ Furniture \\ Chairs", {"universal", "collectibles"}},
         {"", "Home & Garden \\ Kitchen, Dining & Bar \\ Dinnerware & Serving Dishes", {"universal"}},

@@ -63,9 +63,8 @@ RowRunResult lampRunResult()
 
 SavedListingDraft lampDraft()
 {
-    return SavedListingDraft(draftID, rowID, "General Item Identification", createdAt, std::nullopt,
-                             "Brass desk lamp", "25", lampSnapshot(), lampImages(), std::nullopt, {},
-                             lampRunResult());
+    return SavedListingDraft(draftID, rowID, "General Item Identification", createdAt, std::nullopt, "Brass desk lamp",
+                             "25", lampSnapshot(), lampImages(), std::nullopt, {}, lampRunResult());
 }
 
 Json minimalDraftJson()
@@ -146,9 +145,12 @@ TEST(SavedListingDraftTest, UnreadableDrafts)
     EXPECT_THROW(versionWithoutImages.get<SavedListingDraft>(), JsonReadError);
 
     // A key with a default still fails when its value has the wrong type.
-    for (const auto& [key, bad] : std::vector<std::pair<std::string, Json>>{
-             {"images", "photo.jpg"}, {"versionHistory", Json::object()}, {"lastSavedAt", "yesterday"},
-             {"legacyShippingDetails", 3}, {"id", "not-a-uuid"}, {"sourceRunTypeName", nullptr}}) {
+    for (const auto& [key, bad] : std::vector<std::pair<std::string, Json>>{{"images", "photo.jpg"},
+                                                                            {"versionHistory", Json::object()},
+                                                                            {"lastSavedAt", "yesterday"},
+                                                                            {"legacyShippingDetails", 3},
+                                                                            {"id", "not-a-uuid"},
+                                                                            {"sourceRunTypeName", nullptr}}) {
         Json json = minimalDraftJson();
         json[key] = bad;
         EXPECT_THROW(json.get<SavedListingDraft>(), JsonReadError) << key;
@@ -217,16 +219,30 @@ TEST(SavedDraftVersionHistoryTest, ANinthDistinctVersionPushesOutTheOldest)
 
 PublishedDraftPublishEvent publishEvent(Date at, const std::string& listingID)
 {
-    return {Uuid::random(), at, EbayEnvironment::production, "LAMP-1", "", listingID,
-            Url::parse("https://www.ebay.com/itm/" + listingID), "/data/logs/ebay-draft-upload-1.log"};
+    return {Uuid::random(),
+            at,
+            EbayEnvironment::production,
+            "LAMP-1",
+            "",
+            listingID,
+            Url::parse("https://www.ebay.com/itm/" + listingID),
+            "/data/logs/ebay-draft-upload-1.log"};
 }
 
 PublishedDraftRecord lampRecord()
 {
-    return {recordID,        draftID,        rowID,  "General Item Identification",
-            createdAt,       publishedAt,    "Brass desk lamp",
-            "25",            lampSnapshot(), lampImages(),
-            flatShipping(),  {publishEvent(publishedAt, "110001")},
+    return {recordID,
+            draftID,
+            rowID,
+            "General Item Identification",
+            createdAt,
+            publishedAt,
+            "Brass desk lamp",
+            "25",
+            lampSnapshot(),
+            lampImages(),
+            flatShipping(),
+            {publishEvent(publishedAt, "110001")},
             lampRunResult()};
 }
 
@@ -344,8 +360,8 @@ TEST(PublishedDraftPublishEventTest, OptionalKeysAndEnvironment)
 TEST(PublishedDraftRecordTest, LatestPublishEventIsTheLatestAndTheFirstOfEqualTimes)
 {
     PublishedDraftRecord record = lampRecord();
-    record.publishEvents = {publishEvent(savedAt, "1"), publishEvent(publishedAt, "2"),
-                            publishEvent(publishedAt, "3"), publishEvent(createdAt, "4")};
+    record.publishEvents = {publishEvent(savedAt, "1"), publishEvent(publishedAt, "2"), publishEvent(publishedAt, "3"),
+                            publishEvent(createdAt, "4")};
     EXPECT_EQ(record.latestPublishEvent()->listingID, "2");
     record.publishEvents = {publishEvent(publishedAt, "5"), publishEvent(publishedAt, "6")};
     EXPECT_EQ(record.latestPublishEvent()->listingID, "5");
@@ -417,8 +433,7 @@ TEST(DraftSaveGuardrailsTest, TitlesDifferingOnlyInCasePunctuationAndSpacesConfl
                                                {entry(draftID, "brass   lamp", "Used", photoDigest)});
     EXPECT_FALSE(report.hasExactDuplicates());
     ASSERT_EQ(report.titleConflicts.size(), 1u);
-    EXPECT_EQ(report.titleConflicts[0],
-              (DraftTitleConflict{rowID, "Brass LAMP!", {draftID}, {"brass   lamp"}}));
+    EXPECT_EQ(report.titleConflicts[0], (DraftTitleConflict{rowID, "Brass LAMP!", {draftID}, {"brass   lamp"}}));
 }
 
 TEST(DraftSaveGuardrailsTest, SamePhotoTitleIdentifierAndConditionIsAnExactDuplicate)

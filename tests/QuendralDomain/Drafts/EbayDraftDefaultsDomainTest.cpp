@@ -9,8 +9,8 @@ namespace {
 TEST(EbayDraftDefaultsTest, MissingKeysAndNullsReadAsEmpty)
 {
     EXPECT_EQ(parseJson("{}").get<EbayDraftDefaults>(), EbayDraftDefaults::empty());
-    const auto defaults =
-        parseJson(R"({"fulfillmentPolicyID": null, "legacyCountry": "GB", "somethingNewer": 3})").get<EbayDraftDefaults>();
+    const auto defaults = parseJson(R"({"fulfillmentPolicyID": null, "legacyCountry": "GB", "somethingNewer": 3})")
+                              .get<EbayDraftDefaults>();
     EXPECT_EQ(defaults.fulfillmentPolicyID, "");
     EXPECT_EQ(defaults.legacyCountry, "GB");
     EXPECT_FALSE(defaults.legacyShippingDetails);

@@ -16,12 +16,12 @@ TEST(ListingFieldNormalizationTest, NormalizedFieldKeys)
         const char* name;
         const char* key;
     };
-    for (const auto& c : {Case{"Brand", "brand"}, Case{" brand ", "brand"}, Case{"BRAND:", "brand"},
-                          Case{"Country/Region of Manufacture", "countryregionofmanufacture"},
-                          Case{"Item Length (in)", "itemlengthin"}, Case{"Size (Men's)", "sizemens"},
-                          Case{"Color 2", "color2"}, Case{"model_year", "modelyear"}, Case{"Model Year", "modelyear"},
-                          Case{"Größe", "größe"}, Case{"__ebay_marketplace_id", "ebaymarketplaceid"},
-                          Case{"", ""}, Case{" - ! ", ""}}) {
+    for (const auto& c :
+         {Case{"Brand", "brand"}, Case{" brand ", "brand"}, Case{"BRAND:", "brand"},
+          Case{"Country/Region of Manufacture", "countryregionofmanufacture"}, Case{"Item Length (in)", "itemlengthin"},
+          Case{"Size (Men's)", "sizemens"}, Case{"Color 2", "color2"}, Case{"model_year", "modelyear"},
+          Case{"Model Year", "modelyear"}, Case{"Größe", "größe"}, Case{"__ebay_marketplace_id", "ebaymarketplaceid"},
+          Case{"", ""}, Case{" - ! ", ""}}) {
         EXPECT_EQ(normalizedListingFieldKey(c.name), c.key) << c.name;
         EXPECT_EQ(normalizedListingFieldKey(c.key), c.key);
     }
@@ -34,19 +34,19 @@ TEST(ListingFieldNormalizationTest, NonLatinLettersAndMarksAreKeptLowerCased)
         std::string key;
     };
     const std::vector<Case> cases = {
-        {"Марка (бренд)", "маркабренд"},                         // Cyrillic
-        {"ΧΡΏΜΑ ΦΑΚΟΎ", "χρώμαφακού"},                           // Greek with tonos
-        {"ΟΔΟΣ", "οδος"},                                        // final sigma by the default mapping
-        {"ブランド・モデル", "ブランドモデル"},                  // katakana; the middle dot is punctuation
-        {"品牌 名称", "品牌名称"},                               // Han
-        {"اللون ٣", "اللون٣"},                                   // Arabic letters, Arabic-Indic digit
-        {"रंग/आकार", "रंगआकार"},                                 // Devanagari vowel signs are marks
-        {"E\u0301tat", "e\u0301tat"},                            // decomposed: the combining acute stays
-        {"\u00C9tat", "\u00E9tat"},                              // precomposed stays precomposed
-        {"\u0130stanbul", "i\u0307stanbul"},                     // dotted capital I: i and combining dot
-        {"Size \u2166 \u00BD", "size\u2176\u00BD"},              // letter numbers have case; fractions are numbers
-        {"Brand \U0001F525\u200D\u2122", "brand"},               // emoji, joiner, symbol removed
-        {"\u0301", "\u0301"},                                    // a lone mark is kept
+        {"Марка (бренд)", "маркабренд"},            // Cyrillic
+        {"ΧΡΏΜΑ ΦΑΚΟΎ", "χρώμαφακού"},              // Greek with tonos
+        {"ΟΔΟΣ", "οδος"},                           // final sigma by the default mapping
+        {"ブランド・モデル", "ブランドモデル"},     // katakana; the middle dot is punctuation
+        {"品牌 名称", "品牌名称"},                  // Han
+        {"اللون ٣", "اللون٣"},                      // Arabic letters, Arabic-Indic digit
+        {"रंग/आकार", "रंगआकार"},                      // Devanagari vowel signs are marks
+        {"E\u0301tat", "e\u0301tat"},               // decomposed: the combining acute stays
+        {"\u00C9tat", "\u00E9tat"},                 // precomposed stays precomposed
+        {"\u0130stanbul", "i\u0307stanbul"},        // dotted capital I: i and combining dot
+        {"Size \u2166 \u00BD", "size\u2176\u00BD"}, // letter numbers have case; fractions are numbers
+        {"Brand \U0001F525\u200D\u2122", "brand"},  // emoji, joiner, symbol removed
+        {"\u0301", "\u0301"},                       // a lone mark is kept
     };
     for (const Case& c : cases) {
         EXPECT_EQ(normalizedListingFieldKey(c.name), c.key) << c.name;
@@ -55,7 +55,9 @@ TEST(ListingFieldNormalizationTest, NonLatinLettersAndMarksAreKeptLowerCased)
     // Case and punctuation differences vanish outside Latin script too.
     EXPECT_EQ(normalizedListingFieldKey("МАРКА:"), normalizedListingFieldKey(" марка "));
     // Invalid UTF-8 is neither a letter nor a number.
-    EXPECT_EQ(normalizedListingFieldKey(std::string("Br\xFF" "and")), "brand");
+    EXPECT_EQ(normalizedListingFieldKey(std::string("Br\xFF"
+                                                    "and")),
+              "brand");
 }
 
 TEST(ListingFieldNormalizationTest, AsciiNamesNormaliseAsTheUnicodeRuleDoes)

@@ -13,8 +13,8 @@ namespace {
 
 TEST(SavedDraftImageTest, RotationIsReducedIntoOneTurn)
 {
-    for (const auto& [given, held] : std::vector<std::pair<int, int>>{{-90, 270}, {360, 0}, {450, 90}, {-450, 270},
-                                                                       {0, 0}, {359, 359}}) {
+    for (const auto& [given, held] :
+         std::vector<std::pair<int, int>>{{-90, 270}, {360, 0}, {450, 90}, {-450, 270}, {0, 0}, {359, 359}}) {
         EXPECT_EQ(SavedDraftImage(Uuid::random(), "a.jpg", "b.jpg", given).rotationDegrees, held) << given;
     }
 }
@@ -22,8 +22,8 @@ TEST(SavedDraftImageTest, RotationIsReducedIntoOneTurn)
 TEST(SavedDraftImageTest, JsonReducesAndDefaultsTheRotation)
 {
     const Uuid id = Uuid::random();
-    Json json = {{"id", id.uuidString()}, {"originalFilename", "a.jpg"}, {"storedFilename", "b.jpg"},
-                 {"rotationDegrees", 720}};
+    Json json = {
+        {"id", id.uuidString()}, {"originalFilename", "a.jpg"}, {"storedFilename", "b.jpg"}, {"rotationDegrees", 720}};
     EXPECT_EQ(json.get<SavedDraftImage>().rotationDegrees, 0);
 
     json.erase("rotationDegrees");
@@ -40,7 +40,9 @@ TEST(SavedDraftImageTest, JsonReducesAndDefaultsTheRotation)
 
 TEST(SavedDraftImageTest, RotationOfManyTurnsIsReducedWhenRead)
 {
-    Json json = {{"id", Uuid::random().uuidString()}, {"originalFilename", "a.jpg"}, {"storedFilename", "b.jpg"},
+    Json json = {{"id", Uuid::random().uuidString()},
+                 {"originalFilename", "a.jpg"},
+                 {"storedFilename", "b.jpg"},
                  {"rotationDegrees", 360LL * 10'000'000'000LL - 90}};
     EXPECT_EQ(json.get<SavedDraftImage>().rotationDegrees, 270);
     json["rotationDegrees"] = nullptr;
@@ -59,8 +61,8 @@ TEST(SavedDraftImageTest, WritingReducesARotationSetAfterConstruction)
 TEST(StoredImageFilePathTest, PlainNamesJoinTheFolder)
 {
     const std::filesystem::path folder = "/data/ws/saved-draft-images";
-    for (const char* name : {"6F1C2E64-4E7B-4C5C-9C3E-2B8E0C1A7D10.jpg", "photo.jpeg", ".hidden", "a b.png",
-                             "Größe.jpg", "x."}) {
+    for (const char* name :
+         {"6F1C2E64-4E7B-4C5C-9C3E-2B8E0C1A7D10.jpg", "photo.jpeg", ".hidden", "a b.png", "Größe.jpg", "x."}) {
         const auto path = storedImageFilePath(folder, name);
         ASSERT_TRUE(path.has_value()) << name;
         EXPECT_EQ(*path, folder / name);
@@ -72,8 +74,22 @@ TEST(StoredImageFilePathTest, NamesThatCouldLeaveTheFolderAreRefused)
 {
     const std::filesystem::path folder = "/data/ws/saved-draft-images";
     const std::vector<std::string> hostile = {
-        "../x.jpg", "..", "a/b.jpg", "a\\b.jpg", "..\\x.jpg", "/etc/passwd", "/", "", "   ", "\n\t", ".",
-        "x/..", "a..b.jpg", std::string("a.jpg\0/../../etc/passwd", 24), std::string("a\0.jpg", 6), "sub/",
+        "../x.jpg",
+        "..",
+        "a/b.jpg",
+        "a\\b.jpg",
+        "..\\x.jpg",
+        "/etc/passwd",
+        "/",
+        "",
+        "   ",
+        "\n\t",
+        ".",
+        "x/..",
+        "a..b.jpg",
+        std::string("a.jpg\0/../../etc/passwd", 24),
+        std::string("a\0.jpg", 6),
+        "sub/",
     };
     for (const std::string& name : hostile) {
         EXPECT_FALSE(storedImageFilePath(folder, name).has_value()) << name;

@@ -17,8 +17,8 @@ Uuid uuid(int n)
 
 ImageRow row(int n)
 {
-    return ImageRow{uuid(n), {ImportedImage(uuid(100 + n), "a.jpg", "b.jpg", date::fromUnixSeconds(n))},
-                    date::fromUnixSeconds(n)};
+    return ImageRow{
+        uuid(n), {ImportedImage(uuid(100 + n), "a.jpg", "b.jpg", date::fromUnixSeconds(n))}, date::fromUnixSeconds(n)};
 }
 
 TEST(WorkflowWorkspaceStateTest, EmptyEqualsAStateBuiltFromEmptyCollections)

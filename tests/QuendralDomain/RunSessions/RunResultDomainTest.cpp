@@ -141,7 +141,7 @@ TEST(RowRunResultPrices, AmountsTakeOneCanonicalForm)
 
 TEST(RowRunResultPrices, InfinityAndNotANumberAreNoPrice)
 {
-    const std::vector<std::string> inputs{"inf",   "INF",    "-infinity", "nan", "NaN", "nan(0x1)",
+    const std::vector<std::string> inputs{"inf",   "INF",    "-infinity",          "nan", "NaN", "nan(0x1)",
                                           "1e999", "-1e400", std::string(400, '9')};
     for (const auto& input : inputs) {
         const auto result = RowRunResult::make({.estimatedPriceLow = input, .ebayMedianPrice = input});
@@ -332,9 +332,7 @@ TEST(RowRunResultJson, IdentifierFallsBackToTheOlderUPC)
         // A type without a value: the UPC fills the value, the type stays.
         {{{"extractedUPC", "012345678905"}, {"extractedIdentifierType", "GTIN"}}, "GTIN", "012345678905"},
         // A value of its own is kept.
-        {{{"extractedUPC", "012345678905"}, {"extractedIdentifierValue", "9780306406157"}},
-         "UPC",
-         "9780306406157"},
+        {{{"extractedUPC", "012345678905"}, {"extractedIdentifierValue", "9780306406157"}}, "UPC", "9780306406157"},
         {{{"extractedIdentifierType", "ISBN"}, {"extractedIdentifierValue", "9780306406157"}}, "ISBN", "9780306406157"},
         // Nothing is trimmed: a blank UPC is still a value.
         {{{"extractedUPC", " "}}, "UPC", " "},

@@ -25,8 +25,8 @@ TEST(RunPresetID, RawValuesMatchExactly)
     EXPECT_EQ(rawValue(RunPresetID::generalItemIdentification), "general-item-identification");
     EXPECT_EQ(id(RunPresetID::fastItemIdentification), "fast-item-identification");
     EXPECT_EQ(runPresetIDFromRawValue("fast-item-identification"), RunPresetID::fastItemIdentification);
-    for (const char* text : {"Fast-Item-Identification", " fast-item-identification", "fast-item-identification ",
-                             "", "fastItemIdentification"}) {
+    for (const char* text : {"Fast-Item-Identification", " fast-item-identification", "fast-item-identification ", "",
+                             "fastItemIdentification"}) {
         EXPECT_FALSE(runPresetIDFromRawValue(text)) << text;
     }
     EXPECT_EQ(allRunPresetIDs[0], RunPresetID::generalItemIdentification);
@@ -188,9 +188,11 @@ TEST(EbayBrowseSearchConfiguration, Json)
     EXPECT_EQ(json, Json::parse(R"({"additionalFilters": [], "categoryIDs": ["183454"]})"));
     EXPECT_EQ(json.get<EbayBrowseSearchConfiguration>(), limited);
 
-    const EbayBrowseSearchConfiguration filtered{.additionalFilters = {"conditionIds:{3000}", "buyingOptions:{FIXED_PRICE}"}};
+    const EbayBrowseSearchConfiguration filtered{
+        .additionalFilters = {"conditionIds:{3000}", "buyingOptions:{FIXED_PRICE}"}};
     EXPECT_EQ(Json(filtered).get<EbayBrowseSearchConfiguration>(), filtered);
-    const EbayBrowseSearchConfiguration reordered{.additionalFilters = {"buyingOptions:{FIXED_PRICE}", "conditionIds:{3000}"}};
+    const EbayBrowseSearchConfiguration reordered{
+        .additionalFilters = {"buyingOptions:{FIXED_PRICE}", "conditionIds:{3000}"}};
     EXPECT_NE(filtered, reordered);
 
     EXPECT_THROW(Json::parse(R"({"categoryIDs": "183454"})").get<EbayBrowseSearchConfiguration>(), std::exception);
@@ -230,8 +232,8 @@ TEST(RunOptions, DescriptionDetailAndFastIdentificationModes)
     EXPECT_EQ(allListingDescriptionDetailLevels[2], ListingDescriptionDetailLevel::detailed);
     EXPECT_EQ(displayName(ListingDescriptionDetailLevel::concise), "Concise");
     EXPECT_EQ(displayName(ListingDescriptionDetailLevel::detailed), "Detailed");
-    EXPECT_EQ(setupDescription(ListingDescriptionDetailLevel::concise),
-              "What it is and its condition in 1\xE2\x80\x93" "3 sentences.");
+    EXPECT_EQ(setupDescription(ListingDescriptionDetailLevel::concise), "What it is and its condition in 1\xE2\x80\x93"
+                                                                        "3 sentences.");
     EXPECT_EQ(setupDescription(ListingDescriptionDetailLevel::standard),
               "What it is, its condition, and the important supported details.");
     EXPECT_EQ(setupDescription(ListingDescriptionDetailLevel::detailed),
@@ -273,9 +275,12 @@ RunSessionConfiguration configuredRun()
     value.clearedKnownFieldNames = {"Card Condition"};
     value.defaultDraftFieldValuesByFieldName = {{"__ebay_best_offer_enabled", "true"}};
     value.clearedDraftDefaultFieldNames = {"Brand", "Manufacturer"};
-    value.defaultLegacyShippingDetails =
-        TradingShippingDetailsSnapshot{.shippingType = "Flat", .shipToLocations = {"US"}, .excludeShipToLocations = {},
-                                       .domesticServices = {}, .internationalServices = {}, .preservedNode = {}};
+    value.defaultLegacyShippingDetails = TradingShippingDetailsSnapshot{.shippingType = "Flat",
+                                                                        .shipToLocations = {"US"},
+                                                                        .excludeShipToLocations = {},
+                                                                        .domesticServices = {},
+                                                                        .internationalServices = {},
+                                                                        .preservedNode = {}};
     value.browseSearchConfiguration = {.additionalFilters = {"conditionIds:{4000}"}, .categoryIDs = {"183454"}};
     return value;
 }
@@ -484,9 +489,13 @@ TEST(CategoryRunContextPointer, TableIsExactlyAsDefined)
 {
     using Row = std::tuple<std::vector<std::string>, std::vector<std::string>, std::vector<std::string>, std::string>;
     const std::vector<Row> expected{
-        {{"261328"}, {"Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles"}, {},
+        {{"261328"},
+         {"Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles"},
+         {},
          "sports-trading-card-singles"},
-        {{"183050"}, {"Collectibles \\ Non-Sport Trading Cards \\ Trading Card Singles"}, {},
+        {{"183050"},
+         {"Collectibles \\ Non-Sport Trading Cards \\ Trading Card Singles"},
+         {},
          "non-sport-trading-card-singles"},
         {{}, {}, {"collectible card games", "pokemon"}, "pokemon-cards"},
         {{}, {}, {"collectible card games", "magic the gathering"}, "magic-the-gathering-cards"},
@@ -520,16 +529,26 @@ TEST(CategoryRunContextPointer, TableIsExactlyAsDefined)
     }
 
     const std::vector<const CategoryRunContextPointer*> members{
-        &CategoryRunContextPointer::sportsTradingCardSingles(), &CategoryRunContextPointer::nonSportTradingCardSingles(),
-        &CategoryRunContextPointer::pokemonCards(),             &CategoryRunContextPointer::magicTheGatheringCards(),
-        &CategoryRunContextPointer::yugiohCards(),              &CategoryRunContextPointer::smartwatches(),
-        &CategoryRunContextPointer::cellPhones(),               &CategoryRunContextPointer::laptopsAndNetbooks(),
-        &CategoryRunContextPointer::desktopsAndAllInOnes(),     &CategoryRunContextPointer::tablets(),
-        &CategoryRunContextPointer::sneakers(),                 &CategoryRunContextPointer::jeans(),
-        &CategoryRunContextPointer::luxuryBags(),               &CategoryRunContextPointer::luxuryWatches(),
-        &CategoryRunContextPointer::fineJewelry(),              &CategoryRunContextPointer::autoPartsFitment(),
-        &CategoryRunContextPointer::mensClothing(),             &CategoryRunContextPointer::womensClothing(),
-        &CategoryRunContextPointer::boysClothing(),             &CategoryRunContextPointer::girlsClothing(),
+        &CategoryRunContextPointer::sportsTradingCardSingles(),
+        &CategoryRunContextPointer::nonSportTradingCardSingles(),
+        &CategoryRunContextPointer::pokemonCards(),
+        &CategoryRunContextPointer::magicTheGatheringCards(),
+        &CategoryRunContextPointer::yugiohCards(),
+        &CategoryRunContextPointer::smartwatches(),
+        &CategoryRunContextPointer::cellPhones(),
+        &CategoryRunContextPointer::laptopsAndNetbooks(),
+        &CategoryRunContextPointer::desktopsAndAllInOnes(),
+        &CategoryRunContextPointer::tablets(),
+        &CategoryRunContextPointer::sneakers(),
+        &CategoryRunContextPointer::jeans(),
+        &CategoryRunContextPointer::luxuryBags(),
+        &CategoryRunContextPointer::luxuryWatches(),
+        &CategoryRunContextPointer::fineJewelry(),
+        &CategoryRunContextPointer::autoPartsFitment(),
+        &CategoryRunContextPointer::mensClothing(),
+        &CategoryRunContextPointer::womensClothing(),
+        &CategoryRunContextPointer::boysClothing(),
+        &CategoryRunContextPointer::girlsClothing(),
         &CategoryRunContextPointer::babyToddlerClothing(),
     };
     ASSERT_EQ(members.size(), all.size());
@@ -551,8 +570,8 @@ TEST(CategoryRunContextPointer, IdsAndExactPaths)
     EXPECT_EQ(selectedContext("", "Collectibles > Non-Sport Trading Cards > Trading Card Singles"),
               "general-item-identification");
     // A path that merely contains the exact path does not match: no fragment rule.
-    EXPECT_FALSE(sports.matches(
-        "", "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles \\ Baseball"));
+    EXPECT_FALSE(
+        sports.matches("", "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles \\ Baseball"));
 }
 
 TEST(CategoryRunContextPointer, FragmentRulesAndTableOrder)
@@ -619,8 +638,8 @@ TEST(CategoryRunContextPointer, PunctuationOnlyFragmentsAndIdsBeforeExclusions)
 
 TEST(CategoryRunContextPointer, MakeCleansItsLists)
 {
-    const auto pointer = CategoryRunContextPointer::make(
-        "  261328 ", " A \\ B ", {"111", "", "  "}, {"", " X \\ Y "}, {" jeans ", ""}, {"\n", " kids "}, " ctx ");
+    const auto pointer = CategoryRunContextPointer::make("  261328 ", " A \\ B ", {"111", "", "  "}, {"", " X \\ Y "},
+                                                         {" jeans ", ""}, {"\n", " kids "}, " ctx ");
     EXPECT_EQ(pointer.categoryIDs, (std::vector<std::string>{"111", "261328"}));
     EXPECT_EQ(pointer.exactCategoryPaths, (std::vector<std::string>{"X \\ Y", "A \\ B"}));
     EXPECT_EQ(pointer.requiredPathSubstrings, (std::vector<std::string>{"jeans"}));
@@ -694,18 +713,30 @@ TEST(RunContextInheritancePointer, TableIsExactlyAsDefined)
     }
 
     const std::vector<const RunContextInheritancePointer*> members{
-        &RunContextInheritancePointer::tradingCardsGeneral(),        &RunContextInheritancePointer::collectibleCardGames(),
-        &RunContextInheritancePointer::consumerElectronicsGeneral(), &RunContextInheritancePointer::fashionGeneral(),
-        &RunContextInheritancePointer::watchesGeneral(),             &RunContextInheritancePointer::jewelryGeneral(),
-        &RunContextInheritancePointer::autoPartsGeneral(),           &RunContextInheritancePointer::sportsCards(),
-        &RunContextInheritancePointer::sportsTradingCardSingles(),   &RunContextInheritancePointer::nonSportTradingCardSingles(),
-        &RunContextInheritancePointer::pokemonCards(),               &RunContextInheritancePointer::magicTheGatheringCards(),
-        &RunContextInheritancePointer::yugiohCards(),                &RunContextInheritancePointer::cellPhones(),
-        &RunContextInheritancePointer::laptopsDesktops(),            &RunContextInheritancePointer::tablets(),
-        &RunContextInheritancePointer::smartwatches(),               &RunContextInheritancePointer::clothingGeneral(),
-        &RunContextInheritancePointer::jeans(),                      &RunContextInheritancePointer::sneakers(),
-        &RunContextInheritancePointer::purses(),                     &RunContextInheritancePointer::luxuryBags(),
-        &RunContextInheritancePointer::luxuryWatches(),              &RunContextInheritancePointer::fineJewelry(),
+        &RunContextInheritancePointer::tradingCardsGeneral(),
+        &RunContextInheritancePointer::collectibleCardGames(),
+        &RunContextInheritancePointer::consumerElectronicsGeneral(),
+        &RunContextInheritancePointer::fashionGeneral(),
+        &RunContextInheritancePointer::watchesGeneral(),
+        &RunContextInheritancePointer::jewelryGeneral(),
+        &RunContextInheritancePointer::autoPartsGeneral(),
+        &RunContextInheritancePointer::sportsCards(),
+        &RunContextInheritancePointer::sportsTradingCardSingles(),
+        &RunContextInheritancePointer::nonSportTradingCardSingles(),
+        &RunContextInheritancePointer::pokemonCards(),
+        &RunContextInheritancePointer::magicTheGatheringCards(),
+        &RunContextInheritancePointer::yugiohCards(),
+        &RunContextInheritancePointer::cellPhones(),
+        &RunContextInheritancePointer::laptopsDesktops(),
+        &RunContextInheritancePointer::tablets(),
+        &RunContextInheritancePointer::smartwatches(),
+        &RunContextInheritancePointer::clothingGeneral(),
+        &RunContextInheritancePointer::jeans(),
+        &RunContextInheritancePointer::sneakers(),
+        &RunContextInheritancePointer::purses(),
+        &RunContextInheritancePointer::luxuryBags(),
+        &RunContextInheritancePointer::luxuryWatches(),
+        &RunContextInheritancePointer::fineJewelry(),
         &RunContextInheritancePointer::autoPartsFitment(),
     };
     ASSERT_EQ(members.size(), all.size());
@@ -713,9 +744,9 @@ TEST(RunContextInheritancePointer, TableIsExactlyAsDefined)
 
     // Every context a category can select has a row.
     for (const auto& pointer : CategoryRunContextPointer::all()) {
-        EXPECT_TRUE(std::any_of(all.begin(), all.end(),
-                                [&](const auto& row) { return row.contextID == pointer.runContextID; }))
-            << pointer.runContextID;
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const auto& row) {
+            return row.contextID == pointer.runContextID;
+        })) << pointer.runContextID;
     }
 }
 
@@ -736,8 +767,8 @@ TEST(RunContextInheritancePointer, ChainsRootFirst)
 {
     using Ids = std::vector<std::string>;
     EXPECT_EQ(chain("jeans"), (Ids{"general-item-identification", "fashion-general", "clothing-general", "jeans"}));
-    EXPECT_EQ(chain("pokemon-cards"), (Ids{"general-item-identification", "trading-cards-general",
-                                           "collectible-card-games", "pokemon-cards"}));
+    EXPECT_EQ(chain("pokemon-cards"),
+              (Ids{"general-item-identification", "trading-cards-general", "collectible-card-games", "pokemon-cards"}));
     EXPECT_EQ(chain("smartwatches"),
               (Ids{"general-item-identification", "consumer-electronics-general", "smartwatches"}));
     EXPECT_EQ(chain("luxury-watches"), (Ids{"general-item-identification", "watches-general", "luxury-watches"}));

@@ -22,8 +22,8 @@ EbayAccountDataSnapshot snapshot()
     value.policies = {"EBAY_US", {policy("F1")}, {policy("P1")}, {policy("R1"), policy("R2")}};
     value.storeCategories = {{"10", "Toys", 1, 2, std::nullopt}, {"11", "Cars", 2, 1, "10"}};
     value.storeCategoriesStatusMessage = "";
-    value.inventoryLocations = {{"WH1", "Warehouse", "1 Main St", "", "Springfield", "IL", "62701", "US",
-                                 {"WAREHOUSE"}, "ENABLED"}};
+    value.inventoryLocations = {
+        {"WH1", "Warehouse", "1 Main St", "", "Springfield", "IL", "62701", "US", {"WAREHOUSE"}, "ENABLED"}};
     value.inventoryLocationsStatusMessage = "Loaded 1 location.";
     return value;
 }
@@ -60,8 +60,8 @@ TEST(EbayAccountDataSnapshotTest, OptInOfOlderFilesFollowsThePolicies)
 TEST(EbayAccountDataSnapshotTest, ListsAndStatusMessagesDefaultToEmptyAndAreWrittenBack)
 {
     Json json = snapshot();
-    for (const char* key : {"storeCategories", "storeCategoriesStatusMessage", "inventoryLocations",
-                            "inventoryLocationsStatusMessage"}) {
+    for (const char* key :
+         {"storeCategories", "storeCategoriesStatusMessage", "inventoryLocations", "inventoryLocationsStatusMessage"}) {
         json.erase(key);
     }
     const auto value = json.get<EbayAccountDataSnapshot>();

@@ -34,9 +34,9 @@ TEST(EbayMarketplaceTest, LookupTrimsAndUpperCasesTheId)
     EXPECT_EQ(EbayMarketplace::supported("  ebay_gb\n"), EbayMarketplace::unitedKingdom());
     EXPECT_EQ(EbayMarketplace::resolve("  ebay_gb\n"), EbayMarketplace::unitedKingdom());
 
-    for (std::optional<std::string_view> id : {std::optional<std::string_view>(), std::optional<std::string_view>(""),
-                                               std::optional<std::string_view>("EBAY_DE"),
-                                               std::optional<std::string_view>("EBAY_MOTORS_US")}) {
+    for (std::optional<std::string_view> id :
+         {std::optional<std::string_view>(), std::optional<std::string_view>(""),
+          std::optional<std::string_view>("EBAY_DE"), std::optional<std::string_view>("EBAY_MOTORS_US")}) {
         EXPECT_EQ(EbayMarketplace::supported(id), std::nullopt);
         EXPECT_EQ(EbayMarketplace::resolve(id), EbayMarketplace::unitedStates());
     }

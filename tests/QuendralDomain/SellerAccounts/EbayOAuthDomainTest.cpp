@@ -18,13 +18,23 @@ TEST(EbayOAuthDefaultsTest, RecommendedAndRequiredLists)
 {
     using namespace EbayOAuthDefaults;
     const std::vector<std::string> recommended = {
-        scope(""), scope("/sell.inventory"), scope("/sell.inventory.mapping"), scope("/sell.account"),
-        scope("/sell.stores"), scope("/sell.marketing"), scope("/sell.analytics.readonly"),
-        scope("/sell.payment.dispute"), scope("/commerce.identity.readonly"),
+        scope(""),
+        scope("/sell.inventory"),
+        scope("/sell.inventory.mapping"),
+        scope("/sell.account"),
+        scope("/sell.stores"),
+        scope("/sell.marketing"),
+        scope("/sell.analytics.readonly"),
+        scope("/sell.payment.dispute"),
+        scope("/commerce.identity.readonly"),
     };
     const std::vector<std::string> required = {
-        scope(""), scope("/sell.inventory"), scope("/sell.inventory.mapping"), scope("/sell.account"),
-        scope("/sell.stores"), scope("/commerce.identity.readonly"),
+        scope(""),
+        scope("/sell.inventory"),
+        scope("/sell.inventory.mapping"),
+        scope("/sell.account"),
+        scope("/sell.stores"),
+        scope("/commerce.identity.readonly"),
     };
     EXPECT_EQ(recommendedScopeList(), recommended);
     EXPECT_EQ(requiredScopeList(), required);
@@ -65,9 +75,9 @@ TEST(EbayOAuthDefaultsTest, MissingRequiredScopes)
 {
     using namespace EbayOAuthDefaults;
     const auto production = EbayEnvironment::production;
-    const std::string allRequired = text::uppercased(scope("/commerce.identity.readonly")) + "\n" + scope("/sell.stores")
-                                    + " " + scope("/sell.account") + " " + scope("/sell.inventory.mapping") + " "
-                                    + scope("/sell.inventory") + " " + scope("");
+    const std::string allRequired = text::uppercased(scope("/commerce.identity.readonly")) + "\n" +
+                                    scope("/sell.stores") + " " + scope("/sell.account") + " " +
+                                    scope("/sell.inventory.mapping") + " " + scope("/sell.inventory") + " " + scope("");
     EXPECT_TRUE(missingRequiredScopes(allRequired, production).empty());
     EXPECT_TRUE(hasRequiredScopes(allRequired, EbayEnvironment::sandbox));
     EXPECT_FALSE(hasKnownMissingRequiredScopes(allRequired, production));
@@ -77,8 +87,8 @@ TEST(EbayOAuthDefaultsTest, MissingRequiredScopes)
     EXPECT_TRUE(hasKnownMissingRequiredScopes(withoutStores, production));
 
     // A trailing slash makes a different identifier.
-    EXPECT_FALSE(hasRequiredScopes(text::replacingAll(allRequired, scope("/sell.stores"), scope("/sell.stores/")),
-                                   production));
+    EXPECT_FALSE(
+        hasRequiredScopes(text::replacingAll(allRequired, scope("/sell.stores"), scope("/sell.stores/")), production));
 
     for (const char* blank : {"", " \n "}) {
         EXPECT_FALSE(hasRequiredScopes(blank, production));
@@ -97,7 +107,8 @@ TEST(EbayOAuthCallbackParserTest, DeclinedPageWithoutQueryIsADecline)
     const std::string declined = EbayOAuthDefaults::callbackDeclinedURL();
     const auto payload = parse("  " + declined + "\n");
     ASSERT_TRUE(payload);
-    EXPECT_EQ(*payload, (EbayOAuthCallbackPayload{"", "", "access_denied", "eBay authorization was declined.", declined}));
+    EXPECT_EQ(*payload,
+              (EbayOAuthCallbackPayload{"", "", "access_denied", "eBay authorization was declined.", declined}));
     EXPECT_TRUE(payload->isDeclined());
     EXPECT_FALSE(payload->isApproved());
 }

@@ -84,9 +84,9 @@ TEST(SellerWorkspaceIDTest, DecodingTakesValuesAsTheyStand)
 
 SellerWorkspaceSummary summary()
 {
-    return SellerWorkspaceSummary(SellerWorkspaceID(EbayEnvironment::production, "ann"), "Ann", "INDIVIDUAL",
-                                  "EBAY_GB", true, date::fromUnixSeconds(1'700'000'000),
-                                  date::fromUnixSeconds(1'700'100'000), date::fromUnixSeconds(1'700'050'000));
+    return SellerWorkspaceSummary(SellerWorkspaceID(EbayEnvironment::production, "ann"), "Ann", "INDIVIDUAL", "EBAY_GB",
+                                  true, date::fromUnixSeconds(1'700'000'000), date::fromUnixSeconds(1'700'100'000),
+                                  date::fromUnixSeconds(1'700'050'000));
 }
 
 TEST(SellerWorkspaceSummaryTest, RoundTripsAndLeavesOutAnAbsentSyncTime)
@@ -152,8 +152,9 @@ TEST(SellerWorkspaceLocalStateTest, EveryKeyIsOptional)
     EXPECT_EQ(json.size(), 3u);
     EXPECT_EQ(json.get<SellerWorkspaceLocalState>(), state);
 
-    EXPECT_THROW((void)parseJson(R"({"favoriteDraftCategories": [{"categoryID": "1"}]})").get<SellerWorkspaceLocalState>(),
-                 JsonReadError);
+    EXPECT_THROW(
+        (void)parseJson(R"({"favoriteDraftCategories": [{"categoryID": "1"}]})").get<SellerWorkspaceLocalState>(),
+        JsonReadError);
 }
 
 TEST(SellerWorkspaceRegistryTest, BothKeysAreRequired)
@@ -164,7 +165,8 @@ TEST(SellerWorkspaceRegistryTest, BothKeysAreRequired)
     EXPECT_EQ(json.get<SellerWorkspaceRegistry>(), registry);
 
     EXPECT_THROW((void)parseJson(R"({"workspaces": []})").get<SellerWorkspaceRegistry>(), JsonReadError);
-    EXPECT_THROW((void)parseJson(R"({"pendingMigrationEnvironments": []})").get<SellerWorkspaceRegistry>(), JsonReadError);
+    EXPECT_THROW((void)parseJson(R"({"pendingMigrationEnvironments": []})").get<SellerWorkspaceRegistry>(),
+                 JsonReadError);
     EXPECT_EQ(parseJson(R"({"workspaces": [], "pendingMigrationEnvironments": []})").get<SellerWorkspaceRegistry>(),
               SellerWorkspaceRegistry::empty());
 

@@ -36,7 +36,8 @@ TEST(UserProfileTest, EmptyObjectReadsAsTheEmptyProfile)
     EXPECT_FALSE(written.contains("activeProductionSellerWorkspaceID"));
     EXPECT_FALSE(written.contains("activeSandboxSellerWorkspaceID"));
     // Null counts as missing.
-    EXPECT_EQ(parseJson(R"({"name": null, "ebayProductionCredentials": null})").get<UserProfile>(), UserProfile::empty());
+    EXPECT_EQ(parseJson(R"({"name": null, "ebayProductionCredentials": null})").get<UserProfile>(),
+              UserProfile::empty());
 }
 
 TEST(UserProfileTest, PinnedValuesWhateverIsStoredOrPassed)
@@ -85,7 +86,8 @@ TEST(UserProfileTest, UnknownEnumerationTextsFailButProviderAndModelsAreTolerant
         {R"({"selectedLLMProvider": " Anthropic\n"})", LLMProvider::anthropic},
         {R"({})", LLMProvider::openAI},
     };
-    for (auto [text, expected] : providers) EXPECT_EQ(parseJson(text).get<UserProfile>().selectedLLMProvider, expected) << text;
+    for (auto [text, expected] : providers)
+        EXPECT_EQ(parseJson(text).get<UserProfile>().selectedLLMProvider, expected) << text;
 
     const auto models = parseJson(R"({"selectedChatGPTModel": "gpt-99", "selectedClaudeModel": "claude-opus-4-7",
                                       "selectedGeminiModel": 3})")
@@ -106,9 +108,13 @@ TEST(UserProfileTest, OlderFlatKeysBuildProductionCredentials)
     EXPECT_EQ(fromAPIKey, expected);
 
     // A present access token wins even when empty.
-    EXPECT_EQ(parseJson(R"({"ebayAccessToken": "", "ebayAPIKey": "tok"})").get<UserProfile>().ebayProductionCredentials.accessToken,
+    EXPECT_EQ(parseJson(R"({"ebayAccessToken": "", "ebayAPIKey": "tok"})")
+                  .get<UserProfile>()
+                  .ebayProductionCredentials.accessToken,
               "");
-    EXPECT_EQ(parseJson(R"({"ebayAccessToken": "new", "ebayAPIKey": "old"})").get<UserProfile>().ebayProductionCredentials.accessToken,
+    EXPECT_EQ(parseJson(R"({"ebayAccessToken": "new", "ebayAPIKey": "old"})")
+                  .get<UserProfile>()
+                  .ebayProductionCredentials.accessToken,
               "new");
 
     Json withCredentials = parseJson(R"({"ebayAppID": "app", "ebayAPIKey": "tok"})");
@@ -152,20 +158,20 @@ TEST(UserProfileTest, EncodedProfileHoldsNoSecretsDefaultsOrFavourites)
 {
     const auto profile = profileFullOfSecrets();
     const std::string bytes = prettySorted(Json(profile));
-    for (const char* secret : {"OPENAI-SECRET-KEY", "EBAY-CLIENT-ID", "EBAY-CLIENT-SECRET", "EBAY-RUNAME",
-                               "EBAY-ACCESS-TOKEN", "EBAY-REFRESH-TOKEN", "EBAY-AUTH-CODE", "EBAY-OAUTH-STATE",
-                               "EBAY-CODE-VERIFIER", "ANTHROPIC-SECRET", "GOOGLE-SECRET", "DEFAULT-PAYMENT-POLICY",
-                               "DEFAULT-POSTAL-CODE", "FAVOURITE-CATEGORY-PATH"}) {
+    for (const char* secret :
+         {"OPENAI-SECRET-KEY", "EBAY-CLIENT-ID", "EBAY-CLIENT-SECRET", "EBAY-RUNAME", "EBAY-ACCESS-TOKEN",
+          "EBAY-REFRESH-TOKEN", "EBAY-AUTH-CODE", "EBAY-OAUTH-STATE", "EBAY-CODE-VERIFIER", "ANTHROPIC-SECRET",
+          "GOOGLE-SECRET", "DEFAULT-PAYMENT-POLICY", "DEFAULT-POSTAL-CODE", "FAVOURITE-CATEGORY-PATH"}) {
         EXPECT_EQ(bytes.find(secret), std::string::npos) << secret << " reached the profile file";
     }
 
     const Json json = profile;
     std::set<std::string> keys;
     for (const auto& item : json.items()) keys.insert(item.key());
-    EXPECT_EQ(keys, (std::set<std::string>{"name", "email", "organization", "isDeveloperModeEnabled",
-                                           "ebayEnvironment", "activeProductionSellerWorkspaceID",
-                                           "selectedLLMProvider", "selectedChatGPTModel", "selectedClaudeModel",
-                                           "selectedGeminiModel", "runLogDetailLevel", "additionalKeys"}));
+    EXPECT_EQ(keys, (std::set<std::string>{"name", "email", "organization", "isDeveloperModeEnabled", "ebayEnvironment",
+                                           "activeProductionSellerWorkspaceID", "selectedLLMProvider",
+                                           "selectedChatGPTModel", "selectedClaudeModel", "selectedGeminiModel",
+                                           "runLogDetailLevel", "additionalKeys"}));
     EXPECT_EQ(json.at("additionalKeys")[0],
               parseJson(R"({"id": "00000000-0000-0000-0000-000000000001", "name": "Anthropic API Key", "value": ""})"));
     EXPECT_EQ(json.at("selectedLLMProvider"), "anthropic");

@@ -8,10 +8,7 @@
 namespace quendral {
 namespace {
 
-Date at(const char* iso)
-{
-    return *date::parseIso8601(iso);
-}
+Date at(const char* iso) { return *date::parseIso8601(iso); }
 
 EbaySellerActiveListing row(std::string id, std::string title = "Title", std::string status = "Active")
 {
@@ -365,8 +362,8 @@ TEST(EbaySellerListingsMergerTest, FullRefreshReplacesRowsAndCountsChanges)
     changedAgain.currentPrice = "24.99";
     EbaySellerActiveListing blankTitle = row("5", "   ");
     const auto snapshot = merge(previous, EbayEnvironment::production, at("2026-03-02T00:00:00Z"),
-                                {unchangedAgain, changedAgain, row("3", "C", "Ended"), blankTitle}, full,
-                                std::nullopt, "Full.");
+                                {unchangedAgain, changedAgain, row("3", "C", "Ended"), blankTitle}, full, std::nullopt,
+                                "Full.");
     EXPECT_EQ(snapshot.lastDiffSummary, counts(1, 1, 2));
     EXPECT_EQ(snapshot.lastActiveFullRefreshAt, at("2026-03-02T00:00:00Z"));
     EXPECT_EQ(snapshot.activeListingsCursor, previous.activeListingsCursor);
@@ -395,8 +392,8 @@ TEST(EbaySellerListingsMergerTest, FullRefreshCountsARepeatedListingOnce)
     EbaySellerActiveListing first = row("1", "A");
     EbaySellerActiveListing second = row("1", "A");
     second.currentPrice = "5.00";
-    const auto fresh = merge(std::nullopt, EbayEnvironment::production, at("2026-03-02T00:00:00Z"),
-                             {first, second}, full, std::nullopt, "");
+    const auto fresh = merge(std::nullopt, EbayEnvironment::production, at("2026-03-02T00:00:00Z"), {first, second},
+                             full, std::nullopt, "");
     EXPECT_EQ(fresh.lastDiffSummary, counts(1, 0, 0));
     ASSERT_EQ(fresh.activeListings.size(), 1U);
     EXPECT_EQ(fresh.activeListings[0].currentPrice, "5.00");
@@ -452,10 +449,10 @@ TEST(EbaySellerListingsMergerTest, DeltaAppliesActiveAndEndedRows)
     const auto previous = previousWith({row("1", "A"), row("2", "B"), row("3", "C")});
     EbaySellerActiveListing changed = row("2", "B");
     changed.currentPrice = "1.00";
-    const auto snapshot = merge(previous, EbayEnvironment::production, at("2026-03-02T00:00:00Z"),
-                                {row("3", "C", " ENDED "), row("9", "Z", "Ended"), changed,
-                                 row("4", "D", "  ACTIVE  ")},
-                                delta, std::nullopt, "");
+    const auto snapshot = merge(
+        previous, EbayEnvironment::production, at("2026-03-02T00:00:00Z"),
+        {row("3", "C", " ENDED "), row("9", "Z", "Ended"), changed, row("4", "D", "  ACTIVE  ")}, delta, std::nullopt,
+        "");
     EXPECT_EQ(ids(snapshot), (std::vector<std::string>{"1", "2", "4"}));
     EXPECT_EQ(snapshot.lastDiffSummary, counts(1, 1, 1));
 }
@@ -489,8 +486,8 @@ TEST(EbaySellerListingsMergerTest, DeltaChangeOfLastSeenAtAloneIsNoUpdate)
     EbaySellerActiveListing held = row("1");
     EbaySellerActiveListing later = held;
     later.lastSeenAt = at("2026-04-01T00:00:00Z");
-    const auto snapshot = merge(previousWith({held}), EbayEnvironment::production, at("2026-04-01T00:00:00Z"),
-                                {later}, delta, std::nullopt, "");
+    const auto snapshot = merge(previousWith({held}), EbayEnvironment::production, at("2026-04-01T00:00:00Z"), {later},
+                                delta, std::nullopt, "");
     EXPECT_EQ(snapshot.lastDiffSummary, counts(0, 0, 0));
     EXPECT_EQ(snapshot.activeListings[0].lastSeenAt, at("2026-04-01T00:00:00Z"));
 }
@@ -527,16 +524,16 @@ TEST(EbaySellerListingsMergerTest, RowsSortByEndTimeThenTitleThenId)
     EbaySellerActiveListing tieEarlier = row("t1", "same");
 
     const std::vector<EbaySellerActiveListing> rows{noEnd, tieLater, capitalB, lowerA, tieEarlier, soon};
-    const auto snapshot =
-        merge(std::nullopt, EbayEnvironment::production, at("2026-03-02T00:00:00Z"), rows, full, std::nullopt, "");
+    const auto snapshot = merge(std::nullopt, EbayEnvironment::production, at("2026-03-02T00:00:00Z"), rows, full,
+                                std::nullopt, "");
     const std::vector<std::string> expected{"s", "a", "b", "n", "t1", "t2"};
     EXPECT_EQ(ids(snapshot), expected);
 
     // Rows that tie on end time and title come out the same whatever order they arrived in.
     std::vector<EbaySellerActiveListing> reversed(rows.rbegin(), rows.rend());
-    EXPECT_EQ(merge(std::nullopt, EbayEnvironment::production, at("2026-03-02T00:00:00Z"), reversed, full,
-                    std::nullopt, ""),
-              snapshot);
+    EXPECT_EQ(
+        merge(std::nullopt, EbayEnvironment::production, at("2026-03-02T00:00:00Z"), reversed, full, std::nullopt, ""),
+        snapshot);
 }
 
 TEST(EbaySellerListingsMergerTest, SingleRowUpdateFromTheStoreActsAsADelta)
@@ -544,9 +541,8 @@ TEST(EbaySellerListingsMergerTest, SingleRowUpdateFromTheStoreActsAsADelta)
     const auto previous = previousWith({row("1", "A")});
     EbaySellerActiveListing published = row("7", "New");
     published.lastSeenAt = at("2026-03-09T00:00:00Z");
-    const auto snapshot =
-        merge(previous, EbayEnvironment::production, published.lastSeenAt, {published}, delta,
-              previous.activeListingsCursor, previous.activeListingsStatusMessage);
+    const auto snapshot = merge(previous, EbayEnvironment::production, published.lastSeenAt, {published}, delta,
+                                previous.activeListingsCursor, previous.activeListingsStatusMessage);
     EXPECT_EQ(snapshot.syncedAt, published.lastSeenAt);
     EXPECT_EQ(snapshot.lastDiffSummary, counts(1, 0, 0));
     EXPECT_EQ(snapshot.lastActiveFullRefreshAt, previous.lastActiveFullRefreshAt);

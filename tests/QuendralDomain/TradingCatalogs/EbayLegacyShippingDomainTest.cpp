@@ -97,8 +97,8 @@ TEST(EbayLegacyShippingServiceSupportTest, DomesticSelectionOnTheUSMarketplace)
 
 TEST(EbayLegacyShippingServiceSupportTest, DomesticSelectionElsewhere)
 {
-    EXPECT_TRUE(Support::isUnsupportedMarketplaceDomesticSelectionService(service("USPSPriorityMailInternational"),
-                                                                          "EBAY_GB"));
+    EXPECT_TRUE(
+        Support::isUnsupportedMarketplaceDomesticSelectionService(service("USPSPriorityMailInternational"), "EBAY_GB"));
     EXPECT_FALSE(Support::isUnsupportedMarketplaceDomesticSelectionService(service("US_UPSSurePostFrom"), "EBAY_GB"));
     EXPECT_TRUE(Support::isUnsupportedGenericServiceCode("\nOTHER "));
     EXPECT_FALSE(Support::isUnsupportedGenericServiceCode("Others"));
@@ -113,10 +113,12 @@ TEST(EbayLegacyShippingServiceSupportTest, SelectableListsFromTheCatalog)
         return s;
     };
     EbayShippingServiceCatalogSnapshot catalog;
-    catalog.services = {sellable("UPSGround", false, {"Calculated"}), sellable("Other", false, {"Calculated"}),
+    catalog.services = {sellable("UPSGround", false, {"Calculated"}),
+                        sellable("Other", false, {"Calculated"}),
                         sellable("FedExHome", false, {"Flat", "Calculated"}),
                         sellable("USPSGroundAdvantage", false, {"Flat"}),
-                        sellable("UPSWorldwideExpedited", true, {"Calculated"}), sellable("Other", true, {"Flat"})};
+                        sellable("UPSWorldwideExpedited", true, {"Calculated"}),
+                        sellable("Other", true, {"Flat"})};
     auto codes = [](const std::vector<EbayShippingServiceSummary>& services) {
         std::vector<std::string> out;
         for (const auto& s : services) out.push_back(s.serviceCode);
@@ -130,8 +132,7 @@ TEST(EbayLegacyShippingServiceSupportTest, SelectableListsFromTheCatalog)
     EXPECT_EQ(codes(Support::supportedInternationalSelectionServices(catalog, Rate::calculated)),
               V{"UPSWorldwideExpedited"});
     EXPECT_EQ(codes(Support::supportedInternationalSelectionServices(catalog, Rate::flat)), V{});
-    EXPECT_TRUE(Support::supportedDomesticSelectionServices(EbayShippingServiceCatalogSnapshot{}, "EBAY_US",
-                                                            Rate::flat)
+    EXPECT_TRUE(Support::supportedDomesticSelectionServices(EbayShippingServiceCatalogSnapshot{}, "EBAY_US", Rate::flat)
                     .empty());
 
     EXPECT_EQ(codes(Support::supportedInternationalSelectionServices(

@@ -41,10 +41,9 @@ TEST(EbayShippingServiceCatalogDomainTest, DisplayNamesAndLabels)
         const char* carrier;
         const char* label;
     };
-    for (const auto& c : {Case{"USPS Ground Advantage", "USPS", "USPS Ground Advantage"},
-                          Case{"Ground", " UPS ", "UPS Ground"},
-                          Case{"Priority Mail (usps)", "USPS", "Priority Mail (usps)"},
-                          Case{" Ground ", "  ", "Ground"}}) {
+    for (const auto& c :
+         {Case{"USPS Ground Advantage", "USPS", "USPS Ground Advantage"}, Case{"Ground", " UPS ", "UPS Ground"},
+          Case{"Priority Mail (usps)", "USPS", "Priority Mail (usps)"}, Case{" Ground ", "  ", "Ground"}}) {
         EbayShippingServiceSummary labelled;
         labelled.description = c.description;
         labelled.carrierDescription = c.carrier;
@@ -84,7 +83,8 @@ TEST(EbayShippingServiceCatalogDomainTest, SellableListsKeepStoredOrder)
 
 TEST(EbayShippingServiceCatalogDomainTest, ServicesReadTolerantly)
 {
-    const auto minimal = parseJson(R"({"serviceCode":"UPSGround","description":null})").get<EbayShippingServiceSummary>();
+    const auto minimal =
+        parseJson(R"({"serviceCode":"UPSGround","description":null})").get<EbayShippingServiceSummary>();
     EbayShippingServiceSummary expected;
     expected.serviceCode = "UPSGround";
     EXPECT_EQ(minimal, expected);

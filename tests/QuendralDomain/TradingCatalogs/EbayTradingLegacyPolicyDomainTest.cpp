@@ -18,9 +18,9 @@ TradingXMLNodeSnapshot node(std::string name, std::string text = {}, std::vector
 
 TEST(TradingXMLNodeSnapshotTest, NormalizationTrimsNameTextAndAttributes)
 {
-    const auto normalized =
-        node(" Foo ", "\nbar\n", {}, {{" currencyID ", " USD "}, {"  ", "dropped"}, {"empty", "   "}})
-            .normalizedTradingXMLNode();
+    const auto normalized = node(" Foo ", "\nbar\n", {},
+                                 {{" currencyID ", " USD "}, {"  ", "dropped"}, {"empty", "   "}})
+                                .normalizedTradingXMLNode();
     ASSERT_TRUE(normalized);
     EXPECT_EQ(normalized->name, "Foo");
     EXPECT_EQ(normalized->text, "bar");
@@ -46,9 +46,9 @@ TEST(TradingXMLNodeSnapshotTest, EmptyNodesAndEmptyDescendantsDisappear)
 
 TEST(TradingXMLNodeSnapshotTest, SurvivingChildrenKeepTheirOrder)
 {
-    const auto normalized =
-        node("Root", "", {node("B"), node(" "), node("A", " x "), node("", "", {node(" ")}), node("C")})
-            .normalizedTradingXMLNode();
+    const auto normalized = node("Root", "",
+                                 {node("B"), node(" "), node("A", " x "), node("", "", {node(" ")}), node("C")})
+                                .normalizedTradingXMLNode();
     ASSERT_TRUE(normalized);
     ASSERT_EQ(normalized->children.size(), 3U);
     EXPECT_EQ(normalized->children[0].name, "B");
@@ -101,21 +101,20 @@ TEST(TradingXMLNodeSnapshotTest, FirstChildMatchesDirectChildrenIgnoringCase)
 
 TEST(TradingXMLNodeSnapshotTest, JsonRequiresAllFourKeys)
 {
-    const TradingXMLNodeSnapshot original =
-        node("ReturnPolicy", "text", {node("RefundOption", "MoneyBack", {}, {{"a", "b"}})}, {{"x", "y"}});
+    const TradingXMLNodeSnapshot original = node("ReturnPolicy", "text",
+                                                 {node("RefundOption", "MoneyBack", {}, {{"a", "b"}})}, {{"x", "y"}});
     EXPECT_EQ(Json(original).get<TradingXMLNodeSnapshot>(), original);
 
     const auto onlyName = parseJson(R"({"name":"N","attributes":{},"text":"","children":[]})");
     EXPECT_EQ(onlyName.get<TradingXMLNodeSnapshot>(), node("N"));
 
-    EXPECT_THROW(parseJson(R"({"name":"N","attributes":{},"text":""})").get<TradingXMLNodeSnapshot>(),
-                 JsonReadError);
+    EXPECT_THROW(parseJson(R"({"name":"N","attributes":{},"text":""})").get<TradingXMLNodeSnapshot>(), JsonReadError);
     // A broken grandchild fails the whole tree.
-    EXPECT_THROW(parseJson(R"({"name":"N","attributes":{},"text":"","children":[{"name":"C"}]})")
-                     .get<TradingXMLNodeSnapshot>(),
-                 JsonReadError);
-    EXPECT_ANY_THROW(parseJson(R"({"name":"N","attributes":{"a":1},"text":"","children":[]})")
-                         .get<TradingXMLNodeSnapshot>());
+    EXPECT_THROW(
+        parseJson(R"({"name":"N","attributes":{},"text":"","children":[{"name":"C"}]})").get<TradingXMLNodeSnapshot>(),
+        JsonReadError);
+    EXPECT_ANY_THROW(
+        parseJson(R"({"name":"N","attributes":{"a":1},"text":"","children":[]})").get<TradingXMLNodeSnapshot>());
 }
 
 TEST(TradingXMLNodeSnapshotTest, NodesNestedDeeperThanTheLimitAreAReadError)

@@ -1,5 +1,5 @@
-#include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayTradingPackageCodeCatalog.h"
+#include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
 
 #include <gtest/gtest.h>
 

@@ -64,12 +64,10 @@ TEST(ThumbnailCache, OneDecodeServesEveryWaitingRequestOffTheUiThread)
     counting.released = false;
     ThumbnailCache cache(counting.decoder());
     std::vector<std::string> answers;
-    cache.requestThumbnail("/photos/a.jpg", 120, [&](ThumbnailCache::Image image) {
-        answers.push_back(image ? "first" : "first:none");
-    });
-    cache.requestThumbnail("/photos/a.jpg", 119.2, [&](ThumbnailCache::Image image) {
-        answers.push_back(image ? "second" : "second:none");
-    });
+    cache.requestThumbnail("/photos/a.jpg", 120,
+                           [&](ThumbnailCache::Image image) { answers.push_back(image ? "first" : "first:none"); });
+    cache.requestThumbnail("/photos/a.jpg", 119.2,
+                           [&](ThumbnailCache::Image image) { answers.push_back(image ? "second" : "second:none"); });
     EXPECT_TRUE(answers.empty()) << "a decode answers later, never within the call";
     counting.released = true;
     ASSERT_TRUE(processEventsUntil([&] { return answers.size() == 2; }));
@@ -255,8 +253,9 @@ TEST_F(SavePanelTest, AFailedCopyKeepsTheExistingFile)
     EXPECT_EQ(files::listFolder(folder.path().toStdString()).size(), 2u) << "no temporary file is left behind";
 
     LinuxFileSavePanel panel;
-    EXPECT_FALSE(panel.copy(QUrl::fromLocalFile(QString::fromStdString(path("missing.csv").string())),
-                            QUrl::fromLocalFile(QString::fromStdString(path("chosen.csv").string())))
+    EXPECT_FALSE(panel
+                     .copy(QUrl::fromLocalFile(QString::fromStdString(path("missing.csv").string())),
+                           QUrl::fromLocalFile(QString::fromStdString(path("chosen.csv").string())))
                      .isEmpty());
 }
 
@@ -266,8 +265,8 @@ TEST_F(SavePanelTest, PanelOffersTheSourceNameAndReportsItsOutcome)
     fs::create_directories(path("chosen"));
     files::writeAtomically(path("logs") / "run-20260101-120000.log", std::string_view("log lines"));
     files::writeAtomically(path("chosen") / "run-20260101-120000.log", std::string_view("older log"));
-    const QUrl source =
-        QUrl::fromLocalFile(QString::fromStdString((path("logs") / "run-20260101-120000.log").string()));
+    const QUrl source = QUrl::fromLocalFile(
+        QString::fromStdString((path("logs") / "run-20260101-120000.log").string()));
     const QUrl chosenFolder = QUrl::fromLocalFile(QString::fromStdString(path("chosen").string()));
     auto view = testing_support::LoadedView::fromSource(R"(
         import QuendralMornex
@@ -298,8 +297,8 @@ TEST_F(SavePanelTest, PanelOffersTheSourceNameAndReportsItsOutcome)
 
     ask();
     QMetaObject::invokeMethod(dialog, "accept");
-    const QUrl destination =
-        QUrl::fromLocalFile(QString::fromStdString((path("chosen") / "run-20260101-120000.log").string()));
+    const QUrl destination = QUrl::fromLocalFile(
+        QString::fromStdString((path("chosen") / "run-20260101-120000.log").string()));
     EXPECT_EQ(panel->property("outcome").toString(), QStringLiteral("exported ") + destination.toString());
     EXPECT_EQ(files::readTextFile(path("chosen") / "run-20260101-120000.log"), "log lines");
     EXPECT_TRUE(view->problems().isEmpty()) << view->problems().join('\n').toStdString();

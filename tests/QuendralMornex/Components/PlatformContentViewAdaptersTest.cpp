@@ -13,10 +13,13 @@ TEST(EmbeddedWebView, LoadsOnlyAnotherAddress)
 {
     const QUrl page(QStringLiteral("https://www.ebay.com/itm/123"));
     EXPECT_TRUE(PlatformContentViewAdapters::webViewNeedsLoad(QUrl(), page));
-    EXPECT_FALSE(PlatformContentViewAdapters::webViewNeedsLoad(page, QUrl(QStringLiteral("https://www.ebay.com/itm/123"))));
+    EXPECT_FALSE(
+        PlatformContentViewAdapters::webViewNeedsLoad(page, QUrl(QStringLiteral("https://www.ebay.com/itm/123"))));
     // After a redirect or a followed link the page shows another address.
-    EXPECT_TRUE(PlatformContentViewAdapters::webViewNeedsLoad(QUrl(QStringLiteral("https://www.ebay.com/itm/123?x=1")), page));
-    EXPECT_TRUE(PlatformContentViewAdapters::webViewNeedsLoad(page, QUrl(QStringLiteral("https://www.ebay.com/itm/124"))));
+    EXPECT_TRUE(
+        PlatformContentViewAdapters::webViewNeedsLoad(QUrl(QStringLiteral("https://www.ebay.com/itm/123?x=1")), page));
+    EXPECT_TRUE(
+        PlatformContentViewAdapters::webViewNeedsLoad(page, QUrl(QStringLiteral("https://www.ebay.com/itm/124"))));
 }
 
 TEST(EmbeddedWebView, ViewFollowsTheAddressItIsGiven)

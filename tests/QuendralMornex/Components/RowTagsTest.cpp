@@ -12,13 +12,16 @@ namespace {
 
 TEST(RowQueueStatusTag, TextAndTintByStatus)
 {
-    EXPECT_EQ(rowQueueStatusTagStyle(RowQueueStatus::queued), (RowQueueStatusTagStyle{"Queued", AppPalette::mutedInk()}));
-    EXPECT_EQ(rowQueueStatusTagStyle(RowQueueStatus::running), (RowQueueStatusTagStyle{"Running", AppPalette::accent()}));
+    EXPECT_EQ(rowQueueStatusTagStyle(RowQueueStatus::queued),
+              (RowQueueStatusTagStyle{"Queued", AppPalette::mutedInk()}));
+    EXPECT_EQ(rowQueueStatusTagStyle(RowQueueStatus::running),
+              (RowQueueStatusTagStyle{"Running", AppPalette::accent()}));
     EXPECT_EQ(rowQueueStatusTagStyle(RowQueueStatus::completed),
               (RowQueueStatusTagStyle{"Completed", AppPalette::success()}));
     EXPECT_EQ(rowQueueStatusTagStyle(RowQueueStatus::failed), (RowQueueStatusTagStyle{"Failed", AppPalette::danger()}));
 
-    testing_support::LoadedView view(QStringLiteral("RowQueueStatusTag.qml"), {{QStringLiteral("status"), QStringLiteral("failed")}});
+    testing_support::LoadedView view(QStringLiteral("RowQueueStatusTag.qml"),
+                                     {{QStringLiteral("status"), QStringLiteral("failed")}});
     ASSERT_TRUE(view.root());
     EXPECT_EQ(view.root()->property("text").toString(), QStringLiteral("Failed"));
     EXPECT_EQ(view.root()->property("tint").value<QColor>(), AppPalette::danger());
@@ -29,7 +32,8 @@ TEST(RowQueueStatusTag, TextAndTintByStatus)
 
 TEST(RowTag, ShowsItsTitleAsGiven)
 {
-    testing_support::LoadedView view(QStringLiteral("RowTag.qml"), {{QStringLiteral("title"), QStringLiteral("<b>3 photos</b>")}});
+    testing_support::LoadedView view(QStringLiteral("RowTag.qml"),
+                                     {{QStringLiteral("title"), QStringLiteral("<b>3 photos</b>")}});
     ASSERT_TRUE(view.root());
     EXPECT_TRUE(view.problems().isEmpty()) << view.problems().join('\n').toStdString();
     EXPECT_GT(view.root()->property("implicitWidth").toDouble(), 16);

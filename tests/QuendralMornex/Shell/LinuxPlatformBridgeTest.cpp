@@ -20,13 +20,12 @@ struct LinuxWorkspaceNavigationHandlerTest : ::testing::Test {
     fs::path dataFolder = root / "Quendral Mornex";
     std::vector<QUrl> opened;
     std::vector<std::vector<fs::path>> revealed;
-    LinuxWorkspaceNavigationHandler handler{
-        dataFolder,
-        [this](const QUrl& url) {
-            opened.push_back(url);
-            return true;
-        },
-        [this](const std::vector<fs::path>& files) { revealed.push_back(files); }};
+    LinuxWorkspaceNavigationHandler handler{dataFolder,
+                                            [this](const QUrl& url) {
+                                                opened.push_back(url);
+                                                return true;
+                                            },
+                                            [this](const std::vector<fs::path>& files) { revealed.push_back(files); }};
 
     void SetUp() override { fs::create_directories(dataFolder / "logs"); }
 

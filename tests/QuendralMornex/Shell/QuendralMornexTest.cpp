@@ -1,12 +1,12 @@
 #include "QuendralMornex/Shell/QuendralMornex.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -37,8 +37,7 @@ struct ApplicationStartTest : ::testing::Test {
         app = std::make_unique<QuendralMornexApp>(
             std::filesystem::path(dataFolder.path().toStdString()), [this](QuendralMornexApp& owner) {
                 auto settings = std::make_shared<QSettings>(
-                    QString::fromStdString(
-                        QuendralMornexApp::settingsFile(owner.store()->appDirectoryURL()).string()),
+                    QString::fromStdString(QuendralMornexApp::settingsFile(owner.store()->appDirectoryURL()).string()),
                     QSettings::IniFormat);
                 return new AppUpdateController(AppReleasePlatform::linux, updateSite.url("/updates/latest.json"),
                                                InstalledAppRelease{"2.0", 40}, std::make_shared<CurlHttpClient>(),
@@ -104,9 +103,9 @@ TEST_F(ApplicationStartTest, MenuOpensTheOneAboutWindowAndChecksForUpdates)
 {
     // A recent check keeps the launch from checking again.
     {
-        QSettings settings(QString::fromStdString(
-                               QuendralMornexApp::settingsFile(dataFolder.path().toStdString()).string()),
-                           QSettings::IniFormat);
+        QSettings settings(
+            QString::fromStdString(QuendralMornexApp::settingsFile(dataFolder.path().toStdString()).string()),
+            QSettings::IniFormat);
         settings.setValue(QString::fromLatin1(AppUpdateController::lastCheckKey), QDateTime::currentDateTimeUtc());
     }
     start();

@@ -12,10 +12,7 @@ namespace {
 
 using Data = SecureValueStore::Data;
 
-Data bytes(std::string_view text)
-{
-    return Data(text.begin(), text.end());
-}
+Data bytes(std::string_view text) { return Data(text.begin(), text.end()); }
 
 TEST(KeychainSecureValueStoreError, Descriptions)
 {
@@ -23,7 +20,8 @@ TEST(KeychainSecureValueStoreError, Descriptions)
                  "Keychain read failed: Cannot autolaunch D-Bus");
     EXPECT_STREQ(KeychainSecureValueStoreError(-25293, "delete", std::nullopt).what(),
                  "Keychain delete failed with status -25293.");
-    EXPECT_STREQ(KeychainSecureValueStoreError(7, "write", std::string()).what(), "Keychain write failed with status 7.");
+    EXPECT_STREQ(KeychainSecureValueStoreError(7, "write", std::string()).what(),
+                 "Keychain write failed with status 7.");
 }
 
 // Runs against the private Secret Service that scripts/with-test-session

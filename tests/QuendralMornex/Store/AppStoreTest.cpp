@@ -1,6 +1,5 @@
 #include "QuendralMornex/Store/AppStore.h"
 
-
 #include <gtest/gtest.h>
 
 #include "QuendralCore/AppIdentity.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/LoopbackHttpServer.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace quendral {
 namespace {
@@ -23,7 +23,8 @@ std::string manifest(const std::string& linuxEntry)
 }
 
 std::string release(int build, std::optional<int> minimum = std::nullopt,
-                    const std::string& page = "https://quendralmornex.zelmoth.com/download", const std::string& version = "2.4")
+                    const std::string& page = "https://quendralmornex.zelmoth.com/download",
+                    const std::string& version = "2.4")
 {
     std::string entry = R"("available": true, "version": ")" + version + R"(", "build": )" + std::to_string(build) +
                         R"(, "downloadPageURL": ")" + page + "\"";
@@ -38,8 +39,8 @@ const std::string required = release(45, 42);
 struct AppUpdateControllerTest : ::testing::Test {
     QTemporaryDir folder;
     LoopbackHttpServer server;
-    std::shared_ptr<QSettings> settings =
-        std::make_shared<QSettings>(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    std::shared_ptr<QSettings> settings = std::make_shared<QSettings>(folder.filePath(QStringLiteral("settings.ini")),
+                                                                      QSettings::IniFormat);
     Date clock = date::fromUnixSeconds(1'800'000'000);
 
     std::unique_ptr<AppUpdateController> makeController(InstalledAppRelease installed = {"2.0", 40},
@@ -119,7 +120,8 @@ TEST_F(AppUpdateControllerTest, ManifestOutcomesOfAUserCheck)
     cases.push_back({"no entry for this platform",
                      ScriptedResponse::json(R"({"schemaVersion": 1, "platforms": {"windows": {"available": false}}})"),
                      unavailable, Tone::error, false, false});
-    cases.push_back({"invalid release", ScriptedResponse::json(release(45, std::nullopt, "http://quendralmornex.zelmoth.com/d")),
+    cases.push_back({"invalid release",
+                     ScriptedResponse::json(release(45, std::nullopt, "http://quendralmornex.zelmoth.com/d")),
                      unavailable, Tone::error, false, false});
     cases.push_back({"untrusted download host",
                      ScriptedResponse::json(release(45, std::nullopt, "https://downloads.example.com/quendral")),
@@ -197,11 +199,10 @@ TEST_F(AppUpdateControllerTest, TimeOutAndOfflineFailures)
     EXPECT_EQ(slow->statusMessage(), "Update information is temporarily unavailable. Please try again later.");
     EXPECT_EQ(slow->statusTone(), Tone::error);
 
-    auto offline = makeController({"2.0", 40}, std::make_shared<testing_support::ScriptedHttpClient>(
-                                                   [](const HttpRequest&) -> HttpResponse {
-                                                       throw HttpError(HttpErrorKind::notConnectedToInternet,
-                                                                       "The Internet connection appears to be offline.");
-                                                   }));
+    auto offline = makeController(
+        {"2.0", 40}, std::make_shared<testing_support::ScriptedHttpClient>([](const HttpRequest&) -> HttpResponse {
+            throw HttpError(HttpErrorKind::notConnectedToInternet, "The Internet connection appears to be offline.");
+        }));
     check(*offline, true);
     EXPECT_EQ(offline->statusMessage(), "You appear to be offline. Connect to the internet and try again.");
     EXPECT_EQ(offline->statusTone(), Tone::error);

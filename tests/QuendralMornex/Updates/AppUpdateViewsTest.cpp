@@ -153,7 +153,8 @@ TEST_F(AppUpdateViewsTest, BannerView)
     check(*controller);
     EXPECT_TRUE(view.root()->property("visible").toBool());
     EXPECT_GT(view.root()->property("implicitHeight").toDouble(), 0);
-    EXPECT_EQ(view.find(QStringLiteral("bannerTitle"))->property("text").toString(), QStringLiteral("Update available"));
+    EXPECT_EQ(view.find(QStringLiteral("bannerTitle"))->property("text").toString(),
+              QStringLiteral("Update available"));
 
     QMetaObject::invokeMethod(view.find(QStringLiteral("viewUpdateButton")), "clicked");
     EXPECT_EQ(navigator->opened.size(), 1u);
@@ -184,9 +185,9 @@ TEST_F(AppUpdateViewsTest, AboutView)
     EXPECT_EQ(view.find(QStringLiteral("updateStatusText"))->property("text").toString(),
               QStringLiteral("Update information is temporarily unavailable. Please try again later."));
     // Layouts settle their implicit size on the next polish, not at once.
-    EXPECT_TRUE(processEventsUntil(
-        [&] { return view.root()->property("implicitHeight").toDouble() > heightWithoutStatus; }))
-        << "the About view did not grow to show the status line";
+    EXPECT_TRUE(processEventsUntil([&] {
+        return view.root()->property("implicitHeight").toDouble() > heightWithoutStatus;
+    })) << "the About view did not grow to show the status line";
 
     manifest = releaseManifest(45);
     check(*controller);

@@ -33,8 +33,8 @@ TEST(DraftBuilderCategoryEvidenceGuardsTest, StrongMarketSupportThresholds)
 
 TEST(DraftBuilderCategoryEvidenceGuardsTest, MarketGuardPrefersTaxonomyWhenBackedNearlyAsWell)
 {
-    const auto available =
-        EbayCategoryCandidateIndex::shared({{"L", "A \\ Leader"}, {"T", "A \\ Taxonomy"}, {"C", "A \\ Current"}});
+    const auto available = EbayCategoryCandidateIndex::shared(
+        {{"L", "A \\ Leader"}, {"T", "A \\ Taxonomy"}, {"C", "A \\ Current"}});
     const std::vector<EbayCategoryOption> taxonomy = {{"t", "A \\ Taxonomy"}};
     const auto guard = [&](const std::string& current, std::vector<EbayCategoryEvidence> evidence,
                            const std::vector<EbayCategoryOption>& taxonomyCategories) {
@@ -140,8 +140,8 @@ TEST(DraftBuilderCategoryEvidenceGuardsTest, BookIsbnAndCollectibleEvidence)
 
 TEST(DraftBuilderCategoryEvidenceGuardsTest, ModelAnswerMappingAndConfidence)
 {
-    const auto available =
-        EbayCategoryCandidateIndex::shared({{"", "Toys \\ Dolls"}, {"10", "Toys \\ Action Figures"}});
+    const auto available = EbayCategoryCandidateIndex::shared(
+        {{"", "Toys \\ Dolls"}, {"10", "Toys \\ Action Figures"}});
     EXPECT_EQ(Stage::concreteLLMCategory({" ", " toys  \\ ACTION figures ", "", "", 0}, *available),
               (EbayCategoryOption{"10", "Toys \\ Action Figures"}));
     EXPECT_EQ(Stage::concreteLLMCategory({"99", "Toys \\ Action Figures", "", "", 0}, *available),
@@ -205,8 +205,8 @@ TEST(DraftBuilderCategoryEvidenceGuardsTest, LocalFallback)
     request.availableCategories = EbayCategoryCandidateIndex::shared({{"", "Toys \\ Dolls"}, {" ", "Books"}});
     EXPECT_EQ(Stage::localFallbackCategorySelection(request, std::nullopt, "n"), std::nullopt) << "no id, no candidate";
 
-    request.availableCategories =
-        EbayCategoryCandidateIndex::shared({{"1", "Alpha \\ One"}, {"2", "Beta \\ Two"}, {"", "Gamma \\ Three"}});
+    request.availableCategories = EbayCategoryCandidateIndex::shared(
+        {{"1", "Alpha \\ One"}, {"2", "Beta \\ Two"}, {"", "Gamma \\ Three"}});
     request.categoryRecommendationContext = {.inventoryMappingCategory = EbayCategoryOption{"2", "Beta \\ Two"},
                                              .taxonomyCategories = {{"1", "Alpha \\ One"}}};
     EXPECT_EQ(Stage::localFallbackCategorySelection(request, marketWith({{"1", 5, 5, 9.0}}), "Exactly this note."),

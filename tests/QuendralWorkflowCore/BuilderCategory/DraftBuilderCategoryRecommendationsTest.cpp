@@ -225,8 +225,8 @@ TEST(DraftBuilderCategoryRecommendationsTest, AgreementRules)
         {"1", toyFigures, 1}, {"2", toyRobots, 2}, {"3", toyPlush, 3}, {"4", "D", 4}};
     const std::optional<EbayBrowseMarketSnapshot> noMarket;
 
-    const std::optional<EbayInventoryMappingRecommendation> rankTwo =
-        EbayInventoryMappingRecommendation{"2", "", "REF", "", {}};
+    const std::optional<EbayInventoryMappingRecommendation> rankTwo = EbayInventoryMappingRecommendation{
+        "2", "", "REF", "", {}};
     EXPECT_EQ(
         Stage::resolveRecommendationEvidence({rankTwo, taxonomy, *available, noMarket}),
         (EbayCategoryRecommendationResolution{{"2", toyRobots},
@@ -235,8 +235,8 @@ TEST(DraftBuilderCategoryRecommendationsTest, AgreementRules)
                                               "REF",
                                               "ebay_mapping_taxonomy_agreement"}));
 
-    const std::optional<EbayInventoryMappingRecommendation> fourth =
-        EbayInventoryMappingRecommendation{"4", "D", "R", "", {}};
+    const std::optional<EbayInventoryMappingRecommendation> fourth = EbayInventoryMappingRecommendation{
+        "4", "D", "R", "", {}};
     EXPECT_EQ(Stage::resolveRecommendationEvidence({fourth, taxonomy, *available, noMarket}), std::nullopt);
 
     struct MarketCase {
@@ -269,8 +269,8 @@ TEST(DraftBuilderCategoryRecommendationsTest, MergeAddsOnlyWhatTheListLacks)
     EXPECT_EQ(Stage::mergedRecommendationCategories(available, {{" 1 ", "Other"}, {"", "toys  hobbies / robots"}}),
               available)
         << "nothing new: the same prepared list, nothing prepared again";
-    const auto merged =
-        Stage::mergedRecommendationCategories(available, {{"9", "Zeta \\ New"}, {"9", "Zeta \\ Again"}});
+    const auto merged = Stage::mergedRecommendationCategories(available,
+                                                              {{"9", "Zeta \\ New"}, {"9", "Zeta \\ Again"}});
     EXPECT_EQ(merged->cleanedCategoryOptions(),
               (std::vector<EbayCategoryOption>{{"1", toyFigures}, {"2", toyRobots}, {"9", "Zeta \\ New"}}));
 }

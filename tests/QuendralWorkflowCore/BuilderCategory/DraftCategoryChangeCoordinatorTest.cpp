@@ -42,16 +42,16 @@ TEST(DraftCategoryChangeCoordinatorTest, SavedDraftSuccessUsesTheRebuiltPathAndP
                                                           .overlayDetail = message,
                                                           .lastErrorMessage = std::nullopt}));
 
-    const auto emptyPath =
-        Change::applySavedDraftChange(request, {.rebuildSnapshot = [](const auto&) { return snapshotInCategory(""); }});
+    const auto emptyPath = Change::applySavedDraftChange(
+        request, {.rebuildSnapshot = [](const auto&) { return snapshotInCategory(""); }});
     EXPECT_EQ(emptyPath.statusMessage, "Category updated to . Review specifics and save the draft.");
 }
 
 TEST(DraftCategoryChangeCoordinatorTest, PostRunSuccessEndsWithSaveOrPublish)
 {
-    const auto result =
-        Change::applyPostRunDraftChange({.rowID = Uuid::random(), .selectedCategory = {"1", "Picked"}},
-                                        {.rebuildSnapshot = [](const auto&) { return snapshotInCategory("Toys"); }});
+    const auto result = Change::applyPostRunDraftChange(
+        {.rowID = Uuid::random(), .selectedCategory = {"1", "Picked"}},
+        {.rebuildSnapshot = [](const auto&) { return snapshotInCategory("Toys"); }});
     EXPECT_EQ(result.statusMessage, "Category updated to Toys. Review specifics and save or publish.");
     EXPECT_EQ(result.lastErrorMessage, std::nullopt);
 }

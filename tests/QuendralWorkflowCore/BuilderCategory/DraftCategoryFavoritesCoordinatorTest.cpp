@@ -19,8 +19,8 @@ SharedCategoryList favoritesList(std::vector<EbayCategoryOption> options)
 
 const SharedCategoryList& localList()
 {
-    static const SharedCategoryList list =
-        favoritesList({{"10", "Toys \\ Figures"}, {"20", "Books \\ Fiction"}, {"30", "Music \\ Vinyl"}});
+    static const SharedCategoryList list = favoritesList(
+        {{"10", "Toys \\ Figures"}, {"20", "Books \\ Fiction"}, {"30", "Music \\ Vinyl"}});
     return list;
 }
 
@@ -105,11 +105,11 @@ TEST(DraftCategoryFavoritesCoordinatorTest, WithoutALocalListFavouritesAreKeyedB
 {
     const auto none = favoritesList({});
     const std::vector<EbayCategoryOption> stored = {{" 5 ", " Five "}, {"", "Path Only"}};
-    const auto removedByPath =
-        Favorites::toggleFavoriteCategory({.category = {"", "PATH ONLY"}, .favorites = stored, .allCategories = none});
+    const auto removedByPath = Favorites::toggleFavoriteCategory(
+        {.category = {"", "PATH ONLY"}, .favorites = stored, .allCategories = none});
     EXPECT_EQ(removedByPath, (Favorites::ToggleResolution{Result::removed(), {{"5", "Five"}}}));
-    const auto added =
-        Favorites::toggleFavoriteCategory({.category = {"6", ""}, .favorites = stored, .allCategories = none});
+    const auto added = Favorites::toggleFavoriteCategory(
+        {.category = {"6", ""}, .favorites = stored, .allCategories = none});
     EXPECT_EQ(added.updatedFavorites, (std::vector<EbayCategoryOption>{{"5", "Five"}, {"", "Path Only"}, {"6", ""}}));
 }
 

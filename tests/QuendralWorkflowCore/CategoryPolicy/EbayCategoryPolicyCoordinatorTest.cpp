@@ -50,8 +50,8 @@ TEST(EbayCategoryPolicyCoordinatorTest, NormalFormAndPathSegments)
     EXPECT_EQ(P::normalize("Item Length (in)"), "itemlengthin");
 
     const std::pair<const char*, Strings> cases[] = {
-        {"Books:Fiction", {"Books", "Fiction"}}, {"A:B \\ C", {"A:B", "C"}},     {"Books", {"Books"}},
-        {"  ", {}},                              {"Music \\  \\ CDs", {"Music", "CDs"}},
+        {"Books:Fiction", {"Books", "Fiction"}}, {"A:B \\ C", {"A:B", "C"}}, {"Books", {"Books"}}, {"  ", {}},
+        {"Music \\  \\ CDs", {"Music", "CDs"}},
     };
     for (const auto& [path, segments] : cases) EXPECT_EQ(P::categoryPathSegments(path), segments) << path;
 }
@@ -97,8 +97,8 @@ TEST(EbayCategoryPolicyCoordinatorTest, TemplateRules)
                         "", "Toys"));
     EXPECT_FALSE(matches(rule([](auto& r) { r.excludedPathTerms = {"zzz"}; }), "", "Toys"));
 
-    const auto deduplicated =
-        P::deduplicatedTemplates({policyTemplate("books", 1), policyTemplate("Books", 2), policyTemplate("watch", 3)});
+    const auto deduplicated = P::deduplicatedTemplates(
+        {policyTemplate("books", 1), policyTemplate("Books", 2), policyTemplate("watch", 3)});
     ASSERT_EQ(deduplicated.size(), 2U);
     EXPECT_EQ(deduplicated[0].priority, 1);
     EXPECT_EQ(deduplicated[1].id, "watch");
@@ -155,9 +155,11 @@ TEST(EbayCategoryPolicyCoordinatorTest, MatchedTemplatesAreOrderedAndMerged)
     EXPECT_EQ(both.schemaVersion, 9);
 
     // Only the first assignment naming the top level counts; "missing" is skipped.
-    const auto phones = P::resolvePolicy(library, {.categoryPath = "Cell Phones & Accessories \\ Cell Phones & Smartphones"});
+    const auto phones = P::resolvePolicy(library,
+                                         {.categoryPath = "Cell Phones & Accessories \\ Cell Phones & Smartphones"});
     EXPECT_EQ(phones.templateIDs, (Strings{"universal", "watch"}));
-    EXPECT_EQ(P::resolvePolicy(library, {.categoryPath = "phones \\ Cases"}).templateIDs, (Strings{"universal", "watch"}));
+    EXPECT_EQ(P::resolvePolicy(library, {.categoryPath = "phones \\ Cases"}).templateIDs,
+              (Strings{"universal", "watch"}));
     EXPECT_EQ(P::resolvePolicy(library, {.categoryPath = "cell phones and accessories \\ Cases"}).templateIDs,
               (Strings{"universal"}));
 
@@ -190,7 +192,8 @@ TEST(EbayCategoryPolicyCoordinatorTest, CategoriesNothingReachesGetTheUniversalT
     EXPECT_EQ(fallback.marketplaceID, "ENGLISH");
     // Without metadata the lists are the aliases themselves.
     EXPECT_EQ(fallback.titleFieldNames, (Strings{"Brand", "Model", "Type", "MPN", "Size", "Color"}));
-    EXPECT_EQ(fallback.factFieldNames, (Strings{"Brand", "Model", "Type", "MPN", "Size", "Color", "Material", "Features"}));
+    EXPECT_EQ(fallback.factFieldNames,
+              (Strings{"Brand", "Model", "Type", "MPN", "Size", "Color", "Material", "Features"}));
     EXPECT_TRUE(fallback.requiredFieldNames.empty());
     EXPECT_EQ(P::resolvePolicy(P::fallbackLibrary(), {.categoryPath = "X"}).instructions.size(), 2U);
 }
@@ -198,9 +201,14 @@ TEST(EbayCategoryPolicyCoordinatorTest, CategoriesNothingReachesGetTheUniversalT
 TEST(EbayCategoryPolicyCoordinatorTest, AspectsOrderAndFillTheFieldRoles)
 {
     std::vector<EbayCategoryAspectMetadata> aspects = {
-        aspect("Optional Two", "OPTIONAL", 2),   aspect("Optional Seven", "", 7), aspect("Recommended", "RECOMMENDED"),
-        aspect("Required Plain", " required "),  aspect("Required Five", "REQUIRED", 5), aspect("Color", "", 1),
-        aspect("brand", "", 1),                  aspect("Condition", "REQUIRED"),
+        aspect("Optional Two", "OPTIONAL", 2),
+        aspect("Optional Seven", "", 7),
+        aspect("Recommended", "RECOMMENDED"),
+        aspect("Required Plain", " required "),
+        aspect("Required Five", "REQUIRED", 5),
+        aspect("Color", "", 1),
+        aspect("brand", "", 1),
+        aspect("Condition", "REQUIRED"),
     };
     aspects[1].expectedRequiredByDate = "";
     std::vector<EbayCategoryAspectMetadata> sorted = aspects;
@@ -301,27 +309,26 @@ TEST(EbayCategoryPolicyCoordinatorTest, PromptBlockWithAndWithoutPlaybooks)
     bundle.document.templates[1].guidanceResourceNames = {"basics"};
     bundle.guidanceByResourceName = {{"cards", "# Cards"}, {"basics", "# Basics"}};
 
-    EXPECT_EQ(P::promptMarkdown(promptPolicy(), bundle),
-              "## Generated eBay Category Policy\n"
-              "- Marketplace: United Kingdom (EBAY_GB)\n"
-              "- Locale: en_GB\n"
-              "- Currency: GBP\n"
-              "- Category: Sports Mem \\ Cards\n"
-              "- Category ID: 261328\n"
-              "- Product archetype: trading_card_single\n"
-              "- Condition strategy: trading_card_graded_ungraded\n"
-              "- Title field priority: Brand, Model, MPN\n"
-              "- Search identity fields: (use live taxonomy priority)\n"
-              "- Search variant fields: (use live taxonomy priority)\n"
-              "- Description evidence fields: (use live taxonomy priority)\n"
-              "\n"
-              "Category rules:\n"
-              "- Rule one.\n"
-              "- Rule two.\n"
-              "\n"
-              "Detailed category playbooks:\n"
-              "# Basics\n\n---\n\n# Cards\n\n" +
-                  std::string(projectionRulesForTest));
+    EXPECT_EQ(P::promptMarkdown(promptPolicy(), bundle), "## Generated eBay Category Policy\n"
+                                                         "- Marketplace: United Kingdom (EBAY_GB)\n"
+                                                         "- Locale: en_GB\n"
+                                                         "- Currency: GBP\n"
+                                                         "- Category: Sports Mem \\ Cards\n"
+                                                         "- Category ID: 261328\n"
+                                                         "- Product archetype: trading_card_single\n"
+                                                         "- Condition strategy: trading_card_graded_ungraded\n"
+                                                         "- Title field priority: Brand, Model, MPN\n"
+                                                         "- Search identity fields: (use live taxonomy priority)\n"
+                                                         "- Search variant fields: (use live taxonomy priority)\n"
+                                                         "- Description evidence fields: (use live taxonomy priority)\n"
+                                                         "\n"
+                                                         "Category rules:\n"
+                                                         "- Rule one.\n"
+                                                         "- Rule two.\n"
+                                                         "\n"
+                                                         "Detailed category playbooks:\n"
+                                                         "# Basics\n\n---\n\n# Cards\n\n" +
+                                                             std::string(projectionRulesForTest));
 
     auto bare = promptPolicy();
     bare.marketplaceID = "ENGLISH";
@@ -330,7 +337,8 @@ TEST(EbayCategoryPolicyCoordinatorTest, PromptBlockWithAndWithoutPlaybooks)
     bare.instructions.clear();
     bundle.guidanceByResourceName.erase("cards"); // a missing playbook drops the playbooks only
     const std::string block = P::promptMarkdown(bare, bundle);
-    EXPECT_NE(block.find("- Marketplace: United States (EBAY_US)\n- Locale: en_US\n- Currency: USD\n"), std::string::npos);
+    EXPECT_NE(block.find("- Marketplace: United States (EBAY_US)\n- Locale: en_US\n- Currency: USD\n"),
+              std::string::npos);
     EXPECT_NE(block.find("- Category: (unknown)\n- Category ID: (unknown)\n"), std::string::npos);
     EXPECT_TRUE(block.ends_with("Category rules:\n- Follow the supplied eBay taxonomy.\n\n\n" +
                                 std::string(projectionRulesForTest)))
@@ -344,15 +352,17 @@ TEST(EbayCategoryPolicyCoordinatorTest, ThePolicyOfTheBuiltInLibraryInThePromptB
     const auto policy = P::resolvePolicy(builtIn.document, {.marketplaceID = "", .categoryPath = "Home"});
     const std::string block = P::promptMarkdown(policy, builtIn);
     EXPECT_NE(block.find("- Product archetype: generic_product\n- Condition strategy: standard\n"), std::string::npos);
-    EXPECT_NE(block.find("Category rules:\n- Use only facts supported by photos, exact catalog matches, or "
-                         "user-provided values.\n- Use live eBay required and recommended item-specific metadata.\n\n\n"),
-              std::string::npos);
+    EXPECT_NE(
+        block.find("Category rules:\n- Use only facts supported by photos, exact catalog matches, or "
+                   "user-provided values.\n- Use live eBay required and recommended item-specific metadata.\n\n\n"),
+        std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
 // Catalog and coverage
 
-EbayCategoryFieldCatalogEntry fieldEntry(std::string id, std::string tree, std::vector<EbayCategoryAspectMetadata> aspects)
+EbayCategoryFieldCatalogEntry fieldEntry(std::string id, std::string tree,
+                                         std::vector<EbayCategoryAspectMetadata> aspects)
 {
     EbayCategoryFieldCatalogEntry entry;
     entry.categoryID = std::move(id);
@@ -365,15 +375,18 @@ TEST(EbayCategoryPolicyCoordinatorTest, CatalogResolvesEveryLeafOnce)
 {
     const auto library = testLibrary();
     EbayCategoryHierarchySnapshot hierarchy{"EBAY_US", "0", "v9", {}};
-    hierarchy.leafCategories = {{" 12345 ", "Garden \\ Hoses"}, {"  ", "Blank \\ Id"}, {"12345", "Jewelry & Watches \\ Rings"},
-                                {"7", "Garden \\ Tools"}, {"8", "Garden \\ Pots"}};
+    hierarchy.leafCategories = {{" 12345 ", "Garden \\ Hoses"},
+                                {"  ", "Blank \\ Id"},
+                                {"12345", "Jewelry & Watches \\ Rings"},
+                                {"7", "Garden \\ Tools"},
+                                {"8", "Garden \\ Pots"}};
     EbayCategoryFieldCatalogSnapshot fields;
     fields.categoriesByCategoryID["7"] = fieldEntry("7", "3", {aspect("Brand", "REQUIRED")});
     fields.categoriesByCategoryID["8"] = fieldEntry("8", " ", {aspect("Brand", "REQUIRED")});
     const Date generated = date::fromUnixSeconds(1'800'000'000);
 
-    const auto catalog = P::makeCatalog({.hierarchy = hierarchy, .fieldCatalog = fields, .generatedAt = generated,
-                                         .library = &library});
+    const auto catalog = P::makeCatalog(
+        {.hierarchy = hierarchy, .fieldCatalog = fields, .generatedAt = generated, .library = &library});
     EXPECT_EQ(catalog.schemaVersion, 9);
     EXPECT_EQ(catalog.categoryTreeVersion, "v9");
     EXPECT_EQ(catalog.generatedAt, generated);
@@ -382,8 +395,10 @@ TEST(EbayCategoryPolicyCoordinatorTest, CatalogResolvesEveryLeafOnce)
     EXPECT_TRUE(catalog.policiesByCategoryID.at("7").requiredFieldNames.empty()) << "another tree's entry";
     EXPECT_EQ(catalog.policiesByCategoryID.at("8").requiredFieldNames, (Strings{"Brand"}));
 
-    const auto empty = P::makeCatalog({.hierarchy = {"EBAY_US", "0", "v9", {}}, .fieldCatalog = fields,
-                                       .generatedAt = generated, .library = &library});
+    const auto empty = P::makeCatalog({.hierarchy = {"EBAY_US", "0", "v9", {}},
+                                       .fieldCatalog = fields,
+                                       .generatedAt = generated,
+                                       .library = &library});
     const auto emptyReport = P::makeCoverageReport(empty, fields, &library);
     EXPECT_EQ(emptyReport.leafCategoryCount, 0);
     EXPECT_EQ(emptyReport.specializedCategoryCount + emptyReport.universalOnlyCategoryCount, 0);
@@ -397,7 +412,8 @@ TEST(EbayCategoryPolicyCoordinatorTest, CoverageCountsTemplatesGuidanceAndUnknow
 {
     EbayCategoryPolicyLibraryDocument library;
     library.schemaVersion = 5;
-    library.templates = {policyTemplate("universal", 0), policyTemplate("cards", 5, rule([](auto& r) { r.anyPathTerms = {"x"}; })),
+    library.templates = {policyTemplate("universal", 0),
+                         policyTemplate("cards", 5, rule([](auto& r) { r.anyPathTerms = {"x"}; })),
                          policyTemplate("bare", 3)};
     library.templates[0].guidanceResourceNames = {"basics"};
     library.templates[1].guidanceResourceNames = {"cards", "basics"};

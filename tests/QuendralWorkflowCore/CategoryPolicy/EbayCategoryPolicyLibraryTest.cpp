@@ -137,8 +137,8 @@ TEST_F(EbayCategoryPolicyLibraryFolderTest, FilesAreFoundInTheirFolderOrAtTheTop
     write("at-top.md", "  three\n\n");
     const auto bundle = Library::load(root);
     ASSERT_FALSE(bundle.usesFallbackLibrary()) << *bundle.fallbackReason;
-    EXPECT_EQ(bundle.guidanceByResourceName,
-              (std::map<std::string, std::string>{{"at-top", "three"}, {"in-guidance", "one"}, {"in-policies", "two"}}));
+    EXPECT_EQ(bundle.guidanceByResourceName, (std::map<std::string, std::string>{
+                                                 {"at-top", "three"}, {"in-guidance", "one"}, {"in-policies", "two"}}));
 
     // The folder's own library wins over one at the top.
     writeLibrary(libraryJson(Json::array()));

@@ -9,8 +9,9 @@ using EbayListingProjectionCoordinator::makeProjection;
 using Strings = std::vector<std::string>;
 using Values = std::map<std::string, std::string>;
 
-EbayResolvedCategoryPolicy projectionPolicy(EbayListingArchetype archetype = EbayListingArchetype::genericProduct,
-                                            EbayCategoryConditionStrategy strategy = EbayCategoryConditionStrategy::standard)
+EbayResolvedCategoryPolicy projectionPolicy(
+    EbayListingArchetype archetype = EbayListingArchetype::genericProduct,
+    EbayCategoryConditionStrategy strategy = EbayCategoryConditionStrategy::standard)
 {
     EbayResolvedCategoryPolicy policy;
     policy.marketplaceID = "EBAY_US";
@@ -21,10 +22,10 @@ EbayResolvedCategoryPolicy projectionPolicy(EbayListingArchetype archetype = Eba
 
 TEST(EbayListingProjectionCoordinatorTest, FallbacksStartEveryText)
 {
-    const auto projection =
-        makeProjection(projectionPolicy(), {.titleFallback = "Vintage Lamp", .searchTermFallback = "lamp"});
-    EXPECT_EQ(projection, (EbayListingProjection{"Vintage Lamp", "lamp", "Vintage Lamp", EbayProductVariant::standard,
-                                                 {}, {}, {}}));
+    const auto projection = makeProjection(projectionPolicy(),
+                                           {.titleFallback = "Vintage Lamp", .searchTermFallback = "lamp"});
+    EXPECT_EQ(projection, (EbayListingProjection{
+                              "Vintage Lamp", "lamp", "Vintage Lamp", EbayProductVariant::standard, {}, {}, {}}));
     EXPECT_EQ(makeProjection(projectionPolicy(), {}), EbayListingProjection{});
 }
 
@@ -34,11 +35,13 @@ TEST(EbayListingProjectionCoordinatorTest, FieldsJoinInPolicyOrderUnlessTheTextH
     policy.titleFieldNames = {"Brand", "Model", "Colour", "colour", "Signed"};
     policy.searchIdentityFieldNames = {"Brand", "Model"};
     policy.searchVariantFieldNames = {"Colour", "Graded"};
-    const auto projection = makeProjection(
-        policy, {.fieldValuesByName = {{"brand", " Nike "}, {"Model", "Air Max 90"}, {"Colour", "Red;Blue\nGreen"},
-                                       {"Signed", "Yes"}, {"Graded", "Graded"}},
-                 .itemNameFallback = "Sneakers",
-                 .titleFallback = "Nike Air Max 90"});
+    const auto projection = makeProjection(policy, {.fieldValuesByName = {{"brand", " Nike "},
+                                                                          {"Model", "Air Max 90"},
+                                                                          {"Colour", "Red;Blue\nGreen"},
+                                                                          {"Signed", "Yes"},
+                                                                          {"Graded", "Graded"}},
+                                                    .itemNameFallback = "Sneakers",
+                                                    .titleFallback = "Nike Air Max 90"});
     EXPECT_EQ(projection.title, "Nike Air Max 90 Red Blue Green");
     EXPECT_EQ(projection.searchTerm, "Sneakers Nike Air Max 90 Red Blue Green");
     EXPECT_EQ(projection.catalogSearchTerm, "Sneakers Nike Air Max 90");
@@ -76,15 +79,17 @@ TEST(EbayListingProjectionCoordinatorTest, FootwearKeepsTheMarketplacesShoeSize)
 
     footwear.searchIdentityFieldNames = {"US Shoe Size", "UK Shoe Size"};
     projection = makeProjection(footwear, {.fieldValuesByName = sizes, .titleFallback = "Boots"});
-    EXPECT_EQ(projection.usedFieldNames, (Strings{"UK Shoe Size", "US Shoe Size"})) << "identity fields keep every size";
+    EXPECT_EQ(projection.usedFieldNames, (Strings{"UK Shoe Size", "US Shoe Size"}))
+        << "identity fields keep every size";
     EXPECT_EQ(projection.catalogSearchTerm, "Boots UK 9 10") << "identity components are not formatted";
 
     footwear.searchIdentityFieldNames.clear();
     footwear.marketplaceID = "EBAY_CA";
     EXPECT_EQ(makeProjection(footwear, {.fieldValuesByName = sizes, .titleFallback = "Boots"}).title, "Boots US 10");
     footwear.marketplaceID = "EBAY_AU";
-    EXPECT_EQ(makeProjection(footwear, {.fieldValuesByName = {{"US Shoe Size", "US 10"}}, .titleFallback = "Boots"}).title,
-              "Boots US 10");
+    EXPECT_EQ(
+        makeProjection(footwear, {.fieldValuesByName = {{"US Shoe Size", "US 10"}}, .titleFallback = "Boots"}).title,
+        "Boots US 10");
 
     footwear.titleFieldNames = {"Shoe Size"};
     EXPECT_EQ(makeProjection(footwear, {.fieldValuesByName = {{"Shoe Size", "10"}}, .titleFallback = "Boots"}).title,
@@ -138,8 +143,8 @@ TEST(EbayListingProjectionCoordinatorTest, TradingCardVariantFiltersAndWarnings)
         {{{"Graded", "maybe"}}, "", EbayProductVariant::unknown},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(makeProjection(cards, {.fieldValuesByName = c.values, .conditionMetadata = conditions,
-                                         .conditionHint = c.hint})
+        EXPECT_EQ(makeProjection(
+                      cards, {.fieldValuesByName = c.values, .conditionMetadata = conditions, .conditionHint = c.hint})
                       .productVariant,
                   c.variant)
             << c.hint;
@@ -154,12 +159,13 @@ TEST(EbayListingProjectionCoordinatorTest, TradingCardVariantFiltersAndWarnings)
     const std::vector<EbayCategoryConditionMetadata> ungradedOnly = {conditions[1]};
     graded = makeProjection(cards, {.fieldValuesByName = {{"Graded", "Yes"}}, .conditionMetadata = ungradedOnly});
     EXPECT_TRUE(graded.browseFilters.empty());
-    EXPECT_EQ(graded.warnings, (Strings{"The card variant was resolved but no matching eBay condition ID was available."}));
+    EXPECT_EQ(graded.warnings,
+              (Strings{"The card variant was resolved but no matching eBay condition ID was available."}));
     EXPECT_EQ(makeProjection(cards, {}).warnings,
               (Strings{"Card grading state is unknown; do not blend graded and ungraded pricing."}));
 
-    const auto other = makeProjection(projectionPolicy(), {.fieldValuesByName = {{"Graded", "Yes"}},
-                                                           .conditionMetadata = conditions});
+    const auto other = makeProjection(projectionPolicy(),
+                                      {.fieldValuesByName = {{"Graded", "Yes"}}, .conditionMetadata = conditions});
     EXPECT_EQ(other.productVariant, EbayProductVariant::standard);
     EXPECT_TRUE(other.browseFilters.empty());
     EXPECT_TRUE(other.warnings.empty());

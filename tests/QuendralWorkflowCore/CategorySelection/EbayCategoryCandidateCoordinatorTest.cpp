@@ -16,10 +16,12 @@ namespace C = EbayCategoryCandidateCoordinator;
 TEST(EbayCategoryCandidateCoordinatorTest, ComparableFormAndTokens)
 {
     EXPECT_EQ(C::normalizedComparableString("  Toys & Hobbies \\ Games  "), "toys hobbies games");
-    EXPECT_EQ(C::normalizedComparableString("Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles"),
-              "sports mem cards fan shop sports trading cards trading card singles");
+    EXPECT_EQ(
+        C::normalizedComparableString("Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles"),
+        "sports mem cards fan shop sports trading cards trading card singles");
     EXPECT_EQ(C::normalizedComparableString("--"), "");
-    EXPECT_EQ(C::normalizedTokens("Vintage Board Games Lot"), (std::set<std::string>{"vintage", "board", "games", "game"}));
+    EXPECT_EQ(C::normalizedTokens("Vintage Board Games Lot"),
+              (std::set<std::string>{"vintage", "board", "games", "game"}));
     EXPECT_EQ(C::normalizedTokens("a TV"), (std::set<std::string>{"tv"}));
     EXPECT_EQ(C::normalizedTokens("others"), (std::set<std::string>{"others"}));
     EXPECT_TRUE(C::normalizedTokens("").empty());
@@ -41,8 +43,8 @@ TEST(EbayCategoryCandidateCoordinatorTest, DeduplicationAndCleaning)
     EXPECT_FALSE(C::isPublicCategoryPath("   "));
     EXPECT_TRUE(C::isPublicCategoryPath("Toys \\ Games"));
 
-    const auto cleaned = C::normalizedCategoryOptions({{"", " Toys "}, {"2", "Toys"}, {"3", "Toys"}, {"1", "Books"},
-                                                       {"9", "eBay Use Only \\ Test"}, {"8", "  "}});
+    const auto cleaned = C::normalizedCategoryOptions(
+        {{"", " Toys "}, {"2", "Toys"}, {"3", "Toys"}, {"1", "Books"}, {"9", "eBay Use Only \\ Test"}, {"8", "  "}});
     EXPECT_EQ(cleaned, (std::vector<EbayCategoryOption>{{"1", "Books"}, {"2", "Toys"}}));
     // Paths that collate alike keep exact text order, whatever the input order.
     EXPECT_EQ(C::normalizedCategoryOptions({{"1", "toys"}, {"2", "Toys"}}),
@@ -130,7 +132,8 @@ TEST(EbayCategoryCandidateCoordinatorTest, CostumeMaskEvidenceFindsACompatibleCa
 
 class EbayCategoryCandidateScoringTest : public ::testing::Test {
 protected:
-    C::CandidateScoringRequest request(std::vector<std::string> preferred = {}, int minimum = 0, int maximum = 100) const
+    C::CandidateScoringRequest request(std::vector<std::string> preferred = {}, int minimum = 0,
+                                       int maximum = 100) const
     {
         return {.suggestions = suggestions,
                 .marketSnapshot = snapshot,
@@ -174,9 +177,10 @@ TEST_F(EbayCategoryCandidateScoringTest, OnePhraseAgainstOnePath)
 TEST_F(EbayCategoryCandidateScoringTest, WithoutEvidenceDepthAndPreferenceDecide)
 {
     const std::vector<std::string> paths = {"Toys \\ Games", "Toys \\ Games \\ Board", "Other", "eBay Use Only \\ Test",
-                                            "Books", "toys \\ games"};
+                                            "Books",         "toys \\ games"};
     const auto result = scored(paths, request({"Books", " BOOKS ", "toys \\ games"}));
-    EXPECT_EQ(pathsOf(result), (std::vector<std::string>{"Books", "toys \\ games", "Toys \\ Games \\ Board", "Toys \\ Games"}));
+    EXPECT_EQ(pathsOf(result),
+              (std::vector<std::string>{"Books", "toys \\ games", "Toys \\ Games \\ Board", "Toys \\ Games"}));
     EXPECT_NEAR(result[0].score, 0.04 + 1.4, 1e-12) << "one weight for the path listed twice";
     EXPECT_NEAR(result[1].score, 0.08 + 1.3, 1e-12) << "only the exact text is weighted";
     EXPECT_NEAR(result[3].score, 0.08, 1e-12);
@@ -221,16 +225,16 @@ TEST_F(EbayCategoryCandidateScoringTest, InstructionsCountUpToSixHundredCharacte
 
 TEST(EbayCategoryCandidateCoordinatorTest, WeightedCategorySignals)
 {
-    const std::vector<EbayCategoryOption> options = {{"1", " Toys "}, {"2", "Books"}, {"2", "Books \\ Fiction"}, {" ", "X"}};
-    const std::vector<EbayCategoryEvidence> evidence = {{"9", 5, 5, 9.0}, {"1", 1, 2, 4.0}, {" 2 ", 1, 2, 4.0}, {"1", 3, 0, 6.0}};
+    const std::vector<EbayCategoryOption> options = {
+        {"1", " Toys "}, {"2", "Books"}, {"2", "Books \\ Fiction"}, {" ", "X"}};
+    const std::vector<EbayCategoryEvidence> evidence = {
+        {"9", 5, 5, 9.0}, {"1", 1, 2, 4.0}, {" 2 ", 1, 2, 4.0}, {"1", 3, 0, 6.0}};
     const auto signals = C::weightedCategorySignals(evidence, options);
-    EXPECT_EQ(signals, (std::vector<WeightedCategorySignal>{{"1", "Toys", 3, 0, 6.0},
-                                                            {"2", "Books \\ Fiction", 1, 2, 4.0},
-                                                            {"1", "Toys", 1, 2, 4.0}}));
+    EXPECT_EQ(signals, (std::vector<WeightedCategorySignal>{
+                           {"1", "Toys", 3, 0, 6.0}, {"2", "Books \\ Fiction", 1, 2, 4.0}, {"1", "Toys", 1, 2, 4.0}}));
     EXPECT_EQ(C::weightedCategorySignals(evidence, EbayCategoryCandidateIndex::forCategories(options)),
-              (std::vector<WeightedCategorySignal>{{"1", "Toys", 3, 0, 6.0},
-                                                   {"2", "Books \\ Fiction", 1, 2, 4.0},
-                                                   {"1", "Toys", 1, 2, 4.0}}));
+              (std::vector<WeightedCategorySignal>{
+                  {"1", "Toys", 3, 0, 6.0}, {"2", "Books \\ Fiction", 1, 2, 4.0}, {"1", "Toys", 1, 2, 4.0}}));
     EXPECT_TRUE(C::weightedCategorySignals({}, options).empty());
 }
 
@@ -239,14 +243,35 @@ TEST(EbayCategoryCandidateCoordinatorTest, WeightedCategorySignals)
 // paths without tokens.
 std::vector<std::string> variedCategoryPaths()
 {
-    const std::vector<std::string> tops = {"Collectibles", "Sports Mem, Cards & Fan Shop", "Toys & Hobbies",
-                                           "Books & Magazines", "Clothing, Shoes & Accessories", "Video Games & Consoles",
-                                           "eBay Use Only", "Home & Garden"};
-    const std::vector<std::string> middles = {"Sports Trading Cards", "Board & Traditional Games", "Costumes, Reenactment, Theater",
-                                              "Video Games", "Books", "Men", "Lots", "Other", "Collectible Card Games"};
-    const std::vector<std::string> leaves = {"Trading Card Singles", "Trading Card Sets", "Masks", "Board Games",
-                                             "Magazines", "Sneakers", "Boxes", "Other", "Tarot Cards & Decks",
-                                             "Lingerie", "Individual Cards", "Basketball"};
+    const std::vector<std::string> tops = {"Collectibles",
+                                           "Sports Mem, Cards & Fan Shop",
+                                           "Toys & Hobbies",
+                                           "Books & Magazines",
+                                           "Clothing, Shoes & Accessories",
+                                           "Video Games & Consoles",
+                                           "eBay Use Only",
+                                           "Home & Garden"};
+    const std::vector<std::string> middles = {"Sports Trading Cards",
+                                              "Board & Traditional Games",
+                                              "Costumes, Reenactment, Theater",
+                                              "Video Games",
+                                              "Books",
+                                              "Men",
+                                              "Lots",
+                                              "Other",
+                                              "Collectible Card Games"};
+    const std::vector<std::string> leaves = {"Trading Card Singles",
+                                             "Trading Card Sets",
+                                             "Masks",
+                                             "Board Games",
+                                             "Magazines",
+                                             "Sneakers",
+                                             "Boxes",
+                                             "Other",
+                                             "Tarot Cards & Decks",
+                                             "Lingerie",
+                                             "Individual Cards",
+                                             "Basketball"};
     std::vector<std::string> paths;
     for (std::size_t t = 0; t < tops.size(); ++t) {
         for (std::size_t m = 0; m < middles.size(); ++m) {
@@ -281,12 +306,14 @@ TEST_F(EbayCategoryCandidateScoringTest, ThePreparedIndexScoresAndOrdersAsThePla
         {"Mens Sneakers", "shoe size 10", {{"Brand", "Nike"}, {"US Shoe Size", "10"}}},
         {"Tarot deck", "isbn 9780000000000", {}},
     };
-    const std::vector<std::string> preferred = {"Toys & Hobbies \\ Board Games", "Collectibles \\ Masks", "Not In List \\ X"};
+    const std::vector<std::string> preferred = {"Toys & Hobbies \\ Board Games", "Collectibles \\ Masks",
+                                                "Not In List \\ X"};
     for (const auto& item : items) {
         suggestions.itemName = item.name;
         suggestions.notes = item.notes;
         known = item.fields;
-        for (const auto& [minimum, maximum] : std::vector<std::pair<int, int>>{{20, 36}, {1, 1}, {0, 5000}, {700, 800}}) {
+        for (const auto& [minimum, maximum] :
+             std::vector<std::pair<int, int>>{{20, 36}, {1, 1}, {0, 5000}, {700, 800}}) {
             const auto r = request(preferred, minimum, maximum);
             const auto direct = C::scoredCategoryCandidates(paths, r);
             ASSERT_EQ(C::scoredCategoryCandidates(index, r), direct) << item.name << " " << minimum << "-" << maximum;

@@ -48,10 +48,11 @@ protected:
     }
     EbayCategorySelectionPromptPreparation prepare() const { return S::prepareSelectionPrompt(categories, request()); }
 
-    std::vector<EbayCategoryOption> categories = {{"261328", "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles"},
-                                                  {"183454", "Collectibles \\ Non-Sport Trading Cards \\ Trading Card Singles"},
-                                                  {"2536", "Toys & Hobbies \\ Games \\ Board & Traditional Games"},
-                                                  {"9", "eBay Use Only \\ Test"}};
+    std::vector<EbayCategoryOption> categories = {
+        {"261328", "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles"},
+        {"183454", "Collectibles \\ Non-Sport Trading Cards \\ Trading Card Singles"},
+        {"2536", "Toys & Hobbies \\ Games \\ Board & Traditional Games"},
+        {"9", "eBay Use Only \\ Test"}};
     ItemRunSuggestions suggestions;
     EbayBrowseMarketSnapshot snapshot = EbayBrowseMarketSnapshot::empty("prizm rookie");
     EbayCategoryRecommendationContext context;
@@ -70,7 +71,8 @@ TEST_F(EbayCategorySelectionPromptTest, TheWholePrompt)
     snapshot.analyzedListingCount = 9;
     snapshot.dominantCondition = "Ungraded";
     snapshot.categoryEvidence = {{"261328", 3, 4, 10.0}};
-    context.inventoryMappingCategory = EbayCategoryOption{"261328", "Sports Mem, Cards & Fan Shop\\Sports Trading Cards\\Trading Card Singles"};
+    context.inventoryMappingCategory = EbayCategoryOption{
+        "261328", "Sports Mem, Cards & Fan Shop\\Sports Trading Cards\\Trading Card Singles"};
     known = {{"Brand", "Panini"}, {"Finish", "Glossy"}};
 
     const auto preparation = prepare();
@@ -78,58 +80,60 @@ TEST_F(EbayCategorySelectionPromptTest, TheWholePrompt)
     EXPECT_EQ(preparation.candidatePaths.front(), categories[0].categoryPath);
     EXPECT_EQ(preparation.candidatePaths.size(), 4U) << "the mapping path fills in; then no path is left";
     EXPECT_EQ(preparation.itemEvidenceText, "  2019 Prizm Rookie   prizm rookie (none)");
-    EXPECT_EQ(preparation.promptText,
-              "Choose the best eBay listing category from the candidate list.\n"
-              "Return strict JSON only in this format:\n"
-              R"({"category_path":"exact candidate text","confidence":"high|medium|low","notes":"short reason"})" "\n"
-              "\n"
-              "Item signals:\n"
-              "- item_name:   2019 Prizm Rookie  \n"
-              "- ebay_search_term: prizm rookie\n"
-              "- ebay_catalog_search_term: \n"
-              "- ebay_title_suggestion: \n"
-              "- item_notes: (none)\n"
-              "- additional_run_instructions: (none)\n"
-              "- identifier_type: UPC\n"
-              "- identifier_value: (none)\n"
-              "- upc_legacy: (none)\n"
-              "- model_confidence: high\n"
-              "\n"
-              "Known run field values:\n"
-              "- Brand: Panini\n"
-              "\n"
-              "eBay market signals:\n"
-              "- browse_query: prizm rookie\n"
-              "- total_active_buy_it_now_listings: 12\n"
-              "- priced_listings_used: 9\n"
-              "- dominant_condition: Ungraded\n"
-              "- matched_item_id: (none)\n"
-              "- item_id_match_note: \n"
-              "- resolved_epid: (none)\n"
-              "- epid_lookup_source: (none)\n"
-              "- epid_listing_count: 0\n"
-              "- keyword_listing_count: 0\n"
-              "- merged_unique_listing_count: 0\n"
-              "\n"
-              "Category evidence from listing data (supporting signal, not authority):\n"
-              "1. [261328] Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles (EPID: 3, keyword: 4, weighted_score: 10.00)\n"
-              "\n"
-              "eBay category recommendations (supporting signals, not authority):\n"
-              "- Inventory Mapping: [261328] Sports Mem, Cards & Fan Shop\\Sports Trading Cards\\Trading Card Singles\n"
-              "\n"
-              "Candidate categories (choose exactly one):\n"
-              "1. Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles\n"
-              "2. Collectibles \\ Non-Sport Trading Cards \\ Trading Card Singles\n"
-              "3. Toys & Hobbies \\ Games \\ Board & Traditional Games\n"
-              "4. Sports Mem, Cards & Fan Shop\\Sports Trading Cards\\Trading Card Singles\n"
-              "\n"
-              "Rules:\n"
-              "- category_path must match one candidate exactly.\n"
-              "- Prefer the most specific fitting category.\n"
-              "- Reconcile eBay recommendation services with listing evidence and the item's actual product type.\n"
-              "- Use weighted listing signals as supporting evidence only when the category product type fits the item signals.\n"
-              "- Do not choose a category only because it shares generic words such as card, book, game, basketball, deck, box, or set.\n"
-              "- Never invent categories.");
+    EXPECT_EQ(
+        preparation.promptText,
+        "Choose the best eBay listing category from the candidate list.\n"
+        "Return strict JSON only in this format:\n"
+        R"({"category_path":"exact candidate text","confidence":"high|medium|low","notes":"short reason"})"
+        "\n"
+        "\n"
+        "Item signals:\n"
+        "- item_name:   2019 Prizm Rookie  \n"
+        "- ebay_search_term: prizm rookie\n"
+        "- ebay_catalog_search_term: \n"
+        "- ebay_title_suggestion: \n"
+        "- item_notes: (none)\n"
+        "- additional_run_instructions: (none)\n"
+        "- identifier_type: UPC\n"
+        "- identifier_value: (none)\n"
+        "- upc_legacy: (none)\n"
+        "- model_confidence: high\n"
+        "\n"
+        "Known run field values:\n"
+        "- Brand: Panini\n"
+        "\n"
+        "eBay market signals:\n"
+        "- browse_query: prizm rookie\n"
+        "- total_active_buy_it_now_listings: 12\n"
+        "- priced_listings_used: 9\n"
+        "- dominant_condition: Ungraded\n"
+        "- matched_item_id: (none)\n"
+        "- item_id_match_note: \n"
+        "- resolved_epid: (none)\n"
+        "- epid_lookup_source: (none)\n"
+        "- epid_listing_count: 0\n"
+        "- keyword_listing_count: 0\n"
+        "- merged_unique_listing_count: 0\n"
+        "\n"
+        "Category evidence from listing data (supporting signal, not authority):\n"
+        "1. [261328] Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles (EPID: 3, keyword: 4, weighted_score: 10.00)\n"
+        "\n"
+        "eBay category recommendations (supporting signals, not authority):\n"
+        "- Inventory Mapping: [261328] Sports Mem, Cards & Fan Shop\\Sports Trading Cards\\Trading Card Singles\n"
+        "\n"
+        "Candidate categories (choose exactly one):\n"
+        "1. Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles\n"
+        "2. Collectibles \\ Non-Sport Trading Cards \\ Trading Card Singles\n"
+        "3. Toys & Hobbies \\ Games \\ Board & Traditional Games\n"
+        "4. Sports Mem, Cards & Fan Shop\\Sports Trading Cards\\Trading Card Singles\n"
+        "\n"
+        "Rules:\n"
+        "- category_path must match one candidate exactly.\n"
+        "- Prefer the most specific fitting category.\n"
+        "- Reconcile eBay recommendation services with listing evidence and the item's actual product type.\n"
+        "- Use weighted listing signals as supporting evidence only when the category product type fits the item signals.\n"
+        "- Do not choose a category only because it shares generic words such as card, book, game, basketball, deck, box, or set.\n"
+        "- Never invent categories.");
 }
 
 TEST_F(EbayCategorySelectionPromptTest, FailuresCarryNoStatus)
@@ -152,22 +156,25 @@ TEST_F(EbayCategorySelectionPromptTest, FailuresCarryNoStatus)
 
 TEST_F(EbayCategorySelectionPromptTest, EvidenceLinesShowTheFiveStrongestSignals)
 {
-    EXPECT_EQ(promptSection(prepare().promptText, "Category evidence from listing data (supporting signal, not authority):"),
-              (Strings{"- none"}));
+    EXPECT_EQ(
+        promptSection(prepare().promptText, "Category evidence from listing data (supporting signal, not authority):"),
+        (Strings{"- none"}));
     categories.clear();
     for (int i = 1; i <= 7; ++i) {
         categories.push_back({std::to_string(i), "Shelf " + std::to_string(i)});
         snapshot.categoryEvidence.push_back({std::to_string(i), 0, 0, i == 7 ? 0.5 : 10.0 - i});
     }
-    EXPECT_EQ(promptSection(prepare().promptText, "Category evidence from listing data (supporting signal, not authority):"),
-              (Strings{"1. [1] Shelf 1 (EPID: 0, keyword: 0, weighted_score: 9.00)",
-                       "2. [2] Shelf 2 (EPID: 0, keyword: 0, weighted_score: 8.00)",
-                       "3. [3] Shelf 3 (EPID: 0, keyword: 0, weighted_score: 7.00)",
-                       "4. [4] Shelf 4 (EPID: 0, keyword: 0, weighted_score: 6.00)",
-                       "5. [5] Shelf 5 (EPID: 0, keyword: 0, weighted_score: 5.00)"}));
+    EXPECT_EQ(
+        promptSection(prepare().promptText, "Category evidence from listing data (supporting signal, not authority):"),
+        (Strings{"1. [1] Shelf 1 (EPID: 0, keyword: 0, weighted_score: 9.00)",
+                 "2. [2] Shelf 2 (EPID: 0, keyword: 0, weighted_score: 8.00)",
+                 "3. [3] Shelf 3 (EPID: 0, keyword: 0, weighted_score: 7.00)",
+                 "4. [4] Shelf 4 (EPID: 0, keyword: 0, weighted_score: 6.00)",
+                 "5. [5] Shelf 5 (EPID: 0, keyword: 0, weighted_score: 5.00)"}));
     snapshot.categoryEvidence = {{"7", 0, 0, 0.5}};
-    EXPECT_EQ(promptSection(prepare().promptText, "Category evidence from listing data (supporting signal, not authority):"),
-              (Strings{"1. [7] Shelf 7 (EPID: 0, keyword: 0, weighted_score: 0.50)"}));
+    EXPECT_EQ(
+        promptSection(prepare().promptText, "Category evidence from listing data (supporting signal, not authority):"),
+        (Strings{"1. [7] Shelf 7 (EPID: 0, keyword: 0, weighted_score: 0.50)"}));
 }
 
 TEST_F(EbayCategorySelectionPromptTest, KnownFieldValuesPreferFieldsThatTellTheCategory)
@@ -205,7 +212,8 @@ TEST_F(EbayCategorySelectionPromptTest, RecommendationsAndFillers)
               (Strings{"- none"}));
     context.inventoryMappingCategory = EbayCategoryOption{"1", "A\\B"};
     context.taxonomyCategories = {{"2", "C \\ D"}, {"3", "E \\ F"}};
-    EXPECT_EQ(context.promptBlock(), "- Inventory Mapping: [1] A\\B\n- Taxonomy rank 1: [2] C \\ D\n- Taxonomy rank 2: [3] E \\ F");
+    EXPECT_EQ(context.promptBlock(),
+              "- Inventory Mapping: [1] A\\B\n- Taxonomy rank 1: [2] C \\ D\n- Taxonomy rank 2: [3] E \\ F");
 
     categories.clear();
     for (int i = 0; i < 50; ++i) categories.push_back({std::to_string(i), "Shelf " + std::to_string(100 + i)});
@@ -252,8 +260,7 @@ protected:
                                  "Collectibles \\ Non-Sport Trading Cards \\ Trading Card Singles",
                                  "Toys & Hobbies \\ Action Figures", "Toys & Hobbies \\ Games"},
         .candidatePaths = {"Toys & Hobbies \\ Action Figures",
-                           "Collectibles \\ Non-Sport Trading Cards \\ Trading Card Singles",
-                           "Outside \\ The List"},
+                           "Collectibles \\ Non-Sport Trading Cards \\ Trading Card Singles", "Outside \\ The List"},
         .itemEvidenceText = "figure (none)",
         .promptText = ""};
 

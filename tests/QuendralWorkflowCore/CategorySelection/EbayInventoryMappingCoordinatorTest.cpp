@@ -6,9 +6,9 @@
 
 #include <mutex>
 
-#include "support/FakeEbayService.h"
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Json.h"
+#include "support/FakeEbayService.h"
 
 namespace quendral {
 namespace {
@@ -19,7 +19,8 @@ const std::string mappingScope = "https://api.ebay.com/oauth/api_scope/sell.inve
 
 std::string startAnswer(std::string_view taskID = "task-1")
 {
-    return Json{{"data", {{"startListingPreviewsCreation", {{"listingPreviewsCreationTask", {{"id", taskID}}}}}}}}.dump();
+    return Json{{"data", {{"startListingPreviewsCreation", {{"listingPreviewsCreationTask", {{"id", taskID}}}}}}}}
+        .dump();
 }
 
 std::string taskAnswer(std::string_view status, Json previews = Json::array())
@@ -84,7 +85,10 @@ protected:
     {
         return {.item = item, .scopes = scopes, .cancellation = cancellation, .graphQLBaseURL = ebay.origin()};
     }
-    std::optional<EbayInventoryMappingRecommendation> fetch() { return M::fetchRecommendation(fetchRequest(), dependencies()); }
+    std::optional<EbayInventoryMappingRecommendation> fetch()
+    {
+        return M::fetchRecommendation(fetchRequest(), dependencies());
+    }
     std::string failure()
     {
         try {
@@ -122,7 +126,8 @@ TEST_F(EbayInventoryMappingTest, OnlyUsItemsWithThePermissionAreMapped)
 {
     EXPECT_EQ(M::requiredScope(), mappingScope);
     EXPECT_TRUE(M::shouldAttemptRequest("  "));
-    EXPECT_TRUE(M::shouldAttemptRequest("https://api.ebay.com/oauth/api_scope " + std::string("HTTPS://API.EBAY.COM/oauth/api_scope/SELL.INVENTORY.MAPPING")));
+    EXPECT_TRUE(M::shouldAttemptRequest("https://api.ebay.com/oauth/api_scope " +
+                                        std::string("HTTPS://API.EBAY.COM/oauth/api_scope/SELL.INVENTORY.MAPPING")));
     EXPECT_FALSE(M::shouldAttemptRequest("https://api.ebay.com/oauth/api_scope"));
     EXPECT_FALSE(M::hasRequiredScope(mappingScope + "x"));
 
@@ -148,9 +153,12 @@ TEST_F(EbayInventoryMappingTest, TheProductObjectKeepsItsLimits)
     ASSERT_EQ(product.at("images").size(), 24U);
     EXPECT_EQ(product.at("images").front(), "HTTPS://I.TEST/0.JPG");
     EXPECT_EQ(product.at("images").back(), "https://i.test/23.jpg");
-    EXPECT_EQ(product.at("externalProductIdentifierInput"), (Json{{"productId", "0012345678905"}, {"productType", "EAN"}}));
+    EXPECT_EQ(product.at("externalProductIdentifierInput"),
+              (Json{{"productId", "0012345678905"}, {"productType", "EAN"}}));
     EXPECT_EQ(product.at("aspects"), Json::parse(R"([{"name":"Brand","values":["X"]},)"
-                                                 R"({"name":")" + std::string(100, 'n') + R"(","values":["v"]},)"
+                                                 R"({"name":")" +
+                                                 std::string(100, 'n') +
+                                                 R"(","values":["v"]},)"
                                                  R"({"name":"size","values":["M"]}])"));
 
     const std::pair<const char*, const char*> types[] = {{"upc-a", "UPC"}, {"ISBN13", "ISBN"}, {"EAN", "EAN"}};
@@ -159,7 +167,8 @@ TEST_F(EbayInventoryMappingTest, TheProductObjectKeepsItsLimits)
         EXPECT_EQ(typed.at("externalProductIdentifierInput").at("productType"), sentType);
         EXPECT_FALSE(typed.contains("title"));
     }
-    EXPECT_THROW(M::externalProductInput({.identifierType = "GTIN", .identifierValue = "1"}), OpenAIItemIdentifierError);
+    EXPECT_THROW(M::externalProductInput({.identifierType = "GTIN", .identifierValue = "1"}),
+                 OpenAIItemIdentifierError);
 
     item = {.marketplaceID = "EBAY_US", .aspectValuesByName = {{"Brand", "X"}}};
     EXPECT_EQ(failure(), "eBay Inventory Mapping requires a title, image, or GTIN.");
@@ -169,8 +178,7 @@ TEST_F(EbayInventoryMappingTest, TheProductObjectKeepsItsLimits)
 TEST_F(EbayInventoryMappingTest, APolledTaskGivesTheFirstPreviewsCategory)
 {
     scopes = "x " + mappingScope;
-    answers = {startAnswer(), taskAnswer("IN_PROGRESS"),
-               R"({"errors": [{"message": " Task not found "}]})",
+    answers = {startAnswer(), taskAnswer("IN_PROGRESS"), R"({"errors": [{"message": " Task not found "}]})",
                taskAnswer("COMPLETED", Json::array({preview(" 12345 ", {"Tops", " ", "Clothing"}, "T-Shirts"),
                                                     preview("9", {}, "Other", "ref-2")}))};
     EXPECT_EQ(fetch(), (EbayInventoryMappingRecommendation{"12345", "Clothing\\Tops\\T-Shirts", "", "", {}}));
@@ -192,7 +200,8 @@ TEST_F(EbayInventoryMappingTest, AResultInTheStartAnswerNeedsNoPolling)
                          {{"id", "t"},
                           {"result",
                            {{"completionStatus", "COMPLETED_WITH_ERROR"},
-                            {"listingPreviews", Json::array({{{"category", {{"id", "77"}}}, {"mappingReferenceId", " r "}}})}}}}}}}}}}
+                            {"listingPreviews",
+                             Json::array({{{"category", {{"id", "77"}}}, {"mappingReferenceId", " r "}}})}}}}}}}}}}
                    .dump()};
     EXPECT_EQ(fetch(), (EbayInventoryMappingRecommendation{"77", "", "r", "", {}}));
     EXPECT_TRUE(waits.empty());
@@ -207,7 +216,8 @@ TEST_F(EbayInventoryMappingTest, UnusableTasksEndWithoutARecommendation)
     forgetSent();
     waits.clear();
     answers = {startAnswer()};
-    for (int i = 0; i < 10; ++i) answers.push_back(taskAnswer("COMPLETED", Json::array({Json{{"mappingReferenceId", "x"}}})));
+    for (int i = 0; i < 10; ++i)
+        answers.push_back(taskAnswer("COMPLETED", Json::array({Json{{"mappingReferenceId", "x"}}})));
     EXPECT_EQ(fetch(), std::nullopt);
     EXPECT_EQ(sent().size(), 11U);
     EXPECT_EQ(waits, (std::vector<double>{1, 1, 1, 2, 2, 2, 2, 2, 2, 2}));
@@ -215,7 +225,8 @@ TEST_F(EbayInventoryMappingTest, UnusableTasksEndWithoutARecommendation)
 
 TEST_F(EbayInventoryMappingTest, ErrorsEbayReportsFail)
 {
-    answers = {R"({"data": {"startListingPreviewsCreation": {"errors": [{"errorDescription": "A"}, {"errorDescription": "B "}]}}})"};
+    answers = {
+        R"({"data": {"startListingPreviewsCreation": {"errors": [{"errorDescription": "A"}, {"errorDescription": "B "}]}}})"};
     EXPECT_EQ(failure(), "A B ");
     answers = {R"({"errors": [{"message": " Bad scope "}, {"message": ""}]})"};
     EXPECT_EQ(failure(), "Bad scope");
@@ -223,7 +234,9 @@ TEST_F(EbayInventoryMappingTest, ErrorsEbayReportsFail)
     EXPECT_EQ(failure(), "eBay Inventory Mapping did not return a task ID.");
     answers = {startAnswer(), R"({"errors": [{"message": "Invalid request"}]})"};
     EXPECT_EQ(failure(), "Invalid request");
-    answers = {startAnswer(), R"({"data": {"listingPreviewsCreationTaskById": {"listingPreviewsCreationTask": {"id": "t", "result": {}}}}})"};
+    answers = {
+        startAnswer(),
+        R"({"data": {"listingPreviewsCreationTaskById": {"listingPreviewsCreationTask": {"id": "t", "result": {}}}}})"};
     EXPECT_TRUE(failure().starts_with("eBay Inventory Mapping response decode failed: "));
 }
 
@@ -240,19 +253,22 @@ TEST(EbayInventoryMappingWireTest, AnswersDecodeMemberByMember)
     // Decoded through the client: a result without previews is polled again,
     // a preview without a reference id gives an empty one.
     FakeEbayService ebay;
-    for (std::string body : std::vector<std::string>{
-        startAnswer(),
-        R"({"data": {"listingPreviewsCreationTaskById": {"listingPreviewsCreationTask": {"id": "t", "result": {"completionStatus": "COMPLETED"}}}}})",
-        R"({"data": {"listingPreviewsCreationTaskById": {"listingPreviewsCreationTask": {"id": "t", "result": {"completionStatus": "COMPLETED", "listingPreviews": null}}}}})",
-        R"({"data": {"listingPreviewsCreationTaskById": {"listingPreviewsCreationTask": {"id": "t", "result": {"completionStatus": "COMPLETED", "listingPreviews": [{"category": {"categoryId": "5", "name": "Lamps", "ancestors": null}, "unknown": 1}]}}}}})"}) {
+    for (
+        std::string body : std::vector<std::string>{
+            startAnswer(),
+            R"({"data": {"listingPreviewsCreationTaskById": {"listingPreviewsCreationTask": {"id": "t", "result": {"completionStatus": "COMPLETED"}}}}})",
+            R"({"data": {"listingPreviewsCreationTaskById": {"listingPreviewsCreationTask": {"id": "t", "result": {"completionStatus": "COMPLETED", "listingPreviews": null}}}}})",
+            R"({"data": {"listingPreviewsCreationTaskById": {"listingPreviewsCreationTask": {"id": "t", "result": {"completionStatus": "COMPLETED", "listingPreviews": [{"category": {"categoryId": "5", "name": "Lamps", "ancestors": null}, "unknown": 1}]}}}}})"}) {
         ebay.enqueue("POST", "/graphql", ScriptedResponse::json(std::move(body)));
     }
-    const M::Dependencies dependencies{.resolveUserAccessToken = [](const M::UserTokenRequest&) { return std::string("t"); },
-                                       .performRequest = mappingRunner(),
-                                       .sleep = [](std::chrono::duration<double>) {}};
-    EXPECT_EQ(M::fetchRecommendation({.item = {.marketplaceID = "EBAY_US", .title = "Lamp"}, .graphQLBaseURL = ebay.origin()},
-                                     dependencies),
-              (EbayInventoryMappingRecommendation{"5", "Lamps", "", "", {}}));
+    const M::Dependencies dependencies{
+        .resolveUserAccessToken = [](const M::UserTokenRequest&) { return std::string("t"); },
+        .performRequest = mappingRunner(),
+        .sleep = [](std::chrono::duration<double>) {}};
+    EXPECT_EQ(
+        M::fetchRecommendation({.item = {.marketplaceID = "EBAY_US", .title = "Lamp"}, .graphQLBaseURL = ebay.origin()},
+                               dependencies),
+        (EbayInventoryMappingRecommendation{"5", "Lamps", "", "", {}}));
 }
 
 TEST(EbayInventoryMappingWireTest, BothDocumentsAndTheirHeadersReachTheServiceExactly)
@@ -260,7 +276,8 @@ TEST(EbayInventoryMappingWireTest, BothDocumentsAndTheirHeadersReachTheServiceEx
     FakeEbayService ebay;
     ebay.enqueue("POST", "/graphql", ScriptedResponse::json(startAnswer("task-9")));
     ebay.enqueue("POST", "/graphql",
-                 ScriptedResponse::json(taskAnswer("COMPLETED", Json::array({preview("15687", {"Clothing"}, "T-Shirts", "ref")}))));
+                 ScriptedResponse::json(
+                     taskAnswer("COMPLETED", Json::array({preview("15687", {"Clothing"}, "T-Shirts", "ref")}))));
     std::vector<std::string> lines;
     const M::Dependencies dependencies{
         .resolveUserAccessToken = [](const M::UserTokenRequest&) { return std::string("user-token"); },
@@ -277,41 +294,41 @@ TEST(EbayInventoryMappingWireTest, BothDocumentsAndTheirHeadersReachTheServiceEx
     ASSERT_EQ(requests.size(), 2U);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "REQUEST 1/1: POST /graphql") << "the runner writes the log lines";
-    const std::string start =
-        "mutation StartListingPreviewsCreation($input: StartListingPreviewsCreationInput!) {\n"
-        "  startListingPreviewsCreation(input: $input) {\n"
-        "    errors { errorDescription }\n"
-        "    listingPreviewsCreationTask {\n"
-        "      id\n"
-        "    }\n"
-        "  }\n"
-        "}";
-    const std::string task =
-        "query ListingPreviewsCreationTaskById($input: ListingPreviewsCreationTaskByIdInput!) {\n"
-        "  listingPreviewsCreationTaskById(input: $input) {\n"
-        "    requestedId\n"
-        "    listingPreviewsCreationTask {\n"
-        "      id\n"
-        "      result {\n"
-        "  completionStatus\n"
-        "  listingPreviews {\n"
-        "    category {\n"
-        "      categoryId\n"
-        "      name\n"
-        "      ancestors {\n"
-        "        name\n"
-        "      }\n"
-        "    }\n"
-        "    mappingReferenceId\n"
-        "  }\n"
-        "}\n"
-        "    }\n"
-        "  }\n"
-        "}";
+    const std::string start = "mutation StartListingPreviewsCreation($input: StartListingPreviewsCreationInput!) {\n"
+                              "  startListingPreviewsCreation(input: $input) {\n"
+                              "    errors { errorDescription }\n"
+                              "    listingPreviewsCreationTask {\n"
+                              "      id\n"
+                              "    }\n"
+                              "  }\n"
+                              "}";
+    const std::string task = "query ListingPreviewsCreationTaskById($input: ListingPreviewsCreationTaskByIdInput!) {\n"
+                             "  listingPreviewsCreationTaskById(input: $input) {\n"
+                             "    requestedId\n"
+                             "    listingPreviewsCreationTask {\n"
+                             "      id\n"
+                             "      result {\n"
+                             "  completionStatus\n"
+                             "  listingPreviews {\n"
+                             "    category {\n"
+                             "      categoryId\n"
+                             "      name\n"
+                             "      ancestors {\n"
+                             "        name\n"
+                             "      }\n"
+                             "    }\n"
+                             "    mappingReferenceId\n"
+                             "  }\n"
+                             "}\n"
+                             "    }\n"
+                             "  }\n"
+                             "}";
     EXPECT_EQ(start.size(), 218U);
     EXPECT_EQ(task.size(), 379U);
     const std::pair<std::string, Json> expected[] = {
-        {start, Json{{"input", {{"externalProducts", Json::array({Json{{"title", "Shirt"}, {"images", {"https://i.test/a.jpg"}}}})}}}}},
+        {start,
+         Json{{"input",
+               {{"externalProducts", Json::array({Json{{"title", "Shirt"}, {"images", {"https://i.test/a.jpg"}}}})}}}}},
         {task, Json{{"input", {{"id", "task-9"}}}}},
     };
     for (std::size_t index = 0; index < 2; ++index) {

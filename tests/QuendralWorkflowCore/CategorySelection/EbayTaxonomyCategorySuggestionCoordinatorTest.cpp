@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/FakeEbayService.h"
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "support/FakeEbayService.h"
 
 namespace quendral {
 namespace {
@@ -35,11 +35,9 @@ protected:
     }
     std::vector<EbayTaxonomyCategoryRecommendation> fetch(std::string query, std::string tree = "0")
     {
-        return T::fetchSuggestions({.query = std::move(query),
-                                    .categoryTreeID = std::move(tree),
-                                    .appID = "app",
-                                    .clientSecret = "secret"},
-                                   dependencies());
+        return T::fetchSuggestions(
+            {.query = std::move(query), .categoryTreeID = std::move(tree), .appID = "app", .clientSecret = "secret"},
+            dependencies());
     }
     std::string failure(std::string query, std::string tree)
     {
@@ -82,10 +80,9 @@ TEST_F(EbayTaxonomyCategorySuggestionTest, SuggestionsBecomeRankedRecommendation
         "categoryTreeId": "0", "categoryTreeVersion": "130"})"));
     const std::string longQuery(400, 'q');
     const auto recommendations = fetch(longQuery, " 0 ");
-    EXPECT_EQ(recommendations, (std::vector<EbayTaxonomyCategoryRecommendation>{
-                                   {"15687", "Clothing \\ Tops \\ T-Shirts", 1},
-                                   {"1", "Vintage \\ Shirts", 3},
-                                   {"2", "Bare", 4}}));
+    EXPECT_EQ(recommendations,
+              (std::vector<EbayTaxonomyCategoryRecommendation>{
+                  {"15687", "Clothing \\ Tops \\ T-Shirts", 1}, {"1", "Vintage \\ Shirts", 3}, {"2", "Bare", 4}}));
 
     ASSERT_EQ(requestCount(), 1U);
     const RecordedRequest sent = ebay.requests().front();
@@ -106,7 +103,8 @@ TEST_F(EbayTaxonomyCategorySuggestionTest, TheTreeIdIsOneEscapedPathSegment)
     EXPECT_TRUE(fetch("lamp", "a/b?c").empty()) << "an answer without suggestions is an empty list";
     EXPECT_EQ(ebay.requests().front().path, "/commerce/taxonomy/v1/category_tree/a%2Fb%3Fc/get_category_suggestions");
 
-    const std::string refused = "The eBay category tree ID is missing or is not a usable identifier; nothing was sent to eBay.";
+    const std::string refused =
+        "The eBay category tree ID is missing or is not a usable identifier; nothing was sent to eBay.";
     EXPECT_EQ(failure("lamp", ".."), refused);
     EXPECT_EQ(failure("lamp", " . "), refused);
     EXPECT_EQ(failure("   ", "0"), "eBay Taxonomy suggestions require a query and category tree ID.");

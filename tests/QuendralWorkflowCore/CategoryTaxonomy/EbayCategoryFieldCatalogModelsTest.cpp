@@ -9,7 +9,8 @@ namespace {
 
 Json minimalEntryJson()
 {
-    return Json{{"categoryID", "7"}, {"categoryPath", "A \\ B"}, {"categoryTreeID", "0"}, {"syncedAt", "2026-01-02T03:04:05Z"}};
+    return Json{
+        {"categoryID", "7"}, {"categoryPath", "A \\ B"}, {"categoryTreeID", "0"}, {"syncedAt", "2026-01-02T03:04:05Z"}};
 }
 
 TEST(EbayCategoryFieldCatalogModelsTest, EntriesReadOlderAndSparseFilesAndRoundTrip)

@@ -20,8 +20,7 @@ EbayCategoryFieldCatalogEntry fieldCatalogEntry(std::string id, int aspects, Dat
     entry.categoryPath = "Toys \\ " + id;
     entry.categoryTreeID = "0";
     entry.syncedAt = synced;
-    for (int i = 0; i < aspects; ++i)
-        entry.fieldMetadata.push_back({.fieldName = "Field " + std::to_string(i)});
+    for (int i = 0; i < aspects; ++i) entry.fieldMetadata.push_back({.fieldName = "Field " + std::to_string(i)});
     return entry;
 }
 

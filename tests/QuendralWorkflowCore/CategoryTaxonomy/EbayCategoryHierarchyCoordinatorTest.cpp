@@ -170,11 +170,9 @@ TEST(EbayCategoryHierarchyCoordinatorTest, ATreeNestedTooDeepIsADecodeFailureNot
     h.taxonomy.setDefaultTree("EBAY_US", "0", "1");
     constexpr int levels = 100'000;
     std::string body = R"({"categoryTreeId":"0","categoryTreeVersion":"1","rootCategoryNode":)";
-    for (int i = 0; i < levels; ++i)
-        body += R"({"childCategoryTreeNodes":[)";
+    for (int i = 0; i < levels; ++i) body += R"({"childCategoryTreeNodes":[)";
     body += R"({"category":{"categoryId":"1","categoryName":"Deep"}})";
-    for (int i = 0; i < levels; ++i)
-        body += "]}";
+    for (int i = 0; i < levels; ++i) body += "]}";
     body += "}";
     h.taxonomy.setTree("0", std::move(body));
     const auto error = hierarchyFailure([&] { H::fetchHierarchy(h.request(), h.dependencies()); });
@@ -186,8 +184,8 @@ TEST(EbayCategoryHierarchyCoordinatorTest, ATreeNestedTooDeepIsADecodeFailureNot
 
 TEST(EbayCategoryHierarchyCoordinatorTest, DuplicatePathsKeepTheFirstUnlessOnlyALaterOneHasAnId)
 {
-    const auto unique =
-        H::uniqueSortedByPath({{"", "b \\ X"}, {"1", "A \\ Y"}, {"2", "b \\ X"}, {"3", "A \\ Y"}, {"", "B \\ Z"}});
+    const auto unique = H::uniqueSortedByPath(
+        {{"", "b \\ X"}, {"1", "A \\ Y"}, {"2", "b \\ X"}, {"3", "A \\ Y"}, {"", "B \\ Z"}});
     EXPECT_EQ(unique, (std::vector<EbayCategoryOption>{{"1", "A \\ Y"}, {"2", "b \\ X"}, {"", "B \\ Z"}}));
 }
 

@@ -204,10 +204,8 @@ TEST(EbayLeafCategoryFileTest, ManyThreadsShareOneHandleWhileTheFileIsReplaced)
             }
         });
     }
-    for (int i = 0; i < 20; ++i)
-        writeLeafText(path, S::makeHierarchyText(i % 2 ? small : large, syncTime));
-    for (auto& reader : readers)
-        reader.join();
+    for (int i = 0; i < 20; ++i) writeLeafText(path, S::makeHierarchyText(i % 2 ? small : large, syncTime));
+    for (auto& reader : readers) reader.join();
     EXPECT_FALSE(wrong) << "a reader saw a half-read or mixed list";
 }
 

@@ -64,11 +64,9 @@ TEST(EbayTaxonomyTransportModelsTest, AHostileTreeNestedFarTooDeepFailsWithoutEx
     constexpr int levels = 100'000;
     std::string body = R"({"categoryTreeId":"0","categoryTreeVersion":"1","rootCategoryNode":)";
     body.reserve(body.size() + levels * 30);
-    for (int i = 0; i < levels; ++i)
-        body += R"({"childCategoryTreeNodes":[)";
+    for (int i = 0; i < levels; ++i) body += R"({"childCategoryTreeNodes":[)";
     body += "{}";
-    for (int i = 0; i < levels; ++i)
-        body += "]}";
+    for (int i = 0; i < levels; ++i) body += "]}";
     body += "}";
     try {
         (void)decoded<Tree>(body);
@@ -79,11 +77,9 @@ TEST(EbayTaxonomyTransportModelsTest, AHostileTreeNestedFarTooDeepFailsWithoutEx
 
     // Exactly at the limit it still decodes.
     std::string deepest = R"({"categoryTreeId":"0","categoryTreeVersion":"1","rootCategoryNode":)";
-    for (int i = 0; i < Tree::maximumNodeDepth; ++i)
-        deepest += R"({"childCategoryTreeNodes":[)";
+    for (int i = 0; i < Tree::maximumNodeDepth; ++i) deepest += R"({"childCategoryTreeNodes":[)";
     deepest += "{}";
-    for (int i = 0; i < Tree::maximumNodeDepth; ++i)
-        deepest += "]}";
+    for (int i = 0; i < Tree::maximumNodeDepth; ++i) deepest += "]}";
     deepest += "}";
     EXPECT_NO_THROW((void)decoded<Tree>(deepest));
 }
@@ -170,8 +166,7 @@ TEST(EbayTaxonomyTransportModelsTest, TheLenientReadingsNeverFail)
     EXPECT_EQ(identifier("401"), "401");
     EXPECT_EQ(identifier(R"(" 401 ")"), " 401 ");
     EXPECT_EQ(identifier("-7"), "-7");
-    for (std::string_view absent : {"4.5", "true", "{}"})
-        EXPECT_EQ(identifier(absent), std::nullopt) << absent;
+    for (std::string_view absent : {"4.5", "true", "{}"}) EXPECT_EQ(identifier(absent), std::nullopt) << absent;
 
     const auto list = [](std::string_view json) {
         const Json value = parseJson(json);

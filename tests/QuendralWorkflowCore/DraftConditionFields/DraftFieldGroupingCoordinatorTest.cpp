@@ -61,10 +61,10 @@ TEST(DraftFieldGroupingCoordinatorTest, EPIDAndRootConditionFieldsNeverShow)
 
 TEST(DraftFieldGroupingCoordinatorTest, ConditionRulesHideSupportFieldsAndPromoteRequiredOnes)
 {
-    const ConditionDrivenFieldRules rules{.orderedVisibleConditionFieldNames = {"cardcondition", "language"},
-                                          .visibleConditionFieldNames =
-                                              std::set<std::string>{"cardcondition", "language"},
-                                          .requiredConditionFieldNames = {"cardcondition", "language"}};
+    const ConditionDrivenFieldRules rules{
+        .orderedVisibleConditionFieldNames = {"cardcondition", "language"},
+        .visibleConditionFieldNames = std::set<std::string>{"cardcondition", "language"},
+        .requiredConditionFieldNames = {"cardcondition", "language"}};
     const auto groups = Grouping::groupedFieldNames({.requiredFieldNames = {"Brand"},
                                                      .recommendedFieldNames = {"Card Condition", "Color"},
                                                      .optionalFieldNames = {"Language", "Year"}},

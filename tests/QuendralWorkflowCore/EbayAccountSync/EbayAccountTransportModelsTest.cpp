@@ -7,10 +7,7 @@
 namespace quendral {
 namespace {
 
-EbayIdentityUserResponse identity(std::string_view body)
-{
-    return parseJson(body).get<EbayIdentityUserResponse>();
-}
+EbayIdentityUserResponse identity(std::string_view body) { return parseJson(body).get<EbayIdentityUserResponse>(); }
 
 TEST(EbayAccountTransportModelsTest, IdentityFieldsAreReadLenientlyUnderTheirFallbackKeys)
 {

@@ -75,11 +75,12 @@ TEST(EbayAuthorizationCoordinatorTest, ConsentAddressCarriesPkceStateAndRequeste
     std::vector<std::string> names;
     for (const auto& item : items) names.push_back(item.name);
     EXPECT_EQ(names, (std::vector<std::string>{"client_id", "redirect_uri", "response_type", "scope", "state",
-                                                "code_challenge", "code_challenge_method"}));
+                                               "code_challenge", "code_challenge_method"}));
     EXPECT_EQ(prepared.authorizationURL.queryValue("client_id"), "app-id");
     EXPECT_EQ(prepared.authorizationURL.queryValue("redirect_uri"), "Seller-App-RuName");
     EXPECT_EQ(prepared.authorizationURL.queryValue("state"), prepared.state);
-    EXPECT_EQ(prepared.authorizationURL.queryValue("code_challenge"), Authorization::pkceCodeChallenge(prepared.codeVerifier));
+    EXPECT_EQ(prepared.authorizationURL.queryValue("code_challenge"),
+              Authorization::pkceCodeChallenge(prepared.codeVerifier));
     EXPECT_EQ(prepared.authorizationURL.queryValue("code_challenge_method"), "S256");
     // The recommended scopes first; the seller's own copy of one of them is not repeated.
     const auto scope = *prepared.authorizationURL.queryValue("scope");
@@ -88,14 +89,18 @@ TEST(EbayAuthorizationCoordinatorTest, ConsentAddressCarriesPkceStateAndRequeste
               std::string::npos);
 
     credentials.ruName = " ";
-    EXPECT_EQ(requestFailure([&] { Authorization::prepareAuthorization(EbayEnvironment::production, credentials); }).message(),
+    EXPECT_EQ(requestFailure([&] {
+                  Authorization::prepareAuthorization(EbayEnvironment::production, credentials);
+              }).message(),
               "Missing eBay RuName.");
     credentials.clientID = "";
-    EXPECT_EQ(requestFailure([&] { Authorization::prepareAuthorization(EbayEnvironment::production, credentials); }).message(),
+    EXPECT_EQ(requestFailure([&] {
+                  Authorization::prepareAuthorization(EbayEnvironment::production, credentials);
+              }).message(),
               "Missing eBay Client ID.");
 
-    const auto viaTest = Authorization::prepareAuthorization(EbayEnvironment::sandbox, keys(),
-                                                             EbayServiceAddresses::allAt(*Url::parse("http://127.0.0.1:9")));
+    const auto viaTest = Authorization::prepareAuthorization(
+        EbayEnvironment::sandbox, keys(), EbayServiceAddresses::allAt(*Url::parse("http://127.0.0.1:9")));
     EXPECT_EQ(viaTest.authorizationURL.string().rfind("http://127.0.0.1:9/oauth2/authorize?client_id=app-id&", 0), 0u);
 }
 
@@ -149,16 +154,17 @@ TEST(EbayAuthorizationCoordinatorTest, TheReturnedStateMustBeTheOneSent)
     // A missing sent state refuses any returned state.
     auto withoutState = credentials;
     withoutState.state = "";
-    EXPECT_THROW(Authorization::exchangeAuthorizationCode({EbayEnvironment::production, withoutState, ""},
-                                                          fakes.dependencies()),
-                 OpenAIItemIdentifierError);
+    EXPECT_THROW(
+        Authorization::exchangeAuthorizationCode({EbayEnvironment::production, withoutState, ""}, fakes.dependencies()),
+        OpenAIItemIdentifierError);
 
     // The matching state, and a bare pasted code that carries none, are exchanged with normalised credentials.
     EXPECT_EQ(Authorization::exchangeAuthorizationCode({EbayEnvironment::production, credentials, "sent-state"},
                                                        fakes.dependencies())
                   .accessToken,
               "new-access");
-    Authorization::exchangeAuthorizationCode({EbayEnvironment::production, credentials, std::nullopt}, fakes.dependencies());
+    Authorization::exchangeAuthorizationCode({EbayEnvironment::production, credentials, std::nullopt},
+                                             fakes.dependencies());
     ASSERT_EQ(fakes.exchanged.size(), 2u);
     EXPECT_EQ(fakes.exchanged[0].authorizationCode, "v^1.1#code");
     EXPECT_EQ(fakes.exchanged[0].clientID, "app-id");
@@ -175,8 +181,8 @@ TEST(EbayAuthorizationCoordinatorTest, ReadinessKeepsATokenWithTimeLeftAndRefres
         std::optional<Date> expiresAt;
         bool refreshes;
     };
-    for (const auto& c : {Case{now + 121s, false}, Case{now + 120s, true}, Case{now - 1s, true},
-                          Case{std::nullopt, false}}) {
+    for (const auto& c :
+         {Case{now + 121s, false}, Case{now + 120s, true}, Case{now - 1s, true}, Case{std::nullopt, false}}) {
         TokenFakes fakes;
         credentials.accessTokenExpiresAt = c.expiresAt;
         int persisted = 0;
@@ -295,14 +301,18 @@ TEST(EbayAuthorizationCoordinatorTest, MergingATokenResultTurnsLifetimesIntoDate
 
 TEST(EbayAuthorizationCoordinatorTest, ScopeUpgradeAndRetryRulesReadStatusAndWording)
 {
-    EXPECT_TRUE(Authorization::isScopeUpgradeRequiredError(OpenAIItemIdentifierError::requestFailed(400, "x: invalid_scope")));
-    EXPECT_FALSE(Authorization::isScopeUpgradeRequiredError(OpenAIItemIdentifierError::requestFailed(401, "x: invalid_scope")));
-    EXPECT_TRUE(Authorization::isScopeUpgradeRequiredError(std::runtime_error("The Scope granted to the client is narrower")));
+    EXPECT_TRUE(
+        Authorization::isScopeUpgradeRequiredError(OpenAIItemIdentifierError::requestFailed(400, "x: invalid_scope")));
+    EXPECT_FALSE(
+        Authorization::isScopeUpgradeRequiredError(OpenAIItemIdentifierError::requestFailed(401, "x: invalid_scope")));
+    EXPECT_TRUE(
+        Authorization::isScopeUpgradeRequiredError(std::runtime_error("The Scope granted to the client is narrower")));
     EXPECT_FALSE(Authorization::isScopeUpgradeRequiredError(std::runtime_error("network down")));
 
     auto credentials = keys();
     credentials.refreshToken = "refresh";
-    const auto invalidToken = OpenAIItemIdentifierError::requestFailed(401, "eBay request failed: Invalid Access Token");
+    const auto invalidToken = OpenAIItemIdentifierError::requestFailed(401,
+                                                                       "eBay request failed: Invalid Access Token");
     EXPECT_TRUE(Authorization::shouldRetryCredentialTestWithTokenRefresh(invalidToken, credentials));
     EXPECT_TRUE(Authorization::shouldRetryCredentialTestWithTokenRefresh(
         OpenAIItemIdentifierError::requestFailed(401, "x: [errorId 1001] nope"), credentials));
@@ -317,12 +327,14 @@ TEST(EbayAuthorizationCoordinatorTest, EveryOperationUsesTheProductionCredential
     UserProfile profile;
     profile.ebayProductionCredentials = keys();
     profile.ebaySandboxCredentials.clientID = "sandbox-id";
-    EXPECT_EQ(Authorization::resolvedEnvironmentForDeveloperMode(EbayEnvironment::sandbox, profile), EbayEnvironment::production);
-    EXPECT_EQ(Authorization::resolvedEnvironmentForDeveloperMode(EbayEnvironment::production, profile), EbayEnvironment::production);
+    EXPECT_EQ(Authorization::resolvedEnvironmentForDeveloperMode(EbayEnvironment::sandbox, profile),
+              EbayEnvironment::production);
+    EXPECT_EQ(Authorization::resolvedEnvironmentForDeveloperMode(EbayEnvironment::production, profile),
+              EbayEnvironment::production);
     EXPECT_EQ(Authorization::profileCredentials(EbayEnvironment::sandbox, profile).clientID, "app-id");
     EXPECT_EQ(Authorization::activeProfileCredentials(profile).environment, EbayEnvironment::production);
-    const auto pricing = Authorization::pricingProfileCredentials(EbayEnvironment::sandbox, profile,
-                                                                  [](EbayEnvironment) { return EbayEnvironment::production; });
+    const auto pricing = Authorization::pricingProfileCredentials(
+        EbayEnvironment::sandbox, profile, [](EbayEnvironment) { return EbayEnvironment::production; });
     EXPECT_EQ(pricing.environment, EbayEnvironment::production);
     EXPECT_TRUE(pricing.usesProductionBrowseOverride);
     EXPECT_EQ(pricing.credentials.clientID, "app-id");

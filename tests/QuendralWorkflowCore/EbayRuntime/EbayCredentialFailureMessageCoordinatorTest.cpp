@@ -36,7 +36,8 @@ TEST(EbayCredentialFailureMessageCoordinatorTest, HostResolutionFailuresAreToldA
         -1, "eBay request failed: Could Not Resolve Host: api.ebay.com (after 3 attempts)")));
     EXPECT_TRUE(Wording::isHostResolutionFailure(HttpError(HttpErrorKind::dnsLookupFailed, "x")));
     EXPECT_FALSE(Wording::isHostResolutionFailure(HttpError(HttpErrorKind::other, "could not resolve host")));
-    EXPECT_FALSE(Wording::isHostResolutionFailure(OpenAIItemIdentifierError::requestFailed(401, "Invalid access token")));
+    EXPECT_FALSE(
+        Wording::isHostResolutionFailure(OpenAIItemIdentifierError::requestFailed(401, "Invalid access token")));
 }
 
 } // namespace

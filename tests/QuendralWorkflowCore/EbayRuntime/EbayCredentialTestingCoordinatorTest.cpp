@@ -95,7 +95,8 @@ TEST(EbayCredentialTestingCoordinatorTest, OutagesAndUnreadableAnswersAreInconcl
         TestFakes fakes;
         if (c.browse.kind() != fine.kind()) fakes.browseFailure = std::make_exception_ptr(c.browse);
         if (c.identity.kind() != fine.kind()) fakes.identityFailure = std::make_exception_ptr(c.identity);
-        const auto result = Testing::testCredentials(EbayEnvironment::production, keys("refresh"), fakes.dependencies());
+        const auto result = Testing::testCredentials(EbayEnvironment::production, keys("refresh"),
+                                                     fakes.dependencies());
         EXPECT_EQ(result.outcome, Outcome::inconclusive) << c.name;
         EXPECT_FALSE(result.isPassed()) << c.name;
         EXPECT_EQ(result.message, c.message) << c.name;
@@ -118,13 +119,15 @@ TEST(EbayCredentialTestingCoordinatorTest, RefusalsAndCancellationAreThrown)
 
     TestFakes stopped;
     stopped.identityFailure = std::make_exception_ptr(CancellationError());
-    EXPECT_THROW(Testing::testCredentials(EbayEnvironment::production, keys("r"), stopped.dependencies()), CancellationError);
+    EXPECT_THROW(Testing::testCredentials(EbayEnvironment::production, keys("r"), stopped.dependencies()),
+                 CancellationError);
 
     // A transport that words a stop as a failure without an answer is still a stop.
     TestFakes wrapped;
     wrapped.cancellation.cancel();
     wrapped.browseFailure = std::make_exception_ptr(OpenAIItemIdentifierError::requestFailed(-1, "cancelled"));
-    EXPECT_THROW(Testing::testCredentials(EbayEnvironment::production, keys("r"), wrapped.dependencies()), CancellationError);
+    EXPECT_THROW(Testing::testCredentials(EbayEnvironment::production, keys("r"), wrapped.dependencies()),
+                 CancellationError);
 }
 
 } // namespace

@@ -26,7 +26,8 @@ struct IdentityHarness {
     }
     Identity::Request request(std::string token)
     {
-        return {EbayEnvironment::production, std::move(token), [this](const std::string& line) { lines.push_back(line); }};
+        return {EbayEnvironment::production, std::move(token),
+                [this](const std::string& line) { lines.push_back(line); }};
     }
 };
 
@@ -58,8 +59,9 @@ TEST(EbayIdentityTransportCoordinatorTest, OtherFailuresStopTheLookupAtOnce)
         ADD_FAILURE() << "an unknown token was accepted";
     } catch (const OpenAIItemIdentifierError& error) {
         EXPECT_EQ(error.statusCode(), 401);
-        EXPECT_EQ(error.message(), "eBay user identity request failed: [errorId 1001] Invalid access token Invalid access "
-                                   "token. Check the value of the Authorization HTTP request header.");
+        EXPECT_EQ(error.message(),
+                  "eBay user identity request failed: [errorId 1001] Invalid access token Invalid access "
+                  "token. Check the value of the Authorization HTTP request header.");
     }
     EXPECT_EQ(h.ebay.requests().size(), 1u);
 
@@ -81,7 +83,8 @@ TEST(EbayIdentityTransportCoordinatorTest, FourNotFoundAnswersGiveTheLastOne)
     Identity::Dependencies dependencies;
     dependencies.addresses.identityBaseURL = [](EbayEnvironment) { return *Url::parse("https://apiz.test/"); };
     dependencies.addresses.apiBaseURL = [](EbayEnvironment) { return *Url::parse("https://api.test"); };
-    dependencies.performRequest = [&](const HttpRequest& request, const std::string& prefix, const EbayRequestLogger&) -> std::vector<std::uint8_t> {
+    dependencies.performRequest = [&](const HttpRequest& request, const std::string& prefix,
+                                      const EbayRequestLogger&) -> std::vector<std::uint8_t> {
         urls.push_back(request.url);
         throw OpenAIItemIdentifierError::requestFailed(404, prefix + ": Not Found " + std::to_string(urls.size()));
     };
@@ -91,10 +94,9 @@ TEST(EbayIdentityTransportCoordinatorTest, FourNotFoundAnswersGiveTheLastOne)
     } catch (const OpenAIItemIdentifierError& error) {
         EXPECT_EQ(error.message(), "eBay user identity request failed: Not Found 4");
     }
-    EXPECT_EQ(urls, (std::vector<std::string>{"https://apiz.test/commerce/identity/v1/user",
-                                              "https://apiz.test/commerce/identity/v1/user/",
-                                              "https://api.test/commerce/identity/v1/user",
-                                              "https://api.test/commerce/identity/v1/user/"}));
+    EXPECT_EQ(urls, (std::vector<std::string>{
+                        "https://apiz.test/commerce/identity/v1/user", "https://apiz.test/commerce/identity/v1/user/",
+                        "https://api.test/commerce/identity/v1/user", "https://api.test/commerce/identity/v1/user/"}));
 
     dependencies.addresses = EbayServiceAddresses::allAt(*Url::parse("relative/base"));
     try {

@@ -49,7 +49,8 @@ EbayOAuthSessionState signedInSession()
 
 TEST(EbayOAuthSessionStoreTest, KeysNameTheEnvironmentAndTheWorkspaceFolderForm)
 {
-    EXPECT_EQ(EbayOAuthSessionStore::pendingSessionKey(EbayEnvironment::production), "ebay-oauth-session.production.pending");
+    EXPECT_EQ(EbayOAuthSessionStore::pendingSessionKey(EbayEnvironment::production),
+              "ebay-oauth-session.production.pending");
     EXPECT_EQ(EbayOAuthSessionStore::pendingSessionKey(EbayEnvironment::sandbox), "ebay-oauth-session.sandbox.pending");
     const SellerWorkspaceID seller(EbayEnvironment::production, "seller_1");
     EXPECT_EQ(EbayOAuthSessionStore::workspaceSessionKey(seller), "ebay-oauth-session.production.seller_1");
@@ -90,7 +91,8 @@ TEST(EbayOAuthSessionStoreTest, SavesNormalisedSessionsAndRemovesEmptyOnes)
     EXPECT_TRUE(secure->values.empty());
 
     // An older entry without scopes or dates reads as empty scopes and no dates; a wrong type fails.
-    secure->setString(R"({"accessToken":"a","state":null})", EbayOAuthSessionStore::pendingSessionKey(EbayEnvironment::sandbox));
+    secure->setString(R"({"accessToken":"a","state":null})",
+                      EbayOAuthSessionStore::pendingSessionKey(EbayEnvironment::sandbox));
     const auto older = store.pendingSession(EbayEnvironment::sandbox);
     ASSERT_TRUE(older);
     EXPECT_EQ(older->grantedScopes, "");

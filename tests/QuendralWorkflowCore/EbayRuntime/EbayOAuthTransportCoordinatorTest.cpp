@@ -29,7 +29,10 @@ struct TokenHarness {
         credentials.scopes = "";
     }
     std::vector<RecordedRequest> tokenRequests() const { return ebay.requests(FakeEbayService::tokenPath); }
-    void script(ScriptedResponse response) { ebay.enqueue("POST", std::string(FakeEbayService::tokenPath), std::move(response)); }
+    void script(ScriptedResponse response)
+    {
+        ebay.enqueue("POST", std::string(FakeEbayService::tokenPath), std::move(response));
+    }
 };
 
 OpenAIItemIdentifierError sharedFailure(const std::function<void()>& action)
@@ -40,7 +43,8 @@ OpenAIItemIdentifierError sharedFailure(const std::function<void()>& action)
 TEST(EbayOAuthTransportCoordinatorTest, GrantsSendTrimmedKeysAndTheirFormPairs)
 {
     TokenHarness h;
-    const auto appToken = Transport::fetchApplicationAccessToken(EbayEnvironment::production, h.credentials, h.dependencies);
+    const auto appToken = Transport::fetchApplicationAccessToken(EbayEnvironment::production, h.credentials,
+                                                                 h.dependencies);
     EXPECT_EQ(h.ebay.issuedTokens().back(), appToken);
     auto requests = h.tokenRequests();
     ASSERT_EQ(requests.size(), 1u);
@@ -53,22 +57,25 @@ TEST(EbayOAuthTransportCoordinatorTest, GrantsSendTrimmedKeysAndTheirFormPairs)
     h.ebay.issueAuthorizationCode("v^1.1#i^1#code", "verifier-64", "https://api.ebay.com/oauth/api_scope a:b");
     h.credentials.authorizationCode = " v^1.1#i^1#code ";
     h.credentials.codeVerifier = "verifier-64";
-    const auto exchanged = Transport::exchangeAuthorizationCode(EbayEnvironment::sandbox, h.credentials, h.dependencies);
+    const auto exchanged = Transport::exchangeAuthorizationCode(EbayEnvironment::sandbox, h.credentials,
+                                                                h.dependencies);
     EXPECT_FALSE(exchanged.accessToken.empty());
     EXPECT_FALSE(exchanged.refreshToken.empty());
     EXPECT_EQ(exchanged.expiresInSeconds, 7200);
     EXPECT_EQ(exchanged.refreshTokenExpiresInSeconds, 47304000);
-    EXPECT_EQ(h.tokenRequests().back().body,
-              "grant_type=authorization_code&code=v%5E1.1%23i%5E1%23code&redirect_uri=Seller-App-RuName&code_verifier=verifier-64");
+    EXPECT_EQ(
+        h.tokenRequests().back().body,
+        "grant_type=authorization_code&code=v%5E1.1%23i%5E1%23code&redirect_uri=Seller-App-RuName&code_verifier=verifier-64");
 
     // Empty scopes send two pairs; a scope named twice is sent once, as first written.
     h.credentials.refreshToken = exchanged.refreshToken;
     h.credentials.scopes = "  ";
-    const auto refreshed = Transport::refreshUserAccessToken(EbayEnvironment::production, h.credentials, h.dependencies);
+    const auto refreshed = Transport::refreshUserAccessToken(EbayEnvironment::production, h.credentials,
+                                                             h.dependencies);
     EXPECT_FALSE(refreshed.accessToken.empty());
     EXPECT_EQ(refreshed.refreshToken, "");
-    EXPECT_EQ(h.tokenRequests().back().body, "grant_type=refresh_token&refresh_token=" +
-                                                 percentEncodeQueryValue(exchanged.refreshToken));
+    EXPECT_EQ(h.tokenRequests().back().body,
+              "grant_type=refresh_token&refresh_token=" + percentEncodeQueryValue(exchanged.refreshToken));
     h.credentials.scopes = "a:b A:B";
     Transport::refreshUserAccessToken(EbayEnvironment::production, h.credentials, h.dependencies);
     EXPECT_NE(h.tokenRequests().back().body.find("&scope=a:b"), std::string::npos);
@@ -86,15 +93,23 @@ TEST(EbayOAuthTransportCoordinatorTest, BlankKeysAreRefusedBeforeAnyRequest)
     h.credentials.refreshToken = "refresh";
     h.credentials.authorizationCode = "code";
     h.credentials.codeVerifier = "verifier";
-    EXPECT_EQ(sharedFailure([&] { Transport::fetchApplicationAccessToken(EbayEnvironment::production, h.credentials, h.dependencies); }).kind(),
+    EXPECT_EQ(sharedFailure([&] {
+                  Transport::fetchApplicationAccessToken(EbayEnvironment::production, h.credentials, h.dependencies);
+              }).kind(),
               Kind::missingEbayApplicationCredentials);
-    EXPECT_EQ(sharedFailure([&] { Transport::exchangeAuthorizationCode(EbayEnvironment::production, h.credentials, h.dependencies); }).kind(),
+    EXPECT_EQ(sharedFailure([&] {
+                  Transport::exchangeAuthorizationCode(EbayEnvironment::production, h.credentials, h.dependencies);
+              }).kind(),
               Kind::missingEbayCredentials);
-    EXPECT_EQ(sharedFailure([&] { Transport::refreshUserAccessToken(EbayEnvironment::production, h.credentials, h.dependencies); }).kind(),
+    EXPECT_EQ(sharedFailure([&] {
+                  Transport::refreshUserAccessToken(EbayEnvironment::production, h.credentials, h.dependencies);
+              }).kind(),
               Kind::missingEbayCredentials);
     h.credentials.clientSecret = "cert-id";
     h.credentials.codeVerifier = "\n";
-    EXPECT_EQ(sharedFailure([&] { Transport::exchangeAuthorizationCode(EbayEnvironment::production, h.credentials, h.dependencies); }).kind(),
+    EXPECT_EQ(sharedFailure([&] {
+                  Transport::exchangeAuthorizationCode(EbayEnvironment::production, h.credentials, h.dependencies);
+              }).kind(),
               Kind::missingEbayCredentials);
     EXPECT_TRUE(h.tokenRequests().empty());
 }
@@ -117,7 +132,8 @@ TEST(EbayOAuthTransportCoordinatorTest, AnswersAreReadAndRefusalsWordedOnce)
         {"description", FakeEbayService::oauthError(400, "invalid_grant", "  the refresh token is invalid  "),
          prefix + "the refresh token is invalid"},
         {"error only", ScriptedResponse::json(R"({"error":"invalid_client"})", 401), prefix + "invalid_client"},
-        {"REST errors", FakeEbayService::restErrors(500, {{10001, "System error"}, {2, "second"}}), prefix + "System error"},
+        {"REST errors", FakeEbayService::restErrors(500, {{10001, "System error"}, {2, "second"}}),
+         prefix + "System error"},
         {"empty body", ScriptedResponse::status(503), prefix},
         {"not UTF-8", ScriptedResponse::text("\xFF\xFE", 502), prefix + "Unknown error"},
         {"a secret echoed back", ScriptedResponse::text("refresh_token=v^1.1#r^1#secret&x=1", 400),
@@ -125,7 +141,8 @@ TEST(EbayOAuthTransportCoordinatorTest, AnswersAreReadAndRefusalsWordedOnce)
     };
     for (const auto& c : cases) {
         h.script(c.response);
-        const auto failure = sharedFailure([&] { Transport::refreshUserAccessToken(EbayEnvironment::production, h.credentials, h.dependencies); });
+        const auto failure = sharedFailure(
+            [&] { Transport::refreshUserAccessToken(EbayEnvironment::production, h.credentials, h.dependencies); });
         EXPECT_EQ(failure.statusCode(), c.response.statusCode) << c.name;
         EXPECT_EQ(failure.message(), c.message) << c.name;
     }
@@ -167,7 +184,8 @@ TEST(EbayOAuthTransportCoordinatorTest, TransportFailuresAndCancellation)
 {
     TokenHarness h;
     h.script(ScriptedResponse::dropped());
-    const auto failure = sharedFailure([&] { Transport::fetchApplicationAccessToken(EbayEnvironment::production, h.credentials, h.dependencies); });
+    const auto failure = sharedFailure(
+        [&] { Transport::fetchApplicationAccessToken(EbayEnvironment::production, h.credentials, h.dependencies); });
     EXPECT_EQ(failure.statusCode(), -1);
     EXPECT_EQ(failure.message(), "eBay client-credentials token request failed: The network connection was lost.");
 

@@ -19,10 +19,7 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view resourcePath = "/sell/inventory/v1/inventory_item";
 
-std::vector<std::uint8_t> bytes(std::string_view text)
-{
-    return {text.begin(), text.end()};
-}
+std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 /// The runner against the fake service, waiting for nothing: every sleep is recorded instead.
 struct RunnerHarness {
@@ -63,7 +60,10 @@ struct RunnerHarness {
         r.timeout = 5s;
         return r;
     }
-    std::vector<std::uint8_t> run(const HttpRequest& r) { return Runner::performRequest(r, "eBay test request failed", logger(), dependencies()); }
+    std::vector<std::uint8_t> run(const HttpRequest& r)
+    {
+        return Runner::performRequest(r, "eBay test request failed", logger(), dependencies());
+    }
     void script(ScriptedResponse response, std::string method = "GET")
     {
         ebay.enqueue(std::move(method), std::string(resourcePath), std::move(response));
@@ -88,7 +88,8 @@ OpenAIItemIdentifierError requestFailure(const std::function<void()>& action)
 TEST(EbayRequestRuntimeCoordinatorTest, RetriesATransientAnswerOfAGetAndLogsEachStep)
 {
     RunnerHarness h;
-    h.script(FakeEbayService::restErrors(503, {{2003, "Service unavailable"}}).withHeader("X-EBAY-C-REQUEST-ID", "r-1"));
+    h.script(
+        FakeEbayService::restErrors(503, {{2003, "Service unavailable"}}).withHeader("X-EBAY-C-REQUEST-ID", "r-1"));
     h.script(ScriptedResponse::json(R"({"ok":true})").withHeader("X-EBAY-C-REQUEST-ID", "r-2"));
 
     EXPECT_EQ(h.run(h.request()), bytes(R"({"ok":true})"));
@@ -126,11 +127,12 @@ TEST(EbayRequestRuntimeCoordinatorTest, APostIsSentOnceWhateverTheFailure)
     EXPECT_EQ(h.sent(), 1u);
     EXPECT_TRUE(h.waits.empty());
     const std::string label(resourcePath);
-    EXPECT_EQ(h.lines, (std::vector<std::string>{
-                           "REQUEST 1/1: POST " + label,
-                           "RESPONSE 503: POST " + label,
-                           "REQUEST FAILED: POST " + label + " error=API request failed (503): eBay test request failed: busy",
-                       }));
+    EXPECT_EQ(h.lines,
+              (std::vector<std::string>{
+                  "REQUEST 1/1: POST " + label,
+                  "RESPONSE 503: POST " + label,
+                  "REQUEST FAILED: POST " + label + " error=API request failed (503): eBay test request failed: busy",
+              }));
 
     h.ebay.enqueue("POST", std::string(resourcePath), ScriptedResponse::dropped());
     EXPECT_THROW(h.run(h.request("POST")), HttpError);
@@ -178,9 +180,9 @@ TEST(EbayRequestRuntimeCoordinatorTest, RetryAfterIsHonouredInEveryFormAndCapped
         {"-3", std::nullopt},
         {"soon", std::nullopt},
         {"", std::nullopt},
-        {"Mon, 02 Mar 2026 10:00:30 GMT", 30},      // IMF-fixdate
-        {"Monday, 02-Mar-26 10:01:00 GMT", 60},     // obsolete RFC 850
-        {"Mon Mar  2 10:00:10 2026", 10},           // asctime
+        {"Mon, 02 Mar 2026 10:00:30 GMT", 30},           // IMF-fixdate
+        {"Monday, 02-Mar-26 10:01:00 GMT", 60},          // obsolete RFC 850
+        {"Mon Mar  2 10:00:10 2026", 10},                // asctime
         {"Mon, 02 Mar 2026 09:59:00 GMT", std::nullopt}, // in the past
         {"Mon, 02 Mar 2026 11:00:00 GMT", 300},
     };
@@ -228,7 +230,8 @@ TEST(EbayRequestRuntimeCoordinatorTest, CancellationEndsTheCallWithCancellationE
     h.cancelOnSleep = true;
     h.script(ScriptedResponse::status(503));
     EXPECT_THROW(h.run(h.request()), CancellationError);
-    EXPECT_EQ(h.lines.back(), "REQUEST FAILED: GET " + std::string(resourcePath) + " error=The operation was cancelled.");
+    EXPECT_EQ(h.lines.back(),
+              "REQUEST FAILED: GET " + std::string(resourcePath) + " error=The operation was cancelled.");
     EXPECT_EQ(h.sent(), 1u);
 
     // During the wait after a network failure: nothing more is logged.
@@ -255,17 +258,21 @@ TEST(EbayRequestRuntimeCoordinatorTest, FailureMessagesWordEbaysErrorBodyOrTheRa
     };
     const std::string longBody(2500, 'x');
     const Case cases[] = {
-        {"long message equal but for case", ScriptedResponse::json(R"({"errors":[{"errorId":25002,"message":"Bad SKU","longMessage":" bad sku "}]})", 400),
+        {"long message equal but for case",
+         ScriptedResponse::json(R"({"errors":[{"errorId":25002,"message":"Bad SKU","longMessage":" bad sku "}]})", 400),
          "eBay test request failed: [errorId 25002] Bad SKU"},
-        {"different long message", ScriptedResponse::json(R"({"errors":[{"message":"Bad SKU","longMessage":"The SKU is too long."}]})", 400),
+        {"different long message",
+         ScriptedResponse::json(R"({"errors":[{"message":"Bad SKU","longMessage":"The SKU is too long."}]})", 400),
          "eBay test request failed: Bad SKU The SKU is too long."},
-        {"only an error id, and two items", ScriptedResponse::json(R"({"errors":[{"errorId":7,"message":" "},{"message":"Second"}]})", 400),
+        {"only an error id, and two items",
+         ScriptedResponse::json(R"({"errors":[{"errorId":7,"message":" "},{"message":"Second"}]})", 400),
          "eBay test request failed: [errorId 7] | Second"},
         {"items without a message", ScriptedResponse::json(R"( {"errors":[{"errorId":7}]} )", 400),
          R"(eBay test request failed: {"errors":[{"errorId":7}]})"},
         {"an error id given as text", ScriptedResponse::json(R"({"errors":[{"errorId":"7","message":"m"}]})", 400),
          R"(eBay test request failed: {"errors":[{"errorId":"7","message":"m"}]})"},
-        {"empty errors list", ScriptedResponse::json(R"({"errors":[]})", 400), R"(eBay test request failed: {"errors":[]})"},
+        {"empty errors list", ScriptedResponse::json(R"({"errors":[]})", 400),
+         R"(eBay test request failed: {"errors":[]})"},
         {"empty body", ScriptedResponse::status(404), "eBay test request failed: Not Found"},
         {"not UTF-8", ScriptedResponse::text("\xFF\xFE\xFD", 400), "eBay test request failed: Bad Request"},
         {"request id and a blank preferred header",
@@ -328,7 +335,8 @@ TEST(EbayRequestRuntimeCoordinatorTest, DecodeFailuresSummariseWithoutQuotingWha
         }
     }
 
-    const auto longFailure = requestFailure([&] { Runner::decodeResponse<ProbeRecord>(bytes(R"({"b":1,"a":")" + longName + "\"}"), "eBay test"); });
+    const auto longFailure = requestFailure(
+        [&] { Runner::decodeResponse<ProbeRecord>(bytes(R"({"b":1,"a":")" + longName + "\"}"), "eBay test"); });
     const std::string expectedBody = (R"({"b":1,"a":")" + longName).substr(0, 320) + "...";
     EXPECT_EQ(longFailure.message(),
               "eBay test response decode failed: key_not_found key=name path=name. keys=a,b, body=" + expectedBody);
@@ -348,7 +356,8 @@ TEST(EbayRequestRuntimeCoordinatorTest, TransientFailuresAreNegativeOrRetryableS
         EXPECT_TRUE(Runner::isTransientRequestFailure(OpenAIItemIdentifierError::requestFailed(status, "m"))) << status;
     }
     for (int status : {400, 401, 404, 501}) {
-        EXPECT_FALSE(Runner::isTransientRequestFailure(OpenAIItemIdentifierError::requestFailed(status, "m"))) << status;
+        EXPECT_FALSE(Runner::isTransientRequestFailure(OpenAIItemIdentifierError::requestFailed(status, "m")))
+            << status;
     }
     EXPECT_FALSE(Runner::isTransientRequestFailure(OpenAIItemIdentifierError::missingEbayCredentials()));
     EXPECT_FALSE(Runner::isTransientRequestFailure(HttpError(HttpErrorKind::timedOut, "t")));

@@ -32,19 +32,23 @@ TEST(EbayRequestRuntimeRedactionTest, MasksEveryCredentialFormAndNothingElse)
         {"Authorization header was bearer abc.DEF-123~+/==", "Authorization header was Bearer [REDACTED]"},
         {"token Bearer v^1.1#i^1#t^Ul4x== rest", "token Bearer [REDACTED] rest"},
         {"Basic ZmFrZTpzZWNyZXQ=", "Basic [REDACTED]"},
-        {"grant_type=refresh_token&refresh_token=v^1.1#r^1&scope=x", "grant_type=refresh_token&refresh_token=[REDACTED]&scope=x"},
+        {"grant_type=refresh_token&refresh_token=v^1.1#r^1&scope=x",
+         "grant_type=refresh_token&refresh_token=[REDACTED]&scope=x"},
         {"/v1?API-KEY=k1&apikey=k2&api_key=k3 x", "/v1?API-KEY=[REDACTED]&apikey=[REDACTED]&api_key=[REDACTED] x"},
         {"client_id=a&client_secret=b&password=c&access_token=d&authorization=e",
          "client_id=[REDACTED]&client_secret=[REDACTED]&password=[REDACTED]&access_token=[REDACTED]&authorization=[REDACTED]"},
         {"?key=AIza123&code=v^1.1#c&code_verifier=abc~def", "?key=[REDACTED]&code=[REDACTED]&code_verifier=[REDACTED]"},
-        {"postal_code=10001&zipcode=1&monkey=banana&errorcode=5", "postal_code=10001&zipcode=1&monkey=banana&errorcode=5"},
+        {"postal_code=10001&zipcode=1&monkey=banana&errorcode=5",
+         "postal_code=10001&zipcode=1&monkey=banana&errorcode=5"},
         {R"({"Client_Secret" : "s3cr\"et", "postalCode":"10001", "code":"abc"})",
          R"({"Client_Secret":"[REDACTED]", "postalCode":"10001", "code":"[REDACTED]"})"},
-        {R"({"x-goog-api-key":"AIza","x-api-key":"sk-ant"})", R"({"x-goog-api-key":"[REDACTED]","x-api-key":"[REDACTED]"})"},
+        {R"({"x-goog-api-key":"AIza","x-api-key":"sk-ant"})",
+         R"({"x-goog-api-key":"[REDACTED]","x-api-key":"[REDACTED]"})"},
         {R"({"refresh_token":"v^1.1#i^1#r^1#cut-off)", R"({"refresh_token":"[REDACTED]")"},
         {"x-api-key: sk-ant-123\nX-Goog-Api-Key:AIza\nAuthorization: Token zzz\nAccept: */*",
          "x-api-key: [REDACTED]\nX-Goog-Api-Key:[REDACTED]\nAuthorization: [REDACTED]\nAccept: */*"},
-        {"No credentials here: category 123, postal code 10001.", "No credentials here: category 123, postal code 10001."},
+        {"No credentials here: category 123, postal code 10001.",
+         "No credentials here: category 123, postal code 10001."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sanitizedDebugText(c.text), c.redacted) << c.text;
@@ -68,7 +72,6 @@ TEST(EbayRequestRuntimeRedactionTest, SnippetsAndQuotesAreCutBeforeRedaction)
     for (int i = 0; i < 2000; ++i) accents += "é";
     EXPECT_EQ(sanitizedQuotedAnswerText(accents), accents);
 }
-
 
 TEST(EbayRequestRuntimeRedactionTest, NoSecretLeavesThroughLogLinesOrErrorTexts)
 {
@@ -120,24 +123,35 @@ TEST(EbayRequestRuntimeRedactionTest, NoSecretLeavesThroughLogLinesOrErrorTexts)
     const std::string tokenPath(FakeEbayService::tokenPath);
 
     // A refused exchange whose answer echoes the code and the verifier, then the exchange that works.
-    ebay.enqueue("POST", tokenPath,
-                 FakeEbayService::oauthError(400, "invalid_grant", "code=" + code + "&code_verifier=" + verifier + " refused"));
-    record([&] { EbayAuthorizationCoordinator::exchangeAuthorizationCode({EbayEnvironment::production, credentials, "sent-state"}, authorization); });
+    ebay.enqueue(
+        "POST", tokenPath,
+        FakeEbayService::oauthError(400, "invalid_grant", "code=" + code + "&code_verifier=" + verifier + " refused"));
+    record([&] {
+        EbayAuthorizationCoordinator::exchangeAuthorizationCode(
+            {EbayEnvironment::production, credentials, "sent-state"}, authorization);
+    });
     const auto tokens = EbayAuthorizationCoordinator::exchangeAuthorizationCode(
         {EbayEnvironment::production, credentials, "sent-state"}, authorization);
     credentials = EbayAuthorizationCoordinator::updatedCredentials(credentials, tokens, date::now());
     credentials.accessTokenExpiresAt = date::now(); // due: the next readiness check refreshes
 
     // A refresh that works, one refused with the refresh token echoed, one whose answer is cut inside the token.
-    credentials = EbayAuthorizationCoordinator::ensureAuthorizationReadyForRun({EbayEnvironment::production, credentials, {}},
-                                                                              authorization);
+    credentials = EbayAuthorizationCoordinator::ensureAuthorizationReadyForRun(
+        {EbayEnvironment::production, credentials, {}}, authorization);
     credentials.accessTokenExpiresAt = date::now();
     ebay.enqueue("POST", tokenPath,
                  ScriptedResponse::json(R"({"errors":[{"errorId":1,"message":"refresh_token=)" + tokens.refreshToken +
-                                            R"( and Basic )" + crypto::base64Encode("app-id:" + clientSecret) + R"("}]})", 400));
-    record([&] { EbayAuthorizationCoordinator::ensureAuthorizationReadyForRun({EbayEnvironment::production, credentials, {}}, authorization); });
+                                            R"( and Basic )" + crypto::base64Encode("app-id:" + clientSecret) +
+                                            R"("}]})",
+                                        400));
+    record([&] {
+        EbayAuthorizationCoordinator::ensureAuthorizationReadyForRun({EbayEnvironment::production, credentials, {}},
+                                                                     authorization);
+    });
     ebay.enqueue("POST", tokenPath, ScriptedResponse::json(R"({"access_token":")" + tokens.accessToken.substr(0, 20)));
-    record([&] { EbayAuthorizationCoordinator::refreshAccessToken(EbayEnvironment::production, credentials, authorization); });
+    record([&] {
+        EbayAuthorizationCoordinator::refreshAccessToken(EbayEnvironment::production, credentials, authorization);
+    });
 
     // Calls through the runner: the identity lookup, and failing calls whose answers echo every secret.
     EbayIdentityTransportCoordinator::fetchIdentityUser({EbayEnvironment::production, credentials.accessToken, logger},
@@ -149,7 +163,9 @@ TEST(EbayRequestRuntimeRedactionTest, NoSecretLeavesThroughLogLinesOrErrorTexts)
     const std::string query = "?api_key=" + percentEncodeQueryValue(credentials.accessToken) +
                               "&code=" + percentEncodeQueryValue(code);
     for (int i = 0; i < 3; ++i) ebay.enqueue("GET", path, ScriptedResponse::json(echo, 503));
-    ebay.enqueue("POST", path, ScriptedResponse::text("access_token=" + credentials.accessToken + "\ncode_verifier=" + verifier, 400));
+    ebay.enqueue(
+        "POST", path,
+        ScriptedResponse::text("access_token=" + credentials.accessToken + "\ncode_verifier=" + verifier, 400));
     for (const std::string method : {"GET", "POST"}) {
         HttpRequest request;
         request.method = method;

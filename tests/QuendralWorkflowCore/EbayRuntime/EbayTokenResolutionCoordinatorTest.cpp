@@ -25,13 +25,15 @@ struct ResolutionFakes {
             },
             [this](EbayEnvironment, const EbayOAuthEnvironmentCredentials& c) {
                 refreshed.push_back(c);
-                return EbayOAuthTokenResult{"user-token-" + std::to_string(refreshed.size()), "new-refresh", 7200, 9, "s"};
+                return EbayOAuthTokenResult{"user-token-" + std::to_string(refreshed.size()), "new-refresh", 7200, 9,
+                                            "s"};
             },
         };
     }
 };
 
-EbayOAuthEnvironmentCredentials credentials(std::string accessToken, std::string refreshToken, std::string secret = "cert-id")
+EbayOAuthEnvironmentCredentials credentials(std::string accessToken, std::string refreshToken,
+                                            std::string secret = "cert-id")
 {
     EbayOAuthEnvironmentCredentials c;
     c.clientID = " app-id ";
@@ -56,7 +58,8 @@ Kind failureKind(const std::function<void()>& action)
 TEST(EbayTokenResolutionCoordinatorTest, AStoredUserTokenIsUsedAsItIs)
 {
     ResolutionFakes fakes;
-    EXPECT_EQ(Resolution::resolvedUserAccessToken(EbayEnvironment::production, credentials(" stored \n", "r"), fakes.dependencies()),
+    EXPECT_EQ(Resolution::resolvedUserAccessToken(EbayEnvironment::production, credentials(" stored \n", "r"),
+                                                  fakes.dependencies()),
               "stored");
     EXPECT_TRUE(fakes.refreshed.empty());
     EXPECT_TRUE(fakes.fetched.empty());
@@ -66,16 +69,24 @@ TEST(EbayTokenResolutionCoordinatorTest, WithoutOneEveryCallRefreshesAndStoresNo
 {
     ResolutionFakes fakes;
     const auto keys = credentials("", " refresh ");
-    EXPECT_EQ(Resolution::resolvedUserAccessToken(EbayEnvironment::production, keys, fakes.dependencies()), "user-token-1");
-    EXPECT_EQ(Resolution::resolvedUserAccessToken(EbayEnvironment::production, keys, fakes.dependencies()), "user-token-2");
+    EXPECT_EQ(Resolution::resolvedUserAccessToken(EbayEnvironment::production, keys, fakes.dependencies()),
+              "user-token-1");
+    EXPECT_EQ(Resolution::resolvedUserAccessToken(EbayEnvironment::production, keys, fakes.dependencies()),
+              "user-token-2");
     ASSERT_EQ(fakes.refreshed.size(), 2u);
     EXPECT_EQ(fakes.refreshed[0].clientID, "app-id");
     EXPECT_EQ(fakes.refreshed[0].refreshToken, "refresh");
     EXPECT_EQ(fakes.refreshed[0].scopes, "");
 
-    EXPECT_EQ(failureKind([&] { Resolution::resolvedUserAccessToken(EbayEnvironment::production, credentials("", "", " "), fakes.dependencies()); }),
+    EXPECT_EQ(failureKind([&] {
+                  Resolution::resolvedUserAccessToken(EbayEnvironment::production, credentials("", "", " "),
+                                                      fakes.dependencies());
+              }),
               Kind::missingEbayApplicationCredentials);
-    EXPECT_EQ(failureKind([&] { Resolution::resolvedUserAccessToken(EbayEnvironment::production, credentials("", " "), fakes.dependencies()); }),
+    EXPECT_EQ(failureKind([&] {
+                  Resolution::resolvedUserAccessToken(EbayEnvironment::production, credentials("", " "),
+                                                      fakes.dependencies());
+              }),
               Kind::missingEbayUserOAuthCredentials);
     EXPECT_EQ(fakes.refreshed.size(), 2u);
 }
@@ -84,8 +95,10 @@ TEST(EbayTokenResolutionCoordinatorTest, ApplicationTokensAreFetchedEveryTime)
 {
     ResolutionFakes fakes;
     const auto keys = credentials("user", "refresh");
-    EXPECT_EQ(Resolution::resolvedApplicationAccessToken(EbayEnvironment::sandbox, keys, fakes.dependencies()), "app-token-1");
-    EXPECT_EQ(Resolution::resolvedApplicationAccessToken(EbayEnvironment::sandbox, keys, fakes.dependencies()), "app-token-2");
+    EXPECT_EQ(Resolution::resolvedApplicationAccessToken(EbayEnvironment::sandbox, keys, fakes.dependencies()),
+              "app-token-1");
+    EXPECT_EQ(Resolution::resolvedApplicationAccessToken(EbayEnvironment::sandbox, keys, fakes.dependencies()),
+              "app-token-2");
     ASSERT_EQ(fakes.fetched.size(), 2u);
     EXPECT_EQ(fakes.fetched[0].clientID, "app-id");
     EXPECT_EQ(fakes.fetched[0].accessToken, ""); // the user's tokens stay out of it

@@ -53,13 +53,17 @@ TEST(EbayTransportResponseModelsTest, OfferAnswersAcceptLooseForms)
     };
     for (const auto& c : cases) {
         std::vector<std::string> ids;
-        for (const auto& offer : decoded<EbayGetOffersResponse>(c.body).offers) ids.push_back(offer.offerId.value_or("-"));
+        for (const auto& offer : decoded<EbayGetOffersResponse>(c.body).offers)
+            ids.push_back(offer.offerId.value_or("-"));
         EXPECT_EQ(ids, c.offerIds) << c.body;
     }
-    const auto summary = decoded<EbayGetOffersResponse>(R"({"offers":[{"marketplaceID":"EBAY_US","sku":7}]})").offers.at(0);
+    const auto summary =
+        decoded<EbayGetOffersResponse>(R"({"offers":[{"marketplaceID":"EBAY_US","sku":7}]})").offers.at(0);
     EXPECT_EQ(summary.marketplaceId, "EBAY_US");
     EXPECT_EQ(summary.sku, "7");
-    EXPECT_EQ(decoded<EbayGetOffersResponse>(R"({"offers":[{"marketplaceId":"A","marketplaceID":"B"}]})").offers.at(0).marketplaceId,
+    EXPECT_EQ(decoded<EbayGetOffersResponse>(R"({"offers":[{"marketplaceId":"A","marketplaceID":"B"}]})")
+                  .offers.at(0)
+                  .marketplaceId,
               "A");
 }
 

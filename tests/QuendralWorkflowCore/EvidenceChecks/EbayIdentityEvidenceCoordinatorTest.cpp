@@ -9,8 +9,12 @@ namespace Identity = EbayIdentityEvidenceCoordinator;
 using Fields = std::map<std::string, std::string>;
 using Names = std::vector<std::string>;
 
-const Fields partFields = {{"Brand", "Acme"},           {"Model", "Titan"},         {"Character", "Zord"},
-                           {"Compatible Model", "Titan X"}, {"Compatible Brand", "acme "}, {"Color", "Red"}};
+const Fields partFields = {{"Brand", "Acme"},
+                           {"Model", "Titan"},
+                           {"Character", "Zord"},
+                           {"Compatible Model", "Titan X"},
+                           {"Compatible Brand", "acme "},
+                           {"Color", "Red"}};
 
 TEST(EbayIdentityEvidenceCoordinatorTest, IdentitySpecificsNeedSupport)
 {
@@ -19,8 +23,9 @@ TEST(EbayIdentityEvidenceCoordinatorTest, IdentitySpecificsNeedSupport)
         Identity::FieldValuesRequest request;
         Identity::Result expected;
     };
-    const Fields itemFields = {{"Brand", "Acme"},       {"Model", "Titan"}, {"MPN", "AC-1"},        {"Franchise", "Zords"},
-                               {"Title", "Titan Zord"}, {"Year Manufactured", "1999"}, {"Color", "Red"}};
+    const Fields itemFields = {{"Brand", "Acme"},      {"Model", "Titan"},      {"MPN", "AC-1"},
+                               {"Franchise", "Zords"}, {"Title", "Titan Zord"}, {"Year Manufactured", "1999"},
+                               {"Color", "Red"}};
     const Case cases[] = {
         {"a part at medium confidence keeps its identity, not its compatibility",
          {partFields, "Medium", "", "", "parts"},
@@ -54,8 +59,11 @@ TEST(EbayIdentityEvidenceCoordinatorTest, IdentitySpecificsNeedSupport)
           true,
           false,
           false}},
-        {"a valid identifier does", {itemFields, "medium", "upc ", "036000291452"}, {itemFields, {}, {}, false, false, false}},
-        {"EAN is no validated type", {itemFields, "low", "EAN", "4006381333931"},
+        {"a valid identifier does",
+         {itemFields, "medium", "upc ", "036000291452"},
+         {itemFields, {}, {}, false, false, false}},
+        {"EAN is no validated type",
+         {itemFields, "low", "EAN", "4006381333931"},
          {{{"Color", "Red"}},
           {"Brand", "Franchise", "Model", "MPN", "Title", "Year Manufactured"},
           {"Acme", "Zords", "Titan", "AC-1", "Titan Zord", "1999"},
@@ -66,18 +74,25 @@ TEST(EbayIdentityEvidenceCoordinatorTest, IdentitySpecificsNeedSupport)
          {{{"Compatible Model", "Titan"}, {"Color", "Red"}}, "low"},
          {{{"Color", "Red"}}, {"Compatible Model"}, {"Titan"}, true, false, false}},
         {"high confidence in capitals", {itemFields, " HIGH\n"}, {itemFields, {}, {}, false, false, false}},
-        {"protected names, by key", {{{"model_number", "T-1"}, {"Model #", "T-1"}, {"Brand", "Acme"}}, "low", "", "", "standard",
-                                     {"Model Number", "Model"}},
+        {"protected names, by key",
+         {{{"model_number", "T-1"}, {"Model #", "T-1"}, {"Brand", "Acme"}},
+          "low",
+          "",
+          "",
+          "standard",
+          {"Model Number", "Model"}},
          {{{"Model #", "T-1"}, {"model_number", "T-1"}}, {"Brand"}, {"Acme"}, true, false, false}},
         {"a protected compatibility field of a part stays",
          {{{"Compatible Model", "Titan X"}}, "medium", "", "", "parts", {"Compatible Model"}},
          {{{"Compatible Model", "Titan X"}}, {}, {}, false, true, false}},
-        {"nothing to remove still asks for review", {{{"Color", "Red"}}, "low"},
+        {"nothing to remove still asks for review",
+         {{{"Color", "Red"}}, "low"},
          {{{"Color", "Red"}}, {}, {}, true, false, false}},
         {"removed values once each, three characters or more",
          {{{"Brand", "Acme"}, {"Manufacturer", "acme "}, {"Model", "G1"}}, "low"},
          {{}, {"Brand", "Manufacturer", "Model"}, {"Acme"}, true, false, false}},
-        {"removed names sorted ignoring case", {{{"model", "Titan"}, {"Brand", "Acme"}, {"Character", "Zord"}}, ""},
+        {"removed names sorted ignoring case",
+         {{{"model", "Titan"}, {"Brand", "Acme"}, {"Character", "Zord"}}, ""},
          {{}, {"Brand", "Character", "model"}, {"Acme", "Zord", "Titan"}, true, false, false}},
     };
     for (const Case& c : cases) EXPECT_EQ(Identity::sanitizedFieldValues(c.request), c.expected) << c.label;
@@ -101,8 +116,10 @@ TEST(EbayIdentityEvidenceCoordinatorTest, PartConfidenceIsCalibratedByCorroborat
         {"a valid ISBN", "HIGH", {"For parts", " isbn ", "080442957X"}, false, "HIGH"},
         {"outside corroboration", "high", {"parts", "", "", true}, false, "high"},
         {"the seller named the model", "high", {"parts", "", "", false, {{"Model Number", " T-1 "}}}, false, "high"},
-        {"the seller named only the maker", "high",
-         {"parts", "", "", false, {{"Brand", "Acme"}, {"Manufacturer", "Acme"}, {"Compatible Brand", "Acme"}}}, true,
+        {"the seller named only the maker",
+         "high",
+         {"parts", "", "", false, {{"Brand", "Acme"}, {"Manufacturer", "Acme"}, {"Compatible Brand", "Acme"}}},
+         true,
          "Medium"},
         {"a blank seller model", "high", {"parts", "", "", false, {{"Model", "  "}}}, true, "Medium"},
     };
@@ -145,7 +162,8 @@ TEST(EbayIdentityEvidenceCoordinatorTest, UnverifiedValuesAreRedacted)
         {"(Acme) spare wing!", {"Acme"}, "spare wing"},
         {"Robot head for the from the Titan set", {}, "Robot head from the Titan set"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Identity::redactingUnverifiedValues(c.input, c.values), c.expected) << c.input;
+    for (const Case& c : cases)
+        EXPECT_EQ(Identity::redactingUnverifiedValues(c.input, c.values), c.expected) << c.input;
 }
 
 TEST(EbayIdentityEvidenceCoordinatorTest, PartTitlesBecomeGeneric)
@@ -156,7 +174,9 @@ TEST(EbayIdentityEvidenceCoordinatorTest, PartTitlesBecomeGeneric)
         const char* expected;
     };
     const Case cases[] = {
-        {"Acme Titan Robot Jet Head Red Blue Silver", {"Acme", "Titan"}, "Loose Robot Head/Jet Replacement Part Silver Red"},
+        {"Acme Titan Robot Jet Head Red Blue Silver",
+         {"Acme", "Titan"},
+         "Loose Robot Head/Jet Replacement Part Silver Red"},
         {"Titan Sword and Accessory Pack", {"Titan"}, "Loose Toy Weapon Replacement Part"},
         {"Acme Titan", {"Acme", "Titan"}, "Loose Toy Replacement Part"},
         {"", {}, "Loose Toy Replacement Part"},
@@ -177,7 +197,8 @@ TEST(EbayIdentityEvidenceCoordinatorTest, PartDescriptionsKeepOnlyUnnamedFacts)
         const char* expected;
     };
     const Case cases[] = {
-        {"Acme Titan robot head in red. Shows light wear. Country of origin stamp on back.", {"Acme", "Titan"},
+        {"Acme Titan robot head in red. Shows light wear. Country of origin stamp on back.",
+         {"Acme", "Titan"},
          "Loose replacement part. Shows light wear"},
         {"Loose replacement part for a robot. Light wear.", {}, "Loose replacement part for a robot Light wear"},
         {"", {}, "Loose replacement part."},

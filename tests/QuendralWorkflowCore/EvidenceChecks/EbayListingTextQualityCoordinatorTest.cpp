@@ -14,8 +14,7 @@ constexpr const char* ending = "See pictures for exact condition.";
 constexpr const char* titleReason =
     "title rejected because it lost identity, was too sparse, or exceeded the character limit";
 constexpr const char* searchReason = "search term rejected because it was generic or lost identifying details";
-constexpr const char* catalogReason =
-    "catalog search term rejected because it was generic or lost identifying details";
+constexpr const char* catalogReason = "catalog search term rejected because it was generic or lost identifying details";
 
 TextQuality::Request bellRequest()
 {
@@ -57,7 +56,9 @@ TEST(EbayListingTextQualityCoordinatorTest, AcceptedProposalReplacesEveryText)
 TEST(EbayListingTextQualityCoordinatorTest, RejectedProposalKeepsTheCleanedCurrentTexts)
 {
     TextQuality::Request request = bellRequest();
-    request.proposed = {.title = "Brass Bell", .searchTerm = "bell", .catalogSearchTerm = "none",
+    request.proposed = {.title = "Brass Bell",
+                        .searchTerm = "bell",
+                        .catalogSearchTerm = "none",
                         .description = "Bell as shown. See pictures for exact condition."};
     const TextQuality::Resolution expected{
         .title = "Acme Brass Bell Model 12",
@@ -93,8 +94,8 @@ TEST(EbayListingTextQualityCoordinatorTest, TitlesMustKeepIdentityAndFit)
         {"Set of 3 Widgets", "Widgets Set of 3 Blue", true},
         {"Set of 3 Widgets", "Set of 3 Blue", false},
         {"Set of 3 Widgets", "Widgets Set Blue", false},
-        {"alpha bravo charlie delta echo foxtrot golf hotel india juliet", "alpha bravo charlie delta echo foxtrot golf",
-         true},
+        {"alpha bravo charlie delta echo foxtrot golf hotel india juliet",
+         "alpha bravo charlie delta echo foxtrot golf", true},
         {"alpha bravo charlie delta echo foxtrot golf hotel india juliet", "alpha bravo charlie delta echo foxtrot",
          false},
         {"alpha bravo charlie delta echo foxtrot golf hotel", "alpha bravo charlie delta echo foxtrot golf", false},
@@ -175,8 +176,9 @@ TEST(EbayListingTextQualityCoordinatorTest, DescriptionReasons)
     request.proposed.description = std::string("Brass bell.\n") + "See pictures for exact condition";
     const TextQuality::Resolution resolution = TextQuality::resolve(request);
     EXPECT_FALSE(resolution.acceptedDescription);
-    EXPECT_EQ(resolution.rejectionReasons,
-              std::vector<std::string>{"listing description rejected because it did not use the required condition ending"});
+    EXPECT_EQ(
+        resolution.rejectionReasons,
+        std::vector<std::string>{"listing description rejected because it did not use the required condition ending"});
     EXPECT_EQ(resolution.description, std::string("Old text. ") + ending);
 }
 

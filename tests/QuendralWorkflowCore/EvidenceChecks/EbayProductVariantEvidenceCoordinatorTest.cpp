@@ -10,10 +10,21 @@ namespace Variant = EbayProductVariantEvidenceCoordinator;
 TEST(EbayProductVariantEvidenceCoordinatorTest, VariantWordsAreCanonical)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Parts", "parts"},         {"part", "parts"},         {"Parts Only", "parts"},    {"Part only", "parts"},
-        {"For parts", "parts"},     {"for-repair", "parts"},   {"SEALED", "sealed"},       {"Complete", "complete"},
-        {"graded", "graded"},       {"Ungraded", "ungraded"},  {"standard", "standard"},   {"", "unknown"},
-        {"For parts or not working", "unknown"}, {"parts & accessories", "unknown"}, {"New", "unknown"},
+        {"Parts", "parts"},
+        {"part", "parts"},
+        {"Parts Only", "parts"},
+        {"Part only", "parts"},
+        {"For parts", "parts"},
+        {"for-repair", "parts"},
+        {"SEALED", "sealed"},
+        {"Complete", "complete"},
+        {"graded", "graded"},
+        {"Ungraded", "ungraded"},
+        {"standard", "standard"},
+        {"", "unknown"},
+        {"For parts or not working", "unknown"},
+        {"parts & accessories", "unknown"},
+        {"New", "unknown"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(Variant::normalizedVariant(input), expected) << input;
     EXPECT_TRUE(Variant::isParts("parts only"));

@@ -40,11 +40,11 @@ TEST(FastIDPricingRefinementCoordinatorTest, AddsConditionFilterCategoryAndVaria
 TEST(FastIDPricingRefinementCoordinatorTest, AnExistingConditionFilterOrCategoryIsKept)
 {
     for (const std::string existing : {" ConditionIDs :{1000}", ":conditionIds"}) {
-        const auto response = resolve({.searchTerm = "Term",
-                                       .pricingCondition = "new",
-                                       .browseSearchConfiguration = {.additionalFilters = {"", existing},
-                                                                     .categoryIDs = {"99"}},
-                                       .marketSnapshot = snapshotWithEvidence({{"1", 5, 0, 10.0}})});
+        const auto response = resolve(
+            {.searchTerm = "Term",
+             .pricingCondition = "new",
+             .browseSearchConfiguration = {.additionalFilters = {"", existing}, .categoryIDs = {"99"}},
+             .marketSnapshot = snapshotWithEvidence({{"1", 5, 0, 10.0}})});
         EXPECT_EQ(response.appliedConditionFilter, "") << existing;
         EXPECT_EQ(response.categoryID, "") << existing;
         EXPECT_FALSE(response.shouldRefine) << existing;

@@ -39,16 +39,18 @@ TEST(FastIDProductSearchCoordinatorTest, ChoosesTermAndSourceByTheFallbackOrder)
          searchSuggestions("Lego Castle", "Lego Castle", "Lego", "Lego Castle 6080 Yellow"),
          {"Lego Castle 6080 Yellow", "title_optimization"}},
         {"a catalog term of 17 tokens is no optimisation",
-         searchSuggestions("Lego Castle", "Lego Castle",
-                           "a1 b2 c3 d4 e5 f6 g7 h8 i9 j10 k11 l12 m13 n14 o15 p16 q17", ""),
+         searchSuggestions("Lego Castle", "Lego Castle", "a1 b2 c3 d4 e5 f6 g7 h8 i9 j10 k11 l12 m13 n14 o15 p16 q17",
+                           ""),
          {"Lego Castle", "model_search"}},
         {"a placeholder model term falls back to a catalog term of two letters",
-         searchSuggestions("Widget", "UNKNOWN ITEM!", "N/A", "Widget Title"), {"N/A", "catalog_search_fallback"}},
+         searchSuggestions("Widget", "UNKNOWN ITEM!", "N/A", "Widget Title"),
+         {"N/A", "catalog_search_fallback"}},
         {"then to the title",
          searchSuggestions("Widget", "unknown", "unidentified item", "Blue Widget Gadget"),
          {"Blue Widget Gadget", "title_fallback"}},
         {"then to the item name, even an empty one",
-         searchSuggestions("", "", "Unknown", "  "), {"", "item_name_fallback"}},
+         searchSuggestions("", "", "Unknown", "  "),
+         {"", "item_name_fallback"}},
     };
     for (const auto& testCase : cases) {
         EXPECT_EQ(FastIDProductSearchCoordinator::resolve(testCase.suggestions), testCase.expected) << testCase.name;

@@ -29,7 +29,8 @@ namespace {
 
 namespace Row = FastIdentificationRowCoordinator;
 
-const char* const fastIDEndToEndAnswer = R"({"item_name":"Nintendo Switch OLED Console","ebay_search_term":"Nintendo Switch OLED",
+const char* const fastIDEndToEndAnswer =
+    R"({"item_name":"Nintendo Switch OLED Console","ebay_search_term":"Nintendo Switch OLED",
 "ebay_catalog_search_term":"Nintendo Switch OLED Model","ebay_title_suggestion":"Nintendo Switch OLED Console White",
 "fallback_shipping_included_price":"289.99","identifier_type":"","identifier_value":"","upc":"","product_variant":"standard",
 "visible_measurement":"","measurement_confidence":"","confidence":"high","notes":"White OLED console with dock.",
@@ -37,8 +38,8 @@ const char* const fastIDEndToEndAnswer = R"({"item_name":"Nintendo Switch OLED C
 
 /// The Fast ID identification as the store sends it: the vision operation
 /// over chat completions, with the economy preset for the economy mode.
-LLMOperationResult<FastItemIdentificationAnalysis> identifyOverChatCompletions(const Row::IdentificationRequest& request,
-                                                                               const Url& providerOrigin)
+LLMOperationResult<FastItemIdentificationAnalysis> identifyOverChatCompletions(
+    const Row::IdentificationRequest& request, const Url& providerOrigin)
 {
     const auto& llm = request.llmConfiguration;
     const bool economy = llm.fastIdentificationMode == FastIdentificationMode::economy;
@@ -118,9 +119,8 @@ Row::MarketPricingResponse priceFromMarketSnapshot(const Row::MarketPricingReque
 /// The store's category closure: the Draft Builder category selection with
 /// the model's choice over chat completions, mapped field for field.
 Row::CategorySelectionResponse selectCategoryOverChatCompletions(const Row::CategorySelectionRequest& request,
-                                                                  const Row::LLMConfiguration& llm,
-                                                                  const Row::LogClosures& log,
-                                                                  const Url& providerOrigin)
+                                                                 const Row::LLMConfiguration& llm,
+                                                                 const Row::LogClosures& log, const Url& providerOrigin)
 {
     namespace Selection = DraftBuilderCategorySelectionCoordinator;
     std::vector<Url> imageURLs;
@@ -223,7 +223,8 @@ struct FastIDEndToEndHarness {
             const auto bytes = images::encodeJpeg(photo, 0.8);
             std::ofstream(folder / name, std::ios::binary)
                 .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            rows.push_back({.id = Uuid::random(), .images = {ImportedImage(Uuid::random(), "IMG_" + name, name, date::now())}});
+            rows.push_back(
+                {.id = Uuid::random(), .images = {ImportedImage(Uuid::random(), "IMG_" + name, name, date::now())}});
         }
     }
 
@@ -280,28 +281,32 @@ struct FastIDEndToEndHarness {
                                                 .canUseEbayPricing = true};
         const auto rowDependencies = this->rowDependencies();
         FastIdentificationWorkflowCoordinator::Dependencies dependencies{
-            .runDependencies =
-                {.rowNote = [](const Uuid&) { return std::string(); },
-                 .runRow =
-                     [&](const FastIdentificationRunCoordinator::RowRequest& request) {
-                         return Row::run({.row = request.row,
-                                          .itemNumber = request.itemNumber,
-                                          .note = request.note,
-                                          .runContext = request.runContext,
-                                          .contextMarkdown = request.contextMarkdown,
-                                          .effectiveRunAdditionalInstructions = request.additionalContextInstructions,
-                                          .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
-                                          .categorySuggestionsEnabled = request.categorySuggestionsEnabled,
-                                          .pricingConfiguration = pricing,
-                                          .llmConfiguration = llm},
-                                         rowDependencies,
-                                         {.appendLog = [this](const std::string& line) { log.push_back(line); },
-                                          .sanitizeMessage = [](const std::string& text) { return text; }});
-                     },
-                 .makeUsageItemSummary =
-                     [](const FastIdentificationRunCoordinator::UsageItemSummaryRequest&) { return RunUsageItemSummary(); }},
+            .runDependencies = {.rowNote = [](const Uuid&) { return std::string(); },
+                                .runRow =
+                                    [&](const FastIdentificationRunCoordinator::RowRequest& request) {
+                                        return Row::run(
+                                            {.row = request.row,
+                                             .itemNumber = request.itemNumber,
+                                             .note = request.note,
+                                             .runContext = request.runContext,
+                                             .contextMarkdown = request.contextMarkdown,
+                                             .effectiveRunAdditionalInstructions =
+                                                 request.additionalContextInstructions,
+                                             .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
+                                             .categorySuggestionsEnabled = request.categorySuggestionsEnabled,
+                                             .pricingConfiguration = pricing,
+                                             .llmConfiguration = llm},
+                                            rowDependencies,
+                                            {.appendLog = [this](const std::string& line) { log.push_back(line); },
+                                             .sanitizeMessage = [](const std::string& text) { return text; }});
+                                    },
+                                .makeUsageItemSummary =
+                                    [](const FastIdentificationRunCoordinator::UsageItemSummaryRequest&) {
+                                        return RunUsageItemSummary();
+                                    }},
             .saveState = [] {},
-            .writeResultsCSV = [this](const auto&, const auto&, const auto&, const auto&) { return folder / "run.csv"; },
+            .writeResultsCSV = [this](const auto&, const auto&, const auto&,
+                                      const auto&) { return folder / "run.csv"; },
             .storeUsageReport = [](Date, const FastIdentificationRunCoordinator::Response&) {},
             .sanitizeMessage = [](const std::string& text) { return text; },
             .now = nullptr};
@@ -355,7 +360,8 @@ TEST(FastIdentificationEndToEndTest, StandardModeRowsThroughRealClients)
     // The last search is the category-scoped lookup; an earlier one was narrowed by condition.
     EXPECT_EQ(searches.back().count("category_ids"), 1u);
     EXPECT_TRUE(std::any_of(searches.begin(), searches.end(), [](const auto& query) {
-        return query.count("filter") && query.at("filter").find("conditionIds:{3000|4000|5000|6000}") != std::string::npos;
+        return query.count("filter") &&
+               query.at("filter").find("conditionIds:{3000|4000|5000|6000}") != std::string::npos;
     }));
     EXPECT_NE(std::find(harness.log.begin(), harness.log.end(), "Price Range Source: eBay market comps"),
               harness.log.end());

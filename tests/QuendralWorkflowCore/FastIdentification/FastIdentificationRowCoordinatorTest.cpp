@@ -27,15 +27,15 @@ bool hasLineStartingWith(const Lines& lines, const std::string& prefix)
 
 std::size_t lineIndex(const Lines& lines, const std::string& prefix)
 {
-    const auto found =
-        std::find_if(lines.begin(), lines.end(), [&](const auto& line) { return line.starts_with(prefix); });
+    const auto found = std::find_if(lines.begin(), lines.end(),
+                                    [&](const auto& line) { return line.starts_with(prefix); });
     return static_cast<std::size_t>(found - lines.begin());
 }
 
 /// A lookup answer whose trace continues the request's, as the pricing
 /// closure's contract says.
-MarketPricingResponse pricedAnswer(const MarketPricingRequest& request, std::optional<int> analyzed,
-                                   std::string low, std::string high, bool withSnapshot, std::string ownPart)
+MarketPricingResponse pricedAnswer(const MarketPricingRequest& request, std::optional<int> analyzed, std::string low,
+                                   std::string high, bool withSnapshot, std::string ownPart)
 {
     MarketPricingResponse response;
     response.ebayListingCount = analyzed;
@@ -179,14 +179,18 @@ struct FastIDRowFixture {
                     log.push_back("CALL SUCCESS [" + service + "] status=" + std::to_string(status.value_or(-1)));
                 },
             .logEndpointFailure =
-                [this](const std::string& service, const std::string&, const std::string&, const std::exception& error) {
+                [this](const std::string& service, const std::string&, const std::string&,
+                       const std::exception& error) {
                     log.push_back("CALL FAILED [" + service + "] error=" + error.what());
                 }};
         if (withLog) closures.appendLog = [this](const std::string& line) { log.push_back(line); };
         return closures;
     }
 
-    Response run(bool withLog = true) { return FastIdentificationRowCoordinator::run(request(), dependencies(), logClosures(withLog)); }
+    Response run(bool withLog = true)
+    {
+        return FastIdentificationRowCoordinator::run(request(), dependencies(), logClosures(withLog));
+    }
 };
 
 TEST(FastIdentificationRowCoordinatorTest, SuccessfulRowRunsTheStagesInOrderAndPricesFromComparables)
@@ -287,7 +291,8 @@ TEST(FastIdentificationRowCoordinatorTest, WithoutLogNoLineIsWrittenButTheResult
     const auto silent = withoutLog.run(false);
     EXPECT_EQ(silent.rowResult, logged.rowResult);
     // Only the endpoint lines remain: they have their own closures.
-    EXPECT_EQ(withoutLog.log, (Lines{"CALL START [OpenAI POST /v1/chat/completions]", "CALL SUCCESS [OpenAI] status=200"}));
+    EXPECT_EQ(withoutLog.log,
+              (Lines{"CALL START [OpenAI POST /v1/chat/completions]", "CALL SUCCESS [OpenAI] status=200"}));
 }
 
 TEST(FastIdentificationRowCoordinatorTest, RowWithoutPhotosAndUsageWithoutValues)
@@ -318,8 +323,7 @@ TEST(FastIdentificationRowCoordinatorTest, UnbackedOperationalClaimsAreCutWithou
     fixture.fast.itemName = "Tested Working Sony Walkman";
     fixture.fast.notes = "Cassette player. It powers on and plays tapes.";
     const auto response = fixture.run();
-    EXPECT_EQ(response.rowResult.identifiedItem.find("Tested"), std::string::npos)
-        << response.rowResult.identifiedItem;
+    EXPECT_EQ(response.rowResult.identifiedItem.find("Tested"), std::string::npos) << response.rowResult.identifiedItem;
     EXPECT_EQ(response.rowResult.identificationNotes, "Cassette player.");
     EXPECT_EQ(fixture.pricingRequests.at(0).searchTerm.find("tested"), std::string::npos);
 
@@ -327,8 +331,8 @@ TEST(FastIdentificationRowCoordinatorTest, UnbackedOperationalClaimsAreCutWithou
     backed.fast.itemName = "Tested Working Sony Walkman";
     auto request = backed.request();
     request.note = "I tested it: works.";
-    const auto backedResponse =
-        FastIdentificationRowCoordinator::run(request, backed.dependencies(), backed.logClosures());
+    const auto backedResponse = FastIdentificationRowCoordinator::run(request, backed.dependencies(),
+                                                                      backed.logClosures());
     EXPECT_EQ(backedResponse.rowResult.identifiedItem, "Tested Working Sony Walkman");
     EXPECT_TRUE(hasLine(backed.log, "Note: I tested it: works."));
 }
@@ -402,8 +406,8 @@ TEST(FastIdentificationRowCoordinatorTest, RefinedLookupWithoutSnapshotIsRejecte
     const auto& trace = response.rowResult.ebayDecisionTrace;
     EXPECT_NE(trace.find("first=1 -> fast_id_market_refinement=rejected_weaker_snapshot"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("fast_id_market_refinement=true"), std::string::npos);
-    EXPECT_TRUE(hasLine(fixture.log,
-                        "Fast ID pricing refinement returned weaker market evidence; retained initial pricing."));
+    EXPECT_TRUE(
+        hasLine(fixture.log, "Fast ID pricing refinement returned weaker market evidence; retained initial pricing."));
     EXPECT_EQ(response.rowResult.ebayAnalyzedListingCount, 9);
     EXPECT_EQ(response.rowResult.estimatedPriceLow, "10.00");
 }
@@ -466,9 +470,11 @@ TEST(FastIdentificationRowCoordinatorTest, BlankSelectionFallsBackToTheLocalRank
     EXPECT_EQ(result.ebayCategoryConfidence, "Low");
     EXPECT_EQ(result.ebayCategorySelectionNote, "Local category ranker selected the best available category.");
     EXPECT_EQ(result.ebayCategorySelectionError, "");
-    EXPECT_NE(result.ebayDecisionTrace.find("category_selection=failed -> category_selection=fast_id_local_fallback:139971"),
-              std::string::npos);
-    EXPECT_TRUE(hasLine(fixture.log, "Suggested eBay Category: local fallback selected Video Games & Consoles > Consoles"));
+    EXPECT_NE(
+        result.ebayDecisionTrace.find("category_selection=failed -> category_selection=fast_id_local_fallback:139971"),
+        std::string::npos);
+    EXPECT_TRUE(
+        hasLine(fixture.log, "Suggested eBay Category: local fallback selected Video Games & Consoles > Consoles"));
     EXPECT_EQ(response.llmUsageTotalsByStage.at(LLMUsageStage::categorySelection).requestCount, 1);
 }
 
@@ -482,8 +488,10 @@ TEST(FastIdentificationRowCoordinatorTest, LocalRankerWithoutUsableCategoriesCho
     };
     EXPECT_FALSE(localFallbackCategory({suggestions, noSnapshot, list({}), known, ""}));
     EXPECT_FALSE(localFallbackCategory({suggestions, noSnapshot, nullptr, known, ""}));
-    EXPECT_FALSE(localFallbackCategory({suggestions, noSnapshot, list({{"  ", "Coins & Paper Money > Coins"}}), known, ""}));
-    const auto usable = list({{"11116", "Coins & Paper Money > Coins"}, {"139971", "Video Games & Consoles > Consoles"}});
+    EXPECT_FALSE(
+        localFallbackCategory({suggestions, noSnapshot, list({{"  ", "Coins & Paper Money > Coins"}}), known, ""}));
+    const auto usable = list(
+        {{"11116", "Coins & Paper Money > Coins"}, {"139971", "Video Games & Consoles > Consoles"}});
     const auto chosen = localFallbackCategory({suggestions, noSnapshot, usable, known, ""});
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->categoryID, "11116");
@@ -496,7 +504,8 @@ TEST(FastIdentificationRowCoordinatorTest, CategoryPricingSkipsConfiguredCategor
         auto request = fixture.request();
         request.browseSearchConfiguration.categoryIDs = {" 123 ", "abc"};
         fixture.categoryAnswer = [](const CategorySelectionRequest& request) {
-            return CategorySelectionResponse{.ebayCategoryPath = "P", .ebayCategoryID = "ABC",
+            return CategorySelectionResponse{.ebayCategoryPath = "P",
+                                             .ebayCategoryID = "ABC",
                                              .ebayDecisionTraceParts = request.initialDecisionTraceParts};
         };
         FastIdentificationRowCoordinator::run(request, fixture.dependencies(), fixture.logClosures());
@@ -507,7 +516,8 @@ TEST(FastIdentificationRowCoordinatorTest, CategoryPricingSkipsConfiguredCategor
         auto request = fixture.request();
         request.browseSearchConfiguration.categoryIDs = {" 123 ", "abc"};
         fixture.categoryAnswer = [](const CategorySelectionRequest& request) {
-            return CategorySelectionResponse{.ebayCategoryPath = "P", .ebayCategoryID = " 456 ",
+            return CategorySelectionResponse{.ebayCategoryPath = "P",
+                                             .ebayCategoryID = " 456 ",
                                              .ebayDecisionTraceParts = request.initialDecisionTraceParts};
         };
         FastIdentificationRowCoordinator::run(request, fixture.dependencies(), fixture.logClosures());
@@ -549,13 +559,13 @@ TEST(FastIdentificationRowCoordinatorTest, CategoryPricingIsAdoptedOnlyUnderTheR
         const auto initial = testCase.initialCount;
         const auto scoped = testCase.scopedCount;
         const bool snapshot = testCase.scopedSnapshot;
-        fixture.pricingAnswers = {
-            [initial](const MarketPricingRequest& request) {
-                return pricedAnswer(request, initial, "180.00", "240.00", true, "market_lookup=success");
-            },
-            [scoped, snapshot](const MarketPricingRequest& request) {
-                return pricedAnswer(request, scoped, "90.00", "95.00", snapshot, "category=1");
-            }};
+        fixture.pricingAnswers = {[initial](const MarketPricingRequest& request) {
+                                      return pricedAnswer(request, initial, "180.00", "240.00", true,
+                                                          "market_lookup=success");
+                                  },
+                                  [scoped, snapshot](const MarketPricingRequest& request) {
+                                      return pricedAnswer(request, scoped, "90.00", "95.00", snapshot, "category=1");
+                                  }};
         const auto response = fixture.run();
         ASSERT_EQ(fixture.pricingRequests.size(), 2u) << testCase.name;
         const auto& trace = response.rowResult.ebayDecisionTrace;
@@ -598,9 +608,8 @@ TEST(FastIdentificationRowCoordinatorTest, PriceSourceFollowsComparablesThenMode
          "category_selection=disabled -> fast_id_price_source=none", "Price Range Source: (none)"},
         {"no count at all and no estimate", std::nullopt, "", "", " ", "", "", "",
          "category_selection=disabled -> fast_id_price_source=none", "Price Range Source: (none)"},
-        {"a few comparables and no estimate still show their range", 2, "10.00", "20.00", "", "", "10.00",
-         "20.00", "fast_id_market_comps=insufficient_2 -> fast_id_price_source=market",
-         "Price Range Source: eBay market comps"},
+        {"a few comparables and no estimate still show their range", 2, "10.00", "20.00", "", "", "10.00", "20.00",
+         "fast_id_market_comps=insufficient_2 -> fast_id_price_source=market", "Price Range Source: eBay market comps"},
     };
     for (const auto& testCase : cases) {
         FastIDRowFixture fixture;
@@ -614,8 +623,8 @@ TEST(FastIdentificationRowCoordinatorTest, PriceSourceFollowsComparablesThenMode
         }};
         auto request = fixture.request();
         request.categorySuggestionsEnabled = false;
-        const auto response =
-            FastIdentificationRowCoordinator::run(request, fixture.dependencies(), fixture.logClosures());
+        const auto response = FastIdentificationRowCoordinator::run(request, fixture.dependencies(),
+                                                                    fixture.logClosures());
         const auto& result = response.rowResult;
         EXPECT_EQ(result.estimatedPriceLow, testCase.expectedLow) << testCase.name;
         EXPECT_EQ(result.estimatedPriceHigh, testCase.expectedHigh) << testCase.name;

@@ -29,10 +29,11 @@ struct FastIDRunFixture {
 
     Dependencies dependencies()
     {
-        return {.rowNote = [this](const Uuid& rowID) {
-                    events.push_back("note");
-                    return rowID == rows.front().id ? std::string("first note") : std::string();
-                },
+        return {.rowNote =
+                    [this](const Uuid& rowID) {
+                        events.push_back("note");
+                        return rowID == rows.front().id ? std::string("first note") : std::string();
+                    },
                 .runRow =
                     [this](const RowRequest& request) {
                         events.push_back("row " + std::to_string(request.itemNumber));

@@ -57,9 +57,8 @@ struct FastIDWorkflowFixture {
                     response.llmUsageTotalsByStage[LLMUsageStage::itemIdentification].record(LLMTokenUsage(100, 10));
                     return response;
                 },
-            .makeUsageItemSummary = [](const FastIdentificationRunCoordinator::UsageItemSummaryRequest&) {
-                return RunUsageItemSummary();
-            }};
+            .makeUsageItemSummary =
+                [](const FastIdentificationRunCoordinator::UsageItemSummaryRequest&) { return RunUsageItemSummary(); }};
         return {.runDependencies = run,
                 .saveState = [this] { saveOutcome(); },
                 .writeResultsCSV =
@@ -133,8 +132,8 @@ TEST(FastIdentificationWorkflowCoordinatorTest, StopBeforeThirdRowIsStoppedEarly
     fixture.stopBeforeRow = 2;
     const auto result = fixture.run();
     EXPECT_TRUE(result.stoppedEarly);
-    EXPECT_EQ(result.lastRunSummaryMessage.rfind("Fast ID stopped safely: 2 succeeded, 0 failed, 3 queued (Default).", 0),
-              0u)
+    EXPECT_EQ(
+        result.lastRunSummaryMessage.rfind("Fast ID stopped safely: 2 succeeded, 0 failed, 3 queued (Default).", 0), 0u)
         << result.lastRunSummaryMessage;
     const auto lines = fastIDLogLines(fixture.logFile());
     EXPECT_EQ(lines.at(0), "STOP: Requested by user. Halting before group 3.");

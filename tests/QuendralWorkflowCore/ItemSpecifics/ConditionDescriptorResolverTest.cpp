@@ -88,8 +88,8 @@ TEST(ConditionDescriptorResolverTest, PrerequisiteWithoutSelectionOrTextHidesIts
 
 TEST(ConditionDescriptorResolverTest, GraderSelectionFiltersTheGrades)
 {
-    const auto resolved =
-        Resolver::resolveFields(gradedCardCondition(), {{"Professional Grader", "275011"}, {"Grade", "10"}}, {});
+    const auto resolved = Resolver::resolveFields(gradedCardCondition(),
+                                                  {{"Professional Grader", "275011"}, {"Grade", "10"}}, {});
     const auto& grade = resolved.fields.at(2);
     ASSERT_EQ(grade.normalizedFieldName, "grade");
     ASSERT_EQ(grade.allowedValues.size(), 1U);
@@ -102,8 +102,8 @@ TEST(ConditionDescriptorResolverTest, GraderSelectionFiltersTheGrades)
 
 TEST(ConditionDescriptorResolverTest, ExcludedDescriptorStillSatisfiesItsDependents)
 {
-    const auto resolved =
-        Resolver::resolveFields(gradedCardCondition(), {{"Grader", "PSA"}, {"Grade", "10"}}, {"professionalgrader"});
+    const auto resolved = Resolver::resolveFields(gradedCardCondition(), {{"Grader", "PSA"}, {"Grade", "10"}},
+                                                  {"professionalgrader"});
     EXPECT_EQ(resolved.orderedVisibleConditionFieldNames(), (Names{"certificationnumber", "grade"}));
     EXPECT_EQ(resolved.fields.at(1).selectedValues.at(0).valueID, "275020");
     const auto& certification = resolved.fields.at(0);

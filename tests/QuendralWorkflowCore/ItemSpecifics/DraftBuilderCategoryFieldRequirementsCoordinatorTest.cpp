@@ -69,14 +69,14 @@ Requirements::Dependencies fakeRequirementDependencies(FakeCatalogStore& store)
     d.updateCategoryFieldCatalog = [&store](EbayCategoryFieldCatalogSnapshot& catalog,
                                             const Requirements::CategoryFieldCatalogUpdate& update) {
         store.updates.push_back(update);
-        catalog.categoriesByCategoryID[update.categoryID] =
-            EbayCategoryFieldCatalogEntry{.categoryID = update.categoryID,
-                                          .categoryPath = update.categoryPath,
-                                          .categoryTreeID = update.categoryTreeID,
-                                          .syncedAt = update.date,
-                                          .requiredFieldNames = update.requirements.requiredFieldNames,
-                                          .itemConditionRequired = update.itemConditionRequired,
-                                          .conditionMetadata = update.conditionMetadata};
+        catalog.categoriesByCategoryID[update.categoryID] = EbayCategoryFieldCatalogEntry{
+            .categoryID = update.categoryID,
+            .categoryPath = update.categoryPath,
+            .categoryTreeID = update.categoryTreeID,
+            .syncedAt = update.date,
+            .requiredFieldNames = update.requirements.requiredFieldNames,
+            .itemConditionRequired = update.itemConditionRequired,
+            .conditionMetadata = update.conditionMetadata};
     };
     d.saveCategoryFieldCatalog = [&store](const EbayCategoryFieldCatalogSnapshot&) {
         ++store.saves;
@@ -126,11 +126,11 @@ Requirements::EbayConfiguration refreshable()
 EbayCategoryFieldCatalogSnapshot catalogWithEntry()
 {
     EbayCategoryFieldCatalogSnapshot catalog{.marketplaceID = "EBAY_US", .categoryTreeID = "0"};
-    catalog.categoriesByCategoryID["9355"] =
-        EbayCategoryFieldCatalogEntry{.categoryID = "9355",
-                                      .requiredFieldNames = {"Brand", "Type"},
-                                      .itemConditionRequired = false,
-                                      .conditionMetadata = {{.conditionID = "3000", .conditionDescription = "Used"}}};
+    catalog.categoriesByCategoryID["9355"] = EbayCategoryFieldCatalogEntry{
+        .categoryID = "9355",
+        .requiredFieldNames = {"Brand", "Type"},
+        .itemConditionRequired = false,
+        .conditionMetadata = {{.conditionID = "3000", .conditionDescription = "Used"}}};
     return catalog;
 }
 
@@ -273,10 +273,10 @@ TEST(DraftBuilderCategoryFieldRequirementsCoordinatorTest, MatchingPresetWinsEve
     context.categoryID = "";
     context.categoryPath = " toys > dolls ";
     context.fixedRunCategoryOption = EbayCategoryOption{.categoryID = "", .categoryPath = "Toys > Dolls"};
-    context.presetCategoryFieldResolution =
-        DraftCategoryFieldResolution{.requirements = {.requiredFieldNames = {"Brand"}},
-                                     .itemConditionRequired = true,
-                                     .conditionMetadata = {{.conditionID = "1000"}}};
+    context.presetCategoryFieldResolution = DraftCategoryFieldResolution{
+        .requirements = {.requiredFieldNames = {"Brand"}},
+        .itemConditionRequired = true,
+        .conditionMetadata = {{.conditionID = "1000"}}};
     EbayCategoryFieldCatalogSnapshot catalog;
     const auto response = Requirements::resolve(context, refreshable(), catalog, fakeRequirementDependencies(store),
                                                 fakeRequirementLogging(store));

@@ -42,10 +42,7 @@ struct FakeStore {
     Lines endpoints;
 };
 
-std::string fakeKey(const std::string& name)
-{
-    return normalizedListingFieldKey(name);
-}
+std::string fakeKey(const std::string& name) { return normalizedListingFieldKey(name); }
 
 bool fakeIsIdentifier(const std::string& name)
 {
@@ -236,8 +233,8 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, RowWithCatalogDataLocksCat
     auto request = headphonesRow();
     request.resolvedEPID = "24040183";
 
-    const auto response =
-        Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store), fakeLogging(store));
+    const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store),
+                                              fakeLogging(store));
 
     EXPECT_EQ(store.catalogCalls, 1);
     ASSERT_EQ(store.inferences.size(), 1U) << "every required field is set after the photo fill: no repair";
@@ -287,8 +284,8 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, RowWithoutCatalogDataFalls
     auto request = headphonesRow();
     request.additionalContextInstructions = "Keep it short.";
 
-    const auto response =
-        Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store), fakeLogging(store));
+    const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store),
+                                              fakeLogging(store));
 
     EXPECT_EQ(store.catalogCalls, 0);
     ASSERT_EQ(store.inferences.size(), 2U);
@@ -335,8 +332,8 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, StopRequestEndsTheRowBefor
     request.resolvedEPID = "24040183";
     request.stopRequested = true;
 
-    const auto response =
-        Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store), fakeLogging(store));
+    const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store),
+                                              fakeLogging(store));
 
     EXPECT_EQ(response,
               (Resolution::Response{.ebayDecisionTraceParts = {"identify=ok", "field_fill=skipped_stop_requested"}}));
@@ -353,8 +350,8 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, RepairFailureIsTracedThenL
     store.answers.push_back(std::nullopt);
     auto request = headphonesRow();
 
-    const auto response =
-        Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store), fakeLogging(store));
+    const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store),
+                                              fakeLogging(store));
 
     EXPECT_TRUE(hasPart(response.ebayDecisionTraceParts, "field_fill=photo_llm:1"));
     EXPECT_TRUE(hasPart(response.ebayDecisionTraceParts, "required_field_repair=photo_llm_failed"));
@@ -375,8 +372,8 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, KnownValuesFillingEveryFie
                                            {"description", "x"}};
     request.presetCombinedFieldValuesByName = {{"Description", "never used"}};
 
-    const auto response =
-        Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store), fakeLogging(store));
+    const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store),
+                                              fakeLogging(store));
 
     EXPECT_TRUE(store.inferences.empty());
     EXPECT_FALSE(response.usageSummary);
@@ -397,8 +394,8 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, PresetCombinedValuesDecide
         auto request = headphonesRow();
         request.usedPresetCategoryCombinedVision = true;
         request.presetCombinedFieldValuesByName = {{"Brand", "Sony"}, {"Model", "WH-1000XM4"}, {"Type", "Over-Ear"}};
-        const auto response =
-            Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store), fakeLogging(store));
+        const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store),
+                                                  fakeLogging(store));
         EXPECT_TRUE(store.inferences.empty()) << "required fields covered: optional ones stay blank";
         EXPECT_TRUE(hasPart(response.ebayDecisionTraceParts, "field_fill=combined_preset:3"));
         EXPECT_FALSE(response.ebayCategoryFieldValuesByName.contains("Color"));
@@ -408,8 +405,8 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, PresetCombinedValuesDecide
         store.answers.push_back(answer({{"Brand", "Sony"}, {"Model", "WH-1000XM4"}, {"Type", "Over-Ear"}}));
         auto request = headphonesRow();
         request.usedPresetCategoryCombinedVision = true;
-        const auto response =
-            Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store), fakeLogging(store));
+        const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store),
+                                                  fakeLogging(store));
         EXPECT_EQ(store.inferences.size(), 1U);
         EXPECT_TRUE(hasPart(response.ebayDecisionTraceParts, "field_fill=combined_preset:0"));
         EXPECT_TRUE(hasPart(response.ebayDecisionTraceParts, "field_fill_fallback=photo_llm:3"));
@@ -516,8 +513,8 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, RejectedCatalogLocksNothin
     auto request = headphonesRow();
     request.resolvedEPID = "555";
 
-    const auto response =
-        Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store), fakeLogging(store));
+    const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store),
+                                              fakeLogging(store));
 
     EXPECT_TRUE(hasPart(response.ebayDecisionTraceParts, "catalog_fields=catalog_search_epid"));
     EXPECT_TRUE(hasPart(response.ebayDecisionTraceParts, "catalog_identity_guard=rejected:identity_anchor_mismatch"));
@@ -540,8 +537,8 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, RunValuesOverrideCatalogLo
     request.detectedIdentifierValue = "027242919419";
     request.knownFieldValuesByFieldName = {{"MODEL", "WH1000XM4/B"}};
 
-    const auto response =
-        Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store), fakeLogging(store));
+    const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store),
+                                              fakeLogging(store));
 
     EXPECT_EQ(response.ebayCategoryFieldValuesByName.at("Model"), "WH1000XM4/B");
     EXPECT_EQ(response.ebayCatalogLockedFields, "Brand");
@@ -559,8 +556,8 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, CategoryWithoutIdentifierF
     auto request = headphonesRow();
     request.legacyUPCValue = "027242919419";
 
-    const auto response =
-        Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store), fakeLogging(store));
+    const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store),
+                                              fakeLogging(store));
 
     EXPECT_TRUE(hasPart(response.ebayDecisionTraceParts, "identifier_fallback=synthetic_gtin"));
     EXPECT_TRUE(hasPart(store.log, "Identifier Fallback Added: GTIN=027242919419"));
@@ -579,8 +576,8 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, PhotoFillAnswerShapesCondi
                                     {"__Quendral Condition Evidence", longEvidence}}));
     auto request = headphonesRow();
 
-    const auto response =
-        Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store), fakeLogging(store));
+    const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store),
+                                              fakeLogging(store));
     ASSERT_EQ(store.inferences.size(), 1U);
     EXPECT_EQ(store.inferences[0].additionalContextInstructions, Resolution::internalConditionInstruction);
     EXPECT_TRUE(hasPart(store.log, "Condition Confidence: High"));
@@ -612,8 +609,8 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, IdentityGuardRemovalAlsoUn
     request.resolvedEPID = "24040183";
     request.modelConfidence = "low";
 
-    const auto response =
-        Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store), fakeLogging(store));
+    const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store),
+                                              fakeLogging(store));
 
     EXPECT_TRUE(hasPart(response.ebayDecisionTraceParts, "identity_review=required"));
     EXPECT_FALSE(response.ebayCategoryFieldValuesByName.contains("Brand"));
@@ -634,8 +631,8 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, ConditionGuardRunsOnlyForA
         store.answers.push_back(answer({{"Type", "Over-Ear"}, {"Brand", "Sony"}, {"Model", "X"}}));
         auto request = headphonesRow();
         request.optionalFieldNames.clear();
-        const auto response =
-            Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store), fakeLogging(store));
+        const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store),
+                                                  fakeLogging(store));
         EXPECT_TRUE(store.conditionGuessCandidates.empty()) << "no condition field";
         EXPECT_FALSE(response.ebayCategoryFieldValuesByName.contains("Condition"));
     }
@@ -646,8 +643,8 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, ConditionGuardRunsOnlyForA
         store.answers.push_back(answer({{"Type", "Over-Ear"}}));
         auto request = headphonesRow();
         request.resolvedEPID = "24040183";
-        const auto response =
-            Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store), fakeLogging(store));
+        const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store),
+                                                  fakeLogging(store));
         EXPECT_EQ(response.ebayCatalogLockedFields, "Brand, Model, Condition");
         EXPECT_TRUE(store.conditionGuessCandidates.empty()) << "a catalog locked condition skips the AI guard";
         EXPECT_EQ(response.ebayConditionGuess, "Used");
@@ -657,8 +654,8 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, ConditionGuardRunsOnlyForA
         store.answers.push_back(answer({{"Type", "Over-Ear"}, {"Brand", "Sony"}, {"Model", "X"}}));
         auto request = headphonesRow();
         request.knownFieldValuesByFieldName = {{"CONDITION", "New"}};
-        const auto response =
-            Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store), fakeLogging(store));
+        const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store),
+                                                  fakeLogging(store));
         EXPECT_EQ(store.conditionGuessCandidates, (Lines{"New"})) << "the seller's condition is kept as given";
         EXPECT_EQ(response.ebayCategoryFieldValuesByName.at("Condition"), "New");
         EXPECT_EQ(response.ebayConditionGuess, "New");

@@ -35,14 +35,22 @@ struct RetryRecorder {
 TEST(LLMResponseValidationCoordinatorTest, AcceptedAnswerMakesNoSecondRequest)
 {
     RetryRecorder retry;
-    const Result result = requestValidatedResponse(mustBeJSON, "Return JSON.",
-                                                   [] { return Result{"{}", LLMTokenUsage(5, 1)}; }, retry.request());
+    const Result result = requestValidatedResponse(
+        mustBeJSON, "Return JSON.",
+        [] {
+            return Result{"{}", LLMTokenUsage(5, 1)};
+        },
+        retry.request());
     EXPECT_EQ(result.value, "{}");
     EXPECT_EQ(result.usage, LLMTokenUsage(5, 1));
     EXPECT_EQ(retry.calls, 0);
 
-    const Result unchecked = requestValidatedResponse(std::nullopt, "Return JSON.",
-                                                      [] { return Result{"prose", std::nullopt}; }, retry.request());
+    const Result unchecked = requestValidatedResponse(
+        std::nullopt, "Return JSON.",
+        [] {
+            return Result{"prose", std::nullopt};
+        },
+        retry.request());
     EXPECT_EQ(unchecked.value, "prose");
     EXPECT_EQ(retry.calls, 0);
 }
@@ -53,7 +61,10 @@ TEST(LLMResponseValidationCoordinatorTest, RejectedAnswerIsAskedOnceWithTheCorre
     retry.reply = Result{"{\"ok\":1}", LLMTokenUsage(20, 4)};
     const Result result = requestValidatedResponse(
         mustBeJSON, "Return strict JSON only matching the requested schema. Do not include markdown or prose.",
-        [] { return Result{"Sure! Here it is", LLMTokenUsage(10, 3)}; }, retry.request());
+        [] {
+            return Result{"Sure! Here it is", LLMTokenUsage(10, 3)};
+        },
+        retry.request());
     EXPECT_EQ(retry.calls, 1);
     EXPECT_EQ(retry.previous, "Sure! Here it is");
     EXPECT_EQ(retry.correction, "Your previous response was invalid: Response must be a JSON object.\nReturn strict "
@@ -68,8 +79,12 @@ TEST(LLMResponseValidationCoordinatorTest, RejectionsBecomeInvalidResponse)
 {
     RetryRecorder retry;
     try {
-        requestValidatedResponse(mustBeJSON, std::nullopt, [] { return Result{"prose", std::nullopt}; },
-                                 retry.request());
+        requestValidatedResponse(
+            mustBeJSON, std::nullopt,
+            [] {
+                return Result{"prose", std::nullopt};
+            },
+            retry.request());
         FAIL();
     } catch (const OpenAIItemIdentifierError& error) {
         EXPECT_EQ(error.kind(), OpenAIItemIdentifierError::Kind::invalidResponse);
@@ -82,7 +97,12 @@ TEST(LLMResponseValidationCoordinatorTest, RejectionsBecomeInvalidResponse)
     };
     retry.reply = Result{"again", std::nullopt};
     try {
-        requestValidatedResponse(second, "Fix it.", [] { return Result{"first", std::nullopt}; }, retry.request());
+        requestValidatedResponse(
+            second, "Fix it.",
+            [] {
+                return Result{"first", std::nullopt};
+            },
+            retry.request());
         FAIL();
     } catch (const OpenAIItemIdentifierError& error) {
         EXPECT_EQ(error.message(), "second problem");
@@ -97,10 +117,12 @@ TEST(LLMResponseValidationCoordinatorTest, RequestFailuresPassThrough)
                      mustBeJSON, "Fix it.",
                      []() -> Result { throw OpenAIItemIdentifierError::requestFailed(500, "oops"); }, retry.request()),
                  OpenAIItemIdentifierError);
-    EXPECT_THROW(requestValidatedResponse(mustBeJSON, "Fix it.", [] { return Result{"prose", std::nullopt}; },
-                                          [](const std::string&, const std::string&) -> Result {
-                                              throw std::runtime_error("transport");
-                                          }),
+    EXPECT_THROW(requestValidatedResponse(
+                     mustBeJSON, "Fix it.",
+                     [] {
+                         return Result{"prose", std::nullopt};
+                     },
+                     [](const std::string&, const std::string&) -> Result { throw std::runtime_error("transport"); }),
                  std::runtime_error);
 }
 

@@ -33,7 +33,8 @@ TEST(OpenAIResponseParsingCoordinatorTest, FindsTheObjectInHostileAnswers)
         {R"({"item_name":"Lamp",})", std::nullopt},
         {R"({"item_name":"Lamp")", std::nullopt},
         {R"({"item_name": "Lamp", // comment
-})", std::nullopt},
+})",
+         std::nullopt},
         {"", std::nullopt},
         {"I could not identify the item.", std::nullopt},
         {"\"just a string\"", std::nullopt},
@@ -133,9 +134,9 @@ TEST(OpenAIResponseParsingCoordinatorTest, DeeplyNestedValuesReadAsEmpty)
 TEST(OpenAIResponseParsingCoordinatorTest, IdentifierTypes)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"ISBN-13", "ISBN"}, {" UPC ", "UPC"},   {"UPC-A", "Unknown"}, {"EAN-13", "Unknown"},
-        {"BarCode", "GTIN"}, {"gtin-14", "GTIN"}, {"ean", "GTIN"},      {"N/A", ""},
-        {"none", ""},        {"", ""},            {"serial", "Unknown"},
+        {"ISBN-13", "ISBN"},   {" UPC ", "UPC"}, {"UPC-A", "Unknown"}, {"EAN-13", "Unknown"}, {"BarCode", "GTIN"},
+        {"gtin-14", "GTIN"},   {"ean", "GTIN"},  {"N/A", ""},          {"none", ""},          {"", ""},
+        {"serial", "Unknown"},
     };
     for (const auto& [type, expected] : cases) EXPECT_EQ(P::normalizedIdentifierType(type), expected) << type;
 }
@@ -197,9 +198,21 @@ TEST(OpenAIResponseParsingCoordinatorTest, IdentifierForLookupFallsBackToTheTrim
 TEST(OpenAIResponseParsingCoordinatorTest, ShippingIncludedPrice)
 {
     const std::pair<std::optional<std::string>, std::string> cases[] = {
-        {"$1,234.5", "1234.50"}, {"45 USD", "45.00"}, {"40-60", "40.00"}, {"0", ""},       {"-12", ""},
-        {"about", ""},           {"n/a", ""},         {"1e3", "1000.00"}, {" 19.999 ", "20.00"}, {"+7", "7.00"},
-        {std::nullopt, ""},      {"  ", ""},          {"0.004", "0.00"},  {"inf", ""},       {"1e999", "1.00"},
+        {"$1,234.5", "1234.50"},
+        {"45 USD", "45.00"},
+        {"40-60", "40.00"},
+        {"0", ""},
+        {"-12", ""},
+        {"about", ""},
+        {"n/a", ""},
+        {"1e3", "1000.00"},
+        {" 19.999 ", "20.00"},
+        {"+7", "7.00"},
+        {std::nullopt, ""},
+        {"  ", ""},
+        {"0.004", "0.00"},
+        {"inf", ""},
+        {"1e999", "1.00"},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(D::normalizedShippingIncludedPriceEstimate(text), expected) << text.value_or("(none)");
@@ -211,8 +224,8 @@ TEST(OpenAIResponseParsingCoordinatorTest, PriceRanges)
     using R = D::PriceRange;
     const std::pair<std::optional<std::string>, R> cases[] = {
         {"40 to 60", {"40.00", "60.00"}},   {"40 - 60", {"40.00", "60.00"}}, {"$40-$60", {"40.00", "60.00"}},
-        {"60 to 40", {"40.00", "60.00"}},   {"40-60", {"40.00", "40.00"}},  {"25", {"25.00", "25.00"}},
-        {"10, 20, 30", {"10.00", "20.00"}}, {"$1,200", {"1.00", "200.00"}}, {"none", {"", ""}},
+        {"60 to 40", {"40.00", "60.00"}},   {"40-60", {"40.00", "40.00"}},   {"25", {"25.00", "25.00"}},
+        {"10, 20, 30", {"10.00", "20.00"}}, {"$1,200", {"1.00", "200.00"}},  {"none", {"", ""}},
         {std::nullopt, {"", ""}},
     };
     for (const auto& [text, expected] : cases) {
@@ -329,8 +342,7 @@ TEST(OpenAIResponseParsingCoordinatorTest, UpcFieldSaysWhatHappenedToTheModelsNu
             "isbn":"9780306406157","upc":"9780306406157"})");
     EXPECT_EQ(book.identifierType, "ISBN");
     EXPECT_EQ(book.upc, "Invalid");
-    const ItemRunSuggestions noType =
-        P::extractSuggestions(R"({"item_name":"Lamp","isbn":"9780306406157"})");
+    const ItemRunSuggestions noType = P::extractSuggestions(R"({"item_name":"Lamp","isbn":"9780306406157"})");
     EXPECT_EQ(noType.identifierType, "GTIN");
     EXPECT_EQ(noType.upc, "9780306406157");
 }

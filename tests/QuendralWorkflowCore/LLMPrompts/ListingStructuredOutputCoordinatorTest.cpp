@@ -100,19 +100,29 @@ TEST(ListingStructuredOutputCoordinatorTest, RowDependentContracts)
 /// A complete, valid identification object with one key replaced or removed.
 std::string identification(const std::string& key = "", const Json& value = nullptr, bool fast = false)
 {
-    Json object = {{"item_name", "Lamp"},  {"ebay_search_term", "lamp"}, {"ebay_catalog_search_term", "lamp"},
-                   {"ebay_title_suggestion", "Lamp"}, {"fallback_shipping_included_price", "20.00"},
-                   {"identifier_type", "none"}, {"identifier_value", ""}, {"upc", ""},
-                   {"product_variant", "standard"}, {"visible_measurement", ""}, {"measurement_confidence", "low"},
-                   {"confidence", "high"}, {"notes", ""}};
+    Json object = {{"item_name", "Lamp"},
+                   {"ebay_search_term", "lamp"},
+                   {"ebay_catalog_search_term", "lamp"},
+                   {"ebay_title_suggestion", "Lamp"},
+                   {"fallback_shipping_included_price", "20.00"},
+                   {"identifier_type", "none"},
+                   {"identifier_value", ""},
+                   {"upc", ""},
+                   {"product_variant", "standard"},
+                   {"visible_measurement", ""},
+                   {"measurement_confidence", "low"},
+                   {"confidence", "high"},
+                   {"notes", ""}};
     if (fast) {
         object["estimated_price_low"] = "10.00";
         object["estimated_price_high"] = "20.00";
         object["pricing_condition"] = "used";
     }
     if (!key.empty()) {
-        if (value.is_null()) object.erase(key);
-        else object[key] = value;
+        if (value.is_null())
+            object.erase(key);
+        else
+            object[key] = value;
     }
     return object.dump();
 }
@@ -180,7 +190,9 @@ TEST(ListingStructuredOutputCoordinatorTest, CategorySelectionValidator)
     EbayCategorySelectionPromptPreparation preparation;
     preparation.candidatePaths = {"Toys \\ Games", "Collectibles \\ Non-Sport Trading Cards \\ Trading Card Singles"};
     preparation.cleanedCategoryPaths = {"Books \\ Fiction", "Toys \\ Games"};
-    const auto check = [&](const std::string& answer) { return S::categorySelectionValidationError(answer, preparation); };
+    const auto check = [&](const std::string& answer) {
+        return S::categorySelectionValidationError(answer, preparation);
+    };
     EXPECT_EQ(check(R"({"category_path":"toys \\ games","confidence":"High","notes":""})"), std::nullopt);
     EXPECT_EQ(check(R"({"category_path":"Books \\ Fiction","confidence":"low","notes":"n"})"), std::nullopt);
     EXPECT_EQ(check(R"({"category_path":"  ","confidence":"low","notes":""})"), "Response must include category_path.");
@@ -196,8 +208,10 @@ TEST(ListingStructuredOutputCoordinatorTest, CategorySelectionValidator)
 TEST(ListingStructuredOutputCoordinatorTest, ListingTextValidator)
 {
     const auto answer = [](const std::string& description) {
-        return Json{{"ebay_title_suggestion", "Lamp"}, {"ebay_search_term", "lamp"},
-                    {"ebay_catalog_search_term", "lamp"}, {"ebay_listing_description", description}}
+        return Json{{"ebay_title_suggestion", "Lamp"},
+                    {"ebay_search_term", "lamp"},
+                    {"ebay_catalog_search_term", "lamp"},
+                    {"ebay_listing_description", description}}
             .dump();
     };
     EXPECT_EQ(S::listingTextRefinementValidationError(answer("Brass lamp. See pictures for exact condition.")),

@@ -245,7 +245,8 @@ Row-specific details:
 Known run field values:
 - Style: Modern)PROMPT";
 
-const std::string expected_text = R"PROMPT(Write the final listing text after item identification, category selection, and field extraction.
+const std::string expected_text =
+    R"PROMPT(Write the final listing text after item identification, category selection, and field extraction.
 Return strict JSON only in this format:
 {"ebay_title_suggestion":"...","ebay_search_term":"...","ebay_catalog_search_term":"...","ebay_listing_description":"..."}
 
@@ -348,9 +349,9 @@ TEST(ListingVisionPromptCoordinatorTest, FieldValueExtractionPrompt)
 
 TEST(ListingVisionPromptCoordinatorTest, PresetCategoryAnalysisPrompt)
 {
-    const V::PromptSections sections =
-        V::presetCategoryAnalysisPromptSections("Draft Builder", "Use brand names.", "Lamp shade included", "",
-                                                {{"Style", "Modern"}}, "Home & Garden \\ Lamps", "", {}, {});
+    const V::PromptSections sections = V::presetCategoryAnalysisPromptSections(
+        "Draft Builder", "Use brand names.", "Lamp shade included", "", {{"Style", "Modern"}}, "Home & Garden \\ Lamps",
+        "", {}, {});
     EXPECT_EQ(sections.combined(), expected_preset);
     EXPECT_NE(sections.sharedPrefix.find("- category_id: (none)\n"), std::string::npos);
     EXPECT_NE(sections.sharedPrefix.find("Fill only these listing field names:\n- none\n"), std::string::npos);
@@ -364,8 +365,7 @@ TEST(ListingVisionPromptCoordinatorTest, ListingTextRefinementPrompt)
     EXPECT_EQ(V::listingTextRefinementPrompt("Home \\ Lamps", "112581", "", "Brass Lamp", "", "brass lamp", "",
                                              "Brass lamp.\n", "Keep it short.", {{"Brand", "Acme"}}, 60),
               expected_text);
-    const std::string defaults =
-        V::listingTextRefinementPrompt("", "", "", "", "", "", "", "", "", {});
+    const std::string defaults = V::listingTextRefinementPrompt("", "", "", "", "", "", "", "", "", {});
     EXPECT_NE(defaults.find("no longer than 80 characters."), std::string::npos);
     EXPECT_NE(defaults.find("Verified category field values:\n- none\n"), std::string::npos);
 }
@@ -396,8 +396,9 @@ TEST(ListingVisionPromptCoordinatorTest, SystemPrompts)
               "You identify products and collectibles from user-supplied images.\nDistinguish a complete product from "
               "an isolated replacement part or detached component.\nFollow context and return only the requested JSON "
               "object.");
-    EXPECT_EQ(V::categorySelectionSystemPrompt,
-              "You select the best eBay category from a supplied list of valid options.\nRespond with strict JSON only.");
+    EXPECT_EQ(
+        V::categorySelectionSystemPrompt,
+        "You select the best eBay category from a supplied list of valid options.\nRespond with strict JSON only.");
     for (std::string_view prompt : {V::itemIdentificationSystemPrompt, V::fastIdentificationSystemPrompt,
                                     V::presetCategoryAnalysisSystemPrompt, V::fieldValueExtractionSystemPrompt,
                                     V::categorySelectionSystemPrompt, V::listingTextRefinementSystemPrompt}) {

@@ -63,16 +63,16 @@ Bytes makeTiff(int width, int height)
         put32(tiff, count);
         put32(tiff, value);
     };
-    entry(256, 4, 1, w);              // ImageWidth
-    entry(257, 4, 1, h);              // ImageLength
-    entry(258, 3, 3, bitsOffset);     // BitsPerSample 8,8,8
-    entry(259, 3, 1, 1);              // no compression
-    entry(262, 3, 1, 2);              // RGB
-    entry(273, 4, 1, dataOffset);     // StripOffsets
-    entry(277, 3, 1, 3);              // SamplesPerPixel
-    entry(278, 4, 1, h);              // RowsPerStrip
-    entry(279, 4, 1, w * h * 3);      // StripByteCounts
-    entry(284, 3, 1, 1);              // chunky
+    entry(256, 4, 1, w);          // ImageWidth
+    entry(257, 4, 1, h);          // ImageLength
+    entry(258, 3, 3, bitsOffset); // BitsPerSample 8,8,8
+    entry(259, 3, 1, 1);          // no compression
+    entry(262, 3, 1, 2);          // RGB
+    entry(273, 4, 1, dataOffset); // StripOffsets
+    entry(277, 3, 1, 3);          // SamplesPerPixel
+    entry(278, 4, 1, h);          // RowsPerStrip
+    entry(279, 4, 1, w * h * 3);  // StripByteCounts
+    entry(284, 3, 1, 1);          // chunky
     put32(tiff, 0);
     put16(tiff, 8);
     put16(tiff, 8);
@@ -109,9 +109,9 @@ protected:
 TEST_F(VisionInputImagePreparerTest, MediaTypesByExtension)
 {
     const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"jpg", "image/jpeg"}, {"JPEG", "image/jpeg"}, {"png", "image/png"},   {"gif", "image/gif"},
-        {"WebP", "image/webp"}, {"heic", "image/heic"}, {"bmp", "image/bmp"},  {"tif", "image/tiff"},
-        {"TIFF", "image/tiff"}, {"heif", std::nullopt}, {"", std::nullopt},    {"jpg ", std::nullopt},
+        {"jpg", "image/jpeg"},  {"JPEG", "image/jpeg"}, {"png", "image/png"}, {"gif", "image/gif"},
+        {"WebP", "image/webp"}, {"heic", "image/heic"}, {"bmp", "image/bmp"}, {"tif", "image/tiff"},
+        {"TIFF", "image/tiff"}, {"heif", std::nullopt}, {"", std::nullopt},   {"jpg ", std::nullopt},
     };
     for (const auto& [extension, type] : cases) EXPECT_EQ(V::supportedMediaType(extension), type) << extension;
 }
@@ -141,17 +141,17 @@ TEST_F(VisionInputImagePreparerTest, PhotosThatFitAreSentUnchanged)
 
 TEST_F(VisionInputImagePreparerTest, LargePhotosAreShrunkToJpeg)
 {
-    const VisionPreparedImageData jpeg =
-        V::prepareForGemini(write("wide.jpg", images::encodeJpeg(makeImage(2049, 1536), 0.9)));
+    const VisionPreparedImageData jpeg = V::prepareForGemini(
+        write("wide.jpg", images::encodeJpeg(makeImage(2049, 1536), 0.9)));
     EXPECT_EQ(jpeg.mediaType, "image/jpeg");
     EXPECT_EQ(images::containerType(jpeg.data), ImageContainerType::jpeg);
     EXPECT_EQ(sizeOf(jpeg).width, 2048);
     EXPECT_LE(sizeOf(jpeg).height, 1536);
 
-    for (const auto& [name, bytes] : std::vector<std::pair<std::string, Bytes>>{
-             {"wide.png", images::encodePng(makeImage(2100, 10))},
-             {"wide.bmp", test::makeBmp(makeImage(2100, 10))},
-             {"wide.tiff", makeTiff(2100, 10)}}) {
+    for (const auto& [name, bytes] :
+         std::vector<std::pair<std::string, Bytes>>{{"wide.png", images::encodePng(makeImage(2100, 10))},
+                                                    {"wide.bmp", test::makeBmp(makeImage(2100, 10))},
+                                                    {"wide.tiff", makeTiff(2100, 10)}}) {
         const VisionPreparedImageData prepared = V::prepare(write(name, bytes), 2048);
         EXPECT_EQ(prepared.mediaType, "image/jpeg") << name;
         EXPECT_EQ(sizeOf(prepared).width, 2048) << name;

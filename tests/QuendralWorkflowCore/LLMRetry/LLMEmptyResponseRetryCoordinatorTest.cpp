@@ -15,11 +15,14 @@ LLMTokenUsage usage(std::int64_t input, std::int64_t output) { return LLMTokenUs
 TEST(LLMEmptyResponseRetryCoordinatorTest, UsableFirstAnswerIsReturnedUnchanged)
 {
     int retries = 0;
-    const Result result = perform([] { return Result{"answer", usage(10, 2)}; },
-                                  [&] {
-                                      ++retries;
-                                      return Result{"other", std::nullopt};
-                                  });
+    const Result result = perform(
+        [] {
+            return Result{"answer", usage(10, 2)};
+        },
+        [&] {
+            ++retries;
+            return Result{"other", std::nullopt};
+        });
     EXPECT_EQ(result.value, "answer");
     EXPECT_EQ(result.usage, usage(10, 2));
     EXPECT_EQ(retries, 0);
@@ -27,8 +30,11 @@ TEST(LLMEmptyResponseRetryCoordinatorTest, UsableFirstAnswerIsReturnedUnchanged)
 
 TEST(LLMEmptyResponseRetryCoordinatorTest, EmptyThenAnswerSumsTheUsage)
 {
-    const Result result = perform([]() -> Result { throw LLMEmptyResponseError("finish_reason=length", usage(100, 0)); },
-                                  [] { return Result{"answer", usage(100, 20)}; });
+    const Result result = perform(
+        []() -> Result { throw LLMEmptyResponseError("finish_reason=length", usage(100, 0)); },
+        [] {
+            return Result{"answer", usage(100, 20)};
+        });
     EXPECT_EQ(result.value, "answer");
     ASSERT_TRUE(result.usage);
     EXPECT_EQ(result.usage->inputTokens, 200);
@@ -37,7 +43,9 @@ TEST(LLMEmptyResponseRetryCoordinatorTest, EmptyThenAnswerSumsTheUsage)
 
     // The shared error's empty member carries no usage: only the retry's counts.
     const Result second = perform([]() -> Result { throw OpenAIItemIdentifierError::emptyResponse(); },
-                                  [] { return Result{"answer", usage(7, 3)}; });
+                                  [] {
+                                      return Result{"answer", usage(7, 3)};
+                                  });
     EXPECT_EQ(second.usage->inputTokens, 7);
     EXPECT_EQ(second.usage->outputTokens, 3);
 }
@@ -74,9 +82,10 @@ TEST(LLMEmptyResponseRetryCoordinatorTest, EmptyTwiceKeepsTheFirstDetails)
         EXPECT_EQ(error.details(), "stop reason: max_tokens");
         ASSERT_TRUE(error.usage());
         EXPECT_EQ(error.usage()->inputTokens, 110);
-        EXPECT_EQ(std::string(error.what()).rfind("The AI provider returned an empty response after one retry. stop "
-                                                  "reason: max_tokens",
-                                                  0),
+        EXPECT_EQ(std::string(error.what())
+                      .rfind("The AI provider returned an empty response after one retry. stop "
+                             "reason: max_tokens",
+                             0),
                   0u);
     }
     try {

@@ -73,8 +73,9 @@ TEST(LLMOperationRetryCoordinatorTest, RateLimitIsRetriedWithALogLine)
     EXPECT_EQ(h.run(), "ok");
     EXPECT_EQ(h.waits, std::vector<double>{6});
     ASSERT_EQ(h.log.size(), 1u);
-    EXPECT_EQ(h.log[0],
-              "AI Retry Scheduled: Claude (Anthropic) item identification attempt 2 of 3 in 6s. Provider returned HTTP 429.");
+    EXPECT_EQ(
+        h.log[0],
+        "AI Retry Scheduled: Claude (Anthropic) item identification attempt 2 of 3 in 6s. Provider returned HTTP 429.");
 }
 
 TEST(LLMOperationRetryCoordinatorTest, ThreeBadGatewaysExhaustTheAttempts)
@@ -205,7 +206,8 @@ TEST(LLMOperationRetryCoordinatorTest, NetworkFailuresAfterTheLastAttemptBecomeR
 {
     Harness h;
     for (int i = 0; i < 3; ++i) {
-        h.attempts.push_back(fails(HttpError(HttpErrorKind::networkConnectionLost, "The network connection was lost.")));
+        h.attempts.push_back(
+            fails(HttpError(HttpErrorKind::networkConnectionLost, "The network connection was lost.")));
     }
     try {
         h.run();

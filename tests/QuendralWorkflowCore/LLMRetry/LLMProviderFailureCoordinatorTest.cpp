@@ -50,8 +50,8 @@ TEST(LLMProviderFailureCoordinatorTest, FailureNamesTheVendor)
     EXPECT_EQ(insufficientBalanceFailure(LLMProvider::google, {}), std::nullopt);
     EXPECT_EQ(insufficientBalanceFailure(LLMProvider::google, {"  ", "timeout"}), std::nullopt);
 
-    const auto failure =
-        insufficientBalanceFailure(LLMProvider::google, {"Request timed out", "Quota: INSUFFICIENT_QUOTA"});
+    const auto failure = insufficientBalanceFailure(LLMProvider::google,
+                                                    {"Request timed out", "Quota: INSUFFICIENT_QUOTA"});
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->operationSummary, "Google API balance is empty.");
     EXPECT_EQ(failure->message,

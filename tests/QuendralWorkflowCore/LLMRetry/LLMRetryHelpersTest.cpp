@@ -36,9 +36,10 @@ TEST(LLMRetryHelpersTest, RetryAfterInSecondsIsCappedAndMustBePositive)
         std::string header;
         std::optional<int> seconds;
     } cases[] = {
-        {"30", 30}, {" 30 ", 30}, {"+7", 7}, {"600", 120}, {"120", 120}, {"1", 1},
-        {"0", std::nullopt}, {"-5", std::nullopt}, {"soon", std::nullopt}, {"", std::nullopt},
-        {"12.5", std::nullopt}, {"99999999999999999999999", std::nullopt},
+        {"30", 30},          {" 30 ", 30},           {"+7", 7},
+        {"600", 120},        {"120", 120},           {"1", 1},
+        {"0", std::nullopt}, {"-5", std::nullopt},   {"soon", std::nullopt},
+        {"", std::nullopt},  {"12.5", std::nullopt}, {"99999999999999999999999", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(retryAfterSeconds(answerWithRetryAfter(c.header), now), c.seconds) << c.header;
@@ -92,8 +93,8 @@ TEST(LLMRetryHelpersTest, CooldownDoublesPerAttemptFromTheStatusBase)
         int status;
         int first;
         int second;
-    } cases[] = {{429, 6, 12}, {529, 5, 10}, {503, 4, 8}, {500, 3, 6}, {502, 3, 6}, {504, 3, 6},
-                 {408, 2, 4},  {425, 2, 4},  {-1, 2, 4}};
+    } cases[] = {{429, 6, 12}, {529, 5, 10}, {503, 4, 8}, {500, 3, 6}, {502, 3, 6},
+                 {504, 3, 6},  {408, 2, 4},  {425, 2, 4}, {-1, 2, 4}};
     for (const auto& c : cases) {
         const E error = E::requestFailed(c.status, "failure");
         EXPECT_EQ(llmRetryCooldownSeconds(error, 1), c.first) << c.status;
@@ -151,7 +152,8 @@ TEST(LLMRetryHelpersTest, ExhaustionErrorNotesTheAttemptsOnce)
     const E already = normalizedLLMRetryExhaustionError(E::requestFailed(503, "Gave up AFTER 3 ATTEMPTS"), 3);
     EXPECT_EQ(already.message(), "Gave up AFTER 3 ATTEMPTS");
 
-    const E network = normalizedLLMRetryExhaustionError(HttpError(HttpErrorKind::timedOut, "The request timed out."), 3);
+    const E network = normalizedLLMRetryExhaustionError(HttpError(HttpErrorKind::timedOut, "The request timed out."),
+                                                        3);
     EXPECT_EQ(network.statusCode(), -1);
     EXPECT_EQ(network.message(), "The request timed out. (after 3 attempts)");
 

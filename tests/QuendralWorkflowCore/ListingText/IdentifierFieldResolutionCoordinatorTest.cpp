@@ -10,9 +10,8 @@ namespace {
 namespace Identifier = IdentifierFieldResolutionCoordinator;
 using Names = std::vector<std::string>;
 
-const Identifier::Dependencies keys{.normalizeFieldKey = [](std::string_view name) {
-    return normalizedListingFieldKey(name);
-}};
+const Identifier::Dependencies keys{
+    .normalizeFieldKey = [](std::string_view name) { return normalizedListingFieldKey(name); }};
 
 TEST(IdentifierFieldResolutionCoordinatorTest, FieldThatHoldsTheIdentifier)
 {

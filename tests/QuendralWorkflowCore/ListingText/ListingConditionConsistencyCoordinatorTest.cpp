@@ -25,9 +25,12 @@ TEST(ListingConditionConsistencyCoordinatorTest, MediaGradingFollowsTheFinalCond
         Fields expected;
     };
     const Case cases[] = {
-        {"Very Good", {{"CD Grading", "Good"}, {"Genre", "Good"}}, {{"CD Grading", "Very Good (VG)"}, {"Genre", "Good"}}},
+        {"Very Good",
+         {{"CD Grading", "Good"}, {"Genre", "Good"}},
+         {{"CD Grading", "Very Good (VG)"}, {"Genre", "Good"}}},
         {"Very Good", {{"cd-grading", "VG: very good"}}, {{"cd-grading", "VG: very good"}}},
-        {"Very Good", {{"Record Grading", "Good"}, {"Media Grading", ""}},
+        {"Very Good",
+         {{"Record Grading", "Good"}, {"Media Grading", ""}},
          {{"Record Grading", "Very Good"}, {"Media Grading", "Very Good"}}},
         {"Pre-Owned: Good", {{"Disc Grading", "Used - Good"}}, {{"Disc Grading", "Good"}}},
         {"Used - Good", {{"CD Grading", "Acceptable"}}, {{"CD Grading", "Acceptable"}}},
@@ -42,9 +45,11 @@ TEST(ListingConditionConsistencyCoordinatorTest, MediaGradingFollowsTheFinalCond
 
 TEST(ListingConditionConsistencyCoordinatorTest, ConfidenceWords)
 {
-    for (const char* high : {"HIGH", "high confidence", " high "}) EXPECT_EQ(Consistency::normalizedConfidence(high), "High");
+    for (const char* high : {"HIGH", "high confidence", " high "})
+        EXPECT_EQ(Consistency::normalizedConfidence(high), "High");
     EXPECT_EQ(Consistency::normalizedConfidence("medium"), "Medium");
-    for (const char* low : {"moderate", "mediumish", "", "low"}) EXPECT_EQ(Consistency::normalizedConfidence(low), "Low");
+    for (const char* low : {"moderate", "mediumish", "", "low"})
+        EXPECT_EQ(Consistency::normalizedConfidence(low), "Low");
 }
 
 } // namespace

@@ -32,12 +32,12 @@ TEST(ListingDescriptionPostprocessingCoordinatorTest, PipelineAlwaysEndsWithTheC
         {"Blue mug. see pictures for exact condition", "", "Blue mug. See pictures for exact condition."},
         {"Blue mug. See pictures for exact condition.\r\n", "", "Blue mug. See pictures for exact condition."},
         {"Works with the lid!", "", "Works with the lid! See pictures for exact condition."},
-        {"The label reads \u201CRare.\u201D", "", "The label reads \u201CRare.\u201D See pictures for exact condition."},
+        {"The label reads \u201CRare.\u201D", "",
+         "The label reads \u201CRare.\u201D See pictures for exact condition."},
         {"Blue mug", "", "Blue mug. See pictures for exact condition."},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Description::normalizedDescription(c.description, c.condition, "", ""), c.expected)
-            << c.description;
+        EXPECT_EQ(Description::normalizedDescription(c.description, c.condition, "", ""), c.expected) << c.description;
     }
 }
 
@@ -68,8 +68,7 @@ TEST(ListingDescriptionPostprocessingCoordinatorTest, InstructionsChooseTheLengt
     EXPECT_EQ(Description::normalizedDescription(text, "", "", "Keep it concise."), first + closing);
     EXPECT_EQ(Description::normalizedDescription("Long " + words(99, "long") + ".", "", "", "Keep it concise."),
               "Long " + words(54, "long") + "." + closing);
-    EXPECT_EQ(Description::normalizedDescription(text, "", "", "No length asked for."),
-              text + closing);
+    EXPECT_EQ(Description::normalizedDescription(text, "", "", "No length asked for."), text + closing);
     // Detailed coverage limits to 120 words and lays the text out in paragraphs.
     EXPECT_EQ(Description::normalizedDescription(text, "", "", "Write two or three short paragraphs"),
               first + "\n\n" + second + closing);
@@ -147,10 +146,10 @@ TEST(ListingDescriptionPostprocessingCoordinatorTest, ClaimSanitisers)
                   "And stains. But no tears. And the box has minor scratches on the lid near the corner."),
               "And the box has minor scratches on the lid near the corner.");
 
-    EXPECT_EQ(Description::sanitizingUnsupportedCompletenessClaims(
-                  "Binding is tight, but the binding remains intact and all pages are present. No pages are missing.",
-                  ""),
-              "Binding is tight.");
+    EXPECT_EQ(
+        Description::sanitizingUnsupportedCompletenessClaims(
+            "Binding is tight, but the binding remains intact and all pages are present. No pages are missing.", ""),
+        "Binding is tight.");
     EXPECT_EQ(Description::sanitizingUnsupportedGeneralCompletenessClaims("Complete costume outfit with mask.", ""),
               "costume with mask.");
     EXPECT_EQ(Description::sanitizingUnsupportedGeneralCompletenessClaims("Complete costume outfit with mask.",
@@ -167,9 +166,9 @@ TEST(ListingDescriptionPostprocessingCoordinatorTest, ClaimSanitisers)
                                                                        "manual"),
               included);
 
-    EXPECT_EQ(Description::restoringSupportedIncludedAccessories("Red jacket.",
-                                                                 "comes with matching hat and remote control"),
-              "Red jacket. Includes the remote control and hat.");
+    EXPECT_EQ(
+        Description::restoringSupportedIncludedAccessories("Red jacket.", "comes with matching hat and remote control"),
+        "Red jacket. Includes the remote control and hat.");
     EXPECT_EQ(Description::restoringSupportedIncludedAccessories("", "charger, manual and case included"),
               " Includes the charger, manual, and case.");
     EXPECT_EQ(Description::restoringSupportedIncludedAccessories("Red jacket.", "hat not shown"), "Red jacket.");
@@ -214,7 +213,8 @@ TEST(ListingDescriptionPostprocessingCoordinatorTest, StructurePasses)
                                                               "Songs From The Hit Musical Soundtrack"),
               "Songs From The Hit musical");
     const char* grand = "the grand hotel story";
-    EXPECT_EQ(Description::repairingEvidenceBackedTitleBreaks("The Grand. Hotel Story", grand), "The Grand Hotel Story");
+    EXPECT_EQ(Description::repairingEvidenceBackedTitleBreaks("The Grand. Hotel Story", grand),
+              "The Grand Hotel Story");
     EXPECT_EQ(Description::repairingEvidenceBackedTitleBreaks("The Grand. Hotel Story edition", grand),
               "The Grand. Hotel Story edition");
     EXPECT_EQ(Description::repairingEvidenceBackedTitleBreaks("The Grand. hotel story", grand),

@@ -32,18 +32,16 @@ TEST(ListingMeasurementEvidenceCoordinatorTest, OnlyConfidentUnhedgedMeasurement
         {longest + "x", "High", std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Measurement::validatedMeasurementSentence(c.measurement, c.confidence), c.expected)
-            << c.measurement;
+        EXPECT_EQ(Measurement::validatedMeasurementSentence(c.measurement, c.confidence), c.expected) << c.measurement;
     }
 }
 
 TEST(ListingMeasurementEvidenceCoordinatorTest, MeasurementFieldsMustAgreeWithTheSentence)
 {
-    const Fields fields = {{"Item Length", "12 x 8 in"}, {"Width", "8 in"}, {"item_height", "12 in"},
+    const Fields fields = {{"Item Length", "12 x 8 in"}, {"Width", "8 in"},  {"item_height", "12 in"},
                            {"Length", "30 cm"},          {"Height", "9 in"}, {"Colour", "Red"}};
-    auto result = Measurement::sanitizedFieldValues({.fieldValues = fields,
-                                                     .validatedMeasurement = "Measures 12 x 8 in.",
-                                                     .protectedFieldNames = {"HEIGHT"}});
+    auto result = Measurement::sanitizedFieldValues(
+        {.fieldValues = fields, .validatedMeasurement = "Measures 12 x 8 in.", .protectedFieldNames = {"HEIGHT"}});
     EXPECT_EQ(result.fieldValuesByName,
               (Fields{{"Item Length", "12 x 8 in"}, {"Width", "8 in"}, {"Height", "9 in"}, {"Colour", "Red"}}));
     EXPECT_EQ(result.removedFieldNames, (Names{"item_height", "Length"}));

@@ -15,7 +15,8 @@ TEST(SellerProvidedOperationalEvidenceCoordinatorTest, ClaimKindsFoundInComparab
     EXPECT_EQ(Operational::operationalClaimKinds("Tested and working, powers on"), (Kinds{Kind::testing, Kind::power}));
     EXPECT_EQ(Operational::operationalClaimKinds("Fully functional; plays without issue. Holds air!"),
               (Kinds{Kind::operation, Kind::playback, Kind::airRetention}));
-    EXPECT_EQ(Operational::operationalClaimKinds("Previously displayed in a smoke-free home"), Kinds{Kind::usageHistory});
+    EXPECT_EQ(Operational::operationalClaimKinds("Previously displayed in a smoke-free home"),
+              Kinds{Kind::usageHistory});
     // "working" counts only at the end: punctuation is gone from the comparable text.
     EXPECT_EQ(Operational::operationalClaimKinds("Working, with box"), Kinds{});
     EXPECT_EQ(Operational::operationalClaimKinds("Lamp is working"), Kinds{Kind::operation});
@@ -38,19 +39,31 @@ TEST(SellerProvidedOperationalEvidenceCoordinatorTest, FieldsWithUnbackedClaimsA
         std::vector<std::string> removed;
     };
     const Case cases[] = {
-        {"notes back only power", {{"Notes", "Tested and working, powers on"}}, "The item powers on", {}, {},
+        {"notes back only power",
+         {{"Notes", "Tested and working, powers on"}},
+         "The item powers on",
+         {},
+         {},
          {"Notes"}},
-        {"notes back every kind", {{"Notes", "Tested and working, powers on"}}, "Tested, works properly, powers on",
-         {}, {{"Notes", "Tested and working, powers on"}}, {}},
+        {"notes back every kind",
+         {{"Notes", "Tested and working, powers on"}},
+         "Tested, works properly, powers on",
+         {},
+         {{"Notes", "Tested and working, powers on"}},
+         {}},
         {"a long value in a claim field", {{"Item Description", twenty}}, "", {}, {}, {"Item Description"}},
         {"a long value elsewhere", {{"Theme", twenty}}, "", {}, {{"Theme", twenty}}, {}},
         {"protected", {{"power_status", "Powers on"}}, "", {"Power Status"}, {{"power_status", "Powers on"}}, {}},
-        {"sorted ignoring case", {{"b", "Tested"}, {"A", "untested"}, {"Colour", "Blue"}}, "", {},
-         {{"Colour", "Blue"}}, {"A", "b"}},
+        {"sorted ignoring case",
+         {{"b", "Tested"}, {"A", "untested"}, {"Colour", "Blue"}},
+         "",
+         {},
+         {{"Colour", "Blue"}},
+         {"A", "b"}},
     };
     for (const Case& c : cases) {
-        const Operational::FieldValueResolution result =
-            Operational::sanitizedFieldValues(c.fields, c.notes, c.protectedNames);
+        const Operational::FieldValueResolution result = Operational::sanitizedFieldValues(c.fields, c.notes,
+                                                                                           c.protectedNames);
         EXPECT_EQ(result.fieldValuesByName, c.kept) << c.label;
         EXPECT_EQ(result.removedFieldNames, c.removed) << c.label;
     }
@@ -62,8 +75,7 @@ TEST(SellerProvidedOperationalEvidenceCoordinatorTest, FieldsWithUnbackedClaimsA
 TEST(SellerProvidedOperationalEvidenceCoordinatorTest, ShortTextsAndExplanations)
 {
     EXPECT_EQ(Operational::sanitizedCompactListingText("Robot Figure Tested Working", ""), "Robot Figure");
-    EXPECT_EQ(Operational::sanitizedCompactListingText("  Robot Figure Tested Working ",
-                                                       "tested, in working order"),
+    EXPECT_EQ(Operational::sanitizedCompactListingText("  Robot Figure Tested Working ", "tested, in working order"),
               "Robot Figure Tested Working");
     // Unbacked testing claim: the supported wording goes as well, punctuation trimmed from the ends.
     EXPECT_EQ(Operational::sanitizedCompactListingText("Radio - Powers On, Untested!", "powers on"), "Radio");

@@ -54,9 +54,10 @@ TEST(EbayBrowseTransportCoordinatorTest, BrowseSearchSendsTheFixedFiltersAndTheR
     EXPECT_EQ(request.header("Authorization"), "Bearer app-token");
     EXPECT_EQ(request.header("X-EBAY-C-MARKETPLACE-ID"), "EBAY_US");
     EXPECT_EQ(request.queryItems(),
-              (std::vector<UrlQueryItem>{{"q", "canon ae-1"},
-                                         {"limit", "200"},
-                                         {"filter", "buyingOptions:{FIXED_PRICE},itemLocationCountry:US,deliveryCountry:US"}}));
+              (std::vector<UrlQueryItem>{
+                  {"q", "canon ae-1"},
+                  {"limit", "200"},
+                  {"filter", "buyingOptions:{FIXED_PRICE},itemLocationCountry:US,deliveryCountry:US"}}));
     // Braces and spaces are escaped; commas and colons stay readable.
     EXPECT_EQ(request.query, "q=canon%20ae-1&limit=200&filter=buyingOptions:%7BFIXED_PRICE%7D,itemLocationCountry:US,"
                              "deliveryCountry:US");
@@ -69,19 +70,22 @@ TEST(EbayBrowseTransportCoordinatorTest, BrowseSearchSendsTheFixedFiltersAndTheR
          .categoryIDs = {" 15230 ", " ", "625"}},
         h.context(), h.dependencies());
     request = h.lastRequest();
-    EXPECT_EQ(request.queryItems(),
-              (std::vector<UrlQueryItem>{
-                  {"category_ids", "15230,625"},
-                  {"limit", "200"},
-                  {"filter", "buyingOptions:{FIXED_PRICE},itemLocationCountry:US,deliveryCountry:US,conditionIds:{1000}"}}));
+    EXPECT_EQ(
+        request.queryItems(),
+        (std::vector<UrlQueryItem>{
+            {"category_ids", "15230,625"},
+            {"limit", "200"},
+            {"filter", "buyingOptions:{FIXED_PRICE},itemLocationCountry:US,deliveryCountry:US,conditionIds:{1000}"}}));
 
     // The United Kingdom marketplace, and an unknown one that falls back to the United States.
     Transport::fetchBrowseSearchResponse({.query = "camera"}, h.context(" ebay_gb "), h.dependencies());
     EXPECT_EQ(h.lastRequest().header("X-EBAY-C-MARKETPLACE-ID"), "EBAY_GB");
-    EXPECT_EQ(h.lastRequest().queryValue("filter"), "buyingOptions:{FIXED_PRICE},itemLocationCountry:GB,deliveryCountry:GB");
+    EXPECT_EQ(h.lastRequest().queryValue("filter"),
+              "buyingOptions:{FIXED_PRICE},itemLocationCountry:GB,deliveryCountry:GB");
     Transport::fetchBrowseSearchResponse({.query = "camera"}, h.context("EBAY_XX"), h.dependencies());
     EXPECT_EQ(h.lastRequest().header("X-EBAY-C-MARKETPLACE-ID"), "EBAY_US");
-    EXPECT_EQ(h.lastRequest().queryValue("filter"), "buyingOptions:{FIXED_PRICE},itemLocationCountry:US,deliveryCountry:US");
+    EXPECT_EQ(h.lastRequest().queryValue("filter"),
+              "buyingOptions:{FIXED_PRICE},itemLocationCountry:US,deliveryCountry:US");
 }
 
 TEST(EbayBrowseTransportCoordinatorTest, OddButPublishedAnswerFormsAreRead)
@@ -114,12 +118,15 @@ TEST(EbayBrowseTransportCoordinatorTest, RefusedInputsSendNothing)
         const char* message;
     };
     const Case cases[] = {
-        {[&] { Transport::fetchBrowseSearchResponse({.query = "  ", .additionalFilters = {" "}, .categoryIDs = {""}},
-                                                    h.context(), h.dependencies()); },
+        {[&] {
+             Transport::fetchBrowseSearchResponse({.query = "  ", .additionalFilters = {" "}, .categoryIDs = {""}},
+                                                  h.context(), h.dependencies());
+         },
          "eBay browse search query, filters, and category IDs are empty."},
         {[&] { Transport::fetchProductSummarySearchResponse(" \n", h.context(), h.dependencies()); },
          "eBay product search query is empty."},
-        {[&] { Transport::fetchCatalogFieldValuesForEPID("  ", h.context(), h.dependencies()); }, "eBay EPID is missing."},
+        {[&] { Transport::fetchCatalogFieldValuesForEPID("  ", h.context(), h.dependencies()); },
+         "eBay EPID is missing."},
         // A dot segment would be resolved away and address the catalog root instead of a product.
         {[&] { Transport::fetchCatalogFieldValuesForEPID(" .. ", h.context(), h.dependencies()); },
          "The eBay EPID is missing or is not a usable identifier; nothing was sent to eBay."},
@@ -143,7 +150,8 @@ TEST(EbayBrowseTransportCoordinatorTest, FailedAnswersCarryTheStatusAndEbaysMess
     const std::string productSearch(FakeEbayBrowseCatalog::productSearchPath);
 
     h.ebay.enqueue("GET", search, FakeEbayService::restErrors(404, {{12001, "The item was not found.", "Long text"}}));
-    auto error = requestFailure([&] { Transport::fetchBrowseSearchResponse({.query = "x"}, h.context(), h.dependencies()); });
+    auto error = requestFailure(
+        [&] { Transport::fetchBrowseSearchResponse({.query = "x"}, h.context(), h.dependencies()); });
     EXPECT_EQ(error.statusCode(), 404);
     EXPECT_EQ(error.message(), "eBay browse request failed: The item was not found.");
     EXPECT_EQ(h.ebay.requests(search).size(), 1u); // sent once: no retry
@@ -155,13 +163,16 @@ TEST(EbayBrowseTransportCoordinatorTest, FailedAnswersCarryTheStatusAndEbaysMess
     EXPECT_EQ(error.message(), "eBay product summary request failed: Unknown error");
 
     h.ebay.enqueue("GET", search, ScriptedResponse::text("upstream timed out", 503));
-    error = requestFailure([&] { Transport::fetchBrowseSearchResponse({.query = "x"}, h.context(), h.dependencies()); });
+    error = requestFailure(
+        [&] { Transport::fetchBrowseSearchResponse({.query = "x"}, h.context(), h.dependencies()); });
     EXPECT_EQ(error.statusCode(), 503);
     EXPECT_EQ(error.message(), "eBay browse request failed: upstream timed out");
 
     // A quoted answer never carries a credential in clear.
-    h.ebay.enqueue("GET", search, ScriptedResponse::text("proxy refused Authorization: Bearer v^1.1#secret-token", 407));
-    error = requestFailure([&] { Transport::fetchBrowseSearchResponse({.query = "x"}, h.context(), h.dependencies()); });
+    h.ebay.enqueue("GET", search,
+                   ScriptedResponse::text("proxy refused Authorization: Bearer v^1.1#secret-token", 407));
+    error = requestFailure(
+        [&] { Transport::fetchBrowseSearchResponse({.query = "x"}, h.context(), h.dependencies()); });
     EXPECT_EQ(error.statusCode(), 407);
     EXPECT_EQ(error.message().find("secret-token"), std::string::npos) << error.message();
     EXPECT_NE(error.message().find("[REDACTED]"), std::string::npos) << error.message();
@@ -173,13 +184,15 @@ TEST(EbayBrowseTransportCoordinatorTest, FailedAnswersCarryTheStatusAndEbaysMess
 
     // No answer at all.
     auto deps = h.dependencies();
-    deps.addresses = EbayServiceAddresses::allAt(*Url::parse("http://127.0.0.1:" + std::to_string(closedLoopbackPort())));
+    deps.addresses = EbayServiceAddresses::allAt(
+        *Url::parse("http://127.0.0.1:" + std::to_string(closedLoopbackPort())));
     error = requestFailure([&] { Transport::fetchBrowseSearchResponse({.query = "x"}, h.context(), deps); });
     EXPECT_EQ(error.statusCode(), -1);
     EXPECT_EQ(error.message().rfind("eBay browse request failed: ", 0), 0u) << error.message();
 
     // A Browse answer that does not decode is the decoder's own error.
-    h.ebay.enqueue("GET", search, ScriptedResponse::json(R"({"itemSummaries":[{"price":{"value":12.5,"currency":"USD"}}]})"));
+    h.ebay.enqueue("GET", search,
+                   ScriptedResponse::json(R"({"itemSummaries":[{"price":{"value":12.5,"currency":"USD"}}]})"));
     EXPECT_THROW(Transport::fetchBrowseSearchResponse({.query = "x"}, h.context(), h.dependencies()), JsonReadError);
 }
 
@@ -192,7 +205,8 @@ TEST(EbayBrowseTransportCoordinatorTest, CatalogSearchReadsProductsFromGenericJs
                          .mpn = "75192",
                          .gtins = {"673419267557"},
                          .aspects = {{"Theme", {"Star Wars"}}, {"Piece Count", {"7541"}}}});
-    const auto answer = Transport::fetchProductSummarySearchResponse(" millennium falcon ", h.context(), h.dependencies());
+    const auto answer = Transport::fetchProductSummarySearchResponse(" millennium falcon ", h.context(),
+                                                                     h.dependencies());
     ASSERT_EQ(answer.productSummaries.size(), 1u);
     EXPECT_EQ(answer.productSummaries[0].epid, "2254553614");
     EXPECT_EQ(answer.productSummaries[0].fieldValuesByFieldName.at("Brand"), "LEGO");
@@ -202,14 +216,16 @@ TEST(EbayBrowseTransportCoordinatorTest, CatalogSearchReadsProductsFromGenericJs
 
     const std::string path(FakeEbayBrowseCatalog::productSearchPath);
     h.ebay.enqueue("GET", path, ScriptedResponse::json("{}"));
-    EXPECT_TRUE(Transport::fetchProductSummarySearchResponse("x", h.context(), h.dependencies()).productSummaries.empty());
+    EXPECT_TRUE(
+        Transport::fetchProductSummarySearchResponse("x", h.context(), h.dependencies()).productSummaries.empty());
     h.ebay.enqueue("GET", path, ScriptedResponse::json(R"({"productSummaries":["odd",{"epid":"1","title":"One"},7]})"));
     const auto mixed = Transport::fetchProductSummarySearchResponse("x", h.context(), h.dependencies());
     ASSERT_EQ(mixed.productSummaries.size(), 1u);
     EXPECT_EQ(mixed.productSummaries[0].title, "One");
 
     h.ebay.enqueue("GET", path, ScriptedResponse::json(R"([{"epid":"1"}])", 200));
-    const auto error = requestFailure([&] { Transport::fetchProductSummarySearchResponse("x", h.context(), h.dependencies()); });
+    const auto error = requestFailure(
+        [&] { Transport::fetchProductSummarySearchResponse("x", h.context(), h.dependencies()); });
     EXPECT_EQ(error.statusCode(), 200);
     EXPECT_EQ(error.message(), "eBay product summary response decode failed.");
     h.ebay.enqueue("GET", path, ScriptedResponse::text("<html>", 200));
@@ -221,20 +237,23 @@ TEST(EbayBrowseTransportCoordinatorTest, ProductLookupKeepsTheEPIDInOneSegment)
     TransportHarness h;
     h.browse.addProduct({.epid = "2254553614", .title = "Falcon", .brand = "LEGO"});
     const auto resolution = Transport::fetchCatalogFieldValuesForEPID(" 2254553614 ", h.context(), h.dependencies());
-    EXPECT_EQ(resolution, (EbayCatalogFieldResolution{"2254553614",
-                                      {{"Brand", "LEGO"}, {"EPID", "2254553614"}, {"Product Title", "Falcon"}},
-                                      "catalog_product_epid"}));
+    EXPECT_EQ(resolution,
+              (EbayCatalogFieldResolution{"2254553614",
+                                          {{"Brand", "LEGO"}, {"EPID", "2254553614"}, {"Product Title", "Falcon"}},
+                                          "catalog_product_epid"}));
     EXPECT_EQ(h.lastRequest().path, "/commerce/catalog/v1_beta/product/2254553614");
 
     // A slash or a space is escaped, so the lookup never leaves the product address.
     const std::string escaped = "/commerce/catalog/v1_beta/product/..%2Fproduct_summary%2Fsearch%20x";
     h.ebay.enqueue("GET", escaped, ScriptedResponse::json(R"({"title":"No EPID in the answer"})"));
-    const auto odd = Transport::fetchCatalogFieldValuesForEPID("../product_summary/search x", h.context(), h.dependencies());
+    const auto odd = Transport::fetchCatalogFieldValuesForEPID("../product_summary/search x", h.context(),
+                                                               h.dependencies());
     EXPECT_EQ(h.lastRequest().path, escaped);
     EXPECT_EQ(odd.resolvedEPID, "../product_summary/search x"); // the requested EPID stands in
 
     h.ebay.enqueue("GET", "/commerce/catalog/v1_beta/product/7", ScriptedResponse::json(R"(["array"])", 203));
-    const auto error = requestFailure([&] { Transport::fetchCatalogFieldValuesForEPID("7", h.context(), h.dependencies()); });
+    const auto error = requestFailure(
+        [&] { Transport::fetchCatalogFieldValuesForEPID("7", h.context(), h.dependencies()); });
     EXPECT_EQ(error.statusCode(), 203);
     EXPECT_EQ(error.message(), "eBay catalog product response decode failed.");
 }
@@ -246,24 +265,31 @@ TEST(EbayBrowseTransportCoordinatorTest, FirstEPIDLookupsNeverFail)
     const std::string productSearch(FakeEbayBrowseCatalog::productSearchPath);
 
     h.ebay.enqueue("GET", productSearch,
-                   ScriptedResponse::json(R"({"productSummaries":[{"epid":"  ","title":"A"},{"ePID":987,"title":"B","brand":"Acme"}]})"));
+                   ScriptedResponse::json(
+                       R"({"productSummaries":[{"epid":"  ","title":"A"},{"ePID":987,"title":"B","brand":"Acme"}]})"));
     const auto catalog = Transport::resolveFirstCatalogEPID("acme", h.context(), h.dependencies());
     ASSERT_TRUE(catalog);
-    EXPECT_EQ(*catalog, (EbayCatalogFieldResolution{"987", {{"Brand", "Acme"}, {"EPID", "987"}, {"Product Title", "B"}},
-                                             "catalog_search_query"}));
+    EXPECT_EQ(*catalog,
+              (EbayCatalogFieldResolution{
+                  "987", {{"Brand", "Acme"}, {"EPID", "987"}, {"Product Title", "B"}}, "catalog_search_query"}));
     h.ebay.enqueue("GET", productSearch, ScriptedResponse::json(R"({"productSummaries":[{"title":"no epid"}]})"));
     EXPECT_EQ(Transport::resolveFirstCatalogEPID("acme", h.context(), h.dependencies()), std::nullopt);
     h.ebay.enqueue("GET", productSearch, FakeEbayService::restErrors(500, {{2003, "Internal error"}}));
     EXPECT_EQ(Transport::resolveFirstCatalogEPID("acme", h.context(), h.dependencies()), std::nullopt);
 
     // Listings without an EPID still give a result; the first EPID is trimmed.
-    h.ebay.enqueue("GET", search, FakeEbayBrowseCatalog::searchAnswer({Json::parse(R"({"itemId":"1"})"), Json::parse(R"({"itemId":"2","epid":" "})")}));
+    h.ebay.enqueue("GET", search,
+                   FakeEbayBrowseCatalog::searchAnswer(
+                       {Json::parse(R"({"itemId":"1"})"), Json::parse(R"({"itemId":"2","epid":" "})")}));
     auto browse = Transport::resolveFirstBrowseEPID("673419267557", h.context(), h.dependencies());
     ASSERT_TRUE(browse);
     EXPECT_EQ(browse->resolvedEPID, "");
     EXPECT_EQ(browse->itemSummaries.size(), 2u);
-    EXPECT_EQ(h.lastRequest().queryValue("filter"), "buyingOptions:{FIXED_PRICE},itemLocationCountry:US,deliveryCountry:US");
-    h.ebay.enqueue("GET", search, FakeEbayBrowseCatalog::searchAnswer({Json::parse(R"({"itemId":"1"})"), Json::parse(R"({"itemId":"2","epid":" 55 "})")}));
+    EXPECT_EQ(h.lastRequest().queryValue("filter"),
+              "buyingOptions:{FIXED_PRICE},itemLocationCountry:US,deliveryCountry:US");
+    h.ebay.enqueue("GET", search,
+                   FakeEbayBrowseCatalog::searchAnswer(
+                       {Json::parse(R"({"itemId":"1"})"), Json::parse(R"({"itemId":"2","epid":" 55 "})")}));
     EXPECT_EQ(Transport::resolveFirstBrowseEPID("x", h.context(), h.dependencies())->resolvedEPID, "55");
     h.ebay.enqueue("GET", search, FakeEbayService::restErrors(401, {{1001, "Invalid access token"}}));
     EXPECT_EQ(Transport::resolveFirstBrowseEPID("x", h.context(), h.dependencies()), std::nullopt);
@@ -272,7 +298,8 @@ TEST(EbayBrowseTransportCoordinatorTest, FirstEPIDLookupsNeverFail)
     EXPECT_NO_THROW(Transport::probeBrowseCredentials(h.context(), h.dependencies()));
     EXPECT_EQ(h.lastRequest().queryValue("q"), "test");
     h.ebay.enqueue("GET", search, FakeEbayService::restErrors(401, {{1001, "Invalid access token"}}));
-    EXPECT_EQ(requestFailure([&] { Transport::probeBrowseCredentials(h.context(), h.dependencies()); }).statusCode(), 401);
+    EXPECT_EQ(requestFailure([&] { Transport::probeBrowseCredentials(h.context(), h.dependencies()); }).statusCode(),
+              401);
 }
 
 TEST(EbayBrowseTransportCoordinatorTest, StoppingTheRunEndsASearchAsACancellation)
@@ -285,7 +312,8 @@ TEST(EbayBrowseTransportCoordinatorTest, StoppingTheRunEndsASearchAsACancellatio
         std::this_thread::sleep_for(150ms);
         h.cancellation.cancel();
     });
-    EXPECT_THROW(Transport::fetchBrowseSearchResponse({.query = "x"}, h.context(), h.dependencies()), CancellationError);
+    EXPECT_THROW(Transport::fetchBrowseSearchResponse({.query = "x"}, h.context(), h.dependencies()),
+                 CancellationError);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
     stopper.get();
 
@@ -295,7 +323,9 @@ TEST(EbayBrowseTransportCoordinatorTest, StoppingTheRunEndsASearchAsACancellatio
 
     // A send closure that reports the stop as the client's cancelled error is a cancellation too.
     auto deps = h.dependencies();
-    deps.sendRequest = [](const HttpRequest&) -> HttpResponse { throw HttpError(HttpErrorKind::cancelled, "cancelled"); };
+    deps.sendRequest = [](const HttpRequest&) -> HttpResponse {
+        throw HttpError(HttpErrorKind::cancelled, "cancelled");
+    };
     EXPECT_THROW(Transport::fetchCatalogFieldValuesForEPID("1", h.context(), deps), CancellationError);
 }
 

@@ -34,9 +34,9 @@ TEST(EbayItemMatchingCoordinatorTest, TitleScoresFromTokenOverlapAndTheTitleBonu
     };
     const Case cases[] = {
         {"Canon AE-1 Program 35mm Film Camera", "Canon AE-1 Program", 1.0}, // 0.28 + 0.78, capped
-        {"Canon AE-1 Program 35mm Film Camera", "Nikon F3", 0.78},           // every token, no bonus
-        {"Canon camera body", "", 0.39},                                     // 2 of 4 tokens
-        {"Canon camera body", "canon CAMERA", 0.67},                         // with the bonus
+        {"Canon AE-1 Program 35mm Film Camera", "Nikon F3", 0.78},          // every token, no bonus
+        {"Canon camera body", "", 0.39},                                    // 2 of 4 tokens
+        {"Canon camera body", "canon CAMERA", 0.67},                        // with the bonus
         {"---", "Canon", 0.0},
     };
     for (const auto& c : cases) {
@@ -77,20 +77,30 @@ TEST(EbayItemMatchingCoordinatorTest, IdentifierRoadCases)
         // confidence; the same digits as a 13-digit code are another barcode.
         {"single barcode hit", {falconVague, other}, upc, {"b", "High", "High-confidence match via UPC."}},
         // 0.865 (three of four tokens and the title bonus) against 0: the better titled wins.
-        {"best titled of two hits", {falconVague, falconExact}, upc,
+        {"best titled of two hits",
+         {falconVague, falconExact},
+         upc,
          {"a", "High", "High-confidence match via UPC (best title fit)."}},
         // Both 0.865: a lead under 0.08 matches nothing.
-        {"two hits titled alike", {falconExact, falconTwin}, upc,
+        {"two hits titled alike",
+         {falconExact, falconTwin},
+         upc,
          {"", "Low", "Multiple listings share this identifier; no unique high-confidence item ID."}},
-        {"ISBN in the title", {listing("i", "Book 9780306406157 first edition"), listing("j", "Book")}, isbn,
+        {"ISBN in the title",
+         {listing("i", "Book 9780306406157 first edition"), listing("j", "Book")},
+         isbn,
          {"i", "High", "High-confidence match via ISBN."}},
-        {"invalid barcode falls back to the title", {listing("x", "Widget abc 123 new"), listing("y", "abc")}, invalidUPC,
+        {"invalid barcode falls back to the title",
+         {listing("x", "Widget abc 123 new"), listing("y", "abc")},
+         invalidUPC,
          {"x", "High", "High-confidence match via UPC."}},
         {"empty type", {listing("z", "Part bx 42")}, untyped, {"z", "High", "High-confidence match via identifier."}},
-        {"no hit, medium model", {other}, Matching::Target{.targetTitleSuggestion = "LEGO Falcon",
-                                                           .targetIdentifier = falconUPC,
-                                                           .targetIdentifierType = "UPC",
-                                                           .modelConfidenceHint = "Medium"},
+        {"no hit, medium model",
+         {other},
+         Matching::Target{.targetTitleSuggestion = "LEGO Falcon",
+                          .targetIdentifier = falconUPC,
+                          .targetIdentifierType = "UPC",
+                          .modelConfidenceHint = "Medium"},
          {"", "Medium", "Skipped item ID lookup: model confidence is medium."}},
     };
     for (const auto& c : cases) {
@@ -144,27 +154,49 @@ TEST(EbayItemMatchingCoordinatorTest, TitleRoadCases)
         EbayItemIDMatchResult expected;
     };
     const Case cases[] = {
-        {"three tokens, title bonus: 1.0, second counts 0", {listing("lamp", "Vintage Brass Lamp, working")}, threeTokens,
+        {"three tokens, title bonus: 1.0, second counts 0",
+         {listing("lamp", "Vintage Brass Lamp, working")},
+         threeTokens,
          {"lamp", "High", "High-confidence match."}},
-        {"three tokens without the bonus: 0.78", {listing("lamp", "Lamp vintage solid brass")}, threeTokens,
+        {"three tokens without the bonus: 0.78",
+         {listing("lamp", "Lamp vintage solid brass")},
+         threeTokens,
          {"", "Low", "No high-confidence item ID match."}},
-        {"four tokens, clear lead", {listing("b", "Canon AE-1 Program camera body"), listing("a", "Canon lens")}, high,
+        {"four tokens, clear lead",
+         {listing("b", "Canon AE-1 Program camera body"), listing("a", "Canon lens")},
+         high,
          {"b", "High", "High-confidence match."}},
         // Three of four tokens with the bonus: 0.865 passes the 0.84 of a longer target.
-        {"four tokens, 0.865", {listing("b", "Canon AE-1 Program body")}, high, {"b", "High", "High-confidence match."}},
+        {"four tokens, 0.865",
+         {listing("b", "Canon AE-1 Program body")},
+         high,
+         {"b", "High", "High-confidence match."}},
         // 1.0 against 0.904 (four of five tokens and the bonus): a lead under 0.12.
-        {"lead under the margin", {listing("a", "Canon AE-1 Program camera kit"), listing("b", "Canon AE-1 Program camera")},
-         fiveTokens, {"", "Low", "No high-confidence item ID match."}},
+        {"lead under the margin",
+         {listing("a", "Canon AE-1 Program camera kit"), listing("b", "Canon AE-1 Program camera")},
+         fiveTokens,
+         {"", "Low", "No high-confidence item ID match."}},
         // 1.0 against 0.78 (every token, no bonus).
-        {"lead over the margin", {listing("a", "Canon AE-1 Program camera"), listing("b", "Camera Canon Program AE-1")}, high,
+        {"lead over the margin",
+         {listing("a", "Canon AE-1 Program camera"), listing("b", "Camera Canon Program AE-1")},
+         high,
          {"a", "High", "High-confidence match."}},
-        {"two equal best scores", {listing("b", "Canon AE-1 Program camera"), listing("a", "Canon AE-1 Program camera kit")},
-         high, {"", "Low", "No high-confidence item ID match."}},
-        {"unknown confidence", {listing("b", "Canon AE-1 Program camera")}, unknown,
+        {"two equal best scores",
+         {listing("b", "Canon AE-1 Program camera"), listing("a", "Canon AE-1 Program camera kit")},
+         high,
+         {"", "Low", "No high-confidence item ID match."}},
+        {"unknown confidence",
+         {listing("b", "Canon AE-1 Program camera")},
+         unknown,
          {"", "Low", "Skipped item ID lookup: model confidence is unknown."}},
-        {"only stop words", {listing("b", "anything")}, stopWords,
+        {"only stop words",
+         {listing("b", "anything")},
+         stopWords,
          {"", "Low", "Skipped item ID lookup: insufficient target text."}},
-        {"nothing usable", {listing(std::nullopt, "Canon AE-1 Program camera")}, high, {"", "Low", "No item ID found."}},
+        {"nothing usable",
+         {listing(std::nullopt, "Canon AE-1 Program camera")},
+         high,
+         {"", "Low", "No item ID found."}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Matching::bestMatchedItemID(c.listings, {}, c.target), c.expected) << c.name;

@@ -47,8 +47,7 @@ TEST(EbayListingMetadataCoordinatorTest, PlaceholdersAreNeverStored)
     })"));
     EXPECT_EQ(summary.epid, "");
     EXPECT_EQ(summary.title, "");
-    EXPECT_EQ(summary.fieldValuesByFieldName,
-              (Fields{{"brand", "Real Brand"}, {"Type", "Lamp"}, {"Style", "Modern"}}));
+    EXPECT_EQ(summary.fieldValuesByFieldName, (Fields{{"brand", "Real Brand"}, {"Type", "Lamp"}, {"Style", "Modern"}}));
 
     EXPECT_TRUE(M::catalogProductSummary(Json::parse("{}")).fieldValuesByFieldName.empty());
     EXPECT_TRUE(M::catalogProductSummary(Json::parse("[1,2]")).fieldValuesByFieldName.empty());

@@ -12,8 +12,8 @@ namespace Analysis = EbayMarketAnalysisCoordinator;
 using Shipping = EbayBrowseItemSummary::EbayBrowseShippingOption;
 using Price = EbayBrowseItemSummary::EbayBrowsePrice;
 
-EbayBrowseItemSummary listing(std::optional<std::string> id, std::optional<std::string> price, std::string currency = "USD",
-                              std::vector<Shipping> shipping = {{"FREE", std::nullopt}})
+EbayBrowseItemSummary listing(std::optional<std::string> id, std::optional<std::string> price,
+                              std::string currency = "USD", std::vector<Shipping> shipping = {{"FREE", std::nullopt}})
 {
     EbayBrowseItemSummary summary;
     summary.itemId = std::move(id);
@@ -91,7 +91,8 @@ TEST(EbayMarketAnalysisCoordinatorTest, ShippingGivesTheCheapestStatedTotal)
         {"zero cost is free", {fixed("0.00")}, {20.0, true, false}},
         {"cost without currency", {fixed("2.00", "")}, {22.0, false, false}},
         {"lower-case currency", {fixed("2.00", " usd ")}, {22.0, false, false}},
-        {"unreadable, negative or spaced costs", {fixed("abc"), fixed("-1"), fixed(" 1.00"), fixed("inf")},
+        {"unreadable, negative or spaced costs",
+         {fixed("abc"), fixed("-1"), fixed(" 1.00"), fixed("inf")},
          {std::nullopt, false, false}},
         {"type without cost", {{"FIXED", std::nullopt}}, {std::nullopt, false, false}},
     };
@@ -108,8 +109,8 @@ TEST(EbayMarketAnalysisCoordinatorTest, ComparablesArePricedInTheirMode)
     auto free = listing("f", "15.00");
     auto foreign = listing("e", "10.00", "USD", {{"FIXED", Price{"5.00", "EUR"}}});
     const std::vector<EbayBrowseItemSummary> unusable = {
-        listing("n", std::nullopt), listing("z", "0"), listing("m", "-3"), listing("s", " 12.00"),
-        listing("t", "12.00 "), listing("w", "twelve"), listing("i", "inf"), listing("nan", "nan"),
+        listing("n", std::nullopt), listing("z", "0"),      listing("m", "-3"),  listing("s", " 12.00"),
+        listing("t", "12.00 "),     listing("w", "twelve"), listing("i", "inf"), listing("nan", "nan"),
     };
     std::vector<EbayBrowseItemSummary> all = {calculated, known, free, foreign};
     all.insert(all.end(), unusable.begin(), unusable.end());
@@ -170,19 +171,19 @@ TEST(EbayMarketAnalysisCoordinatorTest, OutlierFenceCases)
 TEST(EbayMarketAnalysisCoordinatorTest, DominantCurrencyAndCondition)
 {
     const std::vector<EbayComparableListing> listings = {
-        comparable(1, "USD", "Used"), comparable(2, "CAD", "New"), comparable(3, "USD", "New"),
+        comparable(1, "USD", "Used"), comparable(2, "CAD", "New"),  comparable(3, "USD", "New"),
         comparable(4, "CAD", "Used"), comparable(5, "USD", "Used"), comparable(6, "CAD", "New"),
     };
     // Three each: the code that sorts first wins.
     EXPECT_EQ(pricesOf(Analysis::listingsUsingDominantCurrency(listings)), (std::vector<double>{2, 4, 6}));
     EXPECT_TRUE(Analysis::listingsUsingDominantCurrency({}).empty());
-    EXPECT_EQ(pricesOf(Analysis::listingsUsingDominantCurrency({comparable(1, "USD"), comparable(2, "GBP"),
-                                                                comparable(3, "USD")})),
+    EXPECT_EQ(pricesOf(Analysis::listingsUsingDominantCurrency(
+                  {comparable(1, "USD"), comparable(2, "GBP"), comparable(3, "USD")})),
               (std::vector<double>{1, 3}));
 
     EXPECT_EQ(Analysis::dominantConditionLabel(listings), "New"); // 3 to 3: "New" sorts before "Used"
-    EXPECT_EQ(Analysis::dominantConditionLabel({comparable(1, "USD", "Used"), comparable(1, "USD", "Used"),
-                                                comparable(1, "USD", "New")}),
+    EXPECT_EQ(Analysis::dominantConditionLabel(
+                  {comparable(1, "USD", "Used"), comparable(1, "USD", "Used"), comparable(1, "USD", "New")}),
               "Used");
     EXPECT_EQ(Analysis::dominantConditionLabel({}), "Unknown");
 }
@@ -237,8 +238,8 @@ TEST(EbayMarketAnalysisCoordinatorTest, PercentilesPercentsAndPrices)
         double expected;
     };
     const PercentileCase percentiles[] = {
-        {{10, 20}, 0.30, 13.0}, {{}, 0.5, 0.0},           {{7}, 0.9, 7.0},         {{10, 11, 12, 13, 100}, 0.25, 11.0},
-        {{1, 2, 3, 4}, 0.5, 2.5}, {{1, 2, 3, 4}, -1, 1.0}, {{1, 2, 3, 4}, 2, 4.0},  {{10, 20, 30}, 0.85, 27.0},
+        {{10, 20}, 0.30, 13.0},   {{}, 0.5, 0.0},          {{7}, 0.9, 7.0},        {{10, 11, 12, 13, 100}, 0.25, 11.0},
+        {{1, 2, 3, 4}, 0.5, 2.5}, {{1, 2, 3, 4}, -1, 1.0}, {{1, 2, 3, 4}, 2, 4.0}, {{10, 20, 30}, 0.85, 27.0},
     };
     for (const auto& c : percentiles) {
         EXPECT_DOUBLE_EQ(Analysis::percentileValue(c.values, c.percentile), c.expected) << c.percentile;
@@ -249,8 +250,8 @@ TEST(EbayMarketAnalysisCoordinatorTest, PercentilesPercentsAndPrices)
         int denominator;
         const char* expected;
     };
-    const PercentCase percents[] = {{0, 0, "-"}, {1, 3, "33%"}, {2, 3, "67%"}, {3, 8, "38%"},
-                                    {1, 8, "13%"}, {5, 5, "100%"}, {0, 4, "0%"}, {1, -2, "-"}};
+    const PercentCase percents[] = {{0, 0, "-"},   {1, 3, "33%"},  {2, 3, "67%"}, {3, 8, "38%"},
+                                    {1, 8, "13%"}, {5, 5, "100%"}, {0, 4, "0%"},  {1, -2, "-"}};
     for (const auto& c : percents) {
         EXPECT_EQ(Analysis::percentText(c.numerator, c.denominator), c.expected) << c.numerator << "/" << c.denominator;
     }
@@ -311,7 +312,9 @@ TEST(EbayMarketAnalysisCoordinatorTest, CategoryEvidenceWeighsEPIDListingsDouble
 
     const std::vector<EbayListingSearchResult> results = {
         {EbayListingSource::epid, "epid", {both, epidOnly, epidAlone}},
-        {EbayListingSource::keyword, "keyword", {both, keywordOnly, repeated, otherCase, other, keywordPair1, keywordPair2}},
+        {EbayListingSource::keyword,
+         "keyword",
+         {both, keywordOnly, repeated, otherCase, other, keywordPair1, keywordPair2}},
     };
     EXPECT_EQ(Analysis::categoryEvidence(results), (std::vector<EbayCategoryEvidence>{
                                                        {"617", 1, 1, 3.0},

@@ -18,7 +18,8 @@ using Shipping = EbayBrowseItemSummary::EbayBrowseShippingOption;
 
 constexpr const char* falconUPC = "673419267557";
 
-EbayBrowseItemSummary offer(std::string id, std::string price, std::vector<Shipping> shipping = {{"FREE", std::nullopt}})
+EbayBrowseItemSummary offer(std::string id, std::string price,
+                            std::vector<Shipping> shipping = {{"FREE", std::nullopt}})
 {
     EbayBrowseItemSummary summary;
     summary.itemId = id;
@@ -42,11 +43,11 @@ std::vector<EbayBrowseItemSummary> offers(const std::string& prefix, std::vector
 struct SnapshotFakes {
     std::vector<std::string> calls;
     bool userTokenFails = false;
-    std::map<std::string, EbayCatalogFieldResolution> catalog;                   // query -> resolution
-    std::map<std::string, Transport::BrowseEPIDResolution> browseEPID;           // query -> resolution
-    std::vector<std::vector<EbayBrowseItemSummary>> searches;                    // answers in order
+    std::map<std::string, EbayCatalogFieldResolution> catalog;         // query -> resolution
+    std::map<std::string, Transport::BrowseEPIDResolution> browseEPID; // query -> resolution
+    std::vector<std::vector<EbayBrowseItemSummary>> searches;          // answers in order
     std::vector<Transport::BrowseSearchRequest> searchRequests;
-    std::optional<OpenAIItemIdentifierError> searchFailure;                      // thrown by the search after the answers
+    std::optional<OpenAIItemIdentifierError> searchFailure; // thrown by the search after the answers
 
     Snapshot::Dependencies dependencies()
     {
@@ -60,14 +61,15 @@ struct SnapshotFakes {
             if (userTokenFails) throw OpenAIItemIdentifierError::missingEbayUserOAuthCredentials();
             return std::string("user");
         };
-        deps.resolveFirstCatalogEPID = [this](const std::string& query, EbayEnvironment, const std::string& token)
-            -> std::optional<EbayCatalogFieldResolution> {
+        deps.resolveFirstCatalogEPID = [this](const std::string& query, EbayEnvironment,
+                                              const std::string& token) -> std::optional<EbayCatalogFieldResolution> {
             calls.push_back("catalog " + query + " " + token);
             if (auto found = catalog.find(query); found != catalog.end()) return found->second;
             return std::nullopt;
         };
-        deps.resolveFirstBrowseEPID = [this](const std::string& query, EbayEnvironment, const std::string& token)
-            -> std::optional<Transport::BrowseEPIDResolution> {
+        deps.resolveFirstBrowseEPID =
+            [this](const std::string& query, EbayEnvironment,
+                   const std::string& token) -> std::optional<Transport::BrowseEPIDResolution> {
             calls.push_back("browse-epid " + query + " " + token);
             if (auto found = browseEPID.find(query); found != browseEPID.end()) return found->second;
             return std::nullopt;
@@ -135,9 +137,9 @@ TEST(EbayMarketSnapshotCoordinatorTest, EnoughEPIDPricesNeedNoKeywordSearch)
     request.browseSearchConfiguration.categoryIDs = {"19006"};
     const auto snapshot = Snapshot::fetchUSBuyItNowMarketSnapshot(request, fakes.dependencies());
 
-    EXPECT_EQ(fakes.calls, (std::vector<std::string>{"app-token app-id", "user-token",
-                                                     std::string("catalog ") + falconUPC + " user",
-                                                     "search lego falcon app"}));
+    EXPECT_EQ(fakes.calls,
+              (std::vector<std::string>{"app-token app-id", "user-token", std::string("catalog ") + falconUPC + " user",
+                                        "search lego falcon app"}));
     ASSERT_EQ(fakes.searchRequests.size(), 1u);
     EXPECT_EQ(fakes.searchRequests[0].additionalFilters,
               (std::vector<std::string>{"epid:{2254553614}", "conditionIds:{1000}"}));
@@ -171,8 +173,8 @@ TEST(EbayMarketSnapshotCoordinatorTest, EnoughEPIDPricesNeedNoKeywordSearch)
     EXPECT_EQ(snapshot.itemIDMatchConfidence, "High");
     EXPECT_EQ(snapshot.itemIDMatchNote, "High-confidence match via UPC.");
     ASSERT_EQ(snapshot.pricingCompListings.size(), 5u);
-    EXPECT_EQ(snapshot.pricingCompListings[2], (EbayPricingCompSnapshot{"e2", "LEGO Millennium Falcon e2", "30.00", "epid",
-                                                                        "known_total"}));
+    EXPECT_EQ(snapshot.pricingCompListings[2],
+              (EbayPricingCompSnapshot{"e2", "LEGO Millennium Falcon e2", "30.00", "epid", "known_total"}));
     EXPECT_EQ(snapshot.categoryEvidence, (std::vector<EbayCategoryEvidence>{{"19006", 5, 0, 10.0}}));
     EXPECT_EQ(snapshot.epidListingCount, 5);
     EXPECT_EQ(snapshot.mergedUniqueListingCount, 5);
@@ -241,7 +243,8 @@ TEST(EbayMarketSnapshotCoordinatorTest, IdentifierLookupWithoutEPIDFallsBackToKe
     lookupListings[0].gtinValues = {falconUPC};
     fakes.browseEPID[falconUPC] = {"", lookupListings};
     // Only calculated shipping: priced by the bare item price.
-    fakes.searches = {{offer("calc", "70", {{"CALCULATED", std::nullopt}}), offer("lookup0", "80", {{"CALCULATED", std::nullopt}})}};
+    fakes.searches = {
+        {offer("calc", "70", {{"CALCULATED", std::nullopt}}), offer("lookup0", "80", {{"CALCULATED", std::nullopt}})}};
 
     auto request = falconRequest();
     request.searchTerm = "lego falcon";
@@ -250,9 +253,9 @@ TEST(EbayMarketSnapshotCoordinatorTest, IdentifierLookupWithoutEPIDFallsBackToKe
     request.targetIdentifierType = "UPC";
     const auto snapshot = Snapshot::fetchUSBuyItNowMarketSnapshot(request, fakes.dependencies());
 
-    EXPECT_EQ(fakes.calls, (std::vector<std::string>{"app-token app-id", "user-token",
-                                                     std::string("browse-epid ") + falconUPC + " app",
-                                                     "browse-epid falcon box app", std::string("search ") + falconUPC + " app"}));
+    EXPECT_EQ(fakes.calls, (std::vector<std::string>{
+                               "app-token app-id", "user-token", std::string("browse-epid ") + falconUPC + " app",
+                               "browse-epid falcon box app", std::string("search ") + falconUPC + " app"}));
     EXPECT_EQ(snapshot.epidLookupSource, "identifier_browse");
     EXPECT_EQ(snapshot.resolvedEPID, "");
     EXPECT_FALSE(snapshot.epidSearchExecuted);
@@ -310,7 +313,8 @@ TEST(EbayMarketSnapshotCoordinatorTest, FailuresEndTheSnapshot)
         SnapshotFakes fakes;
         fakes.catalog["falcon"] = {"2254553614", {}, "catalog_search_query"};
         fakes.searches = {offers("e", {"10"})};
-        fakes.searchFailure = OpenAIItemIdentifierError::requestFailed(429, "eBay browse request failed: Too many requests");
+        fakes.searchFailure = OpenAIItemIdentifierError::requestFailed(429,
+                                                                       "eBay browse request failed: Too many requests");
         auto request = falconRequest();
         request.searchTerm = "falcon";
         request.catalogSearchTerm = "falcon";
@@ -326,7 +330,8 @@ TEST(EbayMarketSnapshotCoordinatorTest, FailuresEndTheSnapshot)
         // The application token's failure is passed on before any lookup.
         SnapshotFakes fakes;
         auto deps = fakes.dependencies();
-        deps.resolveApplicationAccessToken = [](EbayEnvironment, const EbayOAuthEnvironmentCredentials&) -> std::string {
+        deps.resolveApplicationAccessToken = [](EbayEnvironment,
+                                                const EbayOAuthEnvironmentCredentials&) -> std::string {
             throw OpenAIItemIdentifierError::missingEbayApplicationCredentials();
         };
         auto request = falconRequest();
@@ -381,7 +386,8 @@ TEST(EbayMarketSnapshotCoordinatorTest, BoundToTheRealLookupsAgainstTheFakeEbay)
     auto transport = Transport::Dependencies::live();
     transport.addresses = addresses;
     EbayTokenResolutionCoordinator::Dependencies tokens;
-    tokens.fetchApplicationAccessToken = [addresses](EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& c) {
+    tokens.fetchApplicationAccessToken = [addresses](EbayEnvironment environment,
+                                                     const EbayOAuthEnvironmentCredentials& c) {
         return EbayOAuthTransportCoordinator::fetchApplicationAccessToken(
             environment, c, {.httpClient = defaultHttpClient(), .cancellation = {}, .addresses = addresses});
     };
@@ -391,8 +397,8 @@ TEST(EbayMarketSnapshotCoordinatorTest, BoundToTheRealLookupsAgainstTheFakeEbay)
     request.targetIdentifierType = "UPC";
     request.credentials.clientSecret = "cert-id";
     request.credentials.accessToken = "v^1.1#stored-user-token";
-    const auto snapshot =
-        Snapshot::fetchUSBuyItNowMarketSnapshot(request, Snapshot::makeDependencies("EBAY_US", transport, tokens));
+    const auto snapshot = Snapshot::fetchUSBuyItNowMarketSnapshot(
+        request, Snapshot::makeDependencies("EBAY_US", transport, tokens));
 
     EXPECT_EQ(snapshot.resolvedEPID, "2254553614");
     EXPECT_EQ(snapshot.epidLookupSource, "identifier");

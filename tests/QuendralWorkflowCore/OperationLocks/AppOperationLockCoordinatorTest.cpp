@@ -324,8 +324,8 @@ TEST(AppOperationLockCoordinatorTest, OnlyActiveBlockingLocksWhoseScopeBlocksAre
         activeLock("Failed workspace", at(8), Scope::workspace(), true, AppOperationStatus::failed("x")),
         activeLock("Succeeded app", at(7), Scope::app(), true, AppOperationStatus::succeeded()),
     };
-    for (const Scope& scope : {Scope::app(), Scope::workspace(), Scope::sellerActiveListings(),
-                               Scope::accountSheet(), Scope::savedDraft(draftID), Scope::postRunDraft(draftID)}) {
+    for (const Scope& scope : {Scope::app(), Scope::workspace(), Scope::sellerActiveListings(), Scope::accountSheet(),
+                               Scope::savedDraft(draftID), Scope::postRunDraft(draftID)}) {
         EXPECT_FALSE(coordinator::hasBlockingOperation(locks, scope));
         EXPECT_FALSE(coordinator::blockingOperation(locks, scope).has_value());
     }

@@ -108,14 +108,17 @@ TEST(FixedCountRowBuildCoordinatorTest, BeginningForTheOtherPresetDiscardsOnlyIt
     parkedFast.rows = {row({photo("fast.jpg")})};
 
     const auto result = beginWorkflow({configuration(draftBuilder, RunPhotosPerRowOption::custom),
-                                       configuration(fastID, RunPhotosPerRowOption::two), current,
+                                       configuration(fastID, RunPhotosPerRowOption::two),
+                                       current,
                                        {{fastID, parkedFast}}});
     EXPECT_EQ(result.storedFilenamesToDelete, std::vector<std::string>{"fast.jpg.stored"});
     EXPECT_EQ(result.storedStates, (StoredWorkflowWorkspaces{{draftBuilder, current}}));
     EXPECT_EQ(result.activeState.fixedCountRowBuildPhase, FixedCountRowBuildPhase::intake);
 
     const auto nothingParked = beginWorkflow({configuration(draftBuilder, RunPhotosPerRowOption::custom),
-                                              configuration(fastID, RunPhotosPerRowOption::two), current, {}});
+                                              configuration(fastID, RunPhotosPerRowOption::two),
+                                              current,
+                                              {}});
     EXPECT_TRUE(nothingParked.storedFilenamesToDelete.empty());
 }
 
@@ -128,13 +131,15 @@ TEST(FixedCountRowBuildCoordinatorTest, BeginningNeverDeletesFilesARemainingWork
     parkedFast.rows = {row({photo("shared.jpg", "shared-file.jpg"), photo("fast.jpg"), photo("fast.jpg")})};
 
     const auto toOther = beginWorkflow({configuration(draftBuilder, RunPhotosPerRowOption::custom),
-                                        configuration(fastID, RunPhotosPerRowOption::two), current,
+                                        configuration(fastID, RunPhotosPerRowOption::two),
+                                        current,
                                         {{fastID, parkedFast}}});
     EXPECT_EQ(toOther.storedFilenamesToDelete, std::vector<std::string>{"fast.jpg.stored"})
         << "the shared file stays with the parked Draft Builder workspace; each name listed once";
 
     const auto same = beginWorkflow({configuration(fastID, RunPhotosPerRowOption::two),
-                                     configuration(fastID, RunPhotosPerRowOption::two), parkedFast,
+                                     configuration(fastID, RunPhotosPerRowOption::two),
+                                     parkedFast,
                                      {{draftBuilder, current}}});
     EXPECT_EQ(same.storedFilenamesToDelete, std::vector<std::string>{"fast.jpg.stored"});
 }

@@ -24,7 +24,8 @@ TEST(WorkflowNavigationResolverTest, TheActivePresetKeepsItsSetupAndTheOtherStar
                                                             .currentWorkflowTemplateID = templateID,
                                                             .hasCompletedWorkflowSetup = true,
                                                             .lastUsedRunSetupSnapshot = lastUsed});
-    EXPECT_EQ(other, (WorkflowNavigationTarget{RunSessionConfiguration::fastItemIdentification(), std::nullopt, false}));
+    EXPECT_EQ(other,
+              (WorkflowNavigationTarget{RunSessionConfiguration::fastItemIdentification(), std::nullopt, false}));
 }
 
 } // namespace

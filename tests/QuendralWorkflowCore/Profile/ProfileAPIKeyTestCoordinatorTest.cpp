@@ -35,10 +35,11 @@ TEST(ProfileAPIKeyTestCoordinatorTest, ASuccessfulTestRecordsItsTokens)
 {
     Recorder recorder;
     const Date before = date::now();
-    const auto message = testAPIKey(LLMProvider::moonshot, "sk-moon", recorder.dependencies([](LLMProvider, const std::string& key) {
-        EXPECT_EQ(key, "sk-moon");
-        return LLMAPIKeyValidationResult{"Moonshot key works.", LLMTokenUsage(12, 3), "kimi-k3"};
-    }));
+    const auto message = testAPIKey(
+        LLMProvider::moonshot, "sk-moon", recorder.dependencies([](LLMProvider, const std::string& key) {
+            EXPECT_EQ(key, "sk-moon");
+            return LLMAPIKeyValidationResult{"Moonshot key works.", LLMTokenUsage(12, 3), "kimi-k3"};
+        }));
     EXPECT_EQ(message, "Moonshot key works.");
     ASSERT_EQ(recorder.requests.size(), 1u);
     ASSERT_EQ(recorder.stored.size(), 1u);
@@ -66,13 +67,15 @@ TEST(ProfileAPIKeyTestCoordinatorTest, ASuccessfulTestRecordsItsTokens)
 
 TEST(ProfileAPIKeyTestCoordinatorTest, AFailedTestIsRecordedAndRethrown)
 {
-    for (const auto& [provider, modelName] : std::vector<std::pair<LLMProvider, std::string>>{
-             {LLMProvider::moonshot, "kimi-k3"}, {LLMProvider::google, "Models API"}, {LLMProvider::openAI, "Models API"}}) {
+    for (const auto& [provider, modelName] :
+         std::vector<std::pair<LLMProvider, std::string>>{{LLMProvider::moonshot, "kimi-k3"},
+                                                          {LLMProvider::google, "Models API"},
+                                                          {LLMProvider::openAI, "Models API"}}) {
         Recorder recorder;
-        EXPECT_THROW(testAPIKey(provider, "bad", recorder.dependencies([](LLMProvider, const std::string&)
-                                                                            -> LLMAPIKeyValidationResult {
-                         throw OpenAIItemIdentifierError::requestFailed(401, "Incorrect API key");
-                     })),
+        EXPECT_THROW(testAPIKey(provider, "bad",
+                                recorder.dependencies([](LLMProvider, const std::string&) -> LLMAPIKeyValidationResult {
+                                    throw OpenAIItemIdentifierError::requestFailed(401, "Incorrect API key");
+                                })),
                      OpenAIItemIdentifierError);
         ASSERT_EQ(recorder.stored.size(), 1u);
         const UsageReportRequest& request = recorder.requests.at(0);

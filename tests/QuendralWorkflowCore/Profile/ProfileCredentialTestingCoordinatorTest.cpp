@@ -55,10 +55,11 @@ TEST(ProfileCredentialTestingCoordinatorTest, EbayTestNeedsSomethingToTest)
                                           return std::string("ok");
                                       }};
     request.credentials.refreshToken = "refresh only";
-    EXPECT_EQ(performEbayCredentialTest(request),
-              (ProfileEbayCredentialTestResult{
-                  ProfileKeyTestOutcome::failure("Complete OAuth authorization first, or enter Client ID + Client Secret."),
-                  std::nullopt}));
+    EXPECT_EQ(
+        performEbayCredentialTest(request),
+        (ProfileEbayCredentialTestResult{
+            ProfileKeyTestOutcome::failure("Complete OAuth authorization first, or enter Client ID + Client Secret."),
+            std::nullopt}));
     EXPECT_EQ(calls, 0);
 
     Credentials tokenOnly = Credentials::empty();
@@ -73,12 +74,11 @@ TEST(ProfileCredentialTestingCoordinatorTest, EbayTestNeedsSomethingToTest)
 
 TEST(ProfileCredentialTestingCoordinatorTest, EbayTestResults)
 {
-    EbayCredentialTestRequest request{.environment = EbayEnvironment::production,
-                                      .credentials = stored(),
-                                      .storedCredentials = stored(),
-                                      .runTest = [](EbayEnvironment, const Credentials&) {
-                                          return std::string("Credentials look valid.");
-                                      }};
+    EbayCredentialTestRequest request{
+        .environment = EbayEnvironment::production,
+        .credentials = stored(),
+        .storedCredentials = stored(),
+        .runTest = [](EbayEnvironment, const Credentials&) { return std::string("Credentials look valid."); }};
     EXPECT_EQ(performEbayCredentialTest(request),
               (ProfileEbayCredentialTestResult{ProfileKeyTestOutcome::success(), stored()}));
 

@@ -103,15 +103,16 @@ TEST(ProfileEbayOAuthEditingCoordinatorTest, ASuccessfulExchangeStoresTokensAndA
 {
     for (const bool showSuccessResult : {false, true}) {
         FakeRuntime runtime;
-        const auto result = exchangeAuthorizationCode(
-            {.credentials = pendingSignIn(" " + code + "\n"), .showSuccessResult = showSuccessResult, .issuedAt = issuedAt},
-            runtime.dependencies());
+        const auto result = exchangeAuthorizationCode({.credentials = pendingSignIn(" " + code + "\n"),
+                                                       .showSuccessResult = showSuccessResult,
+                                                       .issuedAt = issuedAt},
+                                                      runtime.dependencies());
         ASSERT_TRUE(result.updatedCredentials);
         const Credentials& updated = *result.updatedCredentials;
         EXPECT_EQ(updated.accessToken, "new-access");
         EXPECT_EQ(updated.accessTokenExpiresAt, issuedAt + std::chrono::seconds(7200));
-        EXPECT_EQ(updated.scopes, EbayOAuthDefaults::normalizedRequestedScopes(pendingSignIn().scopes,
-                                                                               EbayEnvironment::production));
+        EXPECT_EQ(updated.scopes,
+                  EbayOAuthDefaults::normalizedRequestedScopes(pendingSignIn().scopes, EbayEnvironment::production));
         EXPECT_EQ(updated.state, "state-1");
         EXPECT_EQ(updated.codeVerifier, "verifier-1");
         EXPECT_EQ(updated.authorizationCode, "");
@@ -152,8 +153,9 @@ TEST(ProfileEbayOAuthEditingCoordinatorTest, AFailedExchangeKeepsTheCredentials)
 // exchanged, and a state that came back must be the one that was sent.
 TEST(ProfileEbayOAuthEditingCoordinatorTest, PastedCallbacksAreReadAndTheirStateChecked)
 {
-    const std::string callback = "https://auth2.ebay.com/oauth2/ThirdPartyAuthSucessFailure?isAuthSuccessful=true&code=" +
-                                 std::string("v%5E1.1%23i%5E1%23code%5Eabcdefghijklmnop") + "&state=sent-state";
+    const std::string callback =
+        "https://auth2.ebay.com/oauth2/ThirdPartyAuthSucessFailure?isAuthSuccessful=true&code=" +
+        std::string("v%5E1.1%23i%5E1%23code%5Eabcdefghijklmnop") + "&state=sent-state";
     FakeRuntime runtime;
     auto result = exchangeAuthorizationCode({.credentials = pendingSignIn(callback), .issuedAt = issuedAt},
                                             runtime.dependencies());
@@ -167,8 +169,7 @@ TEST(ProfileEbayOAuthEditingCoordinatorTest, PastedCallbacksAreReadAndTheirState
     const Case refused[] = {
         {"https://auth2.ebay.com/callback?code=v%5E1.1%23abcdefghijklmnopqrstu&state=forged",
          "The eBay sign-in did not come from this request."},
-        {"https://auth2.ebay.com/callback?error=access_denied&error_description=User+declined",
-         "User declined"},
+        {"https://auth2.ebay.com/callback?error=access_denied&error_description=User+declined", "User declined"},
         {"not a code", "No eBay authorization code was found in the pasted text."},
     };
     for (const auto& c : refused) {
@@ -301,7 +302,8 @@ TEST(ProfileEbayOAuthEditingCoordinatorTest, SigningInToAnotherAccountRestoresTh
     EXPECT_EQ(result.updatedCredentials->accessToken, "old-access");
     EXPECT_EQ(result.updatedCredentials->refreshToken, "old-refresh");
     EXPECT_EQ(result.updatedCredentials->scopes, pendingSignIn().scopes);
-    EXPECT_EQ(result.updatedCredentials->state, exchanged.updatedCredentials->state) << "the spent pair is not restored";
+    EXPECT_EQ(result.updatedCredentials->state, exchanged.updatedCredentials->state)
+        << "the spent pair is not restored";
     EXPECT_EQ(result.updatedCredentials->authorizationCode, "");
     EXPECT_EQ(result.storeErrorMessage,
               "Signed in to eBay, but failed to refresh account data for Live: API request failed (-1): " +
@@ -313,7 +315,8 @@ TEST(ProfileEbayOAuthEditingCoordinatorTest, ReauthorizationMustReturnToTheSameW
 {
     const SellerWorkspaceID current(EbayEnvironment::production, "Seller.One");
     EXPECT_NO_THROW(validateReauthorizationWorkspace(std::nullopt, current));
-    EXPECT_NO_THROW(validateReauthorizationWorkspace(current, SellerWorkspaceID(EbayEnvironment::production, "seller.one")));
+    EXPECT_NO_THROW(
+        validateReauthorizationWorkspace(current, SellerWorkspaceID(EbayEnvironment::production, "seller.one")));
     try {
         validateReauthorizationWorkspace(current, SellerWorkspaceID(EbayEnvironment::sandbox, "Seller.One"));
         FAIL() << "expected a mismatch";
@@ -348,8 +351,8 @@ TEST(ProfileEbayOAuthEditingCoordinatorTest, AutomaticExchangeOnlyForACompleteNe
     EXPECT_EQ(snapshot(pendingSignIn(callback)), callback);
     EXPECT_FALSE(snapshot(pendingSignIn("https://auth2.ebay.com/callback?code=short")));
 
-    for (auto clear : {&Credentials::clientID, &Credentials::clientSecret, &Credentials::ruName,
-                       &Credentials::codeVerifier}) {
+    for (auto clear :
+         {&Credentials::clientID, &Credentials::clientSecret, &Credentials::ruName, &Credentials::codeVerifier}) {
         Credentials incomplete = pendingSignIn(twenty);
         incomplete.*clear = " ";
         EXPECT_FALSE(snapshot(incomplete));

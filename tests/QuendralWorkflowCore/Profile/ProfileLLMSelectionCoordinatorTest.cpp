@@ -42,7 +42,8 @@ TEST(ProfileLLMSelectionCoordinatorTest, EditorPickersOfferConfiguredProviders)
             << rawValue(c.defaultProvider);
     }
     EXPECT_EQ(availableEditorProviders({}, P::google), std::vector<P>{P::google});
-    EXPECT_EQ(availableEditorProviders({P::anthropic, P::moonshot}, P::openAI), (std::vector<P>{P::anthropic, P::moonshot}));
+    EXPECT_EQ(availableEditorProviders({P::anthropic, P::moonshot}, P::openAI),
+              (std::vector<P>{P::anthropic, P::moonshot}));
     EXPECT_EQ(preferredEditorProvider({}, P::moonshot), P::moonshot);
 }
 

@@ -15,8 +15,8 @@ EbayPolicySummary policy(std::string id, std::string name)
     return summary;
 }
 
-EbayInventoryLocationSummary location(std::string key, std::string name, std::string city = "",
-                                      std::string state = "", std::string country = "")
+EbayInventoryLocationSummary location(std::string key, std::string name, std::string city = "", std::string state = "",
+                                      std::string country = "")
 {
     EbayInventoryLocationSummary summary;
     summary.merchantLocationKey = std::move(key);
@@ -82,8 +82,8 @@ TEST(ProfilePersistenceCoordinatorTest, DraftDefaultsAreCleanedAgainstTheSnapsho
     EXPECT_EQ(legacy.fulfillmentPolicyID, "F9") << "not checked without business policies";
     EXPECT_EQ(legacy.paymentPolicyID, "P1");
 
-    for (const auto& [stored, expected] : std::vector<std::pair<std::string, std::string>>{
-             {"", "flat"}, {"weird", "flat"}, {"flat", "flat"}}) {
+    for (const auto& [stored, expected] :
+         std::vector<std::pair<std::string, std::string>>{{"", "flat"}, {"weird", "flat"}, {"flat", "flat"}}) {
         defaults.legacyShippingRateType = stored;
         EXPECT_EQ(normalizedDraftDefaults(defaults, snapshot(false)).legacyShippingRateType, expected);
     }
@@ -157,7 +157,8 @@ TEST(ProfilePersistenceCoordinatorTest, SeedingFillsLegacyDefaultsOfAccountsWith
 
     EXPECT_EQ(seededLegacyDraftDefaults(defaults, snapshot(true), catalog),
               (LegacyDraftDefaultSeedResult{defaults, false}));
-    EXPECT_EQ(seededLegacyDraftDefaults(defaults, std::nullopt, catalog), (LegacyDraftDefaultSeedResult{defaults, false}));
+    EXPECT_EQ(seededLegacyDraftDefaults(defaults, std::nullopt, catalog),
+              (LegacyDraftDefaultSeedResult{defaults, false}));
 }
 
 TEST(ProfilePersistenceCoordinatorTest, FavouritesFollowTheOfferedCategories)

@@ -49,10 +49,7 @@ struct Fixture {
     std::shared_ptr<ScriptedSecureStore> legacy = std::make_shared<ScriptedSecureStore>();
     ProfileSecretsStore store{primary, legacy, recordKey, ProfileSecretsStore::defaultProgrammedAdditionalKeyNames()};
 
-    std::optional<StoredProfileSecrets> stored()
-    {
-        return primary->codableValue<StoredProfileSecrets>(recordKey);
-    }
+    std::optional<StoredProfileSecrets> stored() { return primary->codableValue<StoredProfileSecrets>(recordKey); }
 };
 
 EbayOAuthEnvironmentCredentials developerCredentials(std::string clientID, std::string secret, std::string ruName)

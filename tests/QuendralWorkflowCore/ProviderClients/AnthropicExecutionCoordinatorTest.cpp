@@ -44,7 +44,8 @@ TEST_F(AnthropicExecutionCoordinatorTest, PerModelRules)
 {
     EXPECT_EQ(A::resolvedCompletionTokenLimit(400, "claude-haiku-4-5-20251001"), 10000);
     EXPECT_EQ(A::resolvedCompletionTokenLimit(12000, "claude-haiku-4-5"), 12000);
-    EXPECT_EQ(A::resolvedThinkingConfiguration("claude-haiku-4-5-20251001"), AnthropicThinkingConfiguration::enabled(8000));
+    EXPECT_EQ(A::resolvedThinkingConfiguration("claude-haiku-4-5-20251001"),
+              AnthropicThinkingConfiguration::enabled(8000));
     EXPECT_EQ(A::resolvedTemperature(0.2, "claude-haiku-4-5-latest"), std::nullopt);
 
     EXPECT_EQ(A::resolvedCompletionTokenLimit(400, "  CLAUDE-SONNET-5\n"), 16384);

@@ -85,8 +85,8 @@ TEST_F(AnthropicImagePayloadPreparerTest, PhotosThatFitAreSentAsTheyAre)
 TEST_F(AnthropicImagePayloadPreparerTest, MediaTypeComesFromTheContent)
 {
     EXPECT_EQ(P::supportedMediaType(ImageContainerType::webp), "image/webp");
-    for (auto type : {ImageContainerType::heic, ImageContainerType::bmp, ImageContainerType::tiff,
-                      ImageContainerType::unknown}) {
+    for (auto type :
+         {ImageContainerType::heic, ImageContainerType::bmp, ImageContainerType::tiff, ImageContainerType::unknown}) {
         EXPECT_EQ(P::supportedMediaType(type), std::nullopt);
     }
     EXPECT_EQ(P::supportedMediaType(std::string_view("JPEG")), "image/jpeg");
@@ -186,8 +186,9 @@ TEST_F(AnthropicImagePayloadPreparerTest, UnreadablePhotosNameTheirFile)
         EXPECT_EQ(error.imageURL(), bad);
         EXPECT_EQ(std::string(error.what()), "Unable to read image data: " + bad.lastPathComponent());
     }
-    const auto composite = thrownBy<OpenAIItemIdentifierError>(
-        [&] { P::compositePayloadsIfUsable({good, notImage}, P::compositeProfiles[0]); });
+    const auto composite = thrownBy<OpenAIItemIdentifierError>([&] {
+        P::compositePayloadsIfUsable({good, notImage}, P::compositeProfiles[0]);
+    });
     EXPECT_EQ(composite.imageURL(), notImage);
 }
 

@@ -44,7 +44,8 @@ TEST(AnthropicTransportModelsTest, RequestBodies)
     EXPECT_EQ(body["messages"][0]["content"],
               Json::parse(R"([{"type":"text","text":"Shared rules","cache_control":{"type":"ephemeral"}},
                   {"type":"image","source":{"type":"base64","media_type":"image/png","data":"iVBORw0KGgo="}}])"));
-    EXPECT_EQ(Json(AnthropicOutputConfig{AnthropicEffortLevel::high, std::nullopt}), Json::parse(R"({"effort":"high"})"));
+    EXPECT_EQ(Json(AnthropicOutputConfig{AnthropicEffortLevel::high, std::nullopt}),
+              Json::parse(R"({"effort":"high"})"));
 }
 
 TEST(AnthropicTransportModelsTest, RepairConversationExtendsACopy)
@@ -84,7 +85,8 @@ TEST(AnthropicTransportModelsTest, AnswersDecodeStrictly)
     EXPECT_EQ(usage.cacheReadInputTokens, std::nullopt);
 
     const auto cached = parseJson(R"({"input_tokens":10,"output_tokens":2,"cache_creation_input_tokens":4000,
-        "cache_read_input_tokens":0})").get<AnthropicMessagesResponse::Usage>();
+        "cache_read_input_tokens":0})")
+                            .get<AnthropicMessagesResponse::Usage>();
     EXPECT_EQ(cached.llmTokenUsage(), LLMTokenUsage(10, 2, std::nullopt, 4000, 0));
 
     EXPECT_EQ(parseJson(R"({"content":[]})").get<AnthropicMessagesResponse>().usage, std::nullopt);
@@ -97,7 +99,8 @@ TEST(AnthropicTransportModelsTest, AnswersDecodeStrictly)
     EXPECT_EQ(error.error.message, "Overloaded");
     EXPECT_THROW(parseJson(R"({"type":"error"})").get<AnthropicAPIErrorResponse>(), JsonReadError);
     EXPECT_THROW(parseJson(R"({"error":{"type":"x"}})").get<AnthropicAPIErrorResponse>(), JsonReadError);
-    EXPECT_THROW(parseJson(R"({"data":[{"id":"a"},{"type":"model"}]})").get<AnthropicModelListResponse>(), JsonReadError);
+    EXPECT_THROW(parseJson(R"({"data":[{"id":"a"},{"type":"model"}]})").get<AnthropicModelListResponse>(),
+                 JsonReadError);
 }
 
 } // namespace

@@ -65,8 +65,9 @@ protected:
 TEST_F(GeminiExecutionCoordinatorTest, GenerateContentRequestOnTheWire)
 {
     fake.acceptOnlyKey(apiKey);
-    fake.enqueue("generateContent", fake.answer({"  Brass lamp  "}, {.promptTokenCount = 300, .candidatesTokenCount = 25,
-                                                                       .thoughtsTokenCount = 40}));
+    fake.enqueue("generateContent",
+                 fake.answer({"  Brass lamp  "},
+                             {.promptTokenCount = 300, .candidatesTokenCount = 25, .thoughtsTokenCount = 40}));
     const auto result = generate();
     EXPECT_EQ(result.value, "Brass lamp");
     EXPECT_EQ(result.usage->outputTokens, 65);
@@ -76,7 +77,8 @@ TEST_F(GeminiExecutionCoordinatorTest, GenerateContentRequestOnTheWire)
     EXPECT_EQ(sent.queryItems(), (std::vector<UrlQueryItem>{{"key", apiKey}}));
     EXPECT_EQ(sent.header("Content-Type"), "application/json");
     EXPECT_EQ(sent.header("Authorization"), std::nullopt);
-    EXPECT_EQ(parseJson(sent.body), Json::parse(R"({"contents":[{"role":"user","parts":[{"text":"Identify this item."}]}],
+    EXPECT_EQ(parseJson(sent.body),
+              Json::parse(R"({"contents":[{"role":"user","parts":[{"text":"Identify this item."}]}],
         "generationConfig":{"temperature":0.2}})"));
 
     // The model is one escaped segment; the method suffix stays literal.
@@ -126,15 +128,18 @@ TEST_F(GeminiExecutionCoordinatorTest, EmptyAndBlockedAnswers)
     EXPECT_EQ(blocked.message(), "Gemini blocked the request (PROHIBITED_CONTENT): Contains weapons.");
 
     fake.enqueue("generateContent", fake.blockedPrompt(" SAFETY ", std::nullopt));
-    EXPECT_EQ(thrownBy<OpenAIItemIdentifierError>([&] { generate(); }).message(), "Gemini blocked the request:  SAFETY .");
+    EXPECT_EQ(thrownBy<OpenAIItemIdentifierError>([&] { generate(); }).message(),
+              "Gemini blocked the request:  SAFETY .");
 }
 
 TEST_F(GeminiExecutionCoordinatorTest, RefusedAnswersNeverShowTheKey)
 {
-    fake.enqueue("generateContent",
-                 ScriptedResponse::json(R"({"error":{"code":400,"message":"  Invalid value at 'generation_config.temperature'. ",
-                     "status":"INVALID_ARGUMENT"}})", 400)
-                     .withHeader("Retry-After", "3"));
+    fake.enqueue(
+        "generateContent",
+        ScriptedResponse::json(R"({"error":{"code":400,"message":"  Invalid value at 'generation_config.temperature'. ",
+                     "status":"INVALID_ARGUMENT"}})",
+                               400)
+            .withHeader("Retry-After", "3"));
     const auto invalid = thrownBy<OpenAIItemIdentifierError>([&] { generate(); });
     EXPECT_EQ(invalid.statusCode(), 400);
     EXPECT_EQ(invalid.message(), "Invalid value at 'generation_config.temperature'. Retry-After: 3s.");
@@ -153,8 +158,8 @@ TEST_F(GeminiExecutionCoordinatorTest, RefusedAnswersNeverShowTheKey)
     EXPECT_TRUE(text::endsWith(limited.message(), "Retry-After: 20s."));
 
     // A front end that echoes the whole address, key included.
-    const std::string echoed = "<html><body>The requested URL /v1beta/models/x:generateContent?key=" + std::string(apiKey) +
-                               " was not found on this server.</body></html>";
+    const std::string echoed = "<html><body>The requested URL /v1beta/models/x:generateContent?key=" +
+                               std::string(apiKey) + " was not found on this server.</body></html>";
     fake.enqueue("generateContent", ScriptedResponse::text(echoed, 404));
     const auto notFound = thrownBy<OpenAIItemIdentifierError>([&] { generate(); });
     EXPECT_EQ(notFound.message().find(apiKey), std::string::npos);
@@ -185,9 +190,11 @@ TEST_F(GeminiExecutionCoordinatorTest, CacheKeys)
 
 TEST_F(GeminiExecutionCoordinatorTest, CacheCreationRecordsItsOutcome)
 {
-    const auto name = G::createCachedContent(
-        {.apiKey = apiKey, .model = " gemini-3.1-pro-preview ", .sharedCachedPrefix = longPrefix(10), .explicitCacheKey = "k"},
-        service());
+    const auto name = G::createCachedContent({.apiKey = apiKey,
+                                              .model = " gemini-3.1-pro-preview ",
+                                              .sharedCachedPrefix = longPrefix(10),
+                                              .explicitCacheKey = "k"},
+                                             service());
     EXPECT_EQ(name, "cachedContents/fake1");
     EXPECT_EQ(store.readyEntry("k")->name, "cachedContents/fake1");
     const RecordedRequest sent = fake.requests("cachedContents").at(0);
@@ -220,8 +227,8 @@ TEST_F(GeminiExecutionCoordinatorTest, ShortOrKeylessPrefixesTravelInline)
     const auto bodies = generateBodies();
     ASSERT_EQ(bodies.size(), 3u);
     // Blank parts are dropped; a kept part is sent untrimmed, before the row's own text.
-    EXPECT_EQ(bodies[0]["contents"][0]["parts"], Json::parse(R"([{"text":")" + std::string(2999, 'r') +
-                                                             R"("},{"text":"Row 4: identify this item."}])"));
+    EXPECT_EQ(bodies[0]["contents"][0]["parts"],
+              Json::parse(R"([{"text":")" + std::string(2999, 'r') + R"("},{"text":"Row 4: identify this item."}])"));
     EXPECT_EQ(bodies[1]["contents"][0]["parts"].size(), 2u);
     EXPECT_EQ(bodies[2]["contents"][0]["parts"], Json::parse(R"([{"text":"Row 4: identify this item."}])"));
     for (const auto& body : bodies) EXPECT_FALSE(body.contains("cachedContent"));
@@ -308,16 +315,20 @@ TEST_F(GeminiExecutionCoordinatorTest, AFailedCacheCreationOnlyMakesThePrefixTra
 
 TEST_F(GeminiExecutionCoordinatorTest, AnEmptyAnswerIsSentOnceMore)
 {
-    fake.enqueue("generateContent", fake.emptyAnswer("MAX_TOKENS", {.promptTokenCount = 300, .candidatesTokenCount = 0,
-                                                                    .thoughtsTokenCount = 8000}));
-    fake.enqueue("generateContent", fake.answer({"{\"title\":\"Lamp\"}"}, {.promptTokenCount = 300, .candidatesTokenCount = 20}));
+    fake.enqueue("generateContent",
+                 fake.emptyAnswer("MAX_TOKENS",
+                                  {.promptTokenCount = 300, .candidatesTokenCount = 0, .thoughtsTokenCount = 8000}));
+    fake.enqueue("generateContent",
+                 fake.answer({"{\"title\":\"Lamp\"}"}, {.promptTokenCount = 300, .candidatesTokenCount = 20}));
     const auto result = send(messageRequest({}, std::nullopt));
     EXPECT_EQ(result.value, "{\"title\":\"Lamp\"}");
     EXPECT_EQ(result.usage->inputTokens, 600);
     EXPECT_EQ(result.usage->outputTokens, 8020);
 
-    fake.enqueue("generateContent", fake.emptyAnswer("MAX_TOKENS", {.promptTokenCount = 10, .candidatesTokenCount = 0}));
-    fake.enqueue("generateContent", ScriptedResponse::json(R"({"candidates":[],"usageMetadata":{"promptTokenCount":10}})"));
+    fake.enqueue("generateContent",
+                 fake.emptyAnswer("MAX_TOKENS", {.promptTokenCount = 10, .candidatesTokenCount = 0}));
+    fake.enqueue("generateContent",
+                 ScriptedResponse::json(R"({"candidates":[],"usageMetadata":{"promptTokenCount":10}})"));
     const auto twice = thrownBy<LLMEmptyResponseError>([&] { send(messageRequest({}, std::nullopt)); });
     EXPECT_EQ(twice.attemptCount(), 2);
     EXPECT_EQ(twice.details(), "Finish reason: MAX_TOKENS.") << "the first details when the second has none";
@@ -341,8 +352,7 @@ TEST_F(GeminiExecutionCoordinatorTest, ARejectedAnswerIsAskedOnceMore)
     const auto result = send(request);
     EXPECT_EQ(result.value, "{}");
     EXPECT_EQ(result.usage->inputTokens, 220);
-    EXPECT_EQ(generateBodies().back()["contents"][0]["parts"],
-              Json::parse(R"([{"text":"Row 4: identify this item."},
+    EXPECT_EQ(generateBodies().back()["contents"][0]["parts"], Json::parse(R"([{"text":"Row 4: identify this item."},
                   {"text":"Your previous response was invalid: Return a JSON object.\nReply with JSON only."}])"));
 }
 
@@ -381,7 +391,8 @@ TEST_F(GeminiExecutionCoordinatorTest, PhotosBecomeInlineImageParts)
     test::TemporaryPhotoFolder folder;
     const Bytes fits = test::flatJpeg(2048, 1536);
     const Bytes heic = test::heicFixture();
-    const auto parts = G::imageContentParts({folder.write("FRONT.JPG", fits), folder.write("wide.jpg", test::flatJpeg(2049, 100)),
+    const auto parts = G::imageContentParts({folder.write("FRONT.JPG", fits),
+                                             folder.write("wide.jpg", test::flatJpeg(2049, 100)),
                                              folder.write("tag.heic", heic)});
     ASSERT_EQ(parts.size(), 3u);
     EXPECT_EQ(parts[0], Part::imagePart("image/jpeg", LLMPayloadText(crypto::base64Encode(fits))));
@@ -390,8 +401,9 @@ TEST_F(GeminiExecutionCoordinatorTest, PhotosBecomeInlineImageParts)
     EXPECT_EQ(parts[2], Part::imagePart("image/heic", LLMPayloadText(crypto::base64Encode(heic))));
 
     const Url empty = folder.write("empty.png", {});
-    const auto error = thrownBy<OpenAIItemIdentifierError>(
-        [&] { G::imageContentParts({folder.write("ok.png", images::encodePng(test::photoImage(8, 8))), empty}); });
+    const auto error = thrownBy<OpenAIItemIdentifierError>([&] {
+        G::imageContentParts({folder.write("ok.png", images::encodePng(test::photoImage(8, 8))), empty});
+    });
     EXPECT_EQ(error.kind(), OpenAIItemIdentifierError::Kind::invalidImageData);
     EXPECT_EQ(error.imageURL(), empty);
 }
@@ -425,7 +437,8 @@ TEST_F(GeminiExecutionCoordinatorTest, MediaResolutionFollowsTheLargePhotos)
     };
     const auto identify = VisionRequestIntent::identifyItem;
     EXPECT_EQ(G::mediaResolution(photos({{large, 7}}), identify), GeminiMediaResolution::high);
-    EXPECT_EQ(G::mediaResolution(photos({{large, 2}, {longSide, 2}, {small, 4}}), identify), GeminiMediaResolution::medium);
+    EXPECT_EQ(G::mediaResolution(photos({{large, 2}, {longSide, 2}, {small, 4}}), identify),
+              GeminiMediaResolution::medium);
     EXPECT_EQ(G::mediaResolution(photos({{large, 4}, {unreadable, 5}}), identify), GeminiMediaResolution::medium);
     EXPECT_EQ(G::mediaResolution(photos({{large, 4}, {small, 6}}), identify), GeminiMediaResolution::high);
     EXPECT_EQ(G::mediaResolution(photos({{edge, 8}}), identify), GeminiMediaResolution::high);

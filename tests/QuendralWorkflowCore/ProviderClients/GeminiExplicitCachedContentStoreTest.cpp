@@ -100,9 +100,8 @@ TEST_F(GeminiExplicitCachedContentStoreTest, ConcurrentCallersShareOneCreation)
     waitUntil([&] { return store.hasCreationInFlight("k"); });
     std::vector<std::future<std::optional<std::string>>> joiners;
     for (int i = 0; i < 7; ++i) {
-        joiners.push_back(std::async(std::launch::async, [&] {
-            return store.resolvedName("k", creation("k", "cachedContents/other"));
-        }));
+        joiners.push_back(std::async(std::launch::async,
+                                     [&] { return store.resolvedName("k", creation("k", "cachedContents/other")); }));
     }
     // The store is not blocked while the creation runs: other keys and other
     // operations go on.
@@ -148,9 +147,11 @@ TEST_F(GeminiExplicitCachedContentStoreTest, EveryWaiterIsReleasedWhenACreationF
 {
     // A creation that yields nothing: the joiners get nothing too.
     Gate empty;
-    auto first = std::async(std::launch::async, [&] { return store.resolvedName("k", creation("k", std::nullopt, &empty)); });
+    auto first = std::async(std::launch::async,
+                            [&] { return store.resolvedName("k", creation("k", std::nullopt, &empty)); });
     waitUntil([&] { return store.hasCreationInFlight("k"); });
-    auto joiner = std::async(std::launch::async, [&] { return store.resolvedName("k", creation("k", "cachedContents/x")); });
+    auto joiner = std::async(std::launch::async,
+                             [&] { return store.resolvedName("k", creation("k", "cachedContents/x")); });
     std::this_thread::sleep_for(20ms);
     empty.open();
     EXPECT_EQ(first.get(), std::nullopt);
@@ -190,11 +191,13 @@ TEST_F(GeminiExplicitCachedContentStoreTest, InvalidateForgetsTheKeyButNotTheRun
     EXPECT_EQ(store.resolvedName("k", creation("k", "cachedContents/2")), "cachedContents/2");
 
     Gate older;
-    auto first = std::async(std::launch::async, [&] { return store.resolvedName("n", creation("n", "cachedContents/a", &older)); });
+    auto first = std::async(std::launch::async,
+                            [&] { return store.resolvedName("n", creation("n", "cachedContents/a", &older)); });
     waitUntil([&] { return store.hasCreationInFlight("n"); });
     store.invalidate("n");
     Gate newer;
-    auto second = std::async(std::launch::async, [&] { return store.resolvedName("n", creation("n", "cachedContents/b", &newer)); });
+    auto second = std::async(std::launch::async,
+                             [&] { return store.resolvedName("n", creation("n", "cachedContents/b", &newer)); });
     waitUntil([&] { return store.hasCreationInFlight("n"); });
 
     older.open();

@@ -19,7 +19,8 @@ Json bodyOf(const GeminiGenerateContentRequest& request)
 TEST(GeminiTransportModelsTest, RequestBodies)
 {
     GeminiGenerateContentRequest request;
-    request.contents = {{"user", {Part::textPart("Identify this item."), Part::imagePart("image/jpeg", LLMPayloadText("/9j/4AAQ"))}}};
+    request.contents = {
+        {"user", {Part::textPart("Identify this item."), Part::imagePart("image/jpeg", LLMPayloadText("/9j/4AAQ"))}}};
     request.generationConfig = GeminiGenerationConfig{.temperature = 0.2};
     const Json body = bodyOf(request);
     EXPECT_EQ(body, Json::parse(R"({"contents":[{"role":"user","parts":[{"text":"Identify this item."},
@@ -27,16 +28,17 @@ TEST(GeminiTransportModelsTest, RequestBodies)
     EXPECT_FALSE(body.contains("cachedContent"));
 
     request.cachedContent = "cachedContents/abc";
-    request.generationConfig = GeminiGenerationConfig{0.2, "application/json", LLMJSONSchema::stringEnum({"new", "used"}),
-                                                      GeminiMediaResolution::medium,
-                                                      GeminiThinkingConfiguration{GeminiThinkingLevel::high}};
+    request.generationConfig = GeminiGenerationConfig{
+        0.2, "application/json", LLMJSONSchema::stringEnum({"new", "used"}), GeminiMediaResolution::medium,
+        GeminiThinkingConfiguration{GeminiThinkingLevel::high}};
     const Json full = bodyOf(request);
     EXPECT_EQ(full["cachedContent"], "cachedContents/abc");
     EXPECT_EQ(full["generationConfig"], Json::parse(R"({"temperature":0.2,"response_mime_type":"application/json",
         "response_json_schema":{"type":"string","enum":["new","used"]},"media_resolution":"MEDIA_RESOLUTION_MEDIUM",
         "thinkingConfig":{"thinkingLevel":"high"}})"));
 
-    const GeminiCachedContentRequest cache{"models/gemini-3.1-pro-preview", {{"user", {Part::textPart("Rules")}}}, "300s"};
+    const GeminiCachedContentRequest cache{
+        "models/gemini-3.1-pro-preview", {{"user", {Part::textPart("Rules")}}}, "300s"};
     const auto cacheBody = encodedRequestBody(cache);
     EXPECT_EQ(parseJson(std::string(cacheBody.begin(), cacheBody.end())),
               Json::parse(R"({"model":"models/gemini-3.1-pro-preview","ttl":"300s",
@@ -60,7 +62,8 @@ TEST(GeminiTransportModelsTest, AnswersDecode)
 
     const Response answer = parseJson(R"({"candidates":[{"content":{"parts":[{"text":"A","thoughtSignature":"x"},
         {"inlineData":{"mimeType":"image/png","data":"AA=="}}],"role":"model"},"finishReason":"STOP","index":0}],
-        "promptFeedback":{"blockReason":null},"modelVersion":"gemini-3.1-pro-preview"})").get<Response>();
+        "promptFeedback":{"blockReason":null},"modelVersion":"gemini-3.1-pro-preview"})")
+                                .get<Response>();
     ASSERT_EQ(answer.candidates->size(), 1u);
     EXPECT_EQ(answer.candidates->at(0).content.parts.at(0).text, "A");
     EXPECT_EQ(answer.candidates->at(0).content.parts.at(1).text, std::nullopt);
@@ -83,9 +86,11 @@ TEST(GeminiTransportModelsTest, AnswersDecode)
 
 TEST(GeminiTransportModelsTest, UsageBecomesTokenUsage)
 {
-    const auto usageOf = [](const char* text) { return parseJson(text).get<Response::UsageMetadata>().llmTokenUsage(); };
-    const LLMTokenUsage thinking =
-        usageOf(R"({"promptTokenCount":100,"candidatesTokenCount":20,"thoughtsTokenCount":30,"totalTokenCount":150})");
+    const auto usageOf = [](const char* text) {
+        return parseJson(text).get<Response::UsageMetadata>().llmTokenUsage();
+    };
+    const LLMTokenUsage thinking = usageOf(
+        R"({"promptTokenCount":100,"candidatesTokenCount":20,"thoughtsTokenCount":30,"totalTokenCount":150})");
     EXPECT_EQ(thinking, LLMTokenUsage(100, 50, 150, std::nullopt, std::nullopt,
                                       {{"visible_output", 20, LLMTokenUsageBillingBucket::output},
                                        {"thinking", 30, LLMTokenUsageBillingBucket::output}}));

@@ -37,20 +37,28 @@ TEST(LLMConfigurationResolverTest, ProvidersKeysAndModels)
         std::optional<FastIdentificationMode> mode;
         ResolvedLLMConfiguration expected;
     } cases[] = {
-        {LLMProvider::openAI, std::nullopt, {LLMProvider::openAI, "sk-open", "gpt-5.6-terra", "GPT-5.6 Terra", std::nullopt}},
-        {LLMProvider::openAI, FastIdentificationMode::economy,
+        {LLMProvider::openAI,
+         std::nullopt,
+         {LLMProvider::openAI, "sk-open", "gpt-5.6-terra", "GPT-5.6 Terra", std::nullopt}},
+        {LLMProvider::openAI,
+         FastIdentificationMode::economy,
          {LLMProvider::openAI, "sk-open", "gpt-5.6-luna", "GPT-5.6 Luna", FastIdentificationMode::economy}},
-        {LLMProvider::google, FastIdentificationMode::standard,
+        {LLMProvider::google,
+         FastIdentificationMode::standard,
          {LLMProvider::google, "g-key", "gemini-3.1-pro-preview", "Gemini 3.1 Pro Preview",
           FastIdentificationMode::standard}},
-        {LLMProvider::google, FastIdentificationMode::economy,
+        {LLMProvider::google,
+         FastIdentificationMode::economy,
          {LLMProvider::google, "g-key", "gemini-3.6-flash", "Gemini 3.6 Flash", FastIdentificationMode::economy}},
-        {LLMProvider::anthropic, std::nullopt,
+        {LLMProvider::anthropic,
+         std::nullopt,
          {LLMProvider::anthropic, "a-key", "claude-sonnet-5", "Claude Sonnet 5", std::nullopt}},
-        {LLMProvider::anthropic, FastIdentificationMode::economy,
+        {LLMProvider::anthropic,
+         FastIdentificationMode::economy,
          {LLMProvider::anthropic, "a-key", "claude-haiku-4-5-20251001", "Claude Haiku 4.5",
           FastIdentificationMode::economy}},
-        {LLMProvider::moonshot, FastIdentificationMode::economy,
+        {LLMProvider::moonshot,
+         FastIdentificationMode::economy,
          {LLMProvider::moonshot, "m-key", "kimi-k3", "Kimi K3", FastIdentificationMode::economy}},
     };
     for (const auto& c : cases) EXPECT_EQ(resolve(profile, c.provider, c.mode), c.expected) << rawValue(c.provider);
@@ -66,8 +74,8 @@ TEST(LLMConfigurationResolverTest, RunConfigurationChoosesProviderAndMode)
     EXPECT_EQ(none.fastIdentificationMode, std::nullopt);
 
     // The mode only counts for the Fast ID preset.
-    const auto builder =
-        resolve(profile, run(RunPresetID::generalItemIdentification, FastIdentificationMode::economy), std::nullopt);
+    const auto builder = resolve(profile, run(RunPresetID::generalItemIdentification, FastIdentificationMode::economy),
+                                 std::nullopt);
     EXPECT_EQ(builder.apiModelName, "claude-sonnet-5");
     EXPECT_EQ(builder.fastIdentificationMode, std::nullopt);
 

@@ -32,11 +32,11 @@ TEST(LLMProviderTransportTest, BodyWriterSplicesPayloadsIntoCompactJson)
     const LLMPayloadText base64("QUJDRA==");
     const LLMPayloadText awkward("line\nwith \"quotes\" \\ and é");
     LLMRequestBodyWriter writer;
-    const Json skeleton = {{"model", "m"},
-                           {"parts", Json::array({writer.placeholder(base64), writer.placeholder(awkward),
-                                                  writer.placeholder(base64)})},
-                           // Text that merely looks like a placeholder stays as it is.
-                           {"prompt", "@@payload-0000000000000000-0@@"}};
+    const Json skeleton = {
+        {"model", "m"},
+        {"parts", Json::array({writer.placeholder(base64), writer.placeholder(awkward), writer.placeholder(base64)})},
+        // Text that merely looks like a placeholder stays as it is.
+        {"prompt", "@@payload-0000000000000000-0@@"}};
     const std::vector<std::uint8_t> body = writer.encode(skeleton);
     const std::string text(body.begin(), body.end());
 
@@ -87,7 +87,8 @@ TEST(LLMProviderTransportTest, Base64PayloadsAreWrittenStraightFromTheirBytes)
     EXPECT_EQ(LLMPayloadText::base64({}), LLMPayloadText());
 
     LLMRequestBodyWriter writer;
-    const Json skeleton = {{"url", writer.placeholder(photo)}, {"data", writer.placeholder(LLMPayloadText::base64(bytesOf("xyz")))}};
+    const Json skeleton = {{"url", writer.placeholder(photo)},
+                           {"data", writer.placeholder(LLMPayloadText::base64(bytesOf("xyz")))}};
     const auto body = writer.encode(skeleton);
     EXPECT_EQ(std::string(body.begin(), body.end()), R"({"data":"eHl6","url":"data:image/png;base64,YWJjZA=="})");
 
@@ -118,7 +119,8 @@ TEST(LLMProviderTransportTest, FailedAnswersBecomeTheSharedError)
     EXPECT_EQ(noAnswer.statusCode(), -1);
     EXPECT_EQ(noAnswer.message(), "No HTTP response");
 
-    HttpResponse limited{429, {{"Retry-After", "7"}}, bytesOf(R"({"error":{"message":" Slow down for sk-secret-123 "}})")};
+    HttpResponse limited{
+        429, {{"Retry-After", "7"}}, bytesOf(R"({"error":{"message":" Slow down for sk-secret-123 "}})")};
     const auto rate = thrownBy<OpenAIItemIdentifierError>([&] { T::throwUnlessSuccess(limited, "sk-secret-123"); });
     EXPECT_EQ(rate.statusCode(), 429);
     EXPECT_EQ(rate.message(), "Slow down for [redacted] Retry-After: 7s.");

@@ -48,8 +48,10 @@ protected:
 TEST_F(OpenAIExecutionCoordinatorTest, SendsOneRequestAndReturnsTheFirstAnswerAsReceived)
 {
     fake.acceptOnlyKey(apiKey);
-    fake.enqueue("chat", fake.completion("  {\"title\": \"Lamp\"}\n", {.promptTokens = 1200, .completionTokens = 300,
-                                                                       .cachedTokens = 1024, .reasoningTokens = 120}));
+    fake.enqueue(
+        "chat",
+        fake.completion("  {\"title\": \"Lamp\"}\n",
+                        {.promptTokens = 1200, .completionTokens = 300, .cachedTokens = 1024, .reasoningTokens = 120}));
     const auto result = perform(itemRequest());
     EXPECT_EQ(result.value, "  {\"title\": \"Lamp\"}\n");
     ASSERT_TRUE(result.usage);
@@ -88,10 +90,10 @@ TEST_F(OpenAIExecutionCoordinatorTest, RefusedAnswersKeepTheProvidersExplanation
     EXPECT_EQ(thrownBy<OpenAIItemIdentifierError>([&] { perform(itemRequest()); }).message(), "Unknown error");
 
     // A service that echoes the key never gets it into the message.
-    fake.enqueue("chat", ScriptedResponse::json(std::string(R"({"error":{"message":"Key )") + apiKey +
-                                                    R"( is revoked"}})",
-                                                403));
-    EXPECT_EQ(thrownBy<OpenAIItemIdentifierError>([&] { perform(itemRequest()); }).message(), "Key [redacted] is revoked");
+    fake.enqueue("chat", ScriptedResponse::json(
+                             std::string(R"({"error":{"message":"Key )") + apiKey + R"( is revoked"}})", 403));
+    EXPECT_EQ(thrownBy<OpenAIItemIdentifierError>([&] { perform(itemRequest()); }).message(),
+              "Key [redacted] is revoked");
 }
 
 TEST_F(OpenAIExecutionCoordinatorTest, TransportAndDecodingFailuresPassThrough)
@@ -102,8 +104,8 @@ TEST_F(OpenAIExecutionCoordinatorTest, TransportAndDecodingFailuresPassThrough)
     fake.enqueue("chat", ScriptedResponse::json(R"({"choices":[{"message":{"role":"assistant","content":null}}]})"));
     EXPECT_THROW(perform(itemRequest()), JsonReadError);
 
-    const auto closed =
-        OpenAIChatAPIConfiguration::openAI(*Url::parse("http://127.0.0.1:" + std::to_string(closedLoopbackPort())));
+    const auto closed = OpenAIChatAPIConfiguration::openAI(
+        *Url::parse("http://127.0.0.1:" + std::to_string(closedLoopbackPort())));
     EXPECT_THROW(O::performChatCompletionTextRequest(apiKey, itemRequest(), closed), HttpError);
 }
 
@@ -165,8 +167,7 @@ TEST_F(OpenAIExecutionCoordinatorTest, ARejectedAnswerIsAskedOnceMoreWithTheCorr
 
     const auto reask = fake.chatRequestBodies().at(1);
     ASSERT_EQ(reask["messages"].size(), 3u);
-    EXPECT_EQ(reask["messages"][2],
-              Json::parse(R"({"role":"user","content":[{"type":"text","text":
+    EXPECT_EQ(reask["messages"][2], Json::parse(R"({"role":"user","content":[{"type":"text","text":
                   "Your previous response was invalid: The answer is not a JSON object.\nReply with the JSON object only."}]})"));
 
     // Without a retry instruction the rejection is final and nothing more is sent.
@@ -198,8 +199,9 @@ TEST_F(OpenAIExecutionCoordinatorTest, PhotosBecomeImageParts)
     EXPECT_TRUE(O::imageContentParts({}, VisionRequestIntent::identifyItem).empty());
 
     const Url broken = folder.write("broken.jpg", {'n', 'o', 'p', 'e'});
-    const auto error = thrownBy<OpenAIItemIdentifierError>(
-        [&] { O::imageContentParts({first, broken}, VisionRequestIntent::identifyItem); });
+    const auto error = thrownBy<OpenAIItemIdentifierError>([&] {
+        O::imageContentParts({first, broken}, VisionRequestIntent::identifyItem);
+    });
     EXPECT_EQ(error.kind(), OpenAIItemIdentifierError::Kind::invalidImageData);
     EXPECT_EQ(error.imageURL(), broken);
 }
@@ -252,7 +254,9 @@ TEST_F(OpenAIExecutionCoordinatorTest, KeyTestByChatCompletion)
     moonshot.enqueue("chat", moonshot.truncatedBlankAnswer({.promptTokens = 9, .completionTokens = 2048}));
     moonshot.enqueue("chat", moonshot.completion("OK", {.promptTokens = 9, .completionTokens = 3, .cachedTokens = 4}));
     const auto kimi = O::testChatCompletionAPIKey(
-        {.apiKey = apiKey, .model = "kimi-k3", .apiConfiguration = OpenAIChatAPIConfiguration::moonshot(moonshot.baseURL())});
+        {.apiKey = apiKey,
+         .model = "kimi-k3",
+         .apiConfiguration = OpenAIChatAPIConfiguration::moonshot(moonshot.baseURL())});
     EXPECT_EQ(kimi.value, "Key works.");
     EXPECT_EQ(kimi.usage->outputTokens, 2051);
     EXPECT_EQ(kimi.usage->cacheReadInputTokens, 4);
@@ -264,7 +268,8 @@ TEST_F(OpenAIExecutionCoordinatorTest, KeyTestByChatCompletion)
     EXPECT_FALSE(bodies[0].contains("temperature"));
 
     EXPECT_EQ(thrownBy<OpenAIItemIdentifierError>([&] {
-                  O::testChatCompletionAPIKey({.apiKey = "  ", .model = "kimi-k3", .apiConfiguration = configuration()});
+                  O::testChatCompletionAPIKey(
+                      {.apiKey = "  ", .model = "kimi-k3", .apiConfiguration = configuration()});
               }).kind(),
               OpenAIItemIdentifierError::Kind::missingAPIKey);
 }

@@ -51,8 +51,9 @@ TEST(OpenAITransportModelsTest, TheFourPresets)
         EXPECT_EQ(c.modelsEndpointURL.string(), "http://127.0.0.1:8080/v1/models");
         EXPECT_EQ(c.chatCompletionsEndpointURL.string(), "http://127.0.0.1:8080/v1/chat/completions");
         EXPECT_EQ(c.tokenLimitField, OpenAIChatCompletionTokenLimitField::maxCompletionTokens);
-        EXPECT_EQ(c.temperatureStrategy, row.omitsTemperature ? OpenAIChatCompletionTemperatureStrategy::omitted()
-                                                               : OpenAIChatCompletionTemperatureStrategy::requestValue());
+        EXPECT_EQ(c.temperatureStrategy, row.omitsTemperature
+                                             ? OpenAIChatCompletionTemperatureStrategy::omitted()
+                                             : OpenAIChatCompletionTemperatureStrategy::requestValue());
         EXPECT_EQ(c.enableThinking, std::nullopt);
         EXPECT_EQ(c.thinkingMode, std::nullopt);
         EXPECT_EQ(c.reasoningEffort, row.effort);
@@ -63,7 +64,8 @@ TEST(OpenAITransportModelsTest, TheFourPresets)
         EXPECT_EQ(c.supportsVisionImageDetail, row.imageDetail);
         EXPECT_EQ(c.requestTimeoutInterval, row.timeout);
     }
-    EXPECT_EQ(Configuration::openAI().chatCompletionsEndpointURL.string(), "https://api.openai.com/v1/chat/completions");
+    EXPECT_EQ(Configuration::openAI().chatCompletionsEndpointURL.string(),
+              "https://api.openai.com/v1/chat/completions");
     EXPECT_EQ(Configuration::moonshotFastIDEconomy().modelsEndpointURL.string(), "https://api.moonshot.ai/v1/models");
 }
 
@@ -106,9 +108,10 @@ TEST(OpenAITransportModelsTest, RawValuesMatchExactly)
 TEST(OpenAITransportModelsTest, ModelsThatRequireTheirDefaultTemperature)
 {
     const std::pair<std::optional<std::string_view>, bool> cases[] = {
-        {"GPT-5.6-Terra", true}, {"  gpt-5.2\n", true}, {"gpt-5.5", true},   {"gpt-5.5-mini", true},
-        {"gpt-5.60", false},     {"gpt-5.6terra", false}, {"gpt-5", false}, {"kimi-k3", false},
-        {"", false},             {std::nullopt, false},
+        {"GPT-5.6-Terra", true}, {"  gpt-5.2\n", true}, {"gpt-5.5", true},
+        {"gpt-5.5-mini", true},  {"gpt-5.60", false},   {"gpt-5.6terra", false},
+        {"gpt-5", false},        {"kimi-k3", false},    {"", false},
+        {std::nullopt, false},
     };
     for (const auto& [model, required] : cases) {
         EXPECT_EQ(Request::requiresDefaultTemperature(model), required) << model.value_or("<none>");
@@ -129,7 +132,8 @@ TEST(OpenAITransportModelsTest, RequestBuilding)
     for (const char* key : {"enable_thinking", "thinking", "reasoning_effort", "prompt_cache_key", "response_format"}) {
         EXPECT_FALSE(kimi.contains(key)) << key;
     }
-    EXPECT_EQ(kimi["messages"], Json::parse(R"([{"role":"user","content":[{"type":"text","text":"Identify this item."}]}])"));
+    EXPECT_EQ(kimi["messages"],
+              Json::parse(R"([{"role":"user","content":[{"type":"text","text":"Identify this item."}]}])"));
 
     const Request full({.model = "kimi-k3",
                         .messages = {},
@@ -141,8 +145,8 @@ TEST(OpenAITransportModelsTest, RequestBuilding)
                         .reasoningEffort = Effort::max,
                         .promptCacheKey = " abc ",
                         .responseFormat = OpenAIChatCompletionResponseFormat::jsonSchema(
-                            "quendral_item", "One item.", LLMJSONSchema::object({{"title", LLMJSONSchema::string()}},
-                                                                                 {"title"}, false))});
+                            "quendral_item", "One item.",
+                            LLMJSONSchema::object({{"title", LLMJSONSchema::string()}}, {"title"}, false))});
     const Json body = bodyOf(full);
     EXPECT_EQ(body["max_tokens"], 512);
     EXPECT_FALSE(body.contains("max_completion_tokens"));
@@ -215,7 +219,8 @@ TEST(OpenAITransportModelsTest, AnswersDecodeStrictly)
 {
     EXPECT_TRUE(parseJson(R"({"choices":[]})").get<OpenAIChatCompletionResponse>().choices.empty());
     const auto answer = parseJson(R"({"id":"x","choices":[{"index":0,"message":{"role":"assistant","content":"Hi",
-        "refusal":null},"finish_reason":null}]})").get<OpenAIChatCompletionResponse>();
+        "refusal":null},"finish_reason":null}]})")
+                            .get<OpenAIChatCompletionResponse>();
     EXPECT_EQ(answer.choices.at(0).message.content, "Hi");
     EXPECT_EQ(answer.choices.at(0).finish_reason, std::nullopt);
     EXPECT_EQ(answer.usage, std::nullopt);
@@ -227,9 +232,11 @@ TEST(OpenAITransportModelsTest, AnswersDecodeStrictly)
     }
     EXPECT_EQ(parseJson(R"({"error":{"message":"m","type":"t"}})").get<OpenAIAPIErrorResponse>().error.message, "m");
     EXPECT_THROW(parseJson(R"({"error":{"type":"t"}})").get<OpenAIAPIErrorResponse>(), JsonReadError);
-    EXPECT_EQ(parseJson(R"({"object":"list","data":[{"id":"a"},{"id":"b"}]})").get<OpenAIModelListResponse>().data.size(),
-              2u);
-    EXPECT_THROW(parseJson(R"({"data":[{"id":"a"},{"object":"model"}]})").get<OpenAIModelListResponse>(), JsonReadError);
+    EXPECT_EQ(
+        parseJson(R"({"object":"list","data":[{"id":"a"},{"id":"b"}]})").get<OpenAIModelListResponse>().data.size(),
+        2u);
+    EXPECT_THROW(parseJson(R"({"data":[{"id":"a"},{"object":"model"}]})").get<OpenAIModelListResponse>(),
+                 JsonReadError);
 }
 
 } // namespace

@@ -17,8 +17,10 @@ struct LogFixture {
 };
 
 LLMTokenUsage usage(std::optional<std::int64_t> input, std::optional<std::int64_t> output,
-                    std::optional<std::int64_t> total = std::nullopt, std::optional<std::int64_t> cacheWrite = std::nullopt,
-                    std::optional<std::int64_t> cacheRead = std::nullopt, std::vector<LLMTokenUsageComponent> components = {})
+                    std::optional<std::int64_t> total = std::nullopt,
+                    std::optional<std::int64_t> cacheWrite = std::nullopt,
+                    std::optional<std::int64_t> cacheRead = std::nullopt,
+                    std::vector<LLMTokenUsageComponent> components = {})
 {
     return LLMTokenUsage(input, output, total, cacheWrite, cacheRead, std::move(components));
 }
@@ -27,8 +29,10 @@ TEST(LLMUsageAggregationCoordinatorTest, RecordsLogsAndBillsEachCall)
 {
     LogFixture log;
     LLMUsageTotals totals;
-    record({.usage = usage(184, 21, 205), .stage = LLMUsageStage::itemIdentification, .appendLog = log.writer()}, totals);
-    record({.usage = usage(100, 10, std::nullopt, std::nullopt, 64), .stage = LLMUsageStage::itemIdentification,
+    record({.usage = usage(184, 21, 205), .stage = LLMUsageStage::itemIdentification, .appendLog = log.writer()},
+           totals);
+    record({.usage = usage(100, 10, std::nullopt, std::nullopt, 64),
+            .stage = LLMUsageStage::itemIdentification,
             .appendLog = log.writer()},
            totals);
     EXPECT_EQ(log.lines, (Lines{"LLM Usage [Item Identification]: input=184, output=21, total=205",
@@ -54,7 +58,8 @@ TEST(LLMUsageAggregationCoordinatorTest, UsageEdgeCases)
     EXPECT_EQ(totals, LLMUsageTotals{});
 
     // A total alone counts a call but bills nothing.
-    record({.usage = usage(std::nullopt, std::nullopt, 50), .stage = LLMUsageStage::apiKeyValidation,
+    record({.usage = usage(std::nullopt, std::nullopt, 50),
+            .stage = LLMUsageStage::apiKeyValidation,
             .appendLog = log.writer()},
            totals);
     EXPECT_EQ(log.lines.back(), "LLM Usage [API Key Validation]: total=50");
@@ -109,7 +114,8 @@ TEST(LLMUsageAggregationCoordinatorTest, SummaryLines)
 {
     LLMUsageTotals run;
     for (int call = 0; call < 3; ++call) {
-        record({.usage = usage(call == 0 ? 200 : 100, 30, std::nullopt, std::nullopt, call == 0 ? 256 : std::optional<std::int64_t>{}),
+        record({.usage = usage(call == 0 ? 200 : 100, 30, std::nullopt, std::nullopt,
+                               call == 0 ? 256 : std::optional<std::int64_t>{}),
                 .stage = LLMUsageStage::itemIdentification},
                run);
     }
@@ -119,12 +125,13 @@ TEST(LLMUsageAggregationCoordinatorTest, SummaryLines)
 
     LogFixture log;
     appendSummary("Run", run.totalsByStage, log.writer());
-    EXPECT_EQ(log.lines, (Lines{
-                             "LLM Token Summary [Run | Total]: calls=5, input=512, output=130, total=898, cache_read=256",
-                             "LLM Token Summary [Run | Item Identification]: calls=3, input=400, output=90, total=746, "
-                             "cache_read=256",
-                             "LLM Token Summary [Run | Listing Text Refinement]: calls=2, input=112, output=40, total=152",
-                         }));
+    EXPECT_EQ(log.lines,
+              (Lines{
+                  "LLM Token Summary [Run | Total]: calls=5, input=512, output=130, total=898, cache_read=256",
+                  "LLM Token Summary [Run | Item Identification]: calls=3, input=400, output=90, total=746, "
+                  "cache_read=256",
+                  "LLM Token Summary [Run | Listing Text Refinement]: calls=2, input=112, output=40, total=152",
+              }));
 
     LogFixture empty;
     appendSummary("Group 1", {}, empty.writer());

@@ -16,10 +16,8 @@ RunContextDefinition context(const std::string& id, const std::string& displayNa
 }
 
 const std::vector<RunContextDefinition> contexts = {
-    context("trading-cards-general", "Trading Cards"),
-    context("pokemon-cards", "Pokemon Cards"),
-    context("general-item-identification", "General"),
-    context("collectible-card-games", "Collectible Card Games"),
+    context("trading-cards-general", "Trading Cards"), context("pokemon-cards", "Pokemon Cards"),
+    context("general-item-identification", "General"), context("collectible-card-games", "Collectible Card Games"),
     context("vintage-toys", "Vintage Toys"),
 };
 
@@ -78,11 +76,14 @@ TEST(RunContextCompositionCoordinatorTest, ChoosesTheContextOfACategory)
 
 TEST(RunContextCompositionCoordinatorTest, LayersListAncestorsFirst)
 {
-    EXPECT_EQ(resolvedRunContextLayerIDs(" Pokemon-Cards ", contexts),
-              (Lines{"general-item-identification", "trading-cards-general", "collectible-card-games", "Pokemon-Cards"}));
+    EXPECT_EQ(
+        resolvedRunContextLayerIDs(" Pokemon-Cards ", contexts),
+        (Lines{"general-item-identification", "trading-cards-general", "collectible-card-games", "Pokemon-Cards"}));
     // Contexts the table does not list build on the general context.
-    EXPECT_EQ(resolvedRunContextLayerIDs("vintage-toys", contexts), (Lines{"general-item-identification", "vintage-toys"}));
-    EXPECT_EQ(resolvedRunContextLayerIDs("general-item-identification", contexts), Lines{"general-item-identification"});
+    EXPECT_EQ(resolvedRunContextLayerIDs("vintage-toys", contexts),
+              (Lines{"general-item-identification", "vintage-toys"}));
+    EXPECT_EQ(resolvedRunContextLayerIDs("general-item-identification", contexts),
+              Lines{"general-item-identification"});
     // An unavailable id contributes its available ancestors only.
     EXPECT_EQ(resolvedRunContextLayerIDs("magic-the-gathering-cards", contexts),
               (Lines{"general-item-identification", "trading-cards-general", "collectible-card-games"}));
@@ -97,8 +98,8 @@ TEST(RunContextCompositionCoordinatorTest, ComposesSeveralLayers)
     const auto composition = resolvedRunContextComposition(" pokemon-CARDS ", contexts, files.loader());
     ASSERT_TRUE(composition);
     EXPECT_EQ(composition->selectedContext.id, "pokemon-cards");
-    EXPECT_EQ(composition->layerIDs(),
-              (Lines{"general-item-identification", "trading-cards-general", "collectible-card-games", "pokemon-cards"}));
+    EXPECT_EQ(composition->layerIDs(), (Lines{"general-item-identification", "trading-cards-general",
+                                              "collectible-card-games", "pokemon-cards"}));
     EXPECT_EQ(files.loaded, composition->layerIDs());
     EXPECT_EQ(composition->combinedMarkdown,
               "# Combined Identification Context\n"
@@ -176,7 +177,8 @@ TEST(RunContextCompositionCoordinatorTest, CarriageReturnsInAComposedLayerBecome
     FakeContextFiles files;
     const auto composition = resolvedRunContextComposition("vintage-toys", contexts, files.loader());
     ASSERT_TRUE(composition);
-    EXPECT_TRUE(composition->combinedMarkdown.ends_with("## Layer 2: Vintage Toys\n\n#Toys first\n\nCheck the maker's mark."))
+    EXPECT_TRUE(
+        composition->combinedMarkdown.ends_with("## Layer 2: Vintage Toys\n\n#Toys first\n\nCheck the maker's mark."))
         << composition->combinedMarkdown;
     EXPECT_EQ(composedRunContextMarkdown({}), "");
 }

@@ -28,7 +28,7 @@ TEST(RunFileLoggerTest, CreatesAPrivateFileAndWritesWholeLines)
         logger.append("Identified: Café “Ölkanne” 🫖");
     }
     EXPECT_EQ(files::readTextFile(path), "=== Draft Builder Started ===\n\nIdentified: Café “Ölkanne” 🫖\n");
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
@@ -45,10 +45,13 @@ TEST(RunFileLoggerTest, ContinuesAnExistingFileAfterItsContent)
 TEST(RunFileLoggerTest, EscapesLineBreaksSoOneEntryStaysOneLine)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Error: bad\nLLM Token Summary [Run | Total]: calls=99", "Error: bad\\nLLM Token Summary [Run | Total]: calls=99"},
+        {"Error: bad\nLLM Token Summary [Run | Total]: calls=99",
+         "Error: bad\\nLLM Token Summary [Run | Total]: calls=99"},
         {"a\r\nb", "a\\r\\nb"},
         {"tab\tkept", "tab\tkept"},
-        {"v\x0B" "f\x0C", "v\\u000Bf\\u000C"},
+        {"v\x0B"
+         "f\x0C",
+         "v\\u000Bf\\u000C"},
         {"next\xC2\x85line\xE2\x80\xA8sep\xE2\x80\xA9para", "next\\u0085line\\u2028sep\\u2029para"},
         {"\xC2\xA9 \xE2\x82\xAC stay", "\xC2\xA9 \xE2\x82\xAC stay"},
     };
@@ -88,7 +91,8 @@ TEST(RunFileLoggerTest, LinesFromTwoThreadsStayWhole)
     auto logger = std::make_shared<RunFileLogger>(path);
     const std::string padding(300, 'x');
     const auto writer = [&](char tag) {
-        for (int index = 0; index < 2000; ++index) logger->append(std::string(1, tag) + std::to_string(index) + padding);
+        for (int index = 0; index < 2000; ++index)
+            logger->append(std::string(1, tag) + std::to_string(index) + padding);
     };
     std::thread first(writer, 'a');
     std::thread second(writer, 'b');
@@ -106,8 +110,10 @@ TEST(RunFileLoggerTest, LinesFromTwoThreadsStayWhole)
         ASSERT_TRUE(line.ends_with(padding)) << line.substr(0, 20);
         const std::string head = line.substr(0, line.size() - padding.size());
         // Each thread's lines keep their order, whole.
-        if (head[0] == 'a') EXPECT_EQ(head, "a" + std::to_string(nextA++));
-        else EXPECT_EQ(head, "b" + std::to_string(nextB++));
+        if (head[0] == 'a')
+            EXPECT_EQ(head, "a" + std::to_string(nextA++));
+        else
+            EXPECT_EQ(head, "b" + std::to_string(nextB++));
     }
     EXPECT_EQ(nextA, 2000);
     EXPECT_EQ(nextB, 2000);

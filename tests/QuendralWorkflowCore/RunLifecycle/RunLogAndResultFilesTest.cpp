@@ -77,13 +77,13 @@ TEST(RunLogAndResultFilesTest, ReadsOnlyRegularFilesDirectlyInTheFolder)
               "first run\n");
 
     const std::vector<fs::path> refused = {
-        folders.logs / ".." / "profile.json",          // climbs out
-        folders.root / "logs-old" / "run.log",         // a sibling sharing the prefix
-        folders.logs,                                  // the folder itself
-        folders.logs / ".",                            // the folder itself, spelled otherwise
-        folders.logs / "archive",                      // a sub-folder
-        folders.logs / "archive" / "run-old.log",      // a file deeper down
-        folders.logs / "linked.log",                   // a link, whose target lies anywhere
+        folders.logs / ".." / "profile.json",     // climbs out
+        folders.root / "logs-old" / "run.log",    // a sibling sharing the prefix
+        folders.logs,                             // the folder itself
+        folders.logs / ".",                       // the folder itself, spelled otherwise
+        folders.logs / "archive",                 // a sub-folder
+        folders.logs / "archive" / "run-old.log", // a file deeper down
+        folders.logs / "linked.log",              // a link, whose target lies anywhere
     };
     for (const fs::path& path : refused) {
         expectRefused([&] { readTextFile(path, folders.logs, runLogsErrorDomain); }, 1001);
@@ -106,9 +106,9 @@ TEST(RunLogAndResultFilesTest, DeletesInOrderAndStopsAtTheFirstRefusal)
     RunFolders folders;
     expectRefused(
         [&] {
-            deleteFiles({folders.logs / "run-20260301-100000.log", folders.outside,
-                         folders.logs / "sync-20260310-080000.log"},
-                        folders.logs, runLogsErrorDomain);
+            deleteFiles(
+                {folders.logs / "run-20260301-100000.log", folders.outside, folders.logs / "sync-20260310-080000.log"},
+                folders.logs, runLogsErrorDomain);
         },
         1001);
     EXPECT_FALSE(fs::exists(folders.logs / "run-20260301-100000.log"));

@@ -18,12 +18,11 @@ TEST(RunPhotoSelectionCoordinatorTest, EveryPhotoGoesInRowOrder)
     // file of the last one does not exist, which the selection never checks.
     const std::vector<ImportedImage> row = {photo("back.jpg", "B2.jpg", 300), photo("front.jpg", "A1.jpg", 100),
                                             photo("back.jpg", "missing.jpg", 200)};
-    const SelectedRunPhotos selected = selectedRunPhotos(row, [](const ImportedImage& image) {
-        return Url::fromFilePath("/data/images/" + image.storedFilename);
-    });
-    EXPECT_EQ(selected.imageURLs, (std::vector<Url>{Url::fromFilePath("/data/images/B2.jpg"),
-                                                    Url::fromFilePath("/data/images/A1.jpg"),
-                                                    Url::fromFilePath("/data/images/missing.jpg")}));
+    const SelectedRunPhotos selected = selectedRunPhotos(
+        row, [](const ImportedImage& image) { return Url::fromFilePath("/data/images/" + image.storedFilename); });
+    EXPECT_EQ(selected.imageURLs,
+              (std::vector<Url>{Url::fromFilePath("/data/images/B2.jpg"), Url::fromFilePath("/data/images/A1.jpg"),
+                                Url::fromFilePath("/data/images/missing.jpg")}));
     EXPECT_EQ(summaryLines(selected),
               (std::vector<std::string>{"AI Photo Count: 3", "AI Photos: back.jpg, front.jpg, back.jpg"}));
 }

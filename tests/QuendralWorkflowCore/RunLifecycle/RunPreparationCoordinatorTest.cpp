@@ -54,26 +54,25 @@ struct PreparationFixture {
                         contextRequests.push_back(id);
                         return composition;
                     },
-                .sanitizeLogMessage = [](const std::string& text) {
-                    return text::replacingAll(text, "sk-live-123", "[REDACTED]");
-                }};
+                .sanitizeLogMessage =
+                    [](const std::string& text) { return text::replacingAll(text, "sk-live-123", "[REDACTED]"); }};
     }
 
     RunLogCallbacks callbacks()
     {
-        return {.appendLog = [this](const std::string& line) { events.push_back(line); },
-                .logEndpointStart = [this](const std::string& service, const std::string& method,
-                                           const std::string& path) {
+        return {
+            .appendLog = [this](const std::string& line) { events.push_back(line); },
+            .logEndpointStart =
+                [this](const std::string& service, const std::string& method, const std::string& path) {
                     events.push_back("start " + service + " " + method + " " + path);
                 },
-                .logEndpointSuccess = [this](const std::string& service, const std::string&, const std::string&,
-                                             std::optional<int> status) {
+            .logEndpointSuccess =
+                [this](const std::string& service, const std::string&, const std::string&, std::optional<int> status) {
                     events.push_back("success " + service + " " + std::to_string(status.value_or(0)));
                 },
-                .logEndpointFailure = [this](const std::string& service, const std::string&, const std::string&,
-                                             const std::exception& error) {
-                    events.push_back("failure " + service + " " + error.what());
-                }};
+            .logEndpointFailure =
+                [this](const std::string& service, const std::string&, const std::string&,
+                       const std::exception& error) { events.push_back("failure " + service + " " + error.what()); }};
     }
 
     Response run(RunPresetID preset, LLMConfiguration configuration, int groupCount = 2)
@@ -104,11 +103,8 @@ TEST(RunPreparationCoordinatorTest, SuccessLogsTheKeyTestAndTheContext)
     PreparationFixture fixture;
     const Response response = fixture.run(RunPresetID::generalItemIdentification, llm(LLMProvider::openAI, " sk-1 "));
     EXPECT_EQ(fixture.events,
-              (Lines{"OpenAI Key Validation: START",
-                     "start OpenAI GET /v1/models",
-                     "OpenAI Key Validation: SUCCESS",
-                     "success OpenAI 200",
-                     "Identification Profile Name: Pokémon Cards",
+              (Lines{"OpenAI Key Validation: START", "start OpenAI GET /v1/models", "OpenAI Key Validation: SUCCESS",
+                     "success OpenAI 200", "Identification Profile Name: Pokémon Cards",
                      "Identification Profile Layers: General -> Pokémon Cards",
                      "Identification Profile File: /data/run-contexts/general-item-identification.md",
                      "Identification Profile File: /data/run-contexts/pokemon-cards.md",
@@ -118,8 +114,8 @@ TEST(RunPreparationCoordinatorTest, SuccessLogsTheKeyTestAndTheContext)
     EXPECT_EQ(fixture.contextRequests, Lines{" pokemon-cards"});
     EXPECT_EQ(response.runContext.selectedContext.id, "pokemon-cards");
     EXPECT_EQ(response.runContext.layerDisplayName, "General -> Pokémon Cards");
-    EXPECT_EQ(response.runContext.layerFilePaths, (Lines{"/data/run-contexts/general-item-identification.md",
-                                                         "/data/run-contexts/pokemon-cards.md"}));
+    EXPECT_EQ(response.runContext.layerFilePaths,
+              (Lines{"/data/run-contexts/general-item-identification.md", "/data/run-contexts/pokemon-cards.md"}));
     EXPECT_EQ(response.runContext.combinedMarkdown, "e\u0301👍🏽 ab");
 }
 
@@ -127,9 +123,10 @@ TEST(RunPreparationCoordinatorTest, NoGroupsIsReportedBeforeAMissingKey)
 {
     for (const int groups : {0, -1}) {
         PreparationFixture fixture;
-        expectFailure([&] { fixture.run(RunPresetID::generalItemIdentification, llm(LLMProvider::openAI, ""), groups); },
-                      "There are no groups to build drafts for.", "There are no groups to build drafts for.",
-                      "There are no groups to build drafts for.");
+        expectFailure(
+            [&] { fixture.run(RunPresetID::generalItemIdentification, llm(LLMProvider::openAI, ""), groups); },
+            "There are no groups to build drafts for.", "There are no groups to build drafts for.",
+            "There are no groups to build drafts for.");
         EXPECT_EQ(fixture.events, Lines{"ABORT: No groups to identify."});
         EXPECT_TRUE(fixture.keyTests.empty());
     }
@@ -166,12 +163,12 @@ TEST(RunPreparationCoordinatorTest, AFailedKeyTestIsLoggedThroughTheRedactor)
     expectFailure([&] { fixture.run(RunPresetID::generalItemIdentification, llm(LLMProvider::openAI, "sk-live-123")); },
                   "OpenAI API key test failed. Please update the key in Profile. Error: " + description, description,
                   "OpenAI API key validation failed before building drafts.");
-    EXPECT_EQ(fixture.events,
-              (Lines{"OpenAI Key Validation: START", "start OpenAI GET /v1/models",
-                     "ABORT: OpenAI key validation failed.",
-                     "OpenAI Key Error: API request failed (401): Incorrect API key provided: [REDACTED].",
-                     // The endpoint line gets the error itself; its writer sanitises it.
-                     "failure OpenAI " + description}));
+    EXPECT_EQ(
+        fixture.events,
+        (Lines{"OpenAI Key Validation: START", "start OpenAI GET /v1/models", "ABORT: OpenAI key validation failed.",
+               "OpenAI Key Error: API request failed (401): Incorrect API key provided: [REDACTED].",
+               // The endpoint line gets the error itself; its writer sanitises it.
+               "failure OpenAI " + description}));
     EXPECT_TRUE(fixture.contextRequests.empty());
 }
 
@@ -198,12 +195,11 @@ TEST(RunPreparationCoordinatorTest, OneLayerAndNoCallbacks)
     fixture.composition = ResolvedRunContextComposition{context("general-item-identification", "General"),
                                                         {context("general-item-identification", "General")},
                                                         "# General\nBe exact."};
-    const Response response =
-        prepare({.groupCount = 1,
-                 .presetDefinition = runPresetDefinition(RunPresetID::fastItemIdentification),
-                 .llmConfiguration = llm(LLMProvider::openAI, "sk-1"),
-                 .selectedRunContextID = "unknown"},
-                fixture.dependencies(), {});
+    const Response response = prepare({.groupCount = 1,
+                                       .presetDefinition = runPresetDefinition(RunPresetID::fastItemIdentification),
+                                       .llmConfiguration = llm(LLMProvider::openAI, "sk-1"),
+                                       .selectedRunContextID = "unknown"},
+                                      fixture.dependencies(), {});
     EXPECT_EQ(response.runContext.layerFilePaths.size(), 1u);
 
     fixture.run(RunPresetID::fastItemIdentification, llm(LLMProvider::openAI, "sk-1"));

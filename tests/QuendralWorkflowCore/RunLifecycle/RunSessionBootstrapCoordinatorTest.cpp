@@ -37,26 +37,20 @@ TEST(RunSessionBootstrapCoordinatorTest, DraftBuilderHeader)
     configuration.browseSearchConfiguration = {.additionalFilters = {"conditionIds:{3000}", "price:[10..]"},
                                                .categoryIDs = {"15709", "93427"}};
 
-    const auto response = prepare(request(RunPresetID::generalItemIdentification, configuration), formatLogDate, masked);
+    const auto response = prepare(request(RunPresetID::generalItemIdentification, configuration), formatLogDate,
+                                  masked);
     EXPECT_EQ(response.runConfiguration, configuration);
-    EXPECT_EQ(response.headerLogLines,
-              (Lines{"=== Draft Builder Started ===",
-                     "Started At: 2026-03-14 09:15:02 GMT-04:00",
-                     "Groups In Queue: 3",
-                     "Selected LLM Provider: Claude (Anthropic)",
-                     "Selected Model: claude-sonnet-5",
-                     "Selected Identification Profile ID:  sneakers",
-                     "Identification Preset: general-item-identification",
-                     "Log Detail Level: Summary",
-                     "Additional Identification Instructions: {Use key=sk-123}",
-                     "Photos Per Group Mode: 3",
-                     "AI Photo Selection: All submitted photos",
-                     "Listing Description Detail: Detailed",
-                     "Identification eBay Category: Clothing \\ Shoes",
-                     "Identification Field Values: {Brand=Nike, color=Red, Model=Air, Max=1}",
-                     "Identification Draft Defaults: (none)",
-                     "eBay Browse Filters: conditionIds:{3000}, price:[10..]",
-                     "eBay Browse Category IDs: 15709, 93427"}));
+    EXPECT_EQ(
+        response.headerLogLines,
+        (Lines{"=== Draft Builder Started ===", "Started At: 2026-03-14 09:15:02 GMT-04:00", "Groups In Queue: 3",
+               "Selected LLM Provider: Claude (Anthropic)", "Selected Model: claude-sonnet-5",
+               "Selected Identification Profile ID:  sneakers", "Identification Preset: general-item-identification",
+               "Log Detail Level: Summary", "Additional Identification Instructions: {Use key=sk-123}",
+               "Photos Per Group Mode: 3", "AI Photo Selection: All submitted photos",
+               "Listing Description Detail: Detailed", "Identification eBay Category: Clothing \\ Shoes",
+               "Identification Field Values: {Brand=Nike, color=Red, Model=Air, Max=1}",
+               "Identification Draft Defaults: (none)", "eBay Browse Filters: conditionIds:{3000}, price:[10..]",
+               "eBay Browse Category IDs: 15709, 93427"}));
 }
 
 TEST(RunSessionBootstrapCoordinatorTest, FastIDHeaderWithEmptySetup)
@@ -76,27 +70,19 @@ TEST(RunSessionBootstrapCoordinatorTest, FastIDHeaderWithEmptySetup)
     fastRequest.logDetailLevel = RunLogDetailLevel::debug;
     const auto response = prepare(fastRequest, formatLogDate, masked);
     EXPECT_EQ(response.headerLogLines,
-              (Lines{"=== Fast ID Started ===",
-                     "Started At: 2026-03-14 09:15:02 GMT-04:00",
-                     "Groups In Queue: 0",
-                     "Selected LLM Provider: Claude (Anthropic)",
-                     "Selected Model: claude-sonnet-5",
+              (Lines{"=== Fast ID Started ===", "Started At: 2026-03-14 09:15:02 GMT-04:00", "Groups In Queue: 0",
+                     "Selected LLM Provider: Claude (Anthropic)", "Selected Model: claude-sonnet-5",
                      "Selected Identification Profile ID: general-item-identification",
-                     "Identification Preset: fast-item-identification",
-                     "Log Detail Level: Debug",
-                     "Additional Identification Instructions: {   }",
-                     "Photos Per Group Mode: Custom",
-                     "AI Photo Selection: All submitted photos",
-                     "Fast ID Mode: Economy",
-                     "Identification eBay Category: (none)",
-                     "Identification Field Values: (none)",
-                     "Identification Draft Defaults: {Condition=Used}",
-                     "eBay Browse Filters: (none)"}));
+                     "Identification Preset: fast-item-identification", "Log Detail Level: Debug",
+                     "Additional Identification Instructions: {   }", "Photos Per Group Mode: Custom",
+                     "AI Photo Selection: All submitted photos", "Fast ID Mode: Economy",
+                     "Identification eBay Category: (none)", "Identification Field Values: (none)",
+                     "Identification Draft Defaults: {Condition=Used}", "eBay Browse Filters: (none)"}));
 
     configuration.additionalInstructions.clear();
-    EXPECT_EQ(prepare(request(RunPresetID::fastItemIdentification, configuration), formatLogDate, masked)
-                  .headerLogLines[8],
-              "Additional Identification Instructions: (none)");
+    EXPECT_EQ(
+        prepare(request(RunPresetID::fastItemIdentification, configuration), formatLogDate, masked).headerLogLines[8],
+        "Additional Identification Instructions: (none)");
 }
 
 TEST(RunSessionBootstrapCoordinatorTest, EachLineFollowsItsOwnPresetSource)

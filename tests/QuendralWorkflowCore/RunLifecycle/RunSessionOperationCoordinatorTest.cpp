@@ -54,14 +54,15 @@ TEST(RunSessionOperationCoordinatorTest, DescribesTheRunOperation)
     };
     const std::vector<Case> cases = {
         {RunPresetID::generalItemIdentification, 0, {"Draft Builder Run", "Preparing draft build.", "Starting..."}},
-        {RunPresetID::generalItemIdentification, 1,
+        {RunPresetID::generalItemIdentification,
+         1,
          {"Draft Builder Run", "Preparing draft build for 1 group(s).", "Starting..."}},
         {RunPresetID::fastItemIdentification, 0, {"Fast ID Run", "Preparing Fast ID.", "Starting..."}},
         {RunPresetID::fastItemIdentification, 12, {"Fast ID Run", "Preparing Fast ID for 12 group(s).", "Starting..."}},
     };
     for (const Case& c : cases) {
-        const Response response =
-            prepare({.presetDefinition = runPresetDefinition(c.preset), .rowCount = c.rowCount}, dependencies({}));
+        const Response response = prepare({.presetDefinition = runPresetDefinition(c.preset), .rowCount = c.rowCount},
+                                          dependencies({}));
         EXPECT_EQ(response.operation, c.expected);
         EXPECT_EQ(response.runStartedAt, startedAt);
         EXPECT_FALSE(response.logger);
@@ -81,15 +82,16 @@ TEST(RunSessionOperationCoordinatorTest, DebugLevelWritesDebugAndEndpointLines)
     EXPECT_TRUE(response.isDebugLoggingEnabled);
     EXPECT_EQ(response.loggerPath, path.string());
     writeEveryLine(response);
-    EXPECT_EQ(files::readTextFile(path),
-              "DEBUG: Planning details\n"
-              "DEBUG: CALL START [OpenAI] GET /v1/models\n"
-              "DEBUG: CALL SUCCESS [OpenAI] GET /v1/models status=200\n"
-              "DEBUG: CALL SUCCESS [eBay] POST /identity/v1/oauth2/token status=2xx\n"
-              "DEBUG: CALL SKIPPED [eBay] GET /buy/browse/v1/item_summary/search?q=key=abc reason=<access token provided>\n"
-              "DEBUG: CALL FAILED [Anthropic] GET /v1/models status=401 error=<API request failed (401): invalid x-api-key>\n"
-              "DEBUG: CALL FAILED [Google] GET /v1beta/models status=unknown error=<API request failed (-1): No HTTP response>\n"
-              "DEBUG: CALL FAILED [Moonshot] POST /v1/chat/completions status=unknown error=<timed out>\n");
+    EXPECT_EQ(
+        files::readTextFile(path),
+        "DEBUG: Planning details\n"
+        "DEBUG: CALL START [OpenAI] GET /v1/models\n"
+        "DEBUG: CALL SUCCESS [OpenAI] GET /v1/models status=200\n"
+        "DEBUG: CALL SUCCESS [eBay] POST /identity/v1/oauth2/token status=2xx\n"
+        "DEBUG: CALL SKIPPED [eBay] GET /buy/browse/v1/item_summary/search?q=key=abc reason=<access token provided>\n"
+        "DEBUG: CALL FAILED [Anthropic] GET /v1/models status=401 error=<API request failed (401): invalid x-api-key>\n"
+        "DEBUG: CALL FAILED [Google] GET /v1beta/models status=unknown error=<API request failed (-1): No HTTP response>\n"
+        "DEBUG: CALL FAILED [Moonshot] POST /v1/chat/completions status=unknown error=<timed out>\n");
 }
 
 TEST(RunSessionOperationCoordinatorTest, SummaryLevelWritesNoDebugOrEndpointLine)

@@ -71,7 +71,8 @@ struct PlanningFixture {
                     [this](const RunSessionConfiguration&, const RunLogCallbacks& callbacks) {
                         ++draftBuilderPreparations;
                         callbacks.appendWarning("Category tree is 40 days old.");
-                        callbacks.logEndpointSkipped("eBay", "POST", "/identity/v1/oauth2/token", "access token provided");
+                        callbacks.logEndpointSkipped("eBay", "POST", "/identity/v1/oauth2/token",
+                                                     "access token provided");
                         return draftBuilderOutcome();
                     }};
     }
@@ -190,11 +191,10 @@ TEST(RunSessionPlanningCoordinatorTest, FailuresKeepTheirTextsAndOtherErrorsRepe
 TEST(RunSessionPlanningCoordinatorTest, RunsWithoutALog)
 {
     PlanningFixture fixture;
-    const Response response =
-        prepare({.runConfiguration = RunSessionConfiguration::fastItemIdentification(),
-                 .presetDefinition = runPresetDefinition(RunPresetID::fastItemIdentification),
-                 .rowCount = 1},
-                fixture.dependencies(), {});
+    const Response response = prepare({.runConfiguration = RunSessionConfiguration::fastItemIdentification(),
+                                       .presetDefinition = runPresetDefinition(RunPresetID::fastItemIdentification),
+                                       .rowCount = 1},
+                                      fixture.dependencies(), {});
     EXPECT_TRUE(std::holds_alternative<FastIDPlan>(response.workflowPlan));
 }
 

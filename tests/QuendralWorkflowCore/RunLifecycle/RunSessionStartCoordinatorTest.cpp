@@ -69,8 +69,8 @@ TEST(RunSessionConfigurationNormalizerTest, TrimsAndLetsTheCategoryChooseTheRunC
     configuration.additionalInstructions = "\n Mention the box. \t";
 
     std::vector<std::pair<std::string, std::string>> asked;
-    const RunSessionConfiguration normalized =
-        RunSessionConfigurationNormalizer::normalize(configuration, [&](const std::string& id, const std::string& path) {
+    const RunSessionConfiguration normalized = RunSessionConfigurationNormalizer::normalize(
+        configuration, [&](const std::string& id, const std::string& path) {
             asked.emplace_back(id, path);
             return std::string("jeans");
         });
@@ -98,7 +98,8 @@ TEST(RunSessionConfigurationNormalizerTest, DropsBlankAndRepeatedFieldEntriesAnd
                                                .categoryIDs = {"9355", " 9355", "x"}};
 
     const RunSessionConfiguration normalized = RunSessionConfigurationNormalizer::normalize(
-        configuration, [](const std::string&, const std::string&) { return std::string("general-item-identification"); });
+        configuration,
+        [](const std::string&, const std::string&) { return std::string("general-item-identification"); });
 
     // Brand and brand share a key: exactly one survives, trimmed.
     const auto& known = normalized.knownFieldValuesByFieldName;

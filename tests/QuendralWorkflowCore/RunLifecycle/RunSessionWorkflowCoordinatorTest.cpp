@@ -40,9 +40,10 @@ struct WorkflowFixture {
                         planningGotRawWriter = static_cast<bool>(callbacks.appendLog);
                         return planning(callbacks);
                     },
-                .resolveLLMConfiguration = [](const Planning::LLMConfiguration& configuration) {
-                    return LLMConfigurationResolver::resolve(configuration);
-                }};
+                .resolveLLMConfiguration =
+                    [](const Planning::LLMConfiguration& configuration) {
+                        return LLMConfigurationResolver::resolve(configuration);
+                    }};
     }
 };
 
@@ -80,9 +81,9 @@ TEST(RunSessionWorkflowCoordinatorTest, DraftBuilderPlanGivesTheDraftBuilderRequ
         return plannedRun(Planning::DraftBuilderPlan{preparation});
     };
 
-    const WorkflowExecutionRequest result =
-        prepare(workflowRequest(RunPresetID::generalItemIdentification, "  Mention the box.  ", logger),
-                fixture.dependencies());
+    const WorkflowExecutionRequest result = prepare(
+        workflowRequest(RunPresetID::generalItemIdentification, "  Mention the box.  ", logger),
+        fixture.dependencies());
     const auto* request = std::get_if<DraftBuilderWorkflowExecutionRequest>(&result);
     ASSERT_TRUE(request);
     EXPECT_EQ(request->draftBuilderPreparation, preparation);
@@ -109,7 +110,8 @@ TEST(RunSessionWorkflowCoordinatorTest, BlankDraftBuilderInstructionsBecomeTheDe
 {
     WorkflowFixture fixture;
     fixture.planning = [](const RunLogCallbacks&) { return plannedRun(Planning::DraftBuilderPlan{}); };
-    const auto result = prepare(workflowRequest(RunPresetID::generalItemIdentification, " \n "), fixture.dependencies());
+    const auto result = prepare(workflowRequest(RunPresetID::generalItemIdentification, " \n "),
+                                fixture.dependencies());
     EXPECT_EQ(std::get<DraftBuilderWorkflowExecutionRequest>(result).effectiveRunAdditionalInstructions,
               ListingDescriptionDetailPromptCoordinator::instruction(ListingDescriptionDetailLevel::concise));
     EXPECT_FALSE(fixture.planningGotRawWriter);
@@ -120,8 +122,8 @@ TEST(RunSessionWorkflowCoordinatorTest, FastIDPlanGivesTheFastIDRequest)
     WorkflowFixture fixture;
     fixture.planning = [](const RunLogCallbacks&) { return plannedRun(Planning::FastIDPlan{}); };
     // The case follows the plan, not the preset.
-    const auto result =
-        prepare(workflowRequest(RunPresetID::generalItemIdentification, "  As written. "), fixture.dependencies());
+    const auto result = prepare(workflowRequest(RunPresetID::generalItemIdentification, "  As written. "),
+                                fixture.dependencies());
     const auto* request = std::get_if<FastIdentificationWorkflowExecutionRequest>(&result);
     ASSERT_TRUE(request);
     EXPECT_EQ(request->effectiveRunAdditionalInstructions, "  As written. ");
@@ -136,15 +138,15 @@ TEST(RunSessionWorkflowCoordinatorTest, PlanningFailuresBecomeTheWorkflowFailure
     fixture.planning = [](const RunLogCallbacks&) -> Planning::Response {
         throw Planning::Failure("Select a context.", "Invalid setup.", std::nullopt);
     };
-    Failure failure =
-        expectWorkflowFailure([&] { prepare(workflowRequest(RunPresetID::fastItemIdentification, ""), fixture.dependencies()); });
+    Failure failure = expectWorkflowFailure(
+        [&] { prepare(workflowRequest(RunPresetID::fastItemIdentification, ""), fixture.dependencies()); });
     EXPECT_EQ(failure.userMessage, "Select a context.");
     EXPECT_EQ(failure.operationSummary, "Invalid setup.");
     EXPECT_FALSE(failure.operationDetail);
 
     fixture.planning = [](const RunLogCallbacks&) -> Planning::Response { throw std::runtime_error("lost"); };
-    failure =
-        expectWorkflowFailure([&] { prepare(workflowRequest(RunPresetID::fastItemIdentification, ""), fixture.dependencies()); });
+    failure = expectWorkflowFailure(
+        [&] { prepare(workflowRequest(RunPresetID::fastItemIdentification, ""), fixture.dependencies()); });
     EXPECT_EQ(failure.userMessage, "lost");
     EXPECT_EQ(failure.operationSummary, "lost");
     EXPECT_EQ(failure.operationDetail, "lost");
@@ -152,10 +154,11 @@ TEST(RunSessionWorkflowCoordinatorTest, PlanningFailuresBecomeTheWorkflowFailure
 
 TEST(RunSessionWorkflowCoordinatorTest, ResultDefaults)
 {
-    const RunWorkflowExecutionResult result{.rowResultsByRowID = {},
-                                            .queueStatusByRowID = {{Uuid::random(), RowQueueStatus::completed}},
-                                            .lastRunSummaryMessage = "Fast ID complete: 1 succeeded, 0 failed (General).",
-                                            .stoppedEarly = false};
+    const RunWorkflowExecutionResult result{
+        .rowResultsByRowID = {},
+        .queueStatusByRowID = {{Uuid::random(), RowQueueStatus::completed}},
+        .lastRunSummaryMessage = "Fast ID complete: 1 succeeded, 0 failed (General).",
+        .stoppedEarly = false};
     EXPECT_FALSE(result.stateSaveErrorMessage);
     EXPECT_FALSE(result.lastRunResultsFilePath);
     EXPECT_FALSE(result.userFacingFailure);

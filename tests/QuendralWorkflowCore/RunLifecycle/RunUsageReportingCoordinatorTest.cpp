@@ -29,10 +29,11 @@ struct FakePricing {
     std::vector<std::pair<LLMProvider, std::string>> calls;
     PricingEstimator estimator()
     {
-        return [this](LLMProvider provider, const std::string& model, const std::vector<LLMBillableUsageRecord>& records) {
-            calls.emplace_back(provider, model);
-            return PricingEstimate{Decimal::parse("0." + std::to_string(records.size())).value(), "2026-03"};
-        };
+        return
+            [this](LLMProvider provider, const std::string& model, const std::vector<LLMBillableUsageRecord>& records) {
+                calls.emplace_back(provider, model);
+                return PricingEstimate{Decimal::parse("0." + std::to_string(records.size())).value(), "2026-03"};
+            };
     }
 };
 
@@ -68,18 +69,18 @@ TEST(RunUsageReportingCoordinatorTest, RowSummaryTakesItsTotalsFromTheStages)
                                     {LLMUsageStage::photoFieldFill, {}}};
     FakePricing pricing;
     const Uuid runID = Uuid::random();
-    const RunUsageItemSummary summary =
-        makeRunUsageItemSummary({.runID = runID,
-                                 .row = row,
-                                 .itemNumber = 4,
-                                 .result = result,
-                                 .startedAt = at(1'773'490'000),
-                                 .endedAt = at(1'773'490'090),
-                                 .provider = LLMProvider::moonshot,
-                                 .modelName = "kimi-k3",
-                                 .totalsByStage = totals,
-                                 .billableUsageRecords = {LLMBillableUsageRecord(at(1), 1, 1, 0, 0)}},
-                                pricing.estimator());
+    const RunUsageItemSummary summary = makeRunUsageItemSummary(
+        {.runID = runID,
+         .row = row,
+         .itemNumber = 4,
+         .result = result,
+         .startedAt = at(1'773'490'000),
+         .endedAt = at(1'773'490'090),
+         .provider = LLMProvider::moonshot,
+         .modelName = "kimi-k3",
+         .totalsByStage = totals,
+         .billableUsageRecords = {LLMBillableUsageRecord(at(1), 1, 1, 0, 0)}},
+        pricing.estimator());
     EXPECT_EQ(summary.runID, runID);
     EXPECT_EQ(summary.itemID, row.id);
     EXPECT_EQ(summary.itemNumber, 4);
@@ -104,15 +105,15 @@ TEST(RunUsageReportingCoordinatorTest, RunReportCountsAndOrdersItsItems)
     const std::vector<RunUsageItemSummary> items = {item(3, RowRunStatus::success), item(1, RowRunStatus::failed),
                                                     item(2, RowRunStatus::success), item(1, RowRunStatus::success)};
     FakePricing pricing;
-    const RunUsageReport draftBuilder =
-        makeRunUsageReport({.runID = items[0].runID,
-                            .presetDefinition = runPresetDefinition(RunPresetID::generalItemIdentification),
-                            .llmConfiguration = llm,
-                            .startedAt = at(1'773'490'000),
-                            .endedAt = at(1'773'490'500),
-                            .itemSummaries = items,
-                            .totalsByStage = {{LLMUsageStage::itemIdentification, {}}}},
-                           pricing.estimator());
+    const RunUsageReport draftBuilder = makeRunUsageReport(
+        {.runID = items[0].runID,
+         .presetDefinition = runPresetDefinition(RunPresetID::generalItemIdentification),
+         .llmConfiguration = llm,
+         .startedAt = at(1'773'490'000),
+         .endedAt = at(1'773'490'500),
+         .itemSummaries = items,
+         .totalsByStage = {{LLMUsageStage::itemIdentification, {}}}},
+        pricing.estimator());
     EXPECT_EQ(draftBuilder.presetID, RunPresetID::generalItemIdentification);
     EXPECT_EQ(draftBuilder.usageArea, AIUsageArea::draftBuilder);
     EXPECT_EQ(draftBuilder.workflowName, "Draft Builder");
@@ -133,11 +134,11 @@ TEST(RunUsageReportingCoordinatorTest, RunReportCountsAndOrdersItsItems)
     EXPECT_EQ(draftBuilder.items[2], items[2]);
     EXPECT_EQ(draftBuilder.items[3], items[0]);
 
-    const RunUsageReport fastID =
-        makeRunUsageReport({.runID = Uuid::random(),
-                            .presetDefinition = runPresetDefinition(RunPresetID::fastItemIdentification),
-                            .llmConfiguration = llm},
-                           pricing.estimator());
+    const RunUsageReport fastID = makeRunUsageReport(
+        {.runID = Uuid::random(),
+         .presetDefinition = runPresetDefinition(RunPresetID::fastItemIdentification),
+         .llmConfiguration = llm},
+        pricing.estimator());
     EXPECT_EQ(fastID.usageArea, AIUsageArea::fastID);
     EXPECT_EQ(fastID.runTypeID, "identify-items");
     EXPECT_EQ(fastID.runTypeName, "Identify Items");
@@ -148,18 +149,18 @@ TEST(RunUsageReportingCoordinatorTest, RunReportCountsAndOrdersItsItems)
 TEST(RunUsageReportingCoordinatorTest, StandaloneReportHasOneItem)
 {
     FakePricing pricing;
-    const RunUsageReport standalone =
-        makeStandaloneAIUsageReport({.usageArea = AIUsageArea::profile,
-                                     .actionID = "test-api-key",
-                                     .actionName = "Test API Key",
-                                     .provider = LLMProvider::moonshot,
-                                     .modelName = "kimi-k3",
-                                     .startedAt = at(1'773'490'000),
-                                     .endedAt = at(1'773'490'002),
-                                     .itemName = "  ",
-                                     .status = RowRunStatus::failed,
-                                     .totalsByStage = {{LLMUsageStage::apiKeyValidation, accumulated(9, 1)}}},
-                                    pricing.estimator());
+    const RunUsageReport standalone = makeStandaloneAIUsageReport(
+        {.usageArea = AIUsageArea::profile,
+         .actionID = "test-api-key",
+         .actionName = "Test API Key",
+         .provider = LLMProvider::moonshot,
+         .modelName = "kimi-k3",
+         .startedAt = at(1'773'490'000),
+         .endedAt = at(1'773'490'002),
+         .itemName = "  ",
+         .status = RowRunStatus::failed,
+         .totalsByStage = {{LLMUsageStage::apiKeyValidation, accumulated(9, 1)}}},
+        pricing.estimator());
     EXPECT_FALSE(standalone.presetID);
     EXPECT_EQ(standalone.usageArea, AIUsageArea::profile);
     EXPECT_EQ(standalone.workflowName, "Profile");
@@ -264,7 +265,8 @@ TEST(RunUsageReportingCoordinatorTest, AnUnreadableReportsFileIsKeptAsideNotOver
             }
         }
         ASSERT_EQ(asides.size(), 1u) << damaged;
-        EXPECT_EQ(asides[0].filename().string().size(), std::string("run-usage-reports.json.damaged-yyyyMMdd-HHmmss").size());
+        EXPECT_EQ(asides[0].filename().string().size(),
+                  std::string("run-usage-reports.json.damaged-yyyyMMdd-HHmmss").size());
         EXPECT_EQ(files::readTextFile(asides[0]), damaged);
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_TRUE(logged[0].starts_with("AI Usage Reports File: could not be read (")) << logged[0];
@@ -294,7 +296,8 @@ TEST(RunUsageReportingCoordinatorTest, ReportsThatWereNeverLoadedAreKeptAside)
     // A caller whose load failed (say, the disk was busy at launch) holds no reports.
     std::vector<std::string> logged;
     const RunUsageReport fresh = report(1'773'500'000, 1'773'499'000);
-    storeRunUsageReport(fresh, {}, {.fileURL = file, .logFailure = [&](const std::string& line) { logged.push_back(line); }});
+    storeRunUsageReport(fresh, {},
+                        {.fileURL = file, .logFailure = [&](const std::string& line) { logged.push_back(line); }});
     EXPECT_EQ(loadRunUsageReports(file), std::vector<RunUsageReport>{fresh});
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_TRUE(logged[0].starts_with("AI Usage Reports File: holds reports that were never loaded; kept as "
@@ -312,7 +315,8 @@ TEST(RunUsageReportingCoordinatorTest, ReportsThatWereNeverLoadedAreKeptAside)
     // An empty list on disk holds nothing to keep.
     files::writeAtomically(file, std::string_view("[]"));
     logged.clear();
-    storeRunUsageReport(fresh, {}, {.fileURL = file, .logFailure = [&](const std::string& line) { logged.push_back(line); }});
+    storeRunUsageReport(fresh, {},
+                        {.fileURL = file, .logFailure = [&](const std::string& line) { logged.push_back(line); }});
     EXPECT_TRUE(logged.empty());
 }
 

@@ -31,8 +31,8 @@ struct FinalizationFixture {
     std::function<void()> resultsOutcome = [] {};
     std::function<void()> reportOutcome = [] {};
     std::map<Uuid, RowQueueStatus> queue = {{Uuid::random(), RowQueueStatus::completed},
-                                           {Uuid::random(), RowQueueStatus::failed},
-                                           {Uuid::random(), RowQueueStatus::running}};
+                                            {Uuid::random(), RowQueueStatus::failed},
+                                            {Uuid::random(), RowQueueStatus::running}};
 
     Dependencies dependencies()
     {
@@ -83,14 +83,12 @@ TEST(RunWorkflowFinalizationCoordinatorTest, CompletedRun)
     const Response response = finalize(fixture.request(), fixture.dependencies());
     EXPECT_EQ(fixture.calls, (Lines{"save", "results", "report", "close"}));
     EXPECT_EQ(fixture.reportEndedAt, endedAt);
-    EXPECT_EQ(fixture.log, (Lines{"State Save: SUCCESS",
-                                  "Draft Builder Results CSV: draft-builder-20260314-091502.csv",
-                                  "AI Usage Report: SUCCESS",
-                                  "Identification Ended At: 2026-03-14 09:15:02 GMT-04:00",
-                                  "LLM Token Summary [Run | Total]: calls=1, input=400, output=90, total=490",
-                                  "LLM Token Summary [Run | Item Identification]: calls=1, input=400, output=90, total=490",
-                                  "Summary: 3 complete, 1 needs attention, 0 failed.",
-                                  "=== Identification Finished ==="}));
+    EXPECT_EQ(fixture.log,
+              (Lines{"State Save: SUCCESS", "Draft Builder Results CSV: draft-builder-20260314-091502.csv",
+                     "AI Usage Report: SUCCESS", "Identification Ended At: 2026-03-14 09:15:02 GMT-04:00",
+                     "LLM Token Summary [Run | Total]: calls=1, input=400, output=90, total=490",
+                     "LLM Token Summary [Run | Item Identification]: calls=1, input=400, output=90, total=490",
+                     "Summary: 3 complete, 1 needs attention, 0 failed.", "=== Identification Finished ==="}));
     EXPECT_EQ(response, (Response{.stateSaveErrorMessage = std::nullopt,
                                   .lastRunResultsFilePath = "/data/results/draft-builder-20260314-091502.csv",
                                   .lastRunSummaryMessage =
@@ -126,7 +124,8 @@ TEST(RunWorkflowFinalizationCoordinatorTest, StoppedWithQueuedRows)
     const Response completed = finalize(stopOnly, nothingQueued.dependencies());
     EXPECT_FALSE(completed.stoppedEarly);
     EXPECT_EQ(nothingQueued.log.size(), 8u);
-    EXPECT_TRUE(completed.lastRunSummaryMessage.starts_with("Draft building complete: 3 complete, 0 failed (Sneakers)."));
+    EXPECT_TRUE(
+        completed.lastRunSummaryMessage.starts_with("Draft building complete: 3 complete, 0 failed (Sneakers)."));
 }
 
 TEST(RunWorkflowFinalizationCoordinatorTest, EachFailureIsLoggedMaskedAndTheRestStillRuns)
@@ -160,7 +159,8 @@ TEST(RunWorkflowFinalizationCoordinatorTest, MessageEndingsAndRunsWithoutALog)
 
     fixture.resultsOutcome = [] { throw std::runtime_error("no space"); };
     const Response bare = finalize(request, fixture.dependencies());
-    EXPECT_EQ(bare.lastRunSummaryMessage, "Draft building complete: 3 complete, 1 needs attention, 0 failed (Sneakers).");
+    EXPECT_EQ(bare.lastRunSummaryMessage,
+              "Draft building complete: 3 complete, 1 needs attention, 0 failed (Sneakers).");
 }
 
 } // namespace

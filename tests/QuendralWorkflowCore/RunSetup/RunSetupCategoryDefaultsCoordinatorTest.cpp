@@ -19,13 +19,14 @@ std::vector<std::string> names(const std::vector<RunSetupResolvedFieldDefinition
 
 TEST(RunSetupCategoryDefaultsTest, OffersConditionThenListedAspectsThenCountryOnceEach)
 {
-    const auto definitions =
-        Defaults::resolvedFieldDefinitions({"15709", "Shoes", shoeMetadata(), {}}, categoryDefaultsDependencies());
+    const auto definitions = Defaults::resolvedFieldDefinitions({"15709", "Shoes", shoeMetadata(), {}},
+                                                                categoryDefaultsDependencies());
     // The listed "Condition" is not offered again among the aspects; Brand is
     // required and recommended but offered once; the country comes last
     // although it is only optional.
     ASSERT_EQ(names(definitions), (std::vector<std::string>{"Condition", "Brand", "Color", "Country of Origin"}));
-    EXPECT_EQ(definitions[0], (RunSetupResolvedFieldDefinition{"Condition", "Choose or type a condition", {"New", "Used"}}));
+    EXPECT_EQ(definitions[0],
+              (RunSetupResolvedFieldDefinition{"Condition", "Choose or type a condition", {"New", "Used"}}));
     EXPECT_EQ(definitions[1].placeholder, "Choose or type a brand");
     EXPECT_EQ(definitions[1].allowedValues, (std::vector<std::string>{"Nike", "Adidas", "Puma"}));
     EXPECT_EQ(Defaults::metadataStatusMessage({"15709", "Shoes", shoeMetadata(), {}}, categoryDefaultsDependencies()),
@@ -37,8 +38,8 @@ TEST(RunSetupCategoryDefaultsTest, FieldsWithoutAllowedValuesAreNotOffered)
     DraftCategoryEditMetadata metadata;
     metadata.requiredFieldNames = {"Model", "  ", "Style"};
     metadata.fieldMetadataByNormalizedName = {{"model", aspect("Model", {})}, {"style", aspect("Style", {" ", ""})}};
-    const auto definitions =
-        Defaults::resolvedFieldDefinitions({"1", "Things", metadata, {}}, categoryDefaultsDependencies());
+    const auto definitions = Defaults::resolvedFieldDefinitions({"1", "Things", metadata, {}},
+                                                                categoryDefaultsDependencies());
     EXPECT_TRUE(definitions.empty());
     EXPECT_EQ(Defaults::metadataStatusMessage({"1", "Things", metadata, {}}, categoryDefaultsDependencies()),
               std::string(Defaults::noDefaultsMessage));
@@ -49,8 +50,8 @@ TEST(RunSetupCategoryDefaultsTest, FieldsWithoutAllowedValuesAreNotOffered)
 TEST(RunSetupCategoryDefaultsTest, TradingCardsOfferGradedOrUngradedAndTheGradeOfAGradedCard)
 {
     const std::string id(tradingCardCategoryID);
-    const auto ungraded =
-        Defaults::resolvedFieldDefinitions({" " + id + " ", "Cards", {}, {}}, categoryDefaultsDependencies());
+    const auto ungraded = Defaults::resolvedFieldDefinitions({" " + id + " ", "Cards", {}, {}},
+                                                             categoryDefaultsDependencies());
     ASSERT_EQ(names(ungraded), std::vector<std::string>{"Condition"});
     EXPECT_EQ(ungraded[0].allowedValues, (std::vector<std::string>{"Graded", "Ungraded"}));
 
@@ -63,8 +64,8 @@ TEST(RunSetupCategoryDefaultsTest, TradingCardsOfferGradedOrUngradedAndTheGradeO
 TEST(RunSetupCategoryDefaultsTest, ReconcilingKeepsOfferedFieldsAndFillsSingleValuedOnes)
 {
     const RunSetupFieldState state{{{"brand", "Nike"}, {"Material", "Leather"}}, {"Sole", "Country of Origin"}};
-    const auto reconciled =
-        Defaults::reconciledFieldState({state, "15709", "Shoes", shoeMetadata()}, categoryDefaultsDependencies());
+    const auto reconciled = Defaults::reconciledFieldState({state, "15709", "Shoes", shoeMetadata()},
+                                                           categoryDefaultsDependencies());
     // Values of fields the category does not offer go, names are kept as they
     // were, and the single-valued Color is filled in.
     EXPECT_EQ(reconciled, (RunSetupFieldState{{{"brand", "Nike"}, {"Color", "Black"}}, {"Country of Origin"}}));
@@ -75,9 +76,9 @@ TEST(RunSetupCategoryDefaultsTest, ReconcilingKeepsOfferedFieldsAndFillsSingleVa
                                              categoryDefaultsDependencies()),
               clearedColor);
     const RunSetupFieldState ownColor{{{"COLOR", "Red"}}, {}};
-    EXPECT_EQ(Defaults::reconciledFieldState({ownColor, "15709", "Shoes", shoeMetadata()},
-                                             categoryDefaultsDependencies()),
-              ownColor);
+    EXPECT_EQ(
+        Defaults::reconciledFieldState({ownColor, "15709", "Shoes", shoeMetadata()}, categoryDefaultsDependencies()),
+        ownColor);
 }
 
 TEST(RunSetupCategoryDefaultsTest, ReconcilingFollowsFieldsThatTheConditionReveals)
@@ -86,8 +87,8 @@ TEST(RunSetupCategoryDefaultsTest, ReconcilingFollowsFieldsThatTheConditionRevea
     metadata.allowedConditionValues = {"Mint"};
     // The single condition value is filled, which reveals "Mint Seal" with a
     // single value, which a further pass fills too.
-    const auto reconciled =
-        Defaults::reconciledFieldState({{}, "15709", "Shoes", metadata}, categoryDefaultsDependencies());
+    const auto reconciled = Defaults::reconciledFieldState({{}, "15709", "Shoes", metadata},
+                                                           categoryDefaultsDependencies());
     EXPECT_EQ(reconciled.fieldValuesByName,
               (std::map<std::string, std::string>{{"Color", "Black"}, {"Condition", "Mint"}, {"Mint Seal", "Yes"}}));
 }
@@ -97,7 +98,8 @@ TEST(RunSetupCategoryDefaultsTest, ReconcilingStopsAfterEightPassesWhenTheRulesN
     auto dependencies = categoryDefaultsDependencies();
     int ruleCalls = 0;
     // A field that shows exactly while it has no value: filling it hides it, dropping it shows it.
-    dependencies.conditionDrivenFieldRules = [&](const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata&) {
+    dependencies.conditionDrivenFieldRules = [&](const ListingEditorSnapshot& snapshot,
+                                                 const DraftCategoryEditMetadata&) {
         ++ruleCalls;
         ConditionDrivenFieldRules rules;
         if (!snapshot.fieldValuesByName.contains("Flip")) {
@@ -129,12 +131,13 @@ TEST(RunSetupCategoryDefaultsTest, RefreshPreparationByPresetAndSelection)
     EXPECT_EQ(Defaults::metadataRefreshPreparation(
                   {RunPresetDefinition::generalItemIdentification(), shoes, shoeMetadata(), {}}, dependencies),
               (Preparation{true, shoes, std::nullopt, false}));
-    EXPECT_EQ(Defaults::metadataRefreshPreparation(
-                  {RunPresetDefinition::generalItemIdentification(), shoes, {}, {}}, dependencies),
+    EXPECT_EQ(Defaults::metadataRefreshPreparation({RunPresetDefinition::generalItemIdentification(), shoes, {}, {}},
+                                                   dependencies),
               (Preparation{true, shoes, std::nullopt, true}));
-    EXPECT_EQ(Defaults::metadataRefreshPreparation(
-                  {RunPresetDefinition::generalItemIdentification(), std::nullopt, {}, {}}, dependencies),
-              (Preparation{false, std::nullopt, std::string(RunSetupDraftCoordinator::categorySelectionPrompt), false}));
+    EXPECT_EQ(
+        Defaults::metadataRefreshPreparation({RunPresetDefinition::generalItemIdentification(), std::nullopt, {}, {}},
+                                             dependencies),
+        (Preparation{false, std::nullopt, std::string(RunSetupDraftCoordinator::categorySelectionPrompt), false}));
     EXPECT_EQ(Defaults::metadataRefreshPreparation({presetWithFixedCategory("15709", ""), std::nullopt, {}, {}},
                                                    dependencies),
               Preparation{});

@@ -34,7 +34,9 @@ protected:
             .availableCategories = [] { return categories; },
             .categoryMetadata = [](const std::string&) { return DraftCategoryEditMetadata{}; }};
         const auto workflow = categoryWorkflowDependencies(load);
-        const auto onScreenOnly = [this] { EXPECT_TRUE(insideJob) << "screen state touched outside a main-thread job"; };
+        const auto onScreenOnly = [this] {
+            EXPECT_TRUE(insideJob) << "screen state touched outside a main-thread job";
+        };
         return {.currentSnapshot =
                     [this, onScreenOnly] {
                         onScreenOnly();
@@ -190,7 +192,8 @@ TEST_F(RunSetupMetadataRefreshTest, EmptyMetadataShowsTheNoDefaultsMessageAndKee
     const auto before = screen;
     EXPECT_EQ(refresh(), Outcome::applied);
     EXPECT_FALSE(isRefreshing);
-    EXPECT_EQ(screen.categoryMetadataStatusMessage, std::string(RunSetupCategoryDefaultsCoordinator::noDefaultsMessage));
+    EXPECT_EQ(screen.categoryMetadataStatusMessage,
+              std::string(RunSetupCategoryDefaultsCoordinator::noDefaultsMessage));
     EXPECT_EQ(screen.knownFieldValuesByFieldName, before.knownFieldValuesByFieldName);
     EXPECT_EQ(screen.clearedKnownFieldNames, before.clearedKnownFieldNames);
 }

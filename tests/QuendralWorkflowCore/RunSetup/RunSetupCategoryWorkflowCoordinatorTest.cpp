@@ -71,8 +71,8 @@ TEST(RunSetupCategoryWorkflowTest, BeginningARefreshShowsLoadingOnlyWhileNoField
     const auto& draftBuilder = RunPresetDefinition::generalItemIdentification();
 
     const auto withFields = Workflow::beginMetadataRefresh(draftBuilder, shoeSnapshot(), categories, dependencies);
-    EXPECT_EQ(withFields, (RunSetupCategoryMetadataRefreshStartResult{shoeSnapshot(), "general-item-identification|15709|Shoes",
-                                                                      categories[0], true, false}));
+    EXPECT_EQ(withFields, (RunSetupCategoryMetadataRefreshStartResult{
+                              shoeSnapshot(), "general-item-identification|15709|Shoes", categories[0], true, false}));
 
     RunSetupDraftSnapshot withoutFields = shoeSnapshot();
     withoutFields.categoryMetadata = {};

@@ -115,10 +115,11 @@ protected:
                         builtFrom = request.snapshot;
                         seeded = request.initialDraftDefaultFieldValues;
                         return RunSetupDraftCoordinator::buildConfiguration(
-                            request,
-                            {.availableCategories = [this] { return categories; },
-                             .resolveRunContextID = [](const std::string&, const std::string&) { return std::string("ctx"); },
-                             .normalizeFieldKey = [](std::string_view name) { return normalizedListingFieldKey(name); }});
+                            request, {.availableCategories = [this] { return categories; },
+                                      .resolveRunContextID = [](const std::string&,
+                                                                const std::string&) { return std::string("ctx"); },
+                                      .normalizeFieldKey =
+                                          [](std::string_view name) { return normalizedListingFieldKey(name); }});
                     }};
     }
 

@@ -75,14 +75,13 @@ TEST_F(RunSetupContinuationTest, CustomGroupingAppliesFirstAndRemembersWithoutAT
 TEST_F(RunSetupContinuationTest, APlanWithoutStepsOnlyCarriesItsNextState)
 {
     const Uuid current = Uuid::random();
-    const auto result = Continuation::execute(request(RunPhotosPerRowOption::three, std::nullopt),
-                                              dependencies([&](const Templates::ContinueRequest&) {
-                                                  return Templates::ContinuePlan{
-                                                      .nextHasCompletedWorkflowSetup = false,
-                                                      .nextCurrentWorkflowTemplateID = current,
-                                                      .nextActiveRunSetupPresetID = RunPresetID::fastItemIdentification,
-                                                      .nextMainScreenMode = MainScreenMode::runUsage};
-                                              }));
+    const auto result = Continuation::execute(
+        request(RunPhotosPerRowOption::three, std::nullopt), dependencies([&](const Templates::ContinueRequest&) {
+            return Templates::ContinuePlan{.nextHasCompletedWorkflowSetup = false,
+                                           .nextCurrentWorkflowTemplateID = current,
+                                           .nextActiveRunSetupPresetID = RunPresetID::fastItemIdentification,
+                                           .nextMainScreenMode = MainScreenMode::runUsage};
+        }));
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(result, (RunSetupContinuationExecutionResult{false, current, RunPresetID::fastItemIdentification,
                                                            MainScreenMode::runUsage}));

@@ -114,10 +114,9 @@ TEST_F(RunSetupDraftTest, LoadChoosesTheInitialThenTheAppliedThenTheDefaultConfi
 
 TEST_F(RunSetupDraftTest, LoadCopiesTheDraftBuilderSetupAndResolvesItsCategory)
 {
-    const auto snapshot =
-        Draft::load({.preset = RunPresetDefinition::generalItemIdentification(),
-                     .initialConfiguration = configuredDraftBuilder()},
-                    dependencies());
+    const auto snapshot = Draft::load(
+        {.preset = RunPresetDefinition::generalItemIdentification(), .initialConfiguration = configuredDraftBuilder()},
+        dependencies());
     const RunSessionConfiguration configuration = configuredDraftBuilder();
     EXPECT_EQ(snapshot.additionalInstructions, "Vintage only");
     EXPECT_EQ(snapshot.photosPerRowOption, RunPhotosPerRowOption::three);
@@ -197,7 +196,8 @@ TEST(RunSetupDraftCategoryMatchingTest, MatchesByIdBeforePathIgnoringCase)
 TEST(RunSetupDraftCategoryMatchingTest, SelectionKeyFollowsTheEffectiveCategory)
 {
     const RunPresetDefinition& draftBuilder = RunPresetDefinition::generalItemIdentification();
-    EXPECT_EQ(Draft::categorySelectionKey(draftBuilder, {.categoryID = " "}, categories), "general-item-identification||");
+    EXPECT_EQ(Draft::categorySelectionKey(draftBuilder, {.categoryID = " "}, categories),
+              "general-item-identification||");
     EXPECT_EQ(Draft::categorySelectionKey(draftBuilder, {.categoryID = "ABC"}, categories),
               "general-item-identification|abc|Collectibles \\ Cards");
     EXPECT_EQ(Draft::categorySelectionKey(RunPresetDefinition::fastItemIdentification(), {}, categories),
@@ -227,8 +227,7 @@ TEST_F(RunSetupDraftTest, ApplyingACategoryKeepsKnownValuesOnlyWhenTheCategoryIs
     EXPECT_EQ(same.preferredCategoryID, "ABC");
     EXPECT_EQ(same.categoryMetadata.requiredFieldNames, std::vector<std::string>{"for ABC"});
 
-    const auto other =
-        Draft::applyingSelectedCategory(categories[0], snapshot, draftBuilder, dependencies());
+    const auto other = Draft::applyingSelectedCategory(categories[0], snapshot, draftBuilder, dependencies());
     EXPECT_TRUE(other.knownFieldValuesByFieldName.empty());
     EXPECT_TRUE(other.clearedKnownFieldNames.empty());
     EXPECT_EQ(other.draftDefaultFieldValuesByFieldName, snapshot.draftDefaultFieldValuesByFieldName);
@@ -322,11 +321,11 @@ TEST_F(RunSetupBuildConfigurationTest, FastIDKeepsOnlyTheRunOptions)
     snapshot.knownFieldValuesByFieldName = {{"Brand", "Topps"}};
     snapshot.draftDefaultFieldValuesByFieldName = {{"__ebay_return_policy_id", "R1"}};
     snapshot.draftDefaultLegacyShippingDetails = TradingShippingDetailsSnapshot{};
-    const auto configuration =
-        Draft::buildConfiguration({.preset = RunPresetDefinition::fastItemIdentification(),
-                                   .snapshot = snapshot,
-                                   .initialDraftDefaultFieldValues = {{"__ebay_payment_policy_id", "P"}}},
-                                  dependencies());
+    const auto configuration = Draft::buildConfiguration(
+        {.preset = RunPresetDefinition::fastItemIdentification(),
+         .snapshot = snapshot,
+         .initialDraftDefaultFieldValues = {{"__ebay_payment_policy_id", "P"}}},
+        dependencies());
     RunSessionConfiguration expected = RunSessionConfiguration::fastItemIdentification();
     expected.runContextID = RunPresetDefinition::fastItemIdentification().runContextID;
     expected.fastIdentificationMode = FastIdentificationMode::economy;

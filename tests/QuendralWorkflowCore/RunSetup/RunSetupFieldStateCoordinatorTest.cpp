@@ -56,9 +56,9 @@ TEST(RunSetupFieldStateTest, EffectiveDraftDefaultPrefersClearedThenEditedThenSe
         std::string expected;
     };
     for (const auto& c : std::vector<Case>{
-             {"__ebay_legacy_postal_code", ""},  // cleared beats the seeded value
-             {"__ebay_return_policy_id", "R2"},  // edited, trimmed
-             {"__ebay_legacy_country", ""},      // blank edit, nothing seeded
+             {"__ebay_legacy_postal_code", ""}, // cleared beats the seeded value
+             {"__ebay_return_policy_id", "R2"}, // edited, trimmed
+             {"__ebay_legacy_country", ""},     // blank edit, nothing seeded
              {"__ebay_payment_policy_id", ""},
          }) {
         EXPECT_EQ(FieldState::effectiveDraftDefaultValue(c.field, state, seeded, dependencies), c.expected) << c.field;

@@ -12,7 +12,10 @@ RunSetupDraftCoordinator::LoadDependencies loadDependencies()
     DraftCategoryEditMetadata metadata;
     metadata.requiredFieldNames = {"Brand"};
     return {.normalizeConfiguration = [](const RunSessionConfiguration& c) { return c; },
-            .availableCategories = [] { return std::vector<EbayCategoryOption>{{"15709", "Shoes"}}; },
+            .availableCategories =
+                [] {
+                    return std::vector<EbayCategoryOption>{{"15709", "Shoes"}};
+                },
             .categoryMetadata = [metadata](const std::string&) { return metadata; }};
 }
 
@@ -26,10 +29,9 @@ TEST(RunSetupPresentationTest, LoadingResetsThePassingStateAndNeverReportsARefre
                                               .sourceTemplateID = templateID};
     const auto result = Presentation::loadDraft(request, loadDependencies());
     EXPECT_EQ(result.snapshot,
-              RunSetupDraftCoordinator::load({.preset = request.preset,
-                                              .initialConfiguration = configuration,
-                                              .sourceTemplateID = templateID},
-                                             loadDependencies()));
+              RunSetupDraftCoordinator::load(
+                  {.preset = request.preset, .initialConfiguration = configuration, .sourceTemplateID = templateID},
+                  loadDependencies()));
     EXPECT_EQ(result.snapshot.preferredCategoryPath, "Shoes");
     EXPECT_FALSE(result.isRefreshingCategoryMetadata);
     EXPECT_TRUE(result.shouldClearPickerContext);

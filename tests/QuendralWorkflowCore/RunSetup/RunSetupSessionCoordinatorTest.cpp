@@ -29,30 +29,31 @@ protected:
                 .buildConfiguration =
                     [](const RunSetupDraftCoordinator::BuildConfigurationRequest& request) {
                         return RunSetupDraftCoordinator::buildConfiguration(
-                            request,
-                            {.availableCategories = [] { return categories; },
-                             .resolveRunContextID = [](const std::string&, const std::string&) { return std::string("ctx"); },
-                             .normalizeFieldKey = [](std::string_view name) { return normalizedListingFieldKey(name); }});
+                            request, {.availableCategories = [] { return categories; },
+                                      .resolveRunContextID = [](const std::string&,
+                                                                const std::string&) { return std::string("ctx"); },
+                                      .normalizeFieldKey =
+                                          [](std::string_view name) { return normalizedListingFieldKey(name); }});
                     }};
     }
 
     Templates::SaveDependencies save()
     {
-        return {.templateByID =
-                    [this](const Uuid& id) -> std::optional<RunSetupTemplate> {
-                        if (stored && stored->id == id) return stored;
-                        return std::nullopt;
-                    },
-                .saveTemplate = [this](const Templates::TemplateSaveRequest& request) -> std::optional<RunSetupTemplate> {
-                    savedConfigurations.push_back(request.configuration);
-                    if (text::isBlank(request.name)) return std::nullopt; // "Template name is required."
-                    RunSetupTemplate saved;
-                    saved.id = request.updating.value_or(Uuid::random());
-                    saved.name = text::trimmed(request.name);
-                    saved.configuration = request.configuration;
-                    stored = saved;
-                    return saved;
-                }};
+        return {
+            .templateByID = [this](const Uuid& id) -> std::optional<RunSetupTemplate> {
+                if (stored && stored->id == id) return stored;
+                return std::nullopt;
+            },
+            .saveTemplate = [this](const Templates::TemplateSaveRequest& request) -> std::optional<RunSetupTemplate> {
+                savedConfigurations.push_back(request.configuration);
+                if (text::isBlank(request.name)) return std::nullopt; // "Template name is required."
+                RunSetupTemplate saved;
+                saved.id = request.updating.value_or(Uuid::random());
+                saved.name = text::trimmed(request.name);
+                saved.configuration = request.configuration;
+                stored = saved;
+                return saved;
+            }};
     }
 
     RunSetupContinuationCoordinator::Dependencies continuation()
@@ -122,8 +123,9 @@ TEST_F(RunSetupSessionTest, ActionsThatDidNothingAnswerNothing)
     EXPECT_EQ(Session::saveExisting({.session = session()}, {.configuration = configuration(), .save = save()}),
               std::nullopt);
     EXPECT_TRUE(savedConfigurations.empty());
-    EXPECT_EQ(Session::saveNew({.session = session(), .name = "   "}, {.configuration = configuration(), .save = save()}),
-              std::nullopt);
+    EXPECT_EQ(
+        Session::saveNew({.session = session(), .name = "   "}, {.configuration = configuration(), .save = save()}),
+        std::nullopt);
     EXPECT_EQ(savedConfigurations.size(), 1u);
 
     isRunningRows = true;

@@ -68,7 +68,8 @@ protected:
     fs::path lastUsedFile() const { return folder_ / "last-run-setup.json"; }
     fs::path damaged(const fs::path& file) const
     {
-        return file.parent_path() / (file.filename().string() + ".damaged-" + date::format(fixedNow, "yyyyMMdd-HHmmss"));
+        return file.parent_path() /
+               (file.filename().string() + ".damaged-" + date::format(fixedNow, "yyyyMMdd-HHmmss"));
     }
 
     fs::path folder_;
@@ -130,8 +131,8 @@ TEST_F(RunSetupStorageTest, TemplatesRoundTripInWholeSecondsWithSortedKeys)
 
 TEST_F(RunSetupStorageTest, ATemplateWithoutARequiredKeyFailsTheWholeFile)
 {
-    Json json = Json::array({runTemplate("Whole", false, "2026-01-01T00:00:00Z"),
-                             runTemplate("Partial", false, "2026-01-01T00:00:00Z")});
+    Json json = Json::array(
+        {runTemplate("Whole", false, "2026-01-01T00:00:00Z"), runTemplate("Partial", false, "2026-01-01T00:00:00Z")});
     json[1].erase("isPinned");
     write(templatesFile(), json.dump());
     EXPECT_ANY_THROW(Storage::loadTemplates(templatesFile(), marked));
@@ -151,7 +152,8 @@ TEST_F(RunSetupStorageTest, OlderConfigurationsReadWithTheirDefaults)
     snapshots["fast-item-identification"] = {{"configuration", fastConfiguration}, {"savedAt", "2026-01-02T00:00:00Z"}};
     write(lastUsedFile(), snapshots.dump());
 
-    const auto loaded = Storage::loadLastUsedSnapshots(lastUsedFile(), [](const RunSessionConfiguration& c) { return c; });
+    const auto loaded = Storage::loadLastUsedSnapshots(lastUsedFile(),
+                                                       [](const RunSessionConfiguration& c) { return c; });
     const auto& draftBuilder = loaded.at(RunPresetID::generalItemIdentification).configuration;
     EXPECT_TRUE(draftBuilder.categorySuggestionsEnabled);
     EXPECT_EQ(draftBuilder.fastIdentificationMode, FastIdentificationMode::standard);
@@ -167,9 +169,9 @@ TEST_F(RunSetupStorageTest, LastUsedSetupsAreKeyedByPresetAndAnEmptyMapRemovesTh
                                     Uuid::random()};
     LastUsedRunSetupSnapshot draftBuilder{RunSessionConfiguration::generalItemIdentification(),
                                           at("2026-01-01T00:00:00Z"), std::nullopt};
-    Storage::saveLastUsedSnapshots({{RunPresetID::fastItemIdentification, fastID},
-                                    {RunPresetID::generalItemIdentification, draftBuilder}},
-                                   lastUsedFile(), fixedNow);
+    Storage::saveLastUsedSnapshots(
+        {{RunPresetID::fastItemIdentification, fastID}, {RunPresetID::generalItemIdentification, draftBuilder}},
+        lastUsedFile(), fixedNow);
     const Json written = parseJson(read(lastUsedFile()));
     EXPECT_TRUE(written.contains("fast-item-identification"));
     EXPECT_FALSE(written["general-item-identification"].contains("sourceTemplateID"));
@@ -220,8 +222,8 @@ TEST_F(RunSetupStorageTest, AnUnreadableFileIsMovedAsideBeforeTheNextWrite)
     write(templatesFile(), unreadableTemplates);
     EXPECT_ANY_THROW(Storage::loadTemplates(templatesFile(), marked));
 
-    const auto report =
-        Storage::saveTemplates({runTemplate("New", false, "2026-01-01T00:00:00Z")}, templatesFile(), fixedNow);
+    const auto report = Storage::saveTemplates({runTemplate("New", false, "2026-01-01T00:00:00Z")}, templatesFile(),
+                                               fixedNow);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->file, templatesFile());
     EXPECT_EQ(report->preservedAs, damaged(templatesFile()));

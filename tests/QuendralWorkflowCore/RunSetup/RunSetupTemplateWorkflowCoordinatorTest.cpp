@@ -27,9 +27,9 @@ const Templates::SaveContextDependencies suggestion{
 
 TEST(RunSetupTemplateWorkflowTest, TheSaveSheetProposesACopyBesideTheActiveTemplate)
 {
-    const auto context = Templates::saveContext({.preset = RunPresetDefinition::generalItemIdentification(),
-                                                 .activeTemplate = storedTemplate("Shoes", true)},
-                                                suggestion);
+    const auto context = Templates::saveContext(
+        {.preset = RunPresetDefinition::generalItemIdentification(), .activeTemplate = storedTemplate("Shoes", true)},
+        suggestion);
     EXPECT_EQ(context.title, "Save as New Template");
     EXPECT_EQ(context.message,
               "Create a second template from the current setup without replacing the template already in use.");
@@ -37,9 +37,9 @@ TEST(RunSetupTemplateWorkflowTest, TheSaveSheetProposesACopyBesideTheActiveTempl
     EXPECT_TRUE(context.initialIsPinned);
     EXPECT_EQ(context.presetID, RunPresetID::generalItemIdentification);
 
-    const auto unnamed = Templates::saveContext({.preset = RunPresetDefinition::generalItemIdentification(),
-                                                 .activeTemplate = storedTemplate("", false)},
-                                                suggestion);
+    const auto unnamed = Templates::saveContext(
+        {.preset = RunPresetDefinition::generalItemIdentification(), .activeTemplate = storedTemplate("", false)},
+        suggestion);
     EXPECT_EQ(unnamed.initialName, " Copy");
 }
 
@@ -50,14 +50,15 @@ TEST(RunSetupTemplateWorkflowTest, WithoutAnActiveTemplateTheSheetSpeaksForThePr
     const auto fastID = Templates::saveContext(
         {.preset = RunPresetDefinition::fastItemIdentification(), .configuration = configuration}, suggestion);
     EXPECT_EQ(fastID.title, "Save Fast ID Template");
-    EXPECT_EQ(fastID.message, "Templates reopen Fast ID setup with your saved mode, instructions, grouping, AI provider "
-                              "choice, and category suggestion preference already filled in.");
+    EXPECT_EQ(fastID.message,
+              "Templates reopen Fast ID setup with your saved mode, instructions, grouping, AI provider "
+              "choice, and category suggestion preference already filled in.");
     EXPECT_EQ(fastID.initialName, "Fast ID for toys");
     EXPECT_FALSE(fastID.initialIsPinned);
     EXPECT_EQ(fastID.presetID, RunPresetID::fastItemIdentification);
 
-    const auto draftBuilder =
-        Templates::saveContext({.preset = RunPresetDefinition::generalItemIdentification()}, suggestion);
+    const auto draftBuilder = Templates::saveContext({.preset = RunPresetDefinition::generalItemIdentification()},
+                                                     suggestion);
     EXPECT_EQ(draftBuilder.title, "Save Draft Builder Template");
     EXPECT_EQ(draftBuilder.message, "Templates reopen Draft Builder setup with your saved instructions, grouping, AI "
                                     "provider choice, category defaults, and draft defaults already filled in.");
@@ -74,30 +75,30 @@ class RunSetupTemplateSaveTest : public ::testing::Test {
 protected:
     Templates::SaveDependencies dependencies()
     {
-        return {.templateByID =
-                    [this](const Uuid& id) -> std::optional<RunSetupTemplate> {
-                        for (const auto& stored : templates) {
-                            if (stored.id == id) return stored;
-                        }
-                        return std::nullopt;
-                    },
-                .saveTemplate = [this](const Templates::TemplateSaveRequest& request) -> std::optional<RunSetupTemplate> {
-                    saves.push_back(request);
-                    const std::string name = text::trimmed(request.name);
-                    if (name.empty() || failWrites) return std::nullopt;
-                    for (auto& stored : templates) {
-                        if (request.updating && stored.id == *request.updating) {
-                            stored.name = name;
-                            stored.isPinned = request.isPinned;
-                            stored.configuration = request.configuration;
-                            return stored;
-                        }
+        return {
+            .templateByID = [this](const Uuid& id) -> std::optional<RunSetupTemplate> {
+                for (const auto& stored : templates) {
+                    if (stored.id == id) return stored;
+                }
+                return std::nullopt;
+            },
+            .saveTemplate = [this](const Templates::TemplateSaveRequest& request) -> std::optional<RunSetupTemplate> {
+                saves.push_back(request);
+                const std::string name = text::trimmed(request.name);
+                if (name.empty() || failWrites) return std::nullopt;
+                for (auto& stored : templates) {
+                    if (request.updating && stored.id == *request.updating) {
+                        stored.name = name;
+                        stored.isPinned = request.isPinned;
+                        stored.configuration = request.configuration;
+                        return stored;
                     }
-                    RunSetupTemplate created = storedTemplate(name, request.isPinned);
-                    created.configuration = request.configuration;
-                    templates.push_back(created);
-                    return created;
-                }};
+                }
+                RunSetupTemplate created = storedTemplate(name, request.isPinned);
+                created.configuration = request.configuration;
+                templates.push_back(created);
+                return created;
+            }};
     }
 
     std::vector<RunSetupTemplate> templates{storedTemplate("Shoes", true), storedTemplate("Cards", false)};
@@ -113,7 +114,8 @@ TEST_F(RunSetupTemplateSaveTest, SavingOverTheActiveTemplateKeepsItsNameAndPin)
     const Uuid cards = templates[1].id;
 
     const auto current = Templates::saveExisting(
-        {.activeTemplateID = shoes, .currentWorkflowTemplateID = shoes, .configuration = configuration}, dependencies());
+        {.activeTemplateID = shoes, .currentWorkflowTemplateID = shoes, .configuration = configuration},
+        dependencies());
     EXPECT_EQ(current, (Templates::SaveExistingResult{shoes, shoes}));
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0].name, "Shoes");

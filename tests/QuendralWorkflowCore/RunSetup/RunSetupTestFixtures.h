@@ -67,7 +67,8 @@ inline RunSetupCategoryDefaultsCoordinator::Dependencies categoryDefaultsDepende
     dependencies.editorConditionDisplayValues = [](const DraftCategoryEditMetadata& metadata) {
         return metadata.allowedConditionValues;
     };
-    dependencies.conditionDrivenFieldRules = [](const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata&) {
+    dependencies.conditionDrivenFieldRules = [](const ListingEditorSnapshot& snapshot,
+                                                const DraftCategoryEditMetadata&) {
         ConditionDrivenFieldRules rules;
         if (snapshot.condition == "Graded") {
             rules.orderedVisibleConditionFieldNames = {"grade"};
@@ -116,9 +117,10 @@ inline RunSetupCategoryWorkflowCoordinator::Dependencies categoryWorkflowDepende
             return RunSetupCategoryDefaultsCoordinator::metadataRefreshPreparation(request, defaults);
         };
     dependencies.reconcileFieldState = reconcileWith(defaults);
-    dependencies.metadataStatusMessage = [defaults](const RunSetupCategoryDefaultsCoordinator::CategoryFieldsRequest& request) {
-        return RunSetupCategoryDefaultsCoordinator::metadataStatusMessage(request, defaults);
-    };
+    dependencies.metadataStatusMessage =
+        [defaults](const RunSetupCategoryDefaultsCoordinator::CategoryFieldsRequest& request) {
+            return RunSetupCategoryDefaultsCoordinator::metadataStatusMessage(request, defaults);
+        };
     return dependencies;
 }
 

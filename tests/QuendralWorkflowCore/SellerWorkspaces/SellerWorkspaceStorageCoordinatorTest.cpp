@@ -79,8 +79,8 @@ TEST_F(SellerWorkspaceStorageTest, ReadsAndWritesTheRegistryAndLocalState)
     EXPECT_FALSE(fs::exists(root_)) << "loading never creates anything";
 
     SellerWorkspaceRegistry registry;
-    registry.workspaces = {SellerWorkspaceSummary(seller_, "owner", "BUSINESS", "EBAY_US", true, fixedNow, fixedNow,
-                                                  std::nullopt)};
+    registry.workspaces = {
+        SellerWorkspaceSummary(seller_, "owner", "BUSINESS", "EBAY_US", true, fixedNow, fixedNow, std::nullopt)};
     registry.pendingMigrationEnvironments = {EbayEnvironment::sandbox};
     EXPECT_THROW(store.saveRegistry(registry), FileError) << "the root is the caller's to create";
     store.ensureBaseDirectories();
@@ -94,8 +94,8 @@ TEST_F(SellerWorkspaceStorageTest, ReadsAndWritesTheRegistryAndLocalState)
     store.saveLocalState(state, paths);
     for (const fs::path& folder :
          {paths.draftsDirectoryURL, paths.draftImagesDirectoryURL, paths.publishedDraftImagesDirectoryURL,
-          paths.metadataDirectoryURL, paths.sellerListingImagesDirectoryURL,
-          paths.activeListingEditImagesDirectoryURL, paths.transientImageDirectoryURL}) {
+          paths.metadataDirectoryURL, paths.sellerListingImagesDirectoryURL, paths.activeListingEditImagesDirectoryURL,
+          paths.transientImageDirectoryURL}) {
         EXPECT_TRUE(fs::is_directory(folder)) << folder;
     }
     EXPECT_EQ(store.loadLocalState(paths), state);

@@ -23,11 +23,12 @@ struct FakeView {
 Workflow::Dependencies fakeView(FakeView& view, std::function<ListingBlankSpecificsFillResult()> fill)
 {
     return {
-        .fill = [&view, fill] {
-            ++view.fillCalls;
-            view.events.push_back("fill");
-            return fill();
-        },
+        .fill =
+            [&view, fill] {
+                ++view.fillCalls;
+                view.events.push_back("fill");
+                return fill();
+            },
         .setInProgress = [&view](bool running) { view.events.push_back(running ? "busy" : "idle"); },
         .setStatusMessage = [&view](const std::string& text) { view.events.push_back("status: " + text); },
         .applySnapshot =
@@ -88,9 +89,10 @@ TEST(DraftSpecificsFillWorkflowCoordinatorTest, FailureIsReportedTwiceAndLeavesT
 {
     FakeView view;
     EXPECT_TRUE(Workflow::execute(savedDraft, false, fakeView(view, []() -> ListingBlankSpecificsFillResult {
-        throw OpenAIItemIdentifierError::requestFailed(-1, "Add OpenAI API Key in Profile before filling blank item "
-                                                           "specifics.");
-    })));
+                                      throw OpenAIItemIdentifierError::requestFailed(
+                                          -1, "Add OpenAI API Key in Profile before filling blank item "
+                                              "specifics.");
+                                  })));
     EXPECT_EQ(view.events,
               (Events{
                   "busy",

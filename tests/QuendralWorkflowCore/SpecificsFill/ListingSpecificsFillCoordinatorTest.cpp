@@ -82,7 +82,8 @@ Fill::Dependencies fakeDependencies(FakeStore& store)
     };
     d.resolvedAspectSubmissionValue = [](const std::string& value, const EbayCategoryAspectMetadata* aspect) {
         if (aspect && aspect->aspectMode == "SELECTION_ONLY" &&
-            std::find(aspect->allowedValues.begin(), aspect->allowedValues.end(), value) == aspect->allowedValues.end()) {
+            std::find(aspect->allowedValues.begin(), aspect->allowedValues.end(), value) ==
+                aspect->allowedValues.end()) {
             return std::optional<std::string>();
         }
         return std::optional<std::string>(value);
@@ -146,16 +147,14 @@ Fill::Request robotRequest()
 TEST(ListingSpecificsFillCoordinatorTest, FillsOnlyBlankFieldsAndLogsEveryStep)
 {
     FakeStore store;
-    store.metadata.fieldMetadataByNormalizedName["material"] = {.fieldName = "Material",
-                                                                .aspectMode = "SELECTION_ONLY",
-                                                                .allowedValues = {"Tin", "Plastic"}};
+    store.metadata.fieldMetadataByNormalizedName["material"] = {
+        .fieldName = "Material", .aspectMode = "SELECTION_ONLY", .allowedValues = {"Tin", "Plastic"}};
     store.metadata.conditionMetadata = {{.conditionID = "3000", .conditionDescription = "Used"}};
-    store.answer = {{"brand", "Marx"},      {"Character", "Gort"},     {"Colour", "   "},
-                    {"MATERIAL", "Wood"},   {"condition", " Used "},  {"Type", "Wind-up"},
-                    {"Unasked", "Value"}};
+    store.answer = {{"brand", "Marx"},       {"Character", "Gort"}, {"Colour", "   "},   {"MATERIAL", "Wood"},
+                    {"condition", " Used "}, {"Type", "Wind-up"},   {"Unasked", "Value"}};
     Lines log;
-    const Fill::Response response =
-        Fill::fill(robotRequest(), fakeDependencies(store), [&log](const std::string& line) { log.push_back(line); });
+    const Fill::Response response = Fill::fill(robotRequest(), fakeDependencies(store),
+                                               [&log](const std::string& line) { log.push_back(line); });
 
     EXPECT_EQ(log, (Lines{
                        "Selected LLM Provider: ChatGPT (OpenAI)",
@@ -176,12 +175,11 @@ TEST(ListingSpecificsFillCoordinatorTest, FillsOnlyBlankFieldsAndLogsEveryStep)
     // The condition answer sets the condition and its synchronised field; that
     // field, blank when asked for, is then no longer blank and is not counted.
     EXPECT_EQ(filled.condition, "Used");
-    EXPECT_EQ(filled.fieldValuesByName,
-              (Fields{{"Brand", "Marx"},
-                      {"Type", "Wind-up"},
-                      {"Character", "Robby"},
-                      {"Colour", " "},
-                      {"Condition Description", "Used"}}));
+    EXPECT_EQ(filled.fieldValuesByName, (Fields{{"Brand", "Marx"},
+                                                {"Type", "Wind-up"},
+                                                {"Character", "Robby"},
+                                                {"Colour", " "},
+                                                {"Condition Description", "Used"}}));
     EXPECT_EQ(response.result.updatedFieldCount, 3);
     EXPECT_EQ(response.result.updatedFieldNames, (Lines{"Brand", "Condition", "Type"}));
 
@@ -226,9 +224,18 @@ TEST(ListingSpecificsFillCoordinatorTest, RefusesBeforeAnyCallWithoutCategoryKey
         std::string expectedMessage;
     };
     const Case cases[] = {
-        {"no category", [](Fill::Request& r, FakeStore& s) { r.snapshot.categoryID = " \n"; s.apiKey = ""; }, {},
+        {"no category",
+         [](Fill::Request& r, FakeStore& s) {
+             r.snapshot.categoryID = " \n";
+             s.apiKey = "";
+         },
+         {},
          "Select a valid eBay category before filling item specifics."},
-        {"no key", [](Fill::Request& r, FakeStore& s) { r.imageFileURLs.clear(); s.apiKey = ""; },
+        {"no key",
+         [](Fill::Request& r, FakeStore& s) {
+             r.imageFileURLs.clear();
+             s.apiKey = "";
+         },
          {"Selected LLM Provider: ChatGPT (OpenAI)", "Selected Model: gpt-test"},
          "Add OpenAI API Key in Profile before filling blank item specifics."},
         {"only web photos",
@@ -263,14 +270,14 @@ TEST(ListingSpecificsFillCoordinatorTest, NothingBlankMeansNoCallAndNoUsage)
     request.snapshot.recommendedFieldNames = {};
     request.snapshot.optionalFieldNames = {};
     Lines log;
-    const Fill::Response response =
-        Fill::fill(request, fakeDependencies(store), [&log](const std::string& line) { log.push_back(line); });
+    const Fill::Response response = Fill::fill(request, fakeDependencies(store),
+                                               [&log](const std::string& line) { log.push_back(line); });
     EXPECT_EQ(store.inferenceCalls, 0);
     EXPECT_EQ(response.result.snapshot, request.snapshot);
     EXPECT_EQ(response.result.updatedFieldCount, 0);
     EXPECT_FALSE(response.usageSummary);
-    EXPECT_EQ(Lines(log.end() - 3, log.end()), (Lines{"Blank Field Count: 0", "Blank Fields: (none)",
-                                                      "LLM Usage [Photo Field Fill]: not requested"}));
+    EXPECT_EQ(Lines(log.end() - 3, log.end()),
+              (Lines{"Blank Field Count: 0", "Blank Fields: (none)", "LLM Usage [Photo Field Fill]: not requested"}));
 }
 
 TEST(ListingSpecificsFillCoordinatorTest, PolicyFallbackIsLoggedAndUsageWithoutValuesGivesNoSummary)
@@ -280,11 +287,12 @@ TEST(ListingSpecificsFillCoordinatorTest, PolicyFallbackIsLoggedAndUsageWithoutV
     store.usage = LLMTokenUsage();
     store.answer = {{"Brand", "Marx"}};
     Lines log;
-    const Fill::Response response =
-        Fill::fill(robotRequest(), fakeDependencies(store), [&log](const std::string& line) { log.push_back(line); });
+    const Fill::Response response = Fill::fill(robotRequest(), fakeDependencies(store),
+                                               [&log](const std::string& line) { log.push_back(line); });
     EXPECT_EQ(store.policyLibrarySchema, 4);
-    const auto fallback = std::find(log.begin(), log.end(), "Category Policy Library: bundled library unavailable; "
-                                                            "using built-in fallback");
+    const auto fallback = std::find(log.begin(), log.end(),
+                                    "Category Policy Library: bundled library unavailable; "
+                                    "using built-in fallback");
     ASSERT_NE(fallback, log.end());
     EXPECT_EQ(*(fallback + 1), "Category Policy: media (universal, toys)");
     EXPECT_NE(std::find(log.begin(), log.end(), "LLM Usage [Photo Field Fill]: unavailable"), log.end());

@@ -74,8 +74,8 @@ protected:
 
 TEST_P(CategorySelectionTest, SendsTheTextOnlyPromptAndResolvesTheAnswer)
 {
-    fixture.fake.enqueue("chat", fixture.fake.completion(selectionAnswer(singlesPath),
-                                                         {.promptTokens = 800, .completionTokens = 25}));
+    fixture.fake.enqueue(
+        "chat", fixture.fake.completion(selectionAnswer(singlesPath), {.promptTokens = 800, .completionTokens = 25}));
 
     const auto result = V::selectEbayCategory(request());
 
@@ -95,7 +95,8 @@ TEST_P(CategorySelectionTest, APathOutsideTheCandidatesIsReaskedOnce)
 {
     auto& fake = fixture.fake;
     fake.enqueue("chat", fake.truncatedBlankAnswer({.promptTokens = 1, .completionTokens = 2}));
-    fake.enqueue("chat", fake.completion(selectionAnswer("Books \\ Comics"), {.promptTokens = 3, .completionTokens = 4}));
+    fake.enqueue("chat",
+                 fake.completion(selectionAnswer("Books \\ Comics"), {.promptTokens = 3, .completionTokens = 4}));
     fake.enqueue("chat", fake.completion(selectionAnswer(singlesPath), {.promptTokens = 5, .completionTokens = 6}));
 
     const auto result = V::selectEbayCategory(request());
@@ -172,7 +173,8 @@ TEST(CategorySelectionSettingsTest, WithoutStructuredOutputsTheAnswerIsStillHeld
     configuration.supportsStructuredOutputs = true;
     auto reasoning = request;
     reasoning.apiConfiguration = configuration;
-    fixture.fake.enqueue("chat", fixture.fake.completion(selectionAnswer("Toys & Hobbies \\ Games \\ Board & Traditional Games")));
+    fixture.fake.enqueue(
+        "chat", fixture.fake.completion(selectionAnswer("Toys & Hobbies \\ Games \\ Board & Traditional Games")));
     V::selectEbayCategory(reasoning);
     EXPECT_EQ(fixture.fake.chatRequestBodies().back()["max_completion_tokens"], 1000);
 }

@@ -64,8 +64,8 @@ TEST_P(FastIdentificationTest, AValidFirstAnswerEndsTheCallWithThatCallsUsage)
     fixture.fake.acceptOnlyKey(fastKey);
     const auto photo = test::jpegPhoto(48, 32);
     const std::string answer = "```json\n" + validFastAnswer() + "\n```";
-    fixture.fake.enqueue("chat", fixture.fake.completion(answer, {.promptTokens = 2000, .completionTokens = 90,
-                                                                  .cachedTokens = 1536}));
+    fixture.fake.enqueue(
+        "chat", fixture.fake.completion(answer, {.promptTokens = 2000, .completionTokens = 90, .cachedTokens = 1536}));
 
     const auto result = V::fastIdentifyItem(request({folder.write("a.jpg", photo)}));
 
@@ -111,7 +111,8 @@ TEST_P(FastIdentificationTest, ASecondInvalidAnswerFails)
     fake.enqueue("chat", fake.completion(variant.dump()));
     const auto error = thrownBy<OpenAIItemIdentifierError>([&] { V::fastIdentifyItem(request()); });
     EXPECT_EQ(error.kind(), OpenAIItemIdentifierError::Kind::invalidResponse);
-    EXPECT_STREQ(error.what(), "The AI provider returned an invalid response: product_variant must match the requested schema.");
+    EXPECT_STREQ(error.what(),
+                 "The AI provider returned an invalid response: product_variant must match the requested schema.");
     EXPECT_EQ(fake.chatRequestBodies().at(1)["messages"].at(2), test::reaskMessage("Response must be a JSON object."));
 }
 
@@ -154,7 +155,8 @@ TEST(FastIdentificationSettingsTest, LimitsFloorsAndKeysFollowTheConfiguration)
     EXPECT_EQ(reasoning["prompt_cache_key"],
               test::sentCacheKey("quendral:fast-identification:gpt-5-5-mini:fast-item-identification:ctx:" +
                                  test::contextDigest(fastContext)));
-    EXPECT_EQ(firstBody(" GPT-5.5-MINI ", configuration, "other row")["prompt_cache_key"], reasoning["prompt_cache_key"]);
+    EXPECT_EQ(firstBody(" GPT-5.5-MINI ", configuration, "other row")["prompt_cache_key"],
+              reasoning["prompt_cache_key"]);
 
     configuration.minimumCompletionTokens = 500;
     EXPECT_EQ(firstBody("gpt-4.1", configuration)["max_completion_tokens"], 700);

@@ -305,8 +305,8 @@ TEST_F(ItemIdentificationSettingsTest, RowsOfOneRunShareThePromptCacheKey)
 TEST(OpenAIVisionPromptCacheKeyTest, ComponentsAreNormalised)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"gpt-5.2", "gpt-5-2"},   {"  General Item \n", "general-item"}, {"", "default"},
-        {"--!!--", "default"},    {"Kimi K3 (Moonshot)", "kimi-k3-moonshot"}, {"Äpfel_und Birnen", "pfel-und-birnen"},
+        {"gpt-5.2", "gpt-5-2"}, {"  General Item \n", "general-item"},      {"", "default"},
+        {"--!!--", "default"},  {"Kimi K3 (Moonshot)", "kimi-k3-moonshot"}, {"Äpfel_und Birnen", "pfel-und-birnen"},
         {"__12345__", "12345"},
     };
     for (const auto& [input, component] : cases) EXPECT_EQ(V::normalizedKeyComponent(input), component) << input;

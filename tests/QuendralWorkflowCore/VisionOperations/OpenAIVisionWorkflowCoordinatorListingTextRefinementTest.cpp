@@ -15,7 +15,8 @@ using test::thrownBy;
 using test::VisionPreset;
 
 constexpr const char* textKey = "sk-text-0123456789";
-constexpr const char* goodDescription = "Solid brass desk lamp with a working switch. See pictures for exact condition.";
+constexpr const char* goodDescription =
+    "Solid brass desk lamp with a working switch. See pictures for exact condition.";
 
 json listingAnswerObject(const std::string& description = goodDescription)
 {
@@ -65,13 +66,13 @@ protected:
 
 TEST_P(ListingTextRefinementTest, SendsTheTextOnlyRequestAndReturnsTheTrimmedTexts)
 {
-    fixture.fake.enqueue("chat", fixture.fake.completion(listingAnswerObject().dump(),
-                                                         {.promptTokens = 1200, .completionTokens = 150}));
+    fixture.fake.enqueue(
+        "chat", fixture.fake.completion(listingAnswerObject().dump(), {.promptTokens = 1200, .completionTokens = 150}));
 
     const auto result = V::refineEbayListingText(request());
 
-    EXPECT_EQ(result.value, (EbayListingTextRefinement{"Vintage Brass Desk Lamp", "brass desk lamp", "brass lamp",
-                                                       goodDescription}));
+    EXPECT_EQ(result.value,
+              (EbayListingTextRefinement{"Vintage Brass Desk Lamp", "brass desk lamp", "brass lamp", goodDescription}));
     ASSERT_TRUE(result.usage);
     EXPECT_EQ(result.usage->logSummary(), "input=1200, output=150, total=1350");
     const auto bodies = fixture.fake.chatRequestBodies();
@@ -113,8 +114,10 @@ TEST_P(ListingTextRefinementTest, ASecondRejectedAnswerFails)
     const std::vector<Case> cases = {
         {missingCatalog, "Response must include string values for: ebay_catalog_search_term.", listingAnswerObject(""),
          "Listing description is invalid because it was empty."},
-        {listingAnswerObject("Brass lamp."), "Listing description is invalid because it did not use the required condition ending.",
-         listingAnswerObject("Brass lamp."), "Listing description is invalid because it did not use the required condition ending."},
+        {listingAnswerObject("Brass lamp."),
+         "Listing description is invalid because it did not use the required condition ending.",
+         listingAnswerObject("Brass lamp."),
+         "Listing description is invalid because it did not use the required condition ending."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.firstProblem);

@@ -46,7 +46,8 @@ protected:
             .model = "gpt-4.1",
             .systemPrompt = std::string(ListingVisionPromptCoordinator::fieldValueExtractionSystemPrompt),
             .userPrompt = ListingVisionPromptCoordinator::fieldValueExtractionPrompt(
-                "Brass desk lamp", "brass lamp", "Vintage Brass Lamp", "", cleaned, {{"Type", "Desk Lamp"}}, {}, "Used"),
+                "Brass desk lamp", "brass lamp", "Vintage Brass Lamp", "", cleaned, {{"Type", "Desk Lamp"}}, {},
+                "Used"),
             .photos = photos,
             .detail = fixture.moonshot() ? std::nullopt : std::optional<std::string>("high"),
             .temperature = fixture.temperatureFor(0.1),
@@ -64,12 +65,12 @@ TEST_P(PhotoFieldValuesTest, ReadsTheCleanedFieldsFromThePhotosWithoutACacheKey)
 {
     const auto first = test::jpegPhoto(50, 20);
     const auto second = test::jpegPhoto(20, 50, 0.8, 4);
-    fixture.fake.enqueue("chat", fixture.fake.completion(fieldAnswer({{"Brand", "Acme"}, {"Color", "Brass"},
-                                                                      {"Material", "Metal"}}),
-                                                         {.promptTokens = 1500, .completionTokens = 40}));
+    fixture.fake.enqueue(
+        "chat", fixture.fake.completion(fieldAnswer({{"Brand", "Acme"}, {"Color", "Brass"}, {"Material", "Metal"}}),
+                                        {.promptTokens = 1500, .completionTokens = 40}));
 
-    const auto result =
-        V::inferFieldValuesFromImages(request({folder.write("1.jpg", first), folder.write("2.jpg", second)}));
+    const auto result = V::inferFieldValuesFromImages(
+        request({folder.write("1.jpg", first), folder.write("2.jpg", second)}));
 
     EXPECT_EQ(result.value, (FieldMap{{"Brand", "Acme"}, {"Color", "Brass"}})); // Material was not asked for
     ASSERT_TRUE(result.usage);
@@ -130,18 +131,16 @@ TEST_P(PhotoFieldValuesTest, TheWholeAttemptSequenceCountsEveryAttempt)
                                      "field_values must include string values for: Color.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Presets, PhotoFieldValuesTest,
-                         ::testing::Values(VisionPreset::openAI, VisionPreset::moonshot), test::visionPresetName);
+INSTANTIATE_TEST_SUITE_P(Presets, PhotoFieldValuesTest, ::testing::Values(VisionPreset::openAI, VisionPreset::moonshot),
+                         test::visionPresetName);
 
 TEST(PhotoFieldValuesSettingsTest, ReasoningFloorAndConfiguredMinimum)
 {
     test::VisionOperationFixture fixture(VisionPreset::openAI);
     const auto limitFor = [&](const std::string& model, const OpenAIChatAPIConfiguration& configuration) {
         fixture.fake.enqueue("chat", fixture.fake.completion(fieldAnswer({{"Brand", "Acme"}})));
-        V::inferFieldValuesFromImages({.targetFieldNames = {"Brand"},
-                                       .apiKey = fieldsKey,
-                                       .model = model,
-                                       .apiConfiguration = configuration});
+        V::inferFieldValuesFromImages(
+            {.targetFieldNames = {"Brand"}, .apiKey = fieldsKey, .model = model, .apiConfiguration = configuration});
         return fixture.fake.chatRequestBodies().back()["max_completion_tokens"].get<int>();
     };
     auto configuration = fixture.configuration();

@@ -21,7 +21,8 @@ constexpr const char* presetPath = "Clothing, Shoes & Accessories > Men > Men's 
 
 std::string presetAnswer(json fieldValues)
 {
-    return json({{"identification", test::identificationAnswerObject()}, {"field_values", std::move(fieldValues)}}).dump();
+    return json({{"identification", test::identificationAnswerObject()}, {"field_values", std::move(fieldValues)}})
+        .dump();
 }
 
 class PresetCategoryAnalysisTest : public ::testing::TestWithParam<VisionPreset> {
@@ -90,7 +91,8 @@ TEST_P(PresetCategoryAnalysisTest, AnEmptyAnswerIsSentAgainUnchangedAndAMissingF
 {
     auto& fake = fixture.fake;
     fake.enqueue("chat", fake.truncatedBlankAnswer({.promptTokens = 10, .completionTokens = 1800}));
-    fake.enqueue("chat", fake.completion(presetAnswer({{"Brand", "Nike"}}), {.promptTokens = 20, .completionTokens = 30}));
+    fake.enqueue("chat",
+                 fake.completion(presetAnswer({{"Brand", "Nike"}}), {.promptTokens = 20, .completionTokens = 30}));
     fake.enqueue("chat", fake.completion(presetAnswer({{"Brand", "Nike"}, {"US Shoe Size", "10"}}),
                                          {.promptTokens = 40, .completionTokens = 50}));
 
@@ -148,7 +150,8 @@ TEST(PresetCategoryAnalysisSettingsTest, TheCategoryIdEndsThePromptCacheKey)
                                       .apiConfiguration = fixture.configuration()});
         return fixture.fake.chatRequestBodies().back();
     };
-    const std::string prefix = "quendral:preset-category-analysis:gpt-4-1:sneakers:ctx:" + test::contextDigest(presetContext);
+    const std::string prefix = "quendral:preset-category-analysis:gpt-4-1:sneakers:ctx:" +
+                               test::contextDigest(presetContext);
     EXPECT_EQ(firstBody("15709")["prompt_cache_key"], test::sentCacheKey(prefix + ":15709"));
     EXPECT_EQ(firstBody("93427")["prompt_cache_key"], test::sentCacheKey(prefix + ":93427"));
     const json blank = firstBody("  ");

@@ -43,8 +43,9 @@ inline bool isMoonshot(VisionPreset preset)
 class VisionOperationFixture {
 public:
     explicit VisionOperationFixture(VisionPreset preset)
-        : preset_(preset), fake(isMoonshot(preset) ? FakeOpenAICompatibleProvider::Flavor::moonshot
-                                                   : FakeOpenAICompatibleProvider::Flavor::openAI)
+        : preset_(preset),
+          fake(isMoonshot(preset) ? FakeOpenAICompatibleProvider::Flavor::moonshot
+                                  : FakeOpenAICompatibleProvider::Flavor::openAI)
     {
     }
 

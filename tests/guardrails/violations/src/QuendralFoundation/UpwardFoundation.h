@@ -1,5 +1,5 @@
 // Guardrail fixture: Foundation including the layer after it and a Qt module header.
 #pragma once
-#include <string>
 #include "QuendralCore/AppIdentity.h"
 #include <QtCore/qstring.h>
+#include <string>
