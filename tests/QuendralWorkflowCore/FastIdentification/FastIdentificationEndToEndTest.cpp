@@ -19,7 +19,7 @@
 #include "QuendralWorkflowCore/ProviderClients/LLMConfigurationResolver.h"
 #include "QuendralWorkflowCore/VisionOperations/OpenAIVisionWorkflowCoordinatorCategorySelection.h"
 #include "QuendralWorkflowCore/VisionOperations/OpenAIVisionWorkflowCoordinatorFastIdentification.h"
-#include "support/FakeEbayBrowse.h"
+#include "support/FakeEbayBrowseCatalog.h"
 #include "support/FakeEbayService.h"
 #include "support/FakeOpenAICompatibleProvider.h"
 #include "support/ScratchFolder.h"
@@ -65,7 +65,7 @@ Row::MarketPricingResponse priceFromMarketSnapshot(const Row::MarketPricingReque
 {
     Row::MarketPricingResponse response;
     response.ebayDecisionTraceParts = request.initialDecisionTraceParts;
-    if (log.logEndpointStart) log.logEndpointStart("eBay", "GET", std::string(FakeEbayBrowse::searchPath));
+    if (log.logEndpointStart) log.logEndpointStart("eBay", "GET", std::string(FakeEbayBrowseCatalog::searchPath));
     EbayOAuthEnvironmentCredentials credentials;
     credentials.clientID = configuration.appID;
     credentials.clientSecret = configuration.clientSecret;
@@ -108,7 +108,8 @@ Row::MarketPricingResponse priceFromMarketSnapshot(const Row::MarketPricingReque
         response.ebayPricingCompListings = snapshot.pricingCompListings;
         response.marketSnapshotForCategorySelection = snapshot;
         response.ebayDecisionTraceParts.push_back("market_lookup=success");
-        if (log.logEndpointSuccess) log.logEndpointSuccess("eBay", "GET", std::string(FakeEbayBrowse::searchPath), 200);
+        if (log.logEndpointSuccess)
+            log.logEndpointSuccess("eBay", "GET", std::string(FakeEbayBrowseCatalog::searchPath), 200);
     } catch (const std::exception& error) {
         response.ebayMarketLookupError = error.what();
         response.ebayDecisionTraceParts.push_back("market_lookup=failed");
@@ -202,13 +203,14 @@ struct FastIDEndToEndHarness {
             return openAI.completion(fastIDEndToEndAnswer, {.promptTokens = 900, .completionTokens = 120});
         });
         ebay.setDeveloperKeys({"app-id", "cert-id", "Seller-RuName"});
-        std::vector<FakeEbayBrowse::Listing> listings;
+        FakeEbayBrowseCatalog browse(ebay);
         for (int index = 0; index < 8; ++index) {
-            listings.push_back({.itemId = "v1|20000" + std::to_string(index) + "|0",
-                                .title = "Nintendo Switch OLED Console White",
-                                .price = std::to_string(240 + index * 5) + ".00"});
+            browse.addListing({.itemId = "v1|20000" + std::to_string(index) + "|0",
+                               .title = "Nintendo Switch OLED Console White",
+                               .price = std::to_string(240 + index * 5) + ".00",
+                               .shippingCost = "0.00",
+                               .categoryId = "139971"});
         }
-        FakeEbayBrowse::addSearchRoute(ebay, listings);
 
         {
             std::ofstream file(folder / "ebay-us-category-paths.txt");
@@ -355,13 +357,12 @@ TEST(FastIdentificationEndToEndTest, StandardModeRowsThroughRealClients)
     EXPECT_EQ(bodies[0]["model"], harness.resolvedModelName);
     EXPECT_NE(harness.resolvedModelName, std::string(chatGPTFastIDEconomyAPIModelName));
     EXPECT_EQ(harness.leaves->loadCount(), 1) << "the category list is read once for the run, not per row";
-    const auto searches = FakeEbayBrowse::searchQueries(harness.ebay);
+    const auto searches = harness.ebay.requests(FakeEbayBrowseCatalog::searchPath);
     ASSERT_FALSE(searches.empty());
     // The last search is the category-scoped lookup; an earlier one was narrowed by condition.
-    EXPECT_EQ(searches.back().count("category_ids"), 1u);
-    EXPECT_TRUE(std::any_of(searches.begin(), searches.end(), [](const auto& query) {
-        return query.count("filter") &&
-               query.at("filter").find("conditionIds:{3000|4000|5000|6000}") != std::string::npos;
+    EXPECT_TRUE(searches.back().queryValue("category_ids").has_value());
+    EXPECT_TRUE(std::any_of(searches.begin(), searches.end(), [](const RecordedRequest& search) {
+        return search.queryValue("filter").value_or("").find("conditionIds:{3000|4000|5000|6000}") != std::string::npos;
     }));
     EXPECT_NE(std::find(harness.log.begin(), harness.log.end(), "Price Range Source: eBay market comps"),
               harness.log.end());

@@ -104,23 +104,11 @@ class RunSetupPrepareConfigurationTest : public ::testing::Test {
 protected:
     Configuration::Dependencies dependencies()
     {
-        return {.selectedCategory =
-                    [](const RunPresetDefinition& preset, const RunSetupDraftSnapshot& snapshot,
-                       const std::vector<EbayCategoryOption>& available) {
-                        return RunSetupCategoryWorkflowCoordinator::selectedCategory(preset, snapshot, available);
-                    },
-                .reconcileFieldState = reconcileWith(categoryDefaultsDependencies()),
-                .buildConfiguration =
-                    [this](const RunSetupDraftCoordinator::BuildConfigurationRequest& request) {
-                        builtFrom = request.snapshot;
-                        seeded = request.initialDraftDefaultFieldValues;
-                        return RunSetupDraftCoordinator::buildConfiguration(
-                            request, {.availableCategories = [this] { return categories; },
-                                      .resolveRunContextID = [](const std::string&,
-                                                                const std::string&) { return std::string("ctx"); },
-                                      .normalizeFieldKey =
-                                          [](std::string_view name) { return normalizedListingFieldKey(name); }});
-                    }};
+        return configurationDependencies([this] { return categories; },
+                                         [this](const RunSetupDraftCoordinator::BuildConfigurationRequest& request) {
+                                             builtFrom = request.snapshot;
+                                             seeded = request.initialDraftDefaultFieldValues;
+                                         });
     }
 
     static RunSetupDraftSnapshot snapshot()

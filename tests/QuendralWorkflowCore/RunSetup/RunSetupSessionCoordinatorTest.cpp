@@ -20,21 +20,7 @@ class RunSetupSessionTest : public ::testing::Test {
 protected:
     RunSetupConfigurationCoordinator::Dependencies configuration()
     {
-        return {.selectedCategory =
-                    [](const RunPresetDefinition& preset, const RunSetupDraftSnapshot& snapshot,
-                       const std::vector<EbayCategoryOption>& available) {
-                        return RunSetupCategoryWorkflowCoordinator::selectedCategory(preset, snapshot, available);
-                    },
-                .reconcileFieldState = reconcileWith(categoryDefaultsDependencies()),
-                .buildConfiguration =
-                    [](const RunSetupDraftCoordinator::BuildConfigurationRequest& request) {
-                        return RunSetupDraftCoordinator::buildConfiguration(
-                            request, {.availableCategories = [] { return categories; },
-                                      .resolveRunContextID = [](const std::string&,
-                                                                const std::string&) { return std::string("ctx"); },
-                                      .normalizeFieldKey =
-                                          [](std::string_view name) { return normalizedListingFieldKey(name); }});
-                    }};
+        return configurationDependencies([] { return categories; });
     }
 
     Templates::SaveDependencies save()

@@ -2,6 +2,7 @@
 // Small stand-ins for the editor's field rules and the store's category data,
 // shared by the run setup tests.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupCategoryDefaultsCoordinator.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupCategoryWorkflowCoordinator.h"
+#include "QuendralWorkflowCore/RunSetup/RunSetupConfigurationCoordinator.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupDraftCoordinator.h"
 
 namespace quendral::run_setup_test {
@@ -99,6 +101,32 @@ inline std::function<RunSetupFieldState(const RunSetupCategoryDefaultsCoordinato
     return [defaults](const RunSetupCategoryDefaultsCoordinator::ReconcileRequest& request) {
         return RunSetupCategoryDefaultsCoordinator::reconciledFieldState(request, defaults);
     };
+}
+
+/// The configuration preparation wired to the real category, defaults and
+/// draft rules over these categories; `observe` sees each build request
+/// before the configuration is built from it.
+inline RunSetupConfigurationCoordinator::Dependencies configurationDependencies(
+    std::function<std::vector<EbayCategoryOption>()> availableCategories,
+    std::function<void(const RunSetupDraftCoordinator::BuildConfigurationRequest&)> observe = {})
+{
+    return {
+        .selectedCategory =
+            [](const RunPresetDefinition& preset, const RunSetupDraftSnapshot& snapshot,
+               const std::vector<EbayCategoryOption>& available) {
+                return RunSetupCategoryWorkflowCoordinator::selectedCategory(preset, snapshot, available);
+            },
+        .reconcileFieldState = reconcileWith(categoryDefaultsDependencies()),
+        .buildConfiguration =
+            [availableCategories = std::move(availableCategories),
+             observe = std::move(observe)](const RunSetupDraftCoordinator::BuildConfigurationRequest& request) {
+                if (observe) observe(request);
+                return RunSetupDraftCoordinator::buildConfiguration(
+                    request,
+                    {.availableCategories = availableCategories,
+                     .resolveRunContextID = [](const std::string&, const std::string&) { return std::string("ctx"); },
+                     .normalizeFieldKey = [](std::string_view name) { return normalizedListingFieldKey(name); }});
+            }};
 }
 
 /// The category workflow wired to the real draft and defaults rules, as the main view wires it.

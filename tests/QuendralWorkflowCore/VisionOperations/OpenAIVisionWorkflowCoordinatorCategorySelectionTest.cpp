@@ -22,9 +22,9 @@ std::string selectionAnswer(const std::string& path)
     return json({{"category_path", path}, {"confidence", "high"}, {"notes", "Rookie card single."}}).dump();
 }
 
-class CategorySelectionTest : public ::testing::TestWithParam<VisionPreset> {
+class CategorySelectionTest : public test::VisionOperationTest {
 protected:
-    CategorySelectionTest() : fixture(GetParam())
+    CategorySelectionTest()
     {
         suggestions.itemName = "2019 Prizm Rookie";
         suggestions.ebaySearchTerm = "prizm rookie";
@@ -63,7 +63,6 @@ protected:
         });
     }
 
-    test::VisionOperationFixture fixture;
     std::vector<EbayCategoryOption> categories = {
         {"261328", singlesPath},
         {"183454", "Collectibles \\ Non-Sport Trading Cards \\ Trading Card Singles"},
@@ -139,9 +138,7 @@ TEST_P(CategorySelectionTest, TheWholeAttemptSequenceCountsEveryAttempt)
                                      "Response must include category_path.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Presets, CategorySelectionTest,
-                         ::testing::Values(VisionPreset::openAI, VisionPreset::openAIFastIDEconomy,
-                                           VisionPreset::moonshot, VisionPreset::moonshotFastIDEconomy),
+INSTANTIATE_TEST_SUITE_P(Presets, CategorySelectionTest, ::testing::ValuesIn(test::everyVisionPreset),
                          test::visionPresetName);
 
 TEST(CategorySelectionSettingsTest, WithoutStructuredOutputsTheAnswerIsStillHeldToTheCandidates)

@@ -20,10 +20,8 @@ constexpr const char* fastContext = "Price quickly.";
 
 std::string validFastAnswer() { return test::identificationAnswerObject(true).dump(); }
 
-class FastIdentificationTest : public ::testing::TestWithParam<VisionPreset> {
+class FastIdentificationTest : public test::VisionOperationTest {
 protected:
-    FastIdentificationTest() : fixture(GetParam()) {}
-
     V::FastIdentificationRequest request(std::vector<Url> photos = {}, std::string model = "kimi-k3") const
     {
         return {.imageURLs = std::move(photos),
@@ -54,9 +52,6 @@ protected:
             .contract = ListingStructuredOutputCoordinator::fastIdentificationContract(),
         });
     }
-
-    test::VisionOperationFixture fixture;
-    test::TemporaryPhotoFolder folder;
 };
 
 TEST_P(FastIdentificationTest, AValidFirstAnswerEndsTheCallWithThatCallsUsage)
@@ -128,9 +123,7 @@ TEST_P(FastIdentificationTest, TheWholeAttemptSequenceCountsEveryAttempt)
                                      "Response must include a non-empty item_name.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Presets, FastIdentificationTest,
-                         ::testing::Values(VisionPreset::openAI, VisionPreset::openAIFastIDEconomy,
-                                           VisionPreset::moonshot, VisionPreset::moonshotFastIDEconomy),
+INSTANTIATE_TEST_SUITE_P(Presets, FastIdentificationTest, ::testing::ValuesIn(test::everyVisionPreset),
                          test::visionPresetName);
 
 TEST(FastIdentificationSettingsTest, LimitsFloorsAndKeysFollowTheConfiguration)

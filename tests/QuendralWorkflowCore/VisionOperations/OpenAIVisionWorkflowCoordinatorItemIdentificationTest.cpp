@@ -28,10 +28,8 @@ std::string identificationWith(const std::string& key, const json& value)
     return object.dump();
 }
 
-class ItemIdentificationTest : public ::testing::TestWithParam<VisionPreset> {
+class ItemIdentificationTest : public test::VisionOperationTest {
 protected:
-    ItemIdentificationTest() : fixture(GetParam()) {}
-
     V::ItemIdentificationRequest request(std::vector<Url> photos = {}) const
     {
         return {.imageURLs = std::move(photos),
@@ -66,9 +64,6 @@ protected:
             .contract = ListingStructuredOutputCoordinator::itemIdentificationContract(),
         });
     }
-
-    test::VisionOperationFixture fixture;
-    test::TemporaryPhotoFolder folder;
 };
 
 TEST_P(ItemIdentificationTest, SendsTheWholeRequestOnceAndReturnsTheAnswerAsWritten)
@@ -200,8 +195,8 @@ TEST_P(ItemIdentificationTest, ABlankKeyOrAnUnreadablePhotoSendsNothing)
     EXPECT_EQ(fixture.fake.requestCount("chat"), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Presets, ItemIdentificationTest,
-                         ::testing::Values(VisionPreset::openAI, VisionPreset::moonshot), test::visionPresetName);
+INSTANTIATE_TEST_SUITE_P(Presets, ItemIdentificationTest, ::testing::ValuesIn(test::standardVisionPresets),
+                         test::visionPresetName);
 
 // ---------------------------------------------------------------------------
 // Rules that depend on the model and the configuration, not the provider.

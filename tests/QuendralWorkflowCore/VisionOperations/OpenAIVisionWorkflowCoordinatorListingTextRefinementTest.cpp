@@ -26,10 +26,8 @@ json listingAnswerObject(const std::string& description = goodDescription)
             {"ebay_listing_description", description}};
 }
 
-class ListingTextRefinementTest : public ::testing::TestWithParam<VisionPreset> {
+class ListingTextRefinementTest : public test::VisionOperationTest {
 protected:
-    ListingTextRefinementTest() : fixture(GetParam()) {}
-
     V::ListingTextRefinementRequest request(std::string model = "gpt-4.1") const
     {
         return {.categoryPath = "Home & Garden > Lamps",
@@ -60,8 +58,6 @@ protected:
             .contract = ListingStructuredOutputCoordinator::listingTextRefinementContract(),
         });
     }
-
-    test::VisionOperationFixture fixture;
 };
 
 TEST_P(ListingTextRefinementTest, SendsTheTextOnlyRequestAndReturnsTheTrimmedTexts)
@@ -141,8 +137,8 @@ TEST_P(ListingTextRefinementTest, TheWholeAttemptSequenceCountsEveryAttempt)
                                      "Response must be a JSON object.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Presets, ListingTextRefinementTest,
-                         ::testing::Values(VisionPreset::openAI, VisionPreset::moonshot), test::visionPresetName);
+INSTANTIATE_TEST_SUITE_P(Presets, ListingTextRefinementTest, ::testing::ValuesIn(test::standardVisionPresets),
+                         test::visionPresetName);
 
 TEST(ListingTextRefinementSettingsTest, ReasoningFloorAndPlainJSON)
 {

@@ -19,10 +19,8 @@ constexpr const char* fieldsKey = "sk-fields-0123456789";
 
 std::string fieldAnswer(json values) { return json({{"field_values", std::move(values)}}).dump(); }
 
-class PhotoFieldValuesTest : public ::testing::TestWithParam<VisionPreset> {
+class PhotoFieldValuesTest : public test::VisionOperationTest {
 protected:
-    PhotoFieldValuesTest() : fixture(GetParam()) {}
-
     V::PhotoFieldValuesRequest request(std::vector<Url> photos = {},
                                        std::vector<std::string> fields = {"Color", " Brand", "Brand", "  "}) const
     {
@@ -56,9 +54,6 @@ protected:
             .contract = ListingStructuredOutputCoordinator::fieldValueExtractionContract(cleaned),
         });
     }
-
-    test::VisionOperationFixture fixture;
-    test::TemporaryPhotoFolder folder;
 };
 
 TEST_P(PhotoFieldValuesTest, ReadsTheCleanedFieldsFromThePhotosWithoutACacheKey)
@@ -131,7 +126,7 @@ TEST_P(PhotoFieldValuesTest, TheWholeAttemptSequenceCountsEveryAttempt)
                                      "field_values must include string values for: Color.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Presets, PhotoFieldValuesTest, ::testing::Values(VisionPreset::openAI, VisionPreset::moonshot),
+INSTANTIATE_TEST_SUITE_P(Presets, PhotoFieldValuesTest, ::testing::ValuesIn(test::standardVisionPresets),
                          test::visionPresetName);
 
 TEST(PhotoFieldValuesSettingsTest, ReasoningFloorAndConfiguredMinimum)

@@ -25,10 +25,8 @@ std::string presetAnswer(json fieldValues)
         .dump();
 }
 
-class PresetCategoryAnalysisTest : public ::testing::TestWithParam<VisionPreset> {
+class PresetCategoryAnalysisTest : public test::VisionOperationTest {
 protected:
-    PresetCategoryAnalysisTest() : fixture(GetParam()) {}
-
     V::PresetCategoryAnalysisRequest request(std::vector<Url> photos = {}, std::string categoryID = "15709") const
     {
         return {.imageURLs = std::move(photos),
@@ -64,9 +62,6 @@ protected:
             .contract = ListingStructuredOutputCoordinator::presetCategoryAnalysisContract(cleaned),
         });
     }
-
-    test::VisionOperationFixture fixture;
-    test::TemporaryPhotoFolder folder;
 };
 
 TEST_P(PresetCategoryAnalysisTest, SendsTheCleanedFieldsAndKeepsOnlyThemFromTheAnswer)
@@ -133,8 +128,8 @@ TEST_P(PresetCategoryAnalysisTest, TheWholeAttemptSequenceCountsEveryAttempt)
                                      "field_values must include string values for: US Shoe Size.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Presets, PresetCategoryAnalysisTest,
-                         ::testing::Values(VisionPreset::openAI, VisionPreset::moonshot), test::visionPresetName);
+INSTANTIATE_TEST_SUITE_P(Presets, PresetCategoryAnalysisTest, ::testing::ValuesIn(test::standardVisionPresets),
+                         test::visionPresetName);
 
 TEST(PresetCategoryAnalysisSettingsTest, TheCategoryIdEndsThePromptCacheKey)
 {

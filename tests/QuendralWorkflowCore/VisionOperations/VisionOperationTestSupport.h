@@ -97,6 +97,22 @@ public:
     FakeOpenAICompatibleProvider fake;
 };
 
+/// A test run once for each preset it is instantiated with: the fake provider
+/// and configuration of that preset, and a folder for photo files.
+class VisionOperationTest : public ::testing::TestWithParam<VisionPreset> {
+protected:
+    VisionOperationTest() : fixture(GetParam()) {}
+
+    VisionOperationFixture fixture;
+    TemporaryPhotoFolder folder;
+};
+
+/// Every preset: OpenAI and Moonshot, each also with the Fast ID economy settings.
+inline constexpr VisionPreset everyVisionPreset[] = {VisionPreset::openAI, VisionPreset::openAIFastIDEconomy,
+                                                     VisionPreset::moonshot, VisionPreset::moonshotFastIDEconomy};
+/// OpenAI and Moonshot with their standard settings.
+inline constexpr VisionPreset standardVisionPresets[] = {VisionPreset::openAI, VisionPreset::moonshot};
+
 /// The body a vision operation must send, written field by field.
 struct ExpectedVisionBody {
     std::string model;
