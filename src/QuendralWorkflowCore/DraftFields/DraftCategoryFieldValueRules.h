@@ -59,6 +59,36 @@ std::optional<std::string> resolvedPartialDraftAspectAllowedValue(std::string_vi
 std::optional<std::string> normalizedDraftAspectValue(std::string_view text,
                                                       const std::vector<std::string>& allowedValues);
 
+/// A colour aspect's allowed value for a colour phrase: the multicolour value
+/// when asked for, the primary colour, the only colour named, the multicolour
+/// value when none is named or none dominates, else the colour named first.
+/// Nothing when the aspect is no colour field or nothing fits.
+std::optional<std::string> resolvedDraftColorAspectSubmissionValue(std::string_view value,
+                                                                   const EbayCategoryAspectMetadata* metadata);
+
+/// "Color", "Main Color", "Primary Color"; not "Colour" or "Color Family".
+bool draftAspectLooksLikeColorField(const EbayCategoryAspectMetadata* metadata);
+
+/// Both take the spaced, lower-cased form of a value.
+bool colorValueRequestsMulticolor(std::string_view spacedValue);
+bool shouldTreatColorValueAsBalancedOrMixed(std::string_view spacedValue);
+
+/// The colour phrase after "main", "primary" or "dominant".
+std::optional<std::string> extractedPrimaryColorCandidate(std::string_view value);
+
+/// The phrase, then shorter readings of it, without case-insensitive repeats.
+std::vector<std::string> primaryColorCandidateVariants(std::string_view value);
+
+std::vector<std::string> colorComparableWords(std::string_view value);
+
+/// Every allowed colour the text names, in the allowed order; never the
+/// multicolour value.
+std::vector<std::string> resolvedDraftColorMatches(std::string_view value,
+                                                   const std::vector<std::string>& allowedValues);
+
+/// The match the text names first.
+std::optional<std::string> firstMentionedColorMatch(std::string_view value, const std::vector<std::string>& matches);
+
 /// The value to submit for an aspect, or nothing when the text cannot be
 /// submitted: an allowed value when it names one, else the cleaned text when
 /// the aspect takes custom values, cut to the aspect's length limit.

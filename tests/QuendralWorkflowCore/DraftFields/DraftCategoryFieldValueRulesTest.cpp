@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 
@@ -251,6 +253,71 @@ TEST(DraftCategoryFieldValueRulesTest, CatalogUpdateWritesTheTrimmedEntry)
     EXPECT_EQ(entry.itemConditionRequired, true);
     ASSERT_EQ(entry.conditionMetadata.size(), 1u);
     EXPECT_EQ(entry.conditionMetadata[0].conditionID, "1000");
+}
+
+TEST(DraftCategoryFieldValueRulesTest, ColourPhrasesResolveToOneAllowedColour)
+{
+    const std::vector<std::string> withMulticolor{"Blue", "White", "Black", "Multicolor"};
+    const std::vector<std::string> plain{"Blue", "White", "Black"};
+    struct Case {
+        std::string field;
+        std::vector<std::string> allowed;
+        std::string value;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"Color", withMulticolor, "Multi-Color", "Multicolor"},
+        {"Color", withMulticolor, "multicolored stripes", "Multicolor"},
+        {"Color", withMulticolor, "Main color: navy blue with white trim", "Blue"},
+        {"Color", withMulticolor, "White with blue accents", "White"},
+        {"Color", withMulticolor, "Blue and white, evenly mixed", "Multicolor"},
+        {"Color", plain, "Blue and white, evenly mixed", "Blue"},
+        {"Color", withMulticolor, "Dark grey", "Multicolor"},
+        {"Color", plain, "Dark grey", std::nullopt},
+        {"Main Color", {"Black", "White", "Black & White"}, "Primary color: black and white", "Black & White"},
+        {"Primary Color", {"Red", "Blue"}, "dominant: blue, some red", "Blue"},
+        {"Color", {}, "Blue", std::nullopt},
+        {"Colour", withMulticolor, "Multi-Color", std::nullopt},
+        {"Color Family", withMulticolor, "Blue", std::nullopt},
+        {"Color", {"Red", "Multi-Color", "Multicolored"}, "Multicolored", "Multi-Color"},
+        {"Color", {"Red", "Multicolored"}, "Multicolored", "Multicolored"},
+        {"Color", {"Red", "Blue"}, "Red, Blue", "Red"},
+        {"Color", {"Red", "Blue"}, "reds", "Red"},
+        {"Color", {"Red", "Blue"}, "  ", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const EbayCategoryAspectMetadata metadata = aspect(c.field, "SELECTION_ONLY", c.allowed);
+        EXPECT_EQ(Rules::resolvedDraftColorAspectSubmissionValue(c.value, &metadata), c.expected)
+            << c.field << ": " << c.value;
+    }
+    EXPECT_EQ(Rules::resolvedDraftColorAspectSubmissionValue("Blue", nullptr), std::nullopt);
+}
+
+TEST(DraftCategoryFieldValueRulesTest, ColourPhraseHelpersReadThePhrase)
+{
+    EXPECT_EQ(Rules::extractedPrimaryColorCandidate("Main color: navy blue with white trim."),
+              "navy blue with white trim");
+    EXPECT_EQ(Rules::extractedPrimaryColorCandidate("Primary - red"), "red");
+    EXPECT_EQ(Rules::extractedPrimaryColorCandidate("red and blue"), std::nullopt);
+    EXPECT_EQ(Rules::primaryColorCandidateVariants("navy blue with white trim"),
+              (std::vector<std::string>{"navy blue with white trim", "navy bluewhite trim", "navy blue with white"}));
+    EXPECT_EQ(Rules::primaryColorCandidateVariants(" red, Blue / RED "),
+              (std::vector<std::string>{"red, Blue / RED", "red", "Blue"}));
+    EXPECT_TRUE(Rules::primaryColorCandidateVariants("  ").empty());
+    EXPECT_EQ(Rules::colorComparableWords("Navy-Blue/White"), (std::vector<std::string>{"navy", "blue", "white"}));
+    // Positions are plain finds, so 'red' counts inside 'bored'.
+    EXPECT_EQ(Rules::firstMentionedColorMatch("bored blue", {"Blue", "Red"}), "Red");
+    EXPECT_EQ(Rules::firstMentionedColorMatch("green", {"Blue", "Red"}), std::nullopt);
+    EXPECT_TRUE(Rules::shouldTreatColorValueAsBalancedOrMixed("no single dominant shade"));
+    EXPECT_FALSE(Rules::colorValueRequestsMulticolor("rainbow"));
+}
+
+TEST(DraftCategoryFieldValueRulesTest, ColourRulesComeFirstInTheSubmissionValue)
+{
+    const EbayCategoryAspectMetadata color = aspect("Color", "SELECTION_ONLY", {"Blue", "White", "Multicolor"});
+    EXPECT_EQ(Rules::resolvedDraftAspectSubmissionValue("Main color: navy blue with white trim", &color), "Blue");
+    const EbayCategoryAspectMetadata freeColor = aspect("Color", "FREE_TEXT", {"Blue", "White"});
+    EXPECT_EQ(Rules::resolvedDraftAspectSubmissionValue("Dark grey", &freeColor), "Dark grey");
 }
 
 } // namespace
