@@ -46,9 +46,15 @@ DraftCategoryEditMetadata makeDraftCategoryEditMetadata(
 bool draftAspectAllowsCustomValue(const EbayCategoryAspectMetadata* metadata);
 
 /// The first allowed value equal to the text ignoring case, else the first
-/// whose field key equals the text's.
+/// whose field key equals the text's, else the first that names one of the
+/// text's country aliases.
 std::optional<std::string> resolvedSingleDraftAspectAllowedValue(std::string_view text,
                                                                  const std::vector<std::string>& allowedValues);
+
+/// The English names a country code or short name stands for: the region's
+/// display name for an ISO code ("DE"), then the fixed aliases of "USA", "UK",
+/// "GB", "UAE" and their long forms; no two with the same field key.
+std::vector<std::string> draftAspectAliasCandidates(std::string_view value);
 
 /// The one allowed value whose key contains the text's key or lies in it.
 std::optional<std::string> resolvedPartialDraftAspectAllowedValue(std::string_view text,

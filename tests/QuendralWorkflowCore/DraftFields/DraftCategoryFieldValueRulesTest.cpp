@@ -320,5 +320,33 @@ TEST(DraftCategoryFieldValueRulesTest, ColourRulesComeFirstInTheSubmissionValue)
     EXPECT_EQ(Rules::resolvedDraftAspectSubmissionValue("Dark grey", &freeColor), "Dark grey");
 }
 
+TEST(DraftCategoryFieldValueRulesTest, CountryShortNamesMatchTheCategorysFullNames)
+{
+    struct Case {
+        std::string value;
+        std::vector<std::string> allowed;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"  usa ", {"United States", "Canada"}, "United States"},
+        {"U.K.", {"United Kingdom", "Ireland"}, "United Kingdom"},
+        {"de", {"Germany", "France"}, "Germany"},
+        {"UAE", {"united arab emirates"}, "united arab emirates"},
+        {"United States of America", {"United-States"}, "United-States"},
+        {"XQ", {"Germany"}, std::nullopt},
+        {"...", {"Germany"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rules::resolvedSingleDraftAspectAllowedValue(c.value, c.allowed), c.expected) << c.value;
+    }
+    EXPECT_EQ(Rules::draftAspectAliasCandidates("GB"), std::vector<std::string>{"United Kingdom"});
+    EXPECT_EQ(Rules::draftAspectAliasCandidates("usa"),
+              (std::vector<std::string>{"United States", "United States of America"}));
+    EXPECT_TRUE(Rules::draftAspectAliasCandidates(" 12 ").empty());
+    const EbayCategoryAspectMetadata country = aspect("Country/Region of Manufacture", "SELECTION_ONLY",
+                                                      {"United Kingdom", "United States"});
+    EXPECT_EQ(Rules::resolvedDraftAspectSubmissionValue("UK", &country), "United Kingdom");
+}
+
 } // namespace
 } // namespace quendral
