@@ -348,5 +348,86 @@ TEST(DraftCategoryFieldValueRulesTest, CountryShortNamesMatchTheCategorysFullNam
     EXPECT_EQ(Rules::resolvedDraftAspectSubmissionValue("UK", &country), "United Kingdom");
 }
 
+TEST(DraftCategoryFieldValueRulesTest, ConditionSupportFieldsAndPlaceholders)
+{
+    for (const std::string name : {"Card Condition", "Condition Type", "Graded", "Grade", "Professional Grader"}) {
+        EXPECT_TRUE(Rules::isConditionSupportFieldName(name)) << name;
+    }
+    for (const std::string name : {"Condition", "Item Condition", "Certification Number", ""}) {
+        EXPECT_FALSE(Rules::isConditionSupportFieldName(name)) << name;
+    }
+    EXPECT_EQ(Rules::cleanedUsableConditionCandidate(" N/A "), "");
+    EXPECT_EQ(Rules::cleanedUsableConditionCandidate("Not applicable"), "");
+    EXPECT_EQ(Rules::cleanedUsableConditionCandidate(" -- "), "");
+    EXPECT_EQ(Rules::cleanedUsableConditionCandidate(" Used "), "Used");
+}
+
+TEST(DraftCategoryFieldValueRulesTest, TradingCardConditionFollowsTheSupportFields)
+{
+    const std::vector<EbayCategoryConditionMetadata> cards = {{"2750", "Graded", "", {}}, {"4000", "Ungraded", "", {}}};
+    EXPECT_EQ(Rules::specializedConditionDisplayValues(cards), (std::vector<std::string>{"Graded", "Ungraded"}));
+    EXPECT_EQ(Rules::specializedConditionDisplayValues(
+                  {{"3000", "Used", "", {}}, {"2750", "Graded", "", {}}, {"4000", "Ungraded", "", {}}}),
+              (std::vector<std::string>{"Graded", "Ungraded"}));
+    const std::vector<EbayCategoryConditionMetadata> ladder = {{"3000", "Used", "", {}}, {"1000", "New", "", {}}};
+    EXPECT_TRUE(Rules::specializedConditionDisplayValues(ladder).empty());
+    EXPECT_EQ(Rules::derivedCategorySpecificConditionValue("Used", {{"Graded", "Yes"}}, ladder), std::nullopt);
+
+    struct Case {
+        std::string current;
+        Rules::FieldValues fields;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"Used", {}, "Ungraded"},
+        {"pre-owned", {}, "Ungraded"},
+        {"ungraded", {}, "Ungraded"},
+        {"", {{"Graded", "Yes"}}, "Graded"},
+        {"", {{"Graded", "No"}}, "Ungraded"},
+        {"", {{"Professional Grader", "PSA"}}, "Graded"},
+        {"", {{"Grade", " "}}, std::nullopt},
+        {"", {{"Card Condition", "Near mint or better"}}, "Ungraded"},
+        {"", {{"Card Condition", "graded"}}, "Graded"},
+        {"Mint", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rules::derivedCategorySpecificConditionValue(c.current, c.fields, cards), c.expected) << c.current;
+    }
+    EXPECT_EQ(Rules::resolvedConditionFieldGuess("N/A", "", {{"Professional Grader", "BGS"}}, cards), "Graded");
+    EXPECT_EQ(Rules::resolvedConditionFieldGuess("", "", {}, cards), "");
+}
+
+TEST(DraftCategoryFieldValueRulesTest, ConditionCandidatesMatchByKindOfCondition)
+{
+    const std::vector<EbayCategoryConditionMetadata> conditions = {{"3000", "Used", "", {}}, {"1000", "New", "", {}}};
+    const std::vector<EbayCategoryConditionMetadata> withNewOther = {{"1500", "New other (see details)", "", {}},
+                                                                     {"1000", "New", "", {}},
+                                                                     {"7000", "For parts or not working", "", {}}};
+    struct Case {
+        std::string candidate;
+        const std::vector<EbayCategoryConditionMetadata>* conditions;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"Used - Very Good", &conditions, "Used"},
+        {"Brand New", &conditions, "New"},
+        {"Brand New", &withNewOther, "New other (see details)"},
+        {"new", &withNewOther, "New"},
+        {"Sold as is, not working", &withNewOther, "For parts or not working"},
+        {"3000", &conditions, "Used"},
+        {"Excellent condition", &conditions, std::nullopt},
+        {" - ", &conditions, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rules::resolvedConditionValueMatchingAllowedSet(c.candidate, *c.conditions), c.expected)
+            << c.candidate;
+    }
+    EXPECT_EQ(Rules::resolvedConditionFieldGuess("N/A", "Used - Very Good", conditions), "Used");
+    EXPECT_EQ(Rules::resolvedConditionFieldGuess("Mint", "", {}), "Mint");
+    EXPECT_EQ(Rules::resolvedConditionFieldGuess("Mint", "Brand new", conditions), "New");
+    EXPECT_EQ(Rules::resolvedConditionFieldGuess("Mint", " ", conditions), "");
+    EXPECT_EQ(Rules::resolvedConditionFieldGuess("Unknown", "Unknown", {}), "");
+}
+
 } // namespace
 } // namespace quendral
