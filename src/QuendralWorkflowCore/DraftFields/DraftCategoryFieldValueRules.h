@@ -163,10 +163,23 @@ std::string resolvedConditionFieldGuess(std::string_view currentValue, std::stri
 std::string resolvedConditionFieldGuess(std::string_view currentValue, std::string_view dominantCondition,
                                         const std::vector<EbayCategoryConditionMetadata>& conditionMetadata);
 
+/// Line ends unified, each line's blanks collapsed, the lines of a paragraph
+/// joined by spaces and paragraphs separated by one blank line.
+std::string normalizedListingDescriptionParagraphs(std::string_view description);
+
+/// The model's claims about storage (in a sleeve), packaging (comes with a
+/// top loader) and shipping (shipped in bubble wrap) taken out, each up to the
+/// end of its sentence, unless the seller's own notes say so.
+std::string sanitizedUnsupportedListingHandlingClaims(std::string_view description, std::string_view userNotes);
+
+/// "appears to be", "seems to be" and "looks to be" become "is".
+std::string sanitizedDefinitiveListingDescription(std::string_view description);
+
 /// The listing description that goes with the condition: paragraphs tidied,
-/// the model's own "See pictures for exact condition" taken out and put back
-/// once at the end, a sentence about the condition when nothing is left, and
-/// the whole within eBay's 4000 characters.
+/// unsupported claims and hedges taken out, the model's own "See pictures for
+/// exact condition" taken out and put back once at the end, a sentence about
+/// the condition when nothing is left, and the whole within eBay's 4000
+/// characters.
 std::string normalizedConditionDescriptionFieldValue(std::string_view description, std::string_view conditionValue,
                                                      std::string_view dominantCondition, std::string_view userNotes);
 

@@ -429,5 +429,74 @@ TEST(DraftCategoryFieldValueRulesTest, ConditionCandidatesMatchByKindOfCondition
     EXPECT_EQ(Rules::resolvedConditionFieldGuess("Unknown", "Unknown", {}), "");
 }
 
+TEST(DraftCategoryFieldValueRulesTest, DescriptionParagraphsAreReflowed)
+{
+    EXPECT_EQ(Rules::normalizedListingDescriptionParagraphs("Line one\r\nline two\r\n\r\n\r\n\r\n  Para   two "),
+              "Line one line two\n\nPara two");
+    EXPECT_EQ(Rules::normalizedListingDescriptionParagraphs("a\rb\n \t \n"), "a b");
+    EXPECT_EQ(Rules::normalizedListingDescriptionParagraphs(" \n\n "), "");
+}
+
+TEST(DraftCategoryFieldValueRulesTest, HandlingClaimsNeedTheSellersNotes)
+{
+    const std::string storage = "Card is near mint; it is stored in a penny sleeve. Sharp corners.";
+    const std::string packaging = "Great card. It comes with a top loader. A protective case is included!";
+    const std::string shipping = "Clean copy; it will be shipped in bubble wrap. Thanks.";
+    struct Case {
+        std::string description;
+        std::string notes;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {storage, "", "Card is near mint. Sharp corners."},
+        {"mint, and it is stored in a sleeve.", "", "mint,."},
+        {storage, "stored in a binder", storage},
+        {storage, "Not stored in a sleeve", "Card is near mint. Sharp corners."},
+        {storage, "pulled from a pack. kept cool", storage},
+        {packaging, "", "Great card."},
+        {packaging, "comes with the hard case", packaging},
+        {packaging, "case", "Great card."},
+        {shipping, "comes with the hard case", "Clean copy. Thanks."},
+        {shipping, "ships in a top loader", shipping},
+        {shipping, "ships fast", "Clean copy. Thanks."},
+        {"Mint card , sharp corners !! Kept in a box .", "", "Mint card, sharp corners."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rules::sanitizedUnsupportedListingHandlingClaims(c.description, c.notes), c.expected)
+            << c.description << " / " << c.notes;
+    }
+}
+
+TEST(DraftCategoryFieldValueRulesTest, HedgedWordingBecomesPlain)
+{
+    EXPECT_EQ(Rules::sanitizedDefinitiveListingDescription("This appears to be a first edition"),
+              "This is a first edition");
+    EXPECT_EQ(Rules::sanitizedDefinitiveListingDescription("It looks to be is complete "), "It is complete");
+    EXPECT_EQ(Rules::sanitizedDefinitiveListingDescription("It SEEMS  TO BE sealed"), "It is sealed");
+    EXPECT_EQ(Rules::sanitizedDefinitiveListingDescription("This is Is fine"), "This is Is fine");
+}
+
+TEST(DraftCategoryFieldValueRulesTest, ConditionDescriptionDropsUnsupportedClaims)
+{
+    using Rules::normalizedConditionDescriptionFieldValue;
+    EXPECT_EQ(normalizedConditionDescriptionFieldValue(
+                  "Card appears to be near mint; it is stored in a penny sleeve.\n\nSee pictures for exact condition.",
+                  "Ungraded", "", ""),
+              "Card is near mint. See pictures for exact condition.");
+    EXPECT_EQ(normalizedConditionDescriptionFieldValue("It is stored in a sleeve.", "", "", "sleeved since pulled"),
+              "It is stored in a sleeve. See pictures for exact condition.");
+    EXPECT_EQ(normalizedConditionDescriptionFieldValue("It is stored in a sleeve.", "Used", "", ""),
+              "Condition is Used. See pictures for exact condition.");
+    EXPECT_EQ(normalizedConditionDescriptionFieldValue("see pictures for exact condition", "", "", ""),
+              "Condition visible in photos. See pictures for exact condition.");
+    // Limits count what a buyer sees: one accented letter is one character.
+    std::string accented;
+    for (int index = 0; index < 1200; ++index) accented += "e\u0301t\u00e9 ";
+    const std::string cut = normalizedConditionDescriptionFieldValue(accented, "", "", "");
+    EXPECT_LE(text::graphemeCount(cut), 4000u);
+    EXPECT_GT(text::graphemeCount(cut), 3900u);
+    EXPECT_TRUE(text::endsWith(cut, "\u00e9. See pictures for exact condition."));
+}
+
 } // namespace
 } // namespace quendral
