@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 
@@ -251,6 +253,249 @@ TEST(DraftCategoryFieldValueRulesTest, CatalogUpdateWritesTheTrimmedEntry)
     EXPECT_EQ(entry.itemConditionRequired, true);
     ASSERT_EQ(entry.conditionMetadata.size(), 1u);
     EXPECT_EQ(entry.conditionMetadata[0].conditionID, "1000");
+}
+
+TEST(DraftCategoryFieldValueRulesTest, ColourPhrasesResolveToOneAllowedColour)
+{
+    const std::vector<std::string> withMulticolor{"Blue", "White", "Black", "Multicolor"};
+    const std::vector<std::string> plain{"Blue", "White", "Black"};
+    struct Case {
+        std::string field;
+        std::vector<std::string> allowed;
+        std::string value;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"Color", withMulticolor, "Multi-Color", "Multicolor"},
+        {"Color", withMulticolor, "multicolored stripes", "Multicolor"},
+        {"Color", withMulticolor, "Main color: navy blue with white trim", "Blue"},
+        {"Color", withMulticolor, "White with blue accents", "White"},
+        {"Color", withMulticolor, "Blue and white, evenly mixed", "Multicolor"},
+        {"Color", plain, "Blue and white, evenly mixed", "Blue"},
+        {"Color", withMulticolor, "Dark grey", "Multicolor"},
+        {"Color", plain, "Dark grey", std::nullopt},
+        {"Main Color", {"Black", "White", "Black & White"}, "Primary color: black and white", "Black & White"},
+        {"Primary Color", {"Red", "Blue"}, "dominant: blue, some red", "Blue"},
+        {"Color", {}, "Blue", std::nullopt},
+        {"Colour", withMulticolor, "Multi-Color", std::nullopt},
+        {"Color Family", withMulticolor, "Blue", std::nullopt},
+        {"Color", {"Red", "Multi-Color", "Multicolored"}, "Multicolored", "Multi-Color"},
+        {"Color", {"Red", "Multicolored"}, "Multicolored", "Multicolored"},
+        {"Color", {"Red", "Blue"}, "Red, Blue", "Red"},
+        {"Color", {"Red", "Blue"}, "reds", "Red"},
+        {"Color", {"Red", "Blue"}, "  ", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const EbayCategoryAspectMetadata metadata = aspect(c.field, "SELECTION_ONLY", c.allowed);
+        EXPECT_EQ(Rules::resolvedDraftColorAspectSubmissionValue(c.value, &metadata), c.expected)
+            << c.field << ": " << c.value;
+    }
+    EXPECT_EQ(Rules::resolvedDraftColorAspectSubmissionValue("Blue", nullptr), std::nullopt);
+}
+
+TEST(DraftCategoryFieldValueRulesTest, ColourPhraseHelpersReadThePhrase)
+{
+    EXPECT_EQ(Rules::extractedPrimaryColorCandidate("Main color: navy blue with white trim."),
+              "navy blue with white trim");
+    EXPECT_EQ(Rules::extractedPrimaryColorCandidate("Primary - red"), "red");
+    EXPECT_EQ(Rules::extractedPrimaryColorCandidate("red and blue"), std::nullopt);
+    EXPECT_EQ(Rules::primaryColorCandidateVariants("navy blue with white trim"),
+              (std::vector<std::string>{"navy blue with white trim", "navy bluewhite trim", "navy blue with white"}));
+    EXPECT_EQ(Rules::primaryColorCandidateVariants(" red, Blue / RED "),
+              (std::vector<std::string>{"red, Blue / RED", "red", "Blue"}));
+    EXPECT_TRUE(Rules::primaryColorCandidateVariants("  ").empty());
+    EXPECT_EQ(Rules::colorComparableWords("Navy-Blue/White"), (std::vector<std::string>{"navy", "blue", "white"}));
+    // Positions are plain finds, so 'red' counts inside 'bored'.
+    EXPECT_EQ(Rules::firstMentionedColorMatch("bored blue", {"Blue", "Red"}), "Red");
+    EXPECT_EQ(Rules::firstMentionedColorMatch("green", {"Blue", "Red"}), std::nullopt);
+    EXPECT_TRUE(Rules::shouldTreatColorValueAsBalancedOrMixed("no single dominant shade"));
+    EXPECT_FALSE(Rules::colorValueRequestsMulticolor("rainbow"));
+}
+
+TEST(DraftCategoryFieldValueRulesTest, ColourRulesComeFirstInTheSubmissionValue)
+{
+    const EbayCategoryAspectMetadata color = aspect("Color", "SELECTION_ONLY", {"Blue", "White", "Multicolor"});
+    EXPECT_EQ(Rules::resolvedDraftAspectSubmissionValue("Main color: navy blue with white trim", &color), "Blue");
+    const EbayCategoryAspectMetadata freeColor = aspect("Color", "FREE_TEXT", {"Blue", "White"});
+    EXPECT_EQ(Rules::resolvedDraftAspectSubmissionValue("Dark grey", &freeColor), "Dark grey");
+}
+
+TEST(DraftCategoryFieldValueRulesTest, CountryShortNamesMatchTheCategorysFullNames)
+{
+    struct Case {
+        std::string value;
+        std::vector<std::string> allowed;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"  usa ", {"United States", "Canada"}, "United States"},
+        {"U.K.", {"United Kingdom", "Ireland"}, "United Kingdom"},
+        {"de", {"Germany", "France"}, "Germany"},
+        {"UAE", {"united arab emirates"}, "united arab emirates"},
+        {"United States of America", {"United-States"}, "United-States"},
+        {"XQ", {"Germany"}, std::nullopt},
+        {"...", {"Germany"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rules::resolvedSingleDraftAspectAllowedValue(c.value, c.allowed), c.expected) << c.value;
+    }
+    EXPECT_EQ(Rules::draftAspectAliasCandidates("GB"), std::vector<std::string>{"United Kingdom"});
+    EXPECT_EQ(Rules::draftAspectAliasCandidates("usa"),
+              (std::vector<std::string>{"United States", "United States of America"}));
+    EXPECT_TRUE(Rules::draftAspectAliasCandidates(" 12 ").empty());
+    const EbayCategoryAspectMetadata country = aspect("Country/Region of Manufacture", "SELECTION_ONLY",
+                                                      {"United Kingdom", "United States"});
+    EXPECT_EQ(Rules::resolvedDraftAspectSubmissionValue("UK", &country), "United Kingdom");
+}
+
+TEST(DraftCategoryFieldValueRulesTest, ConditionSupportFieldsAndPlaceholders)
+{
+    for (const std::string name : {"Card Condition", "Condition Type", "Graded", "Grade", "Professional Grader"}) {
+        EXPECT_TRUE(Rules::isConditionSupportFieldName(name)) << name;
+    }
+    for (const std::string name : {"Condition", "Item Condition", "Certification Number", ""}) {
+        EXPECT_FALSE(Rules::isConditionSupportFieldName(name)) << name;
+    }
+    EXPECT_EQ(Rules::cleanedUsableConditionCandidate(" N/A "), "");
+    EXPECT_EQ(Rules::cleanedUsableConditionCandidate("Not applicable"), "");
+    EXPECT_EQ(Rules::cleanedUsableConditionCandidate(" -- "), "");
+    EXPECT_EQ(Rules::cleanedUsableConditionCandidate(" Used "), "Used");
+}
+
+TEST(DraftCategoryFieldValueRulesTest, TradingCardConditionFollowsTheSupportFields)
+{
+    const std::vector<EbayCategoryConditionMetadata> cards = {{"2750", "Graded", "", {}}, {"4000", "Ungraded", "", {}}};
+    EXPECT_EQ(Rules::specializedConditionDisplayValues(cards), (std::vector<std::string>{"Graded", "Ungraded"}));
+    EXPECT_EQ(Rules::specializedConditionDisplayValues(
+                  {{"3000", "Used", "", {}}, {"2750", "Graded", "", {}}, {"4000", "Ungraded", "", {}}}),
+              (std::vector<std::string>{"Graded", "Ungraded"}));
+    const std::vector<EbayCategoryConditionMetadata> ladder = {{"3000", "Used", "", {}}, {"1000", "New", "", {}}};
+    EXPECT_TRUE(Rules::specializedConditionDisplayValues(ladder).empty());
+    EXPECT_EQ(Rules::derivedCategorySpecificConditionValue("Used", {{"Graded", "Yes"}}, ladder), std::nullopt);
+
+    struct Case {
+        std::string current;
+        Rules::FieldValues fields;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"Used", {}, "Ungraded"},
+        {"pre-owned", {}, "Ungraded"},
+        {"ungraded", {}, "Ungraded"},
+        {"", {{"Graded", "Yes"}}, "Graded"},
+        {"", {{"Graded", "No"}}, "Ungraded"},
+        {"", {{"Professional Grader", "PSA"}}, "Graded"},
+        {"", {{"Grade", " "}}, std::nullopt},
+        {"", {{"Card Condition", "Near mint or better"}}, "Ungraded"},
+        {"", {{"Card Condition", "graded"}}, "Graded"},
+        {"Mint", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rules::derivedCategorySpecificConditionValue(c.current, c.fields, cards), c.expected) << c.current;
+    }
+    EXPECT_EQ(Rules::resolvedConditionFieldGuess("N/A", "", {{"Professional Grader", "BGS"}}, cards), "Graded");
+    EXPECT_EQ(Rules::resolvedConditionFieldGuess("", "", {}, cards), "");
+}
+
+TEST(DraftCategoryFieldValueRulesTest, ConditionCandidatesMatchByKindOfCondition)
+{
+    const std::vector<EbayCategoryConditionMetadata> conditions = {{"3000", "Used", "", {}}, {"1000", "New", "", {}}};
+    const std::vector<EbayCategoryConditionMetadata> withNewOther = {{"1500", "New other (see details)", "", {}},
+                                                                     {"1000", "New", "", {}},
+                                                                     {"7000", "For parts or not working", "", {}}};
+    struct Case {
+        std::string candidate;
+        const std::vector<EbayCategoryConditionMetadata>* conditions;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"Used - Very Good", &conditions, "Used"},
+        {"Brand New", &conditions, "New"},
+        {"Brand New", &withNewOther, "New other (see details)"},
+        {"new", &withNewOther, "New"},
+        {"Sold as is, not working", &withNewOther, "For parts or not working"},
+        {"3000", &conditions, "Used"},
+        {"Excellent condition", &conditions, std::nullopt},
+        {" - ", &conditions, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rules::resolvedConditionValueMatchingAllowedSet(c.candidate, *c.conditions), c.expected)
+            << c.candidate;
+    }
+    EXPECT_EQ(Rules::resolvedConditionFieldGuess("N/A", "Used - Very Good", conditions), "Used");
+    EXPECT_EQ(Rules::resolvedConditionFieldGuess("Mint", "", {}), "Mint");
+    EXPECT_EQ(Rules::resolvedConditionFieldGuess("Mint", "Brand new", conditions), "New");
+    EXPECT_EQ(Rules::resolvedConditionFieldGuess("Mint", " ", conditions), "");
+    EXPECT_EQ(Rules::resolvedConditionFieldGuess("Unknown", "Unknown", {}), "");
+}
+
+TEST(DraftCategoryFieldValueRulesTest, DescriptionParagraphsAreReflowed)
+{
+    EXPECT_EQ(Rules::normalizedListingDescriptionParagraphs("Line one\r\nline two\r\n\r\n\r\n\r\n  Para   two "),
+              "Line one line two\n\nPara two");
+    EXPECT_EQ(Rules::normalizedListingDescriptionParagraphs("a\rb\n \t \n"), "a b");
+    EXPECT_EQ(Rules::normalizedListingDescriptionParagraphs(" \n\n "), "");
+}
+
+TEST(DraftCategoryFieldValueRulesTest, HandlingClaimsNeedTheSellersNotes)
+{
+    const std::string storage = "Card is near mint; it is stored in a penny sleeve. Sharp corners.";
+    const std::string packaging = "Great card. It comes with a top loader. A protective case is included!";
+    const std::string shipping = "Clean copy; it will be shipped in bubble wrap. Thanks.";
+    struct Case {
+        std::string description;
+        std::string notes;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {storage, "", "Card is near mint. Sharp corners."},
+        {"mint, and it is stored in a sleeve.", "", "mint,."},
+        {storage, "stored in a binder", storage},
+        {storage, "Not stored in a sleeve", "Card is near mint. Sharp corners."},
+        {storage, "pulled from a pack. kept cool", storage},
+        {packaging, "", "Great card."},
+        {packaging, "comes with the hard case", packaging},
+        {packaging, "case", "Great card."},
+        {shipping, "comes with the hard case", "Clean copy. Thanks."},
+        {shipping, "ships in a top loader", shipping},
+        {shipping, "ships fast", "Clean copy. Thanks."},
+        {"Mint card , sharp corners !! Kept in a box .", "", "Mint card, sharp corners."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rules::sanitizedUnsupportedListingHandlingClaims(c.description, c.notes), c.expected)
+            << c.description << " / " << c.notes;
+    }
+}
+
+TEST(DraftCategoryFieldValueRulesTest, HedgedWordingBecomesPlain)
+{
+    EXPECT_EQ(Rules::sanitizedDefinitiveListingDescription("This appears to be a first edition"),
+              "This is a first edition");
+    EXPECT_EQ(Rules::sanitizedDefinitiveListingDescription("It looks to be is complete "), "It is complete");
+    EXPECT_EQ(Rules::sanitizedDefinitiveListingDescription("It SEEMS  TO BE sealed"), "It is sealed");
+    EXPECT_EQ(Rules::sanitizedDefinitiveListingDescription("This is Is fine"), "This is Is fine");
+}
+
+TEST(DraftCategoryFieldValueRulesTest, ConditionDescriptionDropsUnsupportedClaims)
+{
+    using Rules::normalizedConditionDescriptionFieldValue;
+    EXPECT_EQ(normalizedConditionDescriptionFieldValue(
+                  "Card appears to be near mint; it is stored in a penny sleeve.\n\nSee pictures for exact condition.",
+                  "Ungraded", "", ""),
+              "Card is near mint. See pictures for exact condition.");
+    EXPECT_EQ(normalizedConditionDescriptionFieldValue("It is stored in a sleeve.", "", "", "sleeved since pulled"),
+              "It is stored in a sleeve. See pictures for exact condition.");
+    EXPECT_EQ(normalizedConditionDescriptionFieldValue("It is stored in a sleeve.", "Used", "", ""),
+              "Condition is Used. See pictures for exact condition.");
+    EXPECT_EQ(normalizedConditionDescriptionFieldValue("see pictures for exact condition", "", "", ""),
+              "Condition visible in photos. See pictures for exact condition.");
+    // Limits count what a buyer sees: one accented letter is one character.
+    std::string accented;
+    for (int index = 0; index < 1200; ++index) accented += "e\u0301t\u00e9 ";
+    const std::string cut = normalizedConditionDescriptionFieldValue(accented, "", "", "");
+    EXPECT_LE(text::graphemeCount(cut), 4000u);
+    EXPECT_GT(text::graphemeCount(cut), 3900u);
+    EXPECT_TRUE(text::endsWith(cut, "\u00e9. See pictures for exact condition."));
 }
 
 } // namespace
