@@ -8,16 +8,6 @@
 
 namespace quendral {
 
-namespace {
-
-bool isValidUtf8(std::string_view text)
-{
-    // Invalid sequences come back as U+FFFD, so a round trip changes their bytes.
-    return text::fromCodePoints(text::codePoints(text)) == text;
-}
-
-} // namespace
-
 std::string quendralMornexSecureEncode(const nlohmann::json& value) { return prettySorted(value); }
 
 nlohmann::json quendralMornexSecureDecode(const std::vector<std::uint8_t>& data)
@@ -30,13 +20,13 @@ std::optional<std::string> SecureValueStore::string(const std::string& key)
     auto stored = data(key);
     if (!stored) return std::nullopt;
     std::string text(stored->begin(), stored->end());
-    if (!isValidUtf8(text)) throw SecureValueStoreError();
+    if (!text::isValidUtf8(text)) throw SecureValueStoreError();
     return text;
 }
 
 void SecureValueStore::setString(std::string_view value, const std::string& key)
 {
-    if (!isValidUtf8(value)) throw SecureValueStoreError();
+    if (!text::isValidUtf8(value)) throw SecureValueStoreError();
     set(Data(value.begin(), value.end()), key);
 }
 

@@ -3,11 +3,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <locale.h>
 #include <utility>
 
 #include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
 
@@ -18,26 +17,6 @@ QUENDRAL_JSON_ENUM(RowRunStatus, rowRunStatusTable)
 namespace {
 
 constexpr std::string_view noPrice = "0.00";
-
-// Prices come from model answers, market lookups and older files, whatever the
-// user's locale; they are always read and printed with a point.
-locale_t posixNumericLocale()
-{
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
-/// The number when the whole text is one, the way strtod reads it in the POSIX
-/// locale (sign, fraction, exponent, hexadecimal, infinity and NaN included).
-std::optional<double> wholeTextNumber(const std::string& text)
-{
-    if (text.empty()) return std::nullopt;
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double value = strtod_l(begin, &end, posixNumericLocale());
-    if (end != begin + text.size()) return std::nullopt;
-    return value;
-}
 
 /// printf's "%.2f" of the exact value. A text that reads as infinity or not a
 /// number is no price rather than "inf" or "nan" in a price field.
@@ -61,12 +40,13 @@ std::string normalizedDollarAmount(std::string_view raw)
     if (trimmed.empty() || isNoPricedCompsMarker(trimmed)) return std::string(noPrice);
 
     // Commas are thousands separators: "1,299" is 1299, and so "12,50" is 1250.
+    // Read with a point whatever the process locale.
     const std::string cleaned = withoutCommas(trimmed);
-    if (const auto whole = wholeTextNumber(cleaned)) return twoDecimals(*whole);
+    if (const auto whole = locale::parseCNumber(cleaned)) return twoDecimals(*whole);
 
     static const Regex firstNumber(R"(-?\d+(?:\.\d+)?)");
     if (const auto match = firstNumber.firstMatch(cleaned)) {
-        if (const auto number = wholeTextNumber(match->text)) return twoDecimals(*number);
+        if (const auto number = locale::parseCNumber(match->text)) return twoDecimals(*number);
     }
     return std::string(noPrice);
 }
