@@ -1,0 +1,100 @@
+#include "QuendralWorkflowCore/DraftPublishing/DraftBulkPublishWorkflowCoordinator.h"
+
+namespace quendral {
+
+namespace {
+
+constexpr const char* emptySelectionMessage = "Select at least one draft.";
+
+std::string pluralS(int count) { return count == 1 ? "" : "s"; }
+
+/// "1 draft was skipped because it is busy.", "2 drafts were skipped because they are busy."
+std::string skippedSentence(int count, const char* reason)
+{
+    return std::to_string(count) + " draft" + (count == 1 ? " was" : "s were") + " skipped because " +
+           (count == 1 ? "it is" : "they are") + " " + reason;
+}
+
+std::optional<DraftBulkPublishFailureAlertContext> failureAlert(const DraftBulkPublishExecutionResult& result)
+{
+    // Not-ready, busy and stopped drafts alone show only in the summary.
+    if (result.failedCount < 1) return std::nullopt;
+    return DraftBulkPublishFailureAlertContext{.failedCount = result.failedCount,
+                                               .notReadyCount = result.notReadyCount,
+                                               .busyCount = result.busyCount,
+                                               .canceledRemainingCount = result.canceledRemainingCount};
+}
+
+} // namespace
+
+std::string DraftBulkPublishFailureAlertContext::title() const
+{
+    return std::to_string(failedCount) + " Draft" + pluralS(failedCount) + " Failed to Publish";
+}
+
+std::string DraftBulkPublishFailureAlertContext::message() const
+{
+    const std::string s = pluralS(failedCount);
+    std::string message = std::to_string(failedCount) + " selected draft" + s + " failed during bulk publish." +
+                          " Check the affected draft upload log" + s + " or Run Logs for the eBay error detail" + s +
+                          ".";
+    if (notReadyCount >= 1) message += " " + skippedSentence(notReadyCount, "not ready to list.");
+    if (busyCount >= 1) message += " " + skippedSentence(busyCount, "busy.");
+    if (canceledRemainingCount >= 1)
+        message += " Bulk publish stopped with " + std::to_string(canceledRemainingCount) + " draft" +
+                   pluralS(canceledRemainingCount) + " remaining.";
+    return message;
+}
+
+namespace DraftBulkPublishWorkflowCoordinator {
+
+void publishSavedDrafts(const SavedRequest& request, const SavedDependencies& dependencies)
+{
+    if (!dependencies.beginPublishingIfIdle()) return;
+    if (request.selectedDraftIDs.empty()) {
+        dependencies.setIsPublishing(false);
+        dependencies.setStatusMessage(std::string(emptySelectionMessage));
+        return;
+    }
+    dependencies.setStatusMessage(std::nullopt);
+    dependencies.setFailureAlertContext(std::nullopt);
+    dependencies.clearMassUpdateStatus();
+
+    const SavedDraftBulkPublishExecutionResult result = dependencies.executePublish(
+        {.selectedDraftIDs = request.selectedDraftIDs});
+
+    dependencies.setStatusMessage(result.statusMessage);
+    if (auto alert = failureAlert(result)) dependencies.setFailureAlertContext(alert);
+    dependencies.setIsPublishing(false);
+    dependencies.endOverlay(result.overlayStatus, result.overlayDetail);
+}
+
+void publishPostRunDrafts(const PostRunRequest& request, const PostRunDependencies& dependencies)
+{
+    if (!dependencies.beginPublishingIfIdle()) return;
+    if (request.selectedRowIDs.empty()) {
+        dependencies.setIsPublishing(false);
+        dependencies.setStatusMessage(std::string(emptySelectionMessage));
+        dependencies.setProgressMessage(std::nullopt);
+        dependencies.setQueuedRowIDs({});
+        return;
+    }
+    dependencies.setStatusMessage(std::nullopt);
+    dependencies.setProgressMessage("Checking " + std::to_string(request.selectedRowIDs.size()) +
+                                    " draft(s) for publish...");
+    dependencies.setFailureAlertContext(std::nullopt);
+    dependencies.clearMassUpdateStatus();
+
+    const PostRunDraftBulkPublishExecutionResult result = dependencies.executePublish(
+        {.selectedRowIDs = request.selectedRowIDs});
+
+    dependencies.setStatusMessage(result.statusMessage);
+    if (auto alert = failureAlert(result)) dependencies.setFailureAlertContext(alert);
+    dependencies.setIsPublishing(false);
+    dependencies.setProgressMessage(std::nullopt);
+    dependencies.setQueuedRowIDs({});
+    dependencies.endOverlay(result.overlayStatus, result.overlayDetail);
+}
+
+} // namespace DraftBulkPublishWorkflowCoordinator
+} // namespace quendral

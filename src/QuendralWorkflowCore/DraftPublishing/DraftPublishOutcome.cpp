@@ -1,0 +1,43 @@
+#include "QuendralWorkflowCore/DraftPublishing/DraftPublishOutcome.h"
+
+#include <utility>
+
+#include "QuendralFoundation/Cancellation.h"
+
+namespace quendral {
+
+DraftPublishOutcome DraftPublishOutcome::published(EbayDraftUploadResult result)
+{
+    DraftPublishOutcome outcome;
+    outcome.kind_ = Kind::published;
+    outcome.result_ = std::move(result);
+    return outcome;
+}
+
+DraftPublishOutcome DraftPublishOutcome::failed(std::exception_ptr error)
+{
+    DraftPublishOutcome outcome;
+    outcome.kind_ = Kind::failed;
+    outcome.error_ = std::move(error);
+    try {
+        if (outcome.error_) std::rethrow_exception(outcome.error_);
+    } catch (const CancellationError&) {
+        outcome.isCancellation_ = true;
+    } catch (...) {
+    }
+    return outcome;
+}
+
+std::string DraftPublishOutcome::errorDescription() const
+{
+    if (!error_) return {};
+    try {
+        std::rethrow_exception(error_);
+    } catch (const std::exception& failure) {
+        return failure.what();
+    } catch (...) {
+    }
+    return "An unknown error occurred.";
+}
+
+} // namespace quendral

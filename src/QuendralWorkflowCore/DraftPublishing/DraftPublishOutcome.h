@@ -1,0 +1,55 @@
+#pragma once
+// What one attempt to publish a draft came to. A publish that never started
+// (the draft was busy or not publishable) is its own case, so that callers
+// count it apart from a failure; a cancellation is a failure whose error is a
+// CancellationError, recognised by its type and never by its text.
+
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "QuendralDomain/Drafts/DraftPublishingDomain.h"
+
+namespace quendral {
+
+class DraftPublishOutcome {
+public:
+    enum class Kind { notStarted, published, failed };
+
+    static DraftPublishOutcome notStarted() { return DraftPublishOutcome{}; }
+    static DraftPublishOutcome published(EbayDraftUploadResult result);
+    /// `error` must hold an exception.
+    static DraftPublishOutcome failed(std::exception_ptr error);
+
+    Kind kind() const { return kind_; }
+    bool didStart() const { return kind_ != Kind::notStarted; }
+    bool wasPublished() const { return kind_ == Kind::published; }
+    bool isFailure() const { return kind_ == Kind::failed; }
+    /// A failure whose error is a CancellationError.
+    bool isCancellation() const { return isCancellation_; }
+
+    /// The listing eBay created; only for `published`.
+    const std::optional<EbayDraftUploadResult>& result() const { return result_; }
+    /// The error; only for `failed`.
+    const std::exception_ptr& error() const { return error_; }
+    /// The sentence the error carries for the seller: `what()` of a standard
+    /// exception, "An unknown error occurred." for anything else; empty
+    /// unless the publish failed.
+    std::string errorDescription() const;
+
+private:
+    Kind kind_ = Kind::notStarted;
+    std::optional<EbayDraftUploadResult> result_;
+    std::exception_ptr error_;
+    bool isCancellation_ = false;
+};
+
+/// A post-run draft that could not be saved as a new saved draft before its
+/// publish. Its message is the reason the seller sees.
+class DraftPoolError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace quendral

@@ -1,0 +1,144 @@
+#include "QuendralWorkflowCore/DraftPublishing/DraftSinglePublishCoordinator.h"
+
+#include <exception>
+
+#include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/Text.h"
+
+namespace quendral::DraftSinglePublishCoordinator {
+
+namespace {
+
+constexpr const char* canceledUploadStatus = "Publish canceled.";
+constexpr const char* failedUploadPrefix = "Failed to upload draft to eBay: ";
+
+/// The text trimmed, or nothing when it is missing or blank.
+std::optional<std::string> trimmedPublishText(const std::optional<std::string>& text)
+{
+    if (!text) return std::nullopt;
+    std::string value = text::trimmed(*text);
+    if (value.empty()) return std::nullopt;
+    return value;
+}
+
+DraftPublishOutcome attemptedPublish(const PublishSavedDraftToEbay& publish, const Uuid& draftID,
+                                     const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images)
+{
+    try {
+        return DraftPublishOutcome::published(publish(draftID, snapshot, images));
+    } catch (...) {
+        return DraftPublishOutcome::failed(std::current_exception());
+    }
+}
+
+std::string canceledOverlayDetail(const std::string& displayName)
+{
+    return "Publish canceled for " + displayName + ".";
+}
+
+std::string failedOverlayDetail(const std::string& displayName, const std::string& reason)
+{
+    return "Failed to publish " + displayName + ": " + reason;
+}
+
+} // namespace
+
+std::string successMessage(const EbayDraftUploadResult& result)
+{
+    // The offer id goes in as eBay gave it; only a blank one is left out.
+    const std::string offerPart = text::trimmed(result.offerID).empty() ? "" : " (offer " + result.offerID + ")";
+    const std::string head = "Published listing " + result.listingID + offerPart;
+    if (result.listingURL) return head + " \u2022 " + result.listingURL->string();
+    return head + ".";
+}
+
+SavedDraftSinglePublishExecutionResult publishSavedDraft(const SavedDraftSinglePublishRequest& request,
+                                                         const SavedDependencies& dependencies)
+{
+    if (dependencies.hasPendingEdits(request.draftID))
+        dependencies.savePendingEdits(request.draftID, request.snapshot, request.images);
+
+    SavedDraftSinglePublishExecutionResult result;
+    result.publishResult = attemptedPublish(dependencies.publishSavedDraftToEbay, request.draftID, request.snapshot,
+                                            request.images);
+    const DraftPublishOutcome& outcome = result.publishResult;
+
+    if (outcome.wasPublished()) {
+        // The success stands whether or not the store could archive the draft
+        // already: the finished operation never reads "Uploading…".
+        result.uploadStatusMessage = successMessage(*outcome.result());
+        result.overlayStatus = AppOperationStatus::succeeded();
+        result.overlayDetail = result.uploadStatusMessage;
+    } else if (outcome.isCancellation()) {
+        dependencies.setLastErrorMessage(std::nullopt);
+        result.uploadStatusMessage = canceledUploadStatus;
+        result.overlayStatus = AppOperationStatus::canceled();
+        result.overlayDetail = canceledOverlayDetail(request.displayName);
+    } else {
+        const std::string reason = outcome.errorDescription();
+        if (request.presentFailureAlert) dependencies.setLastErrorMessage(failedUploadPrefix + reason);
+        result.uploadStatusMessage = "Upload failed: " + reason;
+        result.overlayStatus = AppOperationStatus::failed(reason);
+        result.overlayDetail = failedOverlayDetail(request.displayName, reason);
+    }
+    result.overlayLogPath = dependencies.latestUploadLogPath(request.draftID);
+    return result;
+}
+
+PostRunDraftSinglePublishExecutionResult publishPostRunDraft(const PostRunDraftSinglePublishRequest& request,
+                                                             const PostRunDependencies& dependencies)
+{
+    PostRunDraftSinglePublishExecutionResult result;
+    const auto prepared = dependencies.prepareDraftForPublish(request.rowID, request.snapshot);
+    if (!prepared) {
+        const std::string message = trimmedPublishText(dependencies.currentLastErrorMessage())
+                                        .value_or("Failed to prepare the draft for upload.");
+        result.publishResult = DraftPublishOutcome::failed(std::make_exception_ptr(DraftPoolError(message)));
+        result.uploadStatusMessage = message;
+        result.overlayStatus = AppOperationStatus::failed(message);
+        result.overlayDetail = message;
+        result.shouldMarkFailed = true;
+        return result;
+    }
+
+    result.publishResult = attemptedPublish(dependencies.publishSavedDraftToEbay, prepared->draftID, request.snapshot,
+                                            prepared->images);
+    const DraftPublishOutcome& outcome = result.publishResult;
+
+    // Read before the prepared draft or the row goes away.
+    auto logPath = trimmedPublishText(dependencies.latestUploadLogPath(prepared->draftID));
+    if (!logPath) logPath = trimmedPublishText(dependencies.lastRunLogPath());
+    result.overlayLogPath = logPath;
+    result.uploadLogPath = logPath;
+
+    if (outcome.wasPublished()) {
+        const std::string message = successMessage(*outcome.result());
+        // Removing the row must not wipe a warning the store raised while
+        // publishing (say, that archiving failed).
+        const auto keptMessage = trimmedPublishText(dependencies.currentLastErrorMessage());
+        dependencies.removeRowsAfterDraftSave({request.rowID});
+        if (keptMessage) dependencies.setLastErrorMessage(keptMessage);
+        result.uploadStatusMessage = message;
+        result.overlayStatus = AppOperationStatus::succeeded();
+        result.overlayDetail = message;
+        result.shouldMarkFailed = false;
+    } else if (outcome.isCancellation()) {
+        dependencies.deletePreparedDraft(prepared->draftID);
+        dependencies.setLastErrorMessage(std::nullopt);
+        result.uploadStatusMessage = canceledUploadStatus;
+        result.overlayStatus = AppOperationStatus::canceled();
+        result.overlayDetail = canceledOverlayDetail(request.displayName);
+        result.shouldMarkFailed = false;
+    } else {
+        const std::string reason = outcome.errorDescription();
+        dependencies.deletePreparedDraft(prepared->draftID);
+        dependencies.setLastErrorMessage(failedUploadPrefix + reason);
+        result.uploadStatusMessage = "Upload failed: " + reason;
+        result.overlayStatus = AppOperationStatus::failed(reason);
+        result.overlayDetail = failedOverlayDetail(request.displayName, reason);
+        result.shouldMarkFailed = true;
+    }
+    return result;
+}
+
+} // namespace quendral::DraftSinglePublishCoordinator

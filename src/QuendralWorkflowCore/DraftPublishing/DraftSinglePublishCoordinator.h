@@ -1,0 +1,118 @@
+#pragma once
+// Publishes exactly one draft through the store's publish operation and turns
+// the outcome into what the screen shows: the draft's upload status line, the
+// overlay's final status and detail, the log to offer, and for a draft of the
+// last run whether its row is marked failed. A draft of the last run is first
+// saved as a new saved draft (the prepared draft) and published from there; on
+// success its row is removed, on failure or cancellation the prepared draft is
+// deleted again so that the row stays as it was.
+//
+// What `publishSavedDraftToEbay` must guarantee (the store's publish operation):
+// - a cancellation is honoured only before the request that creates the
+//   listing is sent; once it is sent, the publish waits for eBay's answer and
+//   returns its result, so a CancellationError never stands for a listing that
+//   exists on eBay, and the prepared draft of a listing that went live is never
+//   deleted here;
+// - on success the draft has moved into the published history, unless that
+//   local step failed: the result is still returned, the saved draft kept and
+//   the store's last error message warns the seller;
+// - any other failure is thrown as an exception whose `what()` is a sentence
+//   for the seller.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QuendralDomain/Drafts/DraftPublishingDomain.h"
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
+#include "QuendralDomain/OperationLocks/ActivityOperationDomain.h"
+#include "QuendralFoundation/Uuid.h"
+#include "QuendralWorkflowCore/DraftPublishing/DraftPublishOutcome.h"
+
+namespace quendral {
+
+struct SavedDraftSinglePublishRequest {
+    Uuid draftID;
+    ListingEditorSnapshot snapshot;
+    std::vector<SavedDraftImage> images;
+    std::string displayName;
+    /// The status line shown while the publish runs.
+    std::string initialUploadStatusMessage;
+    /// Also write a failure to the store's last error message (shown as an alert).
+    bool presentFailureAlert = false;
+};
+
+struct SavedDraftSinglePublishExecutionResult {
+    DraftPublishOutcome publishResult;
+    std::string uploadStatusMessage;
+    AppOperationStatus overlayStatus = AppOperationStatus::succeeded();
+    std::string overlayDetail;
+    std::optional<std::string> overlayLogPath;
+};
+
+struct PostRunDraftSinglePublishRequest {
+    Uuid rowID;
+    ListingEditorSnapshot snapshot;
+    std::string displayName;
+    std::string initialUploadStatusMessage;
+};
+
+struct PostRunDraftSinglePublishExecutionResult {
+    DraftPublishOutcome publishResult;
+    std::string uploadStatusMessage;
+    AppOperationStatus overlayStatus = AppOperationStatus::succeeded();
+    std::string overlayDetail;
+    std::optional<std::string> overlayLogPath;
+    /// The log the row keeps.
+    std::optional<std::string> uploadLogPath;
+    bool shouldMarkFailed = false;
+};
+
+/// The saved draft made from a row of the last run, about to be published.
+struct PreparedPostRunDraftForPublish {
+    Uuid draftID;
+    std::vector<SavedDraftImage> images;
+};
+
+namespace DraftSinglePublishCoordinator {
+
+/// The store's publish operation; see the guarantees above.
+using PublishSavedDraftToEbay = std::function<EbayDraftUploadResult(
+    const Uuid& draftID, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images)>;
+
+struct SavedDependencies {
+    std::function<bool(const Uuid&)> hasPendingEdits;
+    std::function<void(const Uuid&, const ListingEditorSnapshot&, const std::vector<SavedDraftImage>&)>
+        savePendingEdits;
+    PublishSavedDraftToEbay publishSavedDraftToEbay;
+    std::function<std::optional<std::string>(const Uuid&)> latestUploadLogPath;
+    /// Nothing clears it.
+    std::function<void(const std::optional<std::string>&)> setLastErrorMessage;
+};
+
+struct PostRunDependencies {
+    /// Saves the row's draft with this snapshot as a new saved draft; nothing when that failed.
+    std::function<std::optional<PreparedPostRunDraftForPublish>(const Uuid&, const ListingEditorSnapshot&)>
+        prepareDraftForPublish;
+    PublishSavedDraftToEbay publishSavedDraftToEbay;
+    std::function<std::optional<std::string>(const Uuid&)> latestUploadLogPath;
+    std::function<std::optional<std::string>()> lastRunLogPath;
+    std::function<std::optional<std::string>()> currentLastErrorMessage;
+    std::function<void(const std::optional<std::string>&)> setLastErrorMessage;
+    std::function<void(const std::vector<Uuid>&)> removeRowsAfterDraftSave;
+    std::function<void(const Uuid&)> deletePreparedDraft;
+};
+
+/// Never throws: a failure is carried in `publishResult`.
+SavedDraftSinglePublishExecutionResult publishSavedDraft(const SavedDraftSinglePublishRequest& request,
+                                                         const SavedDependencies& dependencies);
+PostRunDraftSinglePublishExecutionResult publishPostRunDraft(const PostRunDraftSinglePublishRequest& request,
+                                                             const PostRunDependencies& dependencies);
+
+/// "Published listing 1234 (offer 55) • https://…", or ending in "." without an address.
+std::string successMessage(const EbayDraftUploadResult& result);
+
+} // namespace DraftSinglePublishCoordinator
+} // namespace quendral
