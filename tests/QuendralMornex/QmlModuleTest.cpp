@@ -20,12 +20,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// The module's QML files by the flat name they have in the resources.
+/// The module's QML files by their path inside the module ("Shell/Main.qml").
 QStringList moduleQmlFiles()
 {
+    const QString moduleRoot = QStringLiteral(":/QuendralMornex/");
     QStringList files;
-    QDirIterator entries(QStringLiteral(":/QuendralMornex/qml"), {QStringLiteral("*.qml")}, QDir::Files);
-    while (entries.hasNext()) files << entries.next().section(QLatin1Char('/'), -1);
+    QDirIterator entries(moduleRoot, {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (entries.hasNext()) files << entries.next().mid(moduleRoot.size());
     files.sort();
     return files;
 }
@@ -51,12 +52,12 @@ TEST(QmlModuleTest, EveryViewLoadsOnItsOwnWithoutWarnings)
     // Only views that cannot be made without an object are listed here; every
     // other view loads with its defaults.
     const std::map<QString, QVariantMap> initialProperties{
-        {QStringLiteral("Main.qml"), {{QStringLiteral("app"), QVariant::fromValue(&app)}}},
+        {QStringLiteral("Shell/Main.qml"), {{QStringLiteral("app"), QVariant::fromValue(&app)}}},
     };
 
     const QStringList files = moduleQmlFiles();
-    ASSERT_TRUE(files.contains(QStringLiteral("Main.qml"))) << files.join(' ').toStdString();
-    ASSERT_TRUE(files.contains(QStringLiteral("RowTag.qml"))) << files.join(' ').toStdString();
+    ASSERT_TRUE(files.contains(QStringLiteral("Shell/Main.qml"))) << files.join(' ').toStdString();
+    ASSERT_TRUE(files.contains(QStringLiteral("Components/RowTag.qml"))) << files.join(' ').toStdString();
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         const auto properties = initialProperties.find(file);

@@ -13,6 +13,7 @@
 
 #include "QuendralFoundation/Images.h"
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
+#include "QuendralMornex/Shell/QuendralMornex.h"
 #include "support/ImageFixtures.h"
 
 Q_IMPORT_QML_PLUGIN(QuendralMornexPlugin)
@@ -76,7 +77,7 @@ QObject* findObject(QObject* root, const QString& objectName)
 
 LoadedView::LoadedView(const QString& file, const QVariantMap& initialProperties)
 {
-    create(QUrl(QStringLiteral("qrc:/QuendralMornex/qml/") + file), nullptr, initialProperties);
+    create(QUrl(QStringLiteral("qrc:/QuendralMornex/") + file), nullptr, initialProperties);
 }
 
 std::unique_ptr<LoadedView> LoadedView::fromSource(const QByteArray& qml, const QVariantMap& initialProperties)
@@ -89,8 +90,7 @@ std::unique_ptr<LoadedView> LoadedView::fromSource(const QByteArray& qml, const 
 void LoadedView::create(const QUrl& url, const QByteArray* source, const QVariantMap& initialProperties)
 {
     engine_ = std::make_unique<QQmlEngine>();
-    // The module's qmldir lies at qrc:/QuendralMornex/.
-    engine_->addImportPath(QStringLiteral("qrc:/"));
+    QuendralMornexApp::prepareEngine(*engine_);
     QObject::connect(engine_.get(), &QQmlEngine::warnings, engine_.get(), [this](const QList<QQmlError>& warnings) {
         for (const auto& warning : warnings) problems_ << warning.toString();
     });

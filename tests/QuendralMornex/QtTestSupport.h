@@ -35,7 +35,7 @@ QObject* findObject(QObject* root, const QString& objectName);
 /// visual items, placed in a shown offscreen window.
 class LoadedView {
 public:
-    /// `file` is the name under qrc:/QuendralMornex/qml/ ("RowTag.qml").
+    /// `file` is the path inside the module, feature folder first ("Components/RowTag.qml").
     explicit LoadedView(const QString& file, const QVariantMap& initialProperties = {});
     /// QML text that uses the module's types (it imports QuendralMornex itself).
     static std::unique_ptr<LoadedView> fromSource(const QByteArray& qml, const QVariantMap& initialProperties = {});

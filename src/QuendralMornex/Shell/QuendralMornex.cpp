@@ -49,7 +49,14 @@ AppUpdateController* QuendralMornexApp::makeDefaultUpdateController()
                                    std::chrono::seconds(12), this);
 }
 
-QUrl QuendralMornexApp::mainViewURL() { return QUrl(QStringLiteral("qrc:/QuendralMornex/qml/Main.qml")); }
+QUrl QuendralMornexApp::mainViewURL() { return QUrl(QStringLiteral("qrc:/QuendralMornex/Shell/Main.qml")); }
+
+void QuendralMornexApp::prepareEngine(QQmlEngine& engine)
+{
+    // The module's qmldir lies at qrc:/QuendralMornex/. A file finds the types
+    // of its own folder without it, but not those of the other folders.
+    engine.addImportPath(QStringLiteral("qrc:/"));
+}
 
 std::filesystem::path QuendralMornexApp::settingsFile(const std::filesystem::path& dataFolder)
 {
@@ -68,6 +75,7 @@ int QuendralMornexApp::exec(int argc, char** argv)
 
     QuendralMornexApp app;
     QQmlApplicationEngine engine;
+    prepareEngine(engine);
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);

@@ -16,6 +16,8 @@
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralMornex/Updates/AppUpdateController.h"
 
+class QQmlEngine;
+
 namespace quendral {
 
 class QuendralMornexApp : public QObject {
@@ -45,6 +47,8 @@ public:
 
     /// The main window's QML.
     static QUrl mainViewURL();
+    /// Lets an engine find the module's QML types from every feature folder.
+    static void prepareEngine(QQmlEngine& engine);
     /// The update controller the application checks with, keeping its last check
     /// time in the store's data folder.
     AppUpdateController* makeDefaultUpdateController();

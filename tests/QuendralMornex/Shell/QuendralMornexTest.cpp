@@ -44,6 +44,7 @@ struct ApplicationStartTest : ::testing::Test {
                                                settings, date::now, 86400, "quendralmornex.zelmoth.com");
             });
         engine = std::make_unique<QQmlApplicationEngine>();
+        QuendralMornexApp::prepareEngine(*engine);
         QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
             for (const auto& warning : list) warnings << warning.toString();
         });

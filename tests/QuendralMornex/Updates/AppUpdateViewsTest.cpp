@@ -144,7 +144,7 @@ TEST_F(AppUpdateViewsTest, DevelopmentVersionToneColoursAndLegalLine)
 TEST_F(AppUpdateViewsTest, BannerView)
 {
     auto controller = makeController();
-    testing_support::LoadedView view(QStringLiteral("AppUpdateAvailableBanner.qml"),
+    testing_support::LoadedView view(QStringLiteral("Updates/AppUpdateAvailableBanner.qml"),
                                      {{QStringLiteral("updateController"), QVariant::fromValue(controller.get())}});
     ASSERT_TRUE(view.root());
     EXPECT_FALSE(view.root()->property("visible").toBool()) << "no release on offer: the banner draws nothing";
@@ -166,7 +166,7 @@ TEST_F(AppUpdateViewsTest, BannerView)
 TEST_F(AppUpdateViewsTest, AboutView)
 {
     auto controller = makeController();
-    testing_support::LoadedView view(QStringLiteral("AboutQuendralMornexView.qml"),
+    testing_support::LoadedView view(QStringLiteral("Updates/AboutQuendralMornexView.qml"),
                                      {{QStringLiteral("updateController"), QVariant::fromValue(controller.get())}});
     ASSERT_TRUE(view.root());
     EXPECT_DOUBLE_EQ(view.root()->property("implicitWidth").toDouble(), 480);
