@@ -45,9 +45,14 @@ TEST(QmlModuleTest, EveryViewLoadsOnItsOwnWithoutWarnings)
         auto settings = std::make_shared<QSettings>(
             QString::fromStdString(QuendralMornexApp::settingsFile(owner.store()->appDirectoryURL()).string()),
             QSettings::IniFormat);
-        return new AppUpdateController(AppReleasePlatform::linux, updateSite.url("/updates/latest.json"),
-                                       InstalledAppRelease{"2.0", 40}, std::make_shared<CurlHttpClient>(), settings,
-                                       date::now, 86400, "quendralmornex.zelmoth.com");
+        return new AppUpdateController({.platform = AppReleasePlatform::linux,
+                                        .manifestURL = updateSite.url("/updates/latest.json"),
+                                        .installedRelease = InstalledAppRelease{"2.0", 40},
+                                        .urlSession = std::make_shared<CurlHttpClient>(),
+                                        .userDefaults = settings,
+                                        .now = date::now,
+                                        .automaticCheckInterval = 86400,
+                                        .updateSiteDomain = "quendralmornex.zelmoth.com"});
     });
     // Only views that cannot be made without an object are listed here; every
     // other view loads with its defaults.

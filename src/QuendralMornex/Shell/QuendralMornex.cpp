@@ -42,11 +42,16 @@ AppUpdateController* QuendralMornexApp::makeDefaultUpdateController()
     options.maximumResponseBytes = AppUpdateController::maximumManifestBytes;
     auto settings = std::make_shared<QSettings>(
         QString::fromStdString(settingsFile(store()->appDirectoryURL()).string()), QSettings::IniFormat);
-    return new AppUpdateController(AppReleasePlatform::linux, AppUpdateController::defaultManifestURL(),
-                                   AppUpdateController::currentInstalledRelease(),
-                                   std::make_shared<CurlHttpClient>(options), std::move(settings), date::now,
-                                   automaticCheckInterval, AppUpdateController::defaultUpdateSiteDomain(),
-                                   std::chrono::seconds(12), this);
+    return new AppUpdateController({.platform = AppReleasePlatform::linux,
+                                    .manifestURL = AppUpdateController::defaultManifestURL(),
+                                    .installedRelease = AppUpdateController::currentInstalledRelease(),
+                                    .urlSession = std::make_shared<CurlHttpClient>(options),
+                                    .userDefaults = std::move(settings),
+                                    .now = date::now,
+                                    .automaticCheckInterval = automaticCheckInterval,
+                                    .updateSiteDomain = AppUpdateController::defaultUpdateSiteDomain(),
+                                    .requestTimeout = std::chrono::seconds(12)},
+                                   this);
 }
 
 QUrl QuendralMornexApp::mainViewURL() { return QUrl(QStringLiteral("qrc:/QuendralMornex/Shell/Main.qml")); }

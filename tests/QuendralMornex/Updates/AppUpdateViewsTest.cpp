@@ -56,10 +56,15 @@ struct AppUpdateViewsTest : ::testing::Test {
             response.body.assign(manifest.begin(), manifest.end());
             return response;
         });
-        return std::make_unique<AppUpdateController>(
-            AppReleasePlatform::linux, "https://quendralmornex.zelmoth.com/updates/latest.json", std::move(installed),
-            client, std::make_shared<QSettings>(folder.filePath(QStringLiteral("s.ini")), QSettings::IniFormat),
-            date::now, 86400, "quendralmornex.zelmoth.com");
+        return std::make_unique<AppUpdateController>(AppUpdateController::Request{
+            .platform = AppReleasePlatform::linux,
+            .manifestURL = "https://quendralmornex.zelmoth.com/updates/latest.json",
+            .installedRelease = std::move(installed),
+            .urlSession = client,
+            .userDefaults = std::make_shared<QSettings>(folder.filePath(QStringLiteral("s.ini")), QSettings::IniFormat),
+            .now = date::now,
+            .automaticCheckInterval = 86400,
+            .updateSiteDomain = "quendralmornex.zelmoth.com"});
     }
 
     static void check(AppUpdateController& controller)
