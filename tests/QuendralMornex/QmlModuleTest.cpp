@@ -4,7 +4,6 @@
 
 #include <QDirIterator>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@
 
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
+#include "support/AppStoreFixture.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace quendral {
@@ -35,13 +35,12 @@ TEST(QmlModuleTest, EveryViewLoadsOnItsOwnWithoutWarnings)
 {
     // Main.qml needs the application object; its update check goes to a loopback
     // site that has no release to offer.
-    QTemporaryDir dataFolder;
-    ASSERT_TRUE(dataFolder.isValid());
+    test_support::AppStoreFixture storeFixture;
     LoopbackHttpServer updateSite;
     updateSite.setFallback([](const RecordedRequest&) {
         return ScriptedResponse::json(R"({"schemaVersion": 1, "platforms": {"linux": {"available": false}}})");
     });
-    QuendralMornexApp app(std::filesystem::path(dataFolder.path().toStdString()), [&](QuendralMornexApp& owner) {
+    QuendralMornexApp app(storeFixture.environment(), [&](QuendralMornexApp& owner) {
         auto settings = std::make_shared<QSettings>(
             QString::fromStdString(QuendralMornexApp::settingsFile(owner.store()->appDirectoryURL()).string()),
             QSettings::IniFormat);
@@ -58,6 +57,10 @@ TEST(QmlModuleTest, EveryViewLoadsOnItsOwnWithoutWarnings)
     // other view loads with its defaults.
     const std::map<QString, QVariantMap> initialProperties{
         {QStringLiteral("Shell/Main.qml"), {{QStringLiteral("app"), QVariant::fromValue(&app)}}},
+        {QStringLiteral("Shell/AppRootView.qml"),
+         {{QStringLiteral("contentView"), QVariant::fromValue(app.contentView())}}},
+        {QStringLiteral("Shell/ContentViewBody.qml"),
+         {{QStringLiteral("contentView"), QVariant::fromValue(app.contentView())}}},
     };
 
     const QStringList files = moduleQmlFiles();

@@ -9,21 +9,31 @@
 #include "QuendralCore/AppIdentity.h"
 #include "QuendralMornex/Shell/AppRuntimeSupport.h"
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
+#include "QuendralMornex/Shell/SecureStorage.h"
 
 namespace quendral {
 
-QuendralMornexApp::QuendralMornexApp(std::optional<std::filesystem::path> appDirectoryURL,
+QuendralMornexApp::QuendralMornexApp(AppStore::Environment storeEnvironment,
                                      UpdateControllerFactory updateControllerFactory, QObject* parent)
     : QObject(parent),
-      appDirectoryURL_(std::move(appDirectoryURL)),
-      updateControllerFactory_(std::move(updateControllerFactory))
+      updateControllerFactory_(std::move(updateControllerFactory)),
+      store_(new AppStore(std::move(storeEnvironment), this)),
+      contentView_(new ContentView(*store_, this))
 {
 }
 
-AppStore* QuendralMornexApp::store()
+QuendralMornexApp::~QuendralMornexApp()
 {
-    if (!store_) store_ = new AppStore(appDirectoryURL_, nullptr, this);
-    return store_;
+    // The main view's state leans on the store, so it goes first.
+    delete contentView_;
+}
+
+AppStore::Environment QuendralMornexApp::liveStoreEnvironment(std::filesystem::path dataFolder)
+{
+    return {.appDirectoryURL = std::move(dataFolder),
+            .secureStore = DefaultQuendralMornexSecureStoreHolder::shared(),
+            .now = date::now,
+            .addresses = AppServiceAddresses::fromBuildSettings()};
 }
 
 AppUpdateController* QuendralMornexApp::updateController()
@@ -78,7 +88,7 @@ int QuendralMornexApp::exec(int argc, char** argv)
     AppRuntimeSupport::prepareForLaunch(dataFolder);
     LinuxAppRuntimeSupport::configureControlsStyle();
 
-    QuendralMornexApp app;
+    QuendralMornexApp app(liveStoreEnvironment(dataFolder));
     QQmlApplicationEngine engine;
     prepareEngine(engine);
     QObject::connect(
