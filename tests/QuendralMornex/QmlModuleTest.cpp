@@ -3,7 +3,6 @@
 // not reached at all yet) still fails CI.
 
 #include <QDirIterator>
-#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -40,19 +39,8 @@ TEST(QmlModuleTest, EveryViewLoadsOnItsOwnWithoutWarnings)
     updateSite.setFallback([](const RecordedRequest&) {
         return ScriptedResponse::json(R"({"schemaVersion": 1, "platforms": {"linux": {"available": false}}})");
     });
-    QuendralMornexApp app(storeFixture.environment(), [&](QuendralMornexApp& owner) {
-        auto settings = std::make_shared<QSettings>(
-            QString::fromStdString(QuendralMornexApp::settingsFile(owner.store()->appDirectoryURL()).string()),
-            QSettings::IniFormat);
-        return new AppUpdateController({.platform = AppReleasePlatform::linux,
-                                        .manifestURL = updateSite.url("/updates/latest.json"),
-                                        .installedRelease = InstalledAppRelease{"2.0", 40},
-                                        .urlSession = std::make_shared<CurlHttpClient>(),
-                                        .userDefaults = settings,
-                                        .now = date::now,
-                                        .automaticCheckInterval = 86400,
-                                        .updateSiteDomain = "quendralmornex.zelmoth.com"});
-    });
+    QuendralMornexApp app(storeFixture.environment(),
+                          testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json")));
     // Only views that cannot be made without an object are listed here; every
     // other view loads with its defaults.
     const std::map<QString, QVariantMap> initialProperties{

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QSettings>
 #include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
@@ -130,6 +131,23 @@ LoadedView::~LoadedView()
 }
 
 QStringList LoadedView::problems() const { return problems_; }
+
+std::function<AppUpdateController*(QuendralMornexApp&)> updateControllerCheckingAt(std::string manifestURL)
+{
+    return [manifestURL = std::move(manifestURL)](QuendralMornexApp& owner) {
+        auto settings = std::make_shared<QSettings>(
+            QString::fromStdString(QuendralMornexApp::settingsFile(owner.store()->appDirectoryURL()).string()),
+            QSettings::IniFormat);
+        return new AppUpdateController({.platform = AppReleasePlatform::linux,
+                                        .manifestURL = manifestURL,
+                                        .installedRelease = InstalledAppRelease{"2.0", 40},
+                                        .urlSession = std::make_shared<CurlHttpClient>(),
+                                        .userDefaults = std::move(settings),
+                                        .now = date::now,
+                                        .automaticCheckInterval = 86400,
+                                        .updateSiteDomain = "quendralmornex.zelmoth.com"});
+    };
+}
 
 std::vector<std::uint8_t> markedJpeg(int width, int height, std::uint8_t orientation)
 {

@@ -37,19 +37,8 @@ struct ApplicationStartTest : ::testing::Test, test_support::AppStoreFixture {
 
     void start()
     {
-        app = std::make_unique<QuendralMornexApp>(environment(), [this](QuendralMornexApp& owner) {
-            auto settings = std::make_shared<QSettings>(
-                QString::fromStdString(QuendralMornexApp::settingsFile(owner.store()->appDirectoryURL()).string()),
-                QSettings::IniFormat);
-            return new AppUpdateController({.platform = AppReleasePlatform::linux,
-                                            .manifestURL = updateSite.url("/updates/latest.json"),
-                                            .installedRelease = InstalledAppRelease{"2.0", 40},
-                                            .urlSession = std::make_shared<CurlHttpClient>(),
-                                            .userDefaults = settings,
-                                            .now = date::now,
-                                            .automaticCheckInterval = 86400,
-                                            .updateSiteDomain = "quendralmornex.zelmoth.com"});
-        });
+        app = std::make_unique<QuendralMornexApp>(
+            environment(), testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json")));
         engine = std::make_unique<QQmlApplicationEngine>();
         QuendralMornexApp::prepareEngine(*engine);
         QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
