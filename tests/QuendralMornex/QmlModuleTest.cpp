@@ -3,8 +3,6 @@
 // not reached at all yet) still fails CI.
 
 #include <QDirIterator>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +11,7 @@
 
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
+#include "support/AppStoreFixture.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace quendral {
@@ -20,12 +19,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// The module's QML files by the flat name they have in the resources.
+/// The module's QML files by their path inside the module ("Shell/Main.qml").
 QStringList moduleQmlFiles()
 {
+    const QString moduleRoot = QStringLiteral(":/QuendralMornex/");
     QStringList files;
-    QDirIterator entries(QStringLiteral(":/QuendralMornex/qml"), {QStringLiteral("*.qml")}, QDir::Files);
-    while (entries.hasNext()) files << entries.next().section(QLatin1Char('/'), -1);
+    QDirIterator entries(moduleRoot, {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (entries.hasNext()) files << entries.next().mid(moduleRoot.size());
     files.sort();
     return files;
 }
@@ -34,29 +34,26 @@ TEST(QmlModuleTest, EveryViewLoadsOnItsOwnWithoutWarnings)
 {
     // Main.qml needs the application object; its update check goes to a loopback
     // site that has no release to offer.
-    QTemporaryDir dataFolder;
-    ASSERT_TRUE(dataFolder.isValid());
+    test_support::AppStoreFixture storeFixture;
     LoopbackHttpServer updateSite;
     updateSite.setFallback([](const RecordedRequest&) {
         return ScriptedResponse::json(R"({"schemaVersion": 1, "platforms": {"linux": {"available": false}}})");
     });
-    QuendralMornexApp app(std::filesystem::path(dataFolder.path().toStdString()), [&](QuendralMornexApp& owner) {
-        auto settings = std::make_shared<QSettings>(
-            QString::fromStdString(QuendralMornexApp::settingsFile(owner.store()->appDirectoryURL()).string()),
-            QSettings::IniFormat);
-        return new AppUpdateController(AppReleasePlatform::linux, updateSite.url("/updates/latest.json"),
-                                       InstalledAppRelease{"2.0", 40}, std::make_shared<CurlHttpClient>(), settings,
-                                       date::now, 86400, "quendralmornex.zelmoth.com");
-    });
+    QuendralMornexApp app(storeFixture.environment(),
+                          testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json")));
     // Only views that cannot be made without an object are listed here; every
     // other view loads with its defaults.
     const std::map<QString, QVariantMap> initialProperties{
-        {QStringLiteral("Main.qml"), {{QStringLiteral("app"), QVariant::fromValue(&app)}}},
+        {QStringLiteral("Shell/Main.qml"), {{QStringLiteral("app"), QVariant::fromValue(&app)}}},
+        {QStringLiteral("Shell/AppRootView.qml"),
+         {{QStringLiteral("contentView"), QVariant::fromValue(app.contentView())}}},
+        {QStringLiteral("Shell/ContentViewBody.qml"),
+         {{QStringLiteral("contentView"), QVariant::fromValue(app.contentView())}}},
     };
 
     const QStringList files = moduleQmlFiles();
-    ASSERT_TRUE(files.contains(QStringLiteral("Main.qml"))) << files.join(' ').toStdString();
-    ASSERT_TRUE(files.contains(QStringLiteral("RowTag.qml"))) << files.join(' ').toStdString();
+    ASSERT_TRUE(files.contains(QStringLiteral("Shell/Main.qml"))) << files.join(' ').toStdString();
+    ASSERT_TRUE(files.contains(QStringLiteral("Components/RowTag.qml"))) << files.join(' ').toStdString();
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         const auto properties = initialProperties.find(file);

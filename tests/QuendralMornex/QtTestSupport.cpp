@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QSettings>
 #include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
@@ -13,6 +14,7 @@
 
 #include "QuendralFoundation/Images.h"
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
+#include "QuendralMornex/Shell/QuendralMornex.h"
 #include "support/ImageFixtures.h"
 
 Q_IMPORT_QML_PLUGIN(QuendralMornexPlugin)
@@ -76,7 +78,7 @@ QObject* findObject(QObject* root, const QString& objectName)
 
 LoadedView::LoadedView(const QString& file, const QVariantMap& initialProperties)
 {
-    create(QUrl(QStringLiteral("qrc:/QuendralMornex/qml/") + file), nullptr, initialProperties);
+    create(QUrl(QStringLiteral("qrc:/QuendralMornex/") + file), nullptr, initialProperties);
 }
 
 std::unique_ptr<LoadedView> LoadedView::fromSource(const QByteArray& qml, const QVariantMap& initialProperties)
@@ -89,8 +91,7 @@ std::unique_ptr<LoadedView> LoadedView::fromSource(const QByteArray& qml, const 
 void LoadedView::create(const QUrl& url, const QByteArray* source, const QVariantMap& initialProperties)
 {
     engine_ = std::make_unique<QQmlEngine>();
-    // The module's qmldir lies at qrc:/QuendralMornex/.
-    engine_->addImportPath(QStringLiteral("qrc:/"));
+    QuendralMornexApp::prepareEngine(*engine_);
     QObject::connect(engine_.get(), &QQmlEngine::warnings, engine_.get(), [this](const QList<QQmlError>& warnings) {
         for (const auto& warning : warnings) problems_ << warning.toString();
     });
@@ -130,6 +131,23 @@ LoadedView::~LoadedView()
 }
 
 QStringList LoadedView::problems() const { return problems_; }
+
+std::function<AppUpdateController*(QuendralMornexApp&)> updateControllerCheckingAt(std::string manifestURL)
+{
+    return [manifestURL = std::move(manifestURL)](QuendralMornexApp& owner) {
+        auto settings = std::make_shared<QSettings>(
+            QString::fromStdString(QuendralMornexApp::settingsFile(owner.store()->appDirectoryURL()).string()),
+            QSettings::IniFormat);
+        return new AppUpdateController({.platform = AppReleasePlatform::linux,
+                                        .manifestURL = manifestURL,
+                                        .installedRelease = InstalledAppRelease{"2.0", 40},
+                                        .urlSession = std::make_shared<CurlHttpClient>(),
+                                        .userDefaults = std::move(settings),
+                                        .now = date::now,
+                                        .automaticCheckInterval = 86400,
+                                        .updateSiteDomain = "quendralmornex.zelmoth.com"});
+    };
+}
 
 std::vector<std::uint8_t> markedJpeg(int width, int height, std::uint8_t orientation)
 {

@@ -16,9 +16,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "QuendralFoundation/Http.h"
+
+namespace quendral {
+class AppUpdateController;
+class QuendralMornexApp;
+} // namespace quendral
 
 namespace quendral::testing_support {
 
@@ -35,7 +41,7 @@ QObject* findObject(QObject* root, const QString& objectName);
 /// visual items, placed in a shown offscreen window.
 class LoadedView {
 public:
-    /// `file` is the name under qrc:/QuendralMornex/qml/ ("RowTag.qml").
+    /// `file` is the path inside the module, feature folder first ("Components/RowTag.qml").
     explicit LoadedView(const QString& file, const QVariantMap& initialProperties = {});
     /// QML text that uses the module's types (it imports QuendralMornex itself).
     static std::unique_ptr<LoadedView> fromSource(const QByteArray& qml, const QVariantMap& initialProperties = {});
@@ -71,6 +77,12 @@ public:
 private:
     Handler handler_;
 };
+
+/// An update controller factory for the application object: the controller
+/// checks `manifestURL` (a loopback site) for the installed release 2.0 (40),
+/// trusts pages on quendralmornex.zelmoth.com and keeps its last check in the
+/// store's data folder, as the application's own does.
+std::function<AppUpdateController*(QuendralMornexApp&)> updateControllerCheckingAt(std::string manifestURL);
 
 /// A JPEG of `width` x `height`: red in the top-left quadrant, blue elsewhere,
 /// with an EXIF orientation tag when `orientation` is not 0.

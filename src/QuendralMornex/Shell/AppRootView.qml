@@ -7,7 +7,7 @@ import QuendralMornex
 Item {
     id: root
 
-    property AppStore store
+    required property ContentView contentView
     property AppUpdateController updateController
     readonly property bool showsBanner: updateController ? updateController.shouldShowUpdateBanner : false
 
@@ -48,7 +48,7 @@ Item {
             objectName: "contentView"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            store: root.store
+            contentView: root.contentView
         }
     }
 

@@ -2,13 +2,6 @@
 
 namespace quendral {
 
-ContentView::ContentView(QObject* parent) : QObject(parent) {}
-
-void ContentView::setStore(AppStore* store)
-{
-    if (store_ == store) return;
-    store_ = store;
-    emit storeChanged();
-}
+ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), store_(store) {}
 
 } // namespace quendral

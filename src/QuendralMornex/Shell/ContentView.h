@@ -1,9 +1,10 @@
 #pragma once
-// The main view's state and members. The QML body (ContentViewBody.qml) binds
-// to it. It is empty for now: the workspaces and their state join it later.
+// The main view's state and members. The application makes the one instance
+// over its store and hands it to the window; the QML body
+// (ContentViewBody.qml) binds to it. It is empty for now: the workspaces and
+// their state join it later.
 
 #include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include "QuendralMornex/Store/AppStore.h"
@@ -13,20 +14,18 @@ namespace quendral {
 class ContentView : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("The application creates the main view's state and hands it to the window.")
 
-    Q_PROPERTY(quendral::AppStore* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(quendral::AppStore* store READ store CONSTANT)
 
 public:
-    explicit ContentView(QObject* parent = nullptr);
+    /// `store` outlives the view.
+    explicit ContentView(AppStore& store, QObject* parent = nullptr);
 
-    AppStore* store() const { return store_; }
-    void setStore(AppStore* store);
-
-signals:
-    void storeChanged();
+    AppStore* store() const { return &store_; }
 
 private:
-    QPointer<AppStore> store_;
+    AppStore& store_;
 };
 
 } // namespace quendral

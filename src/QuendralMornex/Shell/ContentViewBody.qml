@@ -1,17 +1,13 @@
 import QtQuick
 import QuendralMornex
 
-// The main view. Its state lives in the C++ ContentView; the workspaces join it later.
+// The main view. Its state lives in the C++ ContentView that the application
+// hands in; the workspaces join it later.
 Item {
     id: body
 
-    property AppStore store
-    readonly property ContentView contentView: state
-
-    ContentView {
-        id: state
-        store: body.store
-    }
+    required property ContentView contentView
+    readonly property AppStore store: contentView ? contentView.store : null
 
     AppBackdropView {
         anchors.fill: parent

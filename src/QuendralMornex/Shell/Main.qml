@@ -26,7 +26,7 @@ ApplicationWindow {
     AppRootView {
         objectName: "appRootView"
         anchors.fill: parent
-        store: mainWindow.app.store
+        contentView: mainWindow.app.contentView
         updateController: mainWindow.app.updateController
     }
 

@@ -9,21 +9,31 @@
 #include "QuendralCore/AppIdentity.h"
 #include "QuendralMornex/Shell/AppRuntimeSupport.h"
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
+#include "QuendralMornex/Shell/SecureStorage.h"
 
 namespace quendral {
 
-QuendralMornexApp::QuendralMornexApp(std::optional<std::filesystem::path> appDirectoryURL,
+QuendralMornexApp::QuendralMornexApp(AppStore::Environment storeEnvironment,
                                      UpdateControllerFactory updateControllerFactory, QObject* parent)
     : QObject(parent),
-      appDirectoryURL_(std::move(appDirectoryURL)),
-      updateControllerFactory_(std::move(updateControllerFactory))
+      updateControllerFactory_(std::move(updateControllerFactory)),
+      store_(new AppStore(std::move(storeEnvironment), this)),
+      contentView_(new ContentView(*store_, this))
 {
 }
 
-AppStore* QuendralMornexApp::store()
+QuendralMornexApp::~QuendralMornexApp()
 {
-    if (!store_) store_ = new AppStore(appDirectoryURL_, nullptr, this);
-    return store_;
+    // The main view's state leans on the store, so it goes first.
+    delete contentView_;
+}
+
+AppStore::Environment QuendralMornexApp::liveStoreEnvironment(std::filesystem::path dataFolder)
+{
+    return {.appDirectoryURL = std::move(dataFolder),
+            .secureStore = DefaultQuendralMornexSecureStoreHolder::shared(),
+            .now = date::now,
+            .addresses = AppServiceAddresses::fromBuildSettings()};
 }
 
 AppUpdateController* QuendralMornexApp::updateController()
@@ -42,14 +52,26 @@ AppUpdateController* QuendralMornexApp::makeDefaultUpdateController()
     options.maximumResponseBytes = AppUpdateController::maximumManifestBytes;
     auto settings = std::make_shared<QSettings>(
         QString::fromStdString(settingsFile(store()->appDirectoryURL()).string()), QSettings::IniFormat);
-    return new AppUpdateController(AppReleasePlatform::linux, AppUpdateController::defaultManifestURL(),
-                                   AppUpdateController::currentInstalledRelease(),
-                                   std::make_shared<CurlHttpClient>(options), std::move(settings), date::now,
-                                   automaticCheckInterval, AppUpdateController::defaultUpdateSiteDomain(),
-                                   std::chrono::seconds(12), this);
+    return new AppUpdateController({.platform = AppReleasePlatform::linux,
+                                    .manifestURL = AppUpdateController::defaultManifestURL(),
+                                    .installedRelease = AppUpdateController::currentInstalledRelease(),
+                                    .urlSession = std::make_shared<CurlHttpClient>(options),
+                                    .userDefaults = std::move(settings),
+                                    .now = date::now,
+                                    .automaticCheckInterval = automaticCheckInterval,
+                                    .updateSiteDomain = AppUpdateController::defaultUpdateSiteDomain(),
+                                    .requestTimeout = std::chrono::seconds(12)},
+                                   this);
 }
 
-QUrl QuendralMornexApp::mainViewURL() { return QUrl(QStringLiteral("qrc:/QuendralMornex/qml/Main.qml")); }
+QUrl QuendralMornexApp::mainViewURL() { return QUrl(QStringLiteral("qrc:/QuendralMornex/Shell/Main.qml")); }
+
+void QuendralMornexApp::prepareEngine(QQmlEngine& engine)
+{
+    // The module's qmldir lies at qrc:/QuendralMornex/. A file finds the types
+    // of its own folder without it, but not those of the other folders.
+    engine.addImportPath(QStringLiteral("qrc:/"));
+}
 
 std::filesystem::path QuendralMornexApp::settingsFile(const std::filesystem::path& dataFolder)
 {
@@ -66,8 +88,9 @@ int QuendralMornexApp::exec(int argc, char** argv)
     AppRuntimeSupport::prepareForLaunch(dataFolder);
     LinuxAppRuntimeSupport::configureControlsStyle();
 
-    QuendralMornexApp app;
+    QuendralMornexApp app(liveStoreEnvironment(dataFolder));
     QQmlApplicationEngine engine;
+    prepareEngine(engine);
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);

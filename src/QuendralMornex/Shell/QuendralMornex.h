@@ -1,7 +1,7 @@
 #pragma once
-// The application type: prepares the process, owns the store and the update
-// controller (each made once, on first use) and shows the main window with
-// its menu commands and the About window.
+// The application type: prepares the process, owns the store, the main view's
+// state over it and the update controller (made once, on first use), and shows
+// the main window with its menu commands and the About window.
 
 #include <QObject>
 #include <QSettings>
@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 
+#include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralMornex/Updates/AppUpdateController.h"
+
+class QQmlEngine;
 
 namespace quendral {
 
@@ -24,6 +26,7 @@ class QuendralMornexApp : public QObject {
     QML_UNCREATABLE("The process has one application object.")
 
     Q_PROPERTY(quendral::AppStore* store READ store CONSTANT)
+    Q_PROPERTY(quendral::ContentView* contentView READ contentView CONSTANT)
     Q_PROPERTY(quendral::AppUpdateController* updateController READ updateController CONSTANT)
 
 public:
@@ -35,16 +38,24 @@ public:
 
     using UpdateControllerFactory = std::function<AppUpdateController*(QuendralMornexApp& app)>;
 
-    /// Without a data folder the store uses the user's own; without a factory
-    /// the update controller checks the update site this build names.
-    explicit QuendralMornexApp(std::optional<std::filesystem::path> appDirectoryURL = std::nullopt,
+    /// The store stands on `storeEnvironment`; without a factory the update
+    /// controller checks the update site this build names.
+    explicit QuendralMornexApp(AppStore::Environment storeEnvironment,
                                UpdateControllerFactory updateControllerFactory = {}, QObject* parent = nullptr);
+    ~QuendralMornexApp() override;
 
-    AppStore* store();
+    /// What the application's store stands on: `dataFolder`, the shared Secret
+    /// Service store, the system clock and the addresses of the build settings.
+    static AppStore::Environment liveStoreEnvironment(std::filesystem::path dataFolder);
+
+    AppStore* store() const { return store_; }
+    ContentView* contentView() const { return contentView_; }
     AppUpdateController* updateController();
 
     /// The main window's QML.
     static QUrl mainViewURL();
+    /// Lets an engine find the module's QML types from every feature folder.
+    static void prepareEngine(QQmlEngine& engine);
     /// The update controller the application checks with, keeping its last check
     /// time in the store's data folder.
     AppUpdateController* makeDefaultUpdateController();
@@ -56,9 +67,9 @@ public:
     static int exec(int argc, char** argv);
 
 private:
-    std::optional<std::filesystem::path> appDirectoryURL_;
     UpdateControllerFactory updateControllerFactory_;
     AppStore* store_ = nullptr;
+    ContentView* contentView_ = nullptr;
     AppUpdateController* updateController_ = nullptr;
 };
 

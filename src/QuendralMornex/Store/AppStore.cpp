@@ -2,26 +2,9 @@
 
 #include <utility>
 
-#include "QuendralCore/AppIdentity.h"
-#include "QuendralMornex/Shell/SecureStorage.h"
-
 namespace quendral {
 
-AppStore::AppStore(std::optional<std::filesystem::path> appDirectoryURL, std::shared_ptr<SecureValueStore> secureStore,
-                   QObject* parent)
-    : QObject(parent)
-{
-    if (secureStore) {
-        secureStore_ = std::move(secureStore);
-    } else if (appDirectoryURL) {
-        secureStore_ = std::make_shared<SingleRecordSecureValueStore>(
-            std::make_shared<VolatileSecureValueStore>(),
-            std::string(QuendralMornexSecureStoreConfiguration::unifiedRecordKey));
-    } else {
-        secureStore_ = DefaultQuendralMornexSecureStoreHolder::shared();
-    }
-    appDirectoryURL_ = appDirectoryURL ? std::move(*appDirectoryURL) : AppIdentity::resolvedAppSupportDirectoryURL();
-}
+AppStore::AppStore(Environment environment, QObject* parent) : QObject(parent), environment_(std::move(environment)) {}
 
 void AppStore::setLastErrorMessage(std::optional<std::string> message)
 {

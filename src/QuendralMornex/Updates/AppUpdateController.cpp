@@ -42,21 +42,17 @@ std::shared_ptr<AppUpdateController::Outcome> fetchAndAssess(HttpClient& client,
 
 } // namespace
 
-AppUpdateController::AppUpdateController(AppReleasePlatform platform, std::string manifestURL,
-                                         InstalledAppRelease installedRelease, std::shared_ptr<HttpClient> urlSession,
-                                         std::shared_ptr<QSettings> userDefaults, std::function<Date()> now,
-                                         double automaticCheckInterval, std::string updateSiteDomain,
-                                         std::chrono::milliseconds requestTimeout, QObject* parent)
+AppUpdateController::AppUpdateController(Request request, QObject* parent)
     : QObject(parent),
-      installedRelease_(std::move(installedRelease)),
-      platform_(platform),
-      manifestURL_(std::move(manifestURL)),
-      urlSession_(std::move(urlSession)),
-      userDefaults_(std::move(userDefaults)),
-      now_(now ? std::move(now) : std::function<Date()>(date::now)),
-      automaticCheckInterval_(automaticCheckInterval),
-      updateSiteDomain_(text::lowercased(updateSiteDomain)),
-      requestTimeout_(requestTimeout)
+      installedRelease_(std::move(request.installedRelease)),
+      platform_(request.platform),
+      manifestURL_(std::move(request.manifestURL)),
+      urlSession_(std::move(request.urlSession)),
+      userDefaults_(std::move(request.userDefaults)),
+      now_(request.now ? std::move(request.now) : std::function<Date()>(date::now)),
+      automaticCheckInterval_(request.automaticCheckInterval),
+      updateSiteDomain_(text::lowercased(request.updateSiteDomain)),
+      requestTimeout_(request.requestTimeout)
 {
 }
 

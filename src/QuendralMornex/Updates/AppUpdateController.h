@@ -51,13 +51,23 @@ public:
     /// Largest manifest body accepted.
     static constexpr std::size_t maximumManifestBytes = 131072;
 
-    /// `userDefaults` keeps the time of the last check; `updateSiteDomain` (lower
-    /// case) is the domain every offered download page must lie in.
-    AppUpdateController(AppReleasePlatform platform, std::string manifestURL, InstalledAppRelease installedRelease,
-                        std::shared_ptr<HttpClient> urlSession, std::shared_ptr<QSettings> userDefaults,
-                        std::function<Date()> now = date::now, double automaticCheckInterval = 86400,
-                        std::string updateSiteDomain = defaultUpdateSiteDomain(),
-                        std::chrono::milliseconds requestTimeout = std::chrono::seconds(12), QObject* parent = nullptr);
+    /// What a controller checks, with what, and how often.
+    struct Request {
+        AppReleasePlatform platform = AppReleasePlatform::linux;
+        std::string manifestURL;
+        InstalledAppRelease installedRelease;
+        std::shared_ptr<HttpClient> urlSession;
+        /// Keeps the time of the last check; none keeps nothing.
+        std::shared_ptr<QSettings> userDefaults;
+        std::function<Date()> now = date::now;
+        /// Seconds between automatic checks.
+        double automaticCheckInterval = 86400;
+        /// The domain (any case) every offered download page must lie in.
+        std::string updateSiteDomain = defaultUpdateSiteDomain();
+        std::chrono::milliseconds requestTimeout = std::chrono::seconds(12);
+    };
+
+    explicit AppUpdateController(Request request, QObject* parent = nullptr);
     ~AppUpdateController() override;
 
     /// The manifest address and update site domain the application is built with.

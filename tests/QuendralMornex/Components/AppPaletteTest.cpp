@@ -114,7 +114,7 @@ TEST(PillButton, DrawsEveryStyleEnabledAndDisabled)
 {
     for (const int style : {Style::Primary, Style::Secondary, Style::Ghost, Style::Note, Style::Danger}) {
         for (const bool enabled : {true, false}) {
-            testing_support::LoadedView view(QStringLiteral("PillButton.qml"),
+            testing_support::LoadedView view(QStringLiteral("Components/PillButton.qml"),
                                              {{QStringLiteral("pillStyle"), style},
                                               {QStringLiteral("text"), QStringLiteral("View Update")},
                                               {QStringLiteral("enabled"), enabled}});
@@ -128,7 +128,7 @@ TEST(PillButton, DrawsEveryStyleEnabledAndDisabled)
 
 TEST(AppBackdropView, Loads)
 {
-    testing_support::LoadedView view(QStringLiteral("AppBackdropView.qml"));
+    testing_support::LoadedView view(QStringLiteral("Components/AppBackdropView.qml"));
     ASSERT_TRUE(view.root());
     EXPECT_TRUE(view.problems().isEmpty()) << view.problems().join('\n').toStdString();
 }

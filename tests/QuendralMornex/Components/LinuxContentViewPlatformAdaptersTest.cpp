@@ -168,7 +168,7 @@ TEST_F(ImageThumbnailViewTest, LoadsFailsAndFollowsItsFile)
 {
     const QUrl first = write(QStringLiteral("first.jpg"), 300, 200);
     const QUrl second = write(QStringLiteral("second.jpg"), 200, 300);
-    testing_support::LoadedView view(QStringLiteral("ImageThumbnail.qml"),
+    testing_support::LoadedView view(QStringLiteral("Components/ImageThumbnail.qml"),
                                      {{QStringLiteral("imageURL"), first}, {QStringLiteral("maxPixelSize"), 120.0}});
     ASSERT_TRUE(view.root());
     auto* item = qobject_cast<LinuxImageThumbnail*>(view.find(QStringLiteral("platformThumbnail")));
@@ -201,7 +201,7 @@ TEST_F(ImageThumbnailViewTest, LateAnswersAreIgnored)
     counting.released = false;
     ThumbnailCache cache(counting.decoder());
 
-    testing_support::LoadedView view(QStringLiteral("ImageThumbnail.qml"));
+    testing_support::LoadedView view(QStringLiteral("Components/ImageThumbnail.qml"));
     auto* item = qobject_cast<LinuxImageThumbnail*>(view.find(QStringLiteral("platformThumbnail")));
     ASSERT_TRUE(item);
     item->setCache(&cache);

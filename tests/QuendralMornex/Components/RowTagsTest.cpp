@@ -20,7 +20,7 @@ TEST(RowQueueStatusTag, TextAndTintByStatus)
               (RowQueueStatusTagStyle{"Completed", AppPalette::success()}));
     EXPECT_EQ(rowQueueStatusTagStyle(RowQueueStatus::failed), (RowQueueStatusTagStyle{"Failed", AppPalette::danger()}));
 
-    testing_support::LoadedView view(QStringLiteral("RowQueueStatusTag.qml"),
+    testing_support::LoadedView view(QStringLiteral("Components/RowQueueStatusTag.qml"),
                                      {{QStringLiteral("status"), QStringLiteral("failed")}});
     ASSERT_TRUE(view.root());
     EXPECT_EQ(view.root()->property("text").toString(), QStringLiteral("Failed"));
@@ -32,7 +32,7 @@ TEST(RowQueueStatusTag, TextAndTintByStatus)
 
 TEST(RowTag, ShowsItsTitleAsGiven)
 {
-    testing_support::LoadedView view(QStringLiteral("RowTag.qml"),
+    testing_support::LoadedView view(QStringLiteral("Components/RowTag.qml"),
                                      {{QStringLiteral("title"), QStringLiteral("<b>3 photos</b>")}});
     ASSERT_TRUE(view.root());
     EXPECT_TRUE(view.problems().isEmpty()) << view.problems().join('\n').toStdString();

@@ -6,11 +6,15 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/Shell/SecureStorage.h"
+#include "QuendralWorkflowCore/CategorySelection/EbayInventoryMappingCoordinator.h"
+#include "QuendralWorkflowCore/ProviderClients/LLMProviderTransport.h"
+#include "support/AppStoreFixture.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace quendral {
@@ -22,10 +26,9 @@ using testing_support::processEventsUntil;
 const std::string availableManifest = R"({"schemaVersion": 1, "platforms": {"linux": {"available": true,
     "version": "2.4", "build": 45, "downloadPageURL": "https://quendralmornex.zelmoth.com/download"}}})";
 
-/// The application as main() starts it, over a data folder of its own and an
-/// update site on the loopback interface.
-struct ApplicationStartTest : ::testing::Test {
-    QTemporaryDir dataFolder;
+/// The application as main() starts it, over a store of its own and an update
+/// site on the loopback interface.
+struct ApplicationStartTest : ::testing::Test, test_support::AppStoreFixture {
     LoopbackHttpServer updateSite;
     std::unique_ptr<QuendralMornexApp> app;
     std::unique_ptr<QQmlApplicationEngine> engine;
@@ -35,15 +38,9 @@ struct ApplicationStartTest : ::testing::Test {
     void start()
     {
         app = std::make_unique<QuendralMornexApp>(
-            std::filesystem::path(dataFolder.path().toStdString()), [this](QuendralMornexApp& owner) {
-                auto settings = std::make_shared<QSettings>(
-                    QString::fromStdString(QuendralMornexApp::settingsFile(owner.store()->appDirectoryURL()).string()),
-                    QSettings::IniFormat);
-                return new AppUpdateController(AppReleasePlatform::linux, updateSite.url("/updates/latest.json"),
-                                               InstalledAppRelease{"2.0", 40}, std::make_shared<CurlHttpClient>(),
-                                               settings, date::now, 86400, "quendralmornex.zelmoth.com");
-            });
+            environment(), testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json")));
         engine = std::make_unique<QQmlApplicationEngine>();
+        QuendralMornexApp::prepareEngine(*engine);
         QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
             for (const auto& warning : list) warnings << warning.toString();
         });
@@ -67,6 +64,28 @@ struct ApplicationStartTest : ::testing::Test {
     }
 };
 
+TEST(ApplicationStoreEnvironment, TheSecretServiceTheSystemClockAndTheBuildsAddresses)
+{
+    // Only made, never used: no test reads or writes the desktop's keyring.
+    const AppStore::Environment live = QuendralMornexApp::liveStoreEnvironment("/nonexistent/Quendral Mornex");
+    EXPECT_EQ(live.appDirectoryURL, std::filesystem::path("/nonexistent/Quendral Mornex"));
+    EXPECT_EQ(live.secureStore, DefaultQuendralMornexSecureStoreHolder::shared());
+    ASSERT_TRUE(live.now);
+    EXPECT_NEAR(date::unixSeconds(live.now()), date::unixSeconds(date::now()), 60);
+    for (const auto environment : {EbayEnvironment::production, EbayEnvironment::sandbox}) {
+        EXPECT_EQ(live.addresses.ebay.apiBaseURL(environment), apiBaseURL(environment));
+        EXPECT_EQ(live.addresses.ebay.identityBaseURL(environment), identityBaseURL(environment));
+        EXPECT_EQ(live.addresses.ebay.authBaseURL(environment), authBaseURL(environment));
+        EXPECT_EQ(live.addresses.ebay.mediaAPIBaseURL(environment), mediaAPIBaseURL(environment));
+        EXPECT_EQ(live.addresses.ebayGraphQLBaseURL(environment),
+                  EbayInventoryMappingCoordinator::graphQLBaseURL(environment));
+    }
+    for (const auto provider :
+         {LLMProvider::openAI, LLMProvider::google, LLMProvider::anthropic, LLMProvider::moonshot}) {
+        EXPECT_EQ(live.addresses.llmProviderAPIBaseURL(provider), llmProviderAPIBaseURL(provider));
+    }
+}
+
 TEST_F(ApplicationStartTest, OpensTheRootViewAndShowsTheBannerWhenAReleaseIsOffered)
 {
     updateSite.enqueue(ScriptedResponse::json(availableManifest).withDelay(100ms));
@@ -88,9 +107,11 @@ TEST_F(ApplicationStartTest, OpensTheRootViewAndShowsTheBannerWhenAReleaseIsOffe
     EXPECT_EQ(updateSite.requestCount(), 1u);
     EXPECT_GT(content->height(), 600);
 
-    // The store and the controller are the application's only ones.
+    // The store, the main view's state and the controller are the application's only ones.
     EXPECT_EQ(content->property("store").value<QObject*>(), app->store());
-    EXPECT_EQ(app->store()->appDirectoryURL(), std::filesystem::path(dataFolder.path().toStdString()));
+    EXPECT_EQ(content->property("contentView").value<QObject*>(), app->contentView());
+    EXPECT_EQ(app->contentView()->store(), app->store());
+    EXPECT_EQ(app->store()->appDirectoryURL(), dataFolder.path());
     EXPECT_FALSE(app->store()->lastErrorMessage());
 
     // "Remind Me Later" puts the banner away again.
@@ -103,9 +124,8 @@ TEST_F(ApplicationStartTest, MenuOpensTheOneAboutWindowAndChecksForUpdates)
 {
     // A recent check keeps the launch from checking again.
     {
-        QSettings settings(
-            QString::fromStdString(QuendralMornexApp::settingsFile(dataFolder.path().toStdString()).string()),
-            QSettings::IniFormat);
+        QSettings settings(QString::fromStdString(QuendralMornexApp::settingsFile(dataFolder.path()).string()),
+                           QSettings::IniFormat);
         settings.setValue(QString::fromLatin1(AppUpdateController::lastCheckKey), QDateTime::currentDateTimeUtc());
     }
     start();

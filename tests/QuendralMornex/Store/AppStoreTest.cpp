@@ -2,46 +2,53 @@
 
 #include <gtest/gtest.h>
 
-#include "QuendralCore/AppIdentity.h"
 #include "QuendralMornex/Shell/SecureStorage.h"
+#include "support/AppStoreFixture.h"
 
 namespace quendral {
 namespace {
 
-TEST(AppStore, ResolvesItsDataFolderAndSecureStore)
+struct AppStoreTest : ::testing::Test, test_support::AppStoreFixture {};
+
+TEST_F(AppStoreTest, StandsOnTheFolderSecretsClockAndAddressesItIsGiven)
 {
-    // No data folder: the user's own, with the shared Secret Service store.
-    AppStore userStore;
-    EXPECT_EQ(userStore.appDirectoryURL(), AppIdentity::resolvedAppSupportDirectoryURL());
-    EXPECT_EQ(userStore.secureStore(), DefaultQuendralMornexSecureStoreHolder::shared());
-    EXPECT_FALSE(userStore.lastErrorMessage());
+    AppStore& appStore = store();
+    EXPECT_EQ(appStore.appDirectoryURL(), dataFolder.path());
+    EXPECT_FALSE(appStore.lastErrorMessage());
 
-    // A data folder without a secure store: secrets stay in memory.
-    AppStore folderStore(std::filesystem::path("/tmp/quendral-folder-store"));
-    EXPECT_EQ(folderStore.appDirectoryURL(), std::filesystem::path("/tmp/quendral-folder-store"));
-    ASSERT_TRUE(folderStore.secureStore());
-    EXPECT_NE(folderStore.secureStore(), DefaultQuendralMornexSecureStoreHolder::shared());
-    folderStore.secureStore()->setString("value", "key");
-    AppStore otherFolderStore(std::filesystem::path("/tmp/quendral-folder-store"));
-    EXPECT_FALSE(otherFolderStore.secureStore()->data("key"));
+    // Secrets go to the given store, in its one record, never to the desktop's keyring.
+    EXPECT_EQ(appStore.secureStore(), secureStore);
+    EXPECT_NE(appStore.secureStore(), DefaultQuendralMornexSecureStoreHolder::shared());
+    appStore.secureStore()->setString("value", "key");
+    EXPECT_TRUE(keyring->data(std::string(QuendralMornexSecureStoreConfiguration::unifiedRecordKey)));
+    // Another test's store does not see them.
+    test_support::AppStoreFixture other;
+    EXPECT_FALSE(other.store().secureStore()->data("key"));
 
-    // A given secure store is used as it is.
-    auto given = std::make_shared<VolatileSecureValueStore>();
-    AppStore givenStore(std::nullopt, given);
-    EXPECT_EQ(givenStore.secureStore(), given);
+    // The store reads the time from the given clock.
+    EXPECT_EQ(appStore.now(), now);
+    now += std::chrono::hours(1);
+    EXPECT_EQ(appStore.now(), now);
+
+    // Every service is at the given address.
+    const std::string origin = services.baseUrl();
+    EXPECT_EQ(appStore.addresses().ebay.apiBaseURL(EbayEnvironment::production).string(), origin);
+    EXPECT_EQ(appStore.addresses().ebay.authBaseURL(EbayEnvironment::sandbox).string(), origin);
+    EXPECT_EQ(appStore.addresses().ebayGraphQLBaseURL(EbayEnvironment::production).string(), origin);
+    EXPECT_EQ(appStore.addresses().llmProviderAPIBaseURL(LLMProvider::anthropic).string(), origin);
 }
 
-TEST(AppStore, PublishesItsLastError)
+TEST_F(AppStoreTest, PublishesItsLastError)
 {
-    AppStore store(std::filesystem::path("/tmp/quendral-folder-store"));
+    AppStore& appStore = store();
     int changes = 0;
-    QObject::connect(&store, &AppStore::lastErrorMessageChanged, [&] { ++changes; });
-    store.setLastErrorMessage("Failed to initialize app storage: disk full");
-    store.setLastErrorMessage("Failed to initialize app storage: disk full");
+    QObject::connect(&appStore, &AppStore::lastErrorMessageChanged, [&] { ++changes; });
+    appStore.setLastErrorMessage("Failed to initialize app storage: disk full");
+    appStore.setLastErrorMessage("Failed to initialize app storage: disk full");
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(store.lastErrorMessageText(), QStringLiteral("Failed to initialize app storage: disk full"));
-    store.setLastErrorMessage(std::nullopt);
-    EXPECT_TRUE(store.lastErrorMessageText().isNull());
+    EXPECT_EQ(appStore.lastErrorMessageText(), QStringLiteral("Failed to initialize app storage: disk full"));
+    appStore.setLastErrorMessage(std::nullopt);
+    EXPECT_TRUE(appStore.lastErrorMessageText().isNull());
     EXPECT_EQ(changes, 2);
 }
 

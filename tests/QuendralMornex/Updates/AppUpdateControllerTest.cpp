@@ -49,8 +49,15 @@ struct AppUpdateControllerTest : ::testing::Test {
     {
         if (!client) client = std::make_shared<CurlHttpClient>();
         return std::make_unique<AppUpdateController>(
-            AppReleasePlatform::linux, server.url("/updates/latest.json"), std::move(installed), std::move(client),
-            settings, [this] { return clock; }, 86400, domain, timeout);
+            AppUpdateController::Request{.platform = AppReleasePlatform::linux,
+                                         .manifestURL = server.url("/updates/latest.json"),
+                                         .installedRelease = std::move(installed),
+                                         .urlSession = std::move(client),
+                                         .userDefaults = settings,
+                                         .now = [this] { return clock; },
+                                         .automaticCheckInterval = 86400,
+                                         .updateSiteDomain = domain,
+                                         .requestTimeout = timeout});
     }
 
     /// Starts a check and waits until it has finished.

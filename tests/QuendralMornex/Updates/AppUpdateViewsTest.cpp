@@ -56,10 +56,15 @@ struct AppUpdateViewsTest : ::testing::Test {
             response.body.assign(manifest.begin(), manifest.end());
             return response;
         });
-        return std::make_unique<AppUpdateController>(
-            AppReleasePlatform::linux, "https://quendralmornex.zelmoth.com/updates/latest.json", std::move(installed),
-            client, std::make_shared<QSettings>(folder.filePath(QStringLiteral("s.ini")), QSettings::IniFormat),
-            date::now, 86400, "quendralmornex.zelmoth.com");
+        return std::make_unique<AppUpdateController>(AppUpdateController::Request{
+            .platform = AppReleasePlatform::linux,
+            .manifestURL = "https://quendralmornex.zelmoth.com/updates/latest.json",
+            .installedRelease = std::move(installed),
+            .urlSession = client,
+            .userDefaults = std::make_shared<QSettings>(folder.filePath(QStringLiteral("s.ini")), QSettings::IniFormat),
+            .now = date::now,
+            .automaticCheckInterval = 86400,
+            .updateSiteDomain = "quendralmornex.zelmoth.com"});
     }
 
     static void check(AppUpdateController& controller)
@@ -144,7 +149,7 @@ TEST_F(AppUpdateViewsTest, DevelopmentVersionToneColoursAndLegalLine)
 TEST_F(AppUpdateViewsTest, BannerView)
 {
     auto controller = makeController();
-    testing_support::LoadedView view(QStringLiteral("AppUpdateAvailableBanner.qml"),
+    testing_support::LoadedView view(QStringLiteral("Updates/AppUpdateAvailableBanner.qml"),
                                      {{QStringLiteral("updateController"), QVariant::fromValue(controller.get())}});
     ASSERT_TRUE(view.root());
     EXPECT_FALSE(view.root()->property("visible").toBool()) << "no release on offer: the banner draws nothing";
@@ -166,7 +171,7 @@ TEST_F(AppUpdateViewsTest, BannerView)
 TEST_F(AppUpdateViewsTest, AboutView)
 {
     auto controller = makeController();
-    testing_support::LoadedView view(QStringLiteral("AboutQuendralMornexView.qml"),
+    testing_support::LoadedView view(QStringLiteral("Updates/AboutQuendralMornexView.qml"),
                                      {{QStringLiteral("updateController"), QVariant::fromValue(controller.get())}});
     ASSERT_TRUE(view.root());
     EXPECT_DOUBLE_EQ(view.root()->property("implicitWidth").toDouble(), 480);
