@@ -67,9 +67,9 @@ FakeEbayTrading::FakeEbayTrading(FakeEbayService& ebay) : ebay_(ebay), state_(st
         std::lock_guard lock(state->mutex);
         const std::string token = reader.token ? text::trimmed(*reader.token) : std::string();
         if (token.empty() || (state->acceptedToken && *state->acceptedToken != *reader.token)) {
-            return xml(answer(shownCall, "Failure", "",
-                              {{"931", "Auth token is invalid.",
-                                "Validation of the authentication token in API request failed."}}));
+            return xml(answer(
+                shownCall, "Failure", "",
+                {{"931", "Auth token is invalid.", "Validation of the authentication token in API request failed."}}));
         }
         if (auto queue = state->scripted.find(callName); queue != state->scripted.end() && !queue->second.empty()) {
             ScriptedResponse next = std::move(queue->second.front());

@@ -33,15 +33,7 @@ public:
         const std::string local = Reading::localName(name);
         path_.open(local);
         capture_.openIfNeeded(local, attributes);
-        if (isPriceElement(local)) {
-            currentPriceCurrency_.reset();
-            for (const auto& [key, value] : attributes) {
-                if (key == "currencyID") {
-                    currentPriceCurrency_ = text::trimmed(value);
-                    break;
-                }
-            }
-        }
+        if (isPriceElement(local)) currentPriceCurrency_ = Reading::currencyAttribute(attributes);
         if (path_.endsWith({"ItemSpecifics", "NameValueList"})) {
             currentSpecificName_.clear();
             currentSpecificValues_.clear();
@@ -81,7 +73,8 @@ public:
         seed.pictureURLs = Normalization::deduplicatedURLs(item_.pictureURLs);
         seed.existingShippingDetails = Normalization::normalizedShippingDetailsSnapshot(shippingDetails_);
         seed.existingReturnPolicy = returnPolicy_.normalizedTradingReturnPolicy();
-        EbayTradingActiveListingDetailResponse result{ack_, errorMessages_, std::nullopt};
+        EbayTradingActiveListingDetailResponse result{acknowledgement_.ack, acknowledgement_.errorMessages,
+                                                      std::nullopt};
         if (!text::trimmed(seed.listingID).empty()) result.item = std::move(seed);
         return result;
     }
@@ -89,15 +82,8 @@ public:
 private:
     void applyRow(const std::string& value, std::optional<TradingXMLNodeSnapshot> captured)
     {
-        if (path_.endsWith({"Ack"})) {
-            ack_ = value;
-        } else if (path_.endsWith({"Errors", "ShortMessage"})) {
-            errorBlock_.shortMessage = value;
-        } else if (path_.endsWith({"Errors", "LongMessage"})) {
-            errorBlock_.longMessage = value;
-        } else if (path_.endsWith({"Errors"})) {
-            errorBlock_.closeInto(errorMessages_);
-        } else if (path_.endsWith({"ItemSpecifics", "NameValueList", "Name"})) {
+        if (acknowledgement_.apply(path_, value)) return;
+        if (path_.endsWith({"ItemSpecifics", "NameValueList", "Name"})) {
             currentSpecificName_ = value;
         } else if (path_.endsWith({"ItemSpecifics", "NameValueList", "Value"})) {
             if (!value.empty()) currentSpecificValues_.push_back(value);
@@ -124,13 +110,8 @@ private:
     bool applyItemRow(const std::string& value)
     {
         auto& item = item_;
-        if (path_.endsWith({"Item", "ItemID"})) {
-            item.listingID = value;
-        } else if (path_.endsWith({"Item", "Title"})) {
-            item.title = value;
-        } else if (path_.endsWith({"Item", "SKU"})) {
-            item.sku = value;
-        } else if (path_.endsWith({"Item", "ListingType"})) {
+        if (Reading::applySharedListingRow(path_, value, currentPriceCurrency_, item)) return true;
+        if (path_.endsWith({"Item", "ListingType"})) {
             item.listingType = value;
         } else if (path_.endsWith({"Item", "ListingDuration"})) {
             item.listingDuration = value;
@@ -154,23 +135,6 @@ private:
             item.country = value;
         } else if (path_.endsWith({"Item", "DispatchTimeMax"})) {
             item.dispatchTimeMax = value;
-        } else if (path_.endsWith({"Item", "QuantityAvailable"})) {
-            item.quantityAvailable = Reading::wholeNumber(value);
-        } else if (path_.endsWith({"Item", "Quantity"})) {
-            item.totalQuantity = Reading::wholeNumber(value);
-        } else if (path_.endsWith({"SellingStatus", "CurrentPrice"})) {
-            item.currentPrice = value;
-            item.currentPriceCurrency = currentPriceCurrency_.value_or("");
-        } else if (path_.endsWith({"SellingStatus", "ListingStatus"})) {
-            item.listingStatus = value;
-        } else if (path_.endsWith({"SellingStatus", "QuantitySold"})) {
-            item.quantitySold = Reading::wholeNumber(value);
-        } else if (path_.endsWith({"ListingDetails", "StartTime"})) {
-            item.startTime = Reading::parsedDate(value);
-        } else if (path_.endsWith({"ListingDetails", "EndTime"})) {
-            item.endTime = Reading::parsedDate(value);
-        } else if (path_.endsWith({"ListingDetails", "ViewItemURL"})) {
-            item.viewItemURL = Reading::webAddress(value);
         } else if (path_.endsWith({"Storefront", "StoreCategoryID"})) {
             item.storeCategoryID = value;
         } else if (path_.endsWith({"Storefront", "StoreCategoryName"})) {
@@ -363,9 +327,7 @@ private:
     TradingShippingServiceEntry currentDomesticService_;
     TradingShippingServiceEntry currentInternationalService_;
     EbayTradingActiveListingDetailSeed item_;
-    std::string ack_;
-    std::vector<std::string> errorMessages_;
-    Reading::ErrorBlockMessages errorBlock_;
+    Reading::AcknowledgementReading acknowledgement_;
 };
 
 } // namespace

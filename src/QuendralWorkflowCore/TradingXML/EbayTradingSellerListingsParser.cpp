@@ -29,15 +29,7 @@ public:
             currentItem_ = EbayTradingSellerListingSeed{};
             currentPriceCurrency_.reset();
         }
-        if (local == "CurrentPrice") {
-            currentPriceCurrency_.reset();
-            for (const auto& [key, value] : attributes) {
-                if (key == "currencyID") {
-                    currentPriceCurrency_ = text::trimmed(value);
-                    break;
-                }
-            }
-        }
+        if (local == "CurrentPrice") currentPriceCurrency_ = Reading::currencyAttribute(attributes);
     }
     void characters(const std::string& text) override { path_.appendText(text); }
     // CDATA sections are deliberately not read: eBay does not use them on these pages.
@@ -45,22 +37,21 @@ public:
     void endElement(const std::string& name) override
     {
         const std::string value = path_.trimmedText();
-        if (path_.endsWith({"Ack"})) {
-            response_.ack = value;
-        } else if (path_.endsWith({"Errors", "ShortMessage"})) {
-            errorBlock_.shortMessage = value;
-        } else if (path_.endsWith({"Errors", "LongMessage"})) {
-            errorBlock_.longMessage = value;
-        } else if (path_.endsWith({"Errors"})) {
-            errorBlock_.closeInto(response_.errorMessages);
+        if (acknowledgement_.apply(path_, value)) {
+            // The acknowledgement and the error blocks come before every other row.
         } else if (path_.endsWith({"PaginationResult", "TotalNumberOfPages"})) {
             response_.totalPages = Reading::wholeNumber(value);
         } else if (path_.endsWith({"HasMoreItems"})) {
             response_.hasMoreItems = Reading::normalizedBoolean(value);
         } else if (currentItem_) {
-            applyItemRow(value);
+            if (Reading::applySharedListingRow(path_, value, currentPriceCurrency_, *currentItem_)) {
+                if (path_.endsWith({"SellingStatus", "CurrentPrice"})) currentPriceCurrency_.reset();
+            } else if (path_.endsWith({"PictureDetails", "GalleryURL"})) {
+                currentItem_->imageURL = Reading::webAddress(value);
+            }
             if (path_.endsWith({"ItemArray", "Item"})) {
-                if (!text::trimmed(currentItem_->listingID).empty()) response_.items.push_back(std::move(*currentItem_));
+                if (!text::trimmed(currentItem_->listingID).empty())
+                    response_.items.push_back(std::move(*currentItem_));
                 currentItem_.reset();
                 currentPriceCurrency_.reset();
             }
@@ -69,45 +60,19 @@ public:
         path_.close();
     }
 
-    EbayTradingPagedSellerListingsResponse response() const { return response_; }
-
-private:
-    void applyItemRow(const std::string& value)
+    EbayTradingPagedSellerListingsResponse response() const
     {
-        auto& item = *currentItem_;
-        if (path_.endsWith({"Item", "ItemID"})) {
-            item.listingID = value;
-        } else if (path_.endsWith({"Item", "Title"})) {
-            item.title = value;
-        } else if (path_.endsWith({"Item", "SKU"})) {
-            item.sku = value;
-        } else if (path_.endsWith({"SellingStatus", "ListingStatus"})) {
-            item.listingStatus = value;
-        } else if (path_.endsWith({"SellingStatus", "CurrentPrice"})) {
-            item.currentPrice = value;
-            item.currentPriceCurrency = currentPriceCurrency_.value_or("");
-            currentPriceCurrency_.reset();
-        } else if (path_.endsWith({"Item", "QuantityAvailable"})) {
-            item.quantityAvailable = Reading::wholeNumber(value);
-        } else if (path_.endsWith({"Item", "Quantity"})) {
-            item.totalQuantity = Reading::wholeNumber(value);
-        } else if (path_.endsWith({"SellingStatus", "QuantitySold"})) {
-            item.quantitySold = Reading::wholeNumber(value);
-        } else if (path_.endsWith({"ListingDetails", "StartTime"})) {
-            item.startTime = Reading::parsedDate(value);
-        } else if (path_.endsWith({"ListingDetails", "EndTime"})) {
-            item.endTime = Reading::parsedDate(value);
-        } else if (path_.endsWith({"ListingDetails", "ViewItemURL"})) {
-            item.viewItemURL = Reading::webAddress(value);
-        } else if (path_.endsWith({"PictureDetails", "GalleryURL"})) {
-            item.imageURL = Reading::webAddress(value);
-        }
+        auto response = response_;
+        response.ack = acknowledgement_.ack;
+        response.errorMessages = acknowledgement_.errorMessages;
+        return response;
     }
 
+private:
     Reading::ElementPath path_;
     std::optional<EbayTradingSellerListingSeed> currentItem_;
     std::optional<std::string> currentPriceCurrency_;
-    Reading::ErrorBlockMessages errorBlock_;
+    Reading::AcknowledgementReading acknowledgement_;
     EbayTradingPagedSellerListingsResponse response_;
 };
 

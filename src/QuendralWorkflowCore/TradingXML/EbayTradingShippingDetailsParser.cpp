@@ -29,15 +29,19 @@ public:
     void endElement(const std::string&) override
     {
         const std::string value = path_.trimmedText();
-        if (path_.endsWith({"Ack"})) {
-            response_.ack = value;
-        } else if (path_.endsWith({"Errors", "ShortMessage"})) {
-            errorBlock_.shortMessage = value;
-        } else if (path_.endsWith({"Errors", "LongMessage"})) {
-            errorBlock_.longMessage = value;
-        } else if (path_.endsWith({"Errors"})) {
-            errorBlock_.closeInto(response_.errorMessages);
-        } else if (path_.endsWith({"ShippingCarrierDetails", "ShippingCarrier"})) {
+        if (!acknowledgement_.apply(path_, value)) applyDetailsRow(value);
+        path_.close();
+    }
+
+    EbayTradingShippingDetailsResponse response() const
+    {
+        return {acknowledgement_.ack, acknowledgement_.errorMessages, carriers_, services_};
+    }
+
+private:
+    void applyDetailsRow(const std::string& value)
+    {
+        if (path_.endsWith({"ShippingCarrierDetails", "ShippingCarrier"})) {
             activeCarrier_.carrierCode = value;
         } else if (path_.endsWith({"ShippingCarrierDetails", "Description"})) {
             activeCarrier_.description = value;
@@ -66,16 +70,12 @@ public:
         } else if (path_.endsWith({"ShippingServiceDetails"})) {
             appendActiveServiceIfNeeded();
         }
-        path_.close();
     }
 
-    EbayTradingShippingDetailsResponse response() const { return response_; }
-
-private:
     void appendActiveCarrierIfNeeded()
     {
         const std::string code = text::trimmed(activeCarrier_.carrierCode);
-        if (!code.empty()) response_.carriers.push_back({code, text::trimmed(activeCarrier_.description)});
+        if (!code.empty()) carriers_.push_back({code, text::trimmed(activeCarrier_.description)});
         activeCarrier_ = {};
     }
 
@@ -89,16 +89,17 @@ private:
             service.carrierCode = text::trimmed(service.carrierCode);
             service.carrierDescription = text::trimmed(service.carrierDescription);
             service.shippingCategory = text::trimmed(service.shippingCategory);
-            response_.services.push_back(std::move(service));
+            services_.push_back(std::move(service));
         }
         activeService_ = {};
     }
 
     Reading::ElementPath path_;
-    Reading::ErrorBlockMessages errorBlock_;
+    Reading::AcknowledgementReading acknowledgement_;
     EbayShippingCarrierSummary activeCarrier_;
     EbayShippingServiceSummary activeService_;
-    EbayTradingShippingDetailsResponse response_;
+    std::vector<EbayShippingCarrierSummary> carriers_;
+    std::vector<EbayShippingServiceSummary> services_;
 };
 
 } // namespace

@@ -18,26 +18,22 @@ public:
     void endElement(const std::string&) override
     {
         const std::string value = path_.trimmedText();
-        if (path_.endsWith({"Ack"})) {
-            response_.ack = value;
-        } else if (path_.endsWith({"Errors", "ShortMessage"})) {
-            errorBlock_.shortMessage = value;
-        } else if (path_.endsWith({"Errors", "LongMessage"})) {
-            errorBlock_.longMessage = value;
-        } else if (path_.endsWith({"Errors"})) {
-            errorBlock_.closeInto(response_.errorMessages);
-        } else if (path_.endsWith({"SellerProfilePreferences", "SellerProfileOptedIn"})) {
-            response_.sellerProfileOptedIn = EbayTradingXMLReading::normalizedBoolean(value);
+        if (!acknowledgement_.apply(path_, value) &&
+            path_.endsWith({"SellerProfilePreferences", "SellerProfileOptedIn"})) {
+            sellerProfileOptedIn_ = EbayTradingXMLReading::normalizedBoolean(value);
         }
         path_.close();
     }
 
-    EbayTradingUserPreferencesResponse response() const { return response_; }
+    EbayTradingUserPreferencesResponse response() const
+    {
+        return {acknowledgement_.ack, acknowledgement_.errorMessages, sellerProfileOptedIn_};
+    }
 
 private:
     EbayTradingXMLReading::ElementPath path_;
-    EbayTradingXMLReading::ErrorBlockMessages errorBlock_;
-    EbayTradingUserPreferencesResponse response_;
+    EbayTradingXMLReading::AcknowledgementReading acknowledgement_;
+    bool sellerProfileOptedIn_ = false;
 };
 
 } // namespace

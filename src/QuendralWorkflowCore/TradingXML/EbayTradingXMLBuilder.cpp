@@ -100,7 +100,8 @@ std::string shippingPackageDetailsXML(const PackageDetails& details)
     const bool anyDimension = details.packageLength || details.packageWidth || details.packageHeight;
     if (anyDimension && !details.packageDimensionUnit.empty()) {
         const bool metric = text::uppercased(details.packageDimensionUnit) == "CENTIMETER";
-        lines.push_back(std::string("      <MeasurementUnit>") + (metric ? "Metric" : "English") + "</MeasurementUnit>");
+        lines.push_back(std::string("      <MeasurementUnit>") + (metric ? "Metric" : "English") +
+                        "</MeasurementUnit>");
     }
     if (lines.empty()) return "";
     lines.insert(lines.begin(), "    <ShippingPackageDetails>");

@@ -56,15 +56,34 @@ void ElementPath::close()
     text_.clear();
 }
 
-void ErrorBlockMessages::closeInto(std::vector<std::string>& errorMessages)
+bool AcknowledgementReading::apply(const ElementPath& path, const std::string& value)
 {
-    std::vector<std::string> parts;
-    if (!shortMessage.empty()) parts.push_back(shortMessage);
-    if (!longMessage.empty()) parts.push_back(longMessage);
-    std::string message = text::join(parts, " ");
-    if (!message.empty()) errorMessages.push_back(std::move(message));
-    shortMessage.clear();
-    longMessage.clear();
+    if (path.endsWith({"Ack"})) {
+        ack = value;
+    } else if (path.endsWith({"Errors", "ShortMessage"})) {
+        shortMessage_ = value;
+    } else if (path.endsWith({"Errors", "LongMessage"})) {
+        longMessage_ = value;
+    } else if (path.endsWith({"Errors"})) {
+        std::vector<std::string> parts;
+        if (!shortMessage_.empty()) parts.push_back(shortMessage_);
+        if (!longMessage_.empty()) parts.push_back(longMessage_);
+        std::string message = text::join(parts, " ");
+        if (!message.empty()) errorMessages.push_back(std::move(message));
+        shortMessage_.clear();
+        longMessage_.clear();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> currencyAttribute(const std::vector<std::pair<std::string, std::string>>& attributes)
+{
+    for (const auto& [name, value] : attributes) {
+        if (name == "currencyID") return text::trimmed(value);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::int64_t> wholeNumber(std::string_view text)

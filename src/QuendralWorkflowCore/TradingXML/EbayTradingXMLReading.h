@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "QuendralFoundation/Date.h"
@@ -53,14 +54,21 @@ private:
     std::string text_;
 };
 
-/// The "ShortMessage" and "LongMessage" of the open "Errors" block.
-struct ErrorBlockMessages {
-    std::string shortMessage;
-    std::string longMessage;
+/// The Ack and the messages of the Errors blocks, as the answer readers other
+/// than the write acknowledgement's collect them.
+class AcknowledgementReading {
+public:
+    /// At an element end: the last Ack wins; each Errors block adds its short
+    /// and long message joined by one blank (when either is there). True when
+    /// the element was one of these, so no other row applies.
+    bool apply(const ElementPath& path, const std::string& value);
 
-    /// Appends the non-empty of (short, long) joined by one blank, when that
-    /// is not empty, and empties both.
-    void closeInto(std::vector<std::string>& errorMessages);
+    std::string ack;
+    std::vector<std::string> errorMessages;
+
+private:
+    std::string shortMessage_;
+    std::string longMessage_;
 };
 
 /// An optional "+" or "-" and one or more ASCII digits, nothing else, within
@@ -83,5 +91,44 @@ std::optional<Url> webAddress(std::string_view text);
 std::optional<std::int64_t> resolvedQuantityAvailable(std::optional<std::int64_t> quantityAvailable,
                                                       std::optional<std::int64_t> totalQuantity,
                                                       std::optional<std::int64_t> quantitySold);
+
+/// The rows a GetItem item and a seller listings item share, applied to
+/// either seed: ids and texts, the current price and its pending currency, the
+/// three quantities, the listing times and the item page. True when one matched.
+template <class Seed>
+bool applySharedListingRow(const ElementPath& path, const std::string& value,
+                           const std::optional<std::string>& pendingCurrency, Seed& seed)
+{
+    if (path.endsWith({"Item", "ItemID"})) {
+        seed.listingID = value;
+    } else if (path.endsWith({"Item", "Title"})) {
+        seed.title = value;
+    } else if (path.endsWith({"Item", "SKU"})) {
+        seed.sku = value;
+    } else if (path.endsWith({"Item", "QuantityAvailable"})) {
+        seed.quantityAvailable = wholeNumber(value);
+    } else if (path.endsWith({"Item", "Quantity"})) {
+        seed.totalQuantity = wholeNumber(value);
+    } else if (path.endsWith({"SellingStatus", "CurrentPrice"})) {
+        seed.currentPrice = value;
+        seed.currentPriceCurrency = pendingCurrency.value_or("");
+    } else if (path.endsWith({"SellingStatus", "ListingStatus"})) {
+        seed.listingStatus = value;
+    } else if (path.endsWith({"SellingStatus", "QuantitySold"})) {
+        seed.quantitySold = wholeNumber(value);
+    } else if (path.endsWith({"ListingDetails", "StartTime"})) {
+        seed.startTime = parsedDate(value);
+    } else if (path.endsWith({"ListingDetails", "EndTime"})) {
+        seed.endTime = parsedDate(value);
+    } else if (path.endsWith({"ListingDetails", "ViewItemURL"})) {
+        seed.viewItemURL = webAddress(value);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+/// The trimmed "currencyID" attribute; nothing when the element has none.
+std::optional<std::string> currencyAttribute(const std::vector<std::pair<std::string, std::string>>& attributes);
 
 } // namespace quendral::EbayTradingXMLReading

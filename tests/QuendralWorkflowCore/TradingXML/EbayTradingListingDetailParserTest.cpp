@@ -256,10 +256,10 @@ TEST(EbayTradingListingDetailParserTest, AFullAnswerFillsTheSeed)
     EXPECT_EQ(item.pictureURLs, (std::vector<Url>{*Url::parse("https://i.ebayimg.com/images/g/AbC/s-l140.jpg"),
                                                   *Url::parse("https://i.ebayimg.com/images/g/AbC/s-l1600.jpg"),
                                                   *Url::parse("https://i.ebayimg.com/images/g/DeF/s-l1600.jpg")}));
-    EXPECT_EQ(item.conditionDescriptors,
-              (std::vector<EbayTradingActiveListingDetailSeed::ConditionDescriptor>{{"27501", {"275010"}, "cert 123"}}));
-    EXPECT_EQ(item.itemSpecificValuesByName,
-              (std::map<std::string, std::vector<std::string>>{{"Brand", {"Unbranded"}}, {"Color", {"Brass", "Gold"}}}));
+    EXPECT_EQ(item.conditionDescriptors, (std::vector<EbayTradingActiveListingDetailSeed::ConditionDescriptor>{
+                                             {"27501", {"275010"}, "cert 123"}}));
+    EXPECT_EQ(item.itemSpecificValuesByName, (std::map<std::string, std::vector<std::string>>{
+                                                 {"Brand", {"Unbranded"}}, {"Color", {"Brass", "Gold"}}}));
 
     ASSERT_TRUE(item.existingShippingDetails);
     const auto& shipping = *item.existingShippingDetails;
@@ -345,8 +345,8 @@ TEST(EbayTradingListingDetailParserTest, ItemSpecificsAndConditionDescriptors)
   <ConditionDescriptor><Name>27502</Name><Value>3</Value><Value>3</Value></ConditionDescriptor>
   <ConditionDescriptor><Name>27502</Name></ConditionDescriptor>
 </ConditionDescriptors>)");
-    EXPECT_EQ(item.itemSpecificValuesByName, (std::map<std::string, std::vector<std::string>>{
-                                                 {"Color", {"Red", "Blue"}}, {"Material", {"Metal"}}}));
+    EXPECT_EQ(item.itemSpecificValuesByName,
+              (std::map<std::string, std::vector<std::string>>{{"Color", {"Red", "Blue"}}, {"Material", {"Metal"}}}));
     EXPECT_EQ(item.conditionDescriptors, (std::vector<EbayTradingActiveListingDetailSeed::ConditionDescriptor>{
                                              {"27502", {"3"}, ""}, {"27502", {}, ""}}));
 }
@@ -363,9 +363,9 @@ TEST(EbayTradingListingDetailParserTest, ConversionsOfText)
     EXPECT_EQ(parsedItem("<QuantityAvailable>3</QuantityAvailable><QuantityAvailable>3.0</QuantityAvailable>")
                   .quantityAvailable,
               std::nullopt);
-    EXPECT_EQ(parsedItem("<QuantityAvailable>3</QuantityAvailable><QuantityAvailable></QuantityAvailable>")
-                  .quantityAvailable,
-              std::nullopt);
+    EXPECT_EQ(
+        parsedItem("<QuantityAvailable>3</QuantityAvailable><QuantityAvailable></QuantityAvailable>").quantityAvailable,
+        std::nullopt);
     EXPECT_EQ(parsedItem("<Quantity>99999999999999999999</Quantity>").totalQuantity, std::nullopt);
 
     const auto dates = parsedItem("<ListingDetails><StartTime>2026-05-01</StartTime>"
@@ -387,7 +387,7 @@ TEST(EbayTradingListingDetailParserTest, ConversionsOfText)
                   .packageType,
               "MysteryCrate");
     const auto description = parsedItem("<Description>Item text</Description>"
-                                         "<ReturnPolicy><Description>Return text</Description></ReturnPolicy>");
+                                        "<ReturnPolicy><Description>Return text</Description></ReturnPolicy>");
     EXPECT_EQ(description.descriptionHTML, "Item text");
     EXPECT_EQ(description.returnDescription, "Return text");
 

@@ -42,7 +42,8 @@ struct TradingHarness {
     }
 };
 
-std::string pageAnswer(std::string_view call, std::string_view ack, const std::vector<FakeEbayTrading::TradingError>& errors)
+std::string pageAnswer(std::string_view call, std::string_view ack,
+                       const std::vector<FakeEbayTrading::TradingError>& errors)
 {
     return FakeEbayTrading::answer(call, ack,
                                    "  <ActiveList>\n    <ItemArray>\n      <Item><ItemID>1</ItemID></Item>\n"
@@ -131,11 +132,13 @@ TEST(EbayTradingRuntimeCoordinatorTest, ParseAckResponseReadsTheAnswerWithoutJud
 {
     TradingHarness h;
     h.trading.setAnswer("AddFixedPriceItem",
-                        FakeEbayTrading::answer(
-                            "AddFixedPriceItem", "Failure", "",
-                            {{"240", "The item cannot be listed or modified.",
-                              "The title and/or description may contain improper words.", "Error", {{"0", "Title"}}},
-                             {"21919303", "Best Offer is not available.", "", "Warning"}}));
+                        FakeEbayTrading::answer("AddFixedPriceItem", "Failure", "",
+                                                {{"240",
+                                                  "The item cannot be listed or modified.",
+                                                  "The title and/or description may contain improper words.",
+                                                  "Error",
+                                                  {{"0", "Title"}}},
+                                                 {"21919303", "Best Offer is not available.", "", "Warning"}}));
     const auto body = Runtime::performXMLRequest(h.request("AddFixedPriceItem", "token"), h.dependencies());
     const auto ack = Runtime::parseAckResponse(body);
     EXPECT_EQ(ack.ack, "Failure");
@@ -193,9 +196,8 @@ TEST(EbayTradingRuntimeCoordinatorTest, ASellerListingsPageFailsOnFailureAndPart
 
     // A page that is not XML at all.
     h.trading.enqueue("GetMyeBaySelling", ScriptedResponse::text("Service temporarily unavailable"));
-    const auto error = test::thrownBy<OpenAIItemIdentifierError>([&] {
-        Runtime::performParsedSellerListingsRequest(h.request("GetMyeBaySelling", "token"), h.dependencies());
-    });
+    const auto error = test::thrownBy<OpenAIItemIdentifierError>(
+        [&] { Runtime::performParsedSellerListingsRequest(h.request("GetMyeBaySelling", "token"), h.dependencies()); });
     EXPECT_EQ(error.statusCode(), -1);
     EXPECT_EQ(error.message().rfind("Failed to parse eBay Trading API response: ", 0), 0u) << error.message();
 }
@@ -208,8 +210,9 @@ TEST(EbayTradingRuntimeCoordinatorTest, TheFakeRefusesWhatEbayRefusesBeforeACall
         return Runtime::parseAckResponse(Runtime::performXMLRequest(request, h.dependencies()));
     };
     EXPECT_EQ(readAck(h.request("GetItem", "  ")).errorMessages.at(0).rfind("[931] Auth token is invalid.", 0), 0u);
-    EXPECT_EQ(readAck(h.request("GetUserPreferences", "token")).errorMessages.at(0).rfind("[2] Unsupported API call.", 0),
-              0u);
+    EXPECT_EQ(
+        readAck(h.request("GetUserPreferences", "token")).errorMessages.at(0).rfind("[2] Unsupported API call.", 0),
+        0u);
     auto broken = h.request("GetItem", "token");
     broken.requestBody = "<GetItemRequest>";
     EXPECT_EQ(readAck(broken).errorMessages.at(0).rfind("[5] XML Parse error.", 0), 0u);
@@ -221,8 +224,8 @@ TEST(EbayTradingRuntimeCoordinatorTest, TheFakeRefusesWhatEbayRefusesBeforeACall
 TEST(EbayTradingRuntimeCoordinatorTest, TextServicesOfRequestBodies)
 {
     const std::vector<std::pair<std::string, std::string>> sites{
-        {" ebay_de\n", "77"}, {"EBAY_AU", "15"}, {"EBAY_CA", "2"},       {"EBAY_ES", "186"}, {"EBAY_FR", "71"},
-        {"EBAY_GB", "3"},     {"EBAY_IT", "101"}, {"EBAY_US", "0"},      {"EBAY_MOTORS_US", "0"}, {"", "0"},
+        {" ebay_de\n", "77"}, {"EBAY_AU", "15"},  {"EBAY_CA", "2"}, {"EBAY_ES", "186"},      {"EBAY_FR", "71"},
+        {"EBAY_GB", "3"},     {"EBAY_IT", "101"}, {"EBAY_US", "0"}, {"EBAY_MOTORS_US", "0"}, {"", "0"},
     };
     for (const auto& [marketplace, site] : sites) EXPECT_EQ(Runtime::siteID(marketplace), site) << marketplace;
 

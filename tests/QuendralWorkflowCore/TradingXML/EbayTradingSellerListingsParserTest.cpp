@@ -102,9 +102,9 @@ TEST(EbayTradingSellerListingsParserTest, AcknowledgementAndErrorsAreReportedNot
 
 TEST(EbayTradingSellerListingsParserTest, PaginationFlagsAndNames)
 {
-    EXPECT_EQ(activeList("", "<PaginationResult><TotalNumberOfPages>7.0</TotalNumberOfPages></PaginationResult>")
-                  .totalPages,
-              std::nullopt);
+    EXPECT_EQ(
+        activeList("", "<PaginationResult><TotalNumberOfPages>7.0</TotalNumberOfPages></PaginationResult>").totalPages,
+        std::nullopt);
     EXPECT_EQ(parsedPage("<R><TotalNumberOfPages>4</TotalNumberOfPages></R>").totalPages, std::nullopt);
     for (const char* yes : {"TRUE", "true", " 1 "}) {
         EXPECT_TRUE(parsedPage("<R><HasMoreItems>" + std::string(yes) + "</HasMoreItems></R>").hasMoreItems) << yes;
@@ -123,7 +123,6 @@ TEST(EbayTradingSellerListingsParserTest, PaginationFlagsAndNames)
                                   "<EndTime>2026-05-01T10:00:00</EndTime></ListingDetails></Item>");
     EXPECT_EQ(dates.items.at(0).startTime, std::nullopt);
     EXPECT_EQ(dates.items.at(0).endTime, std::nullopt);
-
 }
 
 TEST(EbayTradingSellerListingsParserTest, AnAnswerThatIsNotXMLFails)

@@ -65,17 +65,18 @@ TEST(EbayTradingSubtreeCaptureTest, ShippingDetailsAndReturnPolicyAreCopiedWhole
 
 TEST(EbayTradingSubtreeCaptureTest, ANestedCapturedNameIsCopiedAndReturnedOnItsOwn)
 {
-    CaptureRecorder recorder;
-    std::vector<TradingXMLNodeSnapshot> all;
     struct Collecting : CaptureRecorder {
-        std::vector<std::string> names;
+        std::vector<TradingXMLNodeSnapshot> nodes;
         void endElement(const std::string& name) override
         {
-            if (auto n = capture.finishCapturedNodeIfNeeded(name)) names.push_back(n->name);
+            if (auto n = capture.finishCapturedNodeIfNeeded(name)) nodes.push_back(*n);
         }
     } collecting;
     parseXml("<ShippingDetails><ReturnPolicy><A/></ReturnPolicy></ShippingDetails>", collecting);
-    EXPECT_EQ(collecting.names, (std::vector<std::string>{"A", "ReturnPolicy", "ShippingDetails"}));
+    ASSERT_EQ(collecting.nodes.size(), 3u);
+    EXPECT_EQ(collecting.nodes[0], node("A"));
+    EXPECT_EQ(collecting.nodes[1], node("ReturnPolicy", "", {node("A")}));
+    EXPECT_EQ(collecting.nodes[2], node("ShippingDetails", "", {collecting.nodes[1]}));
     // A closing name that is not the innermost frame's changes nothing.
     TradingXMLNodeCapture capture;
     capture.openIfNeeded("ShippingDetails", {});
@@ -115,7 +116,8 @@ TEST(EbayTradingSubtreeCaptureTest, ShippingDetailsExclusionsFollowTheSellersExc
                                               .excludeShipToLocations = {"PO Box", "Alaska/Hawaii"}};
     for (const char* preference : {"true", " 1 ", "TRUE"}) {
         auto details = read;
-        details.preservedNode = node("ShippingDetails", "", {node("sellerExcludeShipToLocationsPreference", preference)});
+        details.preservedNode = node("ShippingDetails", "",
+                                     {node("sellerExcludeShipToLocationsPreference", preference)});
         const auto normalized = Normalization::normalizedShippingDetailsSnapshot(details);
         ASSERT_TRUE(normalized);
         EXPECT_TRUE(normalized->excludeShipToLocations.empty()) << preference;

@@ -15,13 +15,12 @@ TEST(EbayTradingXMLBuilderTest, ItemSpecificsWriteEachNameWithItsNonBlankValues)
     EXPECT_EQ(Builder::itemSpecificsXML({}), "");
     EXPECT_EQ(Builder::itemSpecificsXML({{" ", {"x"}}, {"Brand", {"", "  "}}}), "");
 
-    EXPECT_EQ(Builder::itemSpecificsXML({{" Brand ", {" Acme ", "", "  "}}}),
-              "    <ItemSpecifics>\n"
-              "  <NameValueList>\n"
-              "    <Name>Brand</Name>\n"
-              "    <Value>Acme</Value>\n"
-              "  </NameValueList>\n"
-              "    </ItemSpecifics>");
+    EXPECT_EQ(Builder::itemSpecificsXML({{" Brand ", {" Acme ", "", "  "}}}), "    <ItemSpecifics>\n"
+                                                                              "  <NameValueList>\n"
+                                                                              "    <Name>Brand</Name>\n"
+                                                                              "    <Value>Acme</Value>\n"
+                                                                              "  </NameValueList>\n"
+                                                                              "    </ItemSpecifics>");
 
     EXPECT_EQ(Builder::itemSpecificsXML({{"model", {"X1"}}, {"Brand", {"Acme"}}, {"color", {"Red", "Red"}}}),
               "    <ItemSpecifics>\n"
@@ -44,8 +43,8 @@ TEST(EbayTradingXMLBuilderTest, PackageWeightsGoAsWholeMajorAndMinorUnits)
         std::string lines; // the weight lines, or "" when none are written
     };
     const auto weightLines = [](std::string major, std::string majorValue, std::string minor, std::string minorValue) {
-        return "      <WeightMajor unit=\"" + major + "\">" + majorValue + "</WeightMajor>\n      <WeightMinor unit=\"" +
-               minor + "\">" + minorValue + "</WeightMinor>";
+        return "      <WeightMajor unit=\"" + major + "\">" + majorValue +
+               "</WeightMajor>\n      <WeightMinor unit=\"" + minor + "\">" + minorValue + "</WeightMinor>";
     };
     const std::vector<Case> cases{
         {20, "ounce", weightLines("lbs", "1", "oz", "4")},
@@ -66,8 +65,8 @@ TEST(EbayTradingXMLBuilderTest, PackageWeightsGoAsWholeMajorAndMinorUnits)
         {std::numeric_limits<double>::infinity(), "POUND", ""},
     };
     for (const auto& c : cases) {
-        const std::string fragment =
-            Builder::shippingPackageDetailsXML({.packageWeightValue = c.weight, .packageWeightUnit = c.unit});
+        const std::string fragment = Builder::shippingPackageDetailsXML(
+            {.packageWeightValue = c.weight, .packageWeightUnit = c.unit});
         const std::string expected =
             c.lines.empty() ? "" : "    <ShippingPackageDetails>\n" + c.lines + "\n    </ShippingPackageDetails>";
         EXPECT_EQ(fragment, expected) << (c.weight ? *c.weight : -1) << " " << c.unit;
@@ -76,13 +75,13 @@ TEST(EbayTradingXMLBuilderTest, PackageWeightsGoAsWholeMajorAndMinorUnits)
 
 TEST(EbayTradingXMLBuilderTest, PackageCodeDimensionsAndUnit)
 {
-    EXPECT_EQ(Builder::shippingPackageDetailsXML(
-                  {.packageLength = 10, .packageWidth = 8.5, .packageDimensionUnit = "INCH"}),
-              "    <ShippingPackageDetails>\n"
-              "      <PackageLength>10</PackageLength>\n"
-              "      <PackageWidth>8.5</PackageWidth>\n"
-              "      <MeasurementUnit>English</MeasurementUnit>\n"
-              "    </ShippingPackageDetails>");
+    EXPECT_EQ(
+        Builder::shippingPackageDetailsXML({.packageLength = 10, .packageWidth = 8.5, .packageDimensionUnit = "INCH"}),
+        "    <ShippingPackageDetails>\n"
+        "      <PackageLength>10</PackageLength>\n"
+        "      <PackageWidth>8.5</PackageWidth>\n"
+        "      <MeasurementUnit>English</MeasurementUnit>\n"
+        "    </ShippingPackageDetails>");
     EXPECT_EQ(Builder::shippingPackageDetailsXML({.packageLength = 0, .packageDimensionUnit = "CENTIMETER"}),
               "    <ShippingPackageDetails>\n      <MeasurementUnit>Metric</MeasurementUnit>\n"
               "    </ShippingPackageDetails>");
