@@ -1,5 +1,6 @@
 #include "FakeEbayTrading.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -13,35 +14,39 @@ struct FakeEbayTrading::State {
     mutable std::mutex mutex;
     std::map<std::string, std::string> answers;
     std::map<std::string, std::deque<ScriptedResponse>> scripted;
+    std::map<std::string, FakeEbayService::Handler> handlers;
     std::optional<std::string> acceptedToken;
 };
 
 namespace {
 
-// Collects the text of RequesterCredentials/eBayAuthToken.
-class FakeTradingTokenReader : public XmlEventHandler {
+// Collects the texts of the elements whose local names end with a path.
+class FakeTradingElementReader : public XmlEventHandler {
 public:
+    explicit FakeTradingElementReader(std::string_view path) : path_(text::split(path, "/")) {}
+
     void startElement(const std::string& name, const XmlAttributes&) override
     {
         const auto colon = name.find(':');
         stack_.push_back(colon == std::string::npos ? name : name.substr(colon + 1));
-        if (inToken()) token = std::string();
+        if (matches()) texts.emplace_back();
     }
     void characters(const std::string& text) override
     {
-        if (inToken()) *token += text;
+        if (matches()) texts.back() += text;
     }
     void cdata(const std::string& text) override { characters(text); }
     void endElement(const std::string&) override { stack_.pop_back(); }
 
-    std::optional<std::string> token;
+    std::vector<std::string> texts;
 
 private:
-    bool inToken() const
+    bool matches() const
     {
-        return stack_.size() >= 2 && stack_.back() == "eBayAuthToken" &&
-               stack_[stack_.size() - 2] == "RequesterCredentials";
+        if (stack_.size() < path_.size()) return false;
+        return std::equal(path_.begin(), path_.end(), stack_.end() - static_cast<std::ptrdiff_t>(path_.size()));
     }
+    std::vector<std::string> path_;
     std::vector<std::string> stack_;
 };
 
@@ -56,7 +61,7 @@ FakeEbayTrading::FakeEbayTrading(FakeEbayService& ebay) : ebay_(ebay), state_(st
         const std::string callName = request.header("X-EBAY-API-CALL-NAME").value_or("");
         const std::string shownCall = callName.empty() ? "Unknown" : callName;
 
-        FakeTradingTokenReader reader;
+        FakeTradingElementReader reader("RequesterCredentials/eBayAuthToken");
         try {
             parseXml(request.body, reader);
         } catch (const XmlParseError& error) {
@@ -64,9 +69,9 @@ FakeEbayTrading::FakeEbayTrading(FakeEbayService& ebay) : ebay_(ebay), state_(st
                               {{"5", "XML Parse error.", std::string("XML Error Text: \"") + error.what() + "\"."}}));
         }
 
-        std::lock_guard lock(state->mutex);
-        const std::string token = reader.token ? text::trimmed(*reader.token) : std::string();
-        if (token.empty() || (state->acceptedToken && *state->acceptedToken != *reader.token)) {
+        std::unique_lock lock(state->mutex);
+        const std::string token = reader.texts.empty() ? std::string() : reader.texts.front();
+        if (text::trimmed(token).empty() || (state->acceptedToken && *state->acceptedToken != token)) {
             return xml(answer(
                 shownCall, "Failure", "",
                 {{"931", "Auth token is invalid.", "Validation of the authentication token in API request failed."}}));
@@ -75,6 +80,11 @@ FakeEbayTrading::FakeEbayTrading(FakeEbayService& ebay) : ebay_(ebay), state_(st
             ScriptedResponse next = std::move(queue->second.front());
             queue->second.pop_front();
             return next;
+        }
+        if (auto handler = state->handlers.find(callName); handler != state->handlers.end()) {
+            const auto handle = handler->second;
+            lock.unlock();
+            return handle(request);
         }
         if (auto standing = state->answers.find(callName); standing != state->answers.end()) {
             return xml(standing->second);
@@ -89,6 +99,12 @@ void FakeEbayTrading::setAnswer(const std::string& callName, std::string xmlBody
 {
     std::lock_guard lock(state_->mutex);
     state_->answers[callName] = std::move(xmlBody);
+}
+
+void FakeEbayTrading::setHandler(const std::string& callName, FakeEbayService::Handler handler)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->handlers[callName] = std::move(handler);
 }
 
 void FakeEbayTrading::enqueue(const std::string& callName, ScriptedResponse response)
@@ -116,13 +132,20 @@ std::vector<RecordedRequest> FakeEbayTrading::requests(std::string_view callName
 
 std::optional<std::string> FakeEbayTrading::requestToken(const RecordedRequest& request)
 {
-    FakeTradingTokenReader reader;
+    auto texts = requestElementTexts(request, "RequesterCredentials/eBayAuthToken");
+    if (texts.empty()) return std::nullopt;
+    return texts.front();
+}
+
+std::vector<std::string> FakeEbayTrading::requestElementTexts(const RecordedRequest& request, std::string_view path)
+{
+    FakeTradingElementReader reader(path);
     try {
         parseXml(request.body, reader);
     } catch (const XmlParseError&) {
-        return std::nullopt;
+        return {};
     }
-    return reader.token;
+    return reader.texts;
 }
 
 std::string FakeEbayTrading::errorsXML(const std::vector<TradingError>& errors)

@@ -9,6 +9,11 @@
 //   FakeEbayService ebay;
 //   FakeEbayTrading trading(ebay);
 //   trading.setAnswer("GetItem", FakeEbayTrading::answer("GetItem", "Success", "<Item>...</Item>"));
+//   trading.setHandler("GetItem", [](const RecordedRequest& request) {   // per ItemID, per page, ...
+//       const auto id = FakeEbayTrading::requestElementTexts(request, "GetItemRequest/ItemID").at(0);
+//       return FakeEbayTrading::xml(FakeEbayTrading::answer("GetItem", "Success", "<Item><ItemID>" + id +
+//       "</ItemID></Item>"));
+//   });
 //   trading.enqueue("AddFixedPriceItem", FakeEbayTrading::xml(FakeEbayTrading::answer(
 //       "AddFixedPriceItem", "Failure", "", {{"240", "The item cannot be listed or modified.", "..."}})));
 //   ... a client whose base addresses are EbayServiceAddresses::allAt(ebay.origin()) ...
@@ -43,7 +48,10 @@ public:
 
     /// Every later request of the call gets this body (200, text/xml).
     void setAnswer(const std::string& callName, std::string xml);
-    /// One answer for the next request of the call, before its standing answer.
+    /// Answers the call from the request (per ItemID, per page, ...): after the
+    /// queued answers, before the standing one.
+    void setHandler(const std::string& callName, FakeEbayService::Handler handler);
+    /// One answer for the next request of the call, before its handler and standing answer.
     void enqueue(const std::string& callName, ScriptedResponse response);
     /// Only this token passes (any other gets 931); by default any non-blank token does.
     void acceptUserAccessToken(std::string token);
@@ -53,6 +61,10 @@ public:
     /// The eBayAuthToken of a request body, entities resolved; nothing when the
     /// body is not XML or carries none.
     static std::optional<std::string> requestToken(const RecordedRequest& request);
+    /// The texts (entities resolved, untrimmed) of the body's elements whose
+    /// local names end with `path` ("Pagination/PageNumber", "Item/Title"), in
+    /// document order; empty when the body is not XML.
+    static std::vector<std::string> requestElementTexts(const RecordedRequest& request, std::string_view path);
     /// A whole answer as eBay writes it: "<{call}Response>" in the Trading
     /// namespace with Timestamp, Ack, the Errors blocks, Version and Build,
     /// then `content` (already XML), each on its own line.

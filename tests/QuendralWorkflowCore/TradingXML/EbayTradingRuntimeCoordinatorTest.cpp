@@ -221,6 +221,30 @@ TEST(EbayTradingRuntimeCoordinatorTest, TheFakeRefusesWhatEbayRefusesBeforeACall
     EXPECT_EQ(h.trading.requests().size(), 4u);
 }
 
+TEST(EbayTradingRuntimeCoordinatorTest, TheFakeAnswersFromTheRequestWhenAskedTo)
+{
+    TradingHarness h;
+    h.trading.setAnswer("GetItem", FakeEbayTrading::answer("GetItem", "Success", "<Item><ItemID>0</ItemID></Item>"));
+    h.trading.setHandler("GetItem", [](const RecordedRequest& request) {
+        const auto ids = FakeEbayTrading::requestElementTexts(request, "GetItemRequest/ItemID");
+        return FakeEbayTrading::xml(FakeEbayTrading::answer("GetItem", "Success",
+                                                            "<Item><ItemID>" + ids.at(0) + "</ItemID><Title>For " +
+                                                                ids.at(0) + "</Title></Item>"));
+    });
+    h.trading.enqueue("GetItem", FakeEbayTrading::xml("<GetItemResponse><Ack>Failure</Ack></GetItemResponse>"));
+
+    const auto ackOf = [&] {
+        return Runtime::parseAckResponse(Runtime::performXMLRequest(h.request("GetItem", "token"), h.dependencies()));
+    };
+    EXPECT_EQ(ackOf().ack, "Failure"); // the queued answer first
+    const auto answered = ackOf();
+    EXPECT_EQ(answered.ack, "Success");
+    EXPECT_EQ(answered.itemID, "110554459381"); // then the handler, over the standing answer
+    EXPECT_EQ(FakeEbayTrading::requestElementTexts(h.trading.requests("GetItem").at(1), "ItemID"),
+              std::vector<std::string>{"110554459381"});
+    EXPECT_TRUE(FakeEbayTrading::requestElementTexts(h.trading.requests().at(0), "Missing").empty());
+}
+
 TEST(EbayTradingRuntimeCoordinatorTest, TextServicesOfRequestBodies)
 {
     const std::vector<std::pair<std::string, std::string>> sites{
