@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendralCore/AppIdentity.h"
-#include "QuendralMornex/Shell/SecureStorage.h"
+#include "QuendralMornex/Platform/SecureStorage.h"
 
 namespace quendral {
 namespace {
