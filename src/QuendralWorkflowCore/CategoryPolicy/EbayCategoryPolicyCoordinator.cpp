@@ -126,6 +126,8 @@ EbayCategoryPolicyLibraryDocument fallbackLibrary()
 // ---------------------------------------------------------------------------
 // Template matching
 
+std::string normalize(std::string_view text) { return normalizedListingFieldKey(text); }
+
 std::vector<std::string> categoryPathSegments(std::string_view categoryPath)
 {
     std::string_view separator;
@@ -215,7 +217,7 @@ bool aspectMetadataComesBefore(const EbayCategoryAspectMetadata& first, const Eb
     return text::localizedCaseInsensitiveCompare(first.fieldName, second.fieldName) < 0;
 }
 
-std::vector<std::string> uniqueStringsByFieldKey(const std::vector<std::string>& values)
+std::vector<std::string> uniqueStrings(const std::vector<std::string>& values)
 {
     std::vector<std::string> kept;
     std::set<std::string> seen;
@@ -246,7 +248,7 @@ std::vector<std::string> resolvedFieldNames(const std::vector<std::string>& alia
                                             FieldNameLimits limits)
 {
     const auto cut = [&](std::vector<std::string> names) {
-        std::vector<std::string> unique = uniqueStringsByFieldKey(names);
+        std::vector<std::string> unique = uniqueStrings(names);
         if (unique.size() > static_cast<std::size_t>(std::max(limits.maximumCount, 0))) {
             unique.resize(static_cast<std::size_t>(std::max(limits.maximumCount, 0)));
         }
@@ -329,7 +331,7 @@ EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument
     std::stable_sort(descending.begin(), descending.end(), policyTemplateDescends);
 
     std::set<std::string> blocked;
-    for (const auto& alias : uniqueStringsByFieldKey(
+    for (const auto& alias : uniqueStrings(
              joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::blockedProjectionFieldAliases))) {
         blocked.insert(normalizedListingFieldKey(alias));
     }
@@ -354,18 +356,18 @@ EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument
     policy.conditionStrategy = primary.conditionStrategy;
 
     policy.titleFieldNames = resolvedFieldNames(
-        uniqueStringsByFieldKey(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::titleFieldAliases)),
+        uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::titleFieldAliases)),
         projectable, {.appendHighRelevanceFields = true, .maximumCount = 14});
     policy.searchIdentityFieldNames = resolvedFieldNames(
-        uniqueStringsByFieldKey(
+        uniqueStrings(
             joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::searchIdentityFieldAliases)),
         projectable, {.appendHighRelevanceFields = false, .maximumCount = 10});
     policy.searchVariantFieldNames = resolvedFieldNames(
-        uniqueStringsByFieldKey(
+        uniqueStrings(
             joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::searchVariantFieldAliases)),
         projectable, {.appendHighRelevanceFields = false, .maximumCount = 10});
     policy.descriptionFieldNames = resolvedFieldNames(
-        uniqueStringsByFieldKey(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::descriptionFieldAliases)),
+        uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::descriptionFieldAliases)),
         ordered, {.appendHighRelevanceFields = false, .maximumCount = 18});
 
     std::vector<std::string> required;
@@ -385,12 +387,12 @@ EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument
                              &recommended, &optional}) {
         facts.insert(facts.end(), list->begin(), list->end());
     }
-    policy.factFieldNames = uniqueStringsByFieldKey(facts);
-    policy.requiredFieldNames = uniqueStringsByFieldKey(required);
-    policy.recommendedFieldNames = uniqueStringsByFieldKey(recommended);
-    policy.optionalFieldNames = uniqueStringsByFieldKey(optional);
+    policy.factFieldNames = uniqueStrings(facts);
+    policy.requiredFieldNames = uniqueStrings(required);
+    policy.recommendedFieldNames = uniqueStrings(recommended);
+    policy.optionalFieldNames = uniqueStrings(optional);
 
-    policy.instructions = uniqueStringsByFieldKey(
+    policy.instructions = uniqueStrings(
         joinedTemplateLists(matched, &EbayCategoryPolicyTemplate::instructions));
     std::vector<EbayCategoryPolicySource> sources;
     for (const auto* policyTemplate : matched) {
