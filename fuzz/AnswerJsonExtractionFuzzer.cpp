@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "QuendralFoundation/Json.h"
-#include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"
+#include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 #include "QuendralWorkflowCore/LLMPrompts/ListingStructuredOutputCoordinator.h"
 
 namespace {
 
-namespace P = quendral::OpenAIResponseParsingCoordinator;
+namespace P = quendral::LLMResponseParsingCoordinator;
 namespace S = quendral::ListingStructuredOutputCoordinator;
 
 const std::vector<std::string>& fieldNames()

@@ -38,17 +38,6 @@ icu::Locale localeFor(std::string_view localeId)
     return icu::Locale(std::string(localeId).c_str());
 }
 
-std::string asciiUpper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return out;
-}
-
 /// ICU's region lookup wants upper-case letters; digits ("150") pass unchanged.
 const icu::Region* regionFor(std::string_view code)
 {
@@ -57,7 +46,7 @@ const icu::Region* regionFor(std::string_view code)
         return nullptr;
     }
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Region* region = icu::Region::getInstance(asciiUpper(trimmed).c_str(), status);
+    const icu::Region* region = icu::Region::getInstance(text::asciiUppercased(trimmed).c_str(), status);
     return U_SUCCESS(status) ? region : nullptr;
 }
 
@@ -263,10 +252,19 @@ std::string formatPosixDecimal(double value, int fractionDigits)
     return format(*formatter, value);
 }
 
+std::string formatCPrice(double value)
+{
+    if (!std::isfinite(value)) return "0.00";
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    if (error != std::errc()) return "0.00";
+    return std::string(buffer, end);
+}
+
 std::string formatCurrency(double amount, std::string_view currencyCode, std::string_view localeId, int fractionDigits)
 {
     const icu::Locale locale = localeFor(localeId);
-    std::string code = asciiUpper(text::trimmed(currencyCode));
+    std::string code = text::asciiUppercased(text::trimmed(currencyCode));
     if (code.empty()) {
         code = localeDefaultCurrency(locale);
     }
@@ -289,7 +287,7 @@ std::string formatCurrency(double amount, std::string_view currencyCode, std::st
 
 std::optional<std::string> currencySymbol(std::string_view currencyCode, std::string_view localeId)
 {
-    const std::string code = asciiUpper(text::trimmed(currencyCode));
+    const std::string code = text::asciiUppercased(text::trimmed(currencyCode));
     if (code.size() != 3) {
         return std::nullopt;
     }

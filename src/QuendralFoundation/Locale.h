@@ -39,6 +39,10 @@ std::optional<double> parsePosixDecimal(std::string_view text);
 std::optional<double> parseCNumber(std::string_view text);
 /// Formats in en_US_POSIX with exactly `fractionDigits` digits ("%.2f" style, half-even).
 std::string formatPosixDecimal(double value, int fractionDigits);
+/// A price as printf's "%.2f" writes it in the C locale: the exact binary value
+/// rounded to two digits, so 2.675 (stored just below) gives "2.67" where
+/// formatPosixDecimal gives "2.68". Infinity and not-a-number give "0.00".
+std::string formatCPrice(double value);
 
 /// Currency text for a locale ("$1,234.50" for 1234.5 "USD" in "en_US"), rounded
 /// half-even to exactly `fractionDigits` digits (a negative count keeps the

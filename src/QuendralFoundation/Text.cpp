@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include <unicode/brkiter.h>
 #include <unicode/casemap.h>
@@ -28,8 +29,6 @@ using icu_support::toUnicode;
 using icu_support::toUtf8;
 
 constexpr char32_t replacementCharacter = 0xFFFD;
-
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 /// Reads the code point at `index` (advancing it); ill-formed bytes read as U+FFFD.
 UChar32 nextCodePoint(std::string_view text, int32_t& index)
@@ -283,7 +282,7 @@ std::string uppercased(std::string_view text)
     if (isAscii(text)) {
         std::string out(text);
         for (char& c : out) {
-            c = asciiUpper(c);
+            c = asciiUppercased(c);
         }
         return out;
     }
@@ -710,6 +709,44 @@ bool isAscii(std::string_view text)
     return true;
 }
 
+bool containsAny(std::string_view text, std::initializer_list<std::string_view> parts)
+{
+    return containsAny<std::initializer_list<std::string_view>>(text, parts);
+}
+
+std::string trimmedOfWhitespaceAndPunctuation(std::string_view text)
+{
+    const std::u32string points = codePoints(text);
+    const auto isTrimmed = [](char32_t c) { return isWhitespace(c) || isPunctuation(c); };
+    std::size_t begin = 0;
+    std::size_t end = points.size();
+    while (begin < end && isTrimmed(points[begin])) ++begin;
+    while (end > begin && isTrimmed(points[end - 1])) --end;
+    return fromCodePoints(std::u32string_view(points).substr(begin, end - begin));
+}
+
+std::vector<std::string> trimmedNonEmpty(const std::vector<std::string>& texts)
+{
+    std::vector<std::string> kept;
+    for (const std::string& value : texts) {
+        std::string trimmedValue = trimmed(value);
+        if (!trimmedValue.empty()) kept.push_back(std::move(trimmedValue));
+    }
+    return kept;
+}
+
+std::vector<std::string> deduplicatedTrimmedIgnoringCase(const std::vector<std::string>& texts)
+{
+    std::vector<std::string> kept;
+    std::set<std::string> seen;
+    for (const std::string& value : texts) {
+        std::string trimmedValue = trimmed(value);
+        if (trimmedValue.empty() || !seen.insert(lowercased(trimmedValue)).second) continue;
+        kept.push_back(std::move(trimmedValue));
+    }
+    return kept;
+}
+
 char asciiLowercased(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string asciiLowercased(std::string_view text)
@@ -721,6 +758,17 @@ std::string asciiLowercased(std::string_view text)
     return out;
 }
 
+char asciiUppercased(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string asciiUppercased(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        c = asciiUppercased(c);
+    }
+    return out;
+}
+
 bool equalsAsciiCaseInsensitive(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;
@@ -728,6 +776,14 @@ bool equalsAsciiCaseInsensitive(std::string_view a, std::string_view b)
         if (asciiLowercased(a[i]) != asciiLowercased(b[i])) return false;
     }
     return true;
+}
+
+std::string trimmedOfAsciiCharacters(std::string_view text, std::string_view characters)
+{
+    const std::size_t first = text.find_first_not_of(characters);
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(characters);
+    return std::string(text.substr(first, last - first + 1));
 }
 
 int hexDigitValue(char c)

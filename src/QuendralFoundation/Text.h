@@ -3,6 +3,7 @@
 // Nothing here depends on the process's C locale.
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,6 +108,16 @@ std::string replacingAll(std::string_view text, std::string_view target, std::st
 bool startsWith(std::string_view text, std::string_view prefix);
 bool endsWith(std::string_view text, std::string_view suffix);
 bool contains(std::string_view text, std::string_view part); ///< an empty part is contained in every text
+/// True when `text` contains one of `parts`, byte-wise as contains().
+bool containsAny(std::string_view text, std::initializer_list<std::string_view> parts);
+template <class Parts>
+bool containsAny(std::string_view text, const Parts& parts)
+{
+    for (std::string_view part : parts) {
+        if (contains(text, part)) return true;
+    }
+    return false;
+}
 /// True when `prefix` starts `text` ignoring case (Unicode full case folding).
 bool startsWithCaseInsensitive(std::string_view text, std::string_view prefix);
 /// Equal ignoring case (Unicode full case folding, no locale).
@@ -114,12 +125,23 @@ bool equalsCaseInsensitive(std::string_view a, std::string_view b);
 
 /// White space runs (Unicode White_Space) collapsed to one space, then trimmed.
 std::string collapsingWhitespace(std::string_view text);
+/// White space and punctuation (Unicode White_Space and P*) taken off both ends.
+std::string trimmedOfWhitespaceAndPunctuation(std::string_view text);
+/// Each text trimmed; empty texts and later repeats of a lower-cased text
+/// dropped, so the first spelling stays.
+std::vector<std::string> deduplicatedTrimmedIgnoringCase(const std::vector<std::string>& texts);
+/// Each text trimmed; empty texts dropped.
+std::vector<std::string> trimmedNonEmpty(const std::vector<std::string>& texts);
 
 /// Byte rules for texts whose grammar is ASCII (schemes, host names, header
 /// names, hexadecimal escapes) and for fast paths taken before the Unicode rule.
 bool isAscii(std::string_view text);
 char asciiLowercased(char c);
 std::string asciiLowercased(std::string_view text);
+char asciiUppercased(char c);
+std::string asciiUppercased(std::string_view text);
+/// The text without the given ASCII bytes at either end ("..a." less "." gives "a").
+std::string trimmedOfAsciiCharacters(std::string_view text, std::string_view characters);
 /// Equal when only the case of A-Z differs; other bytes must match exactly.
 bool equalsAsciiCaseInsensitive(std::string_view a, std::string_view b);
 /// 0-15 for "0"-"9", "a"-"f" and "A"-"F"; -1 for any other byte.

@@ -18,7 +18,7 @@
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
-#include "QuendralDomain/SellerListings/EbaySellerListingsDomain.h"
+#include "QuendralDomain/TradingCatalogs/EbayTradingShippingDetailsDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Url.h"
 #include "QuendralFoundation/Uuid.h"

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "QuendralDomain/SellerListings/EbaySellerListingsDomain.h"
+#include "QuendralDomain/TradingCatalogs/EbayTradingShippingDetailsDomain.h"
 
 namespace quendral {
 

@@ -1,5 +1,8 @@
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 
+#include <set>
+#include <utility>
+
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 
@@ -21,6 +24,24 @@ std::string normalizedListingFieldKey(std::string_view name)
         return key;
     }
     return text::keepingAlphanumerics(text::lowercased(name));
+}
+
+std::vector<std::string> orderedListingFieldNames(const std::vector<std::string>& requiredFieldNames,
+                                                  const std::vector<std::string>& recommendedFieldNames,
+                                                  const std::vector<std::string>& optionalFieldNames)
+{
+    std::vector<std::string> ordered;
+    std::set<std::string> seenKeys;
+    for (const auto* list : {&requiredFieldNames, &recommendedFieldNames, &optionalFieldNames}) {
+        for (const std::string& name : *list) {
+            std::string trimmedName = text::trimmed(name);
+            if (trimmedName.empty()) continue;
+            std::string key = normalizedListingFieldKey(trimmedName);
+            if (key.empty() || !seenKeys.insert(std::move(key)).second) continue;
+            ordered.push_back(std::move(trimmedName));
+        }
+    }
+    return ordered;
 }
 
 void to_json(nlohmann::json& json, const ListingEditorSnapshot& value)

@@ -18,6 +18,13 @@ namespace quendral {
 /// Two field names denote the same field exactly when their keys are equal.
 std::string normalizedListingFieldKey(std::string_view name);
 
+/// Required, then recommended, then optional names of a category: trimmed,
+/// without empty names, names with an empty key or a key already taken, so the
+/// first spelling of each field stays.
+std::vector<std::string> orderedListingFieldNames(const std::vector<std::string>& requiredFieldNames,
+                                                  const std::vector<std::string>& recommendedFieldNames,
+                                                  const std::vector<std::string>& optionalFieldNames);
+
 /// The whole editable content of one listing as the listing editor holds it.
 struct ListingEditorSnapshot {
     EbayDraftPublishStructureMode publishStructureMode = EbayDraftPublishStructureMode::businessPolicies;

@@ -18,18 +18,6 @@ namespace {
 
 constexpr std::string_view noPrice = "0.00";
 
-/// printf's "%.2f" of the exact value. A text that reads as infinity or not a
-/// number is no price rather than "inf" or "nan" in a price field.
-std::string twoDecimals(double value)
-{
-    if (!std::isfinite(value)) return std::string(noPrice);
-    std::array<char, 512> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::fixed, 2);
-    if (error != std::errc()) return std::string(noPrice);
-    return std::string(buffer.data(), end);
-}
-
 bool isNoPricedCompsMarker(std::string_view trimmedText) { return text::lowercased(trimmedText) == "no priced comps"; }
 
 std::string withoutCommas(std::string_view text) { return text::replacingAll(text, ",", ""); }
@@ -42,11 +30,11 @@ std::string normalizedDollarAmount(std::string_view raw)
     // Commas are thousands separators: "1,299" is 1299, and so "12,50" is 1250.
     // Read with a point whatever the process locale.
     const std::string cleaned = withoutCommas(trimmed);
-    if (const auto whole = locale::parseCNumber(cleaned)) return twoDecimals(*whole);
+    if (const auto whole = locale::parseCNumber(cleaned)) return locale::formatCPrice(*whole);
 
     static const Regex firstNumber(R"(-?\d+(?:\.\d+)?)");
     if (const auto match = firstNumber.firstMatch(cleaned)) {
-        if (const auto number = locale::parseCNumber(match->text)) return twoDecimals(*number);
+        if (const auto number = locale::parseCNumber(match->text)) return locale::formatCPrice(*number);
     }
     return std::string(noPrice);
 }

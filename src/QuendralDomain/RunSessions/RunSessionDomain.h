@@ -14,7 +14,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
-#include "QuendralDomain/SellerListings/EbaySellerListingsDomain.h"
+#include "QuendralDomain/TradingCatalogs/EbayTradingShippingDetailsDomain.h"
 #include "QuendralFoundation/EnumTable.h"
 #include "QuendralFoundation/Url.h"
 

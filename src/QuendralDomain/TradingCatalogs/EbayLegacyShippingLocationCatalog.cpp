@@ -63,7 +63,7 @@ struct IndexedOptions {
     std::vector<OptionKeys> keys;
 };
 
-IndexedOptions indexed(const std::vector<Option>& list)
+IndexedOptions indexedOptions(const std::vector<Option>& list)
 {
     IndexedOptions index;
     index.options = &list;
@@ -79,8 +79,8 @@ IndexedOptions indexed(const std::vector<Option>& list)
 
 const IndexedOptions& indexedOptions(Purpose purpose)
 {
-    static const IndexedOptions shipTo = indexed(shipToOptions());
-    static const IndexedOptions exclude = indexed(excludeOptions());
+    static const IndexedOptions shipTo = indexedOptions(shipToOptions());
+    static const IndexedOptions exclude = indexedOptions(excludeOptions());
     return purpose == Purpose::shipTo ? shipTo : exclude;
 }
 

@@ -6,8 +6,8 @@
 
 #include "QuendralCore/AppIdentity.h"
 #include "QuendralCore/PlatformBridge.h"
+#include "QuendralMornex/Platform/LinuxPlatformBridge.h"
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
-#include "QuendralMornex/Shell/LinuxPlatformBridge.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"
 
 namespace quendral::AppRuntimeSupport {

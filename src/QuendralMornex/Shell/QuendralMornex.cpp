@@ -9,7 +9,7 @@
 #include "QuendralCore/AppIdentity.h"
 #include "QuendralMornex/Shell/AppRuntimeSupport.h"
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
-#include "QuendralMornex/Shell/SecureStorage.h"
+#include "QuendralMornex/Platform/SecureStorage.h"
 
 namespace quendral {
 

@@ -6,7 +6,7 @@
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralMornex/Components/AppPalette.h"
 #include "QuendralMornex/Components/AppTypography.h"
-#include "QuendralMornex/Shell/LinuxPlatformBridge.h"
+#include "QuendralMornex/Platform/LinuxPlatformBridge.h"
 
 namespace quendral {
 

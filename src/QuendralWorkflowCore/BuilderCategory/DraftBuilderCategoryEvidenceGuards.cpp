@@ -12,7 +12,7 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionRules.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EbayProductVariantEvidenceCoordinator.h"
-#include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"
+#include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 
 namespace quendral::DraftBuilderCategorySelectionCoordinator {
 namespace {
@@ -65,10 +65,7 @@ std::vector<std::vector<std::string>> guardSegmentsOf(const std::vector<std::str
     return segments;
 }
 
-bool guardIsValidISBN(std::string_view value)
-{
-    return !OpenAIResponseParsingCoordinator::normalizedISBN(value).empty();
-}
+bool guardIsValidISBN(std::string_view value) { return !LLMResponseParsingCoordinator::normalizedISBN(value).empty(); }
 
 /// The text with every hyphenated ISBN blanked out. Normalising splits such an
 /// ISBN at its hyphens, and a four-digit group of it (the 1589 of

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::DraftCategorySuggestionCoordinator {
@@ -115,14 +116,7 @@ private:
 
 } // namespace
 
-std::string normalizedFieldKey(std::string_view text)
-{
-    std::u32string kept;
-    for (const char32_t c : text::codePoints(text::lowercased(text))) {
-        if (text::isAlphanumeric(c)) kept.push_back(c);
-    }
-    return text::fromCodePoints(kept);
-}
+std::string normalizedFieldKey(std::string_view text) { return normalizedListingFieldKey(text); }
 
 std::vector<std::string> suggestionTokens(std::string_view text)
 {

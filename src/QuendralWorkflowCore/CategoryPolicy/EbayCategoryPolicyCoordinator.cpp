@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"
 
@@ -23,15 +24,16 @@ PolicyPathViews policyPathViews(std::string_view categoryPath)
 {
     const std::vector<std::string> segments = categoryPathSegments(categoryPath);
     PolicyPathViews views;
-    views.full = normalize(categoryPath);
-    if (!segments.empty()) views.topLevel = normalize(segments.front());
-    for (std::size_t index = 1; index < segments.size(); ++index) views.descendant += normalize(segments[index]);
+    views.full = normalizedListingFieldKey(categoryPath);
+    if (!segments.empty()) views.topLevel = normalizedListingFieldKey(segments.front());
+    for (std::size_t index = 1; index < segments.size(); ++index)
+        views.descendant += normalizedListingFieldKey(segments[index]);
     return views;
 }
 
 bool policyTermOccurs(std::string_view term, std::string_view view)
 {
-    const std::string normalized = normalize(term);
+    const std::string normalized = normalizedListingFieldKey(term);
     return !normalized.empty() && view.find(normalized) != std::string_view::npos;
 }
 
@@ -124,14 +126,7 @@ EbayCategoryPolicyLibraryDocument fallbackLibrary()
 // ---------------------------------------------------------------------------
 // Template matching
 
-std::string normalize(std::string_view text)
-{
-    std::u32string kept;
-    for (char32_t codePoint : text::codePoints(text::lowercased(text))) {
-        if (text::isAlphanumeric(codePoint)) kept.push_back(codePoint);
-    }
-    return text::fromCodePoints(kept);
-}
+std::string normalize(std::string_view text) { return normalizedListingFieldKey(text); }
 
 std::vector<std::string> categoryPathSegments(std::string_view categoryPath)
 {
@@ -176,7 +171,7 @@ bool templateMatches(const EbayCategoryPolicyTemplate& policyTemplate, std::stri
     }
     if (!rule.topLevelCategoryNames.empty() &&
         std::none_of(rule.topLevelCategoryNames.begin(), rule.topLevelCategoryNames.end(),
-                     [&](const std::string& name) { return normalize(name) == views.topLevel; })) {
+                     [&](const std::string& name) { return normalizedListingFieldKey(name) == views.topLevel; })) {
         return false;
     }
     if (!std::all_of(rule.requiredPathTerms.begin(), rule.requiredPathTerms.end(),
@@ -229,7 +224,7 @@ std::vector<std::string> uniqueStrings(const std::vector<std::string>& values)
     for (const std::string& value : values) {
         std::string trimmed = text::trimmed(value);
         if (trimmed.empty()) continue;
-        std::string normalized = normalize(trimmed);
+        std::string normalized = normalizedListingFieldKey(trimmed);
         if (normalized.empty() || !seen.insert(std::move(normalized)).second) continue;
         kept.push_back(std::move(trimmed));
     }
@@ -263,11 +258,11 @@ std::vector<std::string> resolvedFieldNames(const std::vector<std::string>& alia
 
     std::vector<std::string> aspectForms;
     aspectForms.reserve(fieldMetadata.size());
-    for (const auto& aspect : fieldMetadata) aspectForms.push_back(normalize(aspect.fieldName));
+    for (const auto& aspect : fieldMetadata) aspectForms.push_back(normalizedListingFieldKey(aspect.fieldName));
 
     std::vector<std::string> added;
     for (const std::string& alias : aliases) {
-        const std::string aliasForm = normalize(alias);
+        const std::string aliasForm = normalizedListingFieldKey(alias);
         if (aliasForm.empty()) continue;
         std::optional<std::size_t> found;
         for (std::size_t index = 0; index < aspectForms.size() && !found; ++index) {
@@ -294,7 +289,7 @@ EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument
     const std::string categoryPath = text::trimmed(request.categoryPath);
     const std::vector<std::string> segments = categoryPathSegments(categoryPath);
     const std::string topLevelName = segments.empty() ? std::string() : segments.front();
-    const std::string topLevelForm = normalize(topLevelName);
+    const std::string topLevelForm = normalizedListingFieldKey(topLevelName);
 
     std::map<std::string, const EbayCategoryPolicyTemplate*> byID;
     for (const auto& policyTemplate : library.templates) byID.emplace(policyTemplate.id, &policyTemplate);
@@ -304,9 +299,9 @@ EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument
         candidates.push_back(universal->second);
     }
     for (const auto& assignment : library.topLevelAssignments) {
-        bool named = !topLevelForm.empty() && normalize(assignment.categoryName) == topLevelForm;
+        bool named = !topLevelForm.empty() && normalizedListingFieldKey(assignment.categoryName) == topLevelForm;
         for (const auto& alias : assignment.categoryNameAliases) {
-            named = named || (!topLevelForm.empty() && normalize(alias) == topLevelForm);
+            named = named || (!topLevelForm.empty() && normalizedListingFieldKey(alias) == topLevelForm);
         }
         if (!named) continue;
         for (const auto& id : assignment.templateIDs) {
@@ -336,16 +331,16 @@ EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument
     std::stable_sort(descending.begin(), descending.end(), policyTemplateDescends);
 
     std::set<std::string> blocked;
-    for (const auto& alias :
-         uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::blockedProjectionFieldAliases))) {
-        blocked.insert(normalize(alias));
+    for (const auto& alias : uniqueStrings(
+             joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::blockedProjectionFieldAliases))) {
+        blocked.insert(normalizedListingFieldKey(alias));
     }
 
     std::vector<EbayCategoryAspectMetadata> ordered(request.fieldMetadata.begin(), request.fieldMetadata.end());
     std::stable_sort(ordered.begin(), ordered.end(), aspectMetadataComesBefore);
     std::vector<EbayCategoryAspectMetadata> projectable;
     for (const auto& aspect : ordered) {
-        if (!blocked.contains(normalize(aspect.fieldName))) projectable.push_back(aspect);
+        if (!blocked.contains(normalizedListingFieldKey(aspect.fieldName))) projectable.push_back(aspect);
     }
 
     EbayResolvedCategoryPolicy policy;
@@ -361,17 +356,19 @@ EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument
     policy.conditionStrategy = primary.conditionStrategy;
 
     policy.titleFieldNames = resolvedFieldNames(
-        uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::titleFieldAliases)), projectable,
-        {.appendHighRelevanceFields = true, .maximumCount = 14});
+        uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::titleFieldAliases)),
+        projectable, {.appendHighRelevanceFields = true, .maximumCount = 14});
     policy.searchIdentityFieldNames = resolvedFieldNames(
-        uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::searchIdentityFieldAliases)),
+        uniqueStrings(
+            joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::searchIdentityFieldAliases)),
         projectable, {.appendHighRelevanceFields = false, .maximumCount = 10});
     policy.searchVariantFieldNames = resolvedFieldNames(
-        uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::searchVariantFieldAliases)),
+        uniqueStrings(
+            joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::searchVariantFieldAliases)),
         projectable, {.appendHighRelevanceFields = false, .maximumCount = 10});
     policy.descriptionFieldNames = resolvedFieldNames(
-        uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::descriptionFieldAliases)), ordered,
-        {.appendHighRelevanceFields = false, .maximumCount = 18});
+        uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::descriptionFieldAliases)),
+        ordered, {.appendHighRelevanceFields = false, .maximumCount = 18});
 
     std::vector<std::string> required;
     std::vector<std::string> recommended;
@@ -395,7 +392,8 @@ EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument
     policy.recommendedFieldNames = uniqueStrings(recommended);
     policy.optionalFieldNames = uniqueStrings(optional);
 
-    policy.instructions = uniqueStrings(joinedTemplateLists(matched, &EbayCategoryPolicyTemplate::instructions));
+    policy.instructions = uniqueStrings(
+        joinedTemplateLists(matched, &EbayCategoryPolicyTemplate::instructions));
     std::vector<EbayCategoryPolicySource> sources;
     for (const auto* policyTemplate : matched) {
         sources.insert(sources.end(), policyTemplate->sources.begin(), policyTemplate->sources.end());

@@ -176,14 +176,7 @@ std::string guidanceMarkdown(const std::vector<std::string>& templateIDs)
 
 std::vector<std::string> uniqueStrings(const std::vector<std::string>& values)
 {
-    std::vector<std::string> kept;
-    std::set<std::string> seen;
-    for (const auto& value : values) {
-        std::string trimmed = text::trimmed(value);
-        if (trimmed.empty() || !seen.insert(text::lowercased(trimmed)).second) continue;
-        kept.push_back(std::move(trimmed));
-    }
-    return kept;
+    return text::deduplicatedTrimmedIgnoringCase(values);
 }
 
 EbayCategoryPolicyLibraryBundle load(const std::filesystem::path& resourceFolder)

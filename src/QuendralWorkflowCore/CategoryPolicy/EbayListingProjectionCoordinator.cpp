@@ -57,7 +57,7 @@ std::string projectionValue(const std::string& fieldName, const std::map<std::st
     return ignoredValue(candidate) ? std::string() : candidate;
 }
 
-std::string firstNonempty(std::initializer_list<std::string_view> texts)
+std::string firstNonBlankTrimmed(std::initializer_list<std::string_view> texts)
 {
     for (std::string_view candidate : texts) {
         if (!text::isBlank(candidate)) return text::trimmed(candidate);
@@ -288,15 +288,15 @@ EbayListingProjection makeProjection(const EbayResolvedCategoryPolicy& policy, c
         projectionComponents(variantFields, values, &policy), true);
 
     projection.title = augmentedText(
-        firstNonempty({request.titleFallback, request.itemNameFallback, request.searchTermFallback}), titleComponents,
-        request.titleCharacterLimit);
+        firstNonBlankTrimmed({request.titleFallback, request.itemNameFallback, request.searchTermFallback}),
+        titleComponents, request.titleCharacterLimit);
     std::vector<std::string> searchComponents = identityComponents;
     searchComponents.insert(searchComponents.end(), variantComponents.begin(), variantComponents.end());
     projection.searchTerm = augmentedText(
-        firstNonempty({request.searchTermFallback, request.itemNameFallback, projection.title}), searchComponents,
-        std::nullopt);
+        firstNonBlankTrimmed({request.searchTermFallback, request.itemNameFallback, projection.title}),
+        searchComponents, std::nullopt);
     projection.catalogSearchTerm = augmentedText(
-        firstNonempty({request.catalogSearchTermFallback, request.itemNameFallback, projection.title}),
+        firstNonBlankTrimmed({request.catalogSearchTermFallback, request.itemNameFallback, projection.title}),
         identityComponents, std::nullopt);
 
     if (policy.conditionStrategy == EbayCategoryConditionStrategy::tradingCardGradedUngraded) {

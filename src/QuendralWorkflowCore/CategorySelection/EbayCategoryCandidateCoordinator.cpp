@@ -68,18 +68,10 @@ std::string singularizedToken(std::string_view token)
 
 std::vector<std::string> deduplicatedStringsPreservingOrder(const std::vector<std::string>& values)
 {
-    std::vector<std::string> kept;
-    std::set<std::string> seen;
-    for (const std::string& value : values) {
-        std::string trimmed = text::trimmed(value);
-        if (trimmed.empty()) continue;
-        if (!seen.insert(text::lowercased(trimmed)).second) continue;
-        kept.push_back(std::move(trimmed));
-    }
-    return kept;
+    return text::deduplicatedTrimmedIgnoringCase(values);
 }
 
-std::vector<std::string> deduplicatedSortedStrings(const std::vector<std::string>& values)
+std::vector<std::string> deduplicatedSortedStringsMatchingCase(const std::vector<std::string>& values)
 {
     std::vector<std::string> kept;
     std::set<std::string> seen;

@@ -125,7 +125,7 @@ std::set<std::string> normalizedTokens(std::string_view text);
 std::vector<std::string> deduplicatedStringsPreservingOrder(const std::vector<std::string>& values);
 /// Trimmed, empty ones and exact repeats dropped, sorted by localized
 /// case-insensitive comparison (stable).
-std::vector<std::string> deduplicatedSortedStrings(const std::vector<std::string>& values);
+std::vector<std::string> deduplicatedSortedStringsMatchingCase(const std::vector<std::string>& values);
 
 /// False for empty paths and eBay's internal and test categories.
 bool isPublicCategoryPath(std::string_view path);

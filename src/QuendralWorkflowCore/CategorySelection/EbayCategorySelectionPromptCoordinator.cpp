@@ -9,7 +9,7 @@
 #include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
-#include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"
+#include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 
 namespace quendral {
 
@@ -291,8 +291,7 @@ EbayCategorySelection resolveSelection(std::string_view answerText,
     std::string path;
     std::string confidence = "low";
     std::string notes;
-    if (const auto object = OpenAIResponseParsingCoordinator::parseJSONObject(answerText);
-        object && object->is_object()) {
+    if (const auto object = LLMResponseParsingCoordinator::parseJSONObject(answerText); object && object->is_object()) {
         path = selectionAnswerValue(
             *object, {"category_path", "categoryPath", "ebay_category_path", "ebayCategoryPath", "category"});
         if (std::string given = selectionAnswerValue(*object, {"confidence"}); !given.empty()) confidence = given;

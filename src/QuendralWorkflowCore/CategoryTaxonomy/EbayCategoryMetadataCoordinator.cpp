@@ -132,7 +132,8 @@ EbayCategoryFieldRequirements mappedAspects(const EbayTaxonomyCategoryAspectsRes
                                                   ? aspect.aspectEnabledForVariations
                                                   : (c ? c->aspectEnabledForVariations : std::nullopt);
         const auto* applicable = valueOrConstraint(aspect.aspectApplicableTo, c ? &c->aspectApplicableTo : nullptr);
-        metadata.aspectApplicableTo = deduplicatedSortedStrings(applicable ? *applicable : std::vector<std::string>{});
+        metadata.aspectApplicableTo = deduplicatedSortedStringsIgnoringCase(applicable ? *applicable
+                                                                                       : std::vector<std::string>{});
         if (c) {
             metadata.expectedRequiredByDate = text::trimmed(
                 c->expectedRequiredByDate.value_or(c->expectedRequiredByDateUTC.value_or("")));
@@ -263,17 +264,10 @@ std::function<RawResponse(const HttpRequest&)> sendOnce(std::shared_ptr<HttpClie
 
 std::vector<std::string> deduplicatedStringsPreservingOrder(const std::vector<std::string>& values)
 {
-    std::vector<std::string> kept;
-    std::unordered_set<std::string> seen;
-    for (const auto& value : values) {
-        std::string trimmed = text::trimmed(value);
-        if (trimmed.empty()) continue;
-        if (seen.insert(text::lowercased(trimmed)).second) kept.push_back(std::move(trimmed));
-    }
-    return kept;
+    return text::deduplicatedTrimmedIgnoringCase(values);
 }
 
-std::vector<std::string> deduplicatedSortedStrings(const std::vector<std::string>& values)
+std::vector<std::string> deduplicatedSortedStringsIgnoringCase(const std::vector<std::string>& values)
 {
     auto kept = deduplicatedStringsPreservingOrder(values);
     text::sortLocalizedCaseInsensitive(kept);

@@ -63,6 +63,6 @@ EbayCategoryConditionRequirements fetchConditionRequirements(const Request& requ
 /// Trimmed, blanks dropped, the first of texts equal when lower-cased kept, order unchanged.
 std::vector<std::string> deduplicatedStringsPreservingOrder(const std::vector<std::string>& values);
 /// The same, then a stable sort in the current locale ignoring case.
-std::vector<std::string> deduplicatedSortedStrings(const std::vector<std::string>& values);
+std::vector<std::string> deduplicatedSortedStringsIgnoringCase(const std::vector<std::string>& values);
 
 } // namespace quendral::EbayCategoryMetadataCoordinator

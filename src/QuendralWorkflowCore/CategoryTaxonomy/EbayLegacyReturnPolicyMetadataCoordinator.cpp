@@ -66,17 +66,6 @@ void from_json(const Json& json, ReturnPolicyAnswer& value)
     value.returnPolicies = JsonReader(json).required<std::vector<ReturnPolicyEntry>>("returnPolicies");
 }
 
-std::vector<std::string> uniqueReturnPolicyValues(const std::vector<std::string>& values)
-{
-    std::vector<std::string> kept;
-    std::unordered_set<std::string> seen;
-    for (const auto& value : values) {
-        std::string trimmed = text::trimmed(value);
-        if (!trimmed.empty() && seen.insert(text::lowercased(trimmed)).second) kept.push_back(std::move(trimmed));
-    }
-    return kept;
-}
-
 bool anyEqualsIgnoringCase(const std::optional<std::vector<std::string>>& values, std::string_view wanted)
 {
     if (!values) return false;
@@ -95,21 +84,21 @@ EbayLegacyReturnPolicyRuleSet returnPolicyRuleSet(const std::optional<ReturnPoli
     std::vector<std::string> refunds;
     if (anyEqualsIgnoringCase(details->refundMethods, "MONEY_BACK")) refunds.emplace_back("MoneyBack");
     if (anyEqualsIgnoringCase(details->returnMethods, "REPLACEMENT")) refunds.emplace_back("MoneyBackOrReplacement");
-    rules.refundOptions = uniqueReturnPolicyValues(refunds);
+    rules.refundOptions = text::deduplicatedTrimmedIgnoringCase(refunds);
     std::vector<std::string> windows;
     for (const auto& period : details->returnPeriods.value_or(std::vector<ReturnPolicyTimeDuration>{})) {
         if (!period.value || *period.value < 0 || !period.unit) continue;
         if (text::equalsCaseInsensitive(text::trimmed(*period.unit), "DAY"))
             windows.push_back("Days_" + std::to_string(*period.value));
     }
-    rules.returnWindows = uniqueReturnPolicyValues(windows);
+    rules.returnWindows = text::deduplicatedTrimmedIgnoringCase(windows);
     std::vector<std::string> payers;
     for (const auto& payer : details->returnShippingCostPayers.value_or(std::vector<std::string>{})) {
         const std::string normal = text::uppercased(text::trimmed(payer));
         if (normal == "BUYER") payers.emplace_back("Buyer");
         if (normal == "SELLER") payers.emplace_back("Seller");
     }
-    rules.shippingCostPayers = uniqueReturnPolicyValues(payers);
+    rules.shippingCostPayers = text::deduplicatedTrimmedIgnoringCase(payers);
     return rules;
 }
 

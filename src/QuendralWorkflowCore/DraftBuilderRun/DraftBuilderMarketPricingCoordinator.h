@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
-#include "QuendralDomain/AIProviders/RunUsageItemDomain.h"
 #include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
+#include "QuendralDomain/RunSessions/RunUsageItemDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunLogCallbacks.h"
 

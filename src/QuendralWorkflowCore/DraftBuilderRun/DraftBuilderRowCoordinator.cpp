@@ -1113,15 +1113,7 @@ std::string mergedInstructions(const std::vector<std::string>& texts)
 
 std::vector<std::string> uniqueCaseInsensitiveStrings(const std::vector<std::string>& values)
 {
-    std::vector<std::string> kept;
-    std::set<std::string> seen;
-    for (const std::string& value : values) {
-        std::string trimmedValue = text::trimmed(value);
-        if (trimmedValue.empty()) continue;
-        if (!seen.insert(text::lowercased(trimmedValue)).second) continue;
-        kept.push_back(std::move(trimmedValue));
-    }
-    return kept;
+    return text::deduplicatedTrimmedIgnoringCase(values);
 }
 
 std::vector<std::string> mergingBrowseFilters(const std::vector<std::string>& base,

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "QuendralDomain/AIProviders/RunUsageItemDomain.h"
+#include "QuendralDomain/RunSessions/RunUsageItemDomain.h"
 #include "QuendralWorkflowCore/DraftBuilderRun/DraftBuilderRowCoordinator.h"
 
 namespace quendral::DraftBuilderRunCoordinator {

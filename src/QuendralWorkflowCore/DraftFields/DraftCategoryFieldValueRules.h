@@ -2,7 +2,11 @@
 // The store's pure rules for a draft's category fields: the field order, the
 // category's edit metadata, the submittable form of an item specific, how a
 // model's answers merge into the values already set, the condition value the
-// category accepts and the JSON text the values are kept in.
+// category accepts and the JSON text the values are kept in. One header; the
+// rules live by theme in DraftCategoryFieldValueRules.cpp (order, metadata,
+// aspect values, merging, JSON), DraftColorAspectRules.cpp,
+// DraftCountryAliasRules.cpp, DraftConditionValueRules.cpp,
+// DraftConditionDescriptionRules.cpp and DraftIdentifierFieldRules.cpp.
 
 #include <map>
 #include <optional>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
-#include "QuendralDomain/SellerAccounts/UserProfileDomain.h"
+#include "QuendralDomain/Profile/UserProfileDomain.h"
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/Text.h"
@@ -30,12 +30,6 @@ std::pair<int, std::string> statusAndMessage(const std::exception& error)
         return {shared->statusCode(), shared->message()};
     }
     return {-1, error.what()};
-}
-
-bool containsAnyOf(const std::string& text, std::initializer_list<std::string_view> phrases)
-{
-    return std::any_of(phrases.begin(), phrases.end(),
-                       [&](std::string_view phrase) { return text::contains(text, phrase); });
 }
 
 Date secondsAfter(Date issuedAt, long long seconds)
@@ -213,9 +207,9 @@ bool isScopeUpgradeRequiredError(const std::exception& error)
     const auto [status, message] = statusAndMessage(error);
     if (status != 400 && status != -1) return false;
     const std::string wording = text::lowercased(text::trimmed(message + " " + error.what()));
-    return containsAnyOf(wording, {"invalid_scope", "permissions need updating", "requested scope is invalid",
-                                   "scope is invalid", "unknown, malformed, or exceeds", "exceeds the scope granted",
-                                   "scope granted to the client"});
+    return text::containsAny(wording, {"invalid_scope", "permissions need updating", "requested scope is invalid",
+                                       "scope is invalid", "unknown, malformed, or exceeds",
+                                       "exceeds the scope granted", "scope granted to the client"});
 }
 
 bool shouldRetryCredentialTestWithTokenRefresh(const std::exception& error,
@@ -229,8 +223,8 @@ bool shouldRetryCredentialTestWithTokenRefresh(const std::exception& error,
     }
     const std::initializer_list<std::string_view> phrases = {"[errorid 1001]", "invalid access token",
                                                              "access token invalid", "invalid token"};
-    return containsAnyOf(text::lowercased(text::trimmed(shared->message())), phrases) ||
-           containsAnyOf(text::lowercased(text::trimmed(shared->description())), phrases);
+    return text::containsAny(text::lowercased(text::trimmed(shared->message())), phrases) ||
+           text::containsAny(text::lowercased(text::trimmed(shared->description())), phrases);
 }
 
 EbayEnvironment resolvedEnvironmentForDeveloperMode(EbayEnvironment, const UserProfile&)

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
-#include "QuendralDomain/SellerAccounts/SellerWorkspaceDomain.h"
 
 namespace quendral {
 

@@ -136,15 +136,6 @@ bool isUnsupportedConditionMarker(const std::string& normalized)
     return markers.contains(normalized);
 }
 
-template <std::size_t N>
-bool containsAnyPhrase(std::string_view comparable, const std::array<std::string_view, N>& phrases)
-{
-    for (std::string_view phrase : phrases) {
-        if (EvidenceTextRules::containsWholePhrase(comparable, phrase)) return true;
-    }
-    return false;
-}
-
 bool containsAnyWord(std::string_view comparable, const std::vector<std::string_view>& words)
 {
     for (std::string_view word : words) {
@@ -255,7 +246,8 @@ std::optional<Resolution> mediaConditionAdjustment(const std::string& condition,
 
 bool hasExcellentApparelEvidence(std::string_view evidence, std::string_view userNotes)
 {
-    if (containsAnyPhrase(comparableText(userNotes), excellentConditionNotePhrases)) return true;
+    if (EvidenceTextRules::containsAnyWholePhrase(comparableText(userNotes), excellentConditionNotePhrases))
+        return true;
     if (containsAnySubstring(evidence, apparelWearPhrases)) return false;
     int cleanPhrases = 0;
     for (std::string_view phrase : apparelCleanConditionPhrases) {
@@ -312,13 +304,14 @@ Resolution resolveAICondition(const AIConditionRequest& request)
 
     const std::string evidence = joinedComparable({request.itemEvidenceText, request.userNotes});
     const bool isNewWithTags = text::contains(n, "new with tag");
-    if (isNewWithTags &&
-        (!containsAnyPhrase(evidence, attachedTagPhrases) || containsAnyPhrase(evidence, detachedTagPhrases))) {
+    if (isNewWithTags && (!EvidenceTextRules::containsAnyWholePhrase(evidence, attachedTagPhrases) ||
+                          EvidenceTextRules::containsAnyWholePhrase(evidence, detachedTagPhrases))) {
         return downgraded(fallback, "new_with_tags_unverified");
     }
     if (isNewCondition(n) && !isNewWithTags) {
-        const bool sealed = containsAnyPhrase(evidence, sealedPackagingPhrases);
-        if (!sealed || containsAnyPhrase(evidence, openedOrUsedPhrases)) return downgraded(fallback, "new_unverified");
+        const bool sealed = EvidenceTextRules::containsAnyWholePhrase(evidence, sealedPackagingPhrases);
+        if (!sealed || EvidenceTextRules::containsAnyWholePhrase(evidence, openedOrUsedPhrases))
+            return downgraded(fallback, "new_unverified");
     }
     return {std::move(condition), std::nullopt};
 }
@@ -345,7 +338,8 @@ Resolution resolveFinalDraftCondition(const FinalDraftConditionRequest& request)
     const std::vector<std::string> allowed = allowedConditionValues(request.conditionMetadata);
     const std::string keptNormalized = comparableText(kept);
 
-    if (containsAnyPhrase(categoryEvidence, bookCategoryWords) && isOptimisticBookCondition(keptNormalized)) {
+    if (EvidenceTextRules::containsAnyWholePhrase(categoryEvidence, bookCategoryWords) &&
+        isOptimisticBookCondition(keptNormalized)) {
         const std::string acceptable = matchingAllowedCondition("acceptable", allowed).value_or("Acceptable");
         if (containsAnySubstring(evidence, severeBookWearPhrases)) {
             return {acceptable, "book_wear_downgraded_to_acceptable"};
@@ -364,11 +358,11 @@ Resolution resolveFinalDraftCondition(const FinalDraftConditionRequest& request)
         }
     }
 
-    if (containsAnyPhrase(categoryEvidence, mediaCategoryWords)) {
+    if (EvidenceTextRules::containsAnyWholePhrase(categoryEvidence, mediaCategoryWords)) {
         if (auto adjusted = mediaConditionAdjustment(kept, evidence, allowed)) return *adjusted;
     }
 
-    if (containsAnyPhrase(categoryEvidence, apparelCategoryWords) &&
+    if (EvidenceTextRules::containsAnyWholePhrase(categoryEvidence, apparelCategoryWords) &&
         (keptNormalized == "excellent" || keptNormalized == "pre owned excellent")) {
         if (hasExcellentApparelEvidence(evidence, request.userNotes)) return resolution;
         std::string value = matchingAllowedCondition("pre owned good", allowed)

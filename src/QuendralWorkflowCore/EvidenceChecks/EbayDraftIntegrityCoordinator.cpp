@@ -12,13 +12,13 @@
 #include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
-#include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"
+#include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 
 namespace quendral::EbayDraftIntegrityCoordinator {
 
 namespace {
 
-using KeySet = std::set<std::string, std::less<>>;
+using IntegrityKeySet = std::set<std::string, std::less<>>;
 
 /// Field names and values compared as the rest of the system compares field
 /// names: lower-cased, only letters, marks and numbers kept.
@@ -28,7 +28,7 @@ std::string normalizedKey(std::string_view text) { return normalizedListingField
 /// that is not a letter, mark or number, less the words that name no product.
 std::set<std::string> identityTokens(std::string_view input)
 {
-    static const KeySet genericIdentityTokens = {
+    static const IntegrityKeySet genericIdentityTokens = {
         "and",  "complete", "deluxe",   "edition",    "for",      "from", "item", "made", "new",     "original",
         "part", "parts",    "preowned", "soundtrack", "standard", "the",  "used", "with", "without",
     };
@@ -51,9 +51,9 @@ std::set<std::string> identityTokens(std::string_view input)
     return tokens;
 }
 
-const KeySet& identityAnchorFieldKeys()
+const IntegrityKeySet& identityAnchorFieldKeys()
 {
-    static const KeySet keys = {
+    static const IntegrityKeySet keys = {
         "artist",      "author",      "brand",        "character",
         "franchise",   "illustrator", "manufacturer", "manufacturerpartnumber",
         "model",       "movie",       "mpn",          "partnumber",
@@ -63,18 +63,18 @@ const KeySet& identityAnchorFieldKeys()
     return keys;
 }
 
-const KeySet& narrowIdentityAnchorFieldKeys()
+const IntegrityKeySet& narrowIdentityAnchorFieldKeys()
 {
-    static const KeySet keys = {
+    static const IntegrityKeySet keys = {
         "character",   "manufacturerpartnumber", "model",  "mpn",   "partnumber",
         "productline", "releasetitle",           "series", "title",
     };
     return keys;
 }
 
-const KeySet& partSpecificIdentityTokens()
+const IntegrityKeySet& partSpecificIdentityTokens()
 {
-    static const KeySet tokens = {
+    static const IntegrityKeySet tokens = {
         "accessory", "arm", "base",  "blade", "component",   "cover", "crane", "door", "handle", "head",
         "insert",    "leg", "panel", "piece", "replacement", "stand", "wheel", "wing", "zord",
     };
@@ -90,15 +90,16 @@ bool sharesAny(const std::set<std::string>& tokens, const Others& others)
 // ---------------------------------------------------------------------------
 // Field value rules
 
-const KeySet& evidenceDependentNegativeFieldKeys()
+const IntegrityKeySet& evidenceDependentNegativeFieldKeys()
 {
-    static const KeySet keys = {"autographed", "exlibris", "inscribed", "personalize", "personalized", "signed"};
+    static const IntegrityKeySet keys = {"autographed", "exlibris",     "inscribed",
+                                         "personalize", "personalized", "signed"};
     return keys;
 }
 
-const KeySet& placeholderSensitiveFieldKeys()
+const IntegrityKeySet& placeholderSensitiveFieldKeys()
 {
-    static const KeySet keys = {
+    static const IntegrityKeySet keys = {
         "actor",    "artist",       "author",     "composer",    "contributor",
         "creator",  "director",     "editor",     "illustrator", "manufacturerpartnumber",
         "mpn",      "narrator",     "partnumber", "performer",   "photographer",
@@ -107,18 +108,18 @@ const KeySet& placeholderSensitiveFieldKeys()
     return keys;
 }
 
-const KeySet& personCreditFieldKeys()
+const IntegrityKeySet& personCreditFieldKeys()
 {
-    static const KeySet keys = {
+    static const IntegrityKeySet keys = {
         "actor",       "artist",   "author",    "composer",     "contributor", "creator",      "director", "editor",
         "illustrator", "narrator", "performer", "photographer", "producer",    "screenwriter", "writer",
     };
     return keys;
 }
 
-const KeySet& genericPersonCreditPlaceholders()
+const IntegrityKeySet& genericPersonCreditPlaceholders()
 {
-    static const KeySet keys = {
+    static const IntegrityKeySet keys = {
         "actor",        "artist",   "author",       "composer",      "contributor", "creator",
         "director",     "editor",   "illustrator",  "narrator",      "performer",   "person",
         "photographer", "producer", "screenwriter", "unknownperson", "writer",
@@ -126,58 +127,59 @@ const KeySet& genericPersonCreditPlaceholders()
     return keys;
 }
 
-const KeySet& placeholderPieces()
+const IntegrityKeySet& placeholderPieces()
 {
-    static const KeySet keys = {"doesnotapply", "notapplicable", "na", "none", "unknown", "unspecified"};
+    static const IntegrityKeySet keys = {"doesnotapply", "notapplicable", "na", "none", "unknown", "unspecified"};
     return keys;
 }
 
-const KeySet& negativeValues()
+const IntegrityKeySet& negativeValues()
 {
-    static const KeySet keys = {"no", "false", "none", "unsigned", "notsigned", "notinscribed", "notpersonalized"};
+    static const IntegrityKeySet keys = {"no",        "false",        "none",           "unsigned",
+                                         "notsigned", "notinscribed", "notpersonalized"};
     return keys;
 }
 
-const KeySet& dimensionFieldKeys()
+const IntegrityKeySet& dimensionFieldKeys()
 {
-    static const KeySet keys = {"height", "itemheight", "itemlength", "itemwidth", "length", "width"};
+    static const IntegrityKeySet keys = {"height", "itemheight", "itemlength", "itemwidth", "length", "width"};
     return keys;
 }
 
-const KeySet& yearFieldKeys()
+const IntegrityKeySet& yearFieldKeys()
 {
-    static const KeySet keys = {"publicationyear", "releaseyear", "year", "yearmanufactured"};
+    static const IntegrityKeySet keys = {"publicationyear", "releaseyear", "year", "yearmanufactured"};
     return keys;
 }
 
-const KeySet& runtimeFieldKeys()
+const IntegrityKeySet& runtimeFieldKeys()
 {
-    static const KeySet keys = {"duration", "playingtime", "runtime"};
+    static const IntegrityKeySet keys = {"duration", "playingtime", "runtime"};
     return keys;
 }
 
-const KeySet& ageRangeFieldKeys()
+const IntegrityKeySet& ageRangeFieldKeys()
 {
-    static const KeySet keys = {"agerange", "recommendedagerange"};
+    static const IntegrityKeySet keys = {"agerange", "recommendedagerange"};
     return keys;
 }
 
-const KeySet& unsupportedPartFieldKeys()
+const IntegrityKeySet& unsupportedPartFieldKeys()
 {
-    static const KeySet keys = {"animalspecies", "scale", "sport", "team"};
+    static const IntegrityKeySet keys = {"animalspecies", "scale", "sport", "team"};
     return keys;
 }
 
-const KeySet& regularApparelSizeKeys()
+const IntegrityKeySet& regularApparelSizeKeys()
 {
-    static const KeySet keys = {"2xs", "xs",  "s",   "m",   "l",   "xl",  "2xl",
-                                "3xl", "4xl", "5xl", "6xl", "7xl", "8xl", "onesize"};
+    static const IntegrityKeySet keys = {"2xs", "xs",  "s",   "m",   "l",   "xl",  "2xl",
+                                         "3xl", "4xl", "5xl", "6xl", "7xl", "8xl", "onesize"};
     return keys;
 }
 
-const KeySet& tallApparelSizeKeys()
+const IntegrityKeySet& tallApparelSizeKeys()
 {
-    static const KeySet keys = {"st", "mt", "lt", "xlt", "2xlt", "3xlt", "4xlt", "5xlt", "6xlt"};
+    static const IntegrityKeySet keys = {"st", "mt", "lt", "xlt", "2xlt", "3xlt", "4xlt", "5xlt", "6xlt"};
     return keys;
 }
 
@@ -365,9 +367,9 @@ std::string withoutPlaceholderPieces(std::string_view value, const std::string& 
 std::optional<std::string> identifierDigits(const std::string& fieldKey, std::string_view value)
 {
     if (fieldKey == "upc" || fieldKey == "ean" || fieldKey == "gtin" || text::startsWith(fieldKey, "gtin")) {
-        return OpenAIResponseParsingCoordinator::normalizedUPC(value);
+        return LLMResponseParsingCoordinator::normalizedUPC(value);
     }
-    if (text::contains(fieldKey, "isbn")) return OpenAIResponseParsingCoordinator::normalizedISBN(value);
+    if (text::contains(fieldKey, "isbn")) return LLMResponseParsingCoordinator::normalizedISBN(value);
     return std::nullopt;
 }
 
@@ -422,11 +424,11 @@ CatalogResolution validatedCatalogFields(const CatalogValidationRequest& request
 
 bool hasChecksumValidatedIdentifier(std::string_view type, std::string_view value)
 {
-    const std::string normalizedType = OpenAIResponseParsingCoordinator::normalizedIdentifierType(type);
+    const std::string normalizedType = LLMResponseParsingCoordinator::normalizedIdentifierType(type);
     if (normalizedType == "UPC" || normalizedType == "GTIN") {
-        return !OpenAIResponseParsingCoordinator::normalizedUPC(value).empty();
+        return !LLMResponseParsingCoordinator::normalizedUPC(value).empty();
     }
-    if (normalizedType == "ISBN") return !OpenAIResponseParsingCoordinator::normalizedISBN(value).empty();
+    if (normalizedType == "ISBN") return !LLMResponseParsingCoordinator::normalizedISBN(value).empty();
     return false;
 }
 
@@ -435,7 +437,7 @@ bool hasChecksumValidatedIdentifier(std::string_view type, std::string_view valu
 
 FieldResolution sanitizedFields(const FieldSanitizationRequest& request)
 {
-    KeySet protectedKeys;
+    IntegrityKeySet protectedKeys;
     for (const std::string& name : request.protectedFieldNames) protectedKeys.insert(normalizedKey(name));
     const std::set<std::string> evidenceTokens = identityTokens(request.identityEvidence);
     const std::string trustedEPID = text::trimmed(request.trustedEPID);

@@ -9,7 +9,7 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EbayProductVariantEvidenceCoordinator.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EvidenceTextRules.h"
-#include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"
+#include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 
 namespace quendral::EbayIdentityEvidenceCoordinator {
 
@@ -17,17 +17,17 @@ namespace {
 
 using EvidenceTextRules::comparableText;
 using EvidenceTextRules::letterNumberFieldKey;
-using KeySet = std::set<std::string, std::less<>>;
+using IdentityKeySet = std::set<std::string, std::less<>>;
 
-const KeySet& compatibilityFieldKeys()
+const IdentityKeySet& compatibilityFieldKeys()
 {
-    static const KeySet keys = {"compatiblebrand", "compatiblemodel", "compatibleproduct"};
+    static const IdentityKeySet keys = {"compatiblebrand", "compatiblemodel", "compatibleproduct"};
     return keys;
 }
 
-const KeySet& identitySpecificFieldKeys()
+const IdentityKeySet& identitySpecificFieldKeys()
 {
-    static const KeySet keys = {
+    static const IdentityKeySet keys = {
         "brand",
         "manufacturer",
         "model",
@@ -66,9 +66,9 @@ const KeySet& identitySpecificFieldKeys()
 
 /// The identity keys less brand, manufacturer and the descriptive ones: a
 /// seller naming only the maker does not vouch for the exact piece.
-const KeySet& sellerCorroboratingIdentityFieldKeys()
+const IdentityKeySet& sellerCorroboratingIdentityFieldKeys()
 {
-    static const KeySet keys = {
+    static const IdentityKeySet keys = {
         "model",
         "modelnumber",
         "mpn",
@@ -98,9 +98,9 @@ bool hasChecksumValidatedIdentifier(std::string_view type, std::string_view valu
 {
     const std::string normalizedType = text::uppercased(text::trimmed(type));
     if (normalizedType == "UPC" || normalizedType == "GTIN") {
-        return !OpenAIResponseParsingCoordinator::normalizedUPC(value).empty();
+        return !LLMResponseParsingCoordinator::normalizedUPC(value).empty();
     }
-    if (normalizedType == "ISBN") return !OpenAIResponseParsingCoordinator::normalizedISBN(value).empty();
+    if (normalizedType == "ISBN") return !LLMResponseParsingCoordinator::normalizedISBN(value).empty();
     return false;
 }
 
@@ -124,26 +124,6 @@ std::vector<std::string> uniqueCaseInsensitiveValues(const std::vector<std::stri
         unique.push_back(std::move(trimmed));
     }
     return unique;
-}
-
-std::string trimmedOfWhitespaceAndPunctuation(std::string_view input)
-{
-    const std::u32string points = text::codePoints(input);
-    const auto isTrimmed = [](char32_t c) { return text::isWhitespace(c) || text::isPunctuation(c); };
-    std::size_t begin = 0;
-    std::size_t end = points.size();
-    while (begin < end && isTrimmed(points[begin])) ++begin;
-    while (end > begin && isTrimmed(points[end - 1])) --end;
-    return text::fromCodePoints(std::u32string_view(points).substr(begin, end - begin));
-}
-
-/// `comparable` padded holds one of the phrases as whole words; the phrases
-/// are in comparable form already.
-bool containsAnyPhrase(std::string_view comparable, const std::vector<std::string_view>& phrases)
-{
-    return std::any_of(phrases.begin(), phrases.end(), [&](std::string_view phrase) {
-        return EvidenceTextRules::containsWholePhrase(comparable, phrase);
-    });
 }
 
 struct PartBranch {
@@ -195,7 +175,7 @@ constexpr std::size_t maximumPartColours = 2;
 
 Result sanitizedFieldValues(const FieldValuesRequest& request)
 {
-    KeySet protectedKeys;
+    IdentityKeySet protectedKeys;
     for (const std::string& name : request.protectedFieldNames) protectedKeys.insert(letterNumberFieldKey(name));
     const std::string confidence = text::lowercased(text::trimmed(request.modelConfidence));
     const bool isPart = EbayProductVariantEvidenceCoordinator::isParts(request.productVariant);
@@ -294,7 +274,7 @@ std::string redactingUnverifiedValues(std::string_view input, const std::vector<
         {Regex(R"re((?i)\s+\b(?:by|from|for|with)\b[.!?]?\s*$)re"), ""},
     }};
     for (const auto& [expression, replacement] : repairs) result = expression.replaceAll(result, replacement);
-    return trimmedOfWhitespaceAndPunctuation(result);
+    return text::trimmedOfWhitespaceAndPunctuation(result);
 }
 
 std::string genericizedPartIdentity(std::string_view input, const std::vector<std::string>& unverifiedValues)
@@ -305,7 +285,7 @@ std::string genericizedPartIdentity(std::string_view input, const std::vector<st
 
     static const std::vector<std::string_view> transformingPhrases = {"transforming", "transforms", "transformable",
                                                                       "folds into"};
-    const bool transforming = containsAnyPhrase(normalized, transformingPhrases);
+    const bool transforming = EvidenceTextRules::containsAnyWholePhrase(normalized, transformingPhrases);
     const bool robot = words.contains("robot");
     const bool jet = words.contains("jet");
 
@@ -314,8 +294,9 @@ std::string genericizedPartIdentity(std::string_view input, const std::vector<st
     if (robot) parts.emplace_back("Robot");
     if (!robot) parts.emplace_back("Toy");
     const auto& branches = partBranches();
-    const auto branch = std::find_if(branches.begin(), branches.end(),
-                                     [&](const PartBranch& b) { return containsAnyPhrase(normalized, b.phrases); });
+    const auto branch = std::find_if(branches.begin(), branches.end(), [&](const PartBranch& b) {
+        return EvidenceTextRules::containsAnyWholePhrase(normalized, b.phrases);
+    });
     if (branch == branches.end()) {
         parts.emplace_back("Replacement");
         parts.emplace_back("Part");

@@ -57,15 +57,6 @@ const std::set<std::string, std::less<>>& pieceCountFieldKeys()
     return keys;
 }
 
-template <class Phrases>
-bool containsAnyPhrase(std::string_view comparable, const Phrases& phrases)
-{
-    for (std::string_view phrase : phrases) {
-        if (EvidenceTextRules::containsWholePhrase(comparable, phrase)) return true;
-    }
-    return false;
-}
-
 /// The evidence names the claimed count itself ("500 pieces", "piece count 500").
 bool hasDirectPieceCountEvidence(std::string_view value, std::string_view evidence)
 {
@@ -77,7 +68,7 @@ bool hasDirectPieceCountEvidence(std::string_view value, std::string_view eviden
     const std::string d = text::fromCodePoints(digits);
     const std::array<std::string, 4> phrases = {d + " piece", d + " pieces", "piece count " + d,
                                                 "includes " + d + " pieces"};
-    return containsAnyPhrase(evidence, phrases);
+    return EvidenceTextRules::containsAnyWholePhrase(evidence, phrases);
 }
 
 } // namespace
@@ -92,11 +83,12 @@ Result sanitizedFieldValues(const std::map<std::string, std::string>& fieldValue
     }
 
     // A named missing box wins outright; "loose" only counts while no box is said to come with it.
-    const bool packagingAbsent = containsAnyPhrase(evidence, missingPackagingPhrases) ||
-                                 (containsAnyPhrase(evidence, looseItemPhrases) &&
-                                  !containsAnyPhrase(evidence, includedPackagingPhrases));
-    const bool completenessUnverified = containsAnyPhrase(evidence, unverifiedCompletenessPhrases);
-    const bool incomplete = containsAnyPhrase(evidence, incompleteSetPhrases);
+    const bool packagingAbsent = EvidenceTextRules::containsAnyWholePhrase(evidence, missingPackagingPhrases) ||
+                                 (EvidenceTextRules::containsAnyWholePhrase(evidence, looseItemPhrases) &&
+                                  !EvidenceTextRules::containsAnyWholePhrase(evidence, includedPackagingPhrases));
+    const bool completenessUnverified = EvidenceTextRules::containsAnyWholePhrase(evidence,
+                                                                                  unverifiedCompletenessPhrases);
+    const bool incomplete = EvidenceTextRules::containsAnyWholePhrase(evidence, incompleteSetPhrases);
 
     Result result{.fieldValuesByName = fieldValuesByName};
     for (const auto& [name, value] : fieldValuesByName) {

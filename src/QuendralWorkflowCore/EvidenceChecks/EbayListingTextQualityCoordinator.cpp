@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view requiredConditionEnding = "See pictures for exact condition.";
 
-constexpr std::array<std::string_view, 4> absenceMarkers = {"unknown", "n/a", "none", "not applicable"};
+constexpr std::array<std::string_view, 4> listingTextAbsenceMarkers = {"unknown", "n/a", "none", "not applicable"};
 
 /// Source tokens below this count must all survive; from it on, 70 % of them.
 constexpr std::size_t smallIdentitySize = 9;
@@ -62,7 +62,7 @@ bool hasNumericCharacter(std::string_view token)
     return std::any_of(points.begin(), points.end(), [](char32_t c) { return text::isNumber(c); });
 }
 
-std::string firstNonempty(std::initializer_list<std::string_view> values)
+std::string firstNonemptyCleaned(std::initializer_list<std::string_view> values)
 {
     for (std::string_view value : values) {
         if (std::string cleaned = clean(value); !cleaned.empty()) return cleaned;
@@ -73,7 +73,8 @@ std::string firstNonempty(std::initializer_list<std::string_view> values)
 bool containsAbsenceMarker(std::string_view input)
 {
     const std::string lowered = text::lowercased(clean(input));
-    return std::find(absenceMarkers.begin(), absenceMarkers.end(), lowered) != absenceMarkers.end();
+    return std::find(listingTextAbsenceMarkers.begin(), listingTextAbsenceMarkers.end(), lowered) !=
+           listingTextAbsenceMarkers.end();
 }
 
 bool hasBalancedDelimiters(std::string_view input)
@@ -169,7 +170,7 @@ Resolution resolve(const Request& request)
 
     const std::string proposedTitle = sanitizedTitle(request.proposed.title, request.itemName);
     const std::string fallbackTitle = sanitizedTitle(request.currentTitle, request.itemName);
-    const std::string titleSource = firstNonempty({request.itemName, fallbackTitle, request.currentSearchTerm});
+    const std::string titleSource = firstNonemptyCleaned({request.itemName, fallbackTitle, request.currentSearchTerm});
     resolution.acceptedTitle = isAcceptableTitle(proposedTitle, titleSource, request.titleCharacterLimit);
     resolution.title = resolution.acceptedTitle ? proposedTitle : fallbackTitle;
     if (!resolution.acceptedTitle) {
@@ -181,7 +182,7 @@ Resolution resolve(const Request& request)
                                                           request.currentCatalogSearchTerm);
     const std::string proposedSearchTerm = normalizedQuery(request.proposed.searchTerm, request.itemName,
                                                            request.proposed.catalogSearchTerm);
-    const std::string searchSource = firstNonempty({currentSearchTerm, request.currentTitle, request.itemName});
+    const std::string searchSource = firstNonemptyCleaned({currentSearchTerm, request.currentTitle, request.itemName});
     resolution.acceptedSearchTerm = isAcceptableSearchText(proposedSearchTerm, searchSource,
                                                            /*allowExactIdentifier=*/false);
     resolution.searchTerm = resolution.acceptedSearchTerm ? proposedSearchTerm : currentSearchTerm;
@@ -190,7 +191,7 @@ Resolution resolve(const Request& request)
             "search term rejected because it was generic or lost identifying details");
     }
 
-    const std::string catalogSource = firstNonempty(
+    const std::string catalogSource = firstNonemptyCleaned(
         {request.currentCatalogSearchTerm, request.currentSearchTerm, request.currentTitle, request.itemName});
     resolution.acceptedCatalogSearchTerm = isAcceptableSearchText(request.proposed.catalogSearchTerm, catalogSource,
                                                                   /*allowExactIdentifier=*/true);

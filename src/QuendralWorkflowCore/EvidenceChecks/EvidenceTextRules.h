@@ -18,6 +18,17 @@ std::string comparableText(std::string_view text);
 /// `phrase` must already be in comparable form.
 bool containsWholePhrase(std::string_view comparable, std::string_view phrase);
 
+/// True when `comparable` holds one of `phrases` as whole words (each in
+/// comparable form already).
+template <class Phrases>
+bool containsAnyWholePhrase(std::string_view comparable, const Phrases& phrases)
+{
+    for (std::string_view phrase : phrases) {
+        if (containsWholePhrase(comparable, phrase)) return true;
+    }
+    return false;
+}
+
 /// A field name lower-cased with every character dropped that is neither a
 /// letter nor a number ("Player/Athlete" gives "playerathlete"). Unlike the
 /// system-wide field key, combining marks are dropped as well.

@@ -12,7 +12,7 @@
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
 #include "QuendralWorkflowCore/FastIdentification/FastIDPricingRefinementCoordinator.h"
 #include "QuendralWorkflowCore/FastIdentification/FastIDProductSearchCoordinator.h"
-#include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"
+#include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 #include "QuendralWorkflowCore/ListingText/SellerProvidedOperationalEvidenceCoordinator.h"
 
 namespace quendral::FastIdentificationRowCoordinator {
@@ -155,7 +155,7 @@ void cleanUpFastIDClaims(FastIDRowState& state, const FastItemIdentificationAnal
     state.fastSuggestions.itemName = claims::sanitizedCompactListingText(analysis.suggestions.itemName, note);
     state.fastSuggestions.notes = claims::sanitizedExplanation(analysis.suggestions.notes, note);
     state.itemSuggestions = sanitizedOperationalClaims(
-        OpenAIResponseParsingCoordinator::extractSuggestions(analysis.rawResponseText), note);
+        LLMResponseParsingCoordinator::extractSuggestions(analysis.rawResponseText), note);
     state.categories = state.dependencies.availableEbayCategories ? state.dependencies.availableEbayCategories()
                                                                   : nullptr;
     if (!state.categories) state.categories = std::make_shared<const std::vector<EbayCategoryOption>>();

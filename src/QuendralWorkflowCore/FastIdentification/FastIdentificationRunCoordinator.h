@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "QuendralDomain/AIProviders/RunUsageItemDomain.h"
+#include "QuendralDomain/RunSessions/RunUsageItemDomain.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralWorkflowCore/FastIdentification/FastIdentificationRowCoordinator.h"
 

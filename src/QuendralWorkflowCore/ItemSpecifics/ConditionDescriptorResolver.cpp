@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral {
@@ -50,15 +51,6 @@ namespace {
 using DescriptorValue = EbayCategoryConditionDescriptorValueMetadata;
 using DescriptorValues = std::vector<DescriptorValue>;
 
-std::string descriptorNormalizedKey(std::string_view text)
-{
-    std::u32string kept;
-    for (const char32_t codePoint : text::codePoints(text::lowercased(text::trimmed(text)))) {
-        if (text::isAlphanumeric(codePoint)) kept.push_back(codePoint);
-    }
-    return text::fromCodePoints(kept);
-}
-
 struct DescriptorFieldValueLookup {
     std::map<std::string, std::string> valuesByNormalizedKey;
     std::map<std::string, std::string> nonBlankValuesByNormalizedKey;
@@ -68,7 +60,7 @@ DescriptorFieldValueLookup makeDescriptorFieldValueLookup(const std::map<std::st
 {
     DescriptorFieldValueLookup lookup;
     for (const auto& [name, value] : values) {
-        const std::string key = descriptorNormalizedKey(name);
+        const std::string key = normalizedListingFieldKey(name);
         if (key.empty()) continue;
         lookup.valuesByNormalizedKey.emplace(key, value);
         if (!text::isBlank(value)) lookup.nonBlankValuesByNormalizedKey.emplace(key, value);
@@ -130,11 +122,11 @@ std::optional<DescriptorValue> matchingDescriptorValue(std::string_view rawText,
             return value;
         }
     }
-    const std::string wantedKey = descriptorNormalizedKey(wanted);
+    const std::string wantedKey = normalizedListingFieldKey(wanted);
     for (const DescriptorValue& value : allowed) {
-        if (descriptorNormalizedKey(value.valueName) == wantedKey ||
-            descriptorNormalizedKey(value.valueID) == wantedKey ||
-            descriptorNormalizedKey(valueDisplayName(value)) == wantedKey) {
+        if (normalizedListingFieldKey(value.valueName) == wantedKey ||
+            normalizedListingFieldKey(value.valueID) == wantedKey ||
+            normalizedListingFieldKey(valueDisplayName(value)) == wantedKey) {
             return value;
         }
     }
@@ -152,7 +144,7 @@ std::string descriptorValueIdentity(const DescriptorValue& value)
     const std::string id = text::trimmed(value.valueID);
     if (!id.empty()) return "id:" + text::folded(id, true, false);
     const std::string name = text::trimmed(value.valueName);
-    return "key:" + descriptorNormalizedKey(name.empty() ? id : name);
+    return "key:" + normalizedListingFieldKey(name.empty() ? id : name);
 }
 
 DescriptorValues resolvedSelectedDescriptorValues(std::string_view raw,
@@ -232,7 +224,7 @@ EbayCategoryAspectMetadata syntheticDescriptorAspectMetadata(const EbayCategoryC
 
 std::string normalizedDescriptorFieldName(std::string_view name)
 {
-    std::string key = descriptorNormalizedKey(name);
+    std::string key = normalizedListingFieldKey(name);
     return key == "grader" ? std::string("professionalgrader") : key;
 }
 

@@ -7,7 +7,7 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EbayListingTextQualityCoordinator.h"
-#include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"
+#include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 
 namespace quendral {
 
@@ -273,14 +273,14 @@ LLMStructuredOutputContract categorySelectionContract(const std::vector<std::str
 
 std::optional<std::string> itemIdentificationValidationError(std::string_view answer)
 {
-    const auto object = OpenAIResponseParsingCoordinator::parseJSONObject(answer);
+    const auto object = LLMResponseParsingCoordinator::parseJSONObject(answer);
     if (!object) return std::string(notAnObject);
     return identificationValidationError(*object, false);
 }
 
 std::optional<std::string> fastIdentificationValidationError(std::string_view answer)
 {
-    const auto object = OpenAIResponseParsingCoordinator::parseJSONObject(answer);
+    const auto object = LLMResponseParsingCoordinator::parseJSONObject(answer);
     if (!object) return std::string(notAnObject);
     if (auto problem = identificationValidationError(*object, true)) return problem;
     if (!isAllowedValue(*object, "pricing_condition", pricingConditions())) {
@@ -295,7 +295,7 @@ std::optional<std::string> fastIdentificationValidationError(std::string_view an
 std::optional<std::string> presetCategoryAnalysisValidationError(std::string_view answer,
                                                                  const std::vector<std::string>& fieldNames)
 {
-    const auto object = OpenAIResponseParsingCoordinator::parseJSONObject(answer);
+    const auto object = LLMResponseParsingCoordinator::parseJSONObject(answer);
     if (!object) return std::string(notAnObject);
     const Json* identification = memberObject(*object, "identification");
     if (!identification) return "Response must include identification as a JSON object.";
@@ -308,7 +308,7 @@ std::optional<std::string> presetCategoryAnalysisValidationError(std::string_vie
 std::optional<std::string> fieldValuesValidationError(std::string_view answer,
                                                       const std::vector<std::string>& fieldNames)
 {
-    const auto object = OpenAIResponseParsingCoordinator::parseJSONObject(answer);
+    const auto object = LLMResponseParsingCoordinator::parseJSONObject(answer);
     if (!object) return std::string(notAnObject);
     const Json* fieldValues = memberObject(*object, "field_values");
     if (!fieldValues) return "Response must include field_values as a JSON object.";
@@ -318,7 +318,7 @@ std::optional<std::string> fieldValuesValidationError(std::string_view answer,
 std::optional<std::string> categorySelectionValidationError(std::string_view answer,
                                                             const EbayCategorySelectionPromptPreparation& preparation)
 {
-    const auto object = OpenAIResponseParsingCoordinator::parseJSONObject(answer);
+    const auto object = LLMResponseParsingCoordinator::parseJSONObject(answer);
     if (!object) return std::string(notAnObject);
     const auto path = nonEmptyString(*object, "category_path");
     if (!path) return "Response must include category_path.";
@@ -335,7 +335,7 @@ std::optional<std::string> categorySelectionValidationError(std::string_view ans
 
 std::optional<std::string> listingTextRefinementValidationError(std::string_view answer)
 {
-    const auto object = OpenAIResponseParsingCoordinator::parseJSONObject(answer);
+    const auto object = LLMResponseParsingCoordinator::parseJSONObject(answer);
     if (!object) return std::string(notAnObject);
     if (auto missing = requiredStringFieldsValidationError(
             *object,

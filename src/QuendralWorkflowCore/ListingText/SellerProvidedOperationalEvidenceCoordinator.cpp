@@ -54,17 +54,6 @@ bool notesBackEveryClaim(const std::set<ClaimKind>& kinds, std::string_view user
     return kinds.empty() || isSubsetOf(kinds, operationalClaimKinds(userNotes));
 }
 
-std::string trimmedOfWhitespaceAndPunctuation(std::string_view input)
-{
-    const std::u32string points = text::codePoints(input);
-    const auto strip = [](char32_t c) { return text::isWhitespace(c) || text::isPunctuation(c); };
-    std::size_t begin = 0;
-    std::size_t end = points.size();
-    while (begin < end && strip(points[begin])) ++begin;
-    while (end > begin && strip(points[end - 1])) --end;
-    return text::fromCodePoints(std::u32string_view(points).substr(begin, end - begin));
-}
-
 } // namespace
 
 std::set<ClaimKind> operationalClaimKinds(std::string_view text)
@@ -138,7 +127,7 @@ std::string sanitizedCompactListingText(std::string_view input, std::string_view
     out = operationClaimExpression().replaceAll(out, "");
     out = playbackAndAirWording.replaceAll(out, "");
     out = repeatedWhitespace.replaceAll(out, " ");
-    return trimmedOfWhitespaceAndPunctuation(out);
+    return text::trimmedOfWhitespaceAndPunctuation(out);
 }
 
 std::string sanitizedExplanation(std::string_view input, std::string_view userNotes)

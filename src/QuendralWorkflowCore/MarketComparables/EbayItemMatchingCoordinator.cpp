@@ -6,13 +6,13 @@
 
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
-#include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"
+#include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 
 namespace quendral::EbayItemMatchingCoordinator {
 namespace {
 
 namespace Candidates = EbayCategoryCandidateCoordinator;
-namespace Parsing = OpenAIResponseParsingCoordinator;
+namespace Parsing = LLMResponseParsingCoordinator;
 
 /// A listing with a trimmed item id and title, or nothing when either is blank.
 struct UsableMatchListing {

@@ -59,11 +59,11 @@ const Json* catalogFirstValue(const Json& object, std::initializer_list<std::str
 
 // Catalog products are shallow; deeper nesting reads as nothing rather than
 // exhausting the stack.
-constexpr int maximumValueDepth = 64;
+constexpr int maximumCatalogValueDepth = 64;
 
 std::optional<std::string> catalogSingleStringValue(const Json* value, int depth = 0)
 {
-    if (!value || depth > maximumValueDepth) return std::nullopt;
+    if (!value || depth > maximumCatalogValueDepth) return std::nullopt;
     if (value->is_string()) return text::trimmed(value->get_ref<const std::string&>());
     if (value->is_number() || value->is_boolean()) return text::trimmed(scalarText(*value));
     if (value->is_array()) {
@@ -80,7 +80,7 @@ std::optional<std::string> catalogSingleStringValue(const Json* value, int depth
 
 void appendCatalogStringValues(const Json* value, std::vector<std::string>& out, int depth = 0)
 {
-    if (!value || depth > maximumValueDepth) return;
+    if (!value || depth > maximumCatalogValueDepth) return;
     if (value->is_string() || value->is_number() || value->is_boolean()) {
         std::string text = text::trimmed(value->is_string() ? value->get_ref<const std::string&>()
                                                             : scalarText(*value));

@@ -358,12 +358,6 @@ std::string percentText(int numerator, int denominator)
     return std::to_string(static_cast<long long>(std::round(percent))) + "%";
 }
 
-std::string formatNumericPrice(double value)
-{
-    if (!std::isfinite(value)) return "0.00";
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
-    return std::string(buffer, result.ptr);
-}
+std::string formatNumericPrice(double value) { return locale::formatCPrice(value); }
 
 } // namespace quendral::EbayMarketAnalysisCoordinator

@@ -6,7 +6,7 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Text.h"
-#include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"
+#include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 #include "QuendralWorkflowCore/MarketComparables/EbayItemMatchingCoordinator.h"
 #include "QuendralWorkflowCore/MarketComparables/EbayMarketAnalysisCoordinator.h"
 
@@ -91,9 +91,9 @@ EbayBrowseMarketSnapshot fetchUSBuyItNowMarketSnapshot(const Request& request, c
 {
     const std::string searchTerm = text::trimmed(request.searchTerm);
     const std::string catalogTerm = text::trimmed(request.catalogSearchTerm);
-    const std::string identifierType = OpenAIResponseParsingCoordinator::normalizedIdentifierType(
+    const std::string identifierType = LLMResponseParsingCoordinator::normalizedIdentifierType(
         request.targetIdentifierType);
-    const std::string lookupIdentifier = OpenAIResponseParsingCoordinator::normalizedIdentifierForLookup(
+    const std::string lookupIdentifier = LLMResponseParsingCoordinator::normalizedIdentifierForLookup(
         request.targetIdentifier, identifierType);
     if (searchTerm.empty() && catalogTerm.empty() && lookupIdentifier.empty()) {
         throw OpenAIItemIdentifierError::requestFailed(

@@ -15,8 +15,8 @@
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
-#include "QuendralDomain/SellerAccounts/SellerWorkspaceDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Url.h"
 #include "QuendralWorkflowCore/Profile/ProfileCredentialTestingCoordinator.h"

@@ -13,8 +13,8 @@
 
 #include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftDefaultsDomain.h"
+#include "QuendralDomain/Profile/UserProfileDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
-#include "QuendralDomain/SellerAccounts/UserProfileDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
 #include "QuendralWorkflowCore/Profile/ProfileSheetStateCoordinator.h"
 

@@ -12,8 +12,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "QuendralDomain/Profile/UserProfileDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
-#include "QuendralDomain/SellerAccounts/UserProfileDomain.h"
 
 namespace quendral {
 

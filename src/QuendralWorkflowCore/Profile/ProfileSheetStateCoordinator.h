@@ -11,9 +11,9 @@
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftDefaultsDomain.h"
+#include "QuendralDomain/Profile/UserProfileDomain.h"
 #include "QuendralDomain/RunSessions/RunLogDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
-#include "QuendralDomain/SellerAccounts/UserProfileDomain.h"
 
 namespace quendral {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/Profile/UserProfileDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
-#include "QuendralDomain/SellerAccounts/UserProfileDomain.h"
 
 namespace quendral::RunCredentialEvaluator {
 

@@ -3,29 +3,22 @@
 #include <set>
 #include <vector>
 
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::RunSessionConfigurationNormalizer {
 
 namespace {
 
-std::string normalizedRunConfigurationFieldKey(std::string_view text)
-{
-    std::u32string kept;
-    for (const char32_t codePoint : text::codePoints(text::lowercased(text))) {
-        if (text::isAlphanumeric(codePoint)) kept.push_back(codePoint);
-    }
-    return text::fromCodePoints(kept);
-}
-
-std::map<std::string, std::string> normalizedFieldValueMap(const std::map<std::string, std::string>& values)
+std::map<std::string, std::string> fieldValuesKeepingFirstNameOfEachKey(
+    const std::map<std::string, std::string>& values)
 {
     std::map<std::string, std::string> out;
     std::set<std::string> seenKeys;
     for (const auto& [name, value] : values) {
         std::string key = text::trimmed(name);
         std::string trimmedValue = text::trimmed(value);
-        std::string norm = normalizedRunConfigurationFieldKey(key);
+        std::string norm = normalizedListingFieldKey(key);
         if (norm.empty() || trimmedValue.empty()) continue;
         if (!seenKeys.insert(std::move(norm)).second) continue;
         out[std::move(key)] = std::move(trimmedValue);
@@ -39,7 +32,7 @@ std::set<std::string> normalizedFieldNameSet(const std::set<std::string>& names)
     std::set<std::string> seenKeys;
     for (const std::string& name : names) {
         std::string trimmedName = text::trimmed(name);
-        std::string norm = normalizedRunConfigurationFieldKey(trimmedName);
+        std::string norm = normalizedListingFieldKey(trimmedName);
         if (trimmedName.empty() || norm.empty()) continue;
         if (!seenKeys.insert(std::move(norm)).second) continue;
         out.insert(std::move(trimmedName));
@@ -80,8 +73,9 @@ RunSessionConfiguration normalize(const RunSessionConfiguration& configuration,
     if (out.preferredCategoryPath.empty()) out.preferredCategoryPath = preset.fixedCategoryPath;
     out.runContextID = resolveRunContextID(out.preferredCategoryID, out.preferredCategoryPath);
 
-    out.knownFieldValuesByFieldName = normalizedFieldValueMap(configuration.knownFieldValuesByFieldName);
-    out.defaultDraftFieldValuesByFieldName = normalizedFieldValueMap(configuration.defaultDraftFieldValuesByFieldName);
+    out.knownFieldValuesByFieldName = fieldValuesKeepingFirstNameOfEachKey(configuration.knownFieldValuesByFieldName);
+    out.defaultDraftFieldValuesByFieldName = fieldValuesKeepingFirstNameOfEachKey(
+        configuration.defaultDraftFieldValuesByFieldName);
     out.clearedKnownFieldNames = normalizedFieldNameSet(configuration.clearedKnownFieldNames);
     out.clearedDraftDefaultFieldNames = normalizedFieldNameSet(configuration.clearedDraftDefaultFieldNames);
     out.browseSearchConfiguration.additionalFilters = normalizedBrowseFilters(

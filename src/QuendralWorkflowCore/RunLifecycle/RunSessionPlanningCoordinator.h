@@ -14,7 +14,7 @@
 #include "QuendralDomain/RunSessions/RunLogDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralFoundation/Date.h"
-#include "QuendralWorkflowCore/DraftBuilderRun/DraftBuilderRunPreparationCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/DraftBuilderRunPreparationCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunLogCallbacks.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunPreparationCoordinator.h"
 

@@ -107,8 +107,8 @@ private:
     std::vector<RunSetupResolvedFieldDefinition> definitions_;
 };
 
-std::map<std::string, std::string> normalizedFieldValueMap(const std::map<std::string, std::string>& values,
-                                                           const Dependencies& dependencies)
+std::map<std::string, std::string> fieldValuesByNormalizedKey(const std::map<std::string, std::string>& values,
+                                                              const Dependencies& dependencies)
 {
     std::map<std::string, std::string> normalized;
     for (const auto& [name, value] : values) {
@@ -234,8 +234,8 @@ RunSetupFieldState reconciledFieldState(const ReconcileRequest& request, const D
             if (!present) newValues.emplace(definition.fieldName, definition.allowedValues.front());
         }
 
-        const bool stable = normalizedFieldValueMap(newValues, dependencies) ==
-                                normalizedFieldValueMap(fields.fieldValuesByName, dependencies) &&
+        const bool stable = fieldValuesByNormalizedKey(newValues, dependencies) ==
+                                fieldValuesByNormalizedKey(fields.fieldValuesByName, dependencies) &&
                             normalizedFieldKeySet(newCleared, dependencies) ==
                                 normalizedFieldKeySet(cleared, dependencies);
         fields.fieldValuesByName = std::move(newValues);

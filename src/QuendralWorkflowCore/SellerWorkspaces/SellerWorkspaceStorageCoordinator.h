@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
-#include "QuendralDomain/SellerAccounts/SellerWorkspaceDomain.h"
+#include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
 #include "QuendralFoundation/Date.h"
 
 namespace quendral {

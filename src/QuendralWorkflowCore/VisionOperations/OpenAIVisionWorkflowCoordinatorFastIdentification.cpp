@@ -1,6 +1,6 @@
 #include "QuendralWorkflowCore/VisionOperations/OpenAIVisionWorkflowCoordinatorFastIdentification.h"
 
-#include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"
+#include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 #include "QuendralWorkflowCore/LLMPrompts/ListingStructuredOutputCoordinator.h"
 #include "QuendralWorkflowCore/LLMPrompts/ListingVisionPromptCoordinator.h"
 #include "QuendralWorkflowCore/VisionOperations/OpenAIVisionWorkflowCoordinator.h"
@@ -42,7 +42,7 @@ LLMOperationResult<FastItemIdentificationAnalysis> fastIdentifyItem(const FastId
          .connection = request.connection});
 
     FastItemIdentificationAnalysis analysis{
-        .suggestions = OpenAIResponseParsingCoordinator::extractFastItemIdentificationSuggestions(answer.value),
+        .suggestions = LLMResponseParsingCoordinator::extractFastItemIdentificationSuggestions(answer.value),
         .rawResponseText = std::move(answer.value),
     };
     return {std::move(analysis), std::move(answer.usage)};

@@ -6,7 +6,7 @@
 //       .imageURLs = rowPhotos, .runTypeName = runType, .contextMarkdown = context,
 //       .rowNote = note, .apiKey = key, .model = "gpt-5.6-terra",
 //       .apiConfiguration = OpenAIChatAPIConfiguration::openAI()});
-//   const ItemRunSuggestions suggestions = OpenAIResponseParsingCoordinator::extractSuggestions(answer.value);
+//   const ItemRunSuggestions suggestions = LLMResponseParsingCoordinator::extractSuggestions(answer.value);
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #include "QuendralWorkflowCore/VisionOperations/OpenAIVisionWorkflowCoordinatorListingTextRefinement.h"
 
-#include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"
+#include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 #include "QuendralWorkflowCore/LLMPrompts/ListingStructuredOutputCoordinator.h"
 #include "QuendralWorkflowCore/LLMPrompts/ListingVisionPromptCoordinator.h"
 #include "QuendralWorkflowCore/VisionOperations/OpenAIVisionWorkflowCoordinator.h"
@@ -36,7 +36,7 @@ LLMOperationResult<EbayListingTextRefinement> refineEbayListingText(const Listin
          .apiConfiguration = request.apiConfiguration,
          .connection = request.connection});
 
-    return {OpenAIResponseParsingCoordinator::extractListingTextRefinement(answer.value), std::move(answer.usage)};
+    return {LLMResponseParsingCoordinator::extractListingTextRefinement(answer.value), std::move(answer.usage)};
 }
 
 } // namespace quendral::OpenAIVisionWorkflowCoordinator

@@ -1,7 +1,7 @@
 #include "QuendralWorkflowCore/VisionOperations/OpenAIVisionWorkflowCoordinatorPhotoFieldValues.h"
 
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
-#include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"
+#include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 #include "QuendralWorkflowCore/LLMPrompts/ListingStructuredOutputCoordinator.h"
 #include "QuendralWorkflowCore/LLMPrompts/ListingVisionPromptCoordinator.h"
 #include "QuendralWorkflowCore/VisionOperations/OpenAIVisionWorkflowCoordinator.h"
@@ -13,7 +13,7 @@ LLMOperationResult<std::map<std::string, std::string>> inferFieldValuesFromImage
 {
     const std::string apiKey = validatedAPIKey(request.apiKey);
     // One cleaned list for the prompt, the contract, the validator and the parser.
-    const std::vector<std::string> fieldNames = EbayCategoryCandidateCoordinator::deduplicatedSortedStrings(
+    const std::vector<std::string> fieldNames = EbayCategoryCandidateCoordinator::deduplicatedSortedStringsMatchingCase(
         request.targetFieldNames);
     if (fieldNames.empty()) return {{}, std::nullopt};
 
@@ -42,7 +42,7 @@ LLMOperationResult<std::map<std::string, std::string>> inferFieldValuesFromImage
          .apiConfiguration = request.apiConfiguration,
          .connection = request.connection});
 
-    return {OpenAIResponseParsingCoordinator::extractedFieldValues(answer.value, fieldNames), std::move(answer.usage)};
+    return {LLMResponseParsingCoordinator::extractedFieldValues(answer.value, fieldNames), std::move(answer.usage)};
 }
 
 } // namespace quendral::OpenAIVisionWorkflowCoordinator

@@ -1,7 +1,7 @@
 #include "QuendralWorkflowCore/VisionOperations/OpenAIVisionWorkflowCoordinatorPresetCategoryAnalysis.h"
 
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
-#include "QuendralWorkflowCore/LLMAnswers/OpenAIResponseParsingCoordinator.h"
+#include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 #include "QuendralWorkflowCore/LLMPrompts/ListingStructuredOutputCoordinator.h"
 #include "QuendralWorkflowCore/LLMPrompts/ListingVisionPromptCoordinator.h"
 #include "QuendralWorkflowCore/VisionOperations/OpenAIVisionWorkflowCoordinator.h"
@@ -12,7 +12,7 @@ LLMOperationResult<PresetCategoryVisionAnalysis> analyzePresetCategoryItem(const
 {
     const std::string apiKey = validatedAPIKey(request.apiKey);
     // One cleaned list for the prompt, the contract, the validator and the parser.
-    const std::vector<std::string> fieldNames = EbayCategoryCandidateCoordinator::deduplicatedSortedStrings(
+    const std::vector<std::string> fieldNames = EbayCategoryCandidateCoordinator::deduplicatedSortedStringsMatchingCase(
         request.targetFieldNames);
 
     const VisionRequestProfile profile{
@@ -47,7 +47,7 @@ LLMOperationResult<PresetCategoryVisionAnalysis> analyzePresetCategoryItem(const
          .apiConfiguration = request.apiConfiguration,
          .connection = request.connection});
 
-    return {OpenAIResponseParsingCoordinator::extractPresetCategoryVisionAnalysis(answer.value, fieldNames),
+    return {LLMResponseParsingCoordinator::extractPresetCategoryVisionAnalysis(answer.value, fieldNames),
             std::move(answer.usage)};
 }
 

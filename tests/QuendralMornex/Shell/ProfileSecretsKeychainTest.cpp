@@ -1,4 +1,4 @@
-#include "QuendralMornex/Shell/SecureStorage.h"
+#include "QuendralMornex/Platform/SecureStorage.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
 
 #include <cstdlib>

@@ -11,7 +11,7 @@
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralMornex/QtTestSupport.h"
-#include "QuendralMornex/Shell/SecureStorage.h"
+#include "QuendralMornex/Platform/SecureStorage.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayInventoryMappingCoordinator.h"
 #include "QuendralWorkflowCore/ProviderClients/LLMProviderTransport.h"
 #include "support/AppStoreFixture.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "QuendralMornex/Shell/SecureStorage.h"
+#include "QuendralMornex/Platform/SecureStorage.h"
 #include "support/AppStoreFixture.h"
 
 namespace quendral {

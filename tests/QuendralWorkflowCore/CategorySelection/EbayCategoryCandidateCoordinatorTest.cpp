@@ -37,7 +37,8 @@ TEST(EbayCategoryCandidateCoordinatorTest, DeduplicationAndCleaning)
 {
     EXPECT_EQ(C::deduplicatedStringsPreservingOrder({" Cards ", "cards", "Toys", ""}),
               (std::vector<std::string>{"Cards", "Toys"}));
-    EXPECT_EQ(C::deduplicatedSortedStrings({"b", " a ", "B", "a"}), (std::vector<std::string>{"a", "b", "B"}));
+    EXPECT_EQ(C::deduplicatedSortedStringsMatchingCase({"b", " a ", "B", "a"}),
+              (std::vector<std::string>{"a", "b", "B"}));
 
     EXPECT_FALSE(C::isPublicCategoryPath("eBay Use Only \\ Test"));
     EXPECT_FALSE(C::isPublicCategoryPath("   "));

@@ -246,7 +246,8 @@ TEST(EbayCategoryMetadataCoordinatorTest, TextListsAreDeduplicatedIgnoringCase)
 {
     EXPECT_EQ(M::deduplicatedStringsPreservingOrder({" Blue", "blue", "BLUE", "", " "}),
               std::vector<std::string>{"Blue"});
-    EXPECT_EQ(M::deduplicatedSortedStrings({"b", "A", "a", "C"}), (std::vector<std::string>{"A", "b", "C"}));
+    EXPECT_EQ(M::deduplicatedSortedStringsIgnoringCase({"b", "A", "a", "C"}),
+              (std::vector<std::string>{"A", "b", "C"}));
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
-#include "QuendralDomain/SellerAccounts/UserProfileDomain.h"
+#include "QuendralDomain/Profile/UserProfileDomain.h"
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Text.h"
 #include "support/ThrownError.h"

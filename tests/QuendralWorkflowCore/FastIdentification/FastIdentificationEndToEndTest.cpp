@@ -16,7 +16,7 @@
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthTransportCoordinator.h"
 #include "QuendralWorkflowCore/FastIdentification/FastIdentificationWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/MarketComparables/EbayMarketSnapshotCoordinator.h"
-#include "QuendralWorkflowCore/ProviderClients/LLMConfigurationResolver.h"
+#include "QuendralWorkflowCore/RunLifecycle/LLMConfigurationResolver.h"
 #include "QuendralWorkflowCore/VisionOperations/OpenAIVisionWorkflowCoordinatorCategorySelection.h"
 #include "QuendralWorkflowCore/VisionOperations/OpenAIVisionWorkflowCoordinatorFastIdentification.h"
 #include "support/FakeEbayBrowseCatalog.h"

@@ -1,0 +1,207 @@
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+
+#include <algorithm>
+#include <set>
+
+#include "QuendralFoundation/Regex.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftConditionFields/DraftConditionValueLabels.h"
+
+// The condition value a category accepts: support fields, display values, the guess.
+
+namespace quendral::DraftCategoryFieldValueRules {
+
+bool isConditionSupportFieldName(std::string_view name)
+{
+    const std::string key = normalizedEbayFieldKey(name);
+    if (key == "condition" || key == "itemcondition") return false;
+    return text::contains(key, "condition") || key == "graded" || key == "grade" || key == "professionalgrader";
+}
+
+std::string cleanedUsableConditionCandidate(std::string_view value)
+{
+    static const std::set<std::string, std::less<>> placeholders = {"unknown",       "unspecified", "undetermined",
+                                                                    "notapplicable", "na",          "none"};
+    std::string trimmedValue = text::trimmed(value);
+    const std::string key = normalizedEbayFieldKey(trimmedValue);
+    if (key.empty() || placeholders.contains(key)) return {};
+    return trimmedValue;
+}
+
+std::vector<std::string> conditionDisplayValues(const std::vector<EbayCategoryConditionMetadata>& conditionMetadata)
+{
+    std::vector<std::string> values;
+    std::set<std::string> seenKeys;
+    for (const EbayCategoryConditionMetadata& condition : conditionMetadata) {
+        std::string value = text::trimmed(condition.conditionDescription);
+        if (value.empty()) value = text::trimmed(condition.conditionID);
+        const std::string key = normalizedEbayFieldKey(value);
+        if (key.empty() || !seenKeys.insert(key).second) continue;
+        values.push_back(std::move(value));
+    }
+    return values;
+}
+
+std::vector<std::string> specializedConditionDisplayValues(
+    const std::vector<EbayCategoryConditionMetadata>& conditionMetadata)
+{
+    const std::vector<std::string> values = conditionDisplayValues(conditionMetadata);
+    const bool anySpecialized = std::any_of(values.begin(), values.end(), [](const std::string& value) {
+        return !normalizedEbayFieldKey(value).empty() &&
+               !DraftConditionValueLabels::resolvedConditionEnumValue(value, {});
+    });
+    if (!anySpecialized) return {};
+    std::vector<std::string> withoutUsed;
+    for (const std::string& value : values) {
+        if (normalizedEbayFieldKey(value) != "used") withoutUsed.push_back(value);
+    }
+    return withoutUsed.empty() ? values : withoutUsed;
+}
+
+std::optional<std::string> resolvedMatchingConditionDisplayValue(std::string_view value,
+                                                                 const std::vector<std::string>& allowedValues)
+{
+    const std::string trimmedValue = text::trimmed(value);
+    if (trimmedValue.empty()) return std::nullopt;
+    for (const std::string& allowed : allowedValues) {
+        if (text::equalsCaseInsensitive(allowed, trimmedValue)) return allowed;
+    }
+    const std::string key = normalizedEbayFieldKey(trimmedValue);
+    if (key.empty()) return std::nullopt;
+    for (const std::string& allowed : allowedValues) {
+        if (normalizedEbayFieldKey(allowed) == key) return allowed;
+    }
+    return std::nullopt;
+}
+
+bool isAffirmativeConditionFlag(std::string_view value)
+{
+    const std::string key = normalizedEbayFieldKey(value);
+    return key == "yes" || key == "y" || key == "true" || key == "graded";
+}
+
+bool isNegativeConditionFlag(std::string_view value)
+{
+    const std::string key = normalizedEbayFieldKey(value);
+    return key == "no" || key == "n" || key == "false" || key == "ungraded";
+}
+
+std::optional<std::string> derivedCategorySpecificConditionValue(
+    std::string_view currentValue, const FieldValues& fieldValuesByName,
+    const std::vector<EbayCategoryConditionMetadata>& conditionMetadata)
+{
+    const std::vector<std::string> specialized = specializedConditionDisplayValues(conditionMetadata);
+    if (specialized.empty()) return std::nullopt;
+    if (auto match = resolvedMatchingConditionDisplayValue(currentValue, specialized)) return match;
+    for (const auto& [name, value] : fieldValuesByName) {
+        if (!isConditionSupportFieldName(name)) continue;
+        if (auto match = resolvedMatchingConditionDisplayValue(value, specialized)) return match;
+    }
+    std::string gradedFlag;
+    for (const auto& [name, value] : fieldValuesByName) {
+        if (normalizedEbayFieldKey(name) == "graded") {
+            gradedFlag = value;
+            break;
+        }
+    }
+    const std::optional<std::string> graded = resolvedMatchingConditionDisplayValue("Graded", specialized);
+    const std::optional<std::string> ungraded = resolvedMatchingConditionDisplayValue("Ungraded", specialized);
+    if (graded && isAffirmativeConditionFlag(gradedFlag)) return graded;
+    if (ungraded && isNegativeConditionFlag(gradedFlag)) return ungraded;
+    const auto anyFilled = [&fieldValuesByName](const auto& keyQualifies) {
+        return std::any_of(fieldValuesByName.begin(), fieldValuesByName.end(), [&keyQualifies](const auto& entry) {
+            return keyQualifies(normalizedEbayFieldKey(entry.first)) && !text::isBlank(entry.second);
+        });
+    };
+    if (graded && anyFilled([](const std::string& key) { return key == "grade" || key == "professionalgrader"; })) {
+        return graded;
+    }
+    if (ungraded && anyFilled([](const std::string& key) {
+            return text::contains(key, "condition") && key != "condition" && key != "itemcondition";
+        })) {
+        return ungraded;
+    }
+    const std::string currentKey = normalizedEbayFieldKey(currentValue);
+    if (ungraded && (currentKey == "used" || currentKey == "preowned")) return ungraded;
+    return std::nullopt;
+}
+
+std::optional<std::string> resolvedConditionValueMatchingAllowedSet(
+    std::string_view candidate, const std::vector<EbayCategoryConditionMetadata>& conditionMetadata)
+{
+    const std::string key = normalizedEbayFieldKey(candidate);
+    if (key.empty() || conditionMetadata.empty()) return std::nullopt;
+    struct AllowedCondition {
+        std::string displayValue;
+        std::string normalizedDisplay;
+        std::string normalizedID;
+    };
+    std::vector<AllowedCondition> allowed;
+    for (const EbayCategoryConditionMetadata& condition : conditionMetadata) {
+        std::string displayValue = text::trimmed(condition.conditionDescription);
+        if (displayValue.empty()) displayValue = text::trimmed(condition.conditionID);
+        if (displayValue.empty()) continue;
+        std::string normalizedDisplay = normalizedEbayFieldKey(displayValue);
+        allowed.push_back(
+            {std::move(displayValue), std::move(normalizedDisplay), normalizedEbayFieldKey(condition.conditionID)});
+    }
+    for (const AllowedCondition& condition : allowed) {
+        if (condition.normalizedDisplay == key || condition.normalizedID == key) return condition.displayValue;
+    }
+    struct KeywordGroup {
+        std::vector<std::string_view> keywords;
+        std::vector<std::string_view> hints;
+    };
+    // Most specific first: "like new, open box" is open box, "new" alone is new.
+    static const std::vector<KeywordGroup> keywordGroups = {
+        {{"for parts", "not working", "parts only"}, {"forparts", "notworking", "partsonly"}},
+        {{"open box", "open-box"}, {"openbox"}},
+        {{"refurbished", "renewed"}, {"refurbished", "renewed"}},
+        {{"new"}, {"new"}},
+        {{"used", "pre-owned", "pre owned"}, {"used", "preowned"}},
+    };
+    const std::string lowered = text::lowercased(candidate);
+    for (const KeywordGroup& group : keywordGroups) {
+        const bool named = std::any_of(
+            group.keywords.begin(), group.keywords.end(),
+            [&lowered](std::string_view keyword) { return text::contains(lowered, keyword); });
+        if (!named) continue;
+        for (const AllowedCondition& condition : allowed) {
+            const bool hinted = std::any_of(
+                group.hints.begin(), group.hints.end(),
+                [&condition](std::string_view hint) { return text::contains(condition.normalizedDisplay, hint); });
+            if (hinted) return condition.displayValue;
+        }
+    }
+    for (const AllowedCondition& condition : allowed) {
+        if (condition.normalizedDisplay.empty()) continue;
+        if (text::contains(condition.normalizedDisplay, key) || text::contains(key, condition.normalizedDisplay)) {
+            return condition.displayValue;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string resolvedConditionFieldGuess(std::string_view currentValue, std::string_view dominantCondition,
+                                        const FieldValues& fieldValuesByName,
+                                        const std::vector<EbayCategoryConditionMetadata>& conditionMetadata)
+{
+    const std::string current = cleanedUsableConditionCandidate(currentValue);
+    if (auto derived = derivedCategorySpecificConditionValue(current, fieldValuesByName, conditionMetadata)) {
+        return *derived;
+    }
+    for (const std::string& candidate : {current, cleanedUsableConditionCandidate(dominantCondition)}) {
+        if (candidate.empty()) continue;
+        if (conditionMetadata.empty()) return candidate;
+        if (auto matched = resolvedConditionValueMatchingAllowedSet(candidate, conditionMetadata)) return *matched;
+    }
+    return derivedCategorySpecificConditionValue("", fieldValuesByName, conditionMetadata).value_or("");
+}
+
+std::string resolvedConditionFieldGuess(std::string_view currentValue, std::string_view dominantCondition,
+                                        const std::vector<EbayCategoryConditionMetadata>& conditionMetadata)
+{
+    return resolvedConditionFieldGuess(currentValue, dominantCondition, FieldValues{}, conditionMetadata);
+}
+
+} // namespace quendral::DraftCategoryFieldValueRules

@@ -1,0 +1,2 @@
+#pragma once
+#include "QuendralDomain/Pricing/PriceRules.h"

@@ -1,0 +1,3 @@
+#include "QuendralDomain/Catalog/CatalogRecord.h"
+
+#include "QuendralDomain/Shipping/ShippingTerms.h"

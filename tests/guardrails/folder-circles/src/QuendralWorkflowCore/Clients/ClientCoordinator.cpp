@@ -1,0 +1,2 @@
+#include "QuendralWorkflowCore/Clients/ClientCoordinator.h"
+#include "QuendralWorkflowCore/Runs/RunCoordinator.h"

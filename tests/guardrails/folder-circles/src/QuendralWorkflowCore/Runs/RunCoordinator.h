@@ -1,0 +1,3 @@
+#pragma once
+#include "QuendralDomain/Pricing/PriceRules.h"
+#include "QuendralWorkflowCore/Clients/ClientCoordinator.h"
