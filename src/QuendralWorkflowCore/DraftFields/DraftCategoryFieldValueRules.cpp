@@ -13,6 +13,7 @@
 #include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftConditionFields/DraftConditionValueLabels.h"
+#include "QuendralWorkflowCore/ListingText/ListingDescriptionPostprocessingCoordinator.h"
 
 namespace quendral::DraftCategoryFieldValueRules {
 
@@ -935,7 +936,7 @@ std::string sanitizedUnsupportedListingHandlingClaims(std::string_view descripti
     cleaned = blankBeforePunctuation.replaceAll(cleaned, "$1");
     cleaned = sentenceEndRun.replaceAll(cleaned, ". ");
     cleaned = blankRun.replaceAll(cleaned, " ");
-    return text::trimmed(cleaned);
+    return text::trimmed(ListingDescriptionPostprocessingCoordinator::removingStrandedClausePunctuation(cleaned));
 }
 
 std::string sanitizedDefinitiveListingDescription(std::string_view description)
