@@ -95,7 +95,7 @@ void BM_CategoryHierarchyDecodeAndFlatten(benchmark::State& state)
     std::size_t leaves = 0;
     for (auto _ : state) {
         const auto tree = EbayRequestRuntimeCoordinator::decodeResponse<EbayTaxonomyCategoryTreeResponse>(
-            body, "eBay category tree");
+            body, "eBay category tree", HttpRequest{});
         leaves = EbayCategoryHierarchyCoordinator::leafCategories(tree).size();
         benchmark::DoNotOptimize(leaves);
     }
@@ -109,7 +109,7 @@ std::filesystem::path hierarchyBenchLeafFile()
 {
     static const std::filesystem::path path = [] {
         const auto tree = EbayRequestRuntimeCoordinator::decodeResponse<EbayTaxonomyCategoryTreeResponse>(
-            hierarchyBenchTree(), "eBay category tree");
+            hierarchyBenchTree(), "eBay category tree", HttpRequest{});
         const EbayCategoryHierarchySnapshot snapshot{"EBAY_US", "0", "130",
                                                      EbayCategoryHierarchyCoordinator::leafCategories(tree)};
         auto file = std::filesystem::temp_directory_path() /

@@ -98,6 +98,21 @@ Decimal DecimalAccess::make(Int coefficient, long long exponent)
 
 Decimal::Decimal(std::int64_t integer) { *this = DecimalAccess::make(integer, 0); }
 
+namespace {
+
+// Whether a JSON number can carry the value: within a double's range, and not
+// so small that it would become 0. A coefficient holds at most 39 digits, so
+// only exponents far from zero need the double itself.
+bool decimalFitsJsonNumber(const Decimal& value)
+{
+    const int exponent = DecimalAccess::exponent(value);
+    if (value.isZero() || (exponent >= -280 && exponent <= 260)) return true;
+    const double number = value.toDouble();
+    return std::isfinite(number) && number != 0;
+}
+
+} // namespace
+
 std::optional<Decimal> Decimal::parse(std::string_view text)
 {
     std::size_t pos = 0;
@@ -171,7 +186,10 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
         ++exponent;
     }
     if (exponent > maxExponent || exponent < -maxExponent) return std::nullopt;
-    return DecimalAccess::make(signedFrom(coefficient, negative), exponent);
+    const Decimal read = DecimalAccess::make(signedFrom(coefficient, negative), exponent);
+    // What could not be written back (as a JSON number) is not read either.
+    if (!decimalFitsJsonNumber(read)) return std::nullopt;
+    return read;
 }
 
 std::optional<Decimal> Decimal::fromDouble(double value)
@@ -336,10 +354,9 @@ void to_json(nlohmann::json& json, const Decimal& value)
             return;
         }
     }
-    const double number = value.toDouble();
     // A JSON number cannot carry it: writing null or 0 would change the value.
-    if (!std::isfinite(number) || (number == 0 && !value.isZero())) throw DecimalOverflowError();
-    json = number;
+    if (!decimalFitsJsonNumber(value)) throw DecimalOverflowError();
+    json = value.toDouble();
 }
 
 void from_json(const nlohmann::json& json, Decimal& value)
@@ -356,13 +373,9 @@ void from_json(const nlohmann::json& json, Decimal& value)
     } else {
         throw JsonReadError(std::string("expected a decimal number, found ") + json.type_name());
     }
-    if (!read) throw JsonReadError("not a decimal number: " + jsonExcerpt(json));
-    // Such a value could not be written back as a number; refused here rather
+    // Text beyond what a JSON number carries is refused by parse, rather
     // than changed on the next save.
-    const double number = read->toDouble();
-    if (!std::isfinite(number) || (number == 0 && !read->isZero())) {
-        throw JsonReadError("decimal number outside the range of a JSON number: " + jsonExcerpt(json));
-    }
+    if (!read) throw JsonReadError("not a decimal number within the range of a JSON number: " + jsonExcerpt(json));
     value = *read;
 }
 

@@ -24,8 +24,9 @@ public:
 
     /// Reads "12", "-0.015", "1e-3", "+3.50"; point as separator, no grouping,
     /// no surrounding white space. Nothing for empty, non-numeric, infinite or
-    /// not-a-number text, or an exponent beyond 1000. Digits past the 38 the
-    /// coefficient holds are rounded half to even.
+    /// not-a-number text, and nothing for a value that could not be written
+    /// back as a JSON number (beyond about 1.8e308, or non-zero below about
+    /// 4.9e-324). Digits past the 38 the coefficient holds are rounded half to even.
     static std::optional<Decimal> parse(std::string_view text);
     /// The shortest decimal that reads back as `value`; nothing for nan or infinity.
     static std::optional<Decimal> fromDouble(double value);
@@ -86,7 +87,8 @@ public:
 /// throws DecimalOverflowError instead of being written as something else.
 /// Read from a number (a float through its shortest round-trip text, so 0.1
 /// reads as exactly 0.1) or a numeric string; anything else, and a value that
-/// could not be written back ("1e309"), throws JsonReadError.
+/// could not be written back ("1e309"), throws JsonReadError. (parseJson
+/// refuses a number literal beyond a double's range, 1e400 and 1e-400 alike.)
 void to_json(nlohmann::json& json, const Decimal& value);
 void from_json(const nlohmann::json& json, Decimal& value);
 

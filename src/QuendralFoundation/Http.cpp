@@ -410,15 +410,6 @@ HopResult performHop(const HttpHop& hop, const std::vector<std::uint8_t>& reques
     return out;
 }
 
-bool isSecretHeader(std::string_view name, const std::vector<std::string>& marked)
-{
-    for (std::string_view secret : {"Authorization", "Proxy-Authorization", "Cookie", "x-api-key", "x-goog-api-key"}) {
-        if (text::equalsAsciiCaseInsensitive(name, secret)) return true;
-    }
-    return std::any_of(marked.begin(), marked.end(),
-                       [&](const std::string& m) { return text::equalsAsciiCaseInsensitive(name, m); });
-}
-
 // Scheme, host and port (the scheme's own when none is written).
 std::optional<std::tuple<std::string, std::string, int>> originOf(const std::string& url)
 {
@@ -430,6 +421,15 @@ std::optional<std::tuple<std::string, std::string, int>> originOf(const std::str
 }
 
 } // namespace
+
+bool isSecretHeader(std::string_view name, const HttpRequest& request)
+{
+    for (std::string_view secret : {"Authorization", "Proxy-Authorization", "Cookie", "x-api-key", "x-goog-api-key"}) {
+        if (text::equalsAsciiCaseInsensitive(name, secret)) return true;
+    }
+    return std::any_of(request.secretHeaderNames.begin(), request.secretHeaderNames.end(),
+                       [&](const std::string& m) { return text::equalsAsciiCaseInsensitive(name, m); });
+}
 
 HttpResponse CurlHttpClient::send(const HttpRequest& request, const CancellationToken* cancellation)
 {
@@ -468,8 +468,7 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request, const Cancellation
                             "The request failed: redirect to an address that is not http or https");
         }
         if (from != to) {
-            std::erase_if(hop.headers,
-                          [&](const auto& header) { return isSecretHeader(header.first, request.secretHeaderNames); });
+            std::erase_if(hop.headers, [&](const auto& header) { return isSecretHeader(header.first, request); });
         }
         // As browsers do: 303 turns anything but HEAD into a GET, 301 and 302 turn a POST into one.
         if ((status == 303 && hop.method != "HEAD") || ((status == 301 || status == 302) && hop.method == "POST")) {

@@ -34,6 +34,11 @@ struct HttpRequest {
     void setBody(std::string_view text) { body.assign(text.begin(), text.end()); }
 };
 
+/// Whether the header of that name (any case) carries a secret of the request:
+/// Authorization, Proxy-Authorization, Cookie, x-api-key, x-goog-api-key, or
+/// one the request names in secretHeaderNames.
+bool isSecretHeader(std::string_view name, const HttpRequest& request);
+
 struct HttpResponse {
     int statusCode = 0;
     HttpHeaders headers;

@@ -162,22 +162,64 @@ std::string jsonExcerpt(const Json& value)
     }
 }
 
+namespace {
+
+// The parser's own tree builder, except that a number too small for a double
+// is refused as the parser refuses one too large (1e400): both would
+// otherwise be read as a number they are not (1e-400 as 0).
+class RangeCheckingJsonBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    using nlohmann::detail::json_sax_dom_parser<Json>::json_sax_dom_parser;
+
+    bool number_float(Json::number_float_t value, const Json::string_t& literal)
+    {
+        if (value == 0 && hasNonZeroMantissaDigit(literal)) {
+            underflowed_ = true;
+            return false;
+        }
+        return nlohmann::detail::json_sax_dom_parser<Json>::number_float(value, literal);
+    }
+
+    bool underflowed() const { return underflowed_; }
+
+private:
+    static bool hasNonZeroMantissaDigit(const std::string& literal)
+    {
+        for (const char c : literal) {
+            if (c == 'e' || c == 'E') break;
+            if (c >= '1' && c <= '9') return true;
+        }
+        return false;
+    }
+
+    bool underflowed_ = false;
+};
+
+} // namespace
+
 Json parseJson(std::string_view text)
 {
     // The parser's own message quotes the text it stopped at; a position does not.
+    Json value;
+    RangeCheckingJsonBuilder builder(value, true);
     try {
-        return Json::parse(text);
+        if (!Json::sax_parse(text, &builder)) {
+            throw JsonReadError(builder.underflowed() ? "not valid JSON (a number below the range of a double)"
+                                                      : "not valid JSON");
+        }
     } catch (const Json::parse_error& e) {
         throw JsonReadError("not valid JSON (at byte " + std::to_string(e.byte) + ")");
     } catch (const Json::exception&) {
         throw JsonReadError("not valid JSON");
     }
+    return value;
 }
 
 std::optional<Json> tryParseJson(std::string_view text)
 {
-    Json value = Json::parse(text, nullptr, false);
-    if (value.is_discarded()) return std::nullopt;
+    Json value;
+    RangeCheckingJsonBuilder builder(value, false);
+    if (!Json::sax_parse(text, &builder) || value.is_discarded()) return std::nullopt;
     return value;
 }
 

@@ -249,7 +249,14 @@ Url Url::withQueryItems(const std::vector<UrlQueryItem>& items) const
 {
     Parts parts = split(text_).value_or(Parts{});
     if (items.empty()) {
-        parts.query.reset();
+        // A reference that is nothing but its query ("?") keeps it empty
+        // rather than becoming "", which is no address.
+        const bool onlyQuery = parts.query && parts.scheme.empty() && !parts.authority && parts.path.empty() &&
+                               !parts.fragment;
+        if (onlyQuery)
+            parts.query = std::string();
+        else
+            parts.query.reset();
     } else {
         parts.query = encodeQueryItems(items);
     }
@@ -271,6 +278,15 @@ std::optional<std::string> identifierPathSegment(std::string_view identifier)
 {
     if (text::isBlank(identifier) || identifier == "." || identifier == "..") return std::nullopt;
     return percentEncodePathSegment(identifier);
+}
+
+std::string redactingSecretValue(std::string text, std::string_view secret, std::string_view replacement)
+{
+    if (secret.size() < 4) return text;
+    text = text::replacingAll(text, secret, replacement);
+    const std::string encoded = percentEncodeQueryValue(secret);
+    if (encoded != secret) text = text::replacingAll(text, encoded, replacement);
+    return text;
 }
 
 std::string percentEncodeLeniently(std::string_view text)

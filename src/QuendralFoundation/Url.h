@@ -51,7 +51,9 @@ public:
     /// The local path of a file address; nothing for other schemes.
     std::optional<std::filesystem::path> filePath() const;
 
-    /// A copy with the query replaced by these items (percent-encoded).
+    /// A copy with the query replaced by these items (percent-encoded). No
+    /// items remove the query, except from an address that is only a query
+    /// ("?a=1" gives "?"), so that the copy is still an address parse reads.
     Url withQueryItems(const std::vector<UrlQueryItem>& items) const;
     /// A copy with one more percent-encoded path segment.
     Url appendingPathSegment(std::string_view segment) const;
@@ -79,6 +81,11 @@ std::optional<std::string> identifierPathSegment(std::string_view identifier);
 std::string percentEncodeLeniently(std::string_view text);
 /// Decodes %XX escapes; invalid escapes are kept as they stand.
 std::string percentDecode(std::string_view text);
+/// `text` with every occurrence of `secret`, as typed and as
+/// percent-encoded by percentEncodeQueryValue, replaced by `replacement`. A
+/// secret shorter than 4 characters is left alone, so that a mistyped
+/// one-letter key cannot garble the text.
+std::string redactingSecretValue(std::string text, std::string_view secret, std::string_view replacement);
 /// "application/x-www-form-urlencoded" body from name/value pairs (strict encoding).
 std::string formUrlEncoded(const std::vector<std::pair<std::string, std::string>>& fields);
 

@@ -137,7 +137,8 @@ TEST(DecimalTest, DetectsOverflow)
     EXPECT_THROW(big * big, DecimalOverflowError);
     EXPECT_THROW(big + big, DecimalOverflowError);
     EXPECT_THROW(big + dec("0.1"), DecimalOverflowError);
-    EXPECT_THROW(dec("1e900") * dec("1e900"), DecimalOverflowError);
+    const Decimal huge = dec("1e300") * dec("1e300") * dec("1e300");
+    EXPECT_THROW(huge * huge, DecimalOverflowError);
     EXPECT_THROW(big.dividedBy(dec("3"), 10), DecimalOverflowError);
     EXPECT_EQ((big - big), Decimal());
 }
@@ -164,15 +165,29 @@ TEST(DecimalTest, JsonReadsNumbersAndTextAndWritesNumbers)
 
 TEST(DecimalTest, JsonRefusesValuesANumberCannotCarryRatherThanChangingThem)
 {
-    for (std::string_view text : {R"("1e309")", R"("-1e309")", R"("1e-400")", R"("-2e-324")"}) {
+    for (std::string_view text : {R"("1e309")", R"("-1e309")", R"("1e-400")", R"("-2e-324")", R"("1e999")"}) {
         EXPECT_THROW(parseJson(text).get<Decimal>(), JsonReadError) << text;
     }
+    // As literals they do not even read as numbers: 1e-400 is not 0.
+    for (std::string_view literal : {"1e400", "1e-400", "[0, -2.5e-999]", R"({"price": 1E-400})"}) {
+        EXPECT_THROW(parseJson(literal), JsonReadError) << literal;
+        EXPECT_FALSE(tryParseJson(literal).has_value()) << literal;
+    }
+    EXPECT_EQ(parseJson("0e-400").get<Decimal>(), Decimal());
+    EXPECT_EQ(parseJson("1e-320").get<Decimal>(), *Decimal::fromDouble(1e-320));
     EXPECT_EQ(parseJson(R"("1e308")").get<Decimal>(), dec("1e308"));
     EXPECT_EQ(parseJson(R"("5e-324")").get<Decimal>(), dec("5e-324"));
-    // Nothing beyond the range is ever written as 0 (or as null).
-    EXPECT_EQ(dec("1e309").toDouble(), std::numeric_limits<double>::infinity());
-    EXPECT_EQ(dec("-1e-400").toDouble(), 0.0);
-    EXPECT_THROW(Json(dec("1e309")), DecimalOverflowError);
-    EXPECT_THROW(Json(dec("1e-400")), DecimalOverflowError);
+
+    // Text is read only when it could be written back; a result of arithmetic
+    // beyond the range throws when written, never becomes 0, infinity or null.
+    for (std::string_view text : {"1e999", "-1e309", "1e-400", "-2e-324"}) {
+        EXPECT_FALSE(Decimal::parse(text).has_value()) << text;
+    }
+    const Decimal beyond = dec("1e300") * dec("1e9");
+    const Decimal below = dec("1e-300") * dec("1e-100");
+    EXPECT_EQ(beyond.toDouble(), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(below.toDouble(), 0.0);
+    EXPECT_THROW((void)Json(beyond), DecimalOverflowError);
+    EXPECT_THROW((void)Json(below), DecimalOverflowError);
     EXPECT_EQ(compact(Json(dec("1e308"))), "1e+308");
 }

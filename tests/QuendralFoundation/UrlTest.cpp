@@ -115,6 +115,12 @@ TEST(UrlTest, ComposesSegmentsAndQueryItems)
     EXPECT_EQ(withQuery.appendingPathSegment("n\xC3\xBC").string(), "https://h.com/p/n%C3%BC?old=1#frag");
     EXPECT_EQ(withQuery.withQueryItems({{"a b", "x=y"}, {"e", ""}}).string(), "https://h.com/p?a%20b=x%3Dy&e=#frag");
     EXPECT_EQ(withQuery.withQueryItems({}).string(), "https://h.com/p#frag");
+    // An address that is only a query keeps an empty one: "" is no address.
+    for (const char* onlyQuery : {"?", "?a=1&b"}) {
+        const Url emptied = Url::parse(onlyQuery)->withQueryItems({});
+        EXPECT_EQ(Url::parse(emptied.string()), emptied) << onlyQuery;
+        EXPECT_TRUE(emptied.queryItems().empty());
+    }
 
     // What was composed reads back as the items that went in.
     const std::vector<UrlQueryItem> items{{"q", "1+1=2 & more/less"}, {"name", "J\xC3\xBCrgen"}};

@@ -95,6 +95,18 @@ ScriptedResponse FakeAnthropicProvider::rateLimited(int retryAfterSeconds) const
         .withHeader("retry-after", std::to_string(retryAfterSeconds));
 }
 
+ScriptedResponse FakeAnthropicProvider::creditBalanceTooLow() const
+{
+    return anthropicErrorAnswer(400, "invalid_request_error",
+                                "Your credit balance is too low to access the Anthropic API. Please go to Plans & "
+                                "Billing to upgrade or purchase credits.");
+}
+
+ScriptedResponse FakeAnthropicProvider::overloaded() const
+{
+    return anthropicErrorAnswer(529, "overloaded_error", "Overloaded");
+}
+
 std::optional<ScriptedResponse> FakeAnthropicProvider::refusal(const RecordedRequest& request) const
 {
     if (!request.header("anthropic-version")) {

@@ -41,6 +41,10 @@ public:
     ScriptedResponse unauthorized() const;
     /// 429 rate_limit_error with "retry-after: <seconds>".
     ScriptedResponse rateLimited(int retryAfterSeconds) const;
+    /// 400 invalid_request_error: the credit balance is too low.
+    ScriptedResponse creditBalanceTooLow() const;
+    /// 529 overloaded_error.
+    ScriptedResponse overloaded() const;
 
     std::vector<nlohmann::json> messageRequestBodies() const { return requestBodies("messages"); }
 

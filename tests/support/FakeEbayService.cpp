@@ -157,6 +157,69 @@ ScriptedResponse FakeEbayService::oauthError(int status, std::string error, std:
         compact(Json{{"error", std::move(error)}, {"error_description", std::move(description)}}), status);
 }
 
+std::vector<std::string> FakeEbayService::sentSecrets(const RecordedRequest& request)
+{
+    std::vector<std::string> secrets;
+    if (const auto authorization = request.header("Authorization")) {
+        const std::size_t blank = authorization->find(' ');
+        const std::string credential = blank == std::string::npos ? *authorization : authorization->substr(blank + 1);
+        secrets.push_back(credential);
+        if (text::startsWith(*authorization, "Basic ")) {
+            if (const auto decoded = crypto::base64Decode(credential)) {
+                const std::string pair(decoded->begin(), decoded->end());
+                if (const std::size_t colon = pair.find(':'); colon != std::string::npos) {
+                    secrets.push_back(pair.substr(colon + 1));
+                }
+            }
+        }
+    }
+    const auto addPairs = [&secrets](const std::string& pairs) {
+        for (const std::string& pair : text::split(pairs, "&")) {
+            const std::size_t equals = pair.find('=');
+            if (equals == std::string::npos) continue;
+            const std::string name = percentDecode(pair.substr(0, equals));
+            for (const char* secret : {"code", "code_verifier", "refresh_token", "client_secret", "access_token"}) {
+                if (name == secret) secrets.push_back(percentDecode(pair.substr(equals + 1)));
+            }
+        }
+    };
+    addPairs(request.query);
+    addPairs(request.body);
+    return secrets;
+}
+
+ScriptedResponse FakeEbayService::echoingSecrets(const RecordedRequest& request, int status)
+{
+    std::string echo = "Request refused.";
+    for (const std::string& secret : sentSecrets(request)) {
+        echo += " Invalid access token " + secret + " (sent as " + percentEncodeQueryValue(secret) + ").";
+    }
+    const std::vector<std::string> secrets = sentSecrets(request);
+    const std::string requestID = "rid " + (secrets.empty() ? std::string("none") : secrets.front());
+    Json body;
+    if (status >= 200 && status <= 299) {
+        // Text where a number or an object belongs: the body does not decode,
+        // and its snippet is quoted.
+        body = {{"categoryTreeId", 0},     {"note", echo},  {"categorySuggestions", echo},
+                {"categoryAspects", echo}, {"username", 0}, {"itemConditionPolicies", echo}};
+    } else {
+        body = {{"error", "invalid_client"},
+                {"error_description", echo},
+                {"errors", Json::array({{{"errorId", 1001}, {"message", echo}, {"longMessage", echo}}})}};
+    }
+    return ScriptedResponse::json(compact(body), status).withHeader("X-EBAY-C-REQUEST-ID", requestID);
+}
+
+std::optional<std::string> FakeEbayService::leakedSecret(std::string_view text, const std::vector<std::string>& secrets)
+{
+    for (const std::string& secret : secrets) {
+        for (const std::string& form : {secret, percentEncodeQueryValue(secret)}) {
+            if (!form.empty() && text.find(form) != std::string_view::npos) return form;
+        }
+    }
+    return std::nullopt;
+}
+
 ScriptedResponse FakeEbayService::answer(const RecordedRequest& request)
 {
     Handler handler;

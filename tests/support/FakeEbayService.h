@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -99,6 +100,21 @@ public:
     static ScriptedResponse restErrors(int status, std::vector<RestError> errors);
     /// {"error":…,"error_description":…}
     static ScriptedResponse oauthError(int status, std::string error, std::string description);
+
+    /// The secret values a request carried: the credential of its
+    /// Authorization header ("Bearer"/"Basic" taken off), the Basic
+    /// credential's client secret, and the values of the credential pairs
+    /// (code, code_verifier, refresh_token, client_secret, access_token) of its
+    /// query and form body, decoded.
+    static std::vector<std::string> sentSecrets(const RecordedRequest& request);
+    /// A hostile answer that quotes every one of sentSecrets back, typed and
+    /// percent-encoded, in words no redaction pattern knows ("Invalid access
+    /// token <token>"): in the OAuth error description, in every REST error
+    /// message, in a text field for a 2xx body that fails to decode, and in
+    /// the request-id header.
+    static ScriptedResponse echoingSecrets(const RecordedRequest& request, int status);
+    /// The first of `secrets`, typed or percent-encoded, that `text` holds; none when it holds none.
+    static std::optional<std::string> leakedSecret(std::string_view text, const std::vector<std::string>& secrets);
 
 private:
     struct State;

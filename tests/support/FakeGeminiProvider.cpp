@@ -138,6 +138,13 @@ ScriptedResponse FakeGeminiProvider::rateLimited(int retryAfterSeconds) const
         .withHeader("Retry-After", std::to_string(retryAfterSeconds));
 }
 
+ScriptedResponse FakeGeminiProvider::prepaymentCreditsDepleted() const
+{
+    return geminiErrorAnswer(429, "RESOURCE_EXHAUSTED",
+                             "Your prepayment credits are depleted. Please go to AI Studio at "
+                             "https://ai.studio/projects to manage your project and billing.");
+}
+
 ScriptedResponse FakeGeminiProvider::invalidKey() const
 {
     return geminiErrorAnswer(400, "INVALID_ARGUMENT", "API key not valid. Please pass a valid API key.");

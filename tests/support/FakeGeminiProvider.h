@@ -55,6 +55,9 @@ public:
     ScriptedResponse rateLimited(int retryAfterSeconds) const;
     /// 400 INVALID_ARGUMENT for a key Gemini does not accept.
     ScriptedResponse invalidKey() const;
+    /// 429 RESOURCE_EXHAUSTED once the prepaid credits are used up: the status
+    /// of a rate limit, told apart by its message only.
+    ScriptedResponse prepaymentCreditsDepleted() const;
 
     /// The model named in a generate-content request's path, decoded.
     static std::string modelOf(const RecordedRequest& request);

@@ -107,6 +107,23 @@ ScriptedResponse FakeOpenAICompatibleProvider::rateLimited(int retryAfterSeconds
     return ScriptedResponse::json(body, 429).withHeader("Retry-After", std::to_string(retryAfterSeconds));
 }
 
+ScriptedResponse FakeOpenAICompatibleProvider::balanceExhausted(const std::string& code) const
+{
+    if (flavor_ == Flavor::moonshot) {
+        return ScriptedResponse::json(
+            R"({"error":{"message":"Your account org-fake<ak-fake> is suspended, please check your plan and billing details","type":"exceeded_current_quota_error"}})",
+            429);
+    }
+    const json error = {{"error",
+                         {{"message", "You exceeded your current quota, please check your plan and billing details. "
+                                      "For more information on this error, read the docs: "
+                                      "https://platform.openai.com/docs/guides/error-codes/api-errors."},
+                          {"type", "insufficient_quota"},
+                          {"param", nullptr},
+                          {"code", code}}}};
+    return ScriptedResponse::json(error.dump(), 429);
+}
+
 std::optional<ScriptedResponse> FakeOpenAICompatibleProvider::refusal(const RecordedRequest& request) const
 {
     const std::lock_guard lock(keyMutex_);

@@ -50,6 +50,11 @@ public:
     ScriptedResponse unauthorized() const;
     /// 429 with an error body and "Retry-After: <seconds>".
     ScriptedResponse rateLimited(int retryAfterSeconds) const;
+    /// The flavor's answer once the account's money has run out: OpenAI's 429
+    /// "insufficient_quota" (in code and type; `code` may name the cause, as
+    /// "credit_balance_exhausted"), Moonshot's 429 "exceeded_current_quota_error"
+    /// (in type). Neither message says "balance".
+    ScriptedResponse balanceExhausted(const std::string& code = "insufficient_quota") const;
 
     /// The "chat" request bodies, in order.
     std::vector<nlohmann::json> chatRequestBodies() const { return requestBodies("chat"); }

@@ -28,6 +28,14 @@ OpenAIItemIdentifierError OpenAIItemIdentifierError::requestFailed(int statusCod
     return error;
 }
 
+OpenAIItemIdentifierError OpenAIItemIdentifierError::requestFailed(int statusCode, std::string message,
+                                                                   AIProviderErrorKind providerError)
+{
+    OpenAIItemIdentifierError error = requestFailed(statusCode, std::move(message));
+    error.providerError_ = std::move(providerError);
+    return error;
+}
+
 OpenAIItemIdentifierError OpenAIItemIdentifierError::invalidResponse(std::string message)
 {
     OpenAIItemIdentifierError error(Kind::invalidResponse, "The AI provider returned an invalid response: " + message);

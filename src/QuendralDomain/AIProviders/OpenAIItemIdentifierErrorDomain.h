@@ -11,6 +11,16 @@
 
 namespace quendral {
 
+/// What an AI provider's error body names beside its message: OpenAI's
+/// "code" and "type", Anthropic's and Moonshot's "type", Gemini's "status".
+/// Empty where the body names nothing.
+struct AIProviderErrorKind {
+    std::string code;
+    std::string type;
+
+    friend bool operator==(const AIProviderErrorKind&, const AIProviderErrorKind&) = default;
+};
+
 /// `what()` is the sentence the user sees wherever the failure is reported.
 class OpenAIItemIdentifierError : public std::exception {
 public:
@@ -30,6 +40,10 @@ public:
     /// An HTTP failure; a negative status means there was no HTTP answer (the
     /// transports use -1 with "No HTTP response").
     static OpenAIItemIdentifierError requestFailed(int statusCode, std::string message);
+    /// The same, keeping what the provider's error body named beside the
+    /// message; the description the user sees is the same as without it.
+    static OpenAIItemIdentifierError requestFailed(int statusCode, std::string message,
+                                                   AIProviderErrorKind providerError);
     static OpenAIItemIdentifierError invalidResponse(std::string message);
     static OpenAIItemIdentifierError missingAPIKey();
     static OpenAIItemIdentifierError missingEbayCredentials();
@@ -44,6 +58,8 @@ public:
     int statusCode() const { return statusCode_; }
     /// The payload text of requestFailed and invalidResponse; empty otherwise.
     const std::string& message() const { return message_; }
+    /// The provider's error code and type (requestFailed only; empty otherwise).
+    const AIProviderErrorKind& providerError() const { return providerError_; }
 
     const std::string& description() const { return description_; }
     const char* what() const noexcept override { return description_.c_str(); }
@@ -51,7 +67,7 @@ public:
     friend bool operator==(const OpenAIItemIdentifierError& a, const OpenAIItemIdentifierError& b)
     {
         return a.kind_ == b.kind_ && a.imageURL_ == b.imageURL_ && a.statusCode_ == b.statusCode_ &&
-               a.message_ == b.message_;
+               a.message_ == b.message_ && a.providerError_ == b.providerError_;
     }
 
 private:
@@ -61,6 +77,7 @@ private:
     std::optional<Url> imageURL_;
     int statusCode_ = 0;
     std::string message_;
+    AIProviderErrorKind providerError_;
     std::string description_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 #include "QuendralFoundation/Json.h"
 
 namespace quendral {
@@ -39,9 +40,16 @@ void to_json(Json& json, const ImportedImage& value)
 void from_json(const Json& json, ImportedImage& value)
 {
     JsonReader r(json);
-    value = ImportedImage(
-        r.required<Uuid>("id"), r.required<std::string>("originalFilename"), r.required<std::string>("storedFilename"),
-        r.requiredDate("importedAt", DateEncoding::iso8601Fractional), r.value<int>("rotationDegrees", 0));
+    std::string storedFilename = r.required<std::string>("storedFilename");
+    // The name becomes a path in the photo library folder (and may be named
+    // for deletion): anything but a plain file name there is refused.
+    if (!storedImageFilePath({}, storedFilename)) {
+        throw JsonReadError(JsonReadError::Kind::dataCorrupted, "storedFilename", "storedFilename",
+                            "expected a plain file name");
+    }
+    value = ImportedImage(r.required<Uuid>("id"), r.required<std::string>("originalFilename"),
+                          std::move(storedFilename), r.requiredDate("importedAt", DateEncoding::iso8601Fractional),
+                          r.value<int>("rotationDegrees", 0));
 }
 
 void to_json(Json& json, const ImageRow& value)

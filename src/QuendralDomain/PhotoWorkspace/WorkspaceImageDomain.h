@@ -17,7 +17,8 @@ struct ImportedImage {
     Uuid id;
     /// Last path component of the file the seller imported.
     std::string originalFilename;
-    /// Name of the copy in the photo library folder.
+    /// Name of the copy in the photo library folder: a plain file name,
+    /// reached only through storedImageFilePath().
     std::string storedFilename;
     Date importedAt{};
     /// Clockwise turn applied when the photo is shown, 0 to 359 after
@@ -47,7 +48,8 @@ struct ImageRow {
 };
 
 /// Every key is required except "rotationDegrees" (missing or null gives 0);
-/// the rotation is normalised on reading.
+/// the rotation is normalised on reading. A "storedFilename" that is not a
+/// plain file name (see storedImageFilePath) is refused.
 void to_json(nlohmann::json& json, const ImportedImage& value);
 void from_json(const nlohmann::json& json, ImportedImage& value);
 /// Every key is required; a photo that fails to read fails its row.

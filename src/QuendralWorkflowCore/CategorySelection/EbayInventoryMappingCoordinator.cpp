@@ -181,10 +181,13 @@ void from_json(const Json& json, MappingTaskResponse& value)
     value.errors = r.optional<std::vector<MappingGraphQLError>>("errors");
 }
 
+/// Sends the request and decodes its answer.
 template <class Answer>
-Answer decodedMappingAnswer(const std::vector<std::uint8_t>& body)
+Answer mappingAnswer(const HttpRequest& request, const std::string& errorPrefix, const EbayRequestLogger& logger,
+                     const Dependencies& dependencies)
 {
-    return EbayRequestRuntimeCoordinator::decodeResponse<Answer>(body, mappingEndpointLabel);
+    const auto body = dependencies.performRequest(request, errorPrefix, logger);
+    return EbayRequestRuntimeCoordinator::decodeResponse<Answer>(body, mappingEndpointLabel, request);
 }
 
 // ---------------------------------------------------------------------------
@@ -396,8 +399,8 @@ std::optional<EbayInventoryMappingRecommendation> fetchRecommendation(const Fetc
                                marketplaceID, token};
     const EbayRequestLogger& logger = request.requestLogger;
 
-    const auto start = decodedMappingAnswer<MappingStartResponse>(dependencies.performRequest(
-        startRequest(product, target), "eBay Inventory Mapping start request failed", logger));
+    const auto start = mappingAnswer<MappingStartResponse>(
+        startRequest(product, target), "eBay Inventory Mapping start request failed", logger, dependencies);
     const MappingMutationPayload* payload = start.data && start.data->startListingPreviewsCreation
                                                 ? &*start.data->startListingPreviewsCreation
                                                 : nullptr;
@@ -418,8 +421,8 @@ std::optional<EbayInventoryMappingRecommendation> fetchRecommendation(const Fetc
     throwIfMappingCancelled(request);
     mappingSleep(request, dependencies, std::chrono::seconds(1));
     for (int attempt = 1;; ++attempt) {
-        const auto answer = decodedMappingAnswer<MappingTaskResponse>(dependencies.performRequest(
-            taskRequest(started.id, target), "eBay Inventory Mapping task request failed", logger));
+        const auto answer = mappingAnswer<MappingTaskResponse>(
+            taskRequest(started.id, target), "eBay Inventory Mapping task request failed", logger, dependencies);
         std::optional<MappingTaskPayload> task;
         if (answer.data && answer.data->listingPreviewsCreationTaskById &&
             answer.data->listingPreviewsCreationTaskById->listingPreviewsCreationTask) {

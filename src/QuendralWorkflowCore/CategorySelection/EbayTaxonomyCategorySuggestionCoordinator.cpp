@@ -54,7 +54,7 @@ std::vector<EbayTaxonomyCategoryRecommendation> fetchSuggestions(const Suggestio
     const auto body = dependencies.performRequest(httpRequest, "eBay category suggestions request failed",
                                                   request.requestLogger);
     const auto response = EbayRequestRuntimeCoordinator::decodeResponse<EbayTaxonomyCategorySuggestionsResponse>(
-        body, suggestionEndpointLabel);
+        body, suggestionEndpointLabel, httpRequest);
 
     std::vector<EbayTaxonomyCategoryRecommendation> recommendations;
     for (std::size_t position = 0; position < response.categorySuggestions.size(); ++position) {

@@ -36,10 +36,11 @@ std::string defaultTreeID(const std::string& marketplaceID, const std::string& t
     const Url address = Url::compose(dependencies.addresses.apiBaseURL(request.environment),
                                      {"commerce", "taxonomy", "v1", "get_default_category_tree_id"},
                                      {{"marketplace_id", marketplaceID}});
-    const auto body = dependencies.performRequest(taxonomyGetRequest(address, token),
-                                                  "eBay default category tree request failed", request.requestLogger);
+    const HttpRequest treeIDRequest = taxonomyGetRequest(address, token);
+    const auto body = dependencies.performRequest(treeIDRequest, "eBay default category tree request failed",
+                                                  request.requestLogger);
     return EbayRequestRuntimeCoordinator::decodeResponse<EbayTaxonomyDefaultCategoryTreeResponse>(
-               body, "eBay default category tree")
+               body, "eBay default category tree", treeIDRequest)
         .categoryTreeId;
 }
 
@@ -120,7 +121,7 @@ EbayCategoryHierarchySnapshot fetchHierarchy(const Request& request, const Depen
     const auto body = dependencies.performRequest(treeRequest, "eBay category tree request failed",
                                                   request.requestLogger);
     const auto tree = EbayRequestRuntimeCoordinator::decodeResponse<EbayTaxonomyCategoryTreeResponse>(
-        body, "eBay category tree");
+        body, "eBay category tree", treeRequest);
 
     return EbayCategoryHierarchySnapshot{marketplaceID, tree.categoryTreeId, tree.categoryTreeVersion,
                                          leafCategories(tree)};

@@ -1,5 +1,6 @@
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryHierarchyStorageCoordinator.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "QuendralFoundation/Files.h"
@@ -102,12 +103,28 @@ std::optional<EbayCategoryOption> parseLeafLineFast(std::string_view line)
 {
     if (!isAsciiLeafText(line)) return parseStoredCategoryLine(line);
     const std::string_view trimmed = asciiTrimmedLeafText(line);
-    if (trimmed.empty() || trimmed.front() == '#') return std::nullopt;
+    if (trimmed.empty()) return std::nullopt;
     const auto tab = trimmed.find('\t');
     if (tab == std::string_view::npos) return EbayCategoryOption{"", std::string(trimmed)};
     const std::string_view path = asciiTrimmedLeafText(trimmed.substr(tab + 1));
     if (path.empty()) return std::nullopt;
     return EbayCategoryOption{std::string(asciiTrimmedLeafText(trimmed.substr(0, tab))), std::string(path)};
+}
+
+// The header block is the run of "#" lines the file starts with; it ends at
+// the first other line (the blank line the writer puts after it). Past it a
+// line is a leaf, whatever its first character.
+template <class Visit>
+void forEachLeafFileLineAfterHeader(std::string_view content, bool wantsHeader, Visit visit)
+{
+    bool inHeader = true;
+    forEachLeafFileLine(content, [&](std::string_view line) {
+        if (inHeader) {
+            const std::string_view start = asciiTrimmedLeafText(line.substr(0, std::min<std::size_t>(line.size(), 8)));
+            inHeader = !start.empty() && start.front() == '#';
+        }
+        if (inHeader == wantsHeader) visit(line);
+    });
 }
 
 bool isWholeSecondsIso8601(const Json& value)
@@ -152,11 +169,18 @@ std::string makeHierarchyText(const EbayCategoryHierarchySnapshot& hierarchy, Da
     out += "# category_tree_version: " + leafLineText(hierarchy.categoryTreeVersion) + "\n";
     out += "# synced_at: " + date::iso8601(syncedAt) + "\n";
     out += "# format: category_id<TAB>Category 1 \\ Category 2 \\ Category N\n";
+    std::string line;
     for (const auto& leaf : hierarchy.leafCategories) {
+        line = leafLineText(leaf.categoryID);
+        line += '\t';
+        line += leafLineText(leaf.categoryPath);
+        // A leaf the file cannot hold as it is (a line break or tab inside,
+        // blanks at either end, an empty path) would read back as another
+        // leaf, or merge with one; it is left out rather than changed.
+        const auto readBack = parseLeafLineFast(line);
+        if (!readBack || *readBack != leaf) continue;
         out += '\n';
-        out += leafLineText(leaf.categoryID);
-        out += '\t';
-        out += leafLineText(leaf.categoryPath);
+        out += line;
     }
     return out;
 }
@@ -190,7 +214,7 @@ std::optional<Metadata> loadMetadata(const std::filesystem::path& file)
 std::optional<EbayCategoryOption> parseStoredCategoryLine(std::string_view line)
 {
     const std::string trimmed = text::trimmed(line);
-    if (trimmed.empty() || trimmed.front() == '#') return std::nullopt;
+    if (trimmed.empty()) return std::nullopt;
     const auto tab = trimmed.find('\t');
     if (tab == std::string::npos) return EbayCategoryOption{"", trimmed};
     std::string path = text::trimmed(std::string_view(trimmed).substr(tab + 1));
@@ -202,7 +226,7 @@ std::vector<EbayCategoryOption> parseStoredCategories(std::string_view content)
 {
     std::vector<EbayCategoryOption> options;
     options.reserve(content.size() / 48);
-    forEachLeafFileLine(content, [&options](std::string_view line) {
+    forEachLeafFileLineAfterHeader(content, false, [&options](std::string_view line) {
         if (auto option = parseLeafLineFast(line)) options.push_back(std::move(*option));
     });
     return EbayCategoryHierarchyCoordinator::uniqueSortedByPath(std::move(options));
@@ -212,11 +236,8 @@ std::string headerCategoryTreeID(std::string_view content)
 {
     constexpr std::string_view label = "# category_tree_id:";
     std::string found;
-    forEachLeafFileLine(content, [&found, label](std::string_view line) {
+    forEachLeafFileLineAfterHeader(content, true, [&found, label](std::string_view line) {
         if (!found.empty()) return;
-        // Only header lines can match; skip the rest without decoding them.
-        const std::string_view start = asciiTrimmedLeafText(line.substr(0, std::min<std::size_t>(line.size(), 64)));
-        if (start.empty() || start.front() != '#') return;
         const std::string trimmed = text::trimmed(line);
         if (!text::startsWithCaseInsensitive(trimmed, label)) return;
         found = text::trimmed(std::string_view(trimmed).substr(trimmed.find(':') + 1));

@@ -44,7 +44,9 @@ struct RefreshDecision {
 
 /// The file's text: six "# " header lines, an empty line, then one line per
 /// leaf in the snapshot's order, joined by line feeds with none at the end.
-/// Line breaks and tabs inside values become spaces, so every leaf stays one line.
+/// Line breaks and tabs inside header values become spaces. A leaf that would
+/// not read back as itself (a line break or tab inside its id or path, blanks
+/// at either end, an empty path) is left out.
 std::string makeHierarchyText(const EbayCategoryHierarchySnapshot& hierarchy, Date syncedAt);
 
 /// Where one marketplace's leaf list lives.
@@ -63,14 +65,16 @@ void saveMetadata(const Metadata& metadata, const std::filesystem::path& file);
 /// Nothing when the file is missing, unreadable or does not decode.
 std::optional<Metadata> loadMetadata(const std::filesystem::path& file);
 
-/// One line of the file: trimmed; blank and "#" lines give nothing; split at
+/// One leaf line of the file: trimmed; a blank line gives nothing; split at
 /// the first tab into trimmed id and path; a line without a tab is a path
-/// with an empty id; an empty path gives nothing.
+/// with an empty id; an empty path gives nothing. A leading "#" is part of
+/// the id (or path): comments stand only in the header block.
 std::optional<EbayCategoryOption> parseStoredCategoryLine(std::string_view line);
-/// The options of a whole text, unique by path (an entry with an id wins over
-/// one without) and sorted by path in the current locale ignoring case.
+/// The options of a whole text after its header block (the "#" lines it
+/// starts with), unique by path (an entry with an id wins over one without)
+/// and sorted by path in the current locale ignoring case.
 std::vector<EbayCategoryOption> parseStoredCategories(std::string_view text);
-/// The tree id of the first "# category_tree_id:" header line (any case) that names one.
+/// The tree id of the first "# category_tree_id:" line (any case) of the header block that names one.
 std::string headerCategoryTreeID(std::string_view text);
 
 /// The stored categories, sorted; empty when the file is missing or unreadable.

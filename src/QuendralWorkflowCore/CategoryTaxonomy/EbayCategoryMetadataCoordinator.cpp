@@ -24,6 +24,7 @@ struct MetadataCall {
     std::string endpointLabel;
     std::string diagnosticContext;
     bool includeDebugDiagnostics = false;
+    Runner::EbayRequestSecrets secrets{}; ///< of the request the answer is for
 };
 
 std::string requiredMetadataID(const std::string& value, std::string_view missingMessage)
@@ -35,17 +36,18 @@ std::string requiredMetadataID(const std::string& value, std::string_view missin
 
 std::string metadataBodyText(const std::vector<std::uint8_t>& body) { return std::string(body.begin(), body.end()); }
 
-std::string metadataErrorDetail(const std::vector<std::uint8_t>& body)
+std::string metadataErrorDetail(const std::vector<std::uint8_t>& body, const Runner::EbayRequestSecrets& secrets)
 {
     if (const auto json = tryParseJson(metadataBodyText(body))) {
         try {
             const auto errors = json->get<EbayAPIErrorResponse>();
-            if (!errors.errors.empty()) return Runner::sanitizedQuotedAnswerText(errors.errors.front().message);
+            if (!errors.errors.empty())
+                return Runner::sanitizedQuotedAnswerText(errors.errors.front().message, secrets);
         } catch (const std::exception&) {
         }
     }
     const std::string textBody = metadataBodyText(body);
-    if (text::isValidUtf8(textBody)) return Runner::sanitizedQuotedAnswerText(textBody);
+    if (text::isValidUtf8(textBody)) return Runner::sanitizedQuotedAnswerText(textBody, secrets);
     return "Unknown error";
 }
 
@@ -60,10 +62,10 @@ Answer metadataAnswer(const RawResponse& response, const MetadataCall& call)
     const int status = *response.statusCode;
     const auto diagnostics = [&] {
         return ", " + call.diagnosticContext + ", keys=" + Runner::responseTopLevelKeysText(response.data) +
-               ", body=" + Runner::sanitizedDebugBodySnippet(response.data, metadataSnippetLength);
+               ", body=" + Runner::sanitizedDebugBodySnippet(response.data, metadataSnippetLength, call.secrets);
     };
     if (status < 200 || status > 299) {
-        std::string message = call.failurePrefix + ": " + metadataErrorDetail(response.data);
+        std::string message = call.failurePrefix + ": " + metadataErrorDetail(response.data, call.secrets);
         if (call.includeDebugDiagnostics) message += ". Diagnostics: status=" + std::to_string(status) + diagnostics();
         throw OpenAIItemIdentifierError::requestFailed(status, message);
     }
@@ -73,9 +75,9 @@ Answer metadataAnswer(const RawResponse& response, const MetadataCall& call)
         if (!call.includeDebugDiagnostics) throw;
         throw OpenAIItemIdentifierError::requestFailed(
             -1, call.endpointLabel + " decode failed. Diagnostics: status=" + std::to_string(status) + ", " +
-                    call.diagnosticContext + ", decode=" + Runner::decodingErrorSummary(error) +
-                    ", keys=" + Runner::responseTopLevelKeysText(response.data) +
-                    ", body=" + Runner::sanitizedDebugBodySnippet(response.data, metadataSnippetLength));
+                    call.diagnosticContext + ", decode=" + Runner::decodingErrorSummary(error) + ", keys=" +
+                    Runner::sanitizedDebugText(Runner::responseTopLevelKeysText(response.data), call.secrets) +
+                    ", body=" + Runner::sanitizedDebugBodySnippet(response.data, metadataSnippetLength, call.secrets));
     }
 }
 
@@ -291,8 +293,10 @@ EbayCategoryFieldRequirements fetchFieldRequirements(const Request& request, con
                                                         "/commerce/taxonomy/v1/category_tree/" + treeSegment +
                                                             "/get_item_aspects_for_category",
                                                         "category_id", categoryID);
-    const RawResponse response = dependencies.dataForRequest(metadataGetRequest(
-        address, {{"Authorization", "Bearer " + token}, {"X-EBAY-C-MARKETPLACE-ID", marketplaceID}}));
+    const HttpRequest aspectsRequest = metadataGetRequest(
+        address, {{"Authorization", "Bearer " + token}, {"X-EBAY-C-MARKETPLACE-ID", marketplaceID}});
+    call.secrets = Runner::EbayRequestSecrets(aspectsRequest);
+    const RawResponse response = dependencies.dataForRequest(aspectsRequest);
     return mappedAspects(metadataAnswer<EbayTaxonomyCategoryAspectsResponse>(response, call));
 }
 
@@ -311,8 +315,10 @@ EbayCategoryConditionRequirements fetchConditionRequirements(const Request& requ
                                                         "/sell/metadata/v1/marketplace/" + marketplaceSegment +
                                                             "/get_item_condition_policies",
                                                         "filter", "categoryIds:{" + categoryID + "}");
-    const RawResponse response = dependencies.dataForRequest(
-        metadataGetRequest(address, {{"Authorization", "Bearer " + token}, {"Accept", "application/json"}}));
+    const HttpRequest conditionsRequest = metadataGetRequest(
+        address, {{"Authorization", "Bearer " + token}, {"Accept", "application/json"}});
+    call.secrets = Runner::EbayRequestSecrets(conditionsRequest);
+    const RawResponse response = dependencies.dataForRequest(conditionsRequest);
     return mappedConditions(metadataAnswer<EbayMetadataItemConditionPoliciesResponse>(response, call), categoryID);
 }
 

@@ -134,7 +134,9 @@ EbayLegacyReturnPolicyCategoryPolicy fetchCategoryPolicy(const Request& request,
         std::string message = "eBay return policy metadata request failed with status " + std::to_string(status) + ".";
         const std::string body(response.data.begin(), response.data.end());
         if (request.includeDebugDiagnostics && text::isValidUtf8(body) && !text::isBlank(body)) {
-            message += " Response: " + EbayRequestRuntimeCoordinator::sanitizedQuotedAnswerText(text::trimmed(body));
+            message += " Response: " +
+                       EbayRequestRuntimeCoordinator::sanitizedQuotedAnswerText(
+                           text::trimmed(body), EbayRequestRuntimeCoordinator::EbayRequestSecrets(httpRequest));
         }
         throw OpenAIItemIdentifierError::requestFailed(status, message);
     }

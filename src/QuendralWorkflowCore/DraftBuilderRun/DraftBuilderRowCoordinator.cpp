@@ -12,6 +12,7 @@
 #include "QuendralWorkflowCore/EvidenceChecks/EbayIdentityEvidenceCoordinator.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EbayListingTextQualityCoordinator.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EbayProductVariantEvidenceCoordinator.h"
+#include "QuendralWorkflowCore/LLMRetry/LLMProviderFailureCoordinator.h"
 #include "QuendralWorkflowCore/ListingText/ListingDescriptionPostprocessingCoordinator.h"
 #include "QuendralWorkflowCore/ListingText/ListingMeasurementEvidenceCoordinator.h"
 #include "QuendralWorkflowCore/ListingText/SellerProvidedOperationalEvidenceCoordinator.h"
@@ -1159,7 +1160,9 @@ Response run(const Request& request, const LLMConfiguration& configuration, cons
     try {
         identifyRowItem(request, configuration, dependencies, state, log);
     } catch (const std::exception& error) {
-        return failedRow(request, state, log, log.sanitized(error.what()));
+        Response failed = failedRow(request, state, log, log.sanitized(error.what()));
+        failed.failedOnExhaustedBalance = LLMProviderFailureCoordinator::isInsufficientBalanceError(error);
+        return failed;
     }
     cleanIdentification(request, state);
     applyInitialProjection(request, state);

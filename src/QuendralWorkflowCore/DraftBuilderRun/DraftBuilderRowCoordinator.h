@@ -108,6 +108,8 @@ struct Response {
     SharedCategoryFieldCatalog updatedCategoryFieldCatalog{};
     LLMUsageTotalsByStage llmUsageTotalsByStage{};
     std::vector<LLMBillableUsageRecord> billableUsageRecords{};
+    /// The row failed on an exhausted AI balance (its message may not say so).
+    bool failedOnExhaustedBalance = false;
 };
 
 /// Retry notices of the shared retry policy; the row passes none.

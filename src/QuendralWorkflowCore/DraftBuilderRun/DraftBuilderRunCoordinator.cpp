@@ -80,6 +80,7 @@ Response run(const Request& request, const Dependencies& dependencies, const Cal
                                                    .totalsByStage = rowResponse.llmUsageTotalsByStage,
                                                    .billableUsageRecords = rowResponse.billableUsageRecords}));
         }
+        response.anyRowFailedOnExhaustedBalance |= rowResponse.failedOnExhaustedBalance;
         if (rowResponse.rowResult.status == RowRunStatus::failed) {
             ++response.failureCount;
         } else {

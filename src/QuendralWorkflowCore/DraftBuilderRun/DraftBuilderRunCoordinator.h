@@ -62,6 +62,8 @@ struct Response {
     std::vector<LLMBillableUsageRecord> billableUsageRecords{};
     std::vector<RunUsageItemSummary> usageItemSummaries{};
     DraftBuilderRowCoordinator::SharedCategoryFieldCatalog updatedCategoryFieldCatalog{};
+    /// Some row failed on an exhausted AI balance.
+    bool anyRowFailedOnExhaustedBalance = false;
 };
 
 struct Dependencies {

@@ -151,8 +151,11 @@ RunWorkflowExecutionResult run(const Request& request, const Dependencies& depen
             .lastRunResultsFilePath = finalized.lastRunResultsFilePath,
             .lastRunSummaryMessage = finalized.lastRunSummaryMessage,
             .stoppedEarly = finalized.stoppedEarly,
-            .userFacingFailure = LLMProviderFailureCoordinator::insufficientBalanceFailure(
-                execution.llmConfiguration.provider, failedRowMessages)};
+            .userFacingFailure =
+                loop.anyRowFailedOnExhaustedBalance
+                    ? LLMProviderFailureCoordinator::exhaustedBalanceFailure(execution.llmConfiguration.provider)
+                    : LLMProviderFailureCoordinator::insufficientBalanceFailure(execution.llmConfiguration.provider,
+                                                                                failedRowMessages)};
 }
 
 } // namespace quendral::DraftBuilderWorkflowCoordinator

@@ -4,6 +4,7 @@
 
 #include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/ListingText/ListingDescriptionPostprocessingCoordinator.h"
 
 // The condition description: paragraphs, claim clean-up, hedges and the length limit.
 
@@ -119,7 +120,7 @@ std::string sanitizedUnsupportedListingHandlingClaims(std::string_view descripti
     cleaned = blankBeforePunctuation.replaceAll(cleaned, "$1");
     cleaned = sentenceEndRun.replaceAll(cleaned, ". ");
     cleaned = blankRun.replaceAll(cleaned, " ");
-    return text::trimmed(cleaned);
+    return text::trimmed(ListingDescriptionPostprocessingCoordinator::removingStrandedClausePunctuation(cleaned));
 }
 
 std::string sanitizedDefinitiveListingDescription(std::string_view description)

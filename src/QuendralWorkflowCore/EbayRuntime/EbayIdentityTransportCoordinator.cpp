@@ -46,7 +46,8 @@ EbayIdentityUserResponse fetchIdentityUser(const Request& request, const Depende
         try {
             const auto body = dependencies.performRequest(http, std::string(identityErrorPrefix),
                                                           request.requestLogger);
-            return EbayRequestRuntimeCoordinator::decodeResponse<EbayIdentityUserResponse>(body, "eBay user identity");
+            return EbayRequestRuntimeCoordinator::decodeResponse<EbayIdentityUserResponse>(body, "eBay user identity",
+                                                                                           http);
         } catch (const OpenAIItemIdentifierError& error) {
             if (error.kind() != OpenAIItemIdentifierError::Kind::requestFailed || error.statusCode() != 404) throw;
             lastNotFound = error;

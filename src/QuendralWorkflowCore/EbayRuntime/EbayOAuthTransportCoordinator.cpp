@@ -84,20 +84,25 @@ EbayOAuthTokenResult requestOAuthToken(EbayEnvironment environment, const std::s
     };
     request.setBody(oauthFormBody(pairs));
 
+    // The client secret, the code and the refresh token travel in this
+    // request; an answer quoting any of them back quotes "[REDACTED]".
+    const EbayRequestRuntimeCoordinator::EbayRequestSecrets secrets(request);
     HttpResponse response;
     try {
         response = dependencies.httpClient->send(request, &dependencies.cancellation);
     } catch (const HttpError& error) {
         // A stopped sign-in or test is no failed request.
         if (error.kind() == HttpErrorKind::cancelled) throw CancellationError();
-        throw OpenAIItemIdentifierError::requestFailed(-1, std::string(errorPrefix) + ": " + error.what());
+        throw OpenAIItemIdentifierError::requestFailed(
+            -1,
+            std::string(errorPrefix) + ": " + EbayRequestRuntimeCoordinator::sanitizedDebugText(error.what(), secrets));
     }
     if (response.statusCode < 100) throw OpenAIItemIdentifierError::requestFailed(-1, "No HTTP response");
     if (response.statusCode < 200 || response.statusCode > 299) {
         throw OpenAIItemIdentifierError::requestFailed(
             response.statusCode,
             std::string(errorPrefix) + ": " +
-                EbayRequestRuntimeCoordinator::sanitizedQuotedAnswerText(oauthErrorMessage(response.body)));
+                EbayRequestRuntimeCoordinator::sanitizedQuotedAnswerText(oauthErrorMessage(response.body), secrets));
     }
     // A body that does not decode throws the read error itself, which names
     // the key and path but never the text: a cut-off token stays out of it.

@@ -44,20 +44,29 @@ std::string_view bytesAsText(const std::vector<std::uint8_t>& body)
 }
 
 /// Every line leaves through the redactor: labels carry queries, failures carry answers.
-void writeRequestLine(const EbayRequestLogger& logger, const std::string& line)
+void writeRequestLine(const EbayRequestLogger& logger, const std::string& line, const EbayRequestSecrets& secrets)
 {
-    if (logger) logger(sanitizedDebugText(line));
+    if (logger) logger(sanitizedDebugText(line, secrets));
 }
 
-std::string responseLine(int status, const std::string& method, const std::string& label, const HttpResponse& response)
+/// The answer's request id as a message may quote it: a server can put anything there.
+std::optional<std::string> quotedRequestID(const HttpResponse& response, const EbayRequestSecrets& secrets)
+{
+    const auto id = requestID(response);
+    if (!id) return std::nullopt;
+    return sanitizedQuotedAnswerText(*id, secrets);
+}
+
+std::string responseLine(int status, const std::string& method, const std::string& label, const HttpResponse& response,
+                         const EbayRequestSecrets& secrets)
 {
     std::string line = "RESPONSE " + std::to_string(status) + ": " + method + " " + label;
-    if (const auto id = requestID(response)) line += " request-id=" + *id;
+    if (const auto id = quotedRequestID(response, secrets)) line += " request-id=" + *id;
     return line;
 }
 
 std::string failedAnswerMessage(std::string_view errorPrefix, const HttpResponse& response,
-                                const std::optional<int>& retryAfter)
+                                const std::optional<int>& retryAfter, const EbayRequestSecrets& secrets)
 {
     std::string detail;
     if (auto decoded = decodedErrorMessage(response.body)) {
@@ -66,10 +75,10 @@ std::string failedAnswerMessage(std::string_view errorPrefix, const HttpResponse
         detail = std::string(bytesAsText(response.body));
     }
     detail = text::trimmed(detail);
-    detail = detail.empty() ? httpReasonPhrase(response.statusCode) : sanitizedQuotedAnswerText(detail);
+    detail = detail.empty() ? httpReasonPhrase(response.statusCode) : sanitizedQuotedAnswerText(detail, secrets);
 
     std::string message = std::string(errorPrefix) + ": " + detail;
-    if (const auto id = requestID(response)) message += " [request-id: " + *id + "]";
+    if (const auto id = quotedRequestID(response, secrets)) message += " [request-id: " + *id + "]";
     if (retryAfter) message += " Retry-After: " + std::to_string(*retryAfter) + "s.";
     return message;
 }
@@ -133,14 +142,14 @@ std::vector<std::uint8_t> performRequest(const HttpRequest& request, std::string
     const auto client = dependencies.httpClient ? dependencies.httpClient : defaultHttpClient();
     HttpRequest outgoing = request;
     outgoing.method = method;
+    const EbayRequestSecrets secrets(request);
+    const auto writeLine = [&](const std::string& line) { writeRequestLine(requestLogger, line, secrets); };
     const auto failedLine = [&](std::string_view description) {
-        writeRequestLine(requestLogger,
-                         "REQUEST FAILED: " + method + " " + label + " error=" + std::string(description));
+        writeLine("REQUEST FAILED: " + method + " " + label + " error=" + std::string(description));
     };
 
     for (int attempt = 1;; ++attempt) {
-        writeRequestLine(requestLogger, "REQUEST " + std::to_string(attempt) + "/" + std::to_string(attempts) + ": " +
-                                            method + " " + label);
+        writeLine("REQUEST " + std::to_string(attempt) + "/" + std::to_string(attempts) + ": " + method + " " + label);
         std::exception_ptr thrown;
         std::optional<HttpResponse> answer;
         try {
@@ -157,25 +166,25 @@ std::vector<std::uint8_t> performRequest(const HttpRequest& request, std::string
                 throw failure;
             }
             if (status >= 200 && status <= 299) {
-                writeRequestLine(requestLogger, responseLine(status, method, label, response));
+                writeLine(responseLine(status, method, label, response, secrets));
                 return response.body;
             }
             const auto retryAfter = retryAfterDelaySeconds(response,
                                                            dependencies.now ? dependencies.now() : date::now());
-            const std::string message = failedAnswerMessage(errorPrefix, response, retryAfter);
+            const std::string message = failedAnswerMessage(errorPrefix, response, retryAfter, secrets);
             const bool isTransient = isIdempotent && isTransientEbayStatus(status);
             if (isTransient && attempt >= attempts) {
                 throw OpenAIItemIdentifierError::requestFailed(status, message + attemptsNote);
             }
             if (!isTransient) {
-                writeRequestLine(requestLogger, responseLine(status, method, label, response));
+                writeLine(responseLine(status, method, label, response, secrets));
                 const auto failure = OpenAIItemIdentifierError::requestFailed(status, message);
                 failedLine(failure.what());
                 throw failure;
             }
-            std::string line = responseLine(status, method, label, response);
+            std::string line = responseLine(status, method, label, response, secrets);
             if (retryAfter) line += " retry-after=" + std::to_string(*retryAfter) + "s";
-            writeRequestLine(requestLogger, line + " -> retrying");
+            writeLine(line + " -> retrying");
             try {
                 sleepBeforeRetry(attempt, retryAfter, dependencies);
                 continue;
@@ -188,14 +197,15 @@ std::vector<std::uint8_t> performRequest(const HttpRequest& request, std::string
         try {
             std::rethrow_exception(thrown);
         } catch (const HttpError& error) {
+            // A transport message names no answer, but may name the address.
+            const std::string described = sanitizedDebugText(error.what(), secrets);
             if (isIdempotent && isTransientNetworkFailure(error.kind())) {
                 if (attempt >= attempts) {
-                    throw OpenAIItemIdentifierError::requestFailed(-1, std::string(errorPrefix) + ": " + error.what() +
+                    throw OpenAIItemIdentifierError::requestFailed(-1, std::string(errorPrefix) + ": " + described +
                                                                            attemptsNote);
                 }
-                writeRequestLine(requestLogger, "REQUEST RETRY " + std::to_string(attempt) + "/" +
-                                                    std::to_string(attempts) + ": " + method + " " + label +
-                                                    " network_error=" + error.what());
+                writeLine("REQUEST RETRY " + std::to_string(attempt) + "/" + std::to_string(attempts) + ": " + method +
+                          " " + label + " network_error=" + described);
                 // A Retry-After plays no part here; a cancelled wait ends the call unlogged.
                 waitBetweenAttempts(exponentialRetryWait(attempt, dependencies), dependencies);
                 continue;
@@ -205,8 +215,9 @@ std::vector<std::uint8_t> performRequest(const HttpRequest& request, std::string
                 failedLine(cancelled.what());
                 throw cancelled;
             }
-            failedLine(error.what());
-            throw;
+            failedLine(described);
+            if (described == error.what()) throw;
+            throw HttpError(error.kind(), described);
         } catch (const std::exception& error) {
             failedLine(error.what());
             throw;
@@ -225,15 +236,16 @@ EbayPerformRequest makePerformRequest(Dependencies dependencies)
 namespace detail {
 
 void decodeResponseWith(const std::vector<std::uint8_t>& body, std::string_view endpointLabel,
-                        const std::function<void(const nlohmann::json&)>& decode)
+                        const HttpRequest& request, const std::function<void(const nlohmann::json&)>& decode)
 {
     try {
         decode(parseJson(bytesAsText(body)));
     } catch (const std::exception& error) {
+        const EbayRequestSecrets secrets(request);
         throw OpenAIItemIdentifierError::requestFailed(
             -1, std::string(endpointLabel) + std::string(decodeFailureMarker) + decodingErrorSummary(error) +
-                    ". keys=" + sanitizedDebugText(responseTopLevelKeysText(body)) +
-                    ", body=" + sanitizedDebugBodySnippet(body, decodeFailureSnippetLength));
+                    ". keys=" + sanitizedDebugText(responseTopLevelKeysText(body), secrets) +
+                    ", body=" + sanitizedDebugBodySnippet(body, decodeFailureSnippetLength, secrets));
     }
 }
 

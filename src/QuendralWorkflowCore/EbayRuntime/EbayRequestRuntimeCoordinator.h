@@ -79,17 +79,19 @@ EbayPerformRequest makePerformRequest(Dependencies dependencies);
 
 namespace detail {
 void decodeResponseWith(const std::vector<std::uint8_t>& body, std::string_view endpointLabel,
-                        const std::function<void(const nlohmann::json&)>& decode);
+                        const HttpRequest& request, const std::function<void(const nlohmann::json&)>& decode);
 } // namespace detail
 
-/// Decodes a successful body as T (through T's from_json). Any failure is
-/// requestFailed(-1, label + " response decode failed: " + summary + ". keys="
-/// + top-level keys + ", body=" + a redacted 320-character snippet).
+/// Decodes a successful body of `request` as T (through T's from_json). Any
+/// failure is requestFailed(-1, label + " response decode failed: " + summary
+/// + ". keys=" + top-level keys + ", body=" + a 320-character snippet
+/// redacted of the request's secrets and by pattern).
 template <class T>
-T decodeResponse(const std::vector<std::uint8_t>& body, std::string_view endpointLabel)
+T decodeResponse(const std::vector<std::uint8_t>& body, std::string_view endpointLabel, const HttpRequest& request)
 {
     T value{};
-    detail::decodeResponseWith(body, endpointLabel, [&value](const nlohmann::json& json) { from_json(json, value); });
+    detail::decodeResponseWith(body, endpointLabel, request,
+                               [&value](const nlohmann::json& json) { from_json(json, value); });
     return value;
 }
 

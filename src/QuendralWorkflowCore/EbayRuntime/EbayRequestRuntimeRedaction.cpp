@@ -2,8 +2,13 @@
 
 #include <utility>
 
+#include <algorithm>
+
+#include "QuendralFoundation/Crypto.h"
+#include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralFoundation/Url.h"
 
 namespace quendral::EbayRequestRuntimeCoordinator {
 namespace {
@@ -52,18 +57,78 @@ std::string cutAtCharacters(std::string_view text, std::size_t limit)
     return prefix + "...";
 }
 
+bool isCredentialPairName(std::string_view name)
+{
+    static constexpr std::string_view names[] = {"access_token",  "refresh_token", "client_secret", "code",
+                                                 "code_verifier", "password",      "api_key",       "apikey",
+                                                 "api-key",       "key",           "token"};
+    const std::string lowered = text::asciiLowercased(name);
+    return std::find(std::begin(names), std::end(names), lowered) != std::end(names);
+}
+
 } // namespace
 
-std::string sanitizedDebugText(std::string_view text)
+EbayRequestSecrets::EbayRequestSecrets(const HttpRequest& request)
 {
-    std::string result(text);
+    for (const auto& [name, value] : request.headers) {
+        if (!isSecretHeader(name, request)) continue;
+        add(value);
+        const std::string credential = text::trimmed(value);
+        const std::size_t blank = credential.find(' ');
+        if (blank == std::string::npos) continue;
+        const std::string scheme = text::asciiLowercased(std::string_view(credential).substr(0, blank));
+        const std::string token = text::trimmed(std::string_view(credential).substr(blank + 1));
+        add(token);
+        if (scheme != "basic") continue;
+        if (const auto decoded = crypto::base64Decode(token)) {
+            const std::string pair(decoded->begin(), decoded->end());
+            add(pair);
+            if (const std::size_t colon = pair.find(':'); colon != std::string::npos) add(pair.substr(colon + 1));
+        }
+    }
+    // Query and form pairs alike: name=value joined by "&".
+    const auto addPairs = [this](std::string_view pairs) {
+        for (const std::string& pair : text::split(pairs, "&")) {
+            const std::size_t equals = pair.find('=');
+            if (equals == std::string::npos) continue;
+            if (!isCredentialPairName(percentDecode(std::string_view(pair).substr(0, equals)))) continue;
+            const std::string_view sent = std::string_view(pair).substr(equals + 1);
+            add(sent);
+            add(percentDecode(text::replacingAll(sent, "+", " ")));
+            add(percentDecode(sent));
+        }
+    };
+    if (const auto url = Url::parse(request.url)) {
+        if (const auto query = url->query()) addPairs(*query);
+    }
+    addPairs(std::string_view(reinterpret_cast<const char*>(request.body.data()), request.body.size()));
+}
+
+void EbayRequestSecrets::add(std::string_view value)
+{
+    std::string secret = text::trimmed(value);
+    if (secret.size() < 4 || std::find(values_.begin(), values_.end(), secret) != values_.end()) return;
+    const auto longer = [](const std::string& a, const std::string& b) { return a.size() > b.size(); };
+    values_.insert(std::upper_bound(values_.begin(), values_.end(), secret, longer), std::move(secret));
+}
+
+std::string EbayRequestSecrets::removedFrom(std::string text) const
+{
+    for (const std::string& secret : values_) text = redactingSecretValue(std::move(text), secret, "[REDACTED]");
+    return text;
+}
+
+std::string sanitizedDebugText(std::string_view text, const EbayRequestSecrets& secrets)
+{
+    std::string result = secrets.removedFrom(std::string(text));
     for (const auto& rule : redactionRules()) {
         result = rule.expression.replaceAll(result, rule.replacement);
     }
     return result;
 }
 
-std::string sanitizedDebugBodySnippet(const std::vector<std::uint8_t>& body, std::size_t maxLength)
+std::string sanitizedDebugBodySnippet(const std::vector<std::uint8_t>& body, std::size_t maxLength,
+                                      const EbayRequestSecrets& secrets)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(body.data()), body.size());
     if (!text::isValidUtf8(bytes)) return "(non-utf8 response)";
@@ -71,13 +136,16 @@ std::string sanitizedDebugBodySnippet(const std::vector<std::uint8_t>& body, std
     for (char& c : line) {
         if (c == '\n' || c == '\r') c = ' ';
     }
-    // Cutting comes first, so a credential cut short at the end is still masked.
-    return sanitizedDebugText(cutAtCharacters(text::trimmed(line), maxLength));
+    // The exact secrets go before the cut, which could leave a piece of one
+    // behind; the patterns after it, so a credential cut short is still masked.
+    return sanitizedDebugText(cutAtCharacters(secrets.removedFrom(text::trimmed(line)), maxLength));
 }
 
-std::string sanitizedQuotedAnswerText(std::string_view text)
+std::string sanitizedQuotedAnswerText(std::string_view text, const EbayRequestSecrets& secrets)
 {
-    return sanitizedDebugText(cutAtCharacters(text, quotedAnswerCharacterLimit));
+    return sanitizedDebugText(quotedAnswerExcerpt(secrets.removedFrom(std::string(text))));
 }
+
+std::string quotedAnswerExcerpt(std::string_view text) { return cutAtCharacters(text, quotedAnswerCharacterLimit); }
 
 } // namespace quendral::EbayRequestRuntimeCoordinator

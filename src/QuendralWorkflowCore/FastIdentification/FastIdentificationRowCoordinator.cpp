@@ -13,6 +13,7 @@
 #include "QuendralWorkflowCore/FastIdentification/FastIDPricingRefinementCoordinator.h"
 #include "QuendralWorkflowCore/FastIdentification/FastIDProductSearchCoordinator.h"
 #include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
+#include "QuendralWorkflowCore/LLMRetry/LLMProviderFailureCoordinator.h"
 #include "QuendralWorkflowCore/ListingText/SellerProvidedOperationalEvidenceCoordinator.h"
 
 namespace quendral::FastIdentificationRowCoordinator {
@@ -132,7 +133,8 @@ Response failedFastIDRow(FastIDRowState& state, const std::string& service, cons
             .startedAt = state.startedAt,
             .endedAt = state.now(),
             .llmUsageTotalsByStage = state.usage.totalsByStage,
-            .billableUsageRecords = {}};
+            .billableUsageRecords = {},
+            .failedOnExhaustedBalance = LLMProviderFailureCoordinator::isInsufficientBalanceError(error)};
 }
 
 void writeFastIDHeader(FastIDRowState& state)

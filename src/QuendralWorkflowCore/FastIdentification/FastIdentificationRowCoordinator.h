@@ -216,6 +216,8 @@ struct Response {
     Date endedAt{};
     LLMUsageTotalsByStage llmUsageTotalsByStage{};
     std::vector<LLMBillableUsageRecord> billableUsageRecords{};
+    /// The row failed on an exhausted AI balance (its message may not say so).
+    bool failedOnExhaustedBalance = false;
 };
 
 /// Never throws.

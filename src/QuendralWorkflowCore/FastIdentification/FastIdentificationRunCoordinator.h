@@ -56,6 +56,8 @@ struct Response {
     LLMUsageTotalsByStage llmUsageTotalsByStage{};
     std::vector<LLMBillableUsageRecord> billableUsageRecords{};
     std::vector<RunUsageItemSummary> usageItemSummaries{};
+    /// Some row failed on an exhausted AI balance.
+    bool anyRowFailedOnExhaustedBalance = false;
 };
 
 struct Dependencies {

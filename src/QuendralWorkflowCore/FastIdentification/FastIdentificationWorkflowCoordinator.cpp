@@ -84,8 +84,11 @@ RunWorkflowExecutionResult run(const Request& request, const Dependencies& depen
             .lastRunResultsFilePath = finished.lastRunResultsFilePath,
             .lastRunSummaryMessage = finished.lastRunSummaryMessage,
             .stoppedEarly = finished.stoppedEarly,
-            .userFacingFailure = LLMProviderFailureCoordinator::insufficientBalanceFailure(
-                execution.llmConfiguration.provider, failedMessages)};
+            .userFacingFailure =
+                loop.anyRowFailedOnExhaustedBalance
+                    ? LLMProviderFailureCoordinator::exhaustedBalanceFailure(execution.llmConfiguration.provider)
+                    : LLMProviderFailureCoordinator::insufficientBalanceFailure(execution.llmConfiguration.provider,
+                                                                                failedMessages)};
 }
 
 } // namespace quendral::FastIdentificationWorkflowCoordinator

@@ -9,13 +9,22 @@ namespace quendral::LLMProviderFailureCoordinator {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> balancePhrases = {
-    "credit balance is too low",  "credit balance is insufficient",
-    "insufficient balance",       "balance is insufficient",
-    "account balance is too low", "account balance is insufficient",
-    "not enough credits",         "insufficient credits",
-    "billing hard limit",         "billing_hard_limit",
-    "insufficient_quota",         "exceeded_current_quota_error",
+constexpr std::array<std::string_view, 13> balancePhrases = {
+    "credit balance is too low",
+    "credit balance is insufficient",
+    "insufficient balance",
+    "balance is insufficient",
+    "account balance is too low",
+    "account balance is insufficient",
+    "not enough credits",
+    "insufficient credits",
+    "billing hard limit",
+    "billing_hard_limit",
+    "insufficient_quota",
+    "exceeded_current_quota_error",
+    // Gemini's prepaid balance: its status (RESOURCE_EXHAUSTED) is the one
+    // of a passing rate limit too, so only the wording tells them apart.
+    "credits are depleted",
 };
 
 // A vendor that words it differently still names the topic and asks for money.
@@ -50,7 +59,11 @@ bool isInsufficientBalanceError(const std::exception& error)
 {
     if (const auto* shared = dynamic_cast<const OpenAIItemIdentifierError*>(&error);
         shared && shared->kind() == OpenAIItemIdentifierError::Kind::requestFailed) {
-        return isInsufficientBalanceMessage(shared->message());
+        // OpenAI words an empty balance like a quota ("You exceeded your
+        // current quota") and names it only in its code and type.
+        const AIProviderErrorKind& provided = shared->providerError();
+        return isInsufficientBalanceMessage(shared->message()) || isInsufficientBalanceMessage(provided.code) ||
+               isInsufficientBalanceMessage(provided.type);
     }
     return isInsufficientBalanceMessage(error.what());
 }
@@ -58,15 +71,14 @@ bool isInsufficientBalanceError(const std::exception& error)
 std::optional<RunWorkflowUserFacingFailure> insufficientBalanceFailure(LLMProvider provider,
                                                                        const std::vector<std::string>& errorMessages)
 {
-    bool found = false;
     for (const std::string& message : errorMessages) {
-        if (isInsufficientBalanceMessage(message)) {
-            found = true;
-            break;
-        }
+        if (isInsufficientBalanceMessage(message)) return exhaustedBalanceFailure(provider);
     }
-    if (!found) return std::nullopt;
+    return std::nullopt;
+}
 
+RunWorkflowUserFacingFailure exhaustedBalanceFailure(LLMProvider provider)
+{
     const std::string vendor(apiProviderName(provider));
     return RunWorkflowUserFacingFailure{
         vendor + " API balance is empty.",

@@ -26,14 +26,18 @@ namespace LLMProviderFailureCoordinator {
 /// True when the text reports an exhausted balance, credit or quota.
 bool isInsufficientBalanceMessage(std::string_view message);
 
-/// Judges the message of a requestFailed, or the user-facing description of
-/// any other error.
+/// Judges the message of a requestFailed and the error code and type the
+/// provider gave beside it, or the user-facing description of any other error.
 bool isInsufficientBalanceError(const std::exception& error);
 
 /// The failure for the first balance message among `errorMessages`; none when
 /// no message reports an exhausted balance. The message itself is not quoted.
 std::optional<RunWorkflowUserFacingFailure> insufficientBalanceFailure(LLMProvider provider,
                                                                        const std::vector<std::string>& errorMessages);
+
+/// The run-wide failure of an exhausted balance at `provider`, for a run
+/// whose rows failed on an error isInsufficientBalanceError recognised.
+RunWorkflowUserFacingFailure exhaustedBalanceFailure(LLMProvider provider);
 
 } // namespace LLMProviderFailureCoordinator
 } // namespace quendral

@@ -114,8 +114,8 @@ OpenAIItemIdentifierError normalizedLLMRetryExhaustionError(const std::exception
         if (text::lowercased(message).find("after " + attempts + " attempts") != std::string::npos) {
             return *failure;
         }
-        return OpenAIItemIdentifierError::requestFailed(failure->statusCode(),
-                                                        message + " (after " + attempts + " attempts)");
+        return OpenAIItemIdentifierError::requestFailed(
+            failure->statusCode(), message + " (after " + attempts + " attempts)", failure->providerError());
     }
     return OpenAIItemIdentifierError::requestFailed(-1,
                                                     std::string(error.what()) + " (after " + attempts + " attempts)");

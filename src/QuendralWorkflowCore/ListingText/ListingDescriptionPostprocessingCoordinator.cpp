@@ -119,7 +119,7 @@ std::string normalizedDescription(std::string_view description, std::string_view
     out = removingRedundantConditionLanguage(out);
     out = removingRedundantLooseLanguage(out);
     out = removingDuplicateSentences(out);
-    out = normalizedWhitespace(out);
+    out = normalizedWhitespace(removingStrandedClausePunctuation(out));
     if (out.empty()) {
         const std::string condition = text::trimmed(conditionValue);
         out = condition.empty() ? std::string("Review the item carefully before listing") : "Condition is " + condition;
@@ -141,7 +141,7 @@ std::string normalizedConditionEvidence(std::string_view input, std::string_view
     out = trailingDefectClause.replaceAll(out, "");
     out = removingAbsentMediaEvidenceNarration(out);
     out = removingOrphanedConditionFragments(out);
-    return normalizedWhitespace(out);
+    return normalizedWhitespace(removingStrandedClausePunctuation(out));
 }
 
 std::string appendingMaterialConditionEvidence(std::string_view description, std::string_view conditionEvidence)
@@ -201,6 +201,12 @@ std::string normalizedWhitespace(std::string_view input)
     out = runOfBlanks.replaceAll(out, " ");
     out = whitespaceBeforeStop.replaceAll(out, ".");
     return text::trimmed(out);
+}
+
+std::string removingStrandedClausePunctuation(std::string_view input)
+{
+    static const Regex stranded(R"re([ \t]*[,;:](?:[ \t]*[,;:])*[ \t]*(?=[.!?]|$))re");
+    return stranded.replaceAll(input, "");
 }
 
 std::string normalizedComparableText(std::string_view input) { return EvidenceTextRules::comparableText(input); }

@@ -44,6 +44,11 @@ std::string appendingMaterialConditionEvidence(std::string_view description, std
 std::vector<std::string> sentences(std::string_view text);
 /// Doubled sentence marks and spaces before punctuation repaired; trimmed.
 std::string normalizedWhitespace(std::string_view text);
+/// What a removed clause leaves behind: a comma, semicolon or colon (one or
+/// more, with the blanks before them) standing directly before a sentence's
+/// end mark or the end of the text is taken out ("marks, ." becomes
+/// "marks."). Every clean-up that cuts clauses out of a sentence ends with it.
+std::string removingStrandedClausePunctuation(std::string_view text);
 /// Lower-cased runs of letters and numbers joined by single spaces.
 std::string normalizedComparableText(std::string_view text);
 /// Whether `comparable` (a comparable text) holds any of the phrases as whole

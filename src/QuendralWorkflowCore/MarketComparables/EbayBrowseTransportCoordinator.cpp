@@ -55,6 +55,8 @@ HttpRequest browseTransportRequest(std::string_view path, const std::vector<std:
 HttpResponse sendBrowseTransportRequest(const HttpRequest& request, std::string_view failurePrefix,
                                         const Dependencies& dependencies)
 {
+    // The bearer token travels in this request; an answer quoting it back quotes "[REDACTED]".
+    const EbayRequestRuntimeCoordinator::EbayRequestSecrets secrets(request);
     HttpResponse response;
     try {
         if (!dependencies.sendRequest) throw std::runtime_error("no way to send requests was given");
@@ -63,14 +65,16 @@ HttpResponse sendBrowseTransportRequest(const HttpRequest& request, std::string_
         throw;
     } catch (const HttpError& error) {
         if (error.kind() == HttpErrorKind::cancelled) throw CancellationError();
-        throw OpenAIItemIdentifierError::requestFailed(-1, std::string(failurePrefix) + error.what());
+        throw OpenAIItemIdentifierError::requestFailed(
+            -1, std::string(failurePrefix) + EbayRequestRuntimeCoordinator::sanitizedDebugText(error.what(), secrets));
     } catch (const std::exception& error) {
-        throw OpenAIItemIdentifierError::requestFailed(-1, std::string(failurePrefix) + error.what());
+        throw OpenAIItemIdentifierError::requestFailed(
+            -1, std::string(failurePrefix) + EbayRequestRuntimeCoordinator::sanitizedDebugText(error.what(), secrets));
     }
     if (response.statusCode < 100) throw OpenAIItemIdentifierError::requestFailed(-1, "No HTTP response");
     if (response.statusCode < 200 || response.statusCode > 299) {
-        throw OpenAIItemIdentifierError::requestFailed(response.statusCode,
-                                                       std::string(failurePrefix) + errorMessage(response.body));
+        throw OpenAIItemIdentifierError::requestFailed(response.statusCode, std::string(failurePrefix) +
+                                                                                errorMessage(response.body, secrets));
     }
     return response;
 }
@@ -110,7 +114,8 @@ Dependencies Dependencies::live(CancellationToken cancellation)
     return dependencies;
 }
 
-std::string errorMessage(const std::vector<std::uint8_t>& body)
+std::string errorMessage(const std::vector<std::uint8_t>& body,
+                         const EbayRequestRuntimeCoordinator::EbayRequestSecrets& secrets)
 {
     const std::string_view bodyText(reinterpret_cast<const char*>(body.data()), body.size());
     if (const auto json = tryParseJson(bodyText)) {
@@ -118,14 +123,15 @@ std::string errorMessage(const std::vector<std::uint8_t>& body)
             EbayAPIErrorResponse decoded;
             from_json(*json, decoded);
             if (!decoded.errors.empty()) {
-                return EbayRequestRuntimeCoordinator::sanitizedQuotedAnswerText(decoded.errors.front().message);
+                return EbayRequestRuntimeCoordinator::sanitizedQuotedAnswerText(decoded.errors.front().message,
+                                                                                secrets);
             }
         } catch (const std::exception&) {
             // Not an eBay error body: the text itself is the message.
         }
     }
     if (!text::isValidUtf8(bodyText)) return "Unknown error";
-    return EbayRequestRuntimeCoordinator::sanitizedQuotedAnswerText(bodyText);
+    return EbayRequestRuntimeCoordinator::sanitizedQuotedAnswerText(bodyText, secrets);
 }
 
 EbayBrowseSearchResponse fetchBrowseSearchResponse(const BrowseSearchRequest& request, const RequestContext& context,

@@ -20,6 +20,7 @@
 #include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Http.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeRedaction.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayServiceAddresses.h"
 #include "QuendralWorkflowCore/MarketComparables/EbayBrowseTransportModels.h"
 
@@ -109,7 +110,9 @@ std::optional<BrowseEPIDResolution> resolveFirstBrowseEPID(std::string_view quer
                                                            const Dependencies& dependencies);
 
 /// The message of a failed answer: eBay's first error message, else the body
-/// as text ("Unknown error" when it is not UTF-8), cut and redacted for quoting.
-std::string errorMessage(const std::vector<std::uint8_t>& body);
+/// as text ("Unknown error" when it is not UTF-8), cut and redacted for
+/// quoting, the secrets of the request it answered taken out.
+std::string errorMessage(const std::vector<std::uint8_t>& body,
+                         const EbayRequestRuntimeCoordinator::EbayRequestSecrets& secrets = {});
 
 } // namespace quendral::EbayBrowseTransportCoordinator

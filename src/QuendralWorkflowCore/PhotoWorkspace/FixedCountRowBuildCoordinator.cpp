@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral {
@@ -37,6 +38,8 @@ std::vector<std::string> unreferencedStoredFilenames(const std::vector<std::stri
     std::vector<std::string> result;
     std::set<std::string> listed;
     for (const std::string& name : candidates) {
+        // A name that is no plain file name would reach outside the photo folder.
+        if (!storedImageFilePath({}, name)) continue;
         if (stillUsed.contains(name) || !listed.insert(name).second) continue;
         result.push_back(name);
     }

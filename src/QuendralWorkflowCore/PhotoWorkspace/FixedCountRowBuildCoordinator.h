@@ -19,7 +19,8 @@ struct FixedCountRowBuildBeginResult {
     StoredWorkflowWorkspaces storedStates;
     /// The fresh workspace of the build, in phase "intake".
     WorkflowWorkspaceState activeState;
-    /// Stored photo files no workspace refers to any more; each listed once.
+    /// Stored photo files no workspace refers to any more; each listed once,
+    /// and only plain file names (see storedImageFilePath).
     std::vector<std::string> storedFilenamesToDelete;
 
     friend bool operator==(const FixedCountRowBuildBeginResult&, const FixedCountRowBuildBeginResult&) = default;

@@ -13,6 +13,7 @@
 #include "QuendralFoundation/Images.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeRedaction.h"
 #include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
 #include "QuendralWorkflowCore/LLMRetry/LLMRetryHelpers.h"
 
@@ -263,11 +264,38 @@ std::string errorMessage(const std::vector<std::uint8_t>& body)
     return "Unknown error";
 }
 
+AIProviderErrorKind errorKind(const std::vector<std::uint8_t>& body)
+{
+    AIProviderErrorKind kind;
+    const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
+    const auto json = tryParseJson(text);
+    if (!json || !json->is_object()) return kind;
+    const auto error = json->find("error");
+    if (error == json->end() || !error->is_object()) return kind;
+    const auto textMember = [&error](const char* name) -> std::string {
+        const auto member = error->find(name);
+        return member != error->end() && member->is_string() ? member->get<std::string>() : std::string();
+    };
+    kind.code = textMember("code");
+    kind.type = textMember("type");
+    if (kind.type.empty()) kind.type = textMember("status");
+    return kind;
+}
+
 void throwUnlessSuccess(const HttpResponse& response, std::string_view secret)
 {
     if (response.statusCode < 100) throw OpenAIItemIdentifierError::requestFailed(-1, "No HTTP response");
     if (response.statusCode >= 200 && response.statusCode <= 299) return;
-    throw llmRequestFailure(response.statusCode, redactingSecret(errorMessage(response.body), secret), response);
+    // The key goes first, so that the cut cannot leave a piece of it behind;
+    // a provider's explanation is quoted as far as the eBay answers are.
+    const std::string explanation = EbayRequestRuntimeCoordinator::quotedAnswerExcerpt(
+        redactingSecret(errorMessage(response.body), secret));
+    const OpenAIItemIdentifierError failure = llmRequestFailure(response.statusCode, explanation, response);
+    AIProviderErrorKind kind = errorKind(response.body);
+    for (std::string* part : {&kind.code, &kind.type}) {
+        *part = EbayRequestRuntimeCoordinator::quotedAnswerExcerpt(redactingSecret(std::move(*part), secret));
+    }
+    throw OpenAIItemIdentifierError::requestFailed(failure.statusCode(), failure.message(), std::move(kind));
 }
 
 Json parseBody(const HttpResponse& response, std::string_view secret)
@@ -284,11 +312,7 @@ Json parseBody(const HttpResponse& response, std::string_view secret)
 
 std::string redactingSecret(std::string message, std::string_view secret)
 {
-    if (secret.size() < 4) return message;
-    for (const std::string& form : {std::string(secret), percentEncodeQueryValue(secret)}) {
-        message = text::replacingAll(message, form, "[redacted]");
-    }
-    return message;
+    return redactingSecretValue(std::move(message), secret, "[redacted]");
 }
 
 VisionPreparedImageData acceptedPhoto(VisionPreparedImageData prepared, const Url& imageURL,

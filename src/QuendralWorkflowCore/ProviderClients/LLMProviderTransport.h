@@ -14,6 +14,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Http.h"
@@ -97,10 +98,15 @@ HttpResponse send(const LLMProviderConnection& connection, const HttpRequest& re
 /// when it is UTF-8 text; otherwise "Unknown error".
 std::string errorMessage(const std::vector<std::uint8_t>& body);
 
+/// The "code" and "type" (else Gemini's "status") of the error body's
+/// "error" object, where they are text; empty otherwise.
+AIProviderErrorKind errorKind(const std::vector<std::uint8_t>& body);
+
 /// Throws the shared error when the answer is no HTTP answer (requestFailed,
 /// -1, "No HTTP response") or its status is outside 200 to 299
-/// (llmRequestFailure with the body's explanation, Retry-After kept). Neither
-/// message ever contains `secret`.
+/// (llmRequestFailure with the body's explanation cut at 2,000 characters,
+/// Retry-After kept, and the body's errorKind). Neither message ever
+/// contains `secret`.
 void throwUnlessSuccess(const HttpResponse& response, std::string_view secret);
 
 /// The answer's body as JSON. A body that is no JSON throws JsonReadError,

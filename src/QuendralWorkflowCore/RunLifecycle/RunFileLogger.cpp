@@ -22,15 +22,25 @@ bool mayStartLogLineBreak(unsigned char byte) { return (byte >= 0x0A && byte <= 
 RunFileLogger::RunFileLogger(std::filesystem::path fileURL) : fileURL_(std::move(fileURL))
 {
     // O_APPEND moves every write to the end of the file, so lines stay at the
-    // end even when another writer has extended it.
+    // end even when another writer has extended it. Read access is only for
+    // looking at the last byte.
     int descriptor;
     do {
-        descriptor = ::open(fileURL_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        descriptor = ::open(fileURL_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
         throw FileError(fileURL_, "cannot open log: " + std::system_category().message(errno));
     }
     descriptor_ = descriptor;
+
+    // A writer stopped inside a line left it without its line feed; the first
+    // line of this one must not be glued onto it.
+    struct stat info {};
+    char last = '\n';
+    if (::fstat(descriptor_, &info) == 0 && info.st_size > 0 && ::pread(descriptor_, &last, 1, info.st_size - 1) == 1 &&
+        last != '\n') {
+        writeWholeLogText("\n");
+    }
 }
 
 RunFileLogger::~RunFileLogger() { close(); }
@@ -77,8 +87,13 @@ void RunFileLogger::append(std::string_view text)
 
     const std::lock_guard guard(lock_);
     if (descriptor_ < 0) return;
-    const char* data = line.data();
-    std::size_t remaining = line.size();
+    writeWholeLogText(line);
+}
+
+void RunFileLogger::writeWholeLogText(std::string_view text)
+{
+    const char* data = text.data();
+    std::size_t remaining = text.size();
     while (remaining > 0) {
         const ssize_t written = ::write(descriptor_, data, remaining);
         if (written < 0) {

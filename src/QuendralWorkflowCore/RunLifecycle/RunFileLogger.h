@@ -15,7 +15,9 @@ namespace quendral {
 class RunFileLogger {
 public:
     /// Opens the file for appending, creating it (readable by its owner only)
-    /// when it is missing; an existing file is continued, never truncated.
+    /// when it is missing; an existing file is continued, never truncated. An
+    /// existing file whose last line was cut short (a writer killed inside a
+    /// write) first gets the line feed it lacks.
     /// Throws FileError when the file cannot be opened, e.g. when its folder
     /// does not exist.
     explicit RunFileLogger(std::filesystem::path fileURL);
@@ -41,6 +43,9 @@ public:
     static std::string escapedLineBreaks(std::string_view text);
 
 private:
+    /// All of `text`, retried after interruptions; the caller holds the lock or owns the writer alone.
+    void writeWholeLogText(std::string_view text);
+
     std::filesystem::path fileURL_;
     std::mutex lock_;
     int descriptor_ = -1;

@@ -109,8 +109,10 @@ void validateFileURL(const std::filesystem::path& file, const std::filesystem::p
     confinedRunFilePath(file, folder, domain);
 }
 
-std::string readTextFile(const std::filesystem::path& file, const std::filesystem::path& folder,
-                         std::string_view domain)
+namespace {
+
+std::string readConfinedRunFileBytes(const std::filesystem::path& file, const std::filesystem::path& folder,
+                                     std::string_view domain)
 {
     const fs::path path = confinedRunFilePath(file, folder, domain);
     struct stat info {};
@@ -150,6 +152,27 @@ std::string readTextFile(const std::filesystem::path& file, const std::filesyste
         text.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(descriptor);
+    return text;
+}
+
+} // namespace
+
+std::string readTextFile(const std::filesystem::path& file, const std::filesystem::path& folder,
+                         std::string_view domain)
+{
+    std::string text = readConfinedRunFileBytes(file, folder, domain);
+    if (!isWellFormedRunFileText(text)) throw FileError(file, "not UTF-8 text");
+    return text;
+}
+
+std::string readRunLogText(const std::filesystem::path& file, const std::filesystem::path& folder,
+                           std::string_view domain)
+{
+    std::string text = readConfinedRunFileBytes(file, folder, domain);
+    // Every entry ends with its line feed; what follows the last one is an
+    // entry still being written, or one whose writer was stopped inside it.
+    const std::size_t lastLineFeed = text.rfind('\n');
+    text.resize(lastLineFeed == std::string::npos ? 0 : lastLineFeed + 1);
     if (!isWellFormedRunFileText(text)) throw FileError(file, "not UTF-8 text");
     return text;
 }

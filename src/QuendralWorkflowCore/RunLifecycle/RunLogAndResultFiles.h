@@ -72,6 +72,10 @@ void validateFileURL(const std::filesystem::path& file, const std::filesystem::p
 /// FileError when it cannot be read or is not UTF-8 text.
 std::string readTextFile(const std::filesystem::path& file, const std::filesystem::path& folder,
                          std::string_view domain);
+/// A run log's text as readTextFile reads it, up to and with its last line
+/// feed: a final line without one is partial and left out.
+std::string readRunLogText(const std::filesystem::path& file, const std::filesystem::path& folder,
+                           std::string_view domain);
 
 /// Deletes the files in list order; a missing file is skipped. The first
 /// refused file (1001) or failed removal (FileError) ends the operation;

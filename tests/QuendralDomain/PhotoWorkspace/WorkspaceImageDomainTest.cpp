@@ -62,6 +62,20 @@ TEST(ImportedImageTest, EveryOtherKeyIsRequiredAndAFailingPhotoFailsItsRow)
     EXPECT_THROW((void)row.get<ImageRow>(), JsonReadError);
 }
 
+TEST(ImportedImageTest, AStoredNameThatIsNoPlainFileNameIsRefused)
+{
+    const Json image = photo("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+    for (const char* name :
+         {"../../../.ssh/id_ed25519", "/etc/passwd", "sub/x.jpg", "..", "", " ", ".", "a\\b.jpg", "x..jpg"}) {
+        Json hostile = image;
+        hostile["storedFilename"] = name;
+        EXPECT_THROW((void)hostile.get<ImportedImage>(), JsonReadError) << name;
+    }
+    Json plain = image;
+    plain["storedFilename"] = "IMG 1 (copy).heic";
+    EXPECT_EQ(plain.get<ImportedImage>().storedFilename, "IMG 1 (copy).heic");
+}
+
 TEST(ImageRowTest, RoundTripsAndComparesPhotosInOrder)
 {
     const auto a = photo("00000000-0000-0000-0000-000000000001");

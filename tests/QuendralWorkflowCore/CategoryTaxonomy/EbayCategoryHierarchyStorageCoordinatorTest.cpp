@@ -46,13 +46,25 @@ TEST(EbayCategoryHierarchyStorageCoordinatorTest, TheRenderedFileReadsBackAndKee
     EXPECT_TRUE(empty.ends_with("Category N\n")) << "six header lines and the empty seventh";
     EXPECT_TRUE(S::parseStoredCategories(empty).empty());
 
-    // A name holding a line break or a tab would split its leaf or move its path into the id.
+    // A leaf is written only in a form that reads back as itself: a line
+    // break or tab would split it, move its path into the id or merge it
+    // with the leaf whose path has a space there; blanks at the ends would go.
     auto hostile = storageSnapshot();
-    hostile.leafCategories = {
-        {"1", "Toys \\ Line\nBreak"}, {"2", "Toys \\ Tab\tHere"}, {"3\r", "Art \\ Para\u2029graph"}};
+    hostile.leafCategories = {{"1", "Toys \\ Line\nBreak"},
+                              {"2", "Toys \\ Tab\tHere"},
+                              {"3\r", "Art \\ Para\u2029graph"},
+                              {"4", "Toys \\ Tab Here"},
+                              {" 5", "Padded"},
+                              {"6", "Padded \\ Path "},
+                              {"7", ""},
+                              {"#8", "Hash \\ Id"},
+                              {"", "#Hash \\ Path Without Id"},
+                              {"9", "# Hash \\ Path"}};
     const auto read = S::parseStoredCategories(S::makeHierarchyText(hostile, syncTime));
-    EXPECT_EQ(read, (std::vector<EbayCategoryOption>{
-                        {"3", "Art \\ Para graph"}, {"1", "Toys \\ Line Break"}, {"2", "Toys \\ Tab Here"}}));
+    EXPECT_EQ(read, (std::vector<EbayCategoryOption>{{"9", "# Hash \\ Path"},
+                                                     {"", "#Hash \\ Path Without Id"},
+                                                     {"#8", "Hash \\ Id"},
+                                                     {"4", "Toys \\ Tab Here"}}));
 }
 
 TEST(EbayCategoryHierarchyStorageCoordinatorTest, LinesAreReadLeniently)
@@ -65,13 +77,18 @@ TEST(EbayCategoryHierarchyStorageCoordinatorTest, LinesAreReadLeniently)
                                 "55\tPath Only \\ Then Id\n"
                                 "66\tKept \\ Id\n"
                                 "Kept \\ Id\n";
+    // Comments stand only in the header block: past it, "#" starts a leaf.
     EXPECT_EQ(S::parseStoredCategories(content), (std::vector<EbayCategoryOption>{{"", "12345"},
                                                                                   {"", "777"},
                                                                                   {"20081", "Antiques \\ Maps \t More"},
+                                                                                  {"#12", "Hidden \\ Path"},
                                                                                   {"66", "Kept \\ Id"},
                                                                                   {"55", "Path Only \\ Then Id"}}));
-    EXPECT_EQ(S::parseStoredCategoryLine("#1\tA"), std::nullopt);
+    EXPECT_EQ(S::parseStoredCategoryLine("#1\tA"), (EbayCategoryOption{"#1", "A"}));
     EXPECT_EQ(S::parseStoredCategoryLine("   "), std::nullopt);
+    EXPECT_EQ(S::parseStoredCategories("# header\n# category_tree_id: 3\n\n# not a comment\n"),
+              (std::vector<EbayCategoryOption>{{"", "# not a comment"}}));
+    EXPECT_EQ(S::headerCategoryTreeID("# header\n\n# category_tree_id: 3\n"), "");
 }
 
 TEST(EbayCategoryHierarchyStorageCoordinatorTest, StoredTreeIdAndCategoriesComeFromBothFiles)

@@ -250,5 +250,36 @@ TEST(EbayCategoryMetadataCoordinatorTest, TextListsAreDeduplicatedIgnoringCase)
               (std::vector<std::string>{"A", "b", "C"}));
 }
 
+// Aspects and condition policies quote refused answers, and with diagnostics
+// a snippet of any answer; one that quotes the user token back leaks nothing.
+TEST(EbayCategoryMetadataCoordinatorTest, AnAnswerQuotingTheTokenBackLeaksNothing)
+{
+    MetadataHarness h;
+    const std::string token = "v^1.1#i^1#p^3#user/token+abc==";
+    M::Dependencies dependencies = h.dependencies();
+    dependencies.resolveUserAccessToken = [&](EbayEnvironment, const EbayOAuthEnvironmentCredentials&) {
+        return token;
+    };
+    for (const int status : {401, 200}) {
+        const auto echo = [status](const RecordedRequest& request) {
+            return FakeEbayService::echoingSecrets(request, status);
+        };
+        h.ebay.addRoute("GET", FakeEbayTaxonomy::aspectsPath("0"), echo);
+        h.ebay.addRoute("GET", FakeEbayTaxonomy::conditionPoliciesPath("EBAY_US"), echo);
+        M::Request request = MetadataHarness::request();
+        request.includeDebugDiagnostics = true;
+        const std::function<void()> calls[] = {[&] { M::fetchFieldRequirements(request, dependencies); },
+                                               [&] { M::fetchConditionRequirements(request, dependencies); }};
+        for (const auto& call : calls) {
+            const auto failure = metadataFailure(call);
+            const auto secrets = FakeEbayService::sentSecrets(h.ebay.requests().back());
+            ASSERT_EQ(secrets, std::vector<std::string>{token});
+            EXPECT_EQ(FakeEbayService::leakedSecret(failure.what(), secrets), std::nullopt) << failure.what();
+            EXPECT_NE(std::string(failure.what()).find("Invalid access token [REDACTED]"), std::string::npos)
+                << failure.what();
+        }
+    }
+}
+
 } // namespace
 } // namespace quendral

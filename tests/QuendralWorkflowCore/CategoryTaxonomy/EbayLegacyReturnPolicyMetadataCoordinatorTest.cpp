@@ -125,5 +125,24 @@ TEST(EbayLegacyReturnPolicyMetadataCoordinatorTest, InputsAndFailedAnswersAreRep
     EXPECT_EQ(error.message(), "No HTTP response for eBay return policy metadata request.");
 }
 
+// A refused answer quoted with diagnostics leaks no token it quotes back.
+TEST(EbayLegacyReturnPolicyMetadataCoordinatorTest, AnAnswerQuotingTheTokenBackLeaksNothing)
+{
+    ReturnPolicyHarness h;
+    const std::string token = "v^1.1#i^1#p^1#app/token+xyz==";
+    R::Dependencies dependencies = h.dependencies();
+    dependencies.resolveApplicationAccessToken = [&](EbayEnvironment, const EbayOAuthEnvironmentCredentials&) {
+        return token;
+    };
+    h.ebay.addRoute("GET", h.path(),
+                    [](const RecordedRequest& request) { return FakeEbayService::echoingSecrets(request, 401); });
+    const auto failure = returnPolicyFailure(
+        [&] { R::fetchCategoryPolicy(h.request("9355", "EBAY_US", true), dependencies); });
+    const auto secrets = FakeEbayService::sentSecrets(h.ebay.requests().back());
+    ASSERT_EQ(secrets, std::vector<std::string>{token});
+    EXPECT_EQ(FakeEbayService::leakedSecret(failure.what(), secrets), std::nullopt) << failure.what();
+    EXPECT_NE(std::string(failure.what()).find("Invalid access token [REDACTED]"), std::string::npos) << failure.what();
+}
+
 } // namespace
 } // namespace quendral

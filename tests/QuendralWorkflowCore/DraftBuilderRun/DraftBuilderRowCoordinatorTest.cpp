@@ -7,6 +7,7 @@
 #include <deque>
 #include <stdexcept>
 
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"
 
@@ -230,6 +231,26 @@ TEST(DraftBuilderRowCoordinatorTest, FailedIdentificationFailsTheRowWithTheSanit
     EXPECT_TRUE(fixture.pricingRequests.empty());
     EXPECT_EQ(fixture.log.back(), "Error: 401 invalid key [REDACTED]");
     EXPECT_EQ(fixture.endpoints, (Lines{"start OpenAI POST", "failed OpenAI"}));
+}
+
+TEST(DraftBuilderRowCoordinatorTest, AFailureOnAnExhaustedBalanceIsMarked)
+{
+    // OpenAI words it like a quota: only its code and type name the empty balance.
+    RowFixture exhausted;
+    exhausted.identification = []() -> LLMOperationResult<std::string> {
+        throw OpenAIItemIdentifierError::requestFailed(
+            429, "You exceeded your current quota, please check your plan and billing details.",
+            {"insufficient_quota", "insufficient_quota"});
+    };
+    const Response response = exhausted.run();
+    EXPECT_EQ(response.rowResult.status, RowRunStatus::failed);
+    EXPECT_TRUE(response.failedOnExhaustedBalance);
+
+    RowFixture refused;
+    refused.identification = []() -> LLMOperationResult<std::string> {
+        throw std::runtime_error("401 invalid key sk-123");
+    };
+    EXPECT_FALSE(refused.run().failedOnExhaustedBalance);
 }
 
 TEST(DraftBuilderRowCoordinatorTest, FailedCombinedVisionFallsBackToStandardIdentification)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <stdexcept>
 
 #include "support/ScratchFolder.h"
@@ -26,6 +27,7 @@ struct WorkflowFixture {
     Request request;
     std::vector<std::string> traces;
     std::vector<std::string> failures;
+    std::set<std::size_t> balanceFailures; ///< indexes of rows that failed on an exhausted balance
     int stopChecks = 0;
     int stopFromCheck = 0;
     bool saveFails = false;
@@ -63,6 +65,7 @@ struct WorkflowFixture {
             response.rowResult.status = failed ? RowRunStatus::failed : RowRunStatus::success;
             response.rowResult.rawResponse = failed ? failures[index] : "";
             response.queueStatus = failed ? RowQueueStatus::failed : RowQueueStatus::completed;
+            response.failedOnExhaustedBalance = balanceFailures.contains(index);
             response.updatedCategoryFieldCatalog = rowRequest.categoryFieldCatalog;
             if (!loopRequestSeen) {
                 DraftBuilderRunCoordinator::Request seen;
@@ -160,6 +163,28 @@ TEST(DraftBuilderWorkflowCoordinatorTest, EmptyRunWithoutLoggerKeepsASingleBlank
     fixture.request.executionRequest.logger.reset();
     const RunWorkflowExecutionResult result = fixture.run();
     EXPECT_EQ(result.lastRunSummaryMessage, "Draft building complete: 0 completed, 0 failed (Default). Results: b.csv");
+}
+
+// OpenAI words an empty balance like a quota; only the row's failure knows it.
+TEST(DraftBuilderWorkflowCoordinatorTest, ARowFailedOnAnExhaustedBalanceEndsTheRunWithTheBalanceMessage)
+{
+    WorkflowFixture quota;
+    quota.request.executionRequest.llmConfiguration.provider = LLMProvider::openAI;
+    quota.addRow(
+        "", true,
+        "API request failed (429): You exceeded your current quota, please check your plan and billing details.");
+    quota.addRow("");
+    quota.balanceFailures = {0};
+    const RunWorkflowExecutionResult result = quota.run();
+    ASSERT_TRUE(result.userFacingFailure.has_value());
+    EXPECT_EQ(result.userFacingFailure->operationSummary, "OpenAI API balance is empty.");
+    EXPECT_EQ(result.userFacingFailure->progressLabel, "Add credits or switch provider");
+
+    WorkflowFixture rateLimited;
+    rateLimited.addRow(
+        "", true,
+        "API request failed (429): You exceeded your current quota, please check your plan and billing details.");
+    EXPECT_FALSE(rateLimited.run().userFacingFailure.has_value()) << "a passing quota is no empty balance";
 }
 
 } // namespace

@@ -449,7 +449,9 @@ TEST(DraftCategoryFieldValueRulesTest, HandlingClaimsNeedTheSellersNotes)
     };
     const std::vector<Case> cases = {
         {storage, "", "Card is near mint. Sharp corners."},
-        {"mint, and it is stored in a sleeve.", "", "mint,."},
+        {"Card is near mint, and it is stored in a sleeve.", "", "Card is near mint."},
+        {"Near mint; it is kept in a binder! Sharp corners.", "", "Near mint! Sharp corners."},
+        {"Corners: sharp, and it is stored in a sleeve.", "", "Corners: sharp."},
         {storage, "stored in a binder", storage},
         {storage, "Not stored in a sleeve", "Card is near mint. Sharp corners."},
         {storage, "pulled from a pack. kept cool", storage},

@@ -117,7 +117,7 @@ TEST(EbayOAuthTransportCoordinatorTest, BlankKeysAreRefusedBeforeAnyRequest)
 TEST(EbayOAuthTransportCoordinatorTest, AnswersAreReadAndRefusalsWordedOnce)
 {
     TokenHarness h;
-    h.credentials.refreshToken = "refresh";
+    h.credentials.refreshToken = "v^1.1#i^1#r^1#refresh-token-value";
     h.script(ScriptedResponse::json(R"({"access_token":"only-access"})"));
     EXPECT_EQ(Transport::refreshUserAccessToken(EbayEnvironment::production, h.credentials, h.dependencies),
               (EbayOAuthTokenResult{"only-access", "", 0, std::nullopt, ""}));
@@ -192,6 +192,33 @@ TEST(EbayOAuthTransportCoordinatorTest, TransportFailuresAndCancellation)
     h.dependencies.cancellation.cancel();
     EXPECT_THROW(Transport::fetchApplicationAccessToken(EbayEnvironment::production, h.credentials, h.dependencies),
                  CancellationError);
+}
+
+// An answer that quotes the client secret, the code, the verifier or the
+// refresh token back without a label the patterns know leaks none of them.
+TEST(EbayOAuthTransportCoordinatorTest, NoGrantQuotesASecretItSentBack)
+{
+    TokenHarness h;
+    h.ebay.addRoute("POST", std::string(FakeEbayService::tokenPath),
+                    [](const RecordedRequest& request) { return FakeEbayService::echoingSecrets(request, 401); });
+    h.credentials.clientID = "Quendral-App-PRD-1a2b3c4d";
+    h.credentials.clientSecret = "PRD-5e6f7a8b9c0d-secret^x";
+    h.credentials.authorizationCode = "v^1.1#i^1#f^0#I^3#r^1#code/with+plus==";
+    h.credentials.codeVerifier = "verifier-0123456789abcdef";
+    h.credentials.refreshToken = "v^1.1#i^1#r^1#p^3#refresh/token+value==";
+    const std::function<void()> grants[] = {
+        [&] { Transport::fetchApplicationAccessToken(EbayEnvironment::production, h.credentials, h.dependencies); },
+        [&] { Transport::exchangeAuthorizationCode(EbayEnvironment::production, h.credentials, h.dependencies); },
+        [&] { Transport::refreshUserAccessToken(EbayEnvironment::production, h.credentials, h.dependencies); },
+    };
+    for (std::size_t grant = 0; grant < std::size(grants); ++grant) {
+        const auto failure = sharedFailure(grants[grant]);
+        const auto secrets = FakeEbayService::sentSecrets(h.tokenRequests().back());
+        EXPECT_GE(secrets.size(), grant == 0 ? 2u : 3u) << "grant " << grant;
+        EXPECT_EQ(FakeEbayService::leakedSecret(failure.what(), secrets), std::nullopt) << failure.what();
+        EXPECT_NE(std::string(failure.what()).find("Invalid access token [REDACTED]"), std::string::npos)
+            << failure.what();
+    }
 }
 
 } // namespace

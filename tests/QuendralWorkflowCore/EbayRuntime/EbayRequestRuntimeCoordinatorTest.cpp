@@ -324,7 +324,7 @@ TEST(EbayRequestRuntimeCoordinatorTest, DecodeFailuresSummariseWithoutQuotingWha
     };
     for (const auto& c : cases) {
         try {
-            Runner::decodeResponse<ProbeRecord>(bytes(c.body), "eBay test");
+            Runner::decodeResponse<ProbeRecord>(bytes(c.body), "eBay test", HttpRequest{});
             ADD_FAILURE() << c.body;
         } catch (const OpenAIItemIdentifierError& error) {
             EXPECT_EQ(error.statusCode(), -1);
@@ -335,12 +335,13 @@ TEST(EbayRequestRuntimeCoordinatorTest, DecodeFailuresSummariseWithoutQuotingWha
         }
     }
 
-    const auto longFailure = requestFailure(
-        [&] { Runner::decodeResponse<ProbeRecord>(bytes(R"({"b":1,"a":")" + longName + "\"}"), "eBay test"); });
+    const auto longFailure = requestFailure([&] {
+        Runner::decodeResponse<ProbeRecord>(bytes(R"({"b":1,"a":")" + longName + "\"}"), "eBay test", HttpRequest{});
+    });
     const std::string expectedBody = (R"({"b":1,"a":")" + longName).substr(0, 320) + "...";
     EXPECT_EQ(longFailure.message(),
               "eBay test response decode failed: key_not_found key=name path=name. keys=a,b, body=" + expectedBody);
-    EXPECT_EQ(Runner::decodeResponse<ProbeRecord>(bytes(R"({"name":"ok"})"), "eBay test").name, "ok");
+    EXPECT_EQ(Runner::decodeResponse<ProbeRecord>(bytes(R"({"name":"ok"})"), "eBay test", HttpRequest{}).name, "ok");
     EXPECT_EQ(Runner::decodingErrorSummary(std::runtime_error("x")), "unknown_decoding_error");
     EXPECT_EQ(Runner::responseTopLevelKeysText(bytes(R"({"b":1,"a":2})")), "a,b");
     EXPECT_EQ(Runner::responseTopLevelKeysText(bytes("[1]")), "(none)");
@@ -370,6 +371,45 @@ TEST(EbayRequestRuntimeCoordinatorTest, IdentifiersInPathsAreOneSegmentAndDotSeg
         const auto failure = requestFailure([&] { Runner::requiredPathSegment(refused, "SKU"); });
         EXPECT_EQ(failure.statusCode(), -1);
         EXPECT_EQ(failure.message().rfind("SKU ", 0), 0u);
+    }
+}
+
+// An answer that quotes the request's secrets back without a label the
+// patterns know, in its body and its request id, leaks none of them: not in
+// the failure, not in a log line, not in the snippet of a 2xx body that fails
+// to decode.
+TEST(EbayRequestRuntimeCoordinatorTest, AnAnswerQuotingTheRequestsSecretsLeaksNoneOfThem)
+{
+    RunnerHarness h;
+    const auto echo = [](int status) {
+        return [status](const RecordedRequest& request) { return FakeEbayService::echoingSecrets(request, status); };
+    };
+    h.ebay.addRoute("POST", std::string(resourcePath), echo(400));
+    h.ebay.addRoute("GET", std::string(resourcePath), echo(200));
+    HttpRequest request = h.request("POST", std::string(resourcePath) +
+                                                "?access_token=" + percentEncodeQueryValue("v^1.1#query/token+abc=="));
+    request.headers = {{"Authorization", "Bearer v^1.1#i^1#p^3#bearer/token+def=="},
+                       {"Content-Type", "application/x-www-form-urlencoded"}};
+    request.setBody("refresh_token=" + percentEncodeQueryValue("v^1.1#r^1#refresh/token+ghi=="));
+
+    const auto failure = test::thrownBy<OpenAIItemIdentifierError>([&] { h.run(request); });
+    const auto secrets = FakeEbayService::sentSecrets(h.ebay.requests(resourcePath).back());
+    ASSERT_EQ(secrets.size(), 3u);
+    EXPECT_EQ(FakeEbayService::leakedSecret(failure.what(), secrets), std::nullopt) << failure.what();
+    EXPECT_NE(std::string(failure.what()).find("[request-id: rid [REDACTED]]"), std::string::npos) << failure.what();
+
+    request.method = "GET";
+    request.setBody("");
+    const auto body = h.run(request);
+    const auto undecodable = test::thrownBy<OpenAIItemIdentifierError>(
+        [&] { Runner::decodeResponse<ProbeRecord>(body, "eBay test", request); });
+    EXPECT_NE(std::string(undecodable.what()).find("Invalid access token [REDACTED]"), std::string::npos)
+        << undecodable.what();
+    EXPECT_EQ(FakeEbayService::leakedSecret(undecodable.what(), secrets), std::nullopt) << undecodable.what();
+
+    ASSERT_FALSE(h.lines.empty());
+    for (const std::string& line : h.lines) {
+        EXPECT_EQ(FakeEbayService::leakedSecret(line, secrets), std::nullopt) << line;
     }
 }
 

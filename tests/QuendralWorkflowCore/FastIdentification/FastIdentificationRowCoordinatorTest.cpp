@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+
 namespace quendral {
 namespace {
 
@@ -661,6 +663,24 @@ TEST(FastIdentificationRowCoordinatorTest, ParsedPositivePriceAndUniqueStrings)
     EXPECT_FALSE(parsedPositivePrice("inf"));
     EXPECT_EQ(uniqueCaseInsensitiveStrings({" 123 ", "abc", "", "ABC ", "456"}),
               (std::vector<std::string>{"123", "abc", "456"}));
+}
+
+TEST(FastIdentificationRowCoordinatorTest, AFailureOnAnExhaustedBalanceIsMarked)
+{
+    const std::string quota = "You exceeded your current quota, please check your plan and billing details.";
+    FastIDRowFixture exhausted;
+    exhausted.identificationOutcome = [&] {
+        throw OpenAIItemIdentifierError::requestFailed(429, quota, {"insufficient_quota", "insufficient_quota"});
+    };
+    const auto response = exhausted.run();
+    EXPECT_TRUE(response.failedOnExhaustedBalance);
+    EXPECT_EQ(response.rowResult.rawResponse, "[masked] API request failed (429): " + quota);
+
+    FastIDRowFixture rateLimited;
+    rateLimited.identificationOutcome = [&] {
+        throw OpenAIItemIdentifierError::requestFailed(429, quota, {"rate_limit_exceeded", "requests"});
+    };
+    EXPECT_FALSE(rateLimited.run().failedOnExhaustedBalance);
 }
 
 } // namespace

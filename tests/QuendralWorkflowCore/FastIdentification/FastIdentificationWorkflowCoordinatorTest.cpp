@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <stdexcept>
 
 #include "support/ScratchFolder.h"
@@ -27,6 +28,7 @@ struct FastIDWorkflowFixture {
     test_support::ScratchFolder folder;
     std::vector<ImageRow> rows;
     std::map<Uuid, std::string> failures; ///< row id to the failed row's message
+    std::set<Uuid> balanceFailures;       ///< rows that failed on an exhausted balance
     int stopBeforeRow = -1;
     int stopChecks = 0;
     bool stopAfterLoop = false;
@@ -53,6 +55,7 @@ struct FastIDWorkflowFixture {
                         response.rowResult.status = RowRunStatus::failed;
                         response.rowResult.rawResponse = failure->second;
                         response.queueStatus = RowQueueStatus::failed;
+                        response.failedOnExhaustedBalance = balanceFailures.contains(request.row.id);
                     }
                     response.llmUsageTotalsByStage[LLMUsageStage::itemIdentification].record(LLMTokenUsage(100, 10));
                     return response;
@@ -177,6 +180,23 @@ TEST(FastIdentificationWorkflowCoordinatorTest, ExhaustedBalanceInFailedRowsBeco
     const auto result = fixture.run(false);
     ASSERT_TRUE(result.userFacingFailure);
     EXPECT_EQ(result.userFacingFailure->operationSummary, "Anthropic API balance is empty.");
+}
+
+// OpenAI words an empty balance like a quota; only the row's failure knows it.
+TEST(FastIdentificationWorkflowCoordinatorTest, ARowFailedOnAnExhaustedBalanceEndsTheRunWithTheBalanceMessage)
+{
+    FastIDWorkflowFixture quota(2);
+    quota.failures[quota.rows[1].id] =
+        "API request failed (429): You exceeded your current quota, please check your plan and billing details.";
+    quota.balanceFailures = {quota.rows[1].id};
+    const auto result = quota.run(false);
+    ASSERT_TRUE(result.userFacingFailure);
+    EXPECT_EQ(result.userFacingFailure->operationSummary, "Anthropic API balance is empty.");
+
+    FastIDWorkflowFixture rateLimited(2);
+    rateLimited.failures[rateLimited.rows[1].id] =
+        "API request failed (429): You exceeded your current quota, please check your plan and billing details.";
+    EXPECT_FALSE(rateLimited.run(false).userFacingFailure) << "a passing quota is no empty balance";
 }
 
 } // namespace

@@ -264,5 +264,40 @@ TEST(ListingDescriptionPostprocessingCoordinatorTest, WordLimitAndParagraphs)
     EXPECT_TRUE(Description::isConditionSentence("A scratch on the lid."));
 }
 
+TEST(ListingDescriptionPostprocessingCoordinatorTest, RemovedClausesLeaveNoStrayPunctuation)
+{
+    // A narration cut out of a sentence took the words but not the comma or
+    // semicolon before them.
+    EXPECT_EQ(Description::normalizedDescription(
+                  "The disc has light marks, but the playing surface is not shown. Case is intact.", "", "", ""),
+              "The disc has light marks. Case is intact. See pictures for exact condition.");
+    EXPECT_EQ(Description::normalizedDescription("Light scuffs; but the playing surface is not shown. Plays fine.", "",
+                                                 "plays fine", ""),
+              "Light scuffs. Plays fine. See pictures for exact condition.");
+    EXPECT_EQ(Description::normalizedConditionEvidence("Light marks, but the disc surface is not shown."),
+              "Light marks.");
+
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"marks,. Case", "marks. Case"},
+        {"marks , ;. Case", "marks. Case"},
+        {"Scuffs:!", "Scuffs!"},
+        {"Near mint,", "Near mint"},
+        {"Near mint ; ", "Near mint"},
+        // Punctuation that carries on into more words stays.
+        {"Includes: cable, charger; manual.", "Includes: cable, charger; manual."},
+        {"Screen ratio 16:9. Tracks 1, 2, 3.", "Screen ratio 16:9. Tracks 1, 2, 3."},
+        {"Dated 10:30, 1 Jan.", "Dated 10:30, 1 Jan."},
+        {"e.g., the lid.", "e.g., the lid."},
+        {"No comma here.", "No comma here."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Description::removingStrandedClausePunctuation(c.text), c.expected) << c.text;
+    }
+}
+
 } // namespace
 } // namespace quendral

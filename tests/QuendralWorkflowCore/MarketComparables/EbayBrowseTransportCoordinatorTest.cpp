@@ -329,5 +329,31 @@ TEST(EbayBrowseTransportCoordinatorTest, StoppingTheRunEndsASearchAsACancellatio
     EXPECT_THROW(Transport::fetchCatalogFieldValuesForEPID("1", h.context(), deps), CancellationError);
 }
 
+// Browse and the catalog quote what a refused answer says; one that quotes
+// the bearer token back without a label the patterns know leaks nothing.
+TEST(EbayBrowseTransportCoordinatorTest, AnAnswerQuotingTheTokenBackLeaksNothing)
+{
+    TransportHarness h;
+    const auto echo = [](const RecordedRequest& request) { return FakeEbayService::echoingSecrets(request, 403); };
+    for (std::string_view path : {Transport::browseSearchPath, Transport::productSummarySearchPath}) {
+        h.ebay.addRoute("GET", std::string(path), echo);
+    }
+    h.ebay.addRoute("GET", std::string(Transport::catalogProductPath) + "123", echo);
+    const Transport::RequestContext context{EbayEnvironment::production, "v^1.1#i^1#p^1#app/token+xyz==", "EBAY_US"};
+    const std::function<void()> calls[] = {
+        [&] { Transport::fetchBrowseSearchResponse({.query = "camera"}, context, h.dependencies()); },
+        [&] { Transport::fetchProductSummarySearchResponse("camera", context, h.dependencies()); },
+        [&] { Transport::fetchCatalogFieldValuesForEPID("123", context, h.dependencies()); },
+    };
+    for (const auto& call : calls) {
+        const auto failure = requestFailure(call);
+        const auto secrets = FakeEbayService::sentSecrets(h.lastRequest());
+        ASSERT_EQ(secrets, std::vector<std::string>{"v^1.1#i^1#p^1#app/token+xyz=="});
+        EXPECT_EQ(FakeEbayService::leakedSecret(failure.what(), secrets), std::nullopt) << failure.what();
+        EXPECT_NE(std::string(failure.what()).find("Invalid access token [REDACTED]"), std::string::npos)
+            << failure.what();
+    }
+}
+
 } // namespace
 } // namespace quendral

@@ -144,5 +144,20 @@ TEST(FixedCountRowBuildCoordinatorTest, BeginningNeverDeletesFilesARemainingWork
     EXPECT_EQ(same.storedFilenamesToDelete, std::vector<std::string>{"fast.jpg.stored"});
 }
 
+// A stored name that would reach outside the photo folder is never named for deletion.
+TEST(FixedCountRowBuildCoordinatorTest, BeginningNeverNamesAFileOutsideThePhotoFolder)
+{
+    WorkflowWorkspaceState current;
+    current.availableImages = {photo("a.jpg", "../../../.ssh/id_ed25519"),
+                               photo("b.jpg", "/etc/passwd"),
+                               photo("c.jpg", "sub/x.jpg"),
+                               photo("d.jpg", ".."),
+                               photo("e.jpg", " "),
+                               photo("kept.jpg")};
+    const auto fixed = configuration(draftBuilder, RunPhotosPerRowOption::three);
+    EXPECT_EQ(beginWorkflow({fixed, fixed, current, {}}).storedFilenamesToDelete,
+              std::vector<std::string>{"kept.jpg.stored"});
+}
+
 } // namespace
 } // namespace quendral

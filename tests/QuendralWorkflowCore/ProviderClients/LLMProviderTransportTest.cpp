@@ -128,6 +128,42 @@ TEST(LLMProviderTransportTest, FailedAnswersBecomeTheSharedError)
     for (int status : {200, 204, 299}) EXPECT_NO_THROW(T::throwUnlessSuccess({status, {}, {}}, "k"));
 }
 
+TEST(LLMProviderTransportTest, AFailedAnswerKeepsTheProvidersCodeAndType)
+{
+    const HttpResponse quota{
+        429,
+        {},
+        bytesOf(R"({"error":{"message":"You exceeded your current quota.","type":"insufficient_quota",)"
+                R"("param":null,"code":"insufficient_quota"}})")};
+    const auto openAI = thrownBy<OpenAIItemIdentifierError>([&] { T::throwUnlessSuccess(quota, "sk-secret-123"); });
+    EXPECT_EQ(openAI.description(), "API request failed (429): You exceeded your current quota.");
+    EXPECT_EQ(openAI.providerError(), (AIProviderErrorKind{"insufficient_quota", "insufficient_quota"}));
+
+    // Anthropic names a type, Gemini a status and a numeric code (its HTTP status).
+    EXPECT_EQ(T::errorKind(bytesOf(R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})")),
+              (AIProviderErrorKind{"", "overloaded_error"}));
+    EXPECT_EQ(T::errorKind(bytesOf(R"({"error":{"code":429,"message":"m","status":"RESOURCE_EXHAUSTED"}})")),
+              (AIProviderErrorKind{"", "RESOURCE_EXHAUSTED"}));
+    EXPECT_EQ(T::errorKind(bytesOf("<html>502</html>")), AIProviderErrorKind{});
+}
+
+// A provider's explanation is quoted as far as the eBay side quotes an
+// answer, so a 20 MB message never becomes a 20 MB error text or log line.
+TEST(LLMProviderTransportTest, AnEndlessExplanationIsCut)
+{
+    const std::string endless(20'000'000, 'x');
+    const HttpResponse failed{500, {{"Retry-After", "3"}}, bytesOf(R"({"error":{"message":")" + endless + R"("}})")};
+    const auto error = thrownBy<OpenAIItemIdentifierError>([&] { T::throwUnlessSuccess(failed, "sk-secret-123"); });
+    EXPECT_EQ(error.message(), std::string(2000, 'x') + "... Retry-After: 3s.");
+
+    // The key goes first, so the cut never leaves a piece of it behind.
+    const std::string key = "sk-secret-0123456789";
+    const HttpResponse echoed{400, {}, bytesOf(std::string(1990, 'y') + key)};
+    const auto quoted = thrownBy<OpenAIItemIdentifierError>([&] { T::throwUnlessSuccess(echoed, key); });
+    EXPECT_EQ(quoted.message(), std::string(1990, 'y') + "[redacted]");
+    EXPECT_EQ(quoted.message().find("sk-secret"), std::string::npos);
+}
+
 TEST(LLMProviderTransportTest, SecretsAreTakenOutOfMessages)
 {
     EXPECT_EQ(T::redactingSecret("key AIza+x/y= and AIza%2Bx%2Fy%3D", "AIza+x/y="), "key [redacted] and [redacted]");

@@ -37,9 +37,16 @@ TEST(RunFileLoggerTest, ContinuesAnExistingFileAfterItsContent)
 {
     test_support::ScratchFolder folder;
     const fs::path path = folder / "sync.log";
-    files::writeAtomically(path, std::string_view("older line\nno line end"));
+    files::writeAtomically(path, std::string_view("older line\n"));
     RunFileLogger(path).append("new line");
-    EXPECT_EQ(files::readTextFile(path), "older line\nno line endnew line\n");
+    EXPECT_EQ(files::readTextFile(path), "older line\nnew line\n");
+
+    // A writer killed inside a line left it without its line feed: the next
+    // writer's first line starts on a line of its own.
+    files::writeAtomically(path, std::string_view("older line\nkilled half"));
+    RunFileLogger(path).append("new line");
+    RunFileLogger(path).append("another");
+    EXPECT_EQ(files::readTextFile(path), "older line\nkilled half\nnew line\nanother\n");
 }
 
 TEST(RunFileLoggerTest, EscapesLineBreaksSoOneEntryStaysOneLine)

@@ -133,5 +133,27 @@ TEST(RunLogAndResultFilesTest, NeverRemovesAFolderALinkOrAnythingRecursively)
     EXPECT_FALSE(fs::exists(folders.logs / "sync-20260310-080000.log"));
 }
 
+TEST(RunLogAndResultFilesTest, ARunLogIsReadWithoutItsPartialLastLine)
+{
+    test_support::ScratchFolder folder;
+    const fs::path log = folder / "run-20260301-100000.log";
+    struct Case {
+        std::string_view stored;
+        std::string_view read;
+    };
+    // A line cut inside a character is no reason to refuse the whole log.
+    const Case cases[] = {{"first\nsecond\n", "first\nsecond\n"},
+                          {"first\nsecond half", "first\n"},
+                          {"first\ncut inside \xE2\x80", "first\n"},
+                          {"no line end yet", ""},
+                          {"", ""}};
+    for (const Case& c : cases) {
+        files::writeAtomically(log, c.stored);
+        EXPECT_EQ(readRunLogText(log, folder.path(), runLogsErrorDomain), c.read) << c.stored;
+    }
+    files::writeAtomically(log, std::string_view("bad \xFF line\nlast\n"));
+    EXPECT_THROW(readRunLogText(log, folder.path(), runLogsErrorDomain), FileError);
+}
+
 } // namespace
 } // namespace quendral
