@@ -425,6 +425,20 @@ std::string format(Date date, std::string_view pattern, std::string_view localeI
     return utf8(out);
 }
 
+std::string formatMediumDateShortTime(Date date, std::string_view localeId, std::string_view timeZoneId)
+{
+    // The style's pattern comes from the locale's own data; formatting then goes
+    // through the same proleptic calendar as every other pattern.
+    const icu::Locale locale(std::string(localeId).c_str());
+    std::unique_ptr<icu::DateFormat> styled(
+        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort, locale));
+    auto* simple = dynamic_cast<icu::SimpleDateFormat*>(styled.get());
+    if (!simple) return {};
+    icu::UnicodeString pattern;
+    simple->toPattern(pattern);
+    return format(date, utf8(pattern), localeId, timeZoneId);
+}
+
 std::optional<Date> parse(std::string_view text, std::string_view pattern, std::string_view localeId,
                           std::string_view timeZoneId)
 {

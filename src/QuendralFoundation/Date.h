@@ -61,6 +61,11 @@ std::optional<Date> parseIso8601(std::string_view text);
 std::string format(Date date, std::string_view pattern, std::string_view localeId = "en_US_POSIX",
                    std::string_view timeZoneId = {});
 
+/// Formats in the locale's medium date and short time style ("Dec 17, 2026 at
+/// 10:05 AM" in "en_US_POSIX"), in the default time zone or `timeZoneId`.
+std::string formatMediumDateShortTime(Date date, std::string_view localeId = "en_US_POSIX",
+                                      std::string_view timeZoneId = {});
+
 /// Parses with an ICU pattern; nothing when the text does not match or names
 /// a date outside the readable ones.
 std::optional<Date> parse(std::string_view text, std::string_view pattern, std::string_view localeId = "en_US_POSIX",

@@ -1,0 +1,104 @@
+#include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingUpdateFailureMessages.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+
+#include "QuendralFoundation/Text.h"
+
+namespace quendral {
+
+namespace {
+
+std::optional<OpenAIItemIdentifierError> requestFailure(const std::exception_ptr& error)
+{
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const OpenAIItemIdentifierError& failure) {
+        if (failure.kind() == OpenAIItemIdentifierError::Kind::requestFailed) return failure;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+/// eBay's own text: a request failure's message, else the error's description.
+std::string underlyingUpdateErrorMessage(const std::exception_ptr& error)
+{
+    if (const auto failure = requestFailure(error)) {
+        std::string message = text::trimmed(failure->message());
+        if (!message.empty()) return message;
+    }
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        return text::trimmed(failure.what());
+    } catch (...) {
+    }
+    return {};
+}
+
+bool containsAnyOf(std::string_view text, std::initializer_list<std::string_view> phrases)
+{
+    return std::any_of(phrases.begin(), phrases.end(),
+                       [text](std::string_view phrase) { return text.find(phrase) != std::string_view::npos; });
+}
+
+bool isOfferLock(std::string_view lowered)
+{
+    return containsAnyOf(lowered, {"best offer", "counter offer", "counteroffer", "pending offer", "active offer",
+                                   "buyer offer"}) &&
+           containsAnyOf(lowered,
+                         {"cannot revise", "can't revise", "cannot be revised", "locked", "blocked", "restricted"});
+}
+
+bool isCatalogLock(std::string_view lowered)
+{
+    return containsAnyOf(lowered, {"catalog"}) &&
+           containsAnyOf(lowered, {"lock", "cannot revise", "cannot change", "managed"});
+}
+
+bool isGenericLock(std::string_view lowered)
+{
+    return containsAnyOf(lowered, {"cannot revise", "can't revise", "cannot be revised", "revise this listing",
+                                   "listing is locked", "listing locked", "cannot change this listing",
+                                   "changes are not allowed", "changes are restricted", "cannot update this listing"});
+}
+
+constexpr std::string_view restrictionNote =
+    "This is an eBay listing restriction, not a Quendral Mornex error. Raw eBay response: ";
+
+} // namespace
+
+std::string sellerActiveListingUpdateFailureMessage(const std::exception_ptr& error)
+{
+    const std::string raw = underlyingUpdateErrorMessage(error);
+    if (raw.empty())
+        return "eBay rejected the live listing update for an unknown reason. Check the update log for the raw "
+               "response.";
+    const std::string lowered = text::lowercased(raw);
+    if (isOfferLock(lowered))
+        return "eBay is blocking changes to this listing because there is an active buyer offer, counteroffer, or "
+               "another offer-related lock on it. " +
+               std::string(restrictionNote) + raw;
+    if (isCatalogLock(lowered))
+        return "eBay has catalog-locked this listing, so some fields cannot be revised right now. " +
+               std::string(restrictionNote) + raw;
+    if (isGenericLock(lowered))
+        return "eBay is blocking changes to this listing. " + std::string(restrictionNote) + raw;
+    return raw;
+}
+
+OpenAIItemIdentifierError normalizedSellerActiveListingUpdateError(const std::exception_ptr& error)
+{
+    const std::string message = sellerActiveListingUpdateFailureMessage(error);
+    const auto failure = requestFailure(error);
+    if (failure && text::trimmed(failure->message()) == message) return *failure;
+    return OpenAIItemIdentifierError::requestFailed(failure ? failure->statusCode() : -1, message);
+}
+
+int normalizedSellerActiveListingUpdateQuantityToPublish(int availableQuantity, std::optional<int>)
+{
+    return std::max(availableQuantity, 0);
+}
+
+} // namespace quendral

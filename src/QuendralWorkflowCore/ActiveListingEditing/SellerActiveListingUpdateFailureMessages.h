@@ -1,0 +1,26 @@
+#pragma once
+// eBay refuses a live listing revise when the listing is locked on its side:
+// a pending buyer offer, a catalog-managed listing, or another restriction.
+// These rules turn any failed update into one sentence that says whether
+// eBay's own restriction is the cause and always carries eBay's raw text, and
+// hold the quantity rule of a revise.
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+
+namespace quendral {
+
+/// The seller's explanation of a failed live listing update.
+std::string sellerActiveListingUpdateFailureMessage(const std::exception_ptr& error);
+
+/// Always a request failure carrying that explanation: the incoming error
+/// itself when it already is exactly that, else with its status code (or -1).
+OpenAIItemIdentifierError normalizedSellerActiveListingUpdateError(const std::exception_ptr& error);
+
+/// The available quantity, a negative one raised to 0; sales play no part.
+int normalizedSellerActiveListingUpdateQuantityToPublish(int availableQuantity, std::optional<int> quantitySold);
+
+} // namespace quendral
