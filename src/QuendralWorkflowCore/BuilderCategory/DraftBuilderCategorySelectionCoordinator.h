@@ -29,6 +29,7 @@
 #include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
 #include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
+#include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Url.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategoryListPreparation.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
@@ -97,6 +98,9 @@ struct Request {
     std::vector<Url> imageFileURLs{};
     /// eBay recommendations known before the stage.
     EbayCategoryRecommendationContext categoryRecommendationContext{};
+    /// When the row runs, from the caller's clock: it stamps the model's usage
+    /// and dates the collectible-book evidence.
+    Date now{};
 };
 
 /// The model usage of the stage: per-stage totals and billable records.

@@ -70,9 +70,7 @@ MarketPricingSkip marketPricingSkipFor(const Request& request, const PricingConf
 void settleMarketPrice(Response& response, const SuggestedListPriceInputs& inputs, const Dependencies& dependencies,
                        const LogClosures& log)
 {
-    const SuggestedListPrice settled = dependencies.resolvedSuggestedListPrice
-                                           ? dependencies.resolvedSuggestedListPrice(inputs)
-                                           : resolvedSuggestedListPrice(inputs);
+    const SuggestedListPrice settled = dependencies.resolvedSuggestedListPrice(inputs);
     response.ebaySuggestedListPrice = settled.price;
     if (!settled.reason) return;
     response.ebayDecisionTraceParts.push_back("pricing_fallback=" + std::string(rawValue(*settled.reason)));
@@ -224,7 +222,7 @@ Response resolve(const Request& request, const PricingConfiguration& configurati
     response.ebayPricingRangeLow = snapshot.pricingRangeLow;
     response.ebayPricingRangeHigh = snapshot.pricingRangeHigh;
     response.ebayPricingCompListings = snapshot.pricingCompListings;
-    response.ebayMarketLastCheckedAt = date::now();
+    if (dependencies.now) response.ebayMarketLastCheckedAt = dependencies.now();
 
     std::vector<std::string> evidence;
     for (std::size_t index = 0; index < snapshot.categoryEvidence.size() && index < 6; ++index) {

@@ -89,6 +89,9 @@ struct RowState {
 struct RowLog {
     const LogClosures& closures;
     const LLMConfiguration& configuration;
+    const std::function<Date()>& clock;
+
+    Date now() const { return clock(); }
 
     void line(const std::string& text) const
     {
@@ -158,8 +161,8 @@ std::string rowPartSearchTerm(const std::string& searchTerm)
 
 void recordRowUsage(RowState& state, const std::optional<LLMTokenUsage>& usage, LLMUsageStage stage, const RowLog& log)
 {
-    LLMUsageAggregationCoordinator::record({.usage = usage, .stage = stage, .appendLog = log.closures.appendLog},
-                                           state.usage);
+    LLMUsageAggregationCoordinator::record(
+        {.usage = usage, .stage = stage, .appendLog = log.closures.appendLog, .recordedAt = log.now()}, state.usage);
 }
 
 EbayResolvedCategoryPolicy presetCategoryPolicy(const Request& request)
@@ -417,7 +420,8 @@ void selectRowCategory(const Request& request, const LLMConfiguration& configura
                                                                  .marketplaceID = request.marketplaceID,
                                                                  .categoryTreeID = ebay.storedEbayCategoryTreeID},
         .imageFileURLs = state.selectedPhotos.imageURLs,
-        .categoryRecommendationContext = {}};
+        .categoryRecommendationContext = {},
+        .now = state.startedAt};
     const RowCategoryStage::LLMConfiguration selectionConfiguration{
         .provider = configuration.provider,
         .apiKey = configuration.apiKey,
@@ -1030,7 +1034,7 @@ Response finishRow(const Request& request, RowState& state, const RowLog& log)
         .ebayDecisionTrace = traceText,
         .ebayMarketLookupError = market.ebayMarketLookupError,
         .rawResponse = state.rawResponseText,
-        .runAt = date::now(),
+        .runAt = log.now(),
         .imageCount = static_cast<int>(request.row.images.size()),
     });
 
@@ -1069,7 +1073,7 @@ Response finishRow(const Request& request, RowState& state, const RowLog& log)
     return {.rowResult = result,
             .queueStatus = RowQueueStatus::completed,
             .startedAt = state.startedAt,
-            .endedAt = date::now(),
+            .endedAt = log.now(),
             .updatedCategoryFieldCatalog = state.workingCatalog,
             .llmUsageTotalsByStage = state.usage.totalsByStage,
             .billableUsageRecords = state.usage.billableUsageRecords};
@@ -1084,7 +1088,7 @@ Response failedRow(const Request& request, RowState& state, const RowLog& log, c
                                                     .identifiedItem = "Failed",
                                                     .ebayDecisionTrace = "run_failed:" + sanitizedError,
                                                     .rawResponse = sanitizedError,
-                                                    .runAt = date::now(),
+                                                    .runAt = log.now(),
                                                     .imageCount = static_cast<int>(request.row.images.size())});
     log.line("Result: FAILED");
     log.line("Error: " + sanitizedError);
@@ -1093,7 +1097,7 @@ Response failedRow(const Request& request, RowState& state, const RowLog& log, c
     return {.rowResult = result,
             .queueStatus = RowQueueStatus::failed,
             .startedAt = state.startedAt,
-            .endedAt = date::now(),
+            .endedAt = log.now(),
             .updatedCategoryFieldCatalog = state.workingCatalog,
             .llmUsageTotalsByStage = state.usage.totalsByStage,
             .billableUsageRecords = state.usage.billableUsageRecords};
@@ -1145,9 +1149,9 @@ Response run(const Request& request, const LLMConfiguration& configuration, cons
              const LogClosures& closures)
 {
     RowState state;
-    state.startedAt = date::now();
+    state.startedAt = dependencies.now();
     state.workingCatalog = request.categoryFieldCatalog;
-    const RowLog log{closures, configuration};
+    const RowLog log{closures, configuration, dependencies.now};
 
     if (closures.appendLog) {
         std::vector<std::string> names;

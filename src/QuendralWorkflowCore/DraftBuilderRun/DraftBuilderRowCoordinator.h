@@ -185,6 +185,9 @@ struct Dependencies {
         const DraftBuilderFieldValueResolutionCoordinator::EbayConfiguration& ebayConfiguration,
         const DraftBuilderFieldValueResolutionCoordinator::Logging& log)>
         resolveFieldValueResolution{};
+    /// The run's clock: the row's start and end, its result and its usage
+    /// records are stamped from it. Required.
+    std::function<Date()> now{};
 };
 
 /// The run's log closures; every member may be empty.

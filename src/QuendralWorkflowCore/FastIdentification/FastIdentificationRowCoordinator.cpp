@@ -42,7 +42,7 @@ struct FastIDRowState {
     MarketPricingResponse pricing{};
     CategorySelectionResponse category{};
 
-    Date now() const { return dependencies.now ? dependencies.now() : date::now(); }
+    Date now() const { return dependencies.now(); }
     void write(const std::string& line) const
     {
         if (log.appendLog) log.appendLog(line);
@@ -469,7 +469,11 @@ Response run(const Request& request, const Dependencies& dependencies, const Log
     }
 
     LLMUsageAggregationCoordinator::record(
-        {.usage = answer.usage, .stage = LLMUsageStage::itemIdentification, .appendLog = log.appendLog}, state.usage);
+        {.usage = answer.usage,
+         .stage = LLMUsageStage::itemIdentification,
+         .appendLog = log.appendLog,
+         .recordedAt = state.now()},
+        state.usage);
     if (log.logEndpointSuccess) {
         log.logEndpointSuccess(llm.providerServiceName, "POST", llm.inferenceEndpointPath, 200);
     }

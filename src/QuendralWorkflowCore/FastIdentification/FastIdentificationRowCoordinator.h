@@ -191,7 +191,7 @@ struct Dependencies {
     std::function<CategorySelectionResponse(const CategorySelectionRequest& request,
                                             const LLMConfiguration& llmConfiguration, const LogClosures& log)>
         resolveCategorySelection;
-    /// The clock; the system clock when absent.
+    /// The run's clock; required.
     std::function<Date()> now;
 };
 

@@ -69,6 +69,7 @@ struct RowFixture {
     Response run()
     {
         Dependencies dependencies;
+        dependencies.now = [] { return date::fromUnixSeconds(1.8e9); };
         dependencies.selectedRunPhotos = [](const std::vector<ImportedImage>& photos) {
             SelectedPhotos selected;
             for (const ImportedImage& photo : photos) {

@@ -305,6 +305,7 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
                                                            .inferenceEndpointPath = "/v1/inference"};
 
     DraftBuilderRowCoordinator::Dependencies rowDependencies;
+    rowDependencies.now = [] { return date::now(); };
     rowDependencies.selectedRunPhotos = [&folder](const std::vector<ImportedImage>& photos) {
         const SelectedRunPhotos selected = RunPhotoSelectionCoordinator::selectedRunPhotos(
             photos, [&folder](const ImportedImage& photo) {
@@ -402,7 +403,7 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
                               .browseSearchConfiguration = pricing.browseSearchConfiguration},
                              snapshotDependencies);
                      },
-                 .resolvedSuggestedListPrice = DraftBuilderMarketPricingCoordinator::resolvedSuggestedListPrice},
+                 .now = [] { return date::now(); }},
                 log);
         };
 
