@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "QuendralFoundation/Text.h"
-#include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"
 
 namespace quendral::EbayCategoryPolicyCoordinator {
 
@@ -402,11 +401,6 @@ EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument
     }
     policy.sources = uniqueSources(sources);
     return policy;
-}
-
-EbayResolvedCategoryPolicy resolveBundledPolicy(const PolicyRequest& request)
-{
-    return resolvePolicy(EbayCategoryPolicyLibrary::shared()->document, request);
 }
 
 } // namespace quendral::EbayCategoryPolicyCoordinator

@@ -7,6 +7,7 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionRules.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyCoordinator.h"
+#include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayListingProjectionCoordinator.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategorySelectionPromptCoordinator.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EbayIdentityEvidenceCoordinator.h"
@@ -165,11 +166,27 @@ void recordRowUsage(RowState& state, const std::optional<LLMTokenUsage>& usage, 
         {.usage = usage, .stage = stage, .appendLog = log.closures.appendLog, .recordedAt = log.now()}, state.usage);
 }
 
-EbayResolvedCategoryPolicy presetCategoryPolicy(const Request& request)
+const EbayCategoryPolicyLibraryBundle& rowPolicyLibrary(const Dependencies& dependencies)
+{
+    if (dependencies.categoryPolicyLibrary) return *dependencies.categoryPolicyLibrary;
+    static const EbayCategoryPolicyLibraryBundle builtIn{
+        .document = EbayCategoryPolicyCoordinator::fallbackLibrary(),
+        .guidanceByResourceName = {},
+        .fallbackReason = "No category policy library was given to the row."};
+    return builtIn;
+}
+
+std::string rowPolicyPrompt(const EbayResolvedCategoryPolicy& policy, const Dependencies& dependencies)
+{
+    return EbayCategoryPolicyCoordinator::promptMarkdown(policy, rowPolicyLibrary(dependencies));
+}
+
+EbayResolvedCategoryPolicy presetCategoryPolicy(const Request& request, const Dependencies& dependencies)
 {
     const EbayCategoryOption& option = *request.fixedRunCategoryOption;
     const auto& metadata = request.presetCategoryFieldResolution->requirements.fieldMetadata;
-    return EbayCategoryPolicyCoordinator::resolveBundledPolicy(
+    return EbayCategoryPolicyCoordinator::resolvePolicy(
+        rowPolicyLibrary(dependencies).document,
         {.marketplaceID = request.marketplaceID,
          .categoryTreeID = request.categoryFieldRequirementsConfiguration.storedEbayCategoryTreeID,
          .categoryID = option.categoryID,
@@ -186,7 +203,7 @@ LLMOperationResult<PresetCategoryVisionAnalysis> runCombinedVision(const Request
     log.modelCallStarted();
     const EbayCategoryOption& option = *request.fixedRunCategoryOption;
     const std::string context = mergedInstructions(
-        {request.contextMarkdown, EbayCategoryPolicyCoordinator::promptMarkdown(presetCategoryPolicy(request))});
+        {request.contextMarkdown, rowPolicyPrompt(presetCategoryPolicy(request, dependencies), dependencies)});
     try {
         if (!dependencies.analyzePresetCategoryUsingSelectedLLM) {
             throw std::runtime_error("Preset-category vision is unavailable.");
@@ -308,11 +325,11 @@ void cleanIdentification(const Request& request, RowState& state)
 
 /// A preset trading-card category prices graded and ungraded cards apart from
 /// the first lookup on.
-void applyInitialProjection(const Request& request, RowState& state)
+void applyInitialProjection(const Request& request, const Dependencies& dependencies, RowState& state)
 {
     state.initialBrowseConfiguration = request.browseSearchConfiguration;
     if (!request.fixedRunCategoryOption || !request.presetCategoryFieldResolution) return;
-    const EbayResolvedCategoryPolicy policy = presetCategoryPolicy(request);
+    const EbayResolvedCategoryPolicy policy = presetCategoryPolicy(request, dependencies);
     if (policy.conditionStrategy != EbayCategoryConditionStrategy::tradingCardGradedUngraded) return;
     std::map<std::string, std::string> values = state.presetFieldValues;
     for (const auto& [name, value] : request.knownFieldValuesByFieldName) values[name] = value;
@@ -482,7 +499,8 @@ void resolveRequirementsAndPolicy(const Request& request, const Dependencies& de
         if (!state.fieldSource.empty()) state.decisionTrace.push_back("category_fields=" + state.fieldSource);
     }
     if (state.categoryID.empty() && state.categoryPath.empty()) return;
-    state.categoryPolicy = EbayCategoryPolicyCoordinator::resolveBundledPolicy(
+    state.categoryPolicy = EbayCategoryPolicyCoordinator::resolvePolicy(
+        rowPolicyLibrary(dependencies).document,
         {.marketplaceID = request.marketplaceID,
          .categoryTreeID = request.categoryFieldRequirementsConfiguration.storedEbayCategoryTreeID,
          .categoryID = state.categoryID,
@@ -535,7 +553,7 @@ RowFieldValues resolveRowFieldValues(const Request& request, const LLMConfigurat
     const ItemRunSuggestions& suggestions = state.suggestions;
     const bool snapshotUsable = state.market.marketSnapshotForCategorySelection && !state.isPart;
     const std::string policyPrompt = state.categoryPolicy
-                                         ? EbayCategoryPolicyCoordinator::promptMarkdown(*state.categoryPolicy)
+                                         ? rowPolicyPrompt(*state.categoryPolicy, dependencies)
                                          : std::string();
     const RowFieldValuesStage::Request fieldRequest{
         .initialDecisionTraceParts = state.decisionTrace,
@@ -857,7 +875,7 @@ void refineListingText(const Request& request, const LLMConfiguration& configura
             {.configuration = configuration,
              .categoryPath = state.categoryPath,
              .categoryID = state.categoryID,
-             .categoryPolicyMarkdown = EbayCategoryPolicyCoordinator::promptMarkdown(*state.categoryPolicy),
+             .categoryPolicyMarkdown = rowPolicyPrompt(*state.categoryPolicy, dependencies),
              .itemName = suggestions.itemName,
              .currentTitle = suggestions.ebayTitleSuggestion,
              .currentSearchTerm = suggestions.ebaySearchTerm,
@@ -1174,7 +1192,7 @@ Response run(const Request& request, const LLMConfiguration& configuration, cons
         return failedRow(request, state, log, log.sanitized(error.what()));
     }
     cleanIdentification(request, state);
-    applyInitialProjection(request, state);
+    applyInitialProjection(request, dependencies, state);
     runInitialPricing(request, dependencies, closures, state);
     selectRowCategory(request, configuration, dependencies, closures, state);
     resolveRequirementsAndPolicy(request, dependencies, closures, state, log);

@@ -36,6 +36,7 @@
 
 namespace quendral {
 class EbayCategoryCandidateIndex;
+struct EbayCategoryPolicyLibraryBundle;
 } // namespace quendral
 
 namespace quendral::DraftBuilderRowCoordinator {
@@ -187,7 +188,9 @@ struct Dependencies {
         resolveFieldValueResolution{};
     /// The run's clock: the row's start and end, its result and its usage
     /// records are stamped from it. Required.
-    std::function<Date()> now{};
+    std::function<Date()> now{};    /// The category policy library, loaded once for the run and shared by its
+    /// rows; absent: the built-in library.
+    std::shared_ptr<const EbayCategoryPolicyLibraryBundle> categoryPolicyLibrary{};
 };
 
 /// The run's log closures; every member may be empty.

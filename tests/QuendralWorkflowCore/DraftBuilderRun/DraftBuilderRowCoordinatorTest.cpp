@@ -31,6 +31,14 @@ ItemRunSuggestions legoSuggestions()
     return suggestions;
 }
 
+/// The library the application ships, read once for every test.
+std::shared_ptr<const EbayCategoryPolicyLibraryBundle> resourcePolicyLibrary()
+{
+    static const auto library = std::make_shared<const EbayCategoryPolicyLibraryBundle>(
+        EbayCategoryPolicyLibrary::load(std::getenv("QUENDRAL_TEST_RESOURCES")));
+    return library;
+}
+
 struct RowFixture {
     Request request;
     Lines log;
@@ -70,6 +78,7 @@ struct RowFixture {
     {
         Dependencies dependencies;
         dependencies.now = [] { return date::fromUnixSeconds(1.8e9); };
+        dependencies.categoryPolicyLibrary = resourcePolicyLibrary();
         dependencies.selectedRunPhotos = [](const std::vector<ImportedImage>& photos) {
             SelectedPhotos selected;
             for (const ImportedImage& photo : photos) {
@@ -357,7 +366,6 @@ TEST(DraftBuilderRowCoordinatorTest, IdentityReviewAndCompatibilityGuardsRunTwic
 
 TEST(DraftBuilderRowCoordinatorTest, CombinedVisionOfAPresetTradingCardCategoryPricesTheVariant)
 {
-    EbayCategoryPolicyLibrary::configureShared(std::getenv("QUENDRAL_TEST_RESOURCES"), [](const std::string&) {});
     RowFixture fixture;
     fixture.request.fixedRunCategoryOption = EbayCategoryOption{
         "261328", "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles"};

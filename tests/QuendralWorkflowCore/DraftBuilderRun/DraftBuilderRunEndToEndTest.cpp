@@ -229,7 +229,6 @@ class DraftBuilderRunEndToEndTest : public ::testing::TestWithParam<LLMProvider>
 
 TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoSecretIsWritten)
 {
-    EbayCategoryPolicyLibrary::configureShared(std::getenv("QUENDRAL_TEST_RESOURCES"), [](const std::string&) {});
     test_support::ScratchFolder folder;
     files::createDirectories(folder / "images");
     files::createDirectories(folder / "logs");
@@ -306,6 +305,8 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
 
     DraftBuilderRowCoordinator::Dependencies rowDependencies;
     rowDependencies.now = [] { return date::now(); };
+    rowDependencies.categoryPolicyLibrary = std::make_shared<const EbayCategoryPolicyLibraryBundle>(
+        EbayCategoryPolicyLibrary::load(std::getenv("QUENDRAL_TEST_RESOURCES")));
     rowDependencies.selectedRunPhotos = [&folder](const std::vector<ImportedImage>& photos) {
         const SelectedRunPhotos selected = RunPhotoSelectionCoordinator::selectedRunPhotos(
             photos, [&folder](const ImportedImage& photo) {
