@@ -8,7 +8,7 @@
 // confidence and evidence, and the listing description.
 //
 // Stateless and synchronous: everything outside (catalog lookup, LLM calls,
-// field-name rules, JSON rendering) comes in through Dependencies, and the run
+// the clock, and the draft field rules) comes in through Dependencies, and the run
 // log only through Logging. `resolve` never throws.
 
 #include <functional>
@@ -22,6 +22,7 @@
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/CategoryPolicy/EbayCategoryPolicyDomain.h"
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Url.h"
@@ -190,6 +191,9 @@ using NameLists = std::function<std::vector<std::string>(const std::vector<std::
                                                          const std::vector<std::string>& recommended,
                                                          const std::vector<std::string>& optional)>;
 
+/// The rules among these are the draft field rules
+/// (DraftCategoryFieldValueRules::fieldValueResolutionDependencies sets them
+/// all); the store adds the catalog lookup, the model call and the clock.
 struct Dependencies {
     /// Required, then recommended, then optional; trimmed, no repeated keys.
     NameLists orderedCategoryFieldNames;
@@ -201,7 +205,7 @@ struct Dependencies {
     std::function<FieldValues(const FieldValues& catalogValues, const std::vector<std::string>& orderedFieldNames)>
         mappedEbayCatalogValues;
     /// Lower-cased, letters and digits only.
-    std::function<std::string(const std::string& name)> normalizedEbayFieldKey;
+    std::function<std::string(const std::string& name)> normalizedEbayFieldKey = normalizedListingFieldKey;
     std::function<DraftCategoryEditMetadata(
         const std::vector<std::string>& required, const std::vector<std::string>& recommended,
         const std::vector<std::string>& optional, const std::vector<EbayCategoryAspectMetadata>& fieldMetadata,
@@ -240,8 +244,8 @@ struct Dependencies {
     /// A JSON object text, keys in the given order first.
     std::function<std::string(const FieldValues& values, const std::vector<std::string>& preferredFieldOrder)>
         ebayFieldValuesJSONString;
-    /// The time billable usage records are stamped with.
-    std::function<Date()> now = [] { return date::now(); };
+    /// The clock billable usage records are stamped from; required.
+    std::function<Date()> now{};
 };
 
 /// The run-log closures; an absent one silences only its own lines.

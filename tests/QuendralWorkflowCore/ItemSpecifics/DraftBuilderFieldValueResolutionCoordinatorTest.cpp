@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralWorkflowCore/DraftFields/DraftFieldValueResolutionRules.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral {
@@ -42,88 +43,13 @@ struct FakeStore {
     Lines endpoints;
 };
 
-std::string fakeKey(const std::string& name) { return normalizedListingFieldKey(name); }
-
-bool fakeIsIdentifier(const std::string& name)
-{
-    const std::string key = fakeKey(name);
-    return key == "upc" || key == "isbn" || key == "ean" || key == "gtin";
-}
-
 Resolution::Dependencies fakeDependencies(FakeStore& store)
 {
-    Resolution::Dependencies d;
-    d.orderedCategoryFieldNames = [](const Lines& required, const Lines& recommended, const Lines& optional) {
-        Lines ordered;
-        std::set<std::string> seen;
-        for (const Lines* list : {&required, &recommended, &optional}) {
-            for (const std::string& name : *list) {
-                const std::string trimmedName = text::trimmed(name);
-                if (!trimmedName.empty() && seen.insert(fakeKey(trimmedName)).second) ordered.push_back(trimmedName);
-            }
-        }
-        return ordered;
-    };
+    Resolution::Dependencies d = DraftCategoryFieldValueRules::fieldValueResolutionDependencies();
     d.fetchCatalogFieldValuesForEPID = [&store](const std::string&, const Resolution::EbayConfiguration&) {
         ++store.catalogCalls;
         if (!store.catalogError.empty()) throw std::runtime_error(store.catalogError);
         return store.catalog.value_or(EbayCatalogFieldResolution{});
-    };
-    d.mappedEbayCatalogValues = [](const Fields& values, const Lines& ordered) {
-        Fields mapped;
-        for (const auto& [name, value] : values) {
-            std::string target = name;
-            for (const std::string& candidate : ordered) {
-                if (fakeKey(candidate) == fakeKey(name)) {
-                    target = candidate;
-                    break;
-                }
-            }
-            mapped[target] = value;
-        }
-        return mapped;
-    };
-    d.normalizedEbayFieldKey = fakeKey;
-    d.makeDraftCategoryEditMetadata = [](const Lines& required, const Lines& recommended, const Lines& optional,
-                                         const std::vector<EbayCategoryAspectMetadata>&,
-                                         const std::vector<EbayCategoryConditionMetadata>&) {
-        return DraftCategoryEditMetadata{
-            .requiredFieldNames = required, .recommendedFieldNames = recommended, .optionalFieldNames = optional};
-    };
-    d.resolvedDraftAspectSubmissionValue = [](const std::string&, const EbayCategoryAspectMetadata*) {
-        return std::optional<std::string>();
-    };
-    d.singleIdentifierTargetFieldName = [](const Lines& required, const Lines&) -> std::optional<std::string> {
-        for (const std::string& name : required) {
-            if (fakeIsIdentifier(name)) return name;
-        }
-        return std::nullopt;
-    };
-    d.resolvedIdentifierValueForFieldMapping = [](const Resolution::IdentifierValueMapping& mapping) {
-        return mapping.detectedIdentifierValue.empty() ? mapping.legacyUPCValue : mapping.detectedIdentifierValue;
-    };
-    d.isIdentifierFieldName = fakeIsIdentifier;
-    d.syntheticIdentifierFallbackFieldName = [](const std::string&, const std::string&) { return std::string("GTIN"); };
-    d.applyInferredCategoryFieldValues = [](const Resolution::InferredFieldValuesApplication& application) {
-        Resolution::AppliedFieldValuesResult result{.fieldValuesByName = application.currentValues};
-        std::set<std::string> lockedKeys;
-        for (const std::string& name : application.lockedCatalogFieldNames) lockedKeys.insert(fakeKey(name));
-        for (const auto& [name, value] : application.inferredValues) {
-            const std::string trimmedValue = text::trimmed(value);
-            if (trimmedValue.empty() || lockedKeys.contains(fakeKey(name))) continue;
-            std::string target = name;
-            for (const std::string& candidate : application.orderedFieldNames) {
-                if (fakeKey(candidate) == fakeKey(name)) {
-                    target = candidate;
-                    break;
-                }
-            }
-            const auto existing = result.fieldValuesByName.find(target);
-            if (existing != result.fieldValuesByName.end() && !text::isBlank(existing->second)) continue;
-            result.fieldValuesByName[target] = trimmedValue;
-            ++result.appliedCount;
-        }
-        return result;
     };
     d.inferFieldValues = [&store](const Resolution::FieldInferenceRequest& request) {
         store.inferences.push_back(request);
@@ -133,23 +59,12 @@ Resolution::Dependencies fakeDependencies(FakeStore& store)
         if (!answer) throw std::runtime_error(store.inferenceError);
         return *answer;
     };
-    d.normalizedAutoGeneratedDraftAspectValues = [](const Fields& values, const Lines&,
-                                                    const DraftCategoryEditMetadata&) { return values; };
-    d.resolvedConditionFieldGuess = [&store](const std::string& candidate, const std::string&, const Fields&,
-                                             const std::vector<EbayCategoryConditionMetadata>&) {
+    d.resolvedConditionFieldGuess = [&store, rule = d.resolvedConditionFieldGuess](
+                                        const std::string& candidate, const std::string& secondCandidate,
+                                        const Fields& values,
+                                        const std::vector<EbayCategoryConditionMetadata>& conditions) {
         store.conditionGuessCandidates.push_back(candidate);
-        return candidate;
-    };
-    d.normalizedConditionDescriptionFieldValue = [](const std::string& description, const std::string& condition,
-                                                    const std::string&, const std::string&) {
-        return description.empty() ? "Condition is " + condition + "." : description;
-    };
-    d.ebayFieldValuesJSONString = [](const Fields& values, const Lines& order) {
-        Lines parts;
-        for (const std::string& name : order) {
-            if (values.contains(name)) parts.push_back(name + "=" + values.at(name));
-        }
-        return "{" + text::join(parts, ",") + "}";
+        return rule(candidate, secondCandidate, values, conditions);
     };
     d.now = [] { return Date{}; };
     return d;
@@ -256,7 +171,7 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, RowWithCatalogDataLocksCat
     EXPECT_EQ(response.ebayCategoryFieldValuesByName.at("EPID"), "24040183");
     EXPECT_FALSE(response.ebayCategoryFieldValuesByName.contains("Description"));
     EXPECT_EQ(response.ebayCatalogLockedFields, "Brand, Model");
-    EXPECT_EQ(response.ebayCatalogFieldValuesJSON, "{Brand=Sony,Model=WH-1000XM4}");
+    EXPECT_EQ(response.ebayCatalogFieldValuesJSON, R"({"Brand":"Sony","Model":"WH-1000XM4"})");
     EXPECT_EQ(response.trustedResolvedEPID, "24040183");
     EXPECT_EQ(response.conditionConfidence, "Medium");
     EXPECT_EQ(response.conditionEvidence, "Light scuffs on the headband.") << "one line, single spaces";
@@ -555,9 +470,14 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, CategoryWithoutIdentifierF
     store.answers.push_back(answer({{"Brand", "Sony"}, {"Model", "X"}, {"Type", "Y"}}));
     auto request = headphonesRow();
     request.legacyUPCValue = "027242919419";
+    // The rule would name a twelve-digit code "UPC"; the name is fixed here so
+    // that the test is about where the fallback field goes.
+    auto dependencies = fakeDependencies(store);
+    dependencies.syntheticIdentifierFallbackFieldName = [](const std::string&, const std::string&) {
+        return std::string("GTIN");
+    };
 
-    const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store),
-                                              fakeLogging(store));
+    const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), dependencies, fakeLogging(store));
 
     EXPECT_TRUE(hasPart(response.ebayDecisionTraceParts, "identifier_fallback=synthetic_gtin"));
     EXPECT_TRUE(hasPart(store.log, "Identifier Fallback Added: GTIN=027242919419"));
