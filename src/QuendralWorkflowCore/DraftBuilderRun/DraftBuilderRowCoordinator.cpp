@@ -71,7 +71,17 @@ struct RowState {
     bool hasExternalCorroboration = false;
     bool corroborationMissing = false;
     bool confidenceLowered = false;
+    /// Whether the trace already says so (the variant reconciliation wrote it).
+    bool corroborationMissingTraced = false;
+    bool confidenceLoweredTraced = false;
     RowFieldValues fieldValues{};
+    /// What the field values the row keeps carry in their trace, those of an
+    /// earlier resolution included.
+    bool identityReviewRequired = false;
+    bool compatibilityClaimsRemoved = false;
+    /// The first resolution's, when a parts category made the row resolve again.
+    bool earlierIdentityReviewRequired = false;
+    bool earlierCompatibilityClaimsRemoved = false;
     /// Present once the row's category resolved a policy.
     std::optional<EbayResolvedCategoryPolicy> categoryPolicy{};
     std::vector<EbayCategoryConditionMetadata> conditionMetadata{};
@@ -134,14 +144,6 @@ std::vector<std::string> rowFieldPairs(const std::map<std::string, std::string>&
         pairs.push_back(value);
     }
     return pairs;
-}
-
-bool rowTraceHolds(const std::vector<std::string>& trace, std::string_view part)
-{
-    for (const std::string& element : trace) {
-        if (element == part) return true;
-    }
-    return false;
 }
 
 std::string rowFilterKey(std::string_view filter)
@@ -665,6 +667,8 @@ void revalidatePartsCategory(const Request& request, const LLMConfiguration& con
         return;
     }
     mergeRowUsage(state, first.usageSummary);
+    state.earlierIdentityReviewRequired = first.identityReview == RowFieldValuesStage::IdentityReview::required;
+    state.earlierCompatibilityClaimsRemoved = first.compatibilityClaimsRemoved;
     state.categoryPath = candidate->categoryPath;
     state.categoryID = candidate->categoryID;
     state.decisionTrace = first.ebayDecisionTraceParts;
@@ -707,6 +711,7 @@ void reconcileProductVariant(const Request& request, RowState& state, const RowL
     state.corroborationMissing = Identity::isUncorroboratedPartIdentity(evidence);
     if (state.corroborationMissing) {
         state.decisionTrace.push_back("identity_corroboration=not_found");
+        state.corroborationMissingTraced = true;
         log.line("Identification Corroboration: exact part identity has no external match or seller-provided "
                  "confirmation.");
     }
@@ -714,6 +719,7 @@ void reconcileProductVariant(const Request& request, RowState& state, const RowL
     if (state.confidenceLowered) {
         suggestions.confidence = calibrated;
         state.decisionTrace.push_back("identity_confidence=uncorroborated_part_medium");
+        state.confidenceLoweredTraced = true;
         log.line("Identification Confidence: lowered to Medium because the exact part identity had no external match; "
                  "the specific identity was preserved.");
     }
@@ -744,17 +750,20 @@ void applyGuardBlock(const Request& request, RowState& state)
     if (state.resolvedEPID.empty() || state.partsCategoryUnavailable) state.epidLookupSource.clear();
     mergeRowUsage(state, fieldValues.usageSummary);
     state.listingDescription = fieldValues.ebayListingDescription;
-    if (state.corroborationMissing && !rowTraceHolds(state.decisionTrace, "identity_corroboration=not_found")) {
+    state.identityReviewRequired = state.earlierIdentityReviewRequired ||
+                                   fieldValues.identityReview == RowFieldValuesStage::IdentityReview::required;
+    state.compatibilityClaimsRemoved = state.earlierCompatibilityClaimsRemoved ||
+                                       fieldValues.compatibilityClaimsRemoved;
+    if (state.corroborationMissing && !state.corroborationMissingTraced) {
         state.decisionTrace.push_back("identity_corroboration=not_found");
     }
-    if (state.confidenceLowered &&
-        !rowTraceHolds(state.decisionTrace, "identity_confidence=uncorroborated_part_medium")) {
+    if (state.confidenceLowered && !state.confidenceLoweredTraced) {
         state.decisionTrace.push_back("identity_confidence=uncorroborated_part_medium");
     }
-    if (rowTraceHolds(state.decisionTrace, "compatibility_guard=removed")) {
+    if (state.compatibilityClaimsRemoved) {
         state.listingDescription = Identity::removingUnsupportedCompatibilityClaims(state.listingDescription);
     }
-    if (!rowTraceHolds(state.decisionTrace, "identity_review=required")) return;
+    if (!state.identityReviewRequired) return;
 
     const std::vector<std::string>& unverified = fieldValues.unverifiedIdentityValues;
     const std::vector<std::string> pairs = rowFieldPairs(fieldValues.ebayCategoryFieldValuesByName);
@@ -928,8 +937,8 @@ Response finishRow(const Request& request, RowState& state, const RowLog& log)
     namespace Identity = EbayIdentityEvidenceCoordinator;
     ItemRunSuggestions& suggestions = state.suggestions;
     const RowFieldValues& fieldValues = state.fieldValues;
-    const bool identityReview = rowTraceHolds(state.decisionTrace, "identity_review=required");
-    const bool compatibilityRemoved = rowTraceHolds(state.decisionTrace, "compatibility_guard=removed");
+    const bool identityReview = state.identityReviewRequired;
+    const bool compatibilityRemoved = state.compatibilityClaimsRemoved;
 
     if (compatibilityRemoved) {
         state.listingDescription = Identity::removingUnsupportedCompatibilityClaims(state.listingDescription);

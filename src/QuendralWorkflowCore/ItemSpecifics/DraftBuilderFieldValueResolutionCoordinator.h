@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "QuendralDomain/AIProviders/LLMBillableUsageDomain.h"
@@ -108,6 +109,12 @@ struct Request {
     bool stopRequested = false;
 };
 
+/// What the identity guard asks of the seller about the item's exact identity.
+enum class IdentityReview { none, recommended, required };
+
+/// The decision-trace part of a review ("identity_review=required"); empty for none.
+std::string_view identityReviewTracePart(IdentityReview review);
+
 /// The LLM usage of one resolution; all of it under `photoFieldFill`.
 struct UsageSummary {
     std::map<LLMUsageStage, LLMTokenUsageAccumulator> totalsByStage{};
@@ -137,6 +144,9 @@ struct Response {
     std::string trustedResolvedEPID{};
     /// The values the identity guard withheld.
     std::vector<std::string> unverifiedIdentityValues{};
+    IdentityReview identityReview = IdentityReview::none;
+    /// The identity guard took unsupported compatibility claims out of the values.
+    bool compatibilityClaimsRemoved = false;
     /// The initial parts followed by every part this resolution appended.
     std::vector<std::string> ebayDecisionTraceParts{};
     /// Absent when no call reported usage.

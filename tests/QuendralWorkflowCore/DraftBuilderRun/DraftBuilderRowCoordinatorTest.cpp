@@ -340,6 +340,8 @@ TEST(DraftBuilderRowCoordinatorTest, IdentityReviewAndCompatibilityGuardsRunTwic
     values.ebayListingDescription = "LEGO Classic 10696 set. Fits all Duplo tables.";
     values.unverifiedIdentityValues = {"10696"};
     values.ebayDecisionTraceParts = {"compatibility_guard=removed", "identity_review=required"};
+    values.identityReview = DraftBuilderFieldValueResolutionCoordinator::IdentityReview::required;
+    values.compatibilityClaimsRemoved = true;
     fixture.fieldValues = values;
     const Response response = fixture.run();
     const std::string& trace = response.rowResult.ebayDecisionTrace;
