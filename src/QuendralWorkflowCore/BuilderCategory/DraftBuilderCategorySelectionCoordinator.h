@@ -180,14 +180,7 @@ struct Dependencies {
 /// description before it is logged or stored; empty leaves texts unchanged.
 /// Endpoint calls name the model endpoint: `providerServiceName`, "POST",
 /// `inferenceEndpointPath`.
-struct LogClosures {
-    RunLogLineWriter appendLog{};
-    RunLogSanitizer sanitizeMessage{};
-    RunEndpointStartLogger logEndpointStart{};
-    RunEndpointSuccessLogger logEndpointSuccess{};
-    RunEndpointSkippedLogger logEndpointSkipped{};
-    RunEndpointFailureLogger logEndpointFailure{};
-};
+using LogClosures = RunLog;
 
 /// The prepared form of a local leaf list (`EbayLeafCategoryFile::categories()`),
 /// made once per list and shared; an absent list gives an empty one.

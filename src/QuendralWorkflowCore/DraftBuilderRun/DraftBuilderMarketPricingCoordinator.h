@@ -133,14 +133,7 @@ struct Response {
 };
 
 /// The log closures of one call; absent members are skipped.
-struct LogClosures {
-    RunLogLineWriter appendLog{};
-    RunLogSanitizer sanitizeMessage{};
-    RunEndpointStartLogger logEndpointStart{};
-    RunEndpointSuccessLogger logEndpointSuccess{};
-    RunEndpointSkippedLogger logEndpointSkipped{};
-    RunEndpointFailureLogger logEndpointFailure{};
-};
+using LogClosures = RunLog;
 
 /// Stored when a failed lookup's sanitised description is blank, so the
 /// failure stays visible and the fallback price applies.

@@ -104,33 +104,19 @@ struct RowLog {
 
     Date now() const { return clock(); }
 
-    void line(const std::string& text) const
-    {
-        if (closures.appendLog) closures.appendLog(text);
-    }
-    std::string sanitized(const std::string& text) const
-    {
-        return closures.sanitizeMessage ? closures.sanitizeMessage(text) : text;
-    }
+    void line(const std::string& text) const { closures.line(text); }
+    std::string sanitized(const std::string& text) const { return closures.sanitized(text); }
     void modelCallStarted() const
     {
-        if (closures.logEndpointStart) {
-            closures.logEndpointStart(configuration.providerServiceName, "POST", configuration.inferenceEndpointPath);
-        }
+        closures.endpointStarted(configuration.providerServiceName, "POST", configuration.inferenceEndpointPath);
     }
     void modelCallSucceeded() const
     {
-        if (closures.logEndpointSuccess) {
-            closures.logEndpointSuccess(configuration.providerServiceName, "POST", configuration.inferenceEndpointPath,
-                                        200);
-        }
+        closures.endpointSucceeded(configuration.providerServiceName, "POST", configuration.inferenceEndpointPath, 200);
     }
     void modelCallFailed(const std::exception& error) const
     {
-        if (closures.logEndpointFailure) {
-            closures.logEndpointFailure(configuration.providerServiceName, "POST", configuration.inferenceEndpointPath,
-                                        error);
-        }
+        closures.endpointFailed(configuration.providerServiceName, "POST", configuration.inferenceEndpointPath, error);
     }
 };
 
@@ -373,15 +359,8 @@ void runInitialPricing(const Request& request, const Dependencies& dependencies,
          .stopRequested = request.stopRequested,
          .initialDecisionTraceParts = state.decisionTrace,
          .minimumComparableCountForMarketPrice = 5});
-    const DraftBuilderMarketPricingCoordinator::LogClosures pricingLog{
-        .appendLog = closures.appendLog,
-        .sanitizeMessage = closures.sanitizeMessage,
-        .logEndpointStart = closures.logEndpointStart,
-        .logEndpointSuccess = closures.logEndpointSuccess,
-        .logEndpointSkipped = closures.logEndpointSkipped,
-        .logEndpointFailure = closures.logEndpointFailure};
     state.market = dependencies.resolveMarketPricing
-                       ? dependencies.resolveMarketPricing(pricingRequest, request.pricingConfiguration, pricingLog)
+                       ? dependencies.resolveMarketPricing(pricingRequest, request.pricingConfiguration, closures)
                        : RowMarketPricingResponse{};
     state.decisionTrace = state.market.ebayDecisionTraceParts;
     state.resolvedEPID = state.market.ebayResolvedEPID;
@@ -394,19 +373,6 @@ void mergeRowUsage(RowState& state, const std::optional<RowFieldValuesStage::Usa
     LLMUsageAggregationCoordinator::merge(
         LLMUsageTotals{.totalsByStage = summary->totalsByStage, .billableUsageRecords = summary->billableUsageRecords},
         state.usage);
-}
-
-template <class StageLog>
-StageLog rowStageLog(const LogClosures& closures)
-{
-    StageLog log;
-    log.appendLog = closures.appendLog;
-    log.sanitizeMessage = closures.sanitizeMessage;
-    log.logEndpointStart = closures.logEndpointStart;
-    log.logEndpointSuccess = closures.logEndpointSuccess;
-    log.logEndpointSkipped = closures.logEndpointSkipped;
-    log.logEndpointFailure = closures.logEndpointFailure;
-    return log;
 }
 
 SharedCategoryIndex rowCategoryIndex(const Request& request)
@@ -450,7 +416,7 @@ void selectRowCategory(const Request& request, const LLMConfiguration& configura
         .inferenceEndpointPath = configuration.inferenceEndpointPath};
     if (!dependencies.resolveCategorySelection) return;
     const RowCategoryStage::Response response = dependencies.resolveCategorySelection(
-        selection, selectionConfiguration, rowStageLog<RowCategoryStage::LogClosures>(closures));
+        selection, selectionConfiguration, closures);
     state.categoryPath = response.ebayCategoryPath;
     state.categoryID = response.ebayCategoryID;
     state.categoryConfidence = response.ebayCategoryConfidence;
@@ -479,15 +445,13 @@ void resolveRequirementsAndPolicy(const Request& request, const Dependencies& de
     state.categoryPolicy.reset();
     if (!state.categoryPath.empty() && dependencies.resolveCategoryFieldRequirements) {
         if (!state.workingCatalog) state.workingCatalog = std::make_shared<EbayCategoryFieldCatalogSnapshot>();
-        RowRequirementsStage::Logging requirementsLog = rowStageLog<RowRequirementsStage::Logging>(closures);
-        requirementsLog.appendDebugLog = closures.appendDebugLog;
         const RowRequirementsStage::Response response = dependencies.resolveCategoryFieldRequirements(
             {.categoryPath = state.categoryPath,
              .categoryID = state.categoryID,
              .fixedRunCategoryOption = request.fixedRunCategoryOption,
              .presetCategoryFieldResolution = request.presetCategoryFieldResolution,
              .stopRequested = request.stopRequested},
-            request.categoryFieldRequirementsConfiguration, *state.workingCatalog, requirementsLog);
+            request.categoryFieldRequirementsConfiguration, *state.workingCatalog, closures);
         state.requiredFields = response.ebayCategoryRequiredFields;
         state.recommendedFields = response.ebayCategoryRecommendedFields;
         state.optionalFields = response.ebayCategoryOptionalFields;
@@ -599,7 +563,7 @@ RowFieldValues resolveRowFieldValues(const Request& request, const LLMConfigurat
                                                      .providerServiceName = configuration.providerServiceName,
                                                      .inferenceEndpointPath = configuration.inferenceEndpointPath},
                                                     request.fieldValueEbayConfiguration,
-                                                    rowStageLog<RowFieldValuesStage::Logging>(closures));
+                                                    closures);
 }
 
 /// The final evidence shows a loose part that no earlier stage flagged: the

@@ -188,22 +188,14 @@ struct Dependencies {
         resolveFieldValueResolution{};
     /// The run's clock: the row's start and end, its result and its usage
     /// records are stamped from it. Required.
-    std::function<Date()> now{};    /// The category policy library, loaded once for the run and shared by its
+    std::function<Date()> now{};
+    /// The category policy library, loaded once for the run and shared by its
     /// rows; absent: the built-in library.
     std::shared_ptr<const EbayCategoryPolicyLibraryBundle> categoryPolicyLibrary{};
 };
 
 /// The run's log closures; every member may be empty.
-struct LogClosures {
-    RunLogLineWriter appendLog{};
-    /// Handed to the field requirements stage only.
-    RunLogLineWriter appendDebugLog{};
-    RunLogSanitizer sanitizeMessage{};
-    RunEndpointStartLogger logEndpointStart{};
-    RunEndpointSuccessLogger logEndpointSuccess{};
-    RunEndpointSkippedLogger logEndpointSkipped{};
-    RunEndpointFailureLogger logEndpointFailure{};
-};
+using LogClosures = RunLog;
 
 /// Runs one row: header lines, photo selection, identification, the first
 /// market pricing, the guards and the result. Only a failed identification

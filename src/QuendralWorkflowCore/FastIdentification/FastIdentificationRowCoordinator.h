@@ -153,14 +153,7 @@ struct CategorySelectionResponse {
 
 /// The run log closures a row writes through and hands on to its pricing and
 /// category closures. Without `appendLog` the row writes no line at all.
-struct LogClosures {
-    RunLogLineWriter appendLog{};
-    RunLogSanitizer sanitizeMessage{};
-    RunEndpointStartLogger logEndpointStart{};
-    RunEndpointSuccessLogger logEndpointSuccess{};
-    RunEndpointSkippedLogger logEndpointSkipped{};
-    RunEndpointFailureLogger logEndpointFailure{};
-};
+using LogClosures = RunLog;
 
 /// What the identification closure is asked.
 struct IdentificationRequest {

@@ -259,15 +259,7 @@ struct Dependencies {
 };
 
 /// The run-log closures; an absent one silences only its own lines.
-struct Logging {
-    RunLogLineWriter appendLog{};
-    /// Applied to error messages before they are logged; identity when absent.
-    RunLogSanitizer sanitizeMessage{};
-    RunEndpointStartLogger logEndpointStart{};
-    RunEndpointSuccessLogger logEndpointSuccess{};
-    RunEndpointSkippedLogger logEndpointSkipped{};
-    RunEndpointFailureLogger logEndpointFailure{};
-};
+using Logging = RunLog;
 
 /// The two internal fields the photo fill asks for beside the category's.
 inline constexpr std::string_view conditionConfidenceFieldName = "__Quendral Condition Confidence";
