@@ -566,13 +566,61 @@ RowFieldValues resolveRowFieldValues(const Request& request, const LLMConfigurat
                                                     closures);
 }
 
+/// What checking a part's exact identity found.
+struct PartIdentityFindings {
+    /// Nothing beyond the model confirms the exact part.
+    bool corroborationMissing = false;
+    /// The identification confidence was lowered for it.
+    bool confidenceLowered = false;
+};
+
+/// Checks the exact identity of an item of `variant` against what corroborates
+/// it, lowers the identification confidence when nothing does, and logs both
+/// findings.
+PartIdentityFindings calibratePartIdentity(const Request& request, const std::string& variant, RowState& state,
+                                           const RowLog& log)
+{
+    namespace Identity = EbayIdentityEvidenceCoordinator;
+    ItemRunSuggestions& suggestions = state.suggestions;
+    const Identity::PartIdentityEvidence evidence{
+        .productVariant = variant,
+        .detectedIdentifierType = state.detectedIdentifierType,
+        .detectedIdentifierValue = state.detectedIdentifierValue,
+        .hasExternalIdentityCorroboration = state.hasExternalCorroboration,
+        .sellerProvidedFieldValuesByName = request.knownFieldValuesByFieldName};
+    const std::string calibrated = Identity::calibratedPartIdentityConfidence(suggestions.confidence, evidence);
+    PartIdentityFindings findings;
+    findings.corroborationMissing = Identity::isUncorroboratedPartIdentity(evidence);
+    if (findings.corroborationMissing) {
+        log.line("Identification Corroboration: exact part identity has no external match or seller-provided "
+                 "confirmation.");
+    }
+    findings.confidenceLowered = !text::equalsCaseInsensitive(calibrated, text::trimmed(suggestions.confidence));
+    if (findings.confidenceLowered) {
+        suggestions.confidence = calibrated;
+        log.line("Identification Confidence: lowered to Medium because the exact part identity had no external match; "
+                 "the specific identity was preserved.");
+    }
+    return findings;
+}
+
+/// A loose part is not sold under the whole product's identifiers: they and
+/// the catalog search go, and the search names it as a replacement part.
+void dropExactIdentity(RowState& state)
+{
+    state.detectedIdentifierType.clear();
+    state.detectedIdentifierValue.clear();
+    state.resolvedEPID.clear();
+    state.suggestions.ebayCatalogSearchTerm.clear();
+    state.suggestions.ebaySearchTerm = rowPartSearchTerm(state.suggestions.ebaySearchTerm);
+}
+
 /// The final evidence shows a loose part that no earlier stage flagged: the
 /// row is relabelled and moved to the closest parts category when there is one.
 void revalidatePartsCategory(const Request& request, const LLMConfiguration& configuration,
                              const Dependencies& dependencies, const LogClosures& closures, RowState& state,
                              const RowLog& log)
 {
-    namespace Identity = EbayIdentityEvidenceCoordinator;
     ItemRunSuggestions& suggestions = state.suggestions;
     const RowFieldValues& first = state.fieldValues;
     std::vector<std::string> evidence{suggestions.itemName,
@@ -590,29 +638,10 @@ void revalidatePartsCategory(const Request& request, const LLMConfiguration& con
 
     suggestions.productVariant = "parts";
     state.isPart = true;
-    const Identity::PartIdentityEvidence identity{
-        .productVariant = "parts",
-        .detectedIdentifierType = state.detectedIdentifierType,
-        .detectedIdentifierValue = state.detectedIdentifierValue,
-        .hasExternalIdentityCorroboration = state.hasExternalCorroboration,
-        .sellerProvidedFieldValuesByName = request.knownFieldValuesByFieldName};
-    const std::string calibrated = Identity::calibratedPartIdentityConfidence(suggestions.confidence, identity);
-    if (Identity::isUncorroboratedPartIdentity(identity)) {
-        state.corroborationMissing = true;
-        log.line("Identification Corroboration: exact part identity has no external match or seller-provided "
-                 "confirmation.");
-    }
-    if (!text::equalsCaseInsensitive(calibrated, text::trimmed(suggestions.confidence))) {
-        suggestions.confidence = calibrated;
-        log.line("Identification Confidence: lowered to Medium because the exact part identity had no external match; "
-                 "the specific identity was preserved.");
-        state.confidenceLowered = true;
-    }
-    state.detectedIdentifierType.clear();
-    state.detectedIdentifierValue.clear();
-    state.resolvedEPID.clear();
-    suggestions.ebayCatalogSearchTerm.clear();
-    suggestions.ebaySearchTerm = rowPartSearchTerm(suggestions.ebaySearchTerm);
+    const PartIdentityFindings findings = calibratePartIdentity(request, "parts", state, log);
+    if (findings.corroborationMissing) state.corroborationMissing = true;
+    if (findings.confidenceLowered) state.confidenceLowered = true;
+    dropExactIdentity(state);
 
     std::map<std::string, std::string> known = request.knownFieldValuesByFieldName;
     for (const auto& [name, value] : first.ebayCategoryFieldValuesByName) known[name] = value;
@@ -650,7 +679,6 @@ void revalidatePartsCategory(const Request& request, const LLMConfiguration& con
 /// part's exact identity is corroborated by anything beyond the model.
 void reconcileProductVariant(const Request& request, RowState& state, const RowLog& log)
 {
-    namespace Identity = EbayIdentityEvidenceCoordinator;
     ItemRunSuggestions& suggestions = state.suggestions;
     const std::string variant = EbayProductVariantEvidenceCoordinator::resolvedVariant(
         suggestions.productVariant,
@@ -665,34 +693,19 @@ void reconcileProductVariant(const Request& request, RowState& state, const RowL
     state.hasExternalCorroboration = (initial.ebayAnalyzedListingCount && *initial.ebayAnalyzedListingCount >= 2) ||
                                      (!text::isBlank(initial.ebayMatchedItemID) &&
                                       text::equalsCaseInsensitive(initial.ebayItemIDMatchConfidence, "high"));
-    const Identity::PartIdentityEvidence evidence{
-        .productVariant = variant,
-        .detectedIdentifierType = state.detectedIdentifierType,
-        .detectedIdentifierValue = state.detectedIdentifierValue,
-        .hasExternalIdentityCorroboration = state.hasExternalCorroboration,
-        .sellerProvidedFieldValuesByName = request.knownFieldValuesByFieldName};
-    const std::string calibrated = Identity::calibratedPartIdentityConfidence(suggestions.confidence, evidence);
-    state.corroborationMissing = Identity::isUncorroboratedPartIdentity(evidence);
+    const PartIdentityFindings findings = calibratePartIdentity(request, variant, state, log);
+    state.corroborationMissing = findings.corroborationMissing;
     if (state.corroborationMissing) {
         state.decisionTrace.push_back("identity_corroboration=not_found");
         state.corroborationMissingTraced = true;
-        log.line("Identification Corroboration: exact part identity has no external match or seller-provided "
-                 "confirmation.");
     }
-    state.confidenceLowered = !text::equalsCaseInsensitive(calibrated, text::trimmed(suggestions.confidence));
+    state.confidenceLowered = findings.confidenceLowered;
     if (state.confidenceLowered) {
-        suggestions.confidence = calibrated;
         state.decisionTrace.push_back("identity_confidence=uncorroborated_part_medium");
         state.confidenceLoweredTraced = true;
-        log.line("Identification Confidence: lowered to Medium because the exact part identity had no external match; "
-                 "the specific identity was preserved.");
     }
     if (state.isPart) {
-        state.detectedIdentifierType.clear();
-        state.detectedIdentifierValue.clear();
-        state.resolvedEPID.clear();
-        suggestions.ebayCatalogSearchTerm.clear();
-        suggestions.ebaySearchTerm = rowPartSearchTerm(suggestions.ebaySearchTerm);
+        dropExactIdentity(state);
         state.epidLookupSource.clear();
     } else {
         state.epidLookupSource = initial.ebayEPIDLookupSource;
