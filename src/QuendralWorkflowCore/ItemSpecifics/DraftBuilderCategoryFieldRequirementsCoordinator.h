@@ -115,7 +115,8 @@ struct Dependencies {
         updateCategoryFieldCatalog;
     /// Persists the catalog; throws when it could not.
     std::function<void(const EbayCategoryFieldCatalogSnapshot& catalog)> saveCategoryFieldCatalog;
-    std::function<Date()> now = [] { return date::now(); };
+    /// The clock the cache's age is judged and a fetched entry stamped by; required.
+    std::function<Date()> now{};
 };
 
 /// The run-log closures; an absent one silences only its own lines.

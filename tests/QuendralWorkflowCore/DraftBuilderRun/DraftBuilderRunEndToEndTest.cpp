@@ -435,6 +435,7 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
     };
     const auto catalogFile = folder / "EBAY_US-category-fields.json";
     Requirements::Dependencies requirementsDependencies;
+    requirementsDependencies.now = [] { return date::now(); };
     requirementsDependencies.isCurrentFieldCache = [](const EbayCategoryFieldCatalogEntry& entry,
                                                       const std::string& treeID, Date now) {
         return EbayCategoryFieldCatalogStorageCoordinator::isEntryCurrent(
