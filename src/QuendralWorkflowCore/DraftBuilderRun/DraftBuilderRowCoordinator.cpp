@@ -415,8 +415,8 @@ void selectRowCategory(const Request& request, const LLMConfiguration& configura
         .providerServiceName = configuration.providerServiceName,
         .inferenceEndpointPath = configuration.inferenceEndpointPath};
     if (!dependencies.resolveCategorySelection) return;
-    const RowCategoryStage::Response response = dependencies.resolveCategorySelection(
-        selection, selectionConfiguration, closures);
+    const RowCategoryStage::Response response = dependencies.resolveCategorySelection(selection, selectionConfiguration,
+                                                                                      closures);
     state.categoryPath = response.ebayCategoryPath;
     state.categoryID = response.ebayCategoryID;
     state.categoryConfidence = response.ebayCategoryConfidence;
@@ -518,9 +518,8 @@ RowFieldValues resolveRowFieldValues(const Request& request, const LLMConfigurat
     }
     const ItemRunSuggestions& suggestions = state.suggestions;
     const bool snapshotUsable = state.market.marketSnapshotForCategorySelection && !state.isPart;
-    const std::string policyPrompt = state.categoryPolicy
-                                         ? rowPolicyPrompt(*state.categoryPolicy, dependencies)
-                                         : std::string();
+    const std::string policyPrompt = state.categoryPolicy ? rowPolicyPrompt(*state.categoryPolicy, dependencies)
+                                                          : std::string();
     const RowFieldValuesStage::Request fieldRequest{
         .initialDecisionTraceParts = state.decisionTrace,
         .requiredFieldNames = state.requiredFieldNames,
@@ -562,8 +561,7 @@ RowFieldValues resolveRowFieldValues(const Request& request, const LLMConfigurat
                                                      .modelDisplayName = configuration.modelDisplayName,
                                                      .providerServiceName = configuration.providerServiceName,
                                                      .inferenceEndpointPath = configuration.inferenceEndpointPath},
-                                                    request.fieldValueEbayConfiguration,
-                                                    closures);
+                                                    request.fieldValueEbayConfiguration, closures);
 }
 
 /// What checking a part's exact identity found.

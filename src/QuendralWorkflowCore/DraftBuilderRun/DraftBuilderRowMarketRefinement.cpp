@@ -144,7 +144,7 @@ void refineMarketPricing(const Request& request, const MarketRefinementInput& in
         std::vector<std::string> trace = state.decisionTrace;
         trace.push_back("pricing_simplified_query_retry=true");
         log.line("eBay Pricing Search Retry: refined query returned no priced comps; retrying the "
-                                 "concise identification query with final category and condition filters.");
+                 "concise identification query with final category and condition filters.");
         RefinementResponse retry = lookup(input.preProjectionSearchTerm, input.preProjectionCatalogSearchTerm,
                                           input.preProjectionTitle, currentFilters, std::move(trace), conditionMinimum);
         if (shouldAdoptRefinedMarketPricing(current, retry)) {
@@ -182,7 +182,7 @@ void refineMarketPricing(const Request& request, const MarketRefinementInput& in
         if (!compatibility.isVariantCompatible) {
             state.decisionTrace.push_back("market_search_refined=replaced_incompatible_initial");
             log.line("WARNING: Initial pricing did not use the required condition or product-variant "
-                                     "filter; discarded it in favor of the refined result.");
+                     "filter; discarded it in favor of the refined result.");
         }
         return;
     }
@@ -190,7 +190,7 @@ void refineMarketPricing(const Request& request, const MarketRefinementInput& in
         state.decisionTrace.push_back("market_search_refined=failed_retained_initial");
         if (!compatibility.isVariantCompatible) {
             log.line("WARNING: Refined market search failed; retained initial pricing, which did not "
-                                     "use the required condition or product-variant filter.");
+                     "use the required condition or product-variant filter.");
         }
         return;
     }

@@ -468,12 +468,11 @@ Response run(const Request& request, const Dependencies& dependencies, const Log
                                std::runtime_error("The item identification failed."));
     }
 
-    LLMUsageAggregationCoordinator::record(
-        {.usage = answer.usage,
-         .stage = LLMUsageStage::itemIdentification,
-         .appendLog = log.appendLog,
-         .recordedAt = state.now()},
-        state.usage);
+    LLMUsageAggregationCoordinator::record({.usage = answer.usage,
+                                            .stage = LLMUsageStage::itemIdentification,
+                                            .appendLog = log.appendLog,
+                                            .recordedAt = state.now()},
+                                           state.usage);
     if (log.logEndpointSuccess) {
         log.logEndpointSuccess(llm.providerServiceName, "POST", llm.inferenceEndpointPath, 200);
     }

@@ -767,12 +767,9 @@ private:
 std::string_view identityReviewTracePart(IdentityReview review)
 {
     switch (review) {
-    case IdentityReview::none:
-        return {};
-    case IdentityReview::recommended:
-        return "identity_review=recommended";
-    case IdentityReview::required:
-        return "identity_review=required";
+    case IdentityReview::none: return {};
+    case IdentityReview::recommended: return "identity_review=recommended";
+    case IdentityReview::required: return "identity_review=required";
     }
     return {};
 }

@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
-#include "QuendralWorkflowCore/DraftFields/DraftFieldValueResolutionRules.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftFields/DraftFieldValueResolutionRules.h"
 
 namespace quendral {
 namespace {
@@ -59,13 +59,13 @@ Resolution::Dependencies fakeDependencies(FakeStore& store)
         if (!answer) throw std::runtime_error(store.inferenceError);
         return *answer;
     };
-    d.resolvedConditionFieldGuess = [&store, rule = d.resolvedConditionFieldGuess](
-                                        const std::string& candidate, const std::string& secondCandidate,
-                                        const Fields& values,
-                                        const std::vector<EbayCategoryConditionMetadata>& conditions) {
-        store.conditionGuessCandidates.push_back(candidate);
-        return rule(candidate, secondCandidate, values, conditions);
-    };
+    d.resolvedConditionFieldGuess =
+        [&store, rule = d.resolvedConditionFieldGuess](const std::string& candidate, const std::string& secondCandidate,
+                                                       const Fields& values,
+                                                       const std::vector<EbayCategoryConditionMetadata>& conditions) {
+            store.conditionGuessCandidates.push_back(candidate);
+            return rule(candidate, secondCandidate, values, conditions);
+        };
     d.now = [] { return Date{}; };
     return d;
 }
