@@ -43,14 +43,8 @@ struct FastIDRowState {
     CategorySelectionResponse category{};
 
     Date now() const { return dependencies.now(); }
-    void write(const std::string& line) const
-    {
-        if (log.appendLog) log.appendLog(line);
-    }
-    std::string sanitized(const std::string& message) const
-    {
-        return log.sanitizeMessage ? log.sanitizeMessage(message) : message;
-    }
+    void write(const std::string& line) const { log.line(line); }
+    std::string sanitized(const std::string& message) const { return log.sanitized(message); }
     RunLogLineWriter lineSink() const
     {
         RunLogLineWriter appendLog = log.appendLog;
@@ -106,7 +100,7 @@ std::string fastIDOrNone(const std::string& value) { return value.empty() ? "non
 Response failedFastIDRow(FastIDRowState& state, const std::string& service, const std::string& path,
                          const std::exception& error)
 {
-    if (state.log.logEndpointFailure) state.log.logEndpointFailure(service, "POST", path, error);
+    state.log.endpointFailed(service, "POST", path, error);
     const auto message = state.sanitized(error.what());
     const auto& request = state.request;
     auto result = RowRunResult::make({.rowID = request.row.id,
@@ -449,7 +443,7 @@ Response run(const Request& request, const Dependencies& dependencies, const Log
     }
 
     const auto& llm = request.llmConfiguration;
-    if (log.logEndpointStart) log.logEndpointStart(llm.providerServiceName, "POST", llm.inferenceEndpointPath);
+    log.endpointStarted(llm.providerServiceName, "POST", llm.inferenceEndpointPath);
     LLMOperationResult<FastItemIdentificationAnalysis> answer;
     try {
         if (!dependencies.fastIdentifyItemUsingSelectedLLM) throw std::bad_function_call();
@@ -473,9 +467,7 @@ Response run(const Request& request, const Dependencies& dependencies, const Log
                                             .appendLog = log.appendLog,
                                             .recordedAt = state.now()},
                                            state.usage);
-    if (log.logEndpointSuccess) {
-        log.logEndpointSuccess(llm.providerServiceName, "POST", llm.inferenceEndpointPath, 200);
-    }
+    log.endpointSucceeded(llm.providerServiceName, "POST", llm.inferenceEndpointPath, 200);
 
     cleanUpFastIDClaims(state, answer.value);
     resolveFastIDSearchTerm(state);
