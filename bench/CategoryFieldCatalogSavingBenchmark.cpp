@@ -61,6 +61,7 @@ void runCategoryRefreshBenchmark(benchmark::State& state, bool saves)
 
     const EbayCategoryFieldCatalogEntry fetched = benchmarkCatalogEntry(count);
     Requirements::Dependencies dependencies;
+    dependencies.now = [] { return date::now(); };
     dependencies.isCurrentFieldCache = [](const EbayCategoryFieldCatalogEntry&, const std::string&, Date) {
         return false;
     };

@@ -76,6 +76,7 @@ void runRowBenchmark(benchmark::State& benchState, bool withCategoryStage)
 
     const EbayBrowseMarketSnapshot snapshot = rowBenchmarkSnapshot();
     DraftBuilderRowCoordinator::Dependencies dependencies;
+    dependencies.now = [] { return date::now(); };
     dependencies.selectedRunPhotos = [](const std::vector<ImportedImage>& photos) {
         DraftBuilderRowCoordinator::SelectedPhotos selected;
         for (const ImportedImage& photo : photos) {
@@ -111,7 +112,7 @@ void runRowBenchmark(benchmark::State& benchState, bool withCategoryStage)
                                  const DraftBuilderMarketPricingCoordinator::PricingConfiguration&) {
                          return snapshot;
                      },
-                 .resolvedSuggestedListPrice = DraftBuilderMarketPricingCoordinator::resolvedSuggestedListPrice},
+                 .now = [] { return date::now(); }},
                 log);
         };
     const DraftBuilderCategorySelectionCoordinator::Dependencies categoryDependencies{

@@ -85,10 +85,10 @@ std::string guardWithoutHyphenatedISBNs(std::string_view text)
     return kept;
 }
 
-int guardCurrentGregorianYear()
+int guardGregorianYear(Date at)
 {
     try {
-        return std::stoi(date::format(date::now(), "yyyy"));
+        return std::stoi(date::format(at, "yyyy"));
     } catch (const std::exception&) {
         return 0;
     }
@@ -281,9 +281,9 @@ bool hasExplicitCollectibleBookEvidenceInYear(std::string_view text, int current
     return false;
 }
 
-bool hasExplicitCollectibleBookEvidence(std::string_view text)
+bool hasExplicitCollectibleBookEvidence(std::string_view text, Date now)
 {
-    return hasExplicitCollectibleBookEvidenceInYear(text, guardCurrentGregorianYear());
+    return hasExplicitCollectibleBookEvidenceInYear(text, guardGregorianYear(now));
 }
 
 // ---------------------------------------------------------------------------
@@ -308,9 +308,10 @@ std::string normalizedSelectionConfidence(std::string_view confidence)
     return "Low";
 }
 
-void recordStandaloneLLMUsage(const std::optional<LLMTokenUsage>& usage, LLMUsageStage stage, LLMUsageTotals& totals)
+void recordStandaloneLLMUsage(const std::optional<LLMTokenUsage>& usage, LLMUsageStage stage, Date recordedAt,
+                              LLMUsageTotals& totals)
 {
-    LLMUsageAggregationCoordinator::record({.usage = usage, .stage = stage}, totals);
+    LLMUsageAggregationCoordinator::record({.usage = usage, .stage = stage, .recordedAt = recordedAt}, totals);
 }
 
 std::optional<EbayCategoryOption> fallbackCategoryAfterTreeMismatch(const TreeMismatchRequest& request)

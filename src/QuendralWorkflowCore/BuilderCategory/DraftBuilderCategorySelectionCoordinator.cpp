@@ -188,7 +188,7 @@ void runCategoryModelStep(const Request& request, const LLMConfiguration& config
         return;
     }
 
-    recordStandaloneLLMUsage(answer->usage, LLMUsageStage::categorySelection, state.usage);
+    recordStandaloneLLMUsage(answer->usage, LLMUsageStage::categorySelection, request.now, state.usage);
     if (answer->usage && answer->usage->hasAnyValues()) {
         log.line("LLM Usage [Category Selection]: " + answer->usage->logSummary());
     }
@@ -307,7 +307,7 @@ void runCategoryGuards(const Request& request, CategoryStageState& state, const 
         const bool ordinaryBook = text::contains(normalizedComparableText(state.categoryPath),
                                                  "books magazines antiquarian collectible") &&
                                   hasValidBookISBN(s, request.knownFieldValuesByFieldName) &&
-                                  !hasExplicitCollectibleBookEvidence(text::join(evidence, " ")) &&
+                                  !hasExplicitCollectibleBookEvidence(text::join(evidence, " "), request.now) &&
                                   !hasStrongMarketSupport(state.categoryID, request.marketSnapshot);
         if (ordinaryBook) {
             const auto lookups = categoryListLookups(working);

@@ -29,6 +29,7 @@
 #include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
 #include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
+#include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Url.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategoryListPreparation.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
@@ -97,6 +98,9 @@ struct Request {
     std::vector<Url> imageFileURLs{};
     /// eBay recommendations known before the stage.
     EbayCategoryRecommendationContext categoryRecommendationContext{};
+    /// When the row runs, from the caller's clock: it stamps the model's usage
+    /// and dates the collectible-book evidence.
+    Date now{};
 };
 
 /// The model usage of the stage: per-stage totals and billable records.
@@ -176,14 +180,7 @@ struct Dependencies {
 /// description before it is logged or stored; empty leaves texts unchanged.
 /// Endpoint calls name the model endpoint: `providerServiceName`, "POST",
 /// `inferenceEndpointPath`.
-struct LogClosures {
-    RunLogLineWriter appendLog{};
-    RunLogSanitizer sanitizeMessage{};
-    RunEndpointStartLogger logEndpointStart{};
-    RunEndpointSuccessLogger logEndpointSuccess{};
-    RunEndpointSkippedLogger logEndpointSkipped{};
-    RunEndpointFailureLogger logEndpointFailure{};
-};
+using LogClosures = RunLog;
 
 /// The prepared form of a local leaf list (`EbayLeafCategoryFile::categories()`),
 /// made once per list and shared; an absent list gives an empty one.

@@ -184,8 +184,8 @@ bool categoryPathIsDirectlyRecommended(std::string_view path, const std::vector<
 bool hasValidBookISBN(const ItemRunSuggestions& suggestions,
                       const std::map<std::string, std::string>& knownFieldValuesByFieldName);
 /// Collectible terms ("signed", "rare", ... after removing "not signed" and the
-/// like) or a year at least 100 years before the current Gregorian year.
-bool hasExplicitCollectibleBookEvidence(std::string_view text);
+/// like) or a year at least 100 years before the Gregorian year of `now`.
+bool hasExplicitCollectibleBookEvidence(std::string_view text, Date now);
 /// The same with the current year given.
 bool hasExplicitCollectibleBookEvidenceInYear(std::string_view text, int currentYear);
 
@@ -199,7 +199,8 @@ std::optional<EbayCategoryOption> concreteLLMCategory(const EbayCategorySelectio
 /// "High", "Medium" or "Low" (anything else).
 std::string normalizedSelectionConfidence(std::string_view confidence);
 /// Adds a usage with values to the stage's totals and its billable record.
-void recordStandaloneLLMUsage(const std::optional<LLMTokenUsage>& usage, LLMUsageStage stage, LLMUsageTotals& totals);
+void recordStandaloneLLMUsage(const std::optional<LLMTokenUsage>& usage, LLMUsageStage stage, Date recordedAt,
+                              LLMUsageTotals& totals);
 
 struct TreeMismatchRequest {
     std::string currentCategoryID{};

@@ -6,39 +6,17 @@
 
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyCoordinator.h"
-#include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogModels.h"
 
 namespace quendral::EbayCategoryPolicyCoordinator {
 
-namespace {
-
-// The library passed in, else the shared one; the shared copy is held for the
-// duration of the call.
-struct CatalogLibraryChoice {
-    std::shared_ptr<const EbayCategoryPolicyLibraryBundle> shared;
-    const EbayCategoryPolicyLibraryDocument* document = nullptr;
-
-    explicit CatalogLibraryChoice(const EbayCategoryPolicyLibraryDocument* passed)
-    {
-        if (passed) {
-            document = passed;
-        } else {
-            shared = EbayCategoryPolicyLibrary::shared();
-            document = &shared->document;
-        }
-    }
-};
-
-} // namespace
-
 EbayCategoryPolicyCatalogSnapshot makeCatalog(const CatalogRequest& request)
 {
-    const CatalogLibraryChoice library(request.library);
+    const EbayCategoryPolicyLibraryDocument& library = request.library;
     const std::string hierarchyTreeID = text::trimmed(request.hierarchy.categoryTreeID);
 
     EbayCategoryPolicyCatalogSnapshot catalog;
-    catalog.schemaVersion = library.document->schemaVersion;
+    catalog.schemaVersion = library.schemaVersion;
     catalog.marketplaceID = request.hierarchy.marketplaceID;
     catalog.categoryTreeID = request.hierarchy.categoryTreeID;
     catalog.categoryTreeVersion = request.hierarchy.categoryTreeVersion;
@@ -55,7 +33,7 @@ EbayCategoryPolicyCatalogSnapshot makeCatalog(const CatalogRequest& request)
                 metadata = entry->second.fieldMetadata;
             }
         }
-        catalog.policiesByCategoryID[categoryID] = resolvePolicy(*library.document,
+        catalog.policiesByCategoryID[categoryID] = resolvePolicy(library,
                                                                  {.marketplaceID = request.hierarchy.marketplaceID,
                                                                   .categoryTreeID = request.hierarchy.categoryTreeID,
                                                                   .categoryID = categoryID,
@@ -67,17 +45,16 @@ EbayCategoryPolicyCatalogSnapshot makeCatalog(const CatalogRequest& request)
 
 EbayCategoryPolicyCoverageReport makeCoverageReport(const EbayCategoryPolicyCatalogSnapshot& catalog,
                                                     const EbayCategoryFieldCatalogSnapshot& fieldCatalog,
-                                                    const EbayCategoryPolicyLibraryDocument* passedLibrary)
+                                                    const EbayCategoryPolicyLibraryDocument& library)
 {
-    const CatalogLibraryChoice library(passedLibrary);
 
     std::set<std::string> knownTopLevelNames;
-    for (const auto& assignment : library.document->topLevelAssignments) {
+    for (const auto& assignment : library.topLevelAssignments) {
         knownTopLevelNames.insert(normalize(assignment.categoryName));
         for (const auto& alias : assignment.categoryNameAliases) knownTopLevelNames.insert(normalize(alias));
     }
     std::map<std::string, const EbayCategoryPolicyTemplate*> templateIndex;
-    for (const auto& policyTemplate : library.document->templates) {
+    for (const auto& policyTemplate : library.templates) {
         templateIndex.emplace(policyTemplate.id, &policyTemplate);
     }
 

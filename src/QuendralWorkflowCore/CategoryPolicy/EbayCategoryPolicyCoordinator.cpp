@@ -7,7 +7,6 @@
 
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralFoundation/Text.h"
-#include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"
 
 namespace quendral::EbayCategoryPolicyCoordinator {
 
@@ -400,11 +399,6 @@ EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument
     }
     policy.sources = uniqueSources(sources);
     return policy;
-}
-
-EbayResolvedCategoryPolicy resolveBundledPolicy(const PolicyRequest& request)
-{
-    return resolvePolicy(EbayCategoryPolicyLibrary::shared()->document, request);
 }
 
 } // namespace quendral::EbayCategoryPolicyCoordinator

@@ -5,10 +5,12 @@
 // the AI prompts, and the policies of a whole category tree with the library's
 // coverage of it.
 //
+// Every operation reads the library it is given; the caller loads it once
+// (EbayCategoryPolicyLibrary::load) and hands the same copy to every row.
 // Typical use, once a draft's category and its aspect metadata are known:
-//   const auto policy = EbayCategoryPolicyCoordinator::resolveBundledPolicy(
+//   const auto policy = EbayCategoryPolicyCoordinator::resolvePolicy(library.document,
 //       {.marketplaceID = "EBAY_US", .categoryID = id, .categoryPath = path, .fieldMetadata = aspects});
-//   prompt += EbayCategoryPolicyCoordinator::promptMarkdown(policy);
+//   prompt += EbayCategoryPolicyCoordinator::promptMarkdown(policy, library);
 
 #include <optional>
 #include <span>
@@ -82,9 +84,6 @@ struct PolicyRequest {
 EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument& library,
                                          const PolicyRequest& request);
 
-/// `resolvePolicy` under the process's shared library (EbayCategoryPolicyLibrary::shared()).
-EbayResolvedCategoryPolicy resolveBundledPolicy(const PolicyRequest& request);
-
 /// How aliases resolve to field names.
 struct FieldNameLimits {
     /// Append every required, recommended or search-relevant aspect after the alias matches.
@@ -122,10 +121,8 @@ std::vector<EbayCategoryPolicySource> uniqueSources(const std::vector<EbayCatego
 /// The policy as the "## Generated eBay Category Policy" Markdown block of the
 /// AI prompts: marketplace, category, archetype, condition strategy, the four
 /// field roles, the written rules, the guidance playbooks of its templates
-/// (taken from the shared library) and the fixed projection rules. No line
-/// break at the end.
-std::string promptMarkdown(const EbayResolvedCategoryPolicy& policy);
-/// The same with the guidance taken from `library`.
+/// (taken from `library`) and the fixed projection rules. No line break at
+/// the end.
 std::string promptMarkdown(const EbayResolvedCategoryPolicy& policy, const EbayCategoryPolicyLibraryBundle& library);
 
 // ---------------------------------------------------------------------------
@@ -136,8 +133,7 @@ struct CatalogRequest {
     /// Aspect metadata of the leaves; entries of another category tree are ignored.
     const EbayCategoryFieldCatalogSnapshot& fieldCatalog;
     Date generatedAt{};
-    /// Absent: the shared library.
-    const EbayCategoryPolicyLibraryDocument* library = nullptr;
+    const EbayCategoryPolicyLibraryDocument& library;
 };
 
 /// The policy of every leaf with a non-blank id, under the trimmed id (a later
@@ -147,10 +143,10 @@ EbayCategoryPolicyCatalogSnapshot makeCatalog(const CatalogRequest& request);
 /// How well the library covers the catalog: specialised and universal-only
 /// policies, guidance depth, template and guidance use, categories with aspect
 /// metadata, and the top-level names no assignment knows (sorted by name,
-/// localized and ignoring case, then exactly). `library` absent: the shared one.
+/// localized and ignoring case, then exactly).
 EbayCategoryPolicyCoverageReport makeCoverageReport(const EbayCategoryPolicyCatalogSnapshot& catalog,
                                                     const EbayCategoryFieldCatalogSnapshot& fieldCatalog,
-                                                    const EbayCategoryPolicyLibraryDocument* library = nullptr);
+                                                    const EbayCategoryPolicyLibraryDocument& library);
 
 } // namespace EbayCategoryPolicyCoordinator
 } // namespace quendral

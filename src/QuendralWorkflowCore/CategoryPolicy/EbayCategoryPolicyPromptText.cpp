@@ -30,11 +30,6 @@ std::string policyPromptValueOrUnknown(const std::string& value)
 
 } // namespace
 
-std::string promptMarkdown(const EbayResolvedCategoryPolicy& policy)
-{
-    return promptMarkdown(policy, *EbayCategoryPolicyLibrary::shared());
-}
-
 std::string promptMarkdown(const EbayResolvedCategoryPolicy& policy, const EbayCategoryPolicyLibraryBundle& library)
 {
     const EbayMarketplace marketplace = EbayMarketplace::resolve(policy.marketplaceID);

@@ -70,21 +70,12 @@ MarketPricingSkip marketPricingSkipFor(const Request& request, const PricingConf
 void settleMarketPrice(Response& response, const SuggestedListPriceInputs& inputs, const Dependencies& dependencies,
                        const LogClosures& log)
 {
-    const SuggestedListPrice settled = dependencies.resolvedSuggestedListPrice
-                                           ? dependencies.resolvedSuggestedListPrice(inputs)
-                                           : resolvedSuggestedListPrice(inputs);
+    const SuggestedListPrice settled = dependencies.resolvedSuggestedListPrice(inputs);
     response.ebaySuggestedListPrice = settled.price;
     if (!settled.reason) return;
     response.ebayDecisionTraceParts.push_back("pricing_fallback=" + std::string(rawValue(*settled.reason)));
-    if (log.appendLog) {
-        log.appendLog("Fallback Suggested List Price (shipping included): " + settled.price +
-                      " (applied: " + std::string(marketPricingFallbackLogText(*settled.reason)) + ")");
-    }
-}
-
-std::string marketPricingSanitized(const LogClosures& log, const std::string& text)
-{
-    return log.sanitizeMessage ? log.sanitizeMessage(text) : text;
+    log.line("Fallback Suggested List Price (shipping included): " + settled.price +
+             " (applied: " + std::string(marketPricingFallbackLogText(*settled.reason)) + ")");
 }
 
 } // namespace
@@ -127,20 +118,18 @@ Response resolve(const Request& request, const PricingConfiguration& configurati
     response.ebayBrowseQueryUsed = request.searchTerm;
     response.ebayDecisionTraceParts = request.initialDecisionTraceParts;
 
-    const auto writeLine = [&](const std::string& line) {
-        if (log.appendLog) log.appendLog(line);
-    };
+    const auto writeLine = [&](const std::string& line) { log.line(line); };
     const auto started = [&](const char* method, const char* path) {
-        if (log.logEndpointStart) log.logEndpointStart(marketPricingEbayService, method, path);
+        log.endpointStarted(marketPricingEbayService, method, path);
     };
     const auto succeeded = [&](const char* method, const char* path) {
-        if (log.logEndpointSuccess) log.logEndpointSuccess(marketPricingEbayService, method, path, 200);
+        log.endpointSucceeded(marketPricingEbayService, method, path, 200);
     };
     const auto skipped = [&](const char* method, const char* path, const std::string& reason) {
-        if (log.logEndpointSkipped) log.logEndpointSkipped(marketPricingEbayService, method, path, reason);
+        log.endpointSkipped(marketPricingEbayService, method, path, reason);
     };
     const auto failed = [&](const char* method, const char* path, const std::exception& error) {
-        if (log.logEndpointFailure) log.logEndpointFailure(marketPricingEbayService, method, path, error);
+        log.endpointFailed(marketPricingEbayService, method, path, error);
     };
 
     if (!configuration.canUseEbayPricing || request.stopRequested) {
@@ -173,7 +162,7 @@ Response resolve(const Request& request, const PricingConfiguration& configurati
         snapshot = dependencies.fetchMarketSnapshot(request, configuration);
     } catch (const std::exception& error) {
         const std::string description = error.what();
-        std::string sanitized = marketPricingSanitized(log, description);
+        std::string sanitized = log.sanitized(description);
         // A blank stored error would read as a successful lookup downstream and
         // hide the model's estimate, so a blank description gets a plain text.
         if (text::isBlank(sanitized)) sanitized = blankMarketLookupFailureText;
@@ -224,7 +213,7 @@ Response resolve(const Request& request, const PricingConfiguration& configurati
     response.ebayPricingRangeLow = snapshot.pricingRangeLow;
     response.ebayPricingRangeHigh = snapshot.pricingRangeHigh;
     response.ebayPricingCompListings = snapshot.pricingCompListings;
-    response.ebayMarketLastCheckedAt = date::now();
+    if (dependencies.now) response.ebayMarketLastCheckedAt = dependencies.now();
 
     std::vector<std::string> evidence;
     for (std::size_t index = 0; index < snapshot.categoryEvidence.size() && index < 6; ++index) {
@@ -251,27 +240,25 @@ Response resolve(const Request& request, const PricingConfiguration& configurati
     if (configuration.shouldFetchApplicationToken) succeeded(marketPricingTokenMethod, marketPricingTokenPath);
     succeeded(marketPricingBrowseMethod, marketPricingBrowsePath);
 
-    if (log.appendLog) {
-        writeLine("eBay Browse Query: " + snapshot.query);
-        writeLine("eBay US Buy It Now Active Listings: " + std::to_string(snapshot.totalListingCount));
-        writeLine("eBay Priced Listings Analyzed: " + std::to_string(snapshot.analyzedListingCount));
-        writeLine("eBay Median Price: " + snapshot.medianPrice);
-        writeLine("eBay Suggested List Price: " + snapshot.suggestedListPrice);
-        writeLine("eBay Quick-Sale Price: " + snapshot.quickSalePrice);
-        writeLine("eBay Premium Price Ceiling: " + snapshot.premiumPrice);
-        writeLine("eBay Suggested Price Low: " + snapshot.suggestedPriceLow);
-        writeLine("eBay Suggested Price High: " + snapshot.suggestedPriceHigh);
-        writeLine("eBay Free Shipping Rate: " + snapshot.freeShippingRate);
-        writeLine("eBay Dominant Condition: " + snapshot.dominantCondition);
-        writeLine("eBay Matched Item ID: " + marketPricingTextOrNone(snapshot.matchedItemID));
-        writeLine("eBay Item ID Match Confidence: " + marketPricingTextOrNone(snapshot.itemIDMatchConfidence));
-        writeLine("eBay Item ID Match Note: " + snapshot.itemIDMatchNote);
-        writeLine("eBay Resolved EPID: " + marketPricingTextOrNone(snapshot.resolvedEPID));
-        writeLine("eBay EPID Lookup Source: " + marketPricingTextOrNone(snapshot.epidLookupSource));
-        writeLine("eBay EPID Listings Used: " + std::to_string(snapshot.epidListingCount));
-        writeLine("eBay Keyword Listings Used: " + std::to_string(snapshot.keywordListingCount));
-        writeLine("eBay Unique Listings Combined: " + std::to_string(snapshot.mergedUniqueListingCount));
-    }
+    writeLine("eBay Browse Query: " + snapshot.query);
+    writeLine("eBay US Buy It Now Active Listings: " + std::to_string(snapshot.totalListingCount));
+    writeLine("eBay Priced Listings Analyzed: " + std::to_string(snapshot.analyzedListingCount));
+    writeLine("eBay Median Price: " + snapshot.medianPrice);
+    writeLine("eBay Suggested List Price: " + snapshot.suggestedListPrice);
+    writeLine("eBay Quick-Sale Price: " + snapshot.quickSalePrice);
+    writeLine("eBay Premium Price Ceiling: " + snapshot.premiumPrice);
+    writeLine("eBay Suggested Price Low: " + snapshot.suggestedPriceLow);
+    writeLine("eBay Suggested Price High: " + snapshot.suggestedPriceHigh);
+    writeLine("eBay Free Shipping Rate: " + snapshot.freeShippingRate);
+    writeLine("eBay Dominant Condition: " + snapshot.dominantCondition);
+    writeLine("eBay Matched Item ID: " + marketPricingTextOrNone(snapshot.matchedItemID));
+    writeLine("eBay Item ID Match Confidence: " + marketPricingTextOrNone(snapshot.itemIDMatchConfidence));
+    writeLine("eBay Item ID Match Note: " + snapshot.itemIDMatchNote);
+    writeLine("eBay Resolved EPID: " + marketPricingTextOrNone(snapshot.resolvedEPID));
+    writeLine("eBay EPID Lookup Source: " + marketPricingTextOrNone(snapshot.epidLookupSource));
+    writeLine("eBay EPID Listings Used: " + std::to_string(snapshot.epidListingCount));
+    writeLine("eBay Keyword Listings Used: " + std::to_string(snapshot.keywordListingCount));
+    writeLine("eBay Unique Listings Combined: " + std::to_string(snapshot.mergedUniqueListingCount));
 
     const int minimum = std::max(request.minimumComparableCountForMarketPrice, 2);
     const int priced = snapshot.analyzedListingCount;

@@ -92,7 +92,10 @@ struct Dependencies {
     /// Throws when the lookup fails; an error naming a "token request failed"
     /// is reported against the token call.
     std::function<EbayBrowseMarketSnapshot(const Request&, const PricingConfiguration&)> fetchMarketSnapshot{};
-    std::function<SuggestedListPrice(const SuggestedListPriceInputs&)> resolvedSuggestedListPrice{};
+    std::function<SuggestedListPrice(const SuggestedListPriceInputs&)> resolvedSuggestedListPrice =
+        quendral::DraftBuilderMarketPricingCoordinator::resolvedSuggestedListPrice;
+    /// The clock a finished lookup is stamped with; absent leaves it unstamped.
+    std::function<Date()> now{};
 };
 
 struct Response {
@@ -130,14 +133,7 @@ struct Response {
 };
 
 /// The log closures of one call; absent members are skipped.
-struct LogClosures {
-    RunLogLineWriter appendLog{};
-    RunLogSanitizer sanitizeMessage{};
-    RunEndpointStartLogger logEndpointStart{};
-    RunEndpointSuccessLogger logEndpointSuccess{};
-    RunEndpointSkippedLogger logEndpointSkipped{};
-    RunEndpointFailureLogger logEndpointFailure{};
-};
+using LogClosures = RunLog;
 
 /// Stored when a failed lookup's sanitised description is blank, so the
 /// failure stays visible and the fallback price applies.

@@ -7,6 +7,7 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionRules.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyCoordinator.h"
+#include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayListingProjectionCoordinator.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategorySelectionPromptCoordinator.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EbayIdentityEvidenceCoordinator.h"
@@ -71,7 +72,17 @@ struct RowState {
     bool hasExternalCorroboration = false;
     bool corroborationMissing = false;
     bool confidenceLowered = false;
+    /// Whether the trace already says so (the variant reconciliation wrote it).
+    bool corroborationMissingTraced = false;
+    bool confidenceLoweredTraced = false;
     RowFieldValues fieldValues{};
+    /// What the field values the row keeps carry in their trace, those of an
+    /// earlier resolution included.
+    bool identityReviewRequired = false;
+    bool compatibilityClaimsRemoved = false;
+    /// The first resolution's, when a parts category made the row resolve again.
+    bool earlierIdentityReviewRequired = false;
+    bool earlierCompatibilityClaimsRemoved = false;
     /// Present once the row's category resolved a policy.
     std::optional<EbayResolvedCategoryPolicy> categoryPolicy{};
     std::vector<EbayCategoryConditionMetadata> conditionMetadata{};
@@ -90,34 +101,23 @@ struct RowState {
 struct RowLog {
     const LogClosures& closures;
     const LLMConfiguration& configuration;
+    const std::function<Date()>& clock;
 
-    void line(const std::string& text) const
-    {
-        if (closures.appendLog) closures.appendLog(text);
-    }
-    std::string sanitized(const std::string& text) const
-    {
-        return closures.sanitizeMessage ? closures.sanitizeMessage(text) : text;
-    }
+    Date now() const { return clock(); }
+
+    void line(const std::string& text) const { closures.line(text); }
+    std::string sanitized(const std::string& text) const { return closures.sanitized(text); }
     void modelCallStarted() const
     {
-        if (closures.logEndpointStart) {
-            closures.logEndpointStart(configuration.providerServiceName, "POST", configuration.inferenceEndpointPath);
-        }
+        closures.endpointStarted(configuration.providerServiceName, "POST", configuration.inferenceEndpointPath);
     }
     void modelCallSucceeded() const
     {
-        if (closures.logEndpointSuccess) {
-            closures.logEndpointSuccess(configuration.providerServiceName, "POST", configuration.inferenceEndpointPath,
-                                        200);
-        }
+        closures.endpointSucceeded(configuration.providerServiceName, "POST", configuration.inferenceEndpointPath, 200);
     }
     void modelCallFailed(const std::exception& error) const
     {
-        if (closures.logEndpointFailure) {
-            closures.logEndpointFailure(configuration.providerServiceName, "POST", configuration.inferenceEndpointPath,
-                                        error);
-        }
+        closures.endpointFailed(configuration.providerServiceName, "POST", configuration.inferenceEndpointPath, error);
     }
 };
 
@@ -131,14 +131,6 @@ std::vector<std::string> rowFieldPairs(const std::map<std::string, std::string>&
         pairs.push_back(value);
     }
     return pairs;
-}
-
-bool rowTraceHolds(const std::vector<std::string>& trace, std::string_view part)
-{
-    for (const std::string& element : trace) {
-        if (element == part) return true;
-    }
-    return false;
 }
 
 std::string rowFilterKey(std::string_view filter)
@@ -159,15 +151,31 @@ std::string rowPartSearchTerm(const std::string& searchTerm)
 
 void recordRowUsage(RowState& state, const std::optional<LLMTokenUsage>& usage, LLMUsageStage stage, const RowLog& log)
 {
-    LLMUsageAggregationCoordinator::record({.usage = usage, .stage = stage, .appendLog = log.closures.appendLog},
-                                           state.usage);
+    LLMUsageAggregationCoordinator::record(
+        {.usage = usage, .stage = stage, .appendLog = log.closures.appendLog, .recordedAt = log.now()}, state.usage);
 }
 
-EbayResolvedCategoryPolicy presetCategoryPolicy(const Request& request)
+const EbayCategoryPolicyLibraryBundle& rowPolicyLibrary(const Dependencies& dependencies)
+{
+    if (dependencies.categoryPolicyLibrary) return *dependencies.categoryPolicyLibrary;
+    static const EbayCategoryPolicyLibraryBundle builtIn{
+        .document = EbayCategoryPolicyCoordinator::fallbackLibrary(),
+        .guidanceByResourceName = {},
+        .fallbackReason = "No category policy library was given to the row."};
+    return builtIn;
+}
+
+std::string rowPolicyPrompt(const EbayResolvedCategoryPolicy& policy, const Dependencies& dependencies)
+{
+    return EbayCategoryPolicyCoordinator::promptMarkdown(policy, rowPolicyLibrary(dependencies));
+}
+
+EbayResolvedCategoryPolicy presetCategoryPolicy(const Request& request, const Dependencies& dependencies)
 {
     const EbayCategoryOption& option = *request.fixedRunCategoryOption;
     const auto& metadata = request.presetCategoryFieldResolution->requirements.fieldMetadata;
-    return EbayCategoryPolicyCoordinator::resolveBundledPolicy(
+    return EbayCategoryPolicyCoordinator::resolvePolicy(
+        rowPolicyLibrary(dependencies).document,
         {.marketplaceID = request.marketplaceID,
          .categoryTreeID = request.categoryFieldRequirementsConfiguration.storedEbayCategoryTreeID,
          .categoryID = option.categoryID,
@@ -184,7 +192,7 @@ LLMOperationResult<PresetCategoryVisionAnalysis> runCombinedVision(const Request
     log.modelCallStarted();
     const EbayCategoryOption& option = *request.fixedRunCategoryOption;
     const std::string context = mergedInstructions(
-        {request.contextMarkdown, EbayCategoryPolicyCoordinator::promptMarkdown(presetCategoryPolicy(request))});
+        {request.contextMarkdown, rowPolicyPrompt(presetCategoryPolicy(request, dependencies), dependencies)});
     try {
         if (!dependencies.analyzePresetCategoryUsingSelectedLLM) {
             throw std::runtime_error("Preset-category vision is unavailable.");
@@ -306,11 +314,11 @@ void cleanIdentification(const Request& request, RowState& state)
 
 /// A preset trading-card category prices graded and ungraded cards apart from
 /// the first lookup on.
-void applyInitialProjection(const Request& request, RowState& state)
+void applyInitialProjection(const Request& request, const Dependencies& dependencies, RowState& state)
 {
     state.initialBrowseConfiguration = request.browseSearchConfiguration;
     if (!request.fixedRunCategoryOption || !request.presetCategoryFieldResolution) return;
-    const EbayResolvedCategoryPolicy policy = presetCategoryPolicy(request);
+    const EbayResolvedCategoryPolicy policy = presetCategoryPolicy(request, dependencies);
     if (policy.conditionStrategy != EbayCategoryConditionStrategy::tradingCardGradedUngraded) return;
     std::map<std::string, std::string> values = state.presetFieldValues;
     for (const auto& [name, value] : request.knownFieldValuesByFieldName) values[name] = value;
@@ -352,15 +360,8 @@ void runInitialPricing(const Request& request, const Dependencies& dependencies,
          .stopRequested = request.stopRequested,
          .initialDecisionTraceParts = state.decisionTrace,
          .minimumComparableCountForMarketPrice = 5});
-    const DraftBuilderMarketPricingCoordinator::LogClosures pricingLog{
-        .appendLog = closures.appendLog,
-        .sanitizeMessage = closures.sanitizeMessage,
-        .logEndpointStart = closures.logEndpointStart,
-        .logEndpointSuccess = closures.logEndpointSuccess,
-        .logEndpointSkipped = closures.logEndpointSkipped,
-        .logEndpointFailure = closures.logEndpointFailure};
     state.market = dependencies.resolveMarketPricing
-                       ? dependencies.resolveMarketPricing(pricingRequest, request.pricingConfiguration, pricingLog)
+                       ? dependencies.resolveMarketPricing(pricingRequest, request.pricingConfiguration, closures)
                        : RowMarketPricingResponse{};
     state.decisionTrace = state.market.ebayDecisionTraceParts;
     state.resolvedEPID = state.market.ebayResolvedEPID;
@@ -373,19 +374,6 @@ void mergeRowUsage(RowState& state, const std::optional<RowFieldValuesStage::Usa
     LLMUsageAggregationCoordinator::merge(
         LLMUsageTotals{.totalsByStage = summary->totalsByStage, .billableUsageRecords = summary->billableUsageRecords},
         state.usage);
-}
-
-template <class StageLog>
-StageLog rowStageLog(const LogClosures& closures)
-{
-    StageLog log;
-    log.appendLog = closures.appendLog;
-    log.sanitizeMessage = closures.sanitizeMessage;
-    log.logEndpointStart = closures.logEndpointStart;
-    log.logEndpointSuccess = closures.logEndpointSuccess;
-    log.logEndpointSkipped = closures.logEndpointSkipped;
-    log.logEndpointFailure = closures.logEndpointFailure;
-    return log;
 }
 
 SharedCategoryIndex rowCategoryIndex(const Request& request)
@@ -418,7 +406,8 @@ void selectRowCategory(const Request& request, const LLMConfiguration& configura
                                                                  .marketplaceID = request.marketplaceID,
                                                                  .categoryTreeID = ebay.storedEbayCategoryTreeID},
         .imageFileURLs = state.selectedPhotos.imageURLs,
-        .categoryRecommendationContext = {}};
+        .categoryRecommendationContext = {},
+        .now = state.startedAt};
     const RowCategoryStage::LLMConfiguration selectionConfiguration{
         .provider = configuration.provider,
         .apiKey = configuration.apiKey,
@@ -427,8 +416,8 @@ void selectRowCategory(const Request& request, const LLMConfiguration& configura
         .providerServiceName = configuration.providerServiceName,
         .inferenceEndpointPath = configuration.inferenceEndpointPath};
     if (!dependencies.resolveCategorySelection) return;
-    const RowCategoryStage::Response response = dependencies.resolveCategorySelection(
-        selection, selectionConfiguration, rowStageLog<RowCategoryStage::LogClosures>(closures));
+    const RowCategoryStage::Response response = dependencies.resolveCategorySelection(selection, selectionConfiguration,
+                                                                                      closures);
     state.categoryPath = response.ebayCategoryPath;
     state.categoryID = response.ebayCategoryID;
     state.categoryConfidence = response.ebayCategoryConfidence;
@@ -457,15 +446,13 @@ void resolveRequirementsAndPolicy(const Request& request, const Dependencies& de
     state.categoryPolicy.reset();
     if (!state.categoryPath.empty() && dependencies.resolveCategoryFieldRequirements) {
         if (!state.workingCatalog) state.workingCatalog = std::make_shared<EbayCategoryFieldCatalogSnapshot>();
-        RowRequirementsStage::Logging requirementsLog = rowStageLog<RowRequirementsStage::Logging>(closures);
-        requirementsLog.appendDebugLog = closures.appendDebugLog;
         const RowRequirementsStage::Response response = dependencies.resolveCategoryFieldRequirements(
             {.categoryPath = state.categoryPath,
              .categoryID = state.categoryID,
              .fixedRunCategoryOption = request.fixedRunCategoryOption,
              .presetCategoryFieldResolution = request.presetCategoryFieldResolution,
              .stopRequested = request.stopRequested},
-            request.categoryFieldRequirementsConfiguration, *state.workingCatalog, requirementsLog);
+            request.categoryFieldRequirementsConfiguration, *state.workingCatalog, closures);
         state.requiredFields = response.ebayCategoryRequiredFields;
         state.recommendedFields = response.ebayCategoryRecommendedFields;
         state.optionalFields = response.ebayCategoryOptionalFields;
@@ -479,7 +466,8 @@ void resolveRequirementsAndPolicy(const Request& request, const Dependencies& de
         if (!state.fieldSource.empty()) state.decisionTrace.push_back("category_fields=" + state.fieldSource);
     }
     if (state.categoryID.empty() && state.categoryPath.empty()) return;
-    state.categoryPolicy = EbayCategoryPolicyCoordinator::resolveBundledPolicy(
+    state.categoryPolicy = EbayCategoryPolicyCoordinator::resolvePolicy(
+        rowPolicyLibrary(dependencies).document,
         {.marketplaceID = request.marketplaceID,
          .categoryTreeID = request.categoryFieldRequirementsConfiguration.storedEbayCategoryTreeID,
          .categoryID = state.categoryID,
@@ -531,9 +519,8 @@ RowFieldValues resolveRowFieldValues(const Request& request, const LLMConfigurat
     }
     const ItemRunSuggestions& suggestions = state.suggestions;
     const bool snapshotUsable = state.market.marketSnapshotForCategorySelection && !state.isPart;
-    const std::string policyPrompt = state.categoryPolicy
-                                         ? EbayCategoryPolicyCoordinator::promptMarkdown(*state.categoryPolicy)
-                                         : std::string();
+    const std::string policyPrompt = state.categoryPolicy ? rowPolicyPrompt(*state.categoryPolicy, dependencies)
+                                                          : std::string();
     const RowFieldValuesStage::Request fieldRequest{
         .initialDecisionTraceParts = state.decisionTrace,
         .requiredFieldNames = state.requiredFieldNames,
@@ -575,8 +562,56 @@ RowFieldValues resolveRowFieldValues(const Request& request, const LLMConfigurat
                                                      .modelDisplayName = configuration.modelDisplayName,
                                                      .providerServiceName = configuration.providerServiceName,
                                                      .inferenceEndpointPath = configuration.inferenceEndpointPath},
-                                                    request.fieldValueEbayConfiguration,
-                                                    rowStageLog<RowFieldValuesStage::Logging>(closures));
+                                                    request.fieldValueEbayConfiguration, closures);
+}
+
+/// What checking a part's exact identity found.
+struct PartIdentityFindings {
+    /// Nothing beyond the model confirms the exact part.
+    bool corroborationMissing = false;
+    /// The identification confidence was lowered for it.
+    bool confidenceLowered = false;
+};
+
+/// Checks the exact identity of an item of `variant` against what corroborates
+/// it, lowers the identification confidence when nothing does, and logs both
+/// findings.
+PartIdentityFindings calibratePartIdentity(const Request& request, const std::string& variant, RowState& state,
+                                           const RowLog& log)
+{
+    namespace Identity = EbayIdentityEvidenceCoordinator;
+    ItemRunSuggestions& suggestions = state.suggestions;
+    const Identity::PartIdentityEvidence evidence{
+        .productVariant = variant,
+        .detectedIdentifierType = state.detectedIdentifierType,
+        .detectedIdentifierValue = state.detectedIdentifierValue,
+        .hasExternalIdentityCorroboration = state.hasExternalCorroboration,
+        .sellerProvidedFieldValuesByName = request.knownFieldValuesByFieldName};
+    const std::string calibrated = Identity::calibratedPartIdentityConfidence(suggestions.confidence, evidence);
+    PartIdentityFindings findings;
+    findings.corroborationMissing = Identity::isUncorroboratedPartIdentity(evidence);
+    if (findings.corroborationMissing) {
+        log.line("Identification Corroboration: exact part identity has no external match or seller-provided "
+                 "confirmation.");
+    }
+    findings.confidenceLowered = !text::equalsCaseInsensitive(calibrated, text::trimmed(suggestions.confidence));
+    if (findings.confidenceLowered) {
+        suggestions.confidence = calibrated;
+        log.line("Identification Confidence: lowered to Medium because the exact part identity had no external match; "
+                 "the specific identity was preserved.");
+    }
+    return findings;
+}
+
+/// A loose part is not sold under the whole product's identifiers: they and
+/// the catalog search go, and the search names it as a replacement part.
+void dropExactIdentity(RowState& state)
+{
+    state.detectedIdentifierType.clear();
+    state.detectedIdentifierValue.clear();
+    state.resolvedEPID.clear();
+    state.suggestions.ebayCatalogSearchTerm.clear();
+    state.suggestions.ebaySearchTerm = rowPartSearchTerm(state.suggestions.ebaySearchTerm);
 }
 
 /// The final evidence shows a loose part that no earlier stage flagged: the
@@ -585,7 +620,6 @@ void revalidatePartsCategory(const Request& request, const LLMConfiguration& con
                              const Dependencies& dependencies, const LogClosures& closures, RowState& state,
                              const RowLog& log)
 {
-    namespace Identity = EbayIdentityEvidenceCoordinator;
     ItemRunSuggestions& suggestions = state.suggestions;
     const RowFieldValues& first = state.fieldValues;
     std::vector<std::string> evidence{suggestions.itemName,
@@ -603,29 +637,10 @@ void revalidatePartsCategory(const Request& request, const LLMConfiguration& con
 
     suggestions.productVariant = "parts";
     state.isPart = true;
-    const Identity::PartIdentityEvidence identity{
-        .productVariant = "parts",
-        .detectedIdentifierType = state.detectedIdentifierType,
-        .detectedIdentifierValue = state.detectedIdentifierValue,
-        .hasExternalIdentityCorroboration = state.hasExternalCorroboration,
-        .sellerProvidedFieldValuesByName = request.knownFieldValuesByFieldName};
-    const std::string calibrated = Identity::calibratedPartIdentityConfidence(suggestions.confidence, identity);
-    if (Identity::isUncorroboratedPartIdentity(identity)) {
-        state.corroborationMissing = true;
-        log.line("Identification Corroboration: exact part identity has no external match or seller-provided "
-                 "confirmation.");
-    }
-    if (!text::equalsCaseInsensitive(calibrated, text::trimmed(suggestions.confidence))) {
-        suggestions.confidence = calibrated;
-        log.line("Identification Confidence: lowered to Medium because the exact part identity had no external match; "
-                 "the specific identity was preserved.");
-        state.confidenceLowered = true;
-    }
-    state.detectedIdentifierType.clear();
-    state.detectedIdentifierValue.clear();
-    state.resolvedEPID.clear();
-    suggestions.ebayCatalogSearchTerm.clear();
-    suggestions.ebaySearchTerm = rowPartSearchTerm(suggestions.ebaySearchTerm);
+    const PartIdentityFindings findings = calibratePartIdentity(request, "parts", state, log);
+    if (findings.corroborationMissing) state.corroborationMissing = true;
+    if (findings.confidenceLowered) state.confidenceLowered = true;
+    dropExactIdentity(state);
 
     std::map<std::string, std::string> known = request.knownFieldValuesByFieldName;
     for (const auto& [name, value] : first.ebayCategoryFieldValuesByName) known[name] = value;
@@ -644,6 +659,8 @@ void revalidatePartsCategory(const Request& request, const LLMConfiguration& con
         return;
     }
     mergeRowUsage(state, first.usageSummary);
+    state.earlierIdentityReviewRequired = first.identityReview == RowFieldValuesStage::IdentityReview::required;
+    state.earlierCompatibilityClaimsRemoved = first.compatibilityClaimsRemoved;
     state.categoryPath = candidate->categoryPath;
     state.categoryID = candidate->categoryID;
     state.decisionTrace = first.ebayDecisionTraceParts;
@@ -661,7 +678,6 @@ void revalidatePartsCategory(const Request& request, const LLMConfiguration& con
 /// part's exact identity is corroborated by anything beyond the model.
 void reconcileProductVariant(const Request& request, RowState& state, const RowLog& log)
 {
-    namespace Identity = EbayIdentityEvidenceCoordinator;
     ItemRunSuggestions& suggestions = state.suggestions;
     const std::string variant = EbayProductVariantEvidenceCoordinator::resolvedVariant(
         suggestions.productVariant,
@@ -676,32 +692,19 @@ void reconcileProductVariant(const Request& request, RowState& state, const RowL
     state.hasExternalCorroboration = (initial.ebayAnalyzedListingCount && *initial.ebayAnalyzedListingCount >= 2) ||
                                      (!text::isBlank(initial.ebayMatchedItemID) &&
                                       text::equalsCaseInsensitive(initial.ebayItemIDMatchConfidence, "high"));
-    const Identity::PartIdentityEvidence evidence{
-        .productVariant = variant,
-        .detectedIdentifierType = state.detectedIdentifierType,
-        .detectedIdentifierValue = state.detectedIdentifierValue,
-        .hasExternalIdentityCorroboration = state.hasExternalCorroboration,
-        .sellerProvidedFieldValuesByName = request.knownFieldValuesByFieldName};
-    const std::string calibrated = Identity::calibratedPartIdentityConfidence(suggestions.confidence, evidence);
-    state.corroborationMissing = Identity::isUncorroboratedPartIdentity(evidence);
+    const PartIdentityFindings findings = calibratePartIdentity(request, variant, state, log);
+    state.corroborationMissing = findings.corroborationMissing;
     if (state.corroborationMissing) {
         state.decisionTrace.push_back("identity_corroboration=not_found");
-        log.line("Identification Corroboration: exact part identity has no external match or seller-provided "
-                 "confirmation.");
+        state.corroborationMissingTraced = true;
     }
-    state.confidenceLowered = !text::equalsCaseInsensitive(calibrated, text::trimmed(suggestions.confidence));
+    state.confidenceLowered = findings.confidenceLowered;
     if (state.confidenceLowered) {
-        suggestions.confidence = calibrated;
         state.decisionTrace.push_back("identity_confidence=uncorroborated_part_medium");
-        log.line("Identification Confidence: lowered to Medium because the exact part identity had no external match; "
-                 "the specific identity was preserved.");
+        state.confidenceLoweredTraced = true;
     }
     if (state.isPart) {
-        state.detectedIdentifierType.clear();
-        state.detectedIdentifierValue.clear();
-        state.resolvedEPID.clear();
-        suggestions.ebayCatalogSearchTerm.clear();
-        suggestions.ebaySearchTerm = rowPartSearchTerm(suggestions.ebaySearchTerm);
+        dropExactIdentity(state);
         state.epidLookupSource.clear();
     } else {
         state.epidLookupSource = initial.ebayEPIDLookupSource;
@@ -723,17 +726,20 @@ void applyGuardBlock(const Request& request, RowState& state)
     if (state.resolvedEPID.empty() || state.partsCategoryUnavailable) state.epidLookupSource.clear();
     mergeRowUsage(state, fieldValues.usageSummary);
     state.listingDescription = fieldValues.ebayListingDescription;
-    if (state.corroborationMissing && !rowTraceHolds(state.decisionTrace, "identity_corroboration=not_found")) {
+    state.identityReviewRequired = state.earlierIdentityReviewRequired ||
+                                   fieldValues.identityReview == RowFieldValuesStage::IdentityReview::required;
+    state.compatibilityClaimsRemoved = state.earlierCompatibilityClaimsRemoved ||
+                                       fieldValues.compatibilityClaimsRemoved;
+    if (state.corroborationMissing && !state.corroborationMissingTraced) {
         state.decisionTrace.push_back("identity_corroboration=not_found");
     }
-    if (state.confidenceLowered &&
-        !rowTraceHolds(state.decisionTrace, "identity_confidence=uncorroborated_part_medium")) {
+    if (state.confidenceLowered && !state.confidenceLoweredTraced) {
         state.decisionTrace.push_back("identity_confidence=uncorroborated_part_medium");
     }
-    if (rowTraceHolds(state.decisionTrace, "compatibility_guard=removed")) {
+    if (state.compatibilityClaimsRemoved) {
         state.listingDescription = Identity::removingUnsupportedCompatibilityClaims(state.listingDescription);
     }
-    if (!rowTraceHolds(state.decisionTrace, "identity_review=required")) return;
+    if (!state.identityReviewRequired) return;
 
     const std::vector<std::string>& unverified = fieldValues.unverifiedIdentityValues;
     const std::vector<std::string> pairs = rowFieldPairs(fieldValues.ebayCategoryFieldValuesByName);
@@ -854,7 +860,7 @@ void refineListingText(const Request& request, const LLMConfiguration& configura
             {.configuration = configuration,
              .categoryPath = state.categoryPath,
              .categoryID = state.categoryID,
-             .categoryPolicyMarkdown = EbayCategoryPolicyCoordinator::promptMarkdown(*state.categoryPolicy),
+             .categoryPolicyMarkdown = rowPolicyPrompt(*state.categoryPolicy, dependencies),
              .itemName = suggestions.itemName,
              .currentTitle = suggestions.ebayTitleSuggestion,
              .currentSearchTerm = suggestions.ebaySearchTerm,
@@ -907,8 +913,8 @@ Response finishRow(const Request& request, RowState& state, const RowLog& log)
     namespace Identity = EbayIdentityEvidenceCoordinator;
     ItemRunSuggestions& suggestions = state.suggestions;
     const RowFieldValues& fieldValues = state.fieldValues;
-    const bool identityReview = rowTraceHolds(state.decisionTrace, "identity_review=required");
-    const bool compatibilityRemoved = rowTraceHolds(state.decisionTrace, "compatibility_guard=removed");
+    const bool identityReview = state.identityReviewRequired;
+    const bool compatibilityRemoved = state.compatibilityClaimsRemoved;
 
     if (compatibilityRemoved) {
         state.listingDescription = Identity::removingUnsupportedCompatibilityClaims(state.listingDescription);
@@ -1031,7 +1037,7 @@ Response finishRow(const Request& request, RowState& state, const RowLog& log)
         .ebayDecisionTrace = traceText,
         .ebayMarketLookupError = market.ebayMarketLookupError,
         .rawResponse = state.rawResponseText,
-        .runAt = date::now(),
+        .runAt = log.now(),
         .imageCount = static_cast<int>(request.row.images.size()),
     });
 
@@ -1070,7 +1076,7 @@ Response finishRow(const Request& request, RowState& state, const RowLog& log)
     return {.rowResult = result,
             .queueStatus = RowQueueStatus::completed,
             .startedAt = state.startedAt,
-            .endedAt = date::now(),
+            .endedAt = log.now(),
             .updatedCategoryFieldCatalog = state.workingCatalog,
             .llmUsageTotalsByStage = state.usage.totalsByStage,
             .billableUsageRecords = state.usage.billableUsageRecords};
@@ -1085,7 +1091,7 @@ Response failedRow(const Request& request, RowState& state, const RowLog& log, c
                                                     .identifiedItem = "Failed",
                                                     .ebayDecisionTrace = "run_failed:" + sanitizedError,
                                                     .rawResponse = sanitizedError,
-                                                    .runAt = date::now(),
+                                                    .runAt = log.now(),
                                                     .imageCount = static_cast<int>(request.row.images.size())});
     log.line("Result: FAILED");
     log.line("Error: " + sanitizedError);
@@ -1094,7 +1100,7 @@ Response failedRow(const Request& request, RowState& state, const RowLog& log, c
     return {.rowResult = result,
             .queueStatus = RowQueueStatus::failed,
             .startedAt = state.startedAt,
-            .endedAt = date::now(),
+            .endedAt = log.now(),
             .updatedCategoryFieldCatalog = state.workingCatalog,
             .llmUsageTotalsByStage = state.usage.totalsByStage,
             .billableUsageRecords = state.usage.billableUsageRecords};
@@ -1138,9 +1144,9 @@ Response run(const Request& request, const LLMConfiguration& configuration, cons
              const LogClosures& closures)
 {
     RowState state;
-    state.startedAt = date::now();
+    state.startedAt = dependencies.now();
     state.workingCatalog = request.categoryFieldCatalog;
-    const RowLog log{closures, configuration};
+    const RowLog log{closures, configuration, dependencies.now};
 
     if (closures.appendLog) {
         std::vector<std::string> names;
@@ -1165,7 +1171,7 @@ Response run(const Request& request, const LLMConfiguration& configuration, cons
         return failed;
     }
     cleanIdentification(request, state);
-    applyInitialProjection(request, state);
+    applyInitialProjection(request, dependencies, state);
     runInitialPricing(request, dependencies, closures, state);
     selectRowCategory(request, configuration, dependencies, closures, state);
     resolveRequirementsAndPolicy(request, dependencies, closures, state, log);

@@ -36,6 +36,7 @@
 
 namespace quendral {
 class EbayCategoryCandidateIndex;
+struct EbayCategoryPolicyLibraryBundle;
 } // namespace quendral
 
 namespace quendral::DraftBuilderRowCoordinator {
@@ -187,19 +188,16 @@ struct Dependencies {
         const DraftBuilderFieldValueResolutionCoordinator::EbayConfiguration& ebayConfiguration,
         const DraftBuilderFieldValueResolutionCoordinator::Logging& log)>
         resolveFieldValueResolution{};
+    /// The run's clock: the row's start and end, its result and its usage
+    /// records are stamped from it. Required.
+    std::function<Date()> now{};
+    /// The category policy library, loaded once for the run and shared by its
+    /// rows; absent: the built-in library.
+    std::shared_ptr<const EbayCategoryPolicyLibraryBundle> categoryPolicyLibrary{};
 };
 
 /// The run's log closures; every member may be empty.
-struct LogClosures {
-    RunLogLineWriter appendLog{};
-    /// Handed to the field requirements stage only.
-    RunLogLineWriter appendDebugLog{};
-    RunLogSanitizer sanitizeMessage{};
-    RunEndpointStartLogger logEndpointStart{};
-    RunEndpointSuccessLogger logEndpointSuccess{};
-    RunEndpointSkippedLogger logEndpointSkipped{};
-    RunEndpointFailureLogger logEndpointFailure{};
-};
+using LogClosures = RunLog;
 
 /// Runs one row: header lines, photo selection, identification, the first
 /// market pricing, the guards and the result. Only a failed identification

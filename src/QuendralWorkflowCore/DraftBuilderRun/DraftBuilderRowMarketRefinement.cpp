@@ -28,11 +28,6 @@ bool refinementListHoldsIgnoringCase(const std::vector<std::string>& list, const
     return false;
 }
 
-void refinementWriteLine(const LogClosures& log, const std::string& line)
-{
-    if (log.appendLog) log.appendLog(line);
-}
-
 /// The market values of a pricing; the snapshot the category stage used stays.
 void adoptRefinementMarketValues(RefinementResponse& row, const RefinementResponse& adopted)
 {
@@ -98,12 +93,6 @@ void refineMarketPricing(const Request& request, const MarketRefinementInput& in
         state.decisionTrace.push_back("market_variant_filters=" + text::join(input.marketVariantFilters, "|"));
     }
 
-    const DraftBuilderMarketPricingCoordinator::LogClosures pricingLog{.appendLog = log.appendLog,
-                                                                       .sanitizeMessage = log.sanitizeMessage,
-                                                                       .logEndpointStart = log.logEndpointStart,
-                                                                       .logEndpointSuccess = log.logEndpointSuccess,
-                                                                       .logEndpointSkipped = log.logEndpointSkipped,
-                                                                       .logEndpointFailure = log.logEndpointFailure};
     const int conditionMinimum = input.exactFilter.empty() ? 5 : 2;
     const auto lookup = [&](std::string searchTerm, std::string catalogSearchTerm, std::string title,
                             std::vector<std::string> filters, std::vector<std::string> trace, int minimum) {
@@ -121,7 +110,7 @@ void refineMarketPricing(const Request& request, const MarketRefinementInput& in
              .initialDecisionTraceParts = std::move(trace),
              .minimumComparableCountForMarketPrice = minimum});
         return dependencies.resolveMarketPricing
-                   ? dependencies.resolveMarketPricing(pricingRequest, request.pricingConfiguration, pricingLog)
+                   ? dependencies.resolveMarketPricing(pricingRequest, request.pricingConfiguration, log)
                    : RefinementResponse{};
     };
 
@@ -138,7 +127,7 @@ void refineMarketPricing(const Request& request, const MarketRefinementInput& in
         std::vector<std::string> expansionFilters = mergingBrowseFilters(runFilters, expansionVariantFilters);
         std::vector<std::string> trace = state.decisionTrace;
         trace.push_back("pricing_condition_compatible_filter=" + input.compatibleFilter);
-        refinementWriteLine(log, "eBay Pricing Condition Expansion: " + input.compatibleFilter);
+        log.line("eBay Pricing Condition Expansion: " + input.compatibleFilter);
         RefinementResponse expansion = lookup(input.searchTerm, input.catalogSearchTerm, input.title, expansionFilters,
                                               std::move(trace), 2);
         if (refinementHasSnapshot(expansion) && refinementPricedCount(expansion) >= refinedPricedCount) {
@@ -154,8 +143,8 @@ void refineMarketPricing(const Request& request, const MarketRefinementInput& in
                                            input.searchTerm)) {
         std::vector<std::string> trace = state.decisionTrace;
         trace.push_back("pricing_simplified_query_retry=true");
-        refinementWriteLine(log, "eBay Pricing Search Retry: refined query returned no priced comps; retrying the "
-                                 "concise identification query with final category and condition filters.");
+        log.line("eBay Pricing Search Retry: refined query returned no priced comps; retrying the "
+                 "concise identification query with final category and condition filters.");
         RefinementResponse retry = lookup(input.preProjectionSearchTerm, input.preProjectionCatalogSearchTerm,
                                           input.preProjectionTitle, currentFilters, std::move(trace), conditionMinimum);
         if (shouldAdoptRefinedMarketPricing(current, retry)) {
@@ -192,22 +181,21 @@ void refineMarketPricing(const Request& request, const MarketRefinementInput& in
         state.decisionTrace.push_back("pricing_pool=" + pool);
         if (!compatibility.isVariantCompatible) {
             state.decisionTrace.push_back("market_search_refined=replaced_incompatible_initial");
-            refinementWriteLine(log, "WARNING: Initial pricing did not use the required condition or product-variant "
-                                     "filter; discarded it in favor of the refined result.");
+            log.line("WARNING: Initial pricing did not use the required condition or product-variant "
+                     "filter; discarded it in favor of the refined result.");
         }
         return;
     }
     if (!refinementHasSnapshot(current)) {
         state.decisionTrace.push_back("market_search_refined=failed_retained_initial");
         if (!compatibility.isVariantCompatible) {
-            refinementWriteLine(log, "WARNING: Refined market search failed; retained initial pricing, which did not "
-                                     "use the required condition or product-variant filter.");
+            log.line("WARNING: Refined market search failed; retained initial pricing, which did not "
+                     "use the required condition or product-variant filter.");
         }
         return;
     }
     state.decisionTrace.push_back("market_search_refined=rejected_weaker_snapshot");
-    refinementWriteLine(log,
-                        "WARNING: Refined market search returned weaker pricing evidence; retained initial pricing.");
+    log.line("WARNING: Refined market search returned weaker pricing evidence; retained initial pricing.");
 }
 
 } // namespace quendral::DraftBuilderRowCoordinator

@@ -43,15 +43,9 @@ struct FastIDRowState {
     MarketPricingResponse pricing{};
     CategorySelectionResponse category{};
 
-    Date now() const { return dependencies.now ? dependencies.now() : date::now(); }
-    void write(const std::string& line) const
-    {
-        if (log.appendLog) log.appendLog(line);
-    }
-    std::string sanitized(const std::string& message) const
-    {
-        return log.sanitizeMessage ? log.sanitizeMessage(message) : message;
-    }
+    Date now() const { return dependencies.now(); }
+    void write(const std::string& line) const { log.line(line); }
+    std::string sanitized(const std::string& message) const { return log.sanitized(message); }
     RunLogLineWriter lineSink() const
     {
         RunLogLineWriter appendLog = log.appendLog;
@@ -107,7 +101,7 @@ std::string fastIDOrNone(const std::string& value) { return value.empty() ? "non
 Response failedFastIDRow(FastIDRowState& state, const std::string& service, const std::string& path,
                          const std::exception& error)
 {
-    if (state.log.logEndpointFailure) state.log.logEndpointFailure(service, "POST", path, error);
+    state.log.endpointFailed(service, "POST", path, error);
     const auto message = state.sanitized(error.what());
     const auto& request = state.request;
     auto result = RowRunResult::make({.rowID = request.row.id,
@@ -451,7 +445,7 @@ Response run(const Request& request, const Dependencies& dependencies, const Log
     }
 
     const auto& llm = request.llmConfiguration;
-    if (log.logEndpointStart) log.logEndpointStart(llm.providerServiceName, "POST", llm.inferenceEndpointPath);
+    log.endpointStarted(llm.providerServiceName, "POST", llm.inferenceEndpointPath);
     LLMOperationResult<FastItemIdentificationAnalysis> answer;
     try {
         if (!dependencies.fastIdentifyItemUsingSelectedLLM) throw std::bad_function_call();
@@ -470,11 +464,12 @@ Response run(const Request& request, const Dependencies& dependencies, const Log
                                std::runtime_error("The item identification failed."));
     }
 
-    LLMUsageAggregationCoordinator::record(
-        {.usage = answer.usage, .stage = LLMUsageStage::itemIdentification, .appendLog = log.appendLog}, state.usage);
-    if (log.logEndpointSuccess) {
-        log.logEndpointSuccess(llm.providerServiceName, "POST", llm.inferenceEndpointPath, 200);
-    }
+    LLMUsageAggregationCoordinator::record({.usage = answer.usage,
+                                            .stage = LLMUsageStage::itemIdentification,
+                                            .appendLog = log.appendLog,
+                                            .recordedAt = state.now()},
+                                           state.usage);
+    log.endpointSucceeded(llm.providerServiceName, "POST", llm.inferenceEndpointPath, 200);
 
     cleanUpFastIDClaims(state, answer.value);
     resolveFastIDSearchTerm(state);

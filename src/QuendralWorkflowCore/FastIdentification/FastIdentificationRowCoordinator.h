@@ -153,14 +153,7 @@ struct CategorySelectionResponse {
 
 /// The run log closures a row writes through and hands on to its pricing and
 /// category closures. Without `appendLog` the row writes no line at all.
-struct LogClosures {
-    RunLogLineWriter appendLog{};
-    RunLogSanitizer sanitizeMessage{};
-    RunEndpointStartLogger logEndpointStart{};
-    RunEndpointSuccessLogger logEndpointSuccess{};
-    RunEndpointSkippedLogger logEndpointSkipped{};
-    RunEndpointFailureLogger logEndpointFailure{};
-};
+using LogClosures = RunLog;
 
 /// What the identification closure is asked.
 struct IdentificationRequest {
@@ -191,7 +184,7 @@ struct Dependencies {
     std::function<CategorySelectionResponse(const CategorySelectionRequest& request,
                                             const LLMConfiguration& llmConfiguration, const LogClosures& log)>
         resolveCategorySelection;
-    /// The clock; the system clock when absent.
+    /// The run's clock; required.
     std::function<Date()> now;
 };
 

@@ -115,21 +115,12 @@ struct Dependencies {
         updateCategoryFieldCatalog;
     /// Persists the catalog; throws when it could not.
     std::function<void(const EbayCategoryFieldCatalogSnapshot& catalog)> saveCategoryFieldCatalog;
-    std::function<Date()> now = [] { return date::now(); };
+    /// The clock the cache's age is judged and a fetched entry stamped by; required.
+    std::function<Date()> now{};
 };
 
 /// The run-log closures; an absent one silences only its own lines.
-struct Logging {
-    RunLogLineWriter appendLog{};
-    /// Receives the request parameters of a refresh.
-    RunLogLineWriter appendDebugLog{};
-    /// Applied to error messages before they are logged; identity when absent.
-    RunLogSanitizer sanitizeMessage{};
-    RunEndpointStartLogger logEndpointStart{};
-    RunEndpointSuccessLogger logEndpointSuccess{};
-    RunEndpointSkippedLogger logEndpointSkipped{};
-    RunEndpointFailureLogger logEndpointFailure{};
-};
+using Logging = RunLog;
 
 /// The category's field requirements. `categoryFieldCatalog` is the catalog
 /// the store holds for the marketplace; it is read in place and, on a

@@ -592,11 +592,10 @@ private:
             .protectedFieldNames = protectedNames,
         });
         values_ = identity.fieldValuesByName;
-        if (identity.reviewRequired) {
-            trace_.push_back("identity_review=required");
-        } else if (identity.reviewRecommended) {
-            trace_.push_back("identity_review=recommended");
-        }
+        const IdentityReview review = identity.reviewRequired      ? IdentityReview::required
+                                      : identity.reviewRecommended ? IdentityReview::recommended
+                                                                   : IdentityReview::none;
+        if (review != IdentityReview::none) trace_.emplace_back(identityReviewTracePart(review));
         if (identity.compatibilityGuardApplied) trace_.push_back("compatibility_guard=removed");
         if (!identity.removedFieldNames.empty()) {
             removeCatalogFieldsByKey(identity.removedFieldNames);
@@ -695,6 +694,8 @@ private:
             .ebayListingDescription = description,
             .trustedResolvedEPID = trustedEPID_,
             .unverifiedIdentityValues = identity.removedFieldValues,
+            .identityReview = review,
+            .compatibilityClaimsRemoved = identity.compatibilityGuardApplied,
             .ebayDecisionTraceParts = trace_,
         };
         if (!totalsByStage_.empty()) {
@@ -762,6 +763,16 @@ private:
 };
 
 } // namespace
+
+std::string_view identityReviewTracePart(IdentityReview review)
+{
+    switch (review) {
+    case IdentityReview::none: return {};
+    case IdentityReview::recommended: return "identity_review=recommended";
+    case IdentityReview::required: return "identity_review=required";
+    }
+    return {};
+}
 
 Response resolve(const Request& request, const LLMConfiguration& llmConfiguration,
                  const EbayConfiguration& ebayConfiguration, const Dependencies& dependencies, const Logging& logging)

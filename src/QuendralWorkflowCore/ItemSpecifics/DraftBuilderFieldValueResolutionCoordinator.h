@@ -8,13 +8,14 @@
 // confidence and evidence, and the listing description.
 //
 // Stateless and synchronous: everything outside (catalog lookup, LLM calls,
-// field-name rules, JSON rendering) comes in through Dependencies, and the run
+// the clock, and the draft field rules) comes in through Dependencies, and the run
 // log only through Logging. `resolve` never throws.
 
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "QuendralDomain/AIProviders/LLMBillableUsageDomain.h"
@@ -22,6 +23,7 @@
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/CategoryPolicy/EbayCategoryPolicyDomain.h"
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Url.h"
@@ -107,6 +109,12 @@ struct Request {
     bool stopRequested = false;
 };
 
+/// What the identity guard asks of the seller about the item's exact identity.
+enum class IdentityReview { none, recommended, required };
+
+/// The decision-trace part of a review ("identity_review=required"); empty for none.
+std::string_view identityReviewTracePart(IdentityReview review);
+
 /// The LLM usage of one resolution; all of it under `photoFieldFill`.
 struct UsageSummary {
     std::map<LLMUsageStage, LLMTokenUsageAccumulator> totalsByStage{};
@@ -136,6 +144,9 @@ struct Response {
     std::string trustedResolvedEPID{};
     /// The values the identity guard withheld.
     std::vector<std::string> unverifiedIdentityValues{};
+    IdentityReview identityReview = IdentityReview::none;
+    /// The identity guard took unsupported compatibility claims out of the values.
+    bool compatibilityClaimsRemoved = false;
     /// The initial parts followed by every part this resolution appended.
     std::vector<std::string> ebayDecisionTraceParts{};
     /// Absent when no call reported usage.
@@ -190,6 +201,9 @@ using NameLists = std::function<std::vector<std::string>(const std::vector<std::
                                                          const std::vector<std::string>& recommended,
                                                          const std::vector<std::string>& optional)>;
 
+/// The rules among these are the draft field rules
+/// (DraftCategoryFieldValueRules::fieldValueResolutionDependencies sets them
+/// all); the store adds the catalog lookup, the model call and the clock.
 struct Dependencies {
     /// Required, then recommended, then optional; trimmed, no repeated keys.
     NameLists orderedCategoryFieldNames;
@@ -201,7 +215,7 @@ struct Dependencies {
     std::function<FieldValues(const FieldValues& catalogValues, const std::vector<std::string>& orderedFieldNames)>
         mappedEbayCatalogValues;
     /// Lower-cased, letters and digits only.
-    std::function<std::string(const std::string& name)> normalizedEbayFieldKey;
+    std::function<std::string(const std::string& name)> normalizedEbayFieldKey = normalizedListingFieldKey;
     std::function<DraftCategoryEditMetadata(
         const std::vector<std::string>& required, const std::vector<std::string>& recommended,
         const std::vector<std::string>& optional, const std::vector<EbayCategoryAspectMetadata>& fieldMetadata,
@@ -240,20 +254,12 @@ struct Dependencies {
     /// A JSON object text, keys in the given order first.
     std::function<std::string(const FieldValues& values, const std::vector<std::string>& preferredFieldOrder)>
         ebayFieldValuesJSONString;
-    /// The time billable usage records are stamped with.
-    std::function<Date()> now = [] { return date::now(); };
+    /// The clock billable usage records are stamped from; required.
+    std::function<Date()> now{};
 };
 
 /// The run-log closures; an absent one silences only its own lines.
-struct Logging {
-    RunLogLineWriter appendLog{};
-    /// Applied to error messages before they are logged; identity when absent.
-    RunLogSanitizer sanitizeMessage{};
-    RunEndpointStartLogger logEndpointStart{};
-    RunEndpointSuccessLogger logEndpointSuccess{};
-    RunEndpointSkippedLogger logEndpointSkipped{};
-    RunEndpointFailureLogger logEndpointFailure{};
-};
+using Logging = RunLog;
 
 /// The two internal fields the photo fill asks for beside the category's.
 inline constexpr std::string_view conditionConfidenceFieldName = "__Quendral Condition Confidence";

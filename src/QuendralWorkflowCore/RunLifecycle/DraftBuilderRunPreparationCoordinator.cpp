@@ -87,7 +87,7 @@ void prepareCategoryData(Response& response, const RunSessionConfiguration& conf
 
     log.line("eBay Category Sync: START");
     const bool refresh = dependencies.ebayCategoryHierarchyRefreshDecision
-                             ? dependencies.ebayCategoryHierarchyRefreshDecision(date::now()).shouldRefresh
+                             ? dependencies.ebayCategoryHierarchyRefreshDecision(dependencies.now()).shouldRefresh
                              : false;
     if (refresh) {
         if (fetchToken) log.start(preparationTokenMethod, preparationTokenPath);

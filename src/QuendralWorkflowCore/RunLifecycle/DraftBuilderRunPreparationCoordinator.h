@@ -113,6 +113,9 @@ struct Dependencies {
                                                const std::string& marketplaceID)>
         resolvedDraftCategoryFieldResolution{};
     std::function<std::optional<std::string>(EbayEnvironment)> sellerMarketplaceID{};
+    /// The clock the category tree's refresh decision is taken at; required
+    /// with `ebayCategoryHierarchyRefreshDecision`.
+    std::function<Date()> now{};
 };
 
 /// A failure that stops the run before its rows, worded for the seller.

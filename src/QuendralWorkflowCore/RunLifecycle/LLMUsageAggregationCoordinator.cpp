@@ -14,7 +14,7 @@ bool prepareUsageRecord(const RecordRequest& request, std::optional<LLMBillableU
     if (request.appendLog) {
         request.appendLog("LLM Usage [" + std::string(logLabel(request.stage)) + "]: " + request.usage->logSummary());
     }
-    billable = LLMBillableUsageRecord::fromUsage(*request.usage, date::now());
+    billable = LLMBillableUsageRecord::fromUsage(*request.usage, request.recordedAt);
     return true;
 }
 

@@ -34,6 +34,8 @@ struct RecordRequest {
     std::optional<LLMTokenUsage> usage{};
     LLMUsageStage stage = LLMUsageStage::itemIdentification;
     RunLogLineWriter appendLog{}; ///< optional
+    /// The time the billable record is stamped with, from the caller's clock.
+    Date recordedAt{};
 };
 
 /// The totals of the row being processed and of the whole run, updated together.
@@ -44,7 +46,7 @@ struct GroupAndRunTotals {
 
 /// A usage without values changes nothing. Otherwise writes
 /// "LLM Usage [Item Identification]: input=184, output=21, total=205",
-/// appends a billable record stamped now when the call has billable tokens, and
+/// appends a billable record stamped `recordedAt` when the call has billable tokens, and
 /// adds the usage to its stage's totals.
 void record(const RecordRequest& request, LLMUsageTotals& totals);
 /// The same with one line and one record, added to the group, then the run.

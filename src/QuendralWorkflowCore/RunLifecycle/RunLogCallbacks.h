@@ -28,6 +28,49 @@ using RunEndpointSkippedLogger = std::function<void(const std::string& service, 
 using RunEndpointFailureLogger = std::function<void(const std::string& service, const std::string& method,
                                                     const std::string& address, const std::exception& error)>;
 
+/// The run log as a row and each of its stages write it. Every member may be
+/// empty; the operations skip an empty one, so no stage checks for it.
+struct RunLog {
+    RunLogLineWriter appendLog{};
+    /// Only the field requirements stage writes debug detail.
+    RunLogLineWriter appendDebugLog{};
+    RunLogSanitizer sanitizeMessage{};
+    RunEndpointStartLogger logEndpointStart{};
+    RunEndpointSuccessLogger logEndpointSuccess{};
+    RunEndpointSkippedLogger logEndpointSkipped{};
+    RunEndpointFailureLogger logEndpointFailure{};
+
+    void line(const std::string& text) const
+    {
+        if (appendLog) appendLog(text);
+    }
+    void debugLine(const std::string& text) const
+    {
+        if (appendDebugLog) appendDebugLog(text);
+    }
+    /// The text with secrets masked; unchanged without a sanitiser.
+    std::string sanitized(const std::string& text) const { return sanitizeMessage ? sanitizeMessage(text) : text; }
+    void endpointStarted(const std::string& service, const std::string& method, const std::string& address) const
+    {
+        if (logEndpointStart) logEndpointStart(service, method, address);
+    }
+    void endpointSucceeded(const std::string& service, const std::string& method, const std::string& address,
+                           std::optional<int> statusCode) const
+    {
+        if (logEndpointSuccess) logEndpointSuccess(service, method, address, statusCode);
+    }
+    void endpointSkipped(const std::string& service, const std::string& method, const std::string& address,
+                         const std::string& reason) const
+    {
+        if (logEndpointSkipped) logEndpointSkipped(service, method, address, reason);
+    }
+    void endpointFailed(const std::string& service, const std::string& method, const std::string& address,
+                        const std::exception& error) const
+    {
+        if (logEndpointFailure) logEndpointFailure(service, method, address, error);
+    }
+};
+
 /// The optional log callbacks a run hands to its planning and preparation
 /// steps; an absent member is skipped.
 struct RunLogCallbacks {

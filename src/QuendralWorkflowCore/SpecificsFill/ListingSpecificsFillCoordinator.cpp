@@ -63,6 +63,12 @@ std::optional<std::string> answerFor(const std::string& fieldName, const std::ma
 
 } // namespace
 
+bool isRootConditionFieldName(std::string_view fieldName)
+{
+    const std::string key = normalizedListingFieldKey(fieldName);
+    return key == "condition" || key == "itemcondition" || key == "conditiontype";
+}
+
 Response fill(const Request& request, const Dependencies& dependencies, const LogSink& appendLog)
 {
     const auto log = [&](const std::string& line) {

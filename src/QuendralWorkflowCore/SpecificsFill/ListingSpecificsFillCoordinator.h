@@ -116,6 +116,12 @@ struct CategoryPolicyRequest {
     std::vector<EbayCategoryAspectMetadata> fieldMetadata{};
 };
 
+/// Whether the name is the item condition field itself: its normalised key is
+/// "condition", "itemcondition" or "conditiontype".
+bool isRootConditionFieldName(std::string_view fieldName);
+
+/// The members that are rules default to the real rule; the store sets the
+/// ones that reach the network, files, the clock or a model.
 struct Dependencies {
     /// The configuration for the override (or the profile's choice), with an
     /// empty key when none is stored.
@@ -124,8 +130,11 @@ struct Dependencies {
     /// Writes the photo summary lines to the sink.
     std::function<void(const SelectedPhotos& photos, const LogSink& sink)> appendSelectedRunPhotoSummary;
     std::function<std::string(EbayEnvironment environment)> fallbackMarketplaceID;
+    /// The fallback marketplace unchanged; the snapshot is not read.
     std::function<std::string(const ListingEditorSnapshot& snapshot, const std::string& fallbackMarketplaceID)>
-        resolvedMarketplaceID;
+        resolvedMarketplaceID = [](const ListingEditorSnapshot&, const std::string& fallbackMarketplaceID) {
+            return fallbackMarketplaceID;
+        };
     /// The category's field and condition metadata (an eBay call or the cache); may throw.
     std::function<DraftCategoryEditMetadata(const std::string& categoryID, const std::string& categoryPath,
                                             const std::string& marketplaceID)>
@@ -147,15 +156,17 @@ struct Dependencies {
     /// The stored value, empty when none.
     std::function<std::string(const std::string& fieldName, const std::map<std::string, std::string>& fieldValues)>
         storedFieldValue;
-    std::function<bool(const std::string& fieldName)> isRootConditionFieldName;
+    std::function<bool(const std::string& fieldName)> isRootConditionFieldName =
+        quendral::ListingSpecificsFillCoordinator::isRootConditionFieldName;
     /// The field values with the condition fields brought in line with a new condition.
     std::function<std::map<std::string, std::string>(const std::map<std::string, std::string>& fieldValues,
                                                      const std::vector<std::string>& allFieldNames,
                                                      const std::string& condition)>
         synchronizedConditionFieldValuesForFill;
-    std::function<std::string(const std::string& fieldName)> normalizedEbayFieldKey;
+    std::function<std::string(const std::string& fieldName)> normalizedEbayFieldKey = normalizedListingFieldKey;
     /// The key of DraftCategoryEditMetadata::fieldMetadataByNormalizedName.
-    std::function<std::string(const std::string& fieldName)> normalizedDraftCategoryFieldKey;
+    std::function<std::string(const std::string& fieldName)> normalizedDraftCategoryFieldKey =
+        normalizedListingFieldKey;
 
     // The category policy library, whose policy text joins the instructions.
     /// The bundled library; throws when its resources are missing or invalid.

@@ -135,7 +135,7 @@ TEST(DraftBuilderCategoryEvidenceGuardsTest, BookIsbnAndCollectibleEvidence)
     for (const auto& [text, collectible] : texts) {
         EXPECT_EQ(Stage::hasExplicitCollectibleBookEvidenceInYear(text, 2026), collectible) << text;
     }
-    EXPECT_TRUE(Stage::hasExplicitCollectibleBookEvidence("Printed 1850"));
+    EXPECT_TRUE(Stage::hasExplicitCollectibleBookEvidence("Printed 1850", date::fromUnixSeconds(1.8e9)));
 }
 
 TEST(DraftBuilderCategoryEvidenceGuardsTest, ModelAnswerMappingAndConfidence)
@@ -167,10 +167,10 @@ TEST(DraftBuilderCategoryEvidenceGuardsTest, ModelAnswerMappingAndConfidence)
 TEST(DraftBuilderCategoryEvidenceGuardsTest, StandaloneUsageIsRecordedOnlyWithValues)
 {
     LLMUsageTotals totals;
-    Stage::recordStandaloneLLMUsage(std::nullopt, LLMUsageStage::categorySelection, totals);
-    Stage::recordStandaloneLLMUsage(LLMTokenUsage{}, LLMUsageStage::categorySelection, totals);
+    Stage::recordStandaloneLLMUsage(std::nullopt, LLMUsageStage::categorySelection, Date{}, totals);
+    Stage::recordStandaloneLLMUsage(LLMTokenUsage{}, LLMUsageStage::categorySelection, Date{}, totals);
     EXPECT_TRUE(totals.totalsByStage.empty());
-    Stage::recordStandaloneLLMUsage(LLMTokenUsage(10, 5), LLMUsageStage::categorySelection, totals);
+    Stage::recordStandaloneLLMUsage(LLMTokenUsage(10, 5), LLMUsageStage::categorySelection, Date{}, totals);
     EXPECT_EQ(totals.totalsByStage.at(LLMUsageStage::categorySelection).inputTokens, 10);
     EXPECT_EQ(totals.billableUsageRecords.size(), 1u);
 }

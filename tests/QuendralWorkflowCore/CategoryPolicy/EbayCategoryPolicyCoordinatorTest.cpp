@@ -386,7 +386,7 @@ TEST(EbayCategoryPolicyCoordinatorTest, CatalogResolvesEveryLeafOnce)
     const Date generated = date::fromUnixSeconds(1'800'000'000);
 
     const auto catalog = P::makeCatalog(
-        {.hierarchy = hierarchy, .fieldCatalog = fields, .generatedAt = generated, .library = &library});
+        {.hierarchy = hierarchy, .fieldCatalog = fields, .generatedAt = generated, .library = library});
     EXPECT_EQ(catalog.schemaVersion, 9);
     EXPECT_EQ(catalog.categoryTreeVersion, "v9");
     EXPECT_EQ(catalog.generatedAt, generated);
@@ -398,8 +398,8 @@ TEST(EbayCategoryPolicyCoordinatorTest, CatalogResolvesEveryLeafOnce)
     const auto empty = P::makeCatalog({.hierarchy = {"EBAY_US", "0", "v9", {}},
                                        .fieldCatalog = fields,
                                        .generatedAt = generated,
-                                       .library = &library});
-    const auto emptyReport = P::makeCoverageReport(empty, fields, &library);
+                                       .library = library});
+    const auto emptyReport = P::makeCoverageReport(empty, fields, library);
     EXPECT_EQ(emptyReport.leafCategoryCount, 0);
     EXPECT_EQ(emptyReport.specializedCategoryCount + emptyReport.universalOnlyCategoryCount, 0);
     EXPECT_TRUE(emptyReport.unmatchedTopLevelCategoryNames.empty());
@@ -440,7 +440,7 @@ TEST(EbayCategoryPolicyCoordinatorTest, CoverageCountsTemplatesGuidanceAndUnknow
     fields.categoriesByCategoryID["2"] = fieldEntry("2", "other tree", {aspect("Brand")});
     fields.categoriesByCategoryID["3"] = fieldEntry("3", "", {});
 
-    const auto report = P::makeCoverageReport(catalog, fields, &library);
+    const auto report = P::makeCoverageReport(catalog, fields, library);
     EXPECT_EQ(report.leafCategoryCount, 6);
     EXPECT_EQ(report.specializedCategoryCount, 3);
     EXPECT_EQ(report.universalOnlyCategoryCount, 3);

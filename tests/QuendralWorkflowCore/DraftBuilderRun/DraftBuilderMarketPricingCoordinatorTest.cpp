@@ -44,7 +44,7 @@ struct PricingFixture {
                                                 ++fetches;
                                                 return fetchOutcome();
                                             },
-                                        .resolvedSuggestedListPrice = resolvedSuggestedListPrice};
+                                        .now = [] { return date::fromUnixSeconds(1.8e9); }};
         const LogClosures closures{
             .appendLog = [this](const std::string& line) { log.push_back(line); },
             .sanitizeMessage = sanitizer,

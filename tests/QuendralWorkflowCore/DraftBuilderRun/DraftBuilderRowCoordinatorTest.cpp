@@ -32,6 +32,14 @@ ItemRunSuggestions legoSuggestions()
     return suggestions;
 }
 
+/// The library the application ships, read once for every test.
+std::shared_ptr<const EbayCategoryPolicyLibraryBundle> resourcePolicyLibrary()
+{
+    static const auto library = std::make_shared<const EbayCategoryPolicyLibraryBundle>(
+        EbayCategoryPolicyLibrary::load(std::getenv("QUENDRAL_TEST_RESOURCES")));
+    return library;
+}
+
 struct RowFixture {
     Request request;
     Lines log;
@@ -70,6 +78,8 @@ struct RowFixture {
     Response run()
     {
         Dependencies dependencies;
+        dependencies.now = [] { return date::fromUnixSeconds(1.8e9); };
+        dependencies.categoryPolicyLibrary = resourcePolicyLibrary();
         dependencies.selectedRunPhotos = [](const std::vector<ImportedImage>& photos) {
             SelectedPhotos selected;
             for (const ImportedImage& photo : photos) {
@@ -351,6 +361,8 @@ TEST(DraftBuilderRowCoordinatorTest, IdentityReviewAndCompatibilityGuardsRunTwic
     values.ebayListingDescription = "LEGO Classic 10696 set. Fits all Duplo tables.";
     values.unverifiedIdentityValues = {"10696"};
     values.ebayDecisionTraceParts = {"compatibility_guard=removed", "identity_review=required"};
+    values.identityReview = DraftBuilderFieldValueResolutionCoordinator::IdentityReview::required;
+    values.compatibilityClaimsRemoved = true;
     fixture.fieldValues = values;
     const Response response = fixture.run();
     const std::string& trace = response.rowResult.ebayDecisionTrace;
@@ -377,7 +389,6 @@ TEST(DraftBuilderRowCoordinatorTest, IdentityReviewAndCompatibilityGuardsRunTwic
 
 TEST(DraftBuilderRowCoordinatorTest, CombinedVisionOfAPresetTradingCardCategoryPricesTheVariant)
 {
-    EbayCategoryPolicyLibrary::configureShared(std::getenv("QUENDRAL_TEST_RESOURCES"), [](const std::string&) {});
     RowFixture fixture;
     fixture.request.fixedRunCategoryOption = EbayCategoryOption{
         "261328", "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles"};

@@ -23,6 +23,7 @@
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryMetadataCoordinator.h"
 #include "QuendralWorkflowCore/DraftBuilderRun/DraftBuilderWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftFieldValueResolutionRules.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthTransportCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeRedaction.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayServiceAddresses.h"
@@ -229,7 +230,6 @@ class DraftBuilderRunEndToEndTest : public ::testing::TestWithParam<LLMProvider>
 
 TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoSecretIsWritten)
 {
-    EbayCategoryPolicyLibrary::configureShared(std::getenv("QUENDRAL_TEST_RESOURCES"), [](const std::string&) {});
     test_support::ScratchFolder folder;
     files::createDirectories(folder / "images");
     files::createDirectories(folder / "logs");
@@ -305,6 +305,9 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
                                                            .inferenceEndpointPath = "/v1/inference"};
 
     DraftBuilderRowCoordinator::Dependencies rowDependencies;
+    rowDependencies.now = [] { return date::now(); };
+    rowDependencies.categoryPolicyLibrary = std::make_shared<const EbayCategoryPolicyLibraryBundle>(
+        EbayCategoryPolicyLibrary::load(std::getenv("QUENDRAL_TEST_RESOURCES")));
     rowDependencies.selectedRunPhotos = [&folder](const std::vector<ImportedImage>& photos) {
         const SelectedRunPhotos selected = RunPhotoSelectionCoordinator::selectedRunPhotos(
             photos, [&folder](const ImportedImage& photo) {
@@ -402,7 +405,7 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
                               .browseSearchConfiguration = pricing.browseSearchConfiguration},
                              snapshotDependencies);
                      },
-                 .resolvedSuggestedListPrice = DraftBuilderMarketPricingCoordinator::resolvedSuggestedListPrice},
+                 .now = [] { return date::now(); }},
                 log);
         };
 
@@ -432,6 +435,7 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
     };
     const auto catalogFile = folder / "EBAY_US-category-fields.json";
     Requirements::Dependencies requirementsDependencies;
+    requirementsDependencies.now = [] { return date::now(); };
     requirementsDependencies.isCurrentFieldCache = [](const EbayCategoryFieldCatalogEntry& entry,
                                                       const std::string& treeID, Date now) {
         return EbayCategoryFieldCatalogStorageCoordinator::isEntryCurrent(
@@ -464,8 +468,7 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
 
     // The field values stage: the photo field fill through the provider's
     // client, merged and reshaped by the draft field rules.
-    FieldValues::Dependencies fieldValueDependencies;
-    fieldValueDependencies.orderedCategoryFieldNames = FieldRules::orderedEbayCategoryFieldNames;
+    FieldValues::Dependencies fieldValueDependencies = FieldRules::fieldValueResolutionDependencies();
     fieldValueDependencies.fetchCatalogFieldValuesForEPID = [addresses](const std::string& epid,
                                                                         const FieldValues::EbayConfiguration& c) {
         auto catalogTransport = EbayBrowseTransportCoordinator::Dependencies::live();
@@ -474,25 +477,6 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
             epid, {.environment = c.environment, .accessToken = c.accessToken, .marketplaceID = "EBAY_US"},
             catalogTransport);
     };
-    fieldValueDependencies.mappedEbayCatalogValues = FieldRules::mappedEbayCatalogValues;
-    fieldValueDependencies.normalizedEbayFieldKey = [](const std::string& name) {
-        return FieldRules::normalizedEbayFieldKey(name);
-    };
-    fieldValueDependencies.makeDraftCategoryEditMetadata = FieldRules::makeDraftCategoryEditMetadata;
-    fieldValueDependencies.resolvedDraftAspectSubmissionValue = [](const std::string& value,
-                                                                   const EbayCategoryAspectMetadata* metadata) {
-        return FieldRules::resolvedDraftAspectSubmissionValue(value, metadata);
-    };
-    fieldValueDependencies.singleIdentifierTargetFieldName = FieldRules::singleIdentifierTargetFieldName;
-    fieldValueDependencies.resolvedIdentifierValueForFieldMapping = FieldRules::resolvedIdentifierValueForFieldMapping;
-    fieldValueDependencies.isIdentifierFieldName = [](const std::string& name) {
-        return FieldRules::isIdentifierFieldName(name);
-    };
-    fieldValueDependencies.syntheticIdentifierFallbackFieldName = [](const std::string& value,
-                                                                     const std::string& legacyUPC) {
-        return FieldRules::syntheticIdentifierFallbackFieldName(value, legacyUPC);
-    };
-    fieldValueDependencies.applyInferredCategoryFieldValues = FieldRules::applyInferredCategoryFieldValues;
     fieldValueDependencies.inferFieldValues = [&provider](const FieldValues::FieldInferenceRequest& call) {
         const LLMOperationResult<std::string> answer = provider.send(
             call.configuration.apiKey,
@@ -506,19 +490,7 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
         return LLMOperationResult<FieldValues::FieldValues>{
             LLMResponseParsingCoordinator::extractedFieldValues(answer.value, call.targetFieldNames), answer.usage};
     };
-    fieldValueDependencies.normalizedAutoGeneratedDraftAspectValues =
-        FieldRules::normalizedAutoGeneratedDraftAspectValues;
-    fieldValueDependencies.resolvedConditionFieldGuess =
-        [](const std::string& candidate, const std::string& secondCandidate, const FieldValues::FieldValues& fields,
-           const std::vector<EbayCategoryConditionMetadata>& conditions) {
-            return FieldRules::resolvedConditionFieldGuess(candidate, secondCandidate, fields, conditions);
-        };
-    fieldValueDependencies.normalizedConditionDescriptionFieldValue =
-        [](const std::string& description, const std::string& condition, const std::string& dominant,
-           const std::string& notes) {
-            return FieldRules::normalizedConditionDescriptionFieldValue(description, condition, dominant, notes);
-        };
-    fieldValueDependencies.ebayFieldValuesJSONString = FieldRules::ebayFieldValuesJSONString;
+    fieldValueDependencies.now = [] { return date::now(); };
     rowDependencies.resolveFieldValueResolution =
         [&fieldValueDependencies](const FieldValues::Request& request, const FieldValues::LLMConfiguration& llmConfig,
                                   const FieldValues::EbayConfiguration& ebayConfig, const FieldValues::Logging& log) {

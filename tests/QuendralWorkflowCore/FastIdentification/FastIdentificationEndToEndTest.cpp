@@ -260,7 +260,7 @@ struct FastIDEndToEndHarness {
                            const Row::LogClosures& closures) {
                         return selectCategoryOverChatCompletions(request, llm, closures, openAI.baseURL());
                     },
-                .now = nullptr};
+                .now = [] { return date::now(); }};
     }
 
     RunWorkflowExecutionResult run(FastIdentificationMode mode)
@@ -311,7 +311,7 @@ struct FastIDEndToEndHarness {
                                       const auto&) { return folder / "run.csv"; },
             .storeUsageReport = [](Date, const FastIdentificationRunCoordinator::Response&) {},
             .sanitizeMessage = [](const std::string& text) { return text; },
-            .now = nullptr};
+            .now = [] { return date::now(); }};
         FastIdentificationWorkflowExecutionRequest execution{
             .presetDefinition = RunPresetDefinition::fastItemIdentification(),
             .llmConfiguration = resolved,

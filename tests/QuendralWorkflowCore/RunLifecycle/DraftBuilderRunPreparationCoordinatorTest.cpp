@@ -65,6 +65,7 @@ struct PreparationFixture {
             keyTest(environment);
             return std::string("ok");
         };
+        deps.now = [] { return date::fromUnixSeconds(1.8e9); };
         deps.ebayCategoryHierarchyRefreshDecision = [this](Date) {
             return CategoryHierarchyRefreshDecision{refreshDue, "due"};
         };

@@ -56,7 +56,6 @@ Fill::Dependencies fakeDependencies(FakeStore& store)
     d.fallbackMarketplaceID = [](EbayEnvironment environment) {
         return environment == EbayEnvironment::sandbox ? std::string("EBAY_SANDBOX") : std::string("EBAY_US");
     };
-    d.resolvedMarketplaceID = [](const ListingEditorSnapshot&, const std::string& fallback) { return fallback; };
     d.resolveCategoryMetadata = [&store](const std::string& id, const std::string& path, const std::string& market) {
         store.metadataRequest = {id, path, market};
         return store.metadata;
@@ -92,15 +91,12 @@ Fill::Dependencies fakeDependencies(FakeStore& store)
         const auto found = values.find(name);
         return found == values.end() ? std::string() : found->second;
     };
-    d.isRootConditionFieldName = [key](const std::string& name) { return key(name) == "condition"; };
     d.synchronizedConditionFieldValuesForFill = [](const Fields& values, const std::vector<std::string>& names,
                                                    const std::string& condition) {
         Fields out = values;
         if (std::count(names.begin(), names.end(), "Condition Description")) out["Condition Description"] = condition;
         return out;
     };
-    d.normalizedEbayFieldKey = key;
-    d.normalizedDraftCategoryFieldKey = key;
     d.loadBundledCategoryPolicyLibrary = [&store] {
         if (!store.policyLibraryLoads) throw std::runtime_error("no resources");
         return EbayCategoryPolicyLibraryDocument{.schemaVersion = 7};
@@ -315,6 +311,16 @@ TEST(ListingSpecificsFillCoordinatorTest, AFailedModelCallPassesThroughUnchanged
         EXPECT_EQ(error.statusCode(), 500);
     }
     EXPECT_EQ(log.back(), "AI Retry Scheduled: test");
+}
+
+TEST(ListingSpecificsFillCoordinatorTest, RootConditionFieldNamesAreTheConditionItself)
+{
+    for (const char* name : {"Condition", " item condition ", "Condition-Type", "ITEMCONDITION"}) {
+        EXPECT_TRUE(Fill::isRootConditionFieldName(name)) << name;
+    }
+    for (const char* name : {"Condition Description", "Card Condition", "Conditions", ""}) {
+        EXPECT_FALSE(Fill::isRootConditionFieldName(name)) << name;
+    }
 }
 
 } // namespace
