@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral {
@@ -303,7 +304,7 @@ std::optional<long long> JsonReader::decodeFlexibleIntIfPresent(std::string_view
     }
     const auto text = decodeFlexibleStringIfPresent(key);
     if (!text) return std::nullopt;
-    return text::strictDecimalInteger(*text);
+    return locale::parseStrictDecimalInteger(*text);
 }
 
 std::optional<std::string> JsonReader::decodeFlexibleStringIfPresent(std::initializer_list<std::string_view> keys) const

@@ -124,8 +124,5 @@ std::string asciiLowercased(std::string_view text);
 bool equalsAsciiCaseInsensitive(std::string_view a, std::string_view b);
 /// 0-15 for "0"-"9", "a"-"f" and "A"-"F"; -1 for any other byte.
 int hexDigitValue(char c);
-/// A whole number written as an optional "+" or "-" and ASCII digits only (no
-/// white space, point or grouping), within 64 bits; nothing otherwise.
-std::optional<long long> strictDecimalInteger(std::string_view text);
 
 } // namespace quendral::text

@@ -281,14 +281,5 @@ TEST_F(TextTest, AsciiHelpersLeaveOtherBytesAlone)
     for (const auto& [c, value] : digits) EXPECT_EQ(text::hexDigitValue(c), value) << c;
 }
 
-TEST(TextTest, StrictDecimalIntegerTakesASignAndDigitsOnly)
-{
-    EXPECT_EQ(text::strictDecimalInteger("+3"), 3);
-    EXPECT_EQ(text::strictDecimalInteger("-1"), -1);
-    EXPECT_EQ(text::strictDecimalInteger("0"), 0);
-    for (const char* rejected : {"", "+", "+-1", " 3", "1.5", "1,000", "two", "9223372036854775808"})
-        EXPECT_EQ(text::strictDecimalInteger(rejected), std::nullopt) << rejected;
-}
-
 } // namespace
 } // namespace quendral

@@ -13,6 +13,7 @@
 #include "QuendralDomain/Drafts/SellerTypedAmount.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingOptionDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayTradingPackageCodeCatalog.h"
+#include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 
@@ -253,7 +254,7 @@ std::vector<std::string> legacyTradingIssues(const LegacyTradingRequest& request
                                                             .defaultToFirstInventoryLocation = false},
                                                            dependencies);
 
-    const auto handlingTime = text::strictDecimalInteger(resolved(LegacyKey::legacyDispatchTimeMax));
+    const auto handlingTime = locale::parseStrictDecimalInteger(resolved(LegacyKey::legacyDispatchTimeMax));
     if (!handlingTime || *handlingTime < 0)
         issues.emplace_back("Handling time must be a whole number zero or greater for legacy Trading drafts.");
     if (request.validationMode == LegacyTradingValidationMode::liveBase) return issues;

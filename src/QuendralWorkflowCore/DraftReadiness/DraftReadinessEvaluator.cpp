@@ -7,6 +7,7 @@
 #include "QuendralDomain/Drafts/SellerTypedAmount.h"
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
+#include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 
@@ -203,7 +204,7 @@ SavedDraftListingReadiness evaluate(const Request& request, const Dependencies& 
     // 8
     const std::string quantityText = dependencies.resolvedDraftPublishFieldValue(
         ReadinessKey::availableQuantity, snapshot, ReadinessKey::defaultAvailableQuantity);
-    const std::optional<long long> quantity = text::strictDecimalInteger(quantityText);
+    const std::optional<long long> quantity = locale::parseStrictDecimalInteger(quantityText);
     if (!quantity || *quantity <= (fullDraft ? 0 : -1)) {
         issues.emplace_back(fullDraft ? "Quantity is required and must be a whole number greater than zero."
                                       : "Quantity must be a whole number zero or greater.");

@@ -3,6 +3,8 @@
 // are compared by their normalised key, and the draft's fixed fields and
 // reserved settings are found under the aliases a category may require them by.
 
+#include <algorithm>
+#include <cstddef>
 #include <set>
 #include <string>
 

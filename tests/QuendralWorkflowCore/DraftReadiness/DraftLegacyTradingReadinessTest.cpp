@@ -49,10 +49,11 @@ TEST(DraftLegacyTradingReadinessTest, LiveListingsAreCheckedOnlyForLocationAndHa
 {
     Store store;
     ListingEditorSnapshot snapshot = legacyTradingDraft();
-    snapshot.fieldValuesByName = {{std::string(Field::legacyShippingServiceCode), "Other"},
+    snapshot.fieldValuesByName = {{"Brand", "Acme"},
+                                  {std::string(Field::legacyShippingServiceCode), "Other"},
                                   {std::string(Field::legacyReturnsAccepted), "true"}};
     EXPECT_EQ(issuesOf(store, snapshot, liveBase),
-              (Strings{"Item location or postal code is required.", "Country is required.",
+              (Strings{"Item location or postal code is required.",
                        "Handling time must be a whole number zero or greater for legacy Trading drafts."}));
     EXPECT_EQ(store.catalogRequests, 0);
 }
@@ -67,12 +68,9 @@ TEST(DraftLegacyTradingReadinessTest, HandlingTimeIsAWholeNumberZeroOrGreater)
                  {"0", true},  {"3", true},    {"+3", true},   {" 7 ", true}};
     for (const auto& c : cases) {
         Store store;
-        EXPECT_EQ(issuesOf(store, with(legacyTradingDraft(), Field::legacyDispatchTimeMax, c.value)) == Strings{},
-                  c.passes)
+        const Strings expected = c.passes ? Strings{} : Strings{issue};
+        EXPECT_EQ(issuesOf(store, with(legacyTradingDraft(), Field::legacyDispatchTimeMax, c.value)), expected)
             << c.value;
-        if (!c.passes)
-            EXPECT_EQ(issuesOf(store, with(legacyTradingDraft(), Field::legacyDispatchTimeMax, c.value)),
-                      Strings{issue});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,7 @@ TEST(DraftRequiredFieldReadinessTest, ItemSpecificValuesOutsideTheAllowedList)
     material.allowedValues = {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel", "India", "Juliett"};
     EbayCategoryAspectMetadata style;
     style.aspectMode = "SELECTION_ONLY";
+    style.allowedValues = {"", " "};
     category.fieldMetadataByNormalizedName["style"] = style;
     category.fieldMetadataByNormalizedName["title"] = material;
 
@@ -79,7 +81,13 @@ TEST(DraftRequiredFieldReadinessTest, ItemSpecificValuesOutsideTheAllowedList)
     snapshot.fieldValuesByName = {{"Material", " Zinc "}, {"MATERIAL", "zinc"}, {"style", "Modern"},
                                   {"Brand", "Anything"}, {"Title", "Wood"}, {"Unknown", "x"},
                                   {std::string(Field::packageType), "Wood"}};
-    EXPECT_EQ(DraftReadinessEvaluator::invalidAspectValueIssues(snapshot, category, DraftReadinessEvaluator::Dependencies{}),
+    // A store whose aspect rule refuses every value: the store's own rule accepts any value of an aspect
+    // that lists no real allowed value.
+    DraftReadinessEvaluator::Dependencies refusing;
+    refusing.resolvedAspectSubmissionValue = [](const std::string&, const EbayCategoryAspectMetadata*) {
+        return std::optional<std::string>();
+    };
+    EXPECT_EQ(DraftReadinessEvaluator::invalidAspectValueIssues(snapshot, category, refusing),
               (Strings{"Field 'Material' uses 'zinc', but this category only allows: Alpha, Bravo, Charlie, Delta, Echo, "
                        "Foxtrot, Golf, Hotel, ....",
                        "Field 'style' uses 'Modern', but this category requires a supported eBay value."}));

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,8 +15,8 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
-#include "ScratchFolder.h"
-#include "ThrownError.h"
+#include "support/ScratchFolder.h"
+#include "support/ThrownError.h"
 
 namespace quendral {
 namespace {
