@@ -31,8 +31,8 @@ const Date benchmarkBase = date::fromUnixSeconds(1'770'000'000);
 ListingEditorSnapshot benchmarkSnapshot(int index, bool legacy)
 {
     ListingEditorSnapshot s;
-    s.publishStructureMode =
-        legacy ? EbayDraftPublishStructureMode::legacyTrading : EbayDraftPublishStructureMode::businessPolicies;
+    s.publishStructureMode = legacy ? EbayDraftPublishStructureMode::legacyTrading
+                                    : EbayDraftPublishStructureMode::businessPolicies;
     s.title = "Vintage Brass Desk Lamp with Green Glass Shade No. " + std::to_string(index);
     s.sku = "LAMP-" + std::to_string(index);
     s.listPrice = index % 3 == 0 ? "1,249.50" : "24,99";
@@ -48,10 +48,19 @@ ListingEditorSnapshot benchmarkSnapshot(int index, bool legacy)
     }
     s.description = description;
     s.requiredFieldNames = {"Brand", "Type", "Style"};
-    s.recommendedFieldNames = {"Color", "Material", "Room", "Shade Color", "Shade Material", "Features",
-                               "Power Source", "Number of Lights", "Finish", "Theme"};
-    s.optionalFieldNames = {"Country/Region of Manufacture", "Bulb Type", "Wattage", "Voltage", "Mounting",
-                            "Item Height", "Item Width", "Item Length", "Assembly Required", "Custom Bundle"};
+    s.recommendedFieldNames = {"Color",          "Material", "Room",         "Shade Color",
+                               "Shade Material", "Features", "Power Source", "Number of Lights",
+                               "Finish",         "Theme"};
+    s.optionalFieldNames = {"Country/Region of Manufacture",
+                            "Bulb Type",
+                            "Wattage",
+                            "Voltage",
+                            "Mounting",
+                            "Item Height",
+                            "Item Width",
+                            "Item Length",
+                            "Assembly Required",
+                            "Custom Bundle"};
     for (const auto& name : s.recommendedFieldNames) s.fieldValuesByName[name] = "Value for " + name;
     for (const auto& name : s.optionalFieldNames) s.fieldValuesByName[name] = "Value for " + name;
     s.fieldValuesByName["Brand"] = "Acme";
@@ -62,16 +71,16 @@ ListingEditorSnapshot benchmarkSnapshot(int index, bool legacy)
     s.fieldValuesByName[std::string(PublishKey::offerMinimumAmount)] = "15";
     s.fieldValuesByName[std::string(PublishKey::storeCategoryID)] = "Lighting > Desk Lamps";
     if (legacy) {
-        for (const auto& [key, value] : std::map<std::string_view, std::string>{
-                 {PublishKey::legacyLocationName, "Brooklyn"},
-                 {PublishKey::legacyPostalCode, "11201"},
-                 {PublishKey::legacyCountry, "US"},
-                 {PublishKey::legacyDispatchTimeMax, "2"},
-                 {PublishKey::legacyShippingServiceCode, "USPSPriority"},
-                 {PublishKey::legacyShippingCost, "8,95"},
-                 {PublishKey::legacyReturnsAccepted, "true"},
-                 {PublishKey::legacyReturnWindow, "Days_30"},
-                 {PublishKey::legacyReturnShippingCostPayer, "Buyer"}})
+        for (const auto& [key, value] :
+             std::map<std::string_view, std::string>{{PublishKey::legacyLocationName, "Brooklyn"},
+                                                     {PublishKey::legacyPostalCode, "11201"},
+                                                     {PublishKey::legacyCountry, "US"},
+                                                     {PublishKey::legacyDispatchTimeMax, "2"},
+                                                     {PublishKey::legacyShippingServiceCode, "USPSPriority"},
+                                                     {PublishKey::legacyShippingCost, "8,95"},
+                                                     {PublishKey::legacyReturnsAccepted, "true"},
+                                                     {PublishKey::legacyReturnWindow, "Days_30"},
+                                                     {PublishKey::legacyReturnShippingCostPayer, "Buyer"}})
             s.fieldValuesByName[std::string(key)] = value;
     }
     return s;
@@ -123,13 +132,12 @@ std::vector<SavedListingDraft> benchmarkDrafts(int count, int versions)
                                                      .runAt = created,
                                                      .imageCount = 6});
         const auto shipping = legacy ? std::optional(benchmarkShipping()) : std::nullopt;
-        SavedListingDraft draft(Uuid::random(), runResult.rowID, "General Item Identification", created,
-                                std::nullopt, "Brass desk lamp", "24.99", benchmarkSnapshot(i, legacy),
-                                benchmarkImages(6), shipping, {}, runResult);
+        SavedListingDraft draft(Uuid::random(), runResult.rowID, "General Item Identification", created, std::nullopt,
+                                "Brass desk lamp", "24.99", benchmarkSnapshot(i, legacy), benchmarkImages(6), shipping,
+                                {}, runResult);
         for (int v = 0; v < versions; ++v) {
-            draft.versionHistory.push_back(
-                {Uuid::random(), created + std::chrono::hours(v), benchmarkSnapshot(i + v, legacy), benchmarkImages(6),
-                 shipping});
+            draft.versionHistory.push_back({Uuid::random(), created + std::chrono::hours(v),
+                                            benchmarkSnapshot(i + v, legacy), benchmarkImages(6), shipping});
         }
         drafts.push_back(std::move(draft));
     }
@@ -161,7 +169,8 @@ struct BenchmarkStore {
         a.policies.fulfillmentPolicies = {{.policyID = "F1", .name = "Ground"}};
         a.policies.paymentPolicies = {{.policyID = "P1", .name = "Payments"}};
         a.policies.returnPolicies = {{.policyID = "R1", .name = "Returns"}};
-        a.inventoryLocations = {{.merchantLocationKey = "WH1", .name = "Warehouse", .postalCode = "10001", .country = "US"}};
+        a.inventoryLocations = {
+            {.merchantLocationKey = "WH1", .name = "Warehouse", .postalCode = "10001", .country = "US"}};
         a.storeCategories = {{.categoryID = "1", .name = "Lighting"},
                              {.categoryID = "2", .name = "Desk Lamps", .parentCategoryID = "1"},
                              {.categoryID = "3", .name = "Floor Lamps", .parentCategoryID = "1"}};
@@ -169,7 +178,8 @@ struct BenchmarkStore {
 
         EbayShippingServiceCatalogSnapshot c;
         c.marketplaceID = "EBAY_US";
-        for (int i = 0; i < 40; ++i) c.services.push_back(benchmarkService("USPSService" + std::to_string(i), i % 4 == 0));
+        for (int i = 0; i < 40; ++i)
+            c.services.push_back(benchmarkService("USPSService" + std::to_string(i), i % 4 == 0));
         c.services.push_back(benchmarkService("USPSPriority", false));
         c.services.push_back(benchmarkService("USPSPriorityMailInternational", true));
         catalog = std::make_shared<EbayShippingServiceCatalogSnapshot>(c);
@@ -181,8 +191,8 @@ struct BenchmarkStore {
                 EbayCategoryAspectMetadata aspect;
                 aspect.fieldName = name;
                 aspect.aspectMode = "SELECTION_ONLY";
-                aspect.allowedValues = {"Desk Lamp", "Banker", "Brass", "Value for Color", "Value for Room",
-                                        "Value for Finish", "Other"};
+                aspect.allowedValues = {"Desk Lamp",      "Banker",           "Brass", "Value for Color",
+                                        "Value for Room", "Value for Finish", "Other"};
                 m.fieldMetadataByNormalizedName[normalizedListingFieldKey(name)] = aspect;
             }
             m.conditionMetadata = {{.conditionID = "1000", .conditionDescription = "New"},
@@ -202,9 +212,8 @@ struct BenchmarkStore {
         d.cachedAccountData = [this](EbayEnvironment) { return account; };
         d.cachedShippingServiceCatalog = [this](EbayEnvironment) { return catalog; };
         d.resolvedPolicyID = [](const std::string& value, const std::vector<EbayPolicySummary>&) { return value; };
-        d.resolvedInventoryLocationKey = [](const std::string& value, const std::vector<EbayInventoryLocationSummary>&) {
-            return value;
-        };
+        d.resolvedInventoryLocationKey = [](const std::string& value,
+                                            const std::vector<EbayInventoryLocationSummary>&) { return value; };
         return d;
     }
 };
@@ -218,14 +227,16 @@ void BM_ReadinessOfSavedDrafts(benchmark::State& state)
     for (auto _ : state) {
         for (const auto& draft : drafts) {
             const auto readiness = DraftReadinessEvaluator::evaluate(
-                {.snapshot = draft.editorSnapshot, .images = draft.images, .legacyShippingDetails = draft.legacyShippingDetails},
+                {.snapshot = draft.editorSnapshot,
+                 .images = draft.images,
+                 .legacyShippingDetails = draft.legacyShippingDetails},
                 dependencies);
             issues += readiness.issues.size();
         }
     }
     benchmark::DoNotOptimize(issues);
-    state.counters["issues per draft"] =
-        static_cast<double>(issues) / static_cast<double>(state.iterations() * drafts.size());
+    state.counters["issues per draft"] = static_cast<double>(issues) /
+                                         static_cast<double>(state.iterations() * drafts.size());
 }
 BENCHMARK(BM_ReadinessOfSavedDrafts)->Arg(5000)->Unit(benchmark::kMillisecond);
 

@@ -59,7 +59,8 @@ std::optional<std::string> normalizedText(std::string_view typed)
     }
 
     const std::string_view integerPart = std::string_view(cleaned).substr(0, point);
-    const std::string_view rest = point == std::string::npos ? std::string_view() : std::string_view(cleaned).substr(point);
+    const std::string_view rest = point == std::string::npos ? std::string_view()
+                                                             : std::string_view(cleaned).substr(point);
     if (rest.find(',') != std::string_view::npos) return std::nullopt;
     const auto integer = withoutGroupingCommas(integerPart);
     if (!integer) return std::nullopt;

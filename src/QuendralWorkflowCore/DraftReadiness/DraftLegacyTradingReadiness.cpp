@@ -92,9 +92,11 @@ std::vector<std::string> structuredLegacyInternationalShippingIssues(const Tradi
 {
     if (!details.hasInternationalShipping()) return {};
     const std::vector<TradingShippingServiceEntry> rows = cleanedLegacyShippingRows(details.internationalServices);
-    if (rows.empty()) return {"Add at least one international shipping service or turn off Offer international shipping."};
+    if (rows.empty())
+        return {"Add at least one international shipping service or turn off Offer international shipping."};
     std::optional<std::vector<EbayShippingServiceSummary>> allowed;
-    if (catalog) allowed = EbayLegacyShippingServiceSupport::supportedInternationalSelectionServices(*catalog, rateType);
+    if (catalog)
+        allowed = EbayLegacyShippingServiceSupport::supportedInternationalSelectionServices(*catalog, rateType);
 
     std::vector<std::string> issues;
     for (std::size_t index = 0; index < rows.size(); ++index) {
@@ -118,12 +120,14 @@ std::vector<std::string> structuredLegacyInternationalShippingIssues(const Tradi
             issues.emplace_back(
                 "International additional shipping cost must be zero or greater with no more than 2 decimal places.");
         }
-        if (row.shipToLocations.empty()) issues.emplace_back("Each international shipping row needs at least one destination.");
+        if (row.shipToLocations.empty())
+            issues.emplace_back("Each international shipping row needs at least one destination.");
         for (auto& issue : unsupportedShippingLocationIssues("International shipping row " + number + " destinations",
                                                              row.shipToLocations, LocationPurpose::shipTo))
             issues.push_back(std::move(issue));
-        const std::vector<std::string> uncovered = EbayLegacyShippingLocationCatalog::uncoveredServiceShipToLocationLabels(
-            row.shipToLocations, details.shipToLocations);
+        const std::vector<std::string> uncovered =
+            EbayLegacyShippingLocationCatalog::uncoveredServiceShipToLocationLabels(row.shipToLocations,
+                                                                                    details.shipToLocations);
         if (!uncovered.empty()) {
             issues.push_back("International shipping row " + number +
                              " destinations must be inside International Coverage: " + text::join(uncovered, ", ") +
@@ -175,7 +179,8 @@ std::vector<EbayShippingServiceSummary> calculatedShippingServices(const Calcula
     if (request.domesticRateType == EbayLegacyShippingRateType::calculated) {
         std::vector<std::string> domesticCodes;
         if (request.legacyShippingDetails && !request.legacyShippingDetails->domesticServices.empty()) {
-            for (const auto& row : request.legacyShippingDetails->domesticServices) domesticCodes.push_back(row.serviceCode);
+            for (const auto& row : request.legacyShippingDetails->domesticServices)
+                domesticCodes.push_back(row.serviceCode);
         } else {
             domesticCodes.emplace_back();
         }
@@ -209,16 +214,16 @@ std::vector<std::string> calculatedShippingPackageIssues(const ListingEditorSnap
                                                          const CalculatedShippingRequest& request)
 {
     std::vector<std::string> issues;
-    const std::optional<std::string> explicitPackage =
-        EbayTradingPackageCodeCatalog::resolvedCode(legacyMapValue(snapshot, LegacyKey::packageType));
+    const std::optional<std::string> explicitPackage = EbayTradingPackageCodeCatalog::resolvedCode(
+        legacyMapValue(snapshot, LegacyKey::packageType));
     const std::vector<EbayShippingServiceSummary> services = calculatedShippingServices(request);
     const std::optional<std::string> package =
         explicitPackage ? explicitPackage : EbayTradingPackageCodeCatalog::automaticCalculatedPackageCode(services);
 
     if (!isPositivePackageMeasure(snapshot, LegacyKey::packageWeightValue))
         issues.emplace_back("Calculated shipping requires a package weight greater than zero.");
-    for (const auto key : {LegacyKey::packageDimensionLength, LegacyKey::packageDimensionWidth,
-                           LegacyKey::packageDimensionHeight}) {
+    for (const auto key :
+         {LegacyKey::packageDimensionLength, LegacyKey::packageDimensionWidth, LegacyKey::packageDimensionHeight}) {
         if (!isPositivePackageMeasure(snapshot, key)) {
             issues.emplace_back("Calculated shipping requires package length, width, and height greater than zero.");
             break;
@@ -231,7 +236,8 @@ std::vector<std::string> calculatedShippingPackageIssues(const ListingEditorSnap
     if (explicitPackage) {
         std::vector<std::string> unsupported;
         for (const auto& service : services) {
-            if (!EbayTradingPackageCodeCatalog::packageCode(*package, service)) unsupported.push_back(service.displayLabel());
+            if (!EbayTradingPackageCodeCatalog::packageCode(*package, service))
+                unsupported.push_back(service.displayLabel());
         }
         if (!unsupported.empty()) {
             issues.push_back("Package type must be supported by each selected calculated shipping service: " +
@@ -271,8 +277,8 @@ std::vector<std::string> legacyTradingIssues(const LegacyTradingRequest& request
     const EbayLegacyShippingRateType domesticRateType = resolvedEbayLegacyShippingRateType(
         resolved(LegacyKey::legacyShippingRateType, LegacyKey::defaultLegacyShippingRateType),
         EbayLegacyShippingRateType::flat);
-    const EbayLegacyShippingRateType effectiveDomesticRateType =
-        freeShipping ? EbayLegacyShippingRateType::flat : domesticRateType;
+    const EbayLegacyShippingRateType effectiveDomesticRateType = freeShipping ? EbayLegacyShippingRateType::flat
+                                                                              : domesticRateType;
     std::optional<EbayLegacyShippingRateType> internationalRateType;
     const auto& details = request.legacyShippingDetails;
     if (details && details->hasInternationalShipping()) {
@@ -297,8 +303,8 @@ std::vector<std::string> legacyTradingIssues(const LegacyTradingRequest& request
     }
 
     if (details) {
-        for (auto& issue : structuredLegacyDomesticShippingIssues(*details, catalog, marketplaceID,
-                                                                  effectiveDomesticRateType))
+        for (auto& issue :
+             structuredLegacyDomesticShippingIssues(*details, catalog, marketplaceID, effectiveDomesticRateType))
             issues.push_back(std::move(issue));
         if (details->hasInternationalShipping()) {
             for (auto& issue : unsupportedShippingLocationIssues("International Coverage", details->shipToLocations,
@@ -316,18 +322,19 @@ std::vector<std::string> legacyTradingIssues(const LegacyTradingRequest& request
     if (effectiveDomesticRateType == EbayLegacyShippingRateType::calculated ||
         internationalRateType == EbayLegacyShippingRateType::calculated) {
         for (auto& issue : calculatedShippingPackageIssues(snapshot, {.domesticRateType = effectiveDomesticRateType,
-                                                                      .internationalRateType = internationalRateType,
-                                                                      .shippingServiceCode = serviceCode,
-                                                                      .legacyShippingDetails = details,
-                                                                      .shippingCatalog = catalog,
-                                                                      .marketplaceID = marketplaceID}))
+                                                                     .internationalRateType = internationalRateType,
+                                                                     .shippingServiceCode = serviceCode,
+                                                                     .legacyShippingDetails = details,
+                                                                     .shippingCatalog = catalog,
+                                                                     .marketplaceID = marketplaceID}))
             issues.push_back(std::move(issue));
     }
 
     if (!freeShipping && domesticRateType == EbayLegacyShippingRateType::flat) {
         const auto cost = SellerTypedAmount::amount(resolved(LegacyKey::legacyShippingCost));
         if (!cost || cost->isNegative())
-            issues.emplace_back("Flat-rate shipping cost is required and must be zero or greater when free shipping is off.");
+            issues.emplace_back(
+                "Flat-rate shipping cost is required and must be zero or greater when free shipping is off.");
     }
 
     if (isBooleanFieldEnabled(LegacyKey::legacyReturnsAccepted, snapshot, false)) {
@@ -339,7 +346,8 @@ std::vector<std::string> legacyTradingIssues(const LegacyTradingRequest& request
                                 "a legacy Trading draft.");
         }
         if (resolved(LegacyKey::legacyReturnShippingCostPayer).empty())
-            issues.emplace_back("Return shipping paid by is required when returns are accepted on a legacy Trading draft.");
+            issues.emplace_back(
+                "Return shipping paid by is required when returns are accepted on a legacy Trading draft.");
     }
     return issues;
 }

@@ -28,7 +28,7 @@ bool Dependencies::defaultAspectRequiresAllowedValue(const EbayCategoryAspectMet
 }
 
 std::optional<std::string> Dependencies::defaultResolvedAspectSubmissionValue(const std::string& value,
-                                                                               const EbayCategoryAspectMetadata* aspect)
+                                                                              const EbayCategoryAspectMetadata* aspect)
 {
     return DraftCategoryFieldValueRules::resolvedDraftAspectSubmissionValue(value, aspect);
 }
@@ -74,8 +74,8 @@ void appendBusinessPolicyIssue(std::vector<std::string>& issues, ReadinessPolicy
         issues.push_back(std::string("No ") + label + " policies are synced on this eBay account.");
         return;
     }
-    const std::string fallback =
-        mode == LegacyTradingValidationMode::fullDraft ? policies.front().policyID : std::string();
+    const std::string fallback = mode == LegacyTradingValidationMode::fullDraft ? policies.front().policyID
+                                                                                : std::string();
     const std::string value = dependencies.resolvedDraftPublishFieldValue(key, snapshot, fallback);
     const std::string id = dependencies.resolvedPolicyID ? dependencies.resolvedPolicyID(value, policies) : value;
     for (const auto& policy : policies) {
@@ -133,10 +133,11 @@ std::vector<std::string> directLocationIssues(const DirectLocationRequest& reque
     constexpr std::size_t postalCodeMaximumLength = 64;
     const ListingEditorSnapshot& snapshot = request.snapshot;
     const std::string key = text::trimmed(readinessMapValue(snapshot, ReadinessKey::merchantLocationKey));
-    const std::string name =
-        text::trimmed(dependencies.resolvedDraftPublishFieldValue(ReadinessKey::legacyLocationName, snapshot, ""));
+    const std::string name = text::trimmed(
+        dependencies.resolvedDraftPublishFieldValue(ReadinessKey::legacyLocationName, snapshot, ""));
     const std::string postal = EbayLegacyTradingFieldSanitizer::sanitizedPostalCode(
-        dependencies.resolvedDraftPublishFieldValue(ReadinessKey::legacyPostalCode, snapshot, ""), postalCodeMaximumLength);
+        dependencies.resolvedDraftPublishFieldValue(ReadinessKey::legacyPostalCode, snapshot, ""),
+        postalCodeMaximumLength);
     const bool useFirst = request.defaultToFirstInventoryLocation && key.empty() && name.empty() && postal.empty();
 
     std::string candidate = key;
@@ -145,7 +146,8 @@ std::vector<std::string> directLocationIssues(const DirectLocationRequest& reque
     const EbayInventoryLocationSummary* location = nullptr;
     if (!key.empty() || useFirst) {
         const std::string resolved = dependencies.resolvedInventoryLocationKey
-                                         ? dependencies.resolvedInventoryLocationKey(candidate, request.inventoryLocations)
+                                         ? dependencies.resolvedInventoryLocationKey(candidate,
+                                                                                     request.inventoryLocations)
                                          : candidate;
         for (const auto& inventoryLocation : request.inventoryLocations) {
             if (text::equalsCaseInsensitive(inventoryLocation.merchantLocationKey, resolved)) {
@@ -156,14 +158,15 @@ std::vector<std::string> directLocationIssues(const DirectLocationRequest& reque
     }
 
     const std::string effectiveName = location ? text::trimmed(location->name) : name;
-    const std::string effectivePostal =
-        location ? EbayLegacyTradingFieldSanitizer::sanitizedPostalCode(location->postalCode, postalCodeMaximumLength)
-                 : postal;
+    const std::string effectivePostal = location ? EbayLegacyTradingFieldSanitizer::sanitizedPostalCode(
+                                                       location->postalCode, postalCodeMaximumLength)
+                                                 : postal;
     std::vector<std::string> issues;
-    if (effectiveName.empty() && effectivePostal.empty()) issues.emplace_back("Item location or postal code is required.");
-    const std::string country =
-        location ? location->country
-                 : dependencies.resolvedDraftPublishFieldValue(ReadinessKey::legacyCountry, snapshot, request.defaultCountryCode);
+    if (effectiveName.empty() && effectivePostal.empty())
+        issues.emplace_back("Item location or postal code is required.");
+    const std::string country = location ? location->country
+                                         : dependencies.resolvedDraftPublishFieldValue(
+                                               ReadinessKey::legacyCountry, snapshot, request.defaultCountryCode);
     if (EbayCountryResolver::normalizedCountryCode(country, request.defaultCountryCode).empty())
         issues.emplace_back("Country is required.");
     return issues;
@@ -212,14 +215,14 @@ SavedDraftListingReadiness evaluate(const Request& request, const Dependencies& 
     // 9
     const std::vector<std::string> missing = missingRequiredFieldNames(snapshot, dependencies);
     if (!missing.empty()) {
-        issues.push_back(std::string(missing.size() == 1 ? "Required field missing a value"
-                                                         : "Required fields missing values") +
-                         ": " + text::join(missing, ", ") + ".");
+        issues.push_back(
+            std::string(missing.size() == 1 ? "Required field missing a value" : "Required fields missing values") +
+            ": " + text::join(missing, ", ") + ".");
     }
     // 10
     if (!categoryID.empty()) {
-        const auto metadata =
-            dependencies.categoryMetadataForID ? dependencies.categoryMetadataForID(categoryID) : nullptr;
+        const auto metadata = dependencies.categoryMetadataForID ? dependencies.categoryMetadataForID(categoryID)
+                                                                 : nullptr;
         const DraftCategoryEditMetadata empty;
         const DraftCategoryEditMetadata& categoryMetadata = metadata ? *metadata : empty;
         for (auto& issue : invalidAspectValueIssues(snapshot, categoryMetadata, dependencies))
@@ -234,7 +237,8 @@ SavedDraftListingReadiness evaluate(const Request& request, const Dependencies& 
     }
     // 11
     if (isBooleanFieldEnabled(ReadinessKey::allowOffers, snapshot, false)) {
-        const OptionalDecimalFieldValue autoAccept = optionalDecimalFieldValue(ReadinessKey::offerAutoAcceptAmount, snapshot);
+        const OptionalDecimalFieldValue autoAccept = optionalDecimalFieldValue(ReadinessKey::offerAutoAcceptAmount,
+                                                                               snapshot);
         const OptionalDecimalFieldValue minimum = optionalDecimalFieldValue(ReadinessKey::offerMinimumAmount, snapshot);
         if (!autoAccept.isBlank && !autoAccept.value)
             issues.emplace_back("Best Offer auto accept price must be a number greater than zero.");
@@ -258,28 +262,27 @@ SavedDraftListingReadiness evaluate(const Request& request, const Dependencies& 
     const std::vector<EbayInventoryLocationSummary> noLocations;
     if (structure == EbayDraftPublishStructureMode::legacyTrading) {
         for (auto& issue : legacyTradingIssues({.snapshot = snapshot,
-                                                .legacyShippingDetails = request.legacyShippingDetails,
-                                                .validationMode = mode,
-                                                .environment = request.environment,
-                                                .defaultCountryCode = defaultCountry},
+                           .legacyShippingDetails = request.legacyShippingDetails,
+                           .validationMode = mode,
+                           .environment = request.environment,
+                           .defaultCountryCode = defaultCountry},
                                                dependencies))
             issues.push_back(std::move(issue));
     } else {
         if (account) {
             appendBusinessPolicyIssue(issues, ReadinessPolicyKind::shipping, account->policies.fulfillmentPolicies,
                                       snapshot, mode, dependencies);
-            appendBusinessPolicyIssue(issues, ReadinessPolicyKind::payment, account->policies.paymentPolicies,
-                                      snapshot, mode, dependencies);
-            appendBusinessPolicyIssue(issues, ReadinessPolicyKind::returns, account->policies.returnPolicies,
-                                      snapshot, mode, dependencies);
+            appendBusinessPolicyIssue(issues, ReadinessPolicyKind::payment, account->policies.paymentPolicies, snapshot,
+                                      mode, dependencies);
+            appendBusinessPolicyIssue(issues, ReadinessPolicyKind::returns, account->policies.returnPolicies, snapshot,
+                                      mode, dependencies);
         } else {
             issues.emplace_back("Sync eBay account data to validate business policy values.");
         }
         for (auto& issue : directLocationIssues({.snapshot = snapshot,
-                                                 .defaultCountryCode = fullDraft ? defaultCountry : std::string(),
-                                                 .inventoryLocations = account ? account->inventoryLocations
-                                                                               : noLocations,
-                                                 .defaultToFirstInventoryLocation = account && fullDraft},
+                           .defaultCountryCode = fullDraft ? defaultCountry : std::string(),
+                           .inventoryLocations = account ? account->inventoryLocations : noLocations,
+                           .defaultToFirstInventoryLocation = account && fullDraft},
                                                 dependencies))
             issues.push_back(std::move(issue));
     }

@@ -154,7 +154,8 @@ using StoreCategoriesByID = std::map<std::string, const EbayStoreCategorySummary
 std::string resolvedStoreCategoryID(std::string_view text, const std::vector<EbayStoreCategorySummary>& categories);
 /// The names from the root category down to this one, joined with " > "
 /// ("Untitled Store Category" for a blank name); nothing for an unknown id.
-std::optional<std::string> storeCategoryPathLabel(std::string_view categoryID, const StoreCategoriesByID& categoriesByID);
+std::optional<std::string> storeCategoryPathLabel(std::string_view categoryID,
+                                                  const StoreCategoriesByID& categoriesByID);
 
 // ---------------------------------------------------------------------------
 // Legacy Trading checks (used by `evaluate`)

@@ -21,14 +21,37 @@ namespace RequiredKey = EbayDraftPublishFieldKey;
 /// Aliases of the fields the evaluation checks with sentences of its own.
 const std::set<std::string, std::less<>>& requiredFieldNamesCoveredElsewhere()
 {
-    static const std::set<std::string, std::less<>> names = {
-        "title",           "itemtitle",         "name",           "description",      "itemdescription",
-        "listingdescription", "category",       "categoryid",     "itemcategory",     "categorypath",
-        "price",           "listprice",         "buyitnowprice",  "availablequantity", "quantity",
-        "stockquantity",   "shippingpolicy",    "shippingpolicyid", "fulfillmentpolicy", "fulfillmentpolicyid",
-        "paymentpolicy",   "paymentpolicyid",   "returnpolicy",   "returnpolicyid",   "itemlocation",
-        "itemlocationid",  "merchantlocation",  "merchantlocationkey", "location",    "storecategory",
-        "storecategoryid"};
+    static const std::set<std::string, std::less<>> names = {"title",
+                                                             "itemtitle",
+                                                             "name",
+                                                             "description",
+                                                             "itemdescription",
+                                                             "listingdescription",
+                                                             "category",
+                                                             "categoryid",
+                                                             "itemcategory",
+                                                             "categorypath",
+                                                             "price",
+                                                             "listprice",
+                                                             "buyitnowprice",
+                                                             "availablequantity",
+                                                             "quantity",
+                                                             "stockquantity",
+                                                             "shippingpolicy",
+                                                             "shippingpolicyid",
+                                                             "fulfillmentpolicy",
+                                                             "fulfillmentpolicyid",
+                                                             "paymentpolicy",
+                                                             "paymentpolicyid",
+                                                             "returnpolicy",
+                                                             "returnpolicyid",
+                                                             "itemlocation",
+                                                             "itemlocationid",
+                                                             "merchantlocation",
+                                                             "merchantlocationkey",
+                                                             "location",
+                                                             "storecategory",
+                                                             "storecategoryid"};
     return names;
 }
 
@@ -36,9 +59,9 @@ const std::set<std::string, std::less<>>& requiredFieldNamesCoveredElsewhere()
 bool isNeverItemSpecificKey(const std::string& normalizedName)
 {
     static const std::set<std::string, std::less<>> fixedFields = {
-        "title",       "condition",    "description", "price",          "listprice",      "suggestedlistprice",
-        "category",    "itemcategory", "categoryid",  "categorypath",   "identifiertype", "identifiervalue",
-        "sku",         "customlabelsku"};
+        "title",    "condition",     "description", "price",        "listprice",      "suggestedlistprice",
+        "category", "itemcategory",  "categoryid",  "categorypath", "identifiertype", "identifiervalue",
+        "sku",      "customlabelsku"};
     return fixedFields.contains(normalizedName) || RequiredKey::normalizedKeys().contains(normalizedName);
 }
 
@@ -79,8 +102,8 @@ std::string coreRequiredFieldValue(std::string_view normalizedFieldName, const L
     if (is({"paymentpolicy", "paymentpolicyid"})) return requiredFieldMapValue(snapshot, RequiredKey::paymentPolicyID);
     if (is({"returnpolicy", "returnpolicyid"})) return requiredFieldMapValue(snapshot, RequiredKey::returnPolicyID);
     if (is({"itemlocation", "itemlocationid", "merchantlocation", "merchantlocationkey", "location"})) {
-        for (const auto key : {RequiredKey::merchantLocationKey, RequiredKey::legacyLocationName,
-                               RequiredKey::legacyPostalCode}) {
+        for (const auto key :
+             {RequiredKey::merchantLocationKey, RequiredKey::legacyLocationName, RequiredKey::legacyPostalCode}) {
             std::string value = text::trimmed(requiredFieldMapValue(snapshot, key));
             if (!value.empty()) return value;
         }
@@ -148,15 +171,16 @@ std::vector<std::string> invalidAspectValueIssues(const ListingEditorSnapshot& s
         if (label.empty()) label = key;
         const auto& allowed = aspect->second.allowedValues;
         std::vector<std::string> firstAllowed(
-            allowed.begin(), allowed.begin() + static_cast<std::ptrdiff_t>(std::min(allowed.size(), shownAllowedValueCount)));
+            allowed.begin(),
+            allowed.begin() + static_cast<std::ptrdiff_t>(std::min(allowed.size(), shownAllowedValueCount)));
         const std::string joined = text::join(firstAllowed, ", ");
         if (text::isBlank(text::replacingAll(joined, ",", ""))) {
             issues.push_back("Field '" + label + "' uses '" + trimmedValue +
                              "', but this category requires a supported eBay value.");
         } else {
             const std::string shown = allowed.size() > shownAllowedValueCount ? joined + ", ..." : joined;
-            issues.push_back("Field '" + label + "' uses '" + trimmedValue + "', but this category only allows: " +
-                             shown + ".");
+            issues.push_back("Field '" + label + "' uses '" + trimmedValue +
+                             "', but this category only allows: " + shown + ".");
         }
     }
     return issues;

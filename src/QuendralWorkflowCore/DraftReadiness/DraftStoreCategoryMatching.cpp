@@ -30,8 +30,7 @@ std::string resolvedStoreCategoryIDIn(std::string_view text, const std::vector<E
 {
     const std::string wanted = text::trimmed(text);
     if (wanted.empty()) return {};
-    if (const auto found = index.find(text::lowercased(wanted)); found != index.end())
-        return found->second->categoryID;
+    if (const auto found = index.find(text::lowercased(wanted)); found != index.end()) return found->second->categoryID;
     for (const auto& category : categories) {
         if (text::equalsCaseInsensitive(text::trimmed(category.name), wanted)) return category.categoryID;
     }
@@ -54,7 +53,8 @@ std::string resolvedStoreCategoryIDIn(std::string_view text, const std::vector<E
 
 } // namespace
 
-std::optional<std::string> storeCategoryPathLabel(std::string_view categoryID, const StoreCategoriesByID& categoriesByID)
+std::optional<std::string> storeCategoryPathLabel(std::string_view categoryID,
+                                                  const StoreCategoriesByID& categoriesByID)
 {
     const std::string key = storeCategoryKey(categoryID);
     if (key.empty()) return std::nullopt;

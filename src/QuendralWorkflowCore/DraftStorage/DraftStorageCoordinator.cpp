@@ -169,9 +169,9 @@ PersistedFileState captureDraftFileState(const fs::path& fileURL)
 {
     const auto status = fs::status(fileURL);
     if (fs::is_directory(status)) {
-        throw DraftStorageError(DraftStorageError::Code::storageFileIsDirectory,
-                                "Expected draft storage file at " + fileURL.filename().string() +
-                                    ", but found a directory.");
+        throw DraftStorageError(DraftStorageError::Code::storageFileIsDirectory, "Expected draft storage file at " +
+                                                                                     fileURL.filename().string() +
+                                                                                     ", but found a directory.");
     }
     if (fs::exists(status)) return {fileURL, files::readFile(fileURL)};
     return {fileURL, std::nullopt};
@@ -339,8 +339,8 @@ DraftStorageCoordinator::ArchiveResult DraftStorageCoordinator::archivePublished
     const PersistedFileState savedState = captureDraftFileState(draftsFileURL);
     const PersistedFileState publishedState = captureDraftFileState(publishedDraftsFileURL);
 
-    const std::vector<SavedDraftImage> copiedImages =
-        copySavedDraftImages(request.images, draftImagesDirectoryURL, publishedDraftImagesDirectoryURL);
+    const std::vector<SavedDraftImage> copiedImages = copySavedDraftImages(request.images, draftImagesDirectoryURL,
+                                                                           publishedDraftImagesDirectoryURL);
 
     PublishedDraftRecord record;
     record.id = Uuid::random();

@@ -64,8 +64,8 @@ TEST(DraftLegacyTradingReadinessTest, HandlingTimeIsAWholeNumberZeroOrGreater)
     const struct {
         const char* value;
         bool passes;
-    } cases[] = {{"", false},  {"1.5", false}, {"two", false}, {"-1", false}, {"99999999999999999999", false},
-                 {"0", true},  {"3", true},    {"+3", true},   {" 7 ", true}};
+    } cases[] = {{"", false}, {"1.5", false}, {"two", false}, {"-1", false}, {"99999999999999999999", false},
+                 {"0", true}, {"3", true},    {"+3", true},   {" 7 ", true}};
     for (const auto& c : cases) {
         Store store;
         const Strings expected = c.passes ? Strings{} : Strings{issue};
@@ -141,7 +141,8 @@ TEST(DraftLegacyTradingReadinessTest, FurtherDomesticRowsAreNumberedAfterBlankRo
 
 TEST(DraftLegacyTradingReadinessTest, InternationalRowsAndLocations)
 {
-    const std::string coverageIssue = "International shipping row 1 destinations must be inside International Coverage: ";
+    const std::string coverageIssue =
+        "International shipping row 1 destinations must be inside International Coverage: ";
     const auto valid = [](std::string cost = "5", std::string additional = "") {
         auto entry = row("USPSPriorityMailInternational", std::move(cost), {"CA"});
         entry.additionalCost = std::move(additional);
@@ -154,31 +155,42 @@ TEST(DraftLegacyTradingReadinessTest, InternationalRowsAndLocations)
     } cases[] = {
         {"a valid row", details({row("USPSPriority")}, {valid()}, {"CA"}), {}},
         {"Worldwide covers every destination", details({row("USPSPriority")}, {valid()}, {"Worldwide"}), {}},
-        {"only a blank row", details({row("USPSPriority")}, {row("")}, {"Atlantis"}),
+        {"only a blank row",
+         details({row("USPSPriority")}, {row("")}, {"Atlantis"}),
          {"International Coverage contains unsupported location: Atlantis.",
           "Add at least one international shipping service or turn off Offer international shipping."}},
-        {"three decimals", details({row("USPSPriority")}, {valid("5.999")}, {"CA"}),
+        {"three decimals",
+         details({row("USPSPriority")}, {valid("5.999")}, {"CA"}),
          {"International flat-rate shipping cost must be zero or greater with no more than 2 decimal places."}},
-        {"negative cost", details({row("USPSPriority")}, {valid("-1")}, {"CA"}),
+        {"negative cost",
+         details({row("USPSPriority")}, {valid("-1")}, {"CA"}),
          {"International flat-rate shipping cost must be zero or greater with no more than 2 decimal places."}},
-        {"empty cost", details({row("USPSPriority")}, {valid("")}, {"CA"}),
+        {"empty cost",
+         details({row("USPSPriority")}, {valid("")}, {"CA"}),
          {"International flat-rate shipping cost must be zero or greater with no more than 2 decimal places."}},
         {"comma decimal cost", details({row("USPSPriority")}, {valid("5,50")}, {"CA"}), {}},
-        {"additional cost as a word", details({row("USPSPriority")}, {valid("5", "abc")}, {"CA"}),
+        {"additional cost as a word",
+         details({row("USPSPriority")}, {valid("5", "abc")}, {"CA"}),
          {"International additional shipping cost must be zero or greater with no more than 2 decimal places."}},
-        {"additional cost of three decimals", details({row("USPSPriority")}, {valid("5", "0.125")}, {"CA"}),
+        {"additional cost of three decimals",
+         details({row("USPSPriority")}, {valid("5", "0.125")}, {"CA"}),
          {"International additional shipping cost must be zero or greater with no more than 2 decimal places."}},
         {"two valid rows", details({row("USPSPriority")}, {valid(), valid()}, {"CA"}), {}},
-        {"Other twice", details({row("USPSPriority")}, {row("Other", "5", {"CA"}), row("other", "5", {"CA"})}, {"CA"}),
+        {"Other twice",
+         details({row("USPSPriority")}, {row("Other", "5", {"CA"}), row("other", "5", {"CA"})}, {"CA"}),
          {"International shipping service must match an active eBay shipping service for the selected shipping cost "
           "type."}},
-        {"no destination", details({row("USPSPriority")}, {row("USPSPriorityMailInternational", "5")}, {"CA"}),
+        {"no destination",
+         details({row("USPSPriority")}, {row("USPSPriorityMailInternational", "5")}, {"CA"}),
          {"Each international shipping row needs at least one destination."}},
-        {"an unknown destination", details({row("USPSPriority")}, {row("USPSPriorityMailInternational", "5", {"Mars"})}, {"CA"}),
+        {"an unknown destination",
+         details({row("USPSPriority")}, {row("USPSPriorityMailInternational", "5", {"Mars"})}, {"CA"}),
          {"International shipping row 1 destinations contains unsupported location: Mars."}},
-        {"a destination outside coverage", details({row("USPSPriority")}, {row("USPSPriorityMailInternational", "5", {"DE"})}, {"CA"}),
+        {"a destination outside coverage",
+         details({row("USPSPriority")}, {row("USPSPriorityMailInternational", "5", {"DE"})}, {"CA"}),
          {coverageIssue + "Germany (DE)."}},
-        {"no service code", details({row("USPSPriority")}, {row("", "-1", {"Mars"})}, {"CA"}),
+        {"no service code",
+         details({row("USPSPriority")}, {row("", "-1", {"Mars"})}, {"CA"}),
          {"Each international shipping row needs a shipping service."}},
     };
     for (const auto& c : cases) {
@@ -227,10 +239,12 @@ TEST(DraftLegacyTradingReadinessTest, FlatCostAndReturns)
         {"word cost", {{Field::legacyShippingCost, "free"}}, {costIssue}},
         {"free shipping skips the cost", {{Field::legacyShippingCost, ""}, {Field::legacyFreeShipping, "true"}}, {}},
         {"returns with window and payer",
-         {{Field::legacyReturnsAccepted, "true"}, {Field::legacyReturnWindow, "days_30"},
+         {{Field::legacyReturnsAccepted, "true"},
+          {Field::legacyReturnWindow, "days_30"},
           {Field::legacyReturnShippingCostPayer, "Buyer"}},
          {}},
-        {"an inactive window", {{Field::legacyReturnsAccepted, "true"}, {Field::legacyReturnWindow, "Days_45"}},
+        {"an inactive window",
+         {{Field::legacyReturnsAccepted, "true"}, {Field::legacyReturnWindow, "Days_45"}},
          {windowMatch, payerRequired}},
         {"returns with nothing else", {{Field::legacyReturnsAccepted, "yes"}}, {windowRequired, payerRequired}},
     };

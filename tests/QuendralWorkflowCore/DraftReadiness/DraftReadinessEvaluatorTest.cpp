@@ -57,8 +57,8 @@ TEST(DraftReadinessEvaluatorTest, ListPricesAreReadAsTheSellerTypedThem)
     const struct {
         const char* price;
         bool valid;
-    } cases[] = {{"0.99", true},  {"0.989", false}, {"$1,250.00", true}, {" 25 ", true}, {"12,50", true},
-                 {"0", false},    {"-5", false},    {"abc", false},      {"", false},    {"12,5000", false}};
+    } cases[] = {{"0.99", true}, {"0.989", false}, {"$1,250.00", true}, {" 25 ", true}, {"12,50", true},
+                 {"0", false},   {"-5", false},    {"abc", false},      {"", false},    {"12,5000", false}};
     for (const auto& c : cases) {
         Store store;
         auto snapshot = businessPolicyDraft();
@@ -87,8 +87,9 @@ TEST(DraftReadinessEvaluatorTest, QuantityIsAWholeNumberAboveTheModesLimit)
         const char* quantity;
         bool fullDraftPasses;
         bool liveBasePasses;
-    } cases[] = {{"", true, true},         {"0", false, true},           {"-1", false, false}, {"1.5", false, false},
-                 {"2 pieces", false, false}, {"99999999999999999999", false, false}, {"+3", true, true}};
+    } cases[] = {{"", true, true},      {"0", false, true},         {"-1", false, false},
+                 {"1.5", false, false}, {"2 pieces", false, false}, {"99999999999999999999", false, false},
+                 {"+3", true, true}};
     for (const auto& c : cases) {
         Store store;
         const auto snapshot = with(businessPolicyDraft(), Field::availableQuantity, c.quantity);
@@ -109,14 +110,36 @@ TEST(DraftReadinessEvaluatorTest, BestOfferAmountsAreComparedOnlyWhenBestOfferIs
         const char* minimum;
         Strings issues;
     } cases[] = {
-        {"minimum equal to the price", "10", "true", "", "10", {"Best Offer minimum offer must be lower than list price."}},
-        {"minimum equal to auto accept", "10", "yes!", "8", "8",
+        {"minimum equal to the price",
+         "10",
+         "true",
+         "",
+         "10",
+         {"Best Offer minimum offer must be lower than list price."}},
+        {"minimum equal to auto accept",
+         "10",
+         "yes!",
+         "8",
+         "8",
          {"Best Offer minimum offer must be lower than auto accept price."}},
-        {"auto accept as a word", "10", "on", "eight", "5",
+        {"auto accept as a word",
+         "10",
+         "on",
+         "eight",
+         "5",
          {"Best Offer auto accept price must be a number greater than zero."}},
-        {"auto accept above the price", "10", "1", "12", "", {"Best Offer auto accept price must be lower than list price."}},
+        {"auto accept above the price",
+         "10",
+         "1",
+         "12",
+         "",
+         {"Best Offer auto accept price must be lower than list price."}},
         {"zero minimum", "10", "Enabled", "", "0", {"Best Offer minimum offer must be a number greater than zero."}},
-        {"invalid price still compares the two", "", "true", "5", "6",
+        {"invalid price still compares the two",
+         "",
+         "true",
+         "5",
+         "6",
          {"List price is required and must be at least 0.99.",
           "Best Offer minimum offer must be lower than auto accept price."}},
         {"off", "10", "false", "eight", "20", {}},
@@ -255,7 +278,8 @@ TEST(DraftReadinessEvaluatorTest, RepeatedSentencesAreShownOnceInTheirFirstForm)
 TEST(DraftReadinessEvaluatorTest, FieldReaders)
 {
     EXPECT_EQ(DraftReadinessEvaluator::decimalAmount("$1,250"), Decimal(1250));
-    for (const char* none : {"0", "-1", "word", "", " "}) EXPECT_EQ(DraftReadinessEvaluator::decimalAmount(none), std::nullopt) << none;
+    for (const char* none : {"0", "-1", "word", "", " "})
+        EXPECT_EQ(DraftReadinessEvaluator::decimalAmount(none), std::nullopt) << none;
 
     const auto snapshot = with(with(businessPolicyDraft(), Field::offerMinimumAmount, "word"),
                                Field::offerAutoAcceptAmount, "  ");

@@ -85,7 +85,8 @@ struct Store {
     std::shared_ptr<const EbayAccountDataSnapshot> account = std::make_shared<EbayAccountDataSnapshot>(sellerAccount());
     std::shared_ptr<const EbayShippingServiceCatalogSnapshot> catalog =
         std::make_shared<EbayShippingServiceCatalogSnapshot>(shippingCatalog());
-    std::shared_ptr<const DraftCategoryEditMetadata> category = std::make_shared<DraftCategoryEditMetadata>(lampCategory());
+    std::shared_ptr<const DraftCategoryEditMetadata> category = std::make_shared<DraftCategoryEditMetadata>(
+        lampCategory());
     int catalogRequests = 0;
     int accountRequests = 0;
 
@@ -109,7 +110,8 @@ struct Store {
         };
         d.resolvedPolicyID = [](const std::string& value, const std::vector<EbayPolicySummary>& policies) {
             for (const auto& policy : policies) {
-                if (text::equalsCaseInsensitive(policy.policyID, value) || text::equalsCaseInsensitive(policy.name, value))
+                if (text::equalsCaseInsensitive(policy.policyID, value) ||
+                    text::equalsCaseInsensitive(policy.name, value))
                     return policy.policyID;
             }
             return value;
@@ -161,11 +163,10 @@ inline const std::vector<SavedDraftImage>& onePhoto()
     return photos;
 }
 
-inline std::vector<std::string> issuesOf(
-    Store& store, const ListingEditorSnapshot& snapshot,
-    LegacyTradingValidationMode mode = LegacyTradingValidationMode::fullDraft,
-    const std::optional<TradingShippingDetailsSnapshot>& details = std::nullopt,
-    const std::vector<SavedDraftImage>& images = onePhoto())
+inline std::vector<std::string> issuesOf(Store& store, const ListingEditorSnapshot& snapshot,
+                                         LegacyTradingValidationMode mode = LegacyTradingValidationMode::fullDraft,
+                                         const std::optional<TradingShippingDetailsSnapshot>& details = std::nullopt,
+                                         const std::vector<SavedDraftImage>& images = onePhoto())
 {
     return DraftReadinessEvaluator::evaluate({.snapshot = snapshot,
                                               .images = images,

@@ -70,7 +70,8 @@ TEST(DraftRequiredFieldReadinessTest, ItemSpecificValuesOutsideTheAllowedList)
 {
     auto category = lampCategory();
     auto& material = category.fieldMetadataByNormalizedName.at("material");
-    material.allowedValues = {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel", "India", "Juliett"};
+    material.allowedValues = {"Alpha",   "Bravo", "Charlie", "Delta", "Echo",
+                              "Foxtrot", "Golf",  "Hotel",   "India", "Juliett"};
     EbayCategoryAspectMetadata style;
     style.aspectMode = "SELECTION_ONLY";
     style.allowedValues = {"", " "};
@@ -78,8 +79,12 @@ TEST(DraftRequiredFieldReadinessTest, ItemSpecificValuesOutsideTheAllowedList)
     category.fieldMetadataByNormalizedName["title"] = material;
 
     ListingEditorSnapshot snapshot;
-    snapshot.fieldValuesByName = {{"Material", " Zinc "}, {"MATERIAL", "zinc"}, {"style", "Modern"},
-                                  {"Brand", "Anything"}, {"Title", "Wood"}, {"Unknown", "x"},
+    snapshot.fieldValuesByName = {{"Material", " Zinc "},
+                                  {"MATERIAL", "zinc"},
+                                  {"style", "Modern"},
+                                  {"Brand", "Anything"},
+                                  {"Title", "Wood"},
+                                  {"Unknown", "x"},
                                   {std::string(Field::packageType), "Wood"}};
     // A store whose aspect rule refuses every value: the store's own rule accepts any value of an aspect
     // that lists no real allowed value.
@@ -87,16 +92,18 @@ TEST(DraftRequiredFieldReadinessTest, ItemSpecificValuesOutsideTheAllowedList)
     refusing.resolvedAspectSubmissionValue = [](const std::string&, const EbayCategoryAspectMetadata*) {
         return std::optional<std::string>();
     };
-    EXPECT_EQ(DraftReadinessEvaluator::invalidAspectValueIssues(snapshot, category, refusing),
-              (Strings{"Field 'Material' uses 'zinc', but this category only allows: Alpha, Bravo, Charlie, Delta, Echo, "
-                       "Foxtrot, Golf, Hotel, ....",
-                       "Field 'style' uses 'Modern', but this category requires a supported eBay value."}));
+    EXPECT_EQ(
+        DraftReadinessEvaluator::invalidAspectValueIssues(snapshot, category, refusing),
+        (Strings{"Field 'Material' uses 'zinc', but this category only allows: Alpha, Bravo, Charlie, Delta, Echo, "
+                 "Foxtrot, Golf, Hotel, ....",
+                 "Field 'style' uses 'Modern', but this category requires a supported eBay value."}));
 
     material.allowedValues.resize(8);
     snapshot.fieldValuesByName = {{"Material", "alpha"}, {"material", "Zinc"}};
-    EXPECT_EQ(DraftReadinessEvaluator::invalidAspectValueIssues(snapshot, category, DraftReadinessEvaluator::Dependencies{}),
-              Strings{"Field 'Material' uses 'Zinc', but this category only allows: Alpha, Bravo, Charlie, Delta, Echo, "
-                      "Foxtrot, Golf, Hotel."});
+    EXPECT_EQ(
+        DraftReadinessEvaluator::invalidAspectValueIssues(snapshot, category, DraftReadinessEvaluator::Dependencies{}),
+        Strings{"Field 'Material' uses 'Zinc', but this category only allows: Alpha, Bravo, Charlie, Delta, Echo, "
+                "Foxtrot, Golf, Hotel."});
 }
 
 } // namespace

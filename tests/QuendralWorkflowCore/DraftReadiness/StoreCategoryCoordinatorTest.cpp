@@ -32,14 +32,14 @@ TEST(DraftStoreCategoryMatchingTest, FromExactToLoose)
         const char* text;
         const char* id;
     } cases[] = {
-        {" 11 ", "11"},                              // an id, trimmed
-        {"lamps", "Lamps"},                          // an id wins over another category's name
-        {"SHIRTS", "11"},                            // of two equal names the first
-        {"clothing > shirts", "11"},                 // the full path label
-        {"Anything at all [12]", "12"},              // the id in brackets
-        {"Shirts [13]", "13"},                       // a bracketed id over a name inside the text
-        {"Stock ] [12", ""},                         // "[" after the last "]" is not split
-        {"My best Clothing", "10"},                  // a name inside a longer text
+        {" 11 ", "11"},                 // an id, trimmed
+        {"lamps", "Lamps"},             // an id wins over another category's name
+        {"SHIRTS", "11"},               // of two equal names the first
+        {"clothing > shirts", "11"},    // the full path label
+        {"Anything at all [12]", "12"}, // the id in brackets
+        {"Shirts [13]", "13"},          // a bracketed id over a name inside the text
+        {"Stock ] [12", ""},            // "[" after the last "]" is not split
+        {"My best Clothing", "10"},     // a name inside a longer text
         {"Toys", ""},
         {"", ""},
         {"Toys [", ""},
@@ -96,9 +96,8 @@ TEST(StoreCategoryCoordinatorTest, OptionsAreOrderedByLabelThenIdAndPassedThroug
 {
     const Categories categories = {category("b", "shirts"), category("a", "Shirts"), category("c", "Aprons")};
     EXPECT_EQ(StoreCategoryCoordinator::leafCategoryIDs(categories), (Strings{"c", "a", "b"}));
-    const auto options = StoreCategoryCoordinator::editorOptions(categories, [](const Strings& ids) {
-        return Strings(ids.begin(), ids.begin() + 2);
-    });
+    const auto options = StoreCategoryCoordinator::editorOptions(
+        categories, [](const Strings& ids) { return Strings(ids.begin(), ids.begin() + 2); });
     EXPECT_EQ(options.categoryIDs, (Strings{"c", "a"}));
     EXPECT_EQ(options.displayOptions, (Strings{"Aprons", "Shirts"}));
     EXPECT_EQ(parseJson(R"({"categoryIDs": ["c"], "displayOptions": ["Aprons"]})").get<StoreCategoryEditorOptions>(),

@@ -86,7 +86,10 @@ DraftStorageCoordinator::ArchiveRequest archiveOf(const std::vector<SavedListing
     }
     request.images = std::move(images);
     request.environment = EbayEnvironment::sandbox;
-    request.result = {.sku = "SKU-1", .offerID = "", .listingID = "110011", .listingURL = Url::parse("https://www.ebay.com/itm/110011")};
+    request.result = {.sku = "SKU-1",
+                      .offerID = "",
+                      .listingID = "110011",
+                      .listingURL = Url::parse("https://www.ebay.com/itm/110011")};
     request.uploadLogPath = "/logs/ebay-draft-upload-sandbox.log";
     request.now = publishedAt;
     return request;
@@ -234,9 +237,9 @@ TEST(DraftStorageCoordinatorTest, AMissingPhotoStopsTheCopyAndEarlierCopiesStay)
     DraftsFolder folder;
     folder.writePhoto("first.jpg");
     const auto error = thrownBy<DraftStorageError>([&] {
-        DraftStorageCoordinator::copySavedDraftImages({photo("IMG_1.HEIC", "first.jpg"), photo("IMG_2.HEIC", "gone.jpg")},
-                                                      folder.storage.draftImagesDirectoryURL,
-                                                      folder.storage.publishedDraftImagesDirectoryURL);
+        DraftStorageCoordinator::copySavedDraftImages(
+            {photo("IMG_1.HEIC", "first.jpg"), photo("IMG_2.HEIC", "gone.jpg")}, folder.storage.draftImagesDirectoryURL,
+            folder.storage.publishedDraftImagesDirectoryURL);
     });
     EXPECT_EQ(error.code(), DraftStorageError::Code::missingSourceImage);
     EXPECT_STREQ(error.what(), "Missing source image IMG_2.HEIC.");
@@ -254,7 +257,8 @@ TEST(DraftStorageCoordinatorTest, PhotoNamesThatAreNotPlainFileNamesAreNeverCopi
                                                       folder.storage.publishedDraftImagesDirectoryURL);
     });
     EXPECT_EQ(error.code(), DraftStorageError::Code::unsafeStoredImageName);
-    EXPECT_STREQ(error.what(), "The stored file name of image IMG_1.HEIC is not a plain file name, so it was not copied.");
+    EXPECT_STREQ(error.what(),
+                 "The stored file name of image IMG_1.HEIC is not a plain file name, so it was not copied.");
     EXPECT_TRUE(DraftsFolder::names(folder.storage.publishedDraftImagesDirectoryURL).empty());
 
     folder.writePhoto("kept.jpg");
@@ -395,8 +399,9 @@ TEST(DraftStorageCoordinatorTest, ARollbackThatFailsTooNamesEveryError)
     const auto error = thrownBy<DraftArchiveRollbackError>([&] { folder.storage.archivePublishedDraft(request); });
     EXPECT_EQ(error.finalizationError(), "write failed");
     ASSERT_EQ(error.rollbackErrors().size(), 2u);
-    EXPECT_EQ(std::string(error.what()), "Failed to finalize the local draft archive: write failed. Rollback also failed: " +
-                                             error.rollbackErrors()[0] + " | " + error.rollbackErrors()[1]);
+    EXPECT_EQ(std::string(error.what()),
+              "Failed to finalize the local draft archive: write failed. Rollback also failed: " +
+                  error.rollbackErrors()[0] + " | " + error.rollbackErrors()[1]);
 }
 
 // Restoring used to remove the file before writing its captured bytes, so a
