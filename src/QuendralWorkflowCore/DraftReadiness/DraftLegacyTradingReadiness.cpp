@@ -11,6 +11,7 @@
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/Drafts/SellerTypedAmount.h"
+#include "QuendralDomain/TradingCatalogs/EbayLegacyShippingLocationCatalog.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingOptionDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayTradingPackageCodeCatalog.h"
 #include "QuendralFoundation/Locale.h"

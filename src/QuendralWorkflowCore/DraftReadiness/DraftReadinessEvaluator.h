@@ -23,7 +23,6 @@
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyShippingDomain.h"
-#include "QuendralDomain/TradingCatalogs/EbayLegacyShippingLocationCatalog.h"
 #include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
 #include "QuendralFoundation/Decimal.h"
 
