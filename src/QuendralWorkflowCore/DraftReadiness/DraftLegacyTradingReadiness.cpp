@@ -34,12 +34,35 @@ std::string legacyMapValue(const ListingEditorSnapshot& snapshot, std::string_vi
     return found == snapshot.fieldValuesByName.end() ? std::string() : found->second;
 }
 
-bool hasServiceWithCode(const std::vector<EbayShippingServiceSummary>& services, std::string_view code)
+/// The catalog's services with this code. Whether a service is sellable and
+/// selectable depends on the service alone, so the catalog's rules are run
+/// over these few instead of copying and judging the whole catalog per check.
+EbayShippingServiceCatalogSnapshot catalogServicesWithCode(const EbayShippingServiceCatalogSnapshot& catalog,
+                                                           std::string_view code)
 {
-    for (const auto& service : services) {
-        if (text::equalsCaseInsensitive(service.serviceCode, code)) return true;
+    EbayShippingServiceCatalogSnapshot candidates;
+    candidates.marketplaceID = catalog.marketplaceID;
+    for (const auto& service : catalog.services) {
+        if (text::equalsCaseInsensitive(service.serviceCode, code)) candidates.services.push_back(service);
     }
-    return false;
+    return candidates;
+}
+
+bool catalogOffersDomesticService(const EbayShippingServiceCatalogSnapshot& catalog, std::string_view marketplaceID,
+                                  EbayLegacyShippingRateType rateType, std::string_view code)
+{
+    const auto candidates = catalogServicesWithCode(catalog, code);
+    return !candidates.services.empty() &&
+           !EbayLegacyShippingServiceSupport::supportedDomesticSelectionServices(candidates, marketplaceID, rateType)
+                .empty();
+}
+
+bool catalogOffersInternationalService(const EbayShippingServiceCatalogSnapshot& catalog,
+                                       EbayLegacyShippingRateType rateType, std::string_view code)
+{
+    const auto candidates = catalogServicesWithCode(catalog, code);
+    return !candidates.services.empty() &&
+           !EbayLegacyShippingServiceSupport::supportedInternationalSelectionServices(candidates, rateType).empty();
 }
 
 std::vector<TradingShippingServiceEntry> cleanedLegacyShippingRows(const std::vector<TradingShippingServiceEntry>& rows)
@@ -69,8 +92,6 @@ std::vector<std::string> structuredLegacyDomesticShippingIssues(const TradingShi
 {
     const std::vector<TradingShippingServiceEntry> rows = cleanedLegacyShippingRows(details.domesticServices);
     if (rows.empty() || !catalog) return {};
-    const std::vector<EbayShippingServiceSummary> allowed =
-        EbayLegacyShippingServiceSupport::supportedDomesticSelectionServices(*catalog, marketplaceID, rateType);
     std::vector<std::string> issues;
     // Row 1 is the primary service, checked through the flat fields.
     for (std::size_t index = 1; index < rows.size(); ++index) {
@@ -79,7 +100,7 @@ std::vector<std::string> structuredLegacyDomesticShippingIssues(const TradingShi
         if (code.empty()) {
             issues.push_back("Domestic shipping row " + number + " needs a shipping service.");
         } else if (EbayLegacyShippingServiceSupport::isUnsupportedGenericServiceCode(code) ||
-                   !hasServiceWithCode(allowed, code)) {
+                   !catalogOffersDomesticService(*catalog, marketplaceID, rateType, code)) {
             issues.push_back("Domestic shipping service row " + number +
                              " must match an active eBay shipping service for the selected shipping cost type.");
         }
@@ -95,9 +116,6 @@ std::vector<std::string> structuredLegacyInternationalShippingIssues(const Tradi
     const std::vector<TradingShippingServiceEntry> rows = cleanedLegacyShippingRows(details.internationalServices);
     if (rows.empty())
         return {"Add at least one international shipping service or turn off Offer international shipping."};
-    std::optional<std::vector<EbayShippingServiceSummary>> allowed;
-    if (catalog)
-        allowed = EbayLegacyShippingServiceSupport::supportedInternationalSelectionServices(*catalog, rateType);
 
     std::vector<std::string> issues;
     for (std::size_t index = 0; index < rows.size(); ++index) {
@@ -109,7 +127,7 @@ std::vector<std::string> structuredLegacyInternationalShippingIssues(const Tradi
             continue;
         }
         if (EbayLegacyShippingServiceSupport::isUnsupportedGenericServiceCode(code) ||
-            (allowed && !hasServiceWithCode(*allowed, code))) {
+            (catalog && !catalogOffersInternationalService(*catalog, rateType, code))) {
             issues.emplace_back("International shipping service must match an active eBay shipping service for the "
                                 "selected shipping cost type.");
         }
@@ -298,9 +316,8 @@ std::vector<std::string> legacyTradingIssues(const LegacyTradingRequest& request
     if (!catalog)
         issues.push_back("Sync eBay shipping services for " + marketplaceID + " before publishing legacy shipping.");
     if (!serviceCode.empty() && !genericService && catalog) {
-        const auto allowed = EbayLegacyShippingServiceSupport::supportedDomesticSelectionServices(
-            *catalog, marketplaceID, effectiveDomesticRateType);
-        if (!hasServiceWithCode(allowed, serviceCode)) issues.emplace_back(unmatchedShippingServiceIssue);
+        if (!catalogOffersDomesticService(*catalog, marketplaceID, effectiveDomesticRateType, serviceCode))
+            issues.emplace_back(unmatchedShippingServiceIssue);
     }
 
     if (details) {
