@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <exception>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -103,6 +104,39 @@ std::vector<std::string_view> draftFileArrayElements(std::string_view text)
     throw JsonReadError("the array of records is not closed");
 }
 
+/// Runs `work(index)` for every record index, spread over the machine's
+/// cores: records are independent, and a workspace's file can hold hundreds of
+/// megabytes. Each thread takes one run of indices in order, so the error
+/// rethrown is always that of the first failing record.
+template <class Work>
+void forEachDraftRecordIndex(std::size_t count, const Work& work)
+{
+    constexpr std::size_t recordsPerThreadAtLeast = 64;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min(cores, (count + recordsPerThreadAtLeast - 1) / recordsPerThreadAtLeast);
+    if (threads <= 1) {
+        for (std::size_t index = 0; index < count; ++index) work(index);
+        return;
+    }
+    std::vector<std::exception_ptr> errors(threads);
+    std::vector<std::thread> workers;
+    workers.reserve(threads);
+    for (std::size_t thread = 0; thread < threads; ++thread) {
+        workers.emplace_back([&, thread] {
+            const std::size_t end = (thread + 1) * count / threads;
+            try {
+                for (std::size_t index = thread * count / threads; index < end; ++index) work(index);
+            } catch (...) {
+                errors[thread] = std::current_exception();
+            }
+        });
+    }
+    for (auto& worker : workers) worker.join();
+    for (const auto& error : errors) {
+        if (error) std::rethrow_exception(error);
+    }
+}
+
 template <class Record>
 std::vector<Record> readDraftFileRecords(const fs::path& fileURL)
 {
@@ -110,15 +144,14 @@ std::vector<Record> readDraftFileRecords(const fs::path& fileURL)
     const Bytes bytes = files::readFile(fileURL);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const std::vector<std::string_view> elements = draftFileArrayElements(text);
-    std::vector<Record> records;
-    records.reserve(elements.size());
-    for (std::size_t index = 0; index < elements.size(); ++index) {
+    std::vector<Record> records(elements.size());
+    forEachDraftRecordIndex(elements.size(), [&](std::size_t index) {
         try {
-            records.push_back(parseJson(elements[index]).get<Record>());
+            records[index] = parseJson(elements[index]).get<Record>();
         } catch (const JsonReadError& error) {
             throw JsonReadError("record " + std::to_string(index + 1) + ": " + error.what());
         }
-    }
+    });
     return records;
 }
 
@@ -128,16 +161,29 @@ template <class Record>
 std::string encodedDraftFileText(const std::vector<Record>& records)
 {
     if (records.empty()) return "[]";
-    std::string out = "[\n";
-    for (std::size_t index = 0; index < records.size(); ++index) {
+    std::vector<std::string> elements(records.size());
+    forEachDraftRecordIndex(records.size(), [&](std::size_t index) {
         const std::string element = prettySorted(Json(records[index]));
-        out.reserve(out.size() + element.size() + element.size() / 16 + 4);
-        out += "  ";
-        for (const char c : element) {
-            out += c;
-            if (c == '\n') out += "  ";
+        std::string& indented = elements[index];
+        indented.reserve(element.size() + element.size() / 8 + 2);
+        indented += "  ";
+        std::size_t start = 0;
+        for (std::size_t end = element.find('\n'); end != std::string::npos; end = element.find('\n', start)) {
+            indented.append(element, start, end + 1 - start);
+            indented += "  ";
+            start = end + 1;
         }
-        out += index + 1 < records.size() ? ",\n" : "\n";
+        indented.append(element, start);
+    });
+    std::size_t size = 4;
+    for (const auto& element : elements) size += element.size() + 2;
+    std::string out;
+    out.reserve(size);
+    out += "[\n";
+    for (std::size_t index = 0; index < elements.size(); ++index) {
+        out += elements[index];
+        out += index + 1 < elements.size() ? ",\n" : "\n";
+        std::string().swap(elements[index]);
     }
     out += "]";
     return out;

@@ -142,6 +142,23 @@ TEST(DraftStorageCoordinatorTest, FileIsThePrettySortedArrayInTheOrderGiven)
     EXPECT_EQ(folder.storage.loadPublishedDrafts().at(0).id, record.id);
 }
 
+TEST(DraftStorageCoordinatorTest, ManyDraftsReadAndWriteAsOneArrayAndABadRecordIsNamed)
+{
+    DraftsFolder folder;
+    std::vector<SavedListingDraft> drafts;
+    for (int i = 0; i < 300; ++i) drafts.push_back(makeDraft("Draft " + std::to_string(i), createdAt));
+    folder.storage.saveSavedDrafts(drafts);
+    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFileURL), prettySorted(Json(drafts)));
+    EXPECT_EQ(folder.storage.loadSavedDrafts(), drafts);
+
+    Json damaged = drafts;
+    damaged[200].erase("editorSnapshot");
+    damaged[250].erase("runResult");
+    std::ofstream(folder.storage.draftsFileURL, std::ios::trunc) << prettySorted(damaged);
+    const auto error = thrownBy<JsonReadError>([&] { folder.storage.loadSavedDrafts(); });
+    EXPECT_TRUE(std::string(error.what()).starts_with("record 201: ")) << error.what();
+}
+
 TEST(DraftStorageCoordinatorTest, AnUnreadableFileFailsTheWholeLoad)
 {
     const std::string good = prettySorted(Json(makeDraft("Good", createdAt)));
