@@ -158,11 +158,13 @@ std::vector<std::string> invalidAspectValueIssues(const ListingEditorSnapshot& s
     // The map is ordered by key, so the sentences come in a stable order.
     for (const auto& [key, value] : snapshot.fieldValuesByName) {
         const std::string normalized = normalizedListingFieldKey(key);
+        // Most fields have no aspect metadata; ruling them out first keeps a
+        // check of thousands of drafts cheap. The order of the skips changes nothing else.
+        const auto aspect = categoryMetadata.fieldMetadataByNormalizedName.find(normalized);
+        if (aspect == categoryMetadata.fieldMetadataByNormalizedName.end()) continue;
         if (isNeverItemSpecificKey(normalized)) continue;
         const std::string trimmedValue = text::trimmed(value);
         if (trimmedValue.empty()) continue;
-        const auto aspect = categoryMetadata.fieldMetadataByNormalizedName.find(normalized);
-        if (aspect == categoryMetadata.fieldMetadataByNormalizedName.end()) continue;
         if (!dependencies.aspectRequiresAllowedValue(&aspect->second)) continue;
         if (dependencies.resolvedAspectSubmissionValue(trimmedValue, &aspect->second)) continue;
         if (!reported.insert(normalized + "|" + text::lowercased(trimmedValue)).second) continue;
