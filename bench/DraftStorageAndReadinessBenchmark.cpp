@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
@@ -252,6 +253,16 @@ long peakResidentKilobytes()
 
 void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+/// CPU seconds of every thread of the process: the file operations spread
+/// their records over the cores, so one thread's time would undercount.
+double processCPUSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 struct DraftFileBenchmarkFolder {
     fs::path folder = fs::temp_directory_path() / ("quendral-bench-drafts-" + std::to_string(::getpid()));
     DraftStorageCoordinator storage{folder / "saved-drafts.json", folder / "published-drafts.json", folder / "images",
@@ -266,14 +277,18 @@ void BM_SaveSavedDraftsFile(benchmark::State& state)
     auto drafts = benchmarkDrafts(static_cast<int>(state.range(0)), 8);
     resetPeakResident();
     const long before = peakResidentKilobytes();
+    const double cpuBefore = processCPUSeconds();
     for (auto _ : state) files.storage.saveSavedDrafts(drafts);
+    const double cpu = (processCPUSeconds() - cpuBefore) / static_cast<double>(state.iterations());
     const auto bytes = static_cast<std::int64_t>(fs::file_size(files.storage.draftsFileURL));
+    state.counters["all threads CPU s"] = cpu;
+    state.counters["MB per CPU s"] = static_cast<double>(bytes) / 1e6 / cpu;
     state.SetBytesProcessed(bytes * state.iterations());
     state.counters["file MB"] = static_cast<double>(bytes) / 1e6;
     state.counters["peak RSS MB"] = static_cast<double>(peakResidentKilobytes()) / 1024.0;
     state.counters["records MB (RSS before)"] = static_cast<double>(before) / 1024.0;
 }
-BENCHMARK(BM_SaveSavedDraftsFile)->Arg(5000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSavedDraftsFile)->Arg(1000)->Arg(5000)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_LoadSavedDraftsFile(benchmark::State& state)
 {
@@ -285,12 +300,16 @@ void BM_LoadSavedDraftsFile(benchmark::State& state)
     const auto bytes = static_cast<std::int64_t>(fs::file_size(files.storage.draftsFileURL));
     resetPeakResident();
     std::size_t loaded = 0;
+    const double cpuBefore = processCPUSeconds();
     for (auto _ : state) loaded += files.storage.loadSavedDrafts().size();
+    const double cpu = (processCPUSeconds() - cpuBefore) / static_cast<double>(state.iterations());
+    state.counters["all threads CPU s"] = cpu;
+    state.counters["MB per CPU s"] = static_cast<double>(bytes) / 1e6 / cpu;
     benchmark::DoNotOptimize(loaded);
     state.SetBytesProcessed(bytes * state.iterations());
     state.counters["file MB"] = static_cast<double>(bytes) / 1e6;
     state.counters["peak RSS MB"] = static_cast<double>(peakResidentKilobytes()) / 1024.0;
 }
-BENCHMARK(BM_LoadSavedDraftsFile)->Arg(5000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSavedDraftsFile)->Arg(1000)->Arg(5000)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
