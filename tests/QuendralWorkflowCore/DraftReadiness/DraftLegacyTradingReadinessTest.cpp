@@ -18,12 +18,6 @@ constexpr auto liveBase = LegacyTradingValidationMode::liveBase;
 const std::string serviceIssue =
     "Shipping service must match an active eBay shipping service for the selected shipping cost type.";
 
-ListingEditorSnapshot with(ListingEditorSnapshot snapshot, std::string_view key, std::string value)
-{
-    snapshot.fieldValuesByName[std::string(key)] = std::move(value);
-    return snapshot;
-}
-
 TradingShippingServiceEntry row(std::string code, std::string cost = "", std::vector<std::string> shipTo = {})
 {
     TradingShippingServiceEntry entry;

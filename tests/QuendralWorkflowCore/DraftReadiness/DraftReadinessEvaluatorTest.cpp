@@ -16,12 +16,6 @@ using Strings = std::vector<std::string>;
 constexpr auto fullDraft = LegacyTradingValidationMode::fullDraft;
 constexpr auto liveBase = LegacyTradingValidationMode::liveBase;
 
-ListingEditorSnapshot with(ListingEditorSnapshot snapshot, std::string_view key, std::string value)
-{
-    snapshot.fieldValuesByName[std::string(key)] = std::move(value);
-    return snapshot;
-}
-
 TEST(DraftReadinessEvaluatorTest, CompleteDraftsAreReadyAndTheAccountIsAskedOnce)
 {
     Store store;

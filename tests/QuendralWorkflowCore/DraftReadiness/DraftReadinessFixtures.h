@@ -157,6 +157,13 @@ inline ListingEditorSnapshot legacyTradingDraft()
     return s;
 }
 
+/// The snapshot with one field set.
+inline ListingEditorSnapshot with(ListingEditorSnapshot snapshot, std::string_view key, std::string value)
+{
+    snapshot.fieldValuesByName[std::string(key)] = std::move(value);
+    return snapshot;
+}
+
 inline const std::vector<SavedDraftImage>& onePhoto()
 {
     static const std::vector<SavedDraftImage> photos = {SavedDraftImage(Uuid(), "IMG_1.HEIC", "A.jpg")};
