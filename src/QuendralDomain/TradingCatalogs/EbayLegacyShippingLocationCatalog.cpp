@@ -1,6 +1,7 @@
 #include "QuendralDomain/TradingCatalogs/EbayLegacyShippingLocationCatalog.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -61,6 +62,10 @@ struct OptionKeys {
 struct IndexedOptions {
     const std::vector<Option>* options = nullptr;
     std::vector<OptionKeys> keys;
+    /// The first option that each folded text, and each token, names: a
+    /// value is matched with two lookups instead of a scan of every row.
+    std::unordered_map<std::string, std::size_t> firstByFolded;
+    std::unordered_map<std::string, std::size_t> firstByToken;
 };
 
 IndexedOptions indexedOptions(const std::vector<Option>& list)
@@ -73,6 +78,12 @@ IndexedOptions indexedOptions(const std::vector<Option>& list)
         index.keys.push_back(OptionKeys{caseFolded(option.code), caseFolded(option.label), caseFolded(display),
                                         normalizedLookupToken(option.code), normalizedLookupToken(option.label),
                                         normalizedLookupToken(display)});
+        const OptionKeys& keys = index.keys.back();
+        const std::size_t position = index.keys.size() - 1;
+        for (const auto* folded : {&keys.foldedCode, &keys.foldedLabel, &keys.foldedDisplayLabel})
+            index.firstByFolded.emplace(*folded, position);
+        for (const auto* token : {&keys.codeToken, &keys.labelToken, &keys.displayLabelToken})
+            index.firstByToken.emplace(*token, position);
     }
     return index;
 }
@@ -91,14 +102,12 @@ const Option* matchedOption(std::string_view value, Purpose purpose)
     const std::string folded = caseFolded(trimmed);
     const std::string token = normalizedLookupToken(trimmed);
     const auto& index = indexedOptions(purpose);
-    for (std::size_t i = 0; i < index.keys.size(); ++i) {
-        const auto& keys = index.keys[i];
-        if (folded == keys.foldedCode || folded == keys.foldedLabel || folded == keys.foldedDisplayLabel ||
-            token == keys.codeToken || token == keys.labelToken || token == keys.displayLabelToken) {
-            return &(*index.options)[i];
-        }
-    }
-    return nullptr;
+    // The first row that either form names, as a scan in row order would find it.
+    std::optional<std::size_t> first;
+    if (const auto found = index.firstByFolded.find(folded); found != index.firstByFolded.end()) first = found->second;
+    if (const auto found = index.firstByToken.find(token); found != index.firstByToken.end())
+        first = std::min(first.value_or(found->second), found->second);
+    return first ? &(*index.options)[*first] : nullptr;
 }
 
 const std::vector<std::pair<std::string, std::string>>& shipToAliasCodes()
