@@ -47,8 +47,8 @@ FakeEbayOffers::FakeEbayOffers(FakeEbayService& ebay) : ebay_(ebay), state_(std:
         if (!fakeOffersAuthorized(request)) return fakeOffersUnauthorized();
         const auto sku = request.queryValue("sku");
         if (!sku || sku->empty()) {
-            return FakeEbayService::restErrors(400, {{25707, "This is an invalid value for a SKU.", "",
-                                                      "API_INVENTORY", "REQUEST"}});
+            return FakeEbayService::restErrors(
+                400, {{25707, "This is an invalid value for a SKU.", "", "API_INVENTORY", "REQUEST"}});
         }
         Json matching = Json::array();
         {

@@ -172,8 +172,8 @@ EbayTradingActiveListingDetailSeed fetchActiveSellerListingDetail(
             -1, EbayTradingAckParser::failureMessage(getItemCall, response.errorMessages));
     }
     if (!response.item) {
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, "GetItem returned no item detail for listing " + listingID + ".");
+        throw OpenAIItemIdentifierError::requestFailed(-1, "GetItem returned no item detail for listing " + listingID +
+                                                               ".");
     }
     return std::move(*response.item);
 }

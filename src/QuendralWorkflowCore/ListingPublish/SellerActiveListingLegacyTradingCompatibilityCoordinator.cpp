@@ -208,8 +208,8 @@ std::vector<std::string> unsupportedShippingLocationIssues(const std::string& pr
 std::vector<std::string> internationalServiceDestinationIssues(const TradingShippingDetailsSnapshot& details)
 {
     if (!details.hasInternationalShipping()) return {};
-    std::vector<std::string> issues =
-        unsupportedShippingLocationIssues("International Coverage", details.shipToLocations, LocationPurpose::shipTo);
+    std::vector<std::string> issues = unsupportedShippingLocationIssues(
+        "International Coverage", details.shipToLocations, LocationPurpose::shipTo);
     appendIssues(issues, unsupportedShippingLocationIssues("Excluded Shipping Locations",
                                                            details.excludeShipToLocations, LocationPurpose::exclude));
     for (std::size_t i = 0; i < details.internationalServices.size(); ++i) {
@@ -221,8 +221,8 @@ std::vector<std::string> internationalServiceDestinationIssues(const TradingShip
         const auto uncovered = EbayLegacyShippingLocationCatalog::uncoveredServiceShipToLocationLabels(
             service.shipToLocations, details.shipToLocations);
         if (!uncovered.empty()) {
-            issues.push_back(row + " destinations must be inside International Coverage: " +
-                             text::join(uncovered, ", ") + ".");
+            issues.push_back(
+                row + " destinations must be inside International Coverage: " + text::join(uncovered, ", ") + ".");
         }
     }
     return issues;
@@ -241,8 +241,8 @@ std::vector<std::string> shippingIssues(const ListingEditorSnapshot& originalSna
                                         const std::string& marketplaceID)
 {
     if (!workingDetails) return {};
-    const bool marketplaceChanged =
-        !text::equalsCaseInsensitive(normalizedMarketplaceID(originalSnapshot), normalizedMarketplaceID(workingSnapshot));
+    const bool marketplaceChanged = !text::equalsCaseInsensitive(normalizedMarketplaceID(originalSnapshot),
+                                                                 normalizedMarketplaceID(workingSnapshot));
     const auto originalConfiguration = shippingConfiguration(originalDetails ? *originalDetails : *workingDetails);
     const auto workingConfiguration = shippingConfiguration(*workingDetails);
     if (workingDetails->domesticServices.empty()) {
@@ -251,15 +251,15 @@ std::vector<std::string> shippingIssues(const ListingEditorSnapshot& originalSna
 
     const Rate domesticRate = workingConfiguration.domesticRateType;
     const Rate internationalRate = workingConfiguration.internationalRateType.value_or(domesticRate);
-    const bool catalogMatches =
-        catalog && text::equalsCaseInsensitive(text::trimmed(catalog->marketplaceID), text::trimmed(marketplaceID));
+    const bool catalogMatches = catalog && text::equalsCaseInsensitive(text::trimmed(catalog->marketplaceID),
+                                                                       text::trimmed(marketplaceID));
     const std::optional<ServiceList> domesticSupported =
         catalogMatches ? supportedDomesticServices(catalog, marketplaceID, domesticRate) : std::nullopt;
     const std::optional<ServiceList> internationalSupported =
         catalogMatches ? supportedInternationalServices(catalog, internationalRate) : std::nullopt;
 
-    const bool domesticRateChanged =
-        marketplaceChanged || originalConfiguration.domesticRateType != workingConfiguration.domesticRateType;
+    const bool domesticRateChanged = marketplaceChanged ||
+                                     originalConfiguration.domesticRateType != workingConfiguration.domesticRateType;
     const bool internationalRateChanged = marketplaceChanged || originalConfiguration.internationalRateType !=
                                                                     workingConfiguration.internationalRateType;
     static const std::vector<TradingShippingServiceEntry> noRows;
@@ -275,16 +275,16 @@ std::vector<std::string> shippingIssues(const ListingEditorSnapshot& originalSna
                                       " before changing domestic legacy shipping on a live listing."},
         workingSnapshot);
     appendIssues(issues,
-                 shippingRowIssues({.title = "International",
-                                    .workingRows = workingDetails->internationalServices,
-                                    .originalRows = originalDetails ? originalDetails->internationalServices : noRows,
-                                    .rateType = internationalRate,
-                                    .supportedServices = internationalSupported,
-                                    .requireCatalogForAllRows = internationalRateChanged,
-                                    .catalogUnavailableMessage =
-                                        "Sync eBay shipping services for " + marketplaceID +
-                                        " before changing international legacy shipping on a live listing."},
-                                   workingSnapshot));
+                 shippingRowIssues(
+                     {.title = "International",
+                      .workingRows = workingDetails->internationalServices,
+                      .originalRows = originalDetails ? originalDetails->internationalServices : noRows,
+                      .rateType = internationalRate,
+                      .supportedServices = internationalSupported,
+                      .requireCatalogForAllRows = internationalRateChanged,
+                      .catalogUnavailableMessage = "Sync eBay shipping services for " + marketplaceID +
+                                                   " before changing international legacy shipping on a live listing."},
+                     workingSnapshot));
     appendIssues(issues, internationalServiceDestinationIssues(*workingDetails));
     return issues;
 }
@@ -379,14 +379,14 @@ std::vector<std::string> returnPolicyIssues(const ListingEditorSnapshot& origina
                                             const std::optional<EbayLegacyReturnPolicyCategoryPolicy>& categoryPolicy)
 {
     if (!workingPolicy) return {};
-    const bool moved =
-        !text::equalsCaseInsensitive(normalizedMarketplaceID(originalSnapshot),
-                                     normalizedMarketplaceID(workingSnapshot)) ||
-        !text::equalsCaseInsensitive(text::trimmed(originalSnapshot.categoryID), text::trimmed(workingSnapshot.categoryID));
-    const bool domesticChanged =
-        moved || domesticReturnProjection(originalPolicy) != domesticReturnProjection(workingPolicy);
-    const bool internationalChanged =
-        moved || internationalReturnProjection(originalPolicy) != internationalReturnProjection(workingPolicy);
+    const bool moved = !text::equalsCaseInsensitive(normalizedMarketplaceID(originalSnapshot),
+                                                    normalizedMarketplaceID(workingSnapshot)) ||
+                       !text::equalsCaseInsensitive(text::trimmed(originalSnapshot.categoryID),
+                                                    text::trimmed(workingSnapshot.categoryID));
+    const bool domesticChanged = moved ||
+                                 domesticReturnProjection(originalPolicy) != domesticReturnProjection(workingPolicy);
+    const bool internationalChanged = moved || internationalReturnProjection(originalPolicy) !=
+                                                   internationalReturnProjection(workingPolicy);
     const bool descriptionChanged = moved || !returnDescriptionsMatch(originalPolicy, workingPolicy);
 
     if (!categoryPolicy) {
@@ -455,7 +455,9 @@ std::optional<TradingShippingServiceEntry> normalizedShippingService(const Tradi
     TradingShippingServiceEntry rebuilt;
     rebuilt.serviceCode = text::trimmed(base.serviceCode);
     rebuilt.freeShipping = calculated ? std::nullopt : base.freeShipping;
-    rebuilt.cost = calculated ? std::string() : rebuilt.freeShipping == true ? std::string("0") : text::trimmed(base.cost);
+    rebuilt.cost = calculated                     ? std::string()
+                   : rebuilt.freeShipping == true ? std::string("0")
+                                                  : text::trimmed(base.cost);
     rebuilt.additionalCost = text::trimmed(base.additionalCost);
     rebuilt.priority = priority;
     rebuilt.packageType = text::trimmed(base.packageType);
@@ -498,8 +500,8 @@ std::optional<TradingShippingDetailsSnapshot> normalizedShippingDetails(
     } else {
         const Rate internationalRate = configuration.internationalRateType.value_or(configuration.domesticRateType);
         rebuilt.internationalServices = normalizedShippingServices(form->internationalServices, internationalRate);
-        rebuilt.shippingType =
-            EbayLegacyShippingTypeResolver::tradingValue(configuration.domesticRateType, internationalRate);
+        rebuilt.shippingType = EbayLegacyShippingTypeResolver::tradingValue(configuration.domesticRateType,
+                                                                            internationalRate);
     }
     if (form->preservedNode) rebuilt.preservedNode = form->preservedNode->normalizedTradingXMLNode();
     return rebuilt.normalizedLegacyShippingDetails();
@@ -508,12 +510,11 @@ std::optional<TradingShippingDetailsSnapshot> normalizedShippingDetails(
 std::optional<TradingShippingDetailsSnapshot> fallbackShippingDetails(const ListingEditorSnapshot& snapshot)
 {
     if (snapshot.publishStructureMode != EbayDraftPublishStructureMode::legacyTrading) return std::nullopt;
-    const bool freeShipping =
-        resolvedBooleanField(snapshot, FieldKey::legacyFreeShipping, FieldKey::defaultLegacyFreeShipping);
-    const Rate rateType =
-        freeShipping ? Rate::flat
-                     : resolvedEbayLegacyShippingRateType(fieldValue(snapshot, FieldKey::legacyShippingRateType),
-                                                          Rate::flat);
+    const bool freeShipping = resolvedBooleanField(snapshot, FieldKey::legacyFreeShipping,
+                                                   FieldKey::defaultLegacyFreeShipping);
+    const Rate rateType = freeShipping ? Rate::flat
+                                       : resolvedEbayLegacyShippingRateType(
+                                             fieldValue(snapshot, FieldKey::legacyShippingRateType), Rate::flat);
     const bool calculated = rateType == Rate::calculated;
 
     TradingShippingServiceEntry entry;
@@ -535,8 +536,8 @@ std::optional<TradingShippingDetailsSnapshot> fallbackShippingDetails(const List
 std::optional<TradingReturnPolicySnapshot> fallbackReturnPolicy(const ListingEditorSnapshot& snapshot)
 {
     if (snapshot.publishStructureMode != EbayDraftPublishStructureMode::legacyTrading) return std::nullopt;
-    const bool accepted =
-        resolvedBooleanField(snapshot, FieldKey::legacyReturnsAccepted, FieldKey::defaultLegacyReturnsAccepted);
+    const bool accepted = resolvedBooleanField(snapshot, FieldKey::legacyReturnsAccepted,
+                                               FieldKey::defaultLegacyReturnsAccepted);
     TradingReturnPolicySnapshot policy;
     policy.returnsAccepted = accepted;
     if (accepted) {
@@ -578,13 +579,14 @@ SellerActiveListingLegacyTradingCompatibilityResolution resolve(const Request& r
     const auto originalReturns = normalizedReturnPolicy(request.originalLegacyReturnPolicy
                                                             ? request.originalLegacyReturnPolicy
                                                             : fallbackReturnPolicy(request.originalSnapshot));
-    const auto workingReturns = normalizedReturnPolicy(request.workingLegacyReturnPolicy ? request.workingLegacyReturnPolicy
-                                                       : originalReturns ? originalReturns
-                                                                         : fallbackReturnPolicy(request.workingSnapshot));
+    const auto workingReturns = normalizedReturnPolicy(
+        request.workingLegacyReturnPolicy ? request.workingLegacyReturnPolicy
+        : originalReturns                 ? originalReturns
+                                          : fallbackReturnPolicy(request.workingSnapshot));
 
-    std::vector<std::string> issues =
-        shippingIssues(request.originalSnapshot, request.workingSnapshot, originalShipping, workingShipping,
-                       request.shippingCatalog, request.marketplaceID);
+    std::vector<std::string> issues = shippingIssues(request.originalSnapshot, request.workingSnapshot,
+                                                     originalShipping, workingShipping, request.shippingCatalog,
+                                                     request.marketplaceID);
     appendIssues(issues, returnPolicyIssues(request.originalSnapshot, request.workingSnapshot, originalReturns,
                                             workingReturns, request.returnPolicyCategoryPolicy));
     return {.issues = deduplicatedLocations(issues),

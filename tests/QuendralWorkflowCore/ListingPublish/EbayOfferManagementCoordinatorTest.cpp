@@ -51,7 +51,8 @@ std::vector<UrlQueryItem> queryOf(const RecordedRequest& request) { return reque
 std::vector<std::optional<std::string>> offerFields(const std::vector<Summary>& offers)
 {
     std::vector<std::optional<std::string>> fields;
-    for (const auto& o : offers) fields.insert(fields.end(), {o.offerId, o.sku, o.marketplaceId, o.format, o.listingId, o.status});
+    for (const auto& o : offers)
+        fields.insert(fields.end(), {o.offerId, o.sku, o.marketplaceId, o.format, o.listingId, o.status});
     return fields;
 }
 
@@ -67,8 +68,8 @@ TEST(EbayOfferManagementCoordinatorTest, TheLookupAsksBySkuMarketplaceAndFormatA
     EXPECT_EQ(sent[0].method, "GET");
     EXPECT_EQ(sent[0].header("Authorization"), "Bearer user-token");
     EXPECT_EQ(sent[0].header("Accept"), "application/json");
-    EXPECT_EQ(queryOf(sent[0]), (std::vector<UrlQueryItem>{
-                                    {"sku", "QM-7"}, {"marketplace_id", "EBAY_US"}, {"format", "FIXED_PRICE"}}));
+    EXPECT_EQ(queryOf(sent[0]),
+              (std::vector<UrlQueryItem>{{"sku", "QM-7"}, {"marketplace_id", "EBAY_US"}, {"format", "FIXED_PRICE"}}));
     EXPECT_FALSE(h.lines.empty());
 
     // A blank SKU is no failure and sends nothing.
@@ -90,7 +91,8 @@ TEST(EbayOfferManagementCoordinatorTest, NotFoundAndBadRequestTryTheLessSpecific
     // Three 400s: the lookup fails with the third answer's error.
     OfferHarness refused;
     for (const long long id : {25701LL, 25702LL, 25703LL}) {
-        refused.ebay.enqueue("GET", offerPath, FakeEbayService::restErrors(400, {{id, "Refused " + std::to_string(id)}}));
+        refused.ebay.enqueue("GET", offerPath,
+                             FakeEbayService::restErrors(400, {{id, "Refused " + std::to_string(id)}}));
     }
     const auto error = test::thrownBy<OpenAIItemIdentifierError>(
         [&] { Offers::findExistingOfferID(refused.lookup(), refused.dependencies()); });

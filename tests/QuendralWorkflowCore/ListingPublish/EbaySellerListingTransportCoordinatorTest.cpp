@@ -111,10 +111,11 @@ void expectTokenNowhere(const std::vector<std::string>& lines, const std::string
 TEST(EbaySellerListingTransportCoordinatorTest, APageGoesOutAsTheWrittenBodyAndComesBackAsListings)
 {
     ListingTransportHarness h;
-    h.trading.setAnswer("GetMyeBaySelling",
-                        activeListAnswer("Success", sellerItemXML("1101", "        <QuantityAvailable>4</QuantityAvailable>\n"
-                                                                          "        <Quantity>9</Quantity>\n") +
-                                                        sellerItemXML("1102", "")));
+    h.trading.setAnswer(
+        "GetMyeBaySelling",
+        activeListAnswer("Success", sellerItemXML("1101", "        <QuantityAvailable>4</QuantityAvailable>\n"
+                                                          "        <Quantity>9</Quantity>\n") +
+                                        sellerItemXML("1102", "")));
 
     const auto page = Transport::fetchActiveSellerListingsPage(h.page(2, 200), h.dependencies());
 
@@ -181,8 +182,8 @@ TEST(EbaySellerListingTransportCoordinatorTest, PageNumberAndSizeAreClampedBefor
         std::string sentSize;
     };
     const std::vector<Case> cases{
-        {1, 0, "1", "1"},      {0, -5, "1", "1"},     {-3, 500, "1", "200"},
-        {7, 200, "7", "200"},  {4, 201, "4", "200"},  {1, 1, "1", "1"},
+        {1, 0, "1", "1"},     {0, -5, "1", "1"},    {-3, 500, "1", "200"},
+        {7, 200, "7", "200"}, {4, 201, "4", "200"}, {1, 1, "1", "1"},
     };
     ListingTransportHarness h;
     h.trading.setAnswer("GetMyeBaySelling", activeListAnswer("Success", ""));
@@ -218,8 +219,7 @@ TEST(EbaySellerListingTransportCoordinatorTest, OnlyFailureAndPartialFailureFail
     };
     for (const auto& c : cases) {
         ListingTransportHarness h;
-        h.trading.setAnswer("GetMyeBaySelling",
-                            activeListAnswer(c.ack, sellerItemXML("1101", ""), "1", c.errors));
+        h.trading.setAnswer("GetMyeBaySelling", activeListAnswer(c.ack, sellerItemXML("1101", ""), "1", c.errors));
         if (!c.failure) {
             const auto page = Transport::fetchActiveSellerListingsPage(h.page(1, 50), h.dependencies());
             EXPECT_EQ(page.items.size(), 1u) << c.ack;
@@ -242,9 +242,14 @@ TEST(EbaySellerListingTransportCoordinatorTest, AvailableQuantityFollowsTheState
         std::optional<int> expected;
     };
     const std::vector<Case> cases{
-        {std::nullopt, 5, 7, 0},           {std::nullopt, 5, std::nullopt, 5}, {std::nullopt, std::nullopt, 2, std::nullopt},
-        {-3, 10, 4, 0},                    {6, 10, 9, 6},                      {std::nullopt, 5, -2, 5},
-        {std::nullopt, 9, 0, 9},           {5'000'000'000, std::nullopt, std::nullopt, std::nullopt},
+        {std::nullopt, 5, 7, 0},
+        {std::nullopt, 5, std::nullopt, 5},
+        {std::nullopt, std::nullopt, 2, std::nullopt},
+        {-3, 10, 4, 0},
+        {6, 10, 9, 6},
+        {std::nullopt, 5, -2, 5},
+        {std::nullopt, 9, 0, 9},
+        {5'000'000'000, std::nullopt, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         EbayTradingSellerListingSeed seed;
@@ -266,7 +271,8 @@ TEST(EbaySellerListingTransportCoordinatorTest, SellerEventsSendTheWindowInUtcMi
     ListingTransportHarness h;
     h.trading.setAnswer("GetSellerEvents",
                         FakeEbayTrading::answer("GetSellerEvents", "Success",
-                                                "  <ItemArray>\n" + sellerItemXML("2201", "        <Quantity>3</Quantity>\n") +
+                                                "  <ItemArray>\n" +
+                                                    sellerItemXML("2201", "        <Quantity>3</Quantity>\n") +
                                                     sellerItemXML("2202", "") + "  </ItemArray>"));
     const Date from = *date::parseIso8601("2026-12-16T18:00:00.5Z");
     const Date to = *date::parseIso8601("2026-12-16T17:00:00.123Z"); // sent as given, never reordered
@@ -312,9 +318,8 @@ TEST(EbaySellerListingTransportCoordinatorTest, SellerEventsSendTheWindowInUtcMi
     expectTokenNowhere(h.lines);
 
     // A failed acknowledgement names the call.
-    h.trading.enqueue("GetSellerEvents",
-                      FakeEbayTrading::xml(FakeEbayTrading::answer("GetSellerEvents", "Failure", "",
-                                                                   {{"340", "Time range too wide.", ""}})));
+    h.trading.enqueue("GetSellerEvents", FakeEbayTrading::xml(FakeEbayTrading::answer(
+                                             "GetSellerEvents", "Failure", "", {{"340", "Time range too wide.", ""}})));
     const auto error = test::thrownBy<OpenAIItemIdentifierError>([&] {
         Transport::fetchSellerEventListings({.accessToken = hostileToken, .requestLogger = h.logger()},
                                             h.dependencies());

@@ -126,16 +126,20 @@ TEST(SellerActiveListingLegacyTradingCompatibilityCoordinatorTest, EveryIssueTex
     const std::string amountRule = " must be zero or greater with no more than 2 decimal places.";
     const std::string metadataRule = " must match the current eBay return policy metadata for this category.";
     const std::vector<Case> cases{
-        {"no domestic service", [](auto& f) { f.shipping().domesticServices.clear(); },
+        {"no domestic service",
+         [](auto& f) { f.shipping().domesticServices.clear(); },
          {"Add at least one domestic shipping service for this legacy listing."}},
-        {"blank domestic service", [](auto& f) { f.shipping().domesticServices[1].serviceCode = "  "; },
+        {"blank domestic service",
+         [](auto& f) { f.shipping().domesticServices[1].serviceCode = "  "; },
          {"Domestic shipping row 2 needs a shipping service."}},
-        {"generic domestic service", [](auto& f) { f.shipping().domesticServices[0].serviceCode = "oThEr"; },
+        {"generic domestic service",
+         [](auto& f) { f.shipping().domesticServices[0].serviceCode = "oThEr"; },
          {"Domestic shipping service row 1" + mustMatch}},
         {"domestic service outside the catalog",
          [](auto& f) { f.shipping().domesticServices[1].serviceCode = "FedExOvernight"; },
          {"Domestic shipping service row 2" + mustMatch}},
-        {"domestic cost with three decimals", [](auto& f) { f.shipping().domesticServices[0].cost = "8.505"; },
+        {"domestic cost with three decimals",
+         [](auto& f) { f.shipping().domesticServices[0].cost = "8.505"; },
          {"Domestic flat-rate shipping cost for row 1" + amountRule}},
         {"negative domestic additional cost",
          [](auto& f) { f.shipping().domesticServices[1].additionalCost = "-1"; },
@@ -153,7 +157,8 @@ TEST(SellerActiveListingLegacyTradingCompatibilityCoordinatorTest, EveryIssueTex
              f.shipping().domesticServices[0].cost = "9.00";
          },
          {"Sync eBay shipping services for EBAY_US before changing domestic legacy shipping on a live listing."}},
-        {"blank international service", [](auto& f) { f.shipping().internationalServices[1].serviceCode = ""; },
+        {"blank international service",
+         [](auto& f) { f.shipping().internationalServices[1].serviceCode = ""; },
          {"International shipping row 2 needs a shipping service."}},
         {"generic international service, catalog of another marketplace",
          [](auto& f) {
@@ -169,7 +174,8 @@ TEST(SellerActiveListingLegacyTradingCompatibilityCoordinatorTest, EveryIssueTex
          },
          {"International flat-rate shipping cost for row 2" + amountRule,
           "International additional shipping cost for row 2" + amountRule}},
-        {"unsupported coverage", [](auto& f) { f.shipping().shipToLocations.push_back("Atlantis"); },
+        {"unsupported coverage",
+         [](auto& f) { f.shipping().shipToLocations.push_back("Atlantis"); },
          {"International Coverage contains unsupported location: Atlantis."}},
         {"unsupported exclusions",
          [](auto& f) {
@@ -192,7 +198,8 @@ TEST(SellerActiveListingLegacyTradingCompatibilityCoordinatorTest, EveryIssueTex
              f.returns().returnWindow = "Days_60";
          },
          {"Sync eBay return policy metadata before changing legacy returns on a live listing."}},
-        {"returns not accepted", [](auto& f) { f.returns().returnsAccepted = false; },
+        {"returns not accepted",
+         [](auto& f) { f.returns().returnsAccepted = false; },
          {"This eBay category requires domestic returns to be configured."}},
         {"domestic returns not enabled",
          [](auto& f) {
@@ -217,7 +224,8 @@ TEST(SellerActiveListingLegacyTradingCompatibilityCoordinatorTest, EveryIssueTex
          },
          {"Domestic return window" + metadataRule, "Domestic return shipping paid by" + metadataRule,
           "Domestic refund option" + metadataRule}},
-        {"description edited", [](auto& f) { f.returns().description = "No returns on Sundays."; },
+        {"description edited",
+         [](auto& f) { f.returns().description = "No returns on Sundays."; },
          {"Return description editing is not allowed for this marketplace/category."}},
         {"separate international returns not enabled",
          [](auto& f) {
@@ -275,8 +283,14 @@ TEST(SellerActiveListingLegacyTradingCompatibilityCoordinatorTest, AmountsAndPac
         std::string cost;
         bool passes;
     };
-    for (const auto& c : std::vector<AmountCase>{{"0", true},    {"1.5", true},  {" 2.25 ", true}, {"2.", true},
-                                                 {"2.255", false}, {"-1", false}, {"", false},      {"1.2.3", false},
+    for (const auto& c : std::vector<AmountCase>{{"0", true},
+                                                 {"1.5", true},
+                                                 {" 2.25 ", true},
+                                                 {"2.", true},
+                                                 {"2.255", false},
+                                                 {"-1", false},
+                                                 {"", false},
+                                                 {"1.2.3", false},
                                                  {"abc", false}}) {
         LegacyListingFixture f;
         f.shipping().domesticServices[0].cost = c.cost;
@@ -287,8 +301,8 @@ TEST(SellerActiveListingLegacyTradingCompatibilityCoordinatorTest, AmountsAndPac
         std::string weight;
         bool passes;
     };
-    for (const auto& c : std::vector<PackageCase>{{"1,5", true}, {"0.25", true}, {"0", false}, {"-2", false},
-                                                  {" ", false},  {"heavy", false}}) {
+    for (const auto& c : std::vector<PackageCase>{
+             {"1,5", true}, {"0.25", true}, {"0", false}, {"-2", false}, {" ", false}, {"heavy", false}}) {
         LegacyListingFixture f;
         f.shipping().shippingType = "CalculatedDomesticFlatInternational";
         f.shipping().domesticServices.pop_back(); // UPSGround has no calculated rate in the catalog
@@ -462,8 +476,13 @@ TEST(SellerActiveListingLegacyTradingCompatibilityCoordinatorTest, ReservedField
         std::optional<std::string> stored;
         bool accepted;
     };
-    for (const auto& c : std::vector<BooleanCase>{{" YES ", true}, {"On", true}, {"1", true}, {"y", false},
-                                                  {"maybe", false}, {"", false}, {std::nullopt, false}}) {
+    for (const auto& c : std::vector<BooleanCase>{{" YES ", true},
+                                                  {"On", true},
+                                                  {"1", true},
+                                                  {"y", false},
+                                                  {"maybe", false},
+                                                  {"", false},
+                                                  {std::nullopt, false}}) {
         LegacyListingFixture g;
         g.request.originalLegacyReturnPolicy.reset();
         g.request.workingLegacyReturnPolicy.reset();
