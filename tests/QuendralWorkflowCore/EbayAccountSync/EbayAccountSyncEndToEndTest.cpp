@@ -250,5 +250,31 @@ TEST(EbayAccountSyncEndToEndTest, TheMetadataCatalogIsFetchedWithAnApplicationTo
     EXPECT_EQ(store.loadShippingServiceCatalog(EbayEnvironment::sandbox), catalog);
 }
 
+TEST(EbayAccountSyncEndToEndTest, AUSLocationIsCreatedOnceAndThenReused)
+{
+    AccountSyncWorld world;
+    world.account.acceptLocationCreate("ff-us-123456789");
+    auto credentials = world.storedCredentials();
+    credentials.accessToken.clear(); // resolved with the refresh token, for this call only
+    Snapshot::Dependencies dependencies;
+    dependencies.resolveUserAccessToken = [tokens = world.tokens()](EbayEnvironment environment,
+                                                                    const EbayOAuthEnvironmentCredentials& keys) {
+        return EbayTokenResolutionCoordinator::resolvedUserAccessToken(environment, keys, tokens);
+    };
+    dependencies.performRequest = world.runner();
+    dependencies.sendRequest = [client = defaultHttpClient()](const HttpRequest& request) {
+        return client->send(request);
+    };
+    dependencies.addresses = EbayServiceAddresses::allAt(world.ebay.origin());
+    const Snapshot::CreateUSInventoryLocationRequest request{EbayEnvironment::production, credentials, "12345-6789",
+                                                             " Back   room "};
+    EXPECT_EQ(Snapshot::createUSInventoryLocation(request, dependencies), "ff-us-123456789");
+    EXPECT_EQ(world.ebay.requests(FakeEbayAccount::locationsPath() + "/ff-us-123456789").size(), 1u);
+
+    // The second time the list already holds it: no POST.
+    EXPECT_EQ(Snapshot::createUSInventoryLocation(request, dependencies), "ff-us-123456789");
+    EXPECT_EQ(world.ebay.requests(FakeEbayAccount::locationsPath() + "/ff-us-123456789").size(), 1u);
+}
+
 } // namespace
 } // namespace quendral
