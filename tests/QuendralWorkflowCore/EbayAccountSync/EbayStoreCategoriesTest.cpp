@@ -42,6 +42,17 @@ TEST(EbayStoreCategoriesTest, OnlyA400Or404MovesOnToTheNextAddress)
                   -1);
         EXPECT_EQ(script->sent.size(), 1u);
     }
+    {   // A tree deeper than 64 levels is a decode failure, never a stack overflow.
+        auto script = std::make_shared<ScriptedRequests>();
+        std::string tree;
+        for (int i = 0; i < 100; ++i) tree += R"({"categoryId":"c","children":[)";
+        for (int i = 0; i < 100; ++i) tree += "]}";
+        script->answer(storeCategoriesPath, R"({"storeCategories":[)" + tree + "]}");
+        const auto error = test::thrownBy<OpenAIItemIdentifierError>(
+            [&] { Snapshot::fetchStoreCategories(step(), scriptedDependencies(script)); });
+        EXPECT_EQ(error.statusCode(), -1);
+        EXPECT_EQ(script->sent.size(), 1u);
+    }
     {   // Three 404s: the last one.
         auto script = std::make_shared<ScriptedRequests>();
         const auto error = test::thrownBy<OpenAIItemIdentifierError>(
