@@ -106,6 +106,21 @@ std::string firstNonEmpty(const std::optional<std::string>& first, const std::op
     return trimmed.empty() ? trimmedOrEmpty(second) : trimmed;
 }
 
+/// The fields every kind fills alike: id, name, description, marketplace and category types.
+template <class Policy>
+EbayPolicySummary policySummaryHead(const Policy& policy, const std::optional<std::string>& policyId,
+                                    std::string_view fallbackPrefix, std::string_view untitledName, int index,
+                                    const std::string& fallbackMarketplaceID)
+{
+    EbayPolicySummary summary;
+    summary.policyID = policyIdentifier(policyId, fallbackPrefix, index);
+    summary.name = policyName(policy.name, untitledName);
+    summary.description = trimmedOrEmpty(policy.description);
+    summary.marketplaceID = policyMarketplace(policy.marketplaceId, fallbackMarketplaceID);
+    summary.categoryTypes = normalizedCategoryTypes(policy.categoryTypes);
+    return summary;
+}
+
 template <class Response>
 std::optional<Response> fetchPolicyKind(PolicyKind kind, const BusinessPolicyRequest& request,
                                         const Dependencies& dependencies)
@@ -189,12 +204,8 @@ std::vector<EbayPolicySummary> fulfillmentPolicySummaries(const EbayFulfillmentP
     std::vector<EbayPolicySummary> summaries;
     int index = 0;
     for (const auto& policy : response.fulfillmentPolicies) {
-        EbayPolicySummary summary;
-        summary.policyID = policyIdentifier(policy.fulfillmentPolicyId, "fulfillment-policy", index++);
-        summary.name = policyName(policy.name, "Untitled fulfillment policy");
-        summary.description = trimmedOrEmpty(policy.description);
-        summary.marketplaceID = policyMarketplace(policy.marketplaceId, fallbackMarketplaceID);
-        summary.categoryTypes = normalizedCategoryTypes(policy.categoryTypes);
+        auto summary = policySummaryHead(policy, policy.fulfillmentPolicyId, "fulfillment-policy", "Untitled fulfillment policy", index++,
+                                         fallbackMarketplaceID);
         appendDurationLine(summary.detailLines, "Handling time: ", policy.handlingTime);
         std::vector<std::string> optionTypes;
         std::vector<std::string> services;
@@ -222,12 +233,8 @@ std::vector<EbayPolicySummary> paymentPolicySummaries(const EbayPaymentPoliciesR
     std::vector<EbayPolicySummary> summaries;
     int index = 0;
     for (const auto& policy : response.paymentPolicies) {
-        EbayPolicySummary summary;
-        summary.policyID = policyIdentifier(policy.paymentPolicyId, "payment-policy", index++);
-        summary.name = policyName(policy.name, "Untitled payment policy");
-        summary.description = trimmedOrEmpty(policy.description);
-        summary.marketplaceID = policyMarketplace(policy.marketplaceId, fallbackMarketplaceID);
-        summary.categoryTypes = normalizedCategoryTypes(policy.categoryTypes);
+        auto summary = policySummaryHead(policy, policy.paymentPolicyId, "payment-policy", "Untitled payment policy", index++,
+                                         fallbackMarketplaceID);
         appendFlagLine(summary.detailLines, "Immediate pay: ", policy.immediatePay);
         std::vector<std::string> methods;
         if (policy.paymentMethods) {
@@ -247,12 +254,8 @@ std::vector<EbayPolicySummary> returnPolicySummaries(const EbayReturnPoliciesRes
     std::vector<EbayPolicySummary> summaries;
     int index = 0;
     for (const auto& policy : response.returnPolicies) {
-        EbayPolicySummary summary;
-        summary.policyID = policyIdentifier(policy.returnPolicyId, "return-policy", index++);
-        summary.name = policyName(policy.name, "Untitled return policy");
-        summary.description = trimmedOrEmpty(policy.description);
-        summary.marketplaceID = policyMarketplace(policy.marketplaceId, fallbackMarketplaceID);
-        summary.categoryTypes = normalizedCategoryTypes(policy.categoryTypes);
+        auto summary = policySummaryHead(policy, policy.returnPolicyId, "return-policy", "Untitled return policy", index++,
+                                         fallbackMarketplaceID);
         appendFlagLine(summary.detailLines, "Returns accepted: ", policy.returnsAccepted);
         appendDurationLine(summary.detailLines, "Return period: ", policy.returnPeriod);
         if (auto payer = trimmedOrEmpty(policy.returnShippingCostPayer); !payer.empty()) {
