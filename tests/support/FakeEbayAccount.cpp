@@ -55,10 +55,8 @@ FakeEbayAccount::FakeEbayAccount(FakeEbayService& ebay) : ebay_(ebay), state_(st
     ebay_.addRoute("GET", locationsPath(), [this](const RecordedRequest& request) {
         if (!ebay_.acceptsUserAccessToken(bearerToken(request))) return invalidToken();
         std::lock_guard lock(state_->mutex);
-        return ScriptedResponse::json(compact(Json{{"total", state_->locations.size()},
-                                                   {"limit", 200},
-                                                   {"offset", 0},
-                                                   {"locations", state_->locations}}));
+        return ScriptedResponse::json(compact(Json{
+            {"total", state_->locations.size()}, {"limit", 200}, {"offset", 0}, {"locations", state_->locations}}));
     });
 }
 

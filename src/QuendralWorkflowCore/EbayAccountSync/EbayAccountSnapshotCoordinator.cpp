@@ -38,8 +38,8 @@ EbayAccountDataSnapshot fetchAccountDataSnapshot(const FetchRequest& request, co
     if (marketplaceID.empty()) throw OpenAIItemIdentifierError::requestFailed(-1, "eBay marketplace ID is missing.");
     const auto& logger = request.requestLogger;
     const auto& previous = request.previousSnapshot;
-    logSnapshotLine(logger, "eBay account refresh started for " + std::string(displayName(request.environment)) + " marketplace " +
-                                marketplaceID + ".");
+    logSnapshotLine(logger, "eBay account refresh started for " + std::string(displayName(request.environment)) +
+                                " marketplace " + marketplaceID + ".");
 
     const std::string token = dependencies.resolveUserAccessToken(request.environment, request.credentials);
     const StepRequest step{request.environment, token, logger};
@@ -98,9 +98,9 @@ EbayAccountDataSnapshot fetchAccountDataSnapshot(const FetchRequest& request, co
                                 std::string(policies.isEligible ? "yes" : "no") + ". Policies: F" +
                                 std::to_string(snapshot.policies.fulfillmentPolicies.size()) + "/P" +
                                 std::to_string(snapshot.policies.paymentPolicies.size()) + "/R" +
-                                std::to_string(snapshot.policies.returnPolicies.size()) + "; Store categories: " +
-                                std::to_string(snapshot.storeCategories.size()) + "; Inventory locations: " +
-                                std::to_string(snapshot.inventoryLocations.size()) + ".");
+                                std::to_string(snapshot.policies.returnPolicies.size()) +
+                                "; Store categories: " + std::to_string(snapshot.storeCategories.size()) +
+                                "; Inventory locations: " + std::to_string(snapshot.inventoryLocations.size()) + ".");
     snapshot.syncedAt = dependencies.now();
     return snapshot;
 }

@@ -150,7 +150,8 @@ void from_json(const Json& json, EbayFulfillmentPoliciesResponse::EbayFulfillmen
     value.marketplaceId = r.decodeFlexibleStringIfPresent("marketplaceId");
     value.categoryTypes = r.decodeArrayOrSingle<EbayPolicyCategoryType>("categoryTypes");
     value.handlingTime = accountPayloadNestedRecord<EbayPolicyTimeDuration>(json, "handlingTime");
-    value.shippingOptions = r.decodeArrayOrSingle<EbayFulfillmentPoliciesResponse::EbayShippingOption>("shippingOptions");
+    value.shippingOptions = r.decodeArrayOrSingle<EbayFulfillmentPoliciesResponse::EbayShippingOption>(
+        "shippingOptions");
     value.globalShipping = r.decodeFlexibleBoolIfPresent("globalShipping");
     value.freightShipping = r.decodeFlexibleBoolIfPresent("freightShipping");
     value.localPickup = r.decodeFlexibleBoolIfPresent("localPickup");
@@ -189,8 +190,8 @@ void from_json(const Json& json, EbayPaymentPoliciesResponse::EbayPaymentPolicy&
 
 void from_json(const Json& json, EbayPaymentPoliciesResponse& value)
 {
-    value.paymentPolicies =
-        JsonReader(json).value<std::vector<EbayPaymentPoliciesResponse::EbayPaymentPolicy>>("paymentPolicies", {});
+    value.paymentPolicies = JsonReader(json).value<std::vector<EbayPaymentPoliciesResponse::EbayPaymentPolicy>>(
+        "paymentPolicies", {});
 }
 
 void from_json(const Json& json, EbayReturnPoliciesResponse::EbayReturnPolicy& value)
@@ -209,8 +210,8 @@ void from_json(const Json& json, EbayReturnPoliciesResponse::EbayReturnPolicy& v
 
 void from_json(const Json& json, EbayReturnPoliciesResponse& value)
 {
-    value.returnPolicies =
-        JsonReader(json).value<std::vector<EbayReturnPoliciesResponse::EbayReturnPolicy>>("returnPolicies", {});
+    value.returnPolicies = JsonReader(json).value<std::vector<EbayReturnPoliciesResponse::EbayReturnPolicy>>(
+        "returnPolicies", {});
 }
 
 void from_json(const Json& json, EbayStoreCategoriesResponse::EbayStoreCategoryNode& value)
@@ -221,12 +222,11 @@ void from_json(const Json& json, EbayStoreCategoriesResponse::EbayStoreCategoryN
 void from_json(const Json& json, EbayStoreCategoriesResponse& value)
 {
     const JsonReader r(json); // object only
-    value.storeCategories =
-        decodedStoreCategoryNodes(r.json(),
-                                  {"storeCategories", "storecategories", "storeCategoryTreeNodes", "categories",
-                                   "categoryTreeNodes"},
-                                  1)
-            .value_or(std::vector<StoreCategoryNode>{});
+    value.storeCategories = decodedStoreCategoryNodes(r.json(),
+                                                      {"storeCategories", "storecategories", "storeCategoryTreeNodes",
+                                                       "categories", "categoryTreeNodes"},
+                                                      1)
+                                .value_or(std::vector<StoreCategoryNode>{});
 }
 
 void from_json(const Json& json, EbayInventoryLocationsResponse::EbayInventoryLocationAddress& value)
@@ -243,8 +243,8 @@ void from_json(const Json& json, EbayInventoryLocationsResponse::EbayInventoryLo
 void from_json(const Json& json, EbayInventoryLocationsResponse::EbayInventoryLocationDetail& value)
 {
     const JsonReader r(json);
-    value.address =
-        accountPayloadNestedRecord<EbayInventoryLocationsResponse::EbayInventoryLocationAddress>(json, "address");
+    value.address = accountPayloadNestedRecord<EbayInventoryLocationsResponse::EbayInventoryLocationAddress>(json,
+                                                                                                             "address");
     value.city = r.decodeFlexibleStringIfPresent("city");
     value.stateOrProvince = r.decodeFlexibleStringIfPresent({"stateOrProvince", "state"});
     value.postalCode = r.decodeFlexibleStringIfPresent({"postalCode", "zipCode"});
@@ -261,10 +261,10 @@ void from_json(const Json& json, EbayInventoryLocationsResponse::EbayInventoryLo
     if (!value.locationTypes) {
         if (auto single = r.decodeFlexibleStringIfPresent("locationType")) value.locationTypes = {{*single}};
     }
-    value.location =
-        accountPayloadNestedRecord<EbayInventoryLocationsResponse::EbayInventoryLocationDetail>(json, "location");
-    value.address =
-        accountPayloadNestedRecord<EbayInventoryLocationsResponse::EbayInventoryLocationAddress>(json, "address");
+    value.location = accountPayloadNestedRecord<EbayInventoryLocationsResponse::EbayInventoryLocationDetail>(
+        json, "location");
+    value.address = accountPayloadNestedRecord<EbayInventoryLocationsResponse::EbayInventoryLocationAddress>(json,
+                                                                                                             "address");
 }
 
 void from_json(const Json& json, EbayInventoryLocationsResponse& value)
@@ -279,8 +279,8 @@ void to_json(Json& json, const EbayCreateInventoryLocationRequest& value)
 {
     json = Json{{"name", value.name},
                 {"location",
-                 {{"address", {{"postalCode", value.location.address.postalCode},
-                               {"country", value.location.address.country}}}}},
+                 {{"address",
+                   {{"postalCode", value.location.address.postalCode}, {"country", value.location.address.country}}}}},
                 {"locationTypes", value.locationTypes},
                 {"merchantLocationStatus", value.merchantLocationStatus}};
 }

@@ -128,7 +128,8 @@ struct EbayReturnPoliciesResponse {
 
 void from_json(const nlohmann::json& json, EbayPolicyCategoryType& value);
 void from_json(const nlohmann::json& json, EbayPolicyTimeDuration& value);
-void from_json(const nlohmann::json& json, EbayFulfillmentPoliciesResponse::EbayShippingOption::EbayShippingService& value);
+void from_json(const nlohmann::json& json,
+               EbayFulfillmentPoliciesResponse::EbayShippingOption::EbayShippingService& value);
 void from_json(const nlohmann::json& json, EbayFulfillmentPoliciesResponse::EbayShippingOption& value);
 void from_json(const nlohmann::json& json, EbayFulfillmentPoliciesResponse::EbayFulfillmentPolicy& value);
 void from_json(const nlohmann::json& json, EbayFulfillmentPoliciesResponse& value);
@@ -190,7 +191,7 @@ struct EbayInventoryLocationsResponse {
 
     /// Object only.
     struct EbayInventoryLocation {
-        std::optional<std::string> merchantLocationKey;    ///< else "locationKey"
+        std::optional<std::string> merchantLocationKey; ///< else "locationKey"
         std::optional<std::string> name;
         std::optional<std::string> merchantLocationStatus; ///< else "status"
         /// "locationTypes" as texts untrimmed, else the trimmed "locationType" as a list of one.

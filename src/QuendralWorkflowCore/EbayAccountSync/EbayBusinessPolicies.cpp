@@ -27,23 +27,30 @@ PolicyKindTexts policyKindTexts(PolicyKind kind)
 {
     switch (kind) {
     case PolicyKind::fulfillment:
-        return {"/sell/account/v1/fulfillment_policy", "eBay fulfillment policy request failed",
+        return {"/sell/account/v1/fulfillment_policy",
+                "eBay fulfillment policy request failed",
                 "eBay fulfillment policies",
                 "Business policy refresh reported this seller is not eligible. Proceeding in legacy Trading mode "
                 "without business policies.",
-                "WARNING: Fulfillment policies refresh failed transiently. Using ", " last-synced fulfillment policies."};
+                "WARNING: Fulfillment policies refresh failed transiently. Using ",
+                " last-synced fulfillment policies."};
     case PolicyKind::payment:
-        return {"/sell/account/v1/payment_policy", "eBay payment policy request failed", "eBay payment policies",
+        return {"/sell/account/v1/payment_policy",
+                "eBay payment policy request failed",
+                "eBay payment policies",
                 "Payment policy refresh reported this seller is not eligible for business policies. Proceeding in "
                 "legacy Trading mode without business policies.",
-                "WARNING: Payment policies refresh failed transiently. Using ", " last-synced payment policies."};
-    case PolicyKind::returns:
-        break;
+                "WARNING: Payment policies refresh failed transiently. Using ",
+                " last-synced payment policies."};
+    case PolicyKind::returns: break;
     }
-    return {"/sell/account/v1/return_policy", "eBay return policy request failed", "eBay return policies",
+    return {"/sell/account/v1/return_policy",
+            "eBay return policy request failed",
+            "eBay return policies",
             "Return policy refresh reported this seller is not eligible for business policies. Proceeding in legacy "
             "Trading mode without business policies.",
-            "WARNING: Return policies refresh failed transiently. Using ", " last-synced return policies."};
+            "WARNING: Return policies refresh failed transiently. Using ",
+            " last-synced return policies."};
 }
 
 const std::vector<EbayPolicySummary>* previousPolicyList(const std::optional<EbayAccountDataSnapshot>& previous,
@@ -129,8 +136,7 @@ std::optional<Response> fetchPolicyKind(PolicyKind kind, const BusinessPolicyReq
     const auto address = detail::accountAddress(dependencies.addresses.apiBaseURL(request.environment), texts.path,
                                                 {{"marketplace_id", request.marketplaceID}});
     if (!address) {
-        throw OpenAIItemIdentifierError::requestFailed(-1, std::string(texts.errorPrefix) +
-                                                               ": no valid endpoint URL.");
+        throw OpenAIItemIdentifierError::requestFailed(-1, std::string(texts.errorPrefix) + ": no valid endpoint URL.");
     }
     const auto body = dependencies.performRequest(detail::accountGetRequest(*address, request.accessToken),
                                                   std::string(texts.errorPrefix), request.requestLogger);
@@ -172,28 +178,30 @@ BusinessPolicyStepResult fetchBusinessPolicies(const BusinessPolicyRequest& requ
             throw;
         }
     };
-    const bool finished =
-        runKind(PolicyKind::fulfillment,
-                [&] {
-                    return fulfillmentPolicySummaries(
-                        *fetchPolicyKind<EbayFulfillmentPoliciesResponse>(PolicyKind::fulfillment, request, dependencies),
-                        request.marketplaceID);
-                },
-                result.fulfillmentPolicies) &&
-        runKind(PolicyKind::payment,
-                [&] {
-                    return paymentPolicySummaries(
-                        *fetchPolicyKind<EbayPaymentPoliciesResponse>(PolicyKind::payment, request, dependencies),
-                        request.marketplaceID);
-                },
-                result.paymentPolicies) &&
-        runKind(PolicyKind::returns,
-                [&] {
-                    return returnPolicySummaries(
-                        *fetchPolicyKind<EbayReturnPoliciesResponse>(PolicyKind::returns, request, dependencies),
-                        request.marketplaceID);
-                },
-                result.returnPolicies);
+    const bool finished = runKind(
+                              PolicyKind::fulfillment,
+                              [&] {
+                                  return fulfillmentPolicySummaries(*fetchPolicyKind<EbayFulfillmentPoliciesResponse>(
+                                                                        PolicyKind::fulfillment, request, dependencies),
+                                                                    request.marketplaceID);
+                              },
+                              result.fulfillmentPolicies) &&
+                          runKind(
+                              PolicyKind::payment,
+                              [&] {
+                                  return paymentPolicySummaries(*fetchPolicyKind<EbayPaymentPoliciesResponse>(
+                                                                    PolicyKind::payment, request, dependencies),
+                                                                request.marketplaceID);
+                              },
+                              result.paymentPolicies) &&
+                          runKind(
+                              PolicyKind::returns,
+                              [&] {
+                                  return returnPolicySummaries(*fetchPolicyKind<EbayReturnPoliciesResponse>(
+                                                                   PolicyKind::returns, request, dependencies),
+                                                               request.marketplaceID);
+                              },
+                              result.returnPolicies);
     if (!finished || refused) return {};
     return result;
 }
@@ -204,13 +212,13 @@ std::vector<EbayPolicySummary> fulfillmentPolicySummaries(const EbayFulfillmentP
     std::vector<EbayPolicySummary> summaries;
     int index = 0;
     for (const auto& policy : response.fulfillmentPolicies) {
-        auto summary = policySummaryHead(policy, policy.fulfillmentPolicyId, "fulfillment-policy", "Untitled fulfillment policy", index++,
-                                         fallbackMarketplaceID);
+        auto summary = policySummaryHead(policy, policy.fulfillmentPolicyId, "fulfillment-policy",
+                                         "Untitled fulfillment policy", index++, fallbackMarketplaceID);
         appendDurationLine(summary.detailLines, "Handling time: ", policy.handlingTime);
         std::vector<std::string> optionTypes;
         std::vector<std::string> services;
-        for (const auto& option : policy.shippingOptions.value_or(
-                 std::vector<EbayFulfillmentPoliciesResponse::EbayShippingOption>{})) {
+        for (const auto& option :
+             policy.shippingOptions.value_or(std::vector<EbayFulfillmentPoliciesResponse::EbayShippingOption>{})) {
             optionTypes.push_back(trimmedOrEmpty(option.optionType));
             if (!option.shippingServices) continue;
             for (const auto& service : *option.shippingServices) {
@@ -233,8 +241,8 @@ std::vector<EbayPolicySummary> paymentPolicySummaries(const EbayPaymentPoliciesR
     std::vector<EbayPolicySummary> summaries;
     int index = 0;
     for (const auto& policy : response.paymentPolicies) {
-        auto summary = policySummaryHead(policy, policy.paymentPolicyId, "payment-policy", "Untitled payment policy", index++,
-                                         fallbackMarketplaceID);
+        auto summary = policySummaryHead(policy, policy.paymentPolicyId, "payment-policy", "Untitled payment policy",
+                                         index++, fallbackMarketplaceID);
         appendFlagLine(summary.detailLines, "Immediate pay: ", policy.immediatePay);
         std::vector<std::string> methods;
         if (policy.paymentMethods) {
@@ -254,8 +262,8 @@ std::vector<EbayPolicySummary> returnPolicySummaries(const EbayReturnPoliciesRes
     std::vector<EbayPolicySummary> summaries;
     int index = 0;
     for (const auto& policy : response.returnPolicies) {
-        auto summary = policySummaryHead(policy, policy.returnPolicyId, "return-policy", "Untitled return policy", index++,
-                                         fallbackMarketplaceID);
+        auto summary = policySummaryHead(policy, policy.returnPolicyId, "return-policy", "Untitled return policy",
+                                         index++, fallbackMarketplaceID);
         appendFlagLine(summary.detailLines, "Returns accepted: ", policy.returnsAccepted);
         appendDurationLine(summary.detailLines, "Return period: ", policy.returnPeriod);
         if (auto payer = trimmedOrEmpty(policy.returnShippingCostPayer); !payer.empty()) {
@@ -299,8 +307,7 @@ std::vector<std::string> normalizedCategoryTypes(const std::optional<std::vector
 bool isBusinessPolicyIneligibleError(const std::exception& error)
 {
     const auto* failure = dynamic_cast<const OpenAIItemIdentifierError*>(&error);
-    if (!failure || failure->kind() != OpenAIItemIdentifierError::Kind::requestFailed ||
-        failure->statusCode() != 400) {
+    if (!failure || failure->kind() != OpenAIItemIdentifierError::Kind::requestFailed || failure->statusCode() != 400) {
         return false;
     }
     const std::string message = text::lowercased(text::trimmed(failure->message()));

@@ -42,12 +42,12 @@ EbayInventoryLocationSummary locationSummary(const Location& location, std::size
     summary.merchantLocationKey = text::trimmed(location.merchantLocationKey.value_or(""));
     if (summary.merchantLocationKey.empty()) summary.merchantLocationKey = "location-" + std::to_string(index + 1);
     summary.name = text::trimmed(location.name.value_or(""));
-    summary.addressLine1 = firstLocationValue({field(own, &LocationAddress::addressLine1),
-                                               field(nested, &LocationAddress::addressLine1)});
-    summary.addressLine2 = firstLocationValue({field(own, &LocationAddress::addressLine2),
-                                               field(nested, &LocationAddress::addressLine2)});
-    summary.city = firstLocationValue({field(own, &LocationAddress::city), detail ? &detail->city : nullptr,
-                                       field(nested, &LocationAddress::city)});
+    summary.addressLine1 = firstLocationValue(
+        {field(own, &LocationAddress::addressLine1), field(nested, &LocationAddress::addressLine1)});
+    summary.addressLine2 = firstLocationValue(
+        {field(own, &LocationAddress::addressLine2), field(nested, &LocationAddress::addressLine2)});
+    summary.city = firstLocationValue(
+        {field(own, &LocationAddress::city), detail ? &detail->city : nullptr, field(nested, &LocationAddress::city)});
     summary.stateOrProvince = firstLocationValue({field(own, &LocationAddress::stateOrProvince),
                                                   detail ? &detail->stateOrProvince : nullptr,
                                                   field(nested, &LocationAddress::stateOrProvince)});
@@ -65,11 +65,11 @@ EbayInventoryLocationSummary locationSummary(const Location& location, std::size
 
 void fillEmptyLocationFields(EbayInventoryLocationSummary& stored, const EbayInventoryLocationSummary& later)
 {
-    for (auto member : {&EbayInventoryLocationSummary::name, &EbayInventoryLocationSummary::addressLine1,
-                        &EbayInventoryLocationSummary::addressLine2, &EbayInventoryLocationSummary::city,
-                        &EbayInventoryLocationSummary::stateOrProvince, &EbayInventoryLocationSummary::postalCode,
-                        &EbayInventoryLocationSummary::country,
-                        &EbayInventoryLocationSummary::merchantLocationStatus}) {
+    for (auto member :
+         {&EbayInventoryLocationSummary::name, &EbayInventoryLocationSummary::addressLine1,
+          &EbayInventoryLocationSummary::addressLine2, &EbayInventoryLocationSummary::city,
+          &EbayInventoryLocationSummary::stateOrProvince, &EbayInventoryLocationSummary::postalCode,
+          &EbayInventoryLocationSummary::country, &EbayInventoryLocationSummary::merchantLocationStatus}) {
         if ((stored.*member).empty()) stored.*member = later.*member;
     }
     if (stored.locationTypes.empty()) stored.locationTypes = later.locationTypes;
@@ -123,13 +123,13 @@ EbayInventoryLocationsResponse fetchInventoryLocations(const StepRequest& reques
     const Url base = dependencies.addresses.apiBaseURL(request.environment);
     const std::string_view path = "/sell/inventory/v1/location";
     std::vector<std::string> candidates;
-    for (const auto& query : std::vector<std::vector<UrlQueryItem>>{{}, {{"limit", "200"}},
-                                                                    {{"limit", "200"}, {"offset", "0"}}}) {
+    for (const auto& query :
+         std::vector<std::vector<UrlQueryItem>>{{}, {{"limit", "200"}}, {{"limit", "200"}, {"offset", "0"}}}) {
         if (auto address = detail::accountAddress(base, path, query)) candidates.push_back(*address);
     }
     if (candidates.empty()) {
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, std::string(inventoryLocationErrorPrefix) + ": no valid endpoint URL candidates.");
+        throw OpenAIItemIdentifierError::requestFailed(-1, std::string(inventoryLocationErrorPrefix) +
+                                                               ": no valid endpoint URL candidates.");
     }
     std::optional<OpenAIItemIdentifierError> lastError;
     for (const auto& candidate : candidates) {
@@ -215,7 +215,8 @@ std::optional<std::string> normalizedUSZipCode(std::string_view input)
         if (text::isNumber(c)) digits.push_back(c);
     }
     if (digits.size() == 5) return text::fromCodePoints(digits);
-    if (digits.size() == 9) return text::fromCodePoints(digits.substr(0, 5)) + "-" + text::fromCodePoints(digits.substr(5));
+    if (digits.size() == 9)
+        return text::fromCodePoints(digits.substr(0, 5)) + "-" + text::fromCodePoints(digits.substr(5));
     return std::nullopt;
 }
 
@@ -262,9 +263,8 @@ std::string createUSInventoryLocation(const CreateUSInventoryLocationRequest& re
     http.method = "POST";
     http.url = *address;
     http.timeout = std::chrono::seconds(60);
-    http.headers = {{"Authorization", "Bearer " + token},
-                    {"Accept", "application/json"},
-                    {"Content-Type", "application/json"}};
+    http.headers = {
+        {"Authorization", "Bearer " + token}, {"Accept", "application/json"}, {"Content-Type", "application/json"}};
     const Json json = body;
     http.setBody(json.dump());
 
@@ -279,9 +279,9 @@ std::string createUSInventoryLocation(const CreateUSInventoryLocationRequest& re
         if (text::isValidUtf8(bodyText)) detail = bodyText;
     }
     if (detail.empty()) {
-        throw OpenAIItemIdentifierError::requestFailed(
-            response.statusCode,
-            "eBay inventory location create request failed (HTTP " + std::to_string(response.statusCode) + ").");
+        throw OpenAIItemIdentifierError::requestFailed(response.statusCode,
+                                                       "eBay inventory location create request failed (HTTP " +
+                                                           std::to_string(response.statusCode) + ").");
     }
     throw OpenAIItemIdentifierError::requestFailed(response.statusCode,
                                                    "eBay inventory location create request failed: " + detail);

@@ -112,17 +112,16 @@ EbayShippingServiceCatalogSnapshot tradingCatalog(const Request& request, const 
     const std::string marketplaceID = requiredCatalogMarketplace(request.marketplaceID);
     const std::string token = dependencies.resolveUserAccessToken(request.environment, request.credentials);
     const std::string siteID = dependencies.siteID(marketplaceID);
-    logCatalogLine(request.requestLogger, "Fetching eBay shipping carriers and services via Trading GeteBayDetails for " +
-                                              marketplaceID + " (site " + siteID + ").");
-    const std::string body = text::join({"<?xml version=\"1.0\" encoding=\"utf-8\"?>",
-                                         "<GeteBayDetailsRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">",
-                                         "  <RequesterCredentials>",
-                                         "    <eBayAuthToken>" + xmlEscaped(token) + "</eBayAuthToken>",
-                                         "  </RequesterCredentials>",
-                                         "  <DetailName>ShippingCarrierDetails</DetailName>",
-                                         "  <DetailName>ShippingServiceDetails</DetailName>",
-                                         "</GeteBayDetailsRequest>"},
-                                        "\n");
+    logCatalogLine(request.requestLogger,
+                   "Fetching eBay shipping carriers and services via Trading GeteBayDetails for " + marketplaceID +
+                       " (site " + siteID + ").");
+    const std::string body = text::join(
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>",
+         "<GeteBayDetailsRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">", "  <RequesterCredentials>",
+         "    <eBayAuthToken>" + xmlEscaped(token) + "</eBayAuthToken>", "  </RequesterCredentials>",
+         "  <DetailName>ShippingCarrierDetails</DetailName>", "  <DetailName>ShippingServiceDetails</DetailName>",
+         "</GeteBayDetailsRequest>"},
+        "\n");
     const auto address = Url::parse(catalogBaseAddress(request, dependencies) + "/ws/api.dll");
     if (!address || address->scheme().empty() || address->host().empty()) {
         throw OpenAIItemIdentifierError::requestFailed(-1, "Failed to build Trading API request URL.");
@@ -155,10 +154,9 @@ EbayShippingServiceCatalogSnapshot fetchCatalog(const Request& request, const De
     try {
         return metadataCatalog(request, dependencies);
     } catch (const std::exception& error) {
-        logCatalogLine(request.requestLogger,
-                       "WARNING: Metadata shipping service request failed: " +
-                           EbayRequestRuntimeCoordinator::sanitizedDebugText(error.what()) +
-                           ". Falling back to Trading GeteBayDetails.");
+        logCatalogLine(request.requestLogger, "WARNING: Metadata shipping service request failed: " +
+                                                  EbayRequestRuntimeCoordinator::sanitizedDebugText(error.what()) +
+                                                  ". Falling back to Trading GeteBayDetails.");
     }
     return tradingCatalog(request, dependencies);
 }
@@ -178,8 +176,8 @@ EbayShippingServiceCatalogSnapshot normalizedCatalogSnapshot(const MetadataShipp
         if (!carrierCode.empty()) {
             const std::string key = text::lowercased(carrierCode);
             if (!carriers.count(key)) carrierOrder.push_back(key);
-            carriers.insert_or_assign(key, EbayShippingCarrierSummary{carrierCode,
-                                                                      normalizedMetadataCarrierDescription(carrierCode)});
+            carriers.insert_or_assign(
+                key, EbayShippingCarrierSummary{carrierCode, normalizedMetadataCarrierDescription(carrierCode)});
         }
         EbayShippingServiceSummary summary;
         summary.serviceCode = code;
@@ -222,7 +220,8 @@ EbayShippingServiceCatalogSnapshot normalizedTradingCatalogSnapshot(const Tradin
     auto carriers = catalogTableValues(carrierOrder, carrierTable);
     sortCarriers(carriers);
     std::map<std::string, std::string> carrierNames;
-    for (const auto& carrier : carriers) carrierNames.emplace(text::lowercased(carrier.carrierCode), carrier.displayName());
+    for (const auto& carrier : carriers)
+        carrierNames.emplace(text::lowercased(carrier.carrierCode), carrier.displayName());
 
     std::vector<std::string> serviceOrder;
     std::map<std::string, EbayShippingServiceSummary> services;

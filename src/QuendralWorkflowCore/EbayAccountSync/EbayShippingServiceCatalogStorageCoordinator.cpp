@@ -17,7 +17,8 @@ RefreshDecision refreshDecision(const RefreshRequest& request)
         return {true, "cached shipping catalog missing domestic flat-rate services"};
     }
     if (date::isSameDay(catalog.syncedAt, request.asOf, request.timeZoneID)) return {false, "already updated today"};
-    return {true, "last updated " + (request.formatDate ? request.formatDate(catalog.syncedAt) : date::iso8601(catalog.syncedAt))};
+    return {true, "last updated " +
+                      (request.formatDate ? request.formatDate(catalog.syncedAt) : date::iso8601(catalog.syncedAt))};
 }
 
 } // namespace quendral::EbayShippingServiceCatalogStorageCoordinator

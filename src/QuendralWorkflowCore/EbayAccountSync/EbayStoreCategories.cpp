@@ -71,8 +71,8 @@ EbayStoreCategoriesResponse fetchStoreCategories(const StepRequest& request, con
         if (auto address = detail::accountAddress(base, path)) candidates.push_back(*address);
     }
     if (candidates.empty()) {
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, std::string(storeCategoryErrorPrefix) + ": no valid endpoint URL candidates.");
+        throw OpenAIItemIdentifierError::requestFailed(-1, std::string(storeCategoryErrorPrefix) +
+                                                               ": no valid endpoint URL candidates.");
     }
     std::optional<OpenAIItemIdentifierError> lastError;
     for (const auto& candidate : candidates) {
@@ -115,8 +115,8 @@ std::string storeCategoryStatusMessage(const OpenAIItemIdentifierError& error)
         return "No active eBay seller store found for this account.";
     }
     if (status == 401 || status == 403 ||
-        storeCategoryMessageMentions(message, {"forbidden", "unauthorized", "insufficient permissions",
-                                               "insufficient scope"})) {
+        storeCategoryMessageMentions(message,
+                                     {"forbidden", "unauthorized", "insufficient permissions", "insufficient scope"})) {
         return "Unable to load store categories. Re-authorize eBay with sell.stores scope and refresh.";
     }
     if (trimmed.empty()) return "Unable to load store categories (HTTP " + std::to_string(status) + ").";

@@ -73,9 +73,9 @@ EbaySellerListingsSnapshot fullActiveListingRefresh(const SellerListingsSyncRequ
             break;
         }
         if (nextPage > maximumFullRefreshPages) {
-            throw OpenAIItemIdentifierError::requestFailed(
-                -1, "eBay still reported more active listings after " + std::to_string(maximumFullRefreshPages) +
-                        " pages; the cached listings were left unchanged.");
+            throw OpenAIItemIdentifierError::requestFailed(-1, "eBay still reported more active listings after " +
+                                                                   std::to_string(maximumFullRefreshPages) +
+                                                                   " pages; the cached listings were left unchanged.");
         }
         knownPageCount = pageCount;
         pageNumber = nextPage;
@@ -129,9 +129,8 @@ EbayAccountDataSnapshot syncAccountData(const AccountDataSyncRequest& request, c
     logSyncLine(request.logger, attemptLine(attempt, "START"));
     while (true) {
         try {
-            auto snapshot = dependencies.fetchAccountDataSnapshot(request.environment, credentials,
-                                                                  request.marketplaceID, request.previousSnapshot,
-                                                                  requestLogger);
+            auto snapshot = dependencies.fetchAccountDataSnapshot(
+                request.environment, credentials, request.marketplaceID, request.previousSnapshot, requestLogger);
             checkSyncCancelled(request.checkCancelled);
             logSyncLine(request.logger, attemptLine(attempt, "SUCCESS"));
             return snapshot;
@@ -140,16 +139,15 @@ EbayAccountDataSnapshot syncAccountData(const AccountDataSyncRequest& request, c
             throw CancellationError();
         } catch (const std::exception& error) {
             const std::string description = error.what();
-            const std::string message =
-                request.sanitizeLogMessage ? request.sanitizeLogMessage(description) : description;
+            const std::string message = request.sanitizeLogMessage ? request.sanitizeLogMessage(description)
+                                                                   : description;
             if (!isTransientAccountDataSyncError(error) || attempt == maximumAccountDataAttempts) {
                 logSyncLine(request.logger, attemptLine(attempt, "FAILED. Error: " + message));
                 throw;
             }
             const int cooldown = std::clamp(cooldownSecondsForAccountDataSync(error, attempt), 1, retryHintCapSeconds);
             const std::string reason = accountDataSyncCooldownReason(error);
-            logSyncLine(request.logger, attemptLine(attempt, "TRANSIENT FAILURE. Cooldown " +
-                                                                 std::to_string(cooldown) +
+            logSyncLine(request.logger, attemptLine(attempt, "TRANSIENT FAILURE. Cooldown " + std::to_string(cooldown) +
                                                                  "s before retry. Error: " + message));
             logSyncLine(request.logger, "Cooldown started: " + std::to_string(cooldown) + "s. Reason: " + reason);
             for (int remaining = cooldown; remaining >= 1; --remaining) {
@@ -172,7 +170,8 @@ EbaySellerListingsSnapshot syncSellerListings(const SellerListingsSyncRequest& r
 {
     const auto credentials = request.ensureAuthorization(request.environment, request.credentials);
     checkSyncCancelled(request.checkCancelled);
-    if (request.forceFullRefresh || shouldPerformFullActiveListingRefresh(request.previousSnapshot, request.startedAt)) {
+    if (request.forceFullRefresh ||
+        shouldPerformFullActiveListingRefresh(request.previousSnapshot, request.startedAt)) {
         return fullActiveListingRefresh(request, credentials.accessToken, dependencies);
     }
     return deltaActiveListingRefresh(request, credentials.accessToken, dependencies);

@@ -25,7 +25,8 @@ namespace quendral {
 struct EbayAccountDataSyncAttemptStarted {
     int attempt = 1;
     int maxAttempts = 4;
-    friend bool operator==(const EbayAccountDataSyncAttemptStarted&, const EbayAccountDataSyncAttemptStarted&) = default;
+    friend bool operator==(const EbayAccountDataSyncAttemptStarted&,
+                           const EbayAccountDataSyncAttemptStarted&) = default;
 };
 /// One second of a cool-down is about to pass.
 struct EbayAccountDataSyncCooldown {
@@ -41,7 +42,8 @@ using EbayAccountDataSyncProgress = std::variant<EbayAccountDataSyncAttemptStart
 struct EbaySellerListingsFullRefreshPage {
     int pageNumber = 1;
     int totalPages = 1;
-    friend bool operator==(const EbaySellerListingsFullRefreshPage&, const EbaySellerListingsFullRefreshPage&) = default;
+    friend bool operator==(const EbaySellerListingsFullRefreshPage&,
+                           const EbaySellerListingsFullRefreshPage&) = default;
 };
 /// The delta window about to be fetched.
 struct EbaySellerListingsDeltaWindow {
@@ -72,10 +74,9 @@ struct ActiveSellerListingsPage {
 struct Dependencies {
     /// The account data snapshot fetch: environment, authorized credentials,
     /// marketplace id, previous snapshot, request logger.
-    std::function<EbayAccountDataSnapshot(EbayEnvironment, const EbayOAuthEnvironmentCredentials&,
-                                          const std::string& marketplaceID,
-                                          const std::optional<EbayAccountDataSnapshot>& previousSnapshot,
-                                          const EbayRequestLogger&)>
+    std::function<EbayAccountDataSnapshot(
+        EbayEnvironment, const EbayOAuthEnvironmentCredentials&, const std::string& marketplaceID,
+        const std::optional<EbayAccountDataSnapshot>& previousSnapshot, const EbayRequestLogger&)>
         fetchAccountDataSnapshot;
     /// One page (from 1) of the active listings: environment, access token,
     /// page number, observation time, request logger.

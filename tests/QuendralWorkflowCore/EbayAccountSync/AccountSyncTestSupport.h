@@ -47,8 +47,8 @@ struct ScriptedRequests {
 };
 
 /// Dependencies over the scripted answers: the user token "user-token", the opt-in given.
-inline EbayAccountSnapshotCoordinator::Dependencies scriptedDependencies(const std::shared_ptr<ScriptedRequests>& script,
-                                                                          bool optedIn = true)
+inline EbayAccountSnapshotCoordinator::Dependencies scriptedDependencies(
+    const std::shared_ptr<ScriptedRequests>& script, bool optedIn = true)
 {
     EbayAccountSnapshotCoordinator::Dependencies dependencies;
     dependencies.resolveUserAccessToken = [](EbayEnvironment, const EbayOAuthEnvironmentCredentials&) {

@@ -27,7 +27,8 @@ struct FetchHarness {
         script->answer(paymentPath, R"({"paymentPolicies":[{"paymentPolicyId":"P1"}]})");
         script->answer(returnPath, R"({"returnPolicies":[{},{},{}]})");
         script->answer(storeCategoriesPath, R"({"storeCategories":["Lamps","Clocks"]})");
-        script->answer(locationsPath, R"({"locations":[{"merchantLocationKey":"WH","merchantLocationStatus":"ENABLED"}]})");
+        script->answer(locationsPath,
+                       R"({"locations":[{"merchantLocationKey":"WH","merchantLocationStatus":"ENABLED"}]})");
     }
     EbayAccountDataSnapshot fetch(std::optional<EbayAccountDataSnapshot> previous = std::nullopt,
                                   std::string marketplace = " EBAY_US ")
@@ -39,10 +40,12 @@ struct FetchHarness {
             EXPECT_EQ(marketplaceID, "EBAY_US");
             return optIn();
         };
-        return Snapshot::fetchAccountDataSnapshot(
-            {EbayEnvironment::production, {}, std::move(marketplace), std::move(previous),
-             [this](const std::string& line) { lines.push_back(line); }},
-            dependencies);
+        return Snapshot::fetchAccountDataSnapshot({EbayEnvironment::production,
+                                                   {},
+                                                   std::move(marketplace),
+                                                   std::move(previous),
+                                                   [this](const std::string& line) { lines.push_back(line); }},
+                                                  dependencies);
     }
 };
 
@@ -50,8 +53,8 @@ EbayAccountDataSnapshot previousSnapshot(bool optedIn)
 {
     EbayAccountDataSnapshot previous;
     previous.sellerProfileOptedIn = optedIn;
-    previous.storeCategories = {{"S1", "Old", 1, 1, std::nullopt}, {"S2", "Old 2", 1, 2, std::nullopt},
-                                {"S3", "Old 3", 1, 3, std::nullopt}};
+    previous.storeCategories = {
+        {"S1", "Old", 1, 1, std::nullopt}, {"S2", "Old 2", 1, 2, std::nullopt}, {"S3", "Old 3", 1, 3, std::nullopt}};
     previous.inventoryLocations = {{"OLD", "Old", "", "", "", "", "", "US", {}, "ENABLED"}};
     return previous;
 }
@@ -88,8 +91,8 @@ TEST(EbayAccountSnapshotCoordinatorTest, OptInAndIdentityFailures)
 {
     struct Case {
         const char* name;
-        int optInStatus;      ///< 0: the opt-in answers true
-        int identityStatus;   ///< 0: the identity answers
+        int optInStatus;    ///< 0: the opt-in answers true
+        int identityStatus; ///< 0: the identity answers
         std::optional<bool> previousOptIn;
         std::optional<int> thrown;
         bool warned;
@@ -167,10 +170,12 @@ TEST(EbayAccountSnapshotCoordinatorTest, StoreCategoriesAndLocationsFallBackOnly
         {"categories fail, previous has 3", failStores, true, 3,
          "Unable to load store categories (HTTP 500). Using last synced store categories.", 1, ""},
         {"categories fail, no previous", failStores, false, 0, "Unable to load store categories (HTTP 500).", 1, ""},
-        {"categories answer none", [](ScriptedRequests& s) {
+        {"categories answer none",
+         [](ScriptedRequests& s) {
              s.byPath[storeCategoriesPath].clear();
              s.answer(storeCategoriesPath, "{}");
-         }, true, 0, "", 1, ""},
+         },
+         true, 0, "", 1, ""},
         {"locations fail, previous has one", failLocations, true, 2, "", 1,
          "Unable to load inventory locations (HTTP 500). Using last synced inventory locations."},
     };

@@ -80,10 +80,9 @@ struct AccountSyncWorld {
     EbaySnapshotStore store() const
     {
         const auto paths = [this](const std::string& name) {
-            return EbaySnapshotStore::EnvironmentPaths{folder / (name + "-account.json"),
-                                                       folder / (name + "-shipping.json"),
-                                                       folder / (name + "-listings.json"), folder / (name + "-images"),
-                                                       folder / (name + "-edit-images")};
+            return EbaySnapshotStore::EnvironmentPaths{
+                folder / (name + "-account.json"), folder / (name + "-shipping.json"),
+                folder / (name + "-listings.json"), folder / (name + "-images"), folder / (name + "-edit-images")};
         };
         return EbaySnapshotStore(paths("production"), paths("sandbox"));
     }
@@ -102,14 +101,13 @@ struct AccountSyncWorld {
         fetch.addresses = EbayServiceAddresses::allAt(ebay.origin());
 
         Sync::Dependencies sync;
-        sync.fetchAccountDataSnapshot = [fetch](EbayEnvironment environment,
-                                                const EbayOAuthEnvironmentCredentials& credentials,
-                                                const std::string& marketplaceID,
-                                                const std::optional<EbayAccountDataSnapshot>& previous,
-                                                const EbayRequestLogger& logger) {
-            return Snapshot::fetchAccountDataSnapshot({environment, credentials, marketplaceID, previous, logger},
-                                                      fetch);
-        };
+        sync.fetchAccountDataSnapshot =
+            [fetch](EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& credentials,
+                    const std::string& marketplaceID, const std::optional<EbayAccountDataSnapshot>& previous,
+                    const EbayRequestLogger& logger) {
+                return Snapshot::fetchAccountDataSnapshot({environment, credentials, marketplaceID, previous, logger},
+                                                          fetch);
+            };
         sync.sleep = [](std::chrono::duration<double>) {};
 
         EbayAuthorizationCoordinator::Dependencies authorization;
@@ -187,8 +185,9 @@ TEST(EbayAccountSyncEndToEndTest, AnExpiredTokenIsRefreshedAndA503CoolsDownOnceB
     }
     EXPECT_EQ(attempts, 2);
     EXPECT_EQ(cooldownTicks, 20);
-    EXPECT_EQ(std::count(world.lines.begin(), world.lines.end(), "Cooldown started: 20s. Reason: eBay returned HTTP 503."),
-              1);
+    EXPECT_EQ(
+        std::count(world.lines.begin(), world.lines.end(), "Cooldown started: 20s. Reason: eBay returned HTTP 503."),
+        1);
     EXPECT_EQ(world.lines.back(), "Attempt 2 of 4: SUCCESS");
     world.expectNoSecretIn(world.lines);
 
@@ -225,10 +224,10 @@ TEST(EbayAccountSyncEndToEndTest, TheMetadataCatalogIsFetchedWithAnApplicationTo
          "shippingCategory":"EXPEDITED","shippingCostTypes":["CALCULATED"],"shippingService":"FedExIntlPriority",
          "validForSellingFlow":true}]})");
     EbayShippingServiceCatalogCoordinator::Dependencies dependencies;
-    dependencies.resolveApplicationAccessToken = [tokens = world.tokens()](EbayEnvironment environment,
-                                                                           const EbayOAuthEnvironmentCredentials& keys) {
-        return EbayTokenResolutionCoordinator::resolvedApplicationAccessToken(environment, keys, tokens);
-    };
+    dependencies.resolveApplicationAccessToken =
+        [tokens = world.tokens()](EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& keys) {
+            return EbayTokenResolutionCoordinator::resolvedApplicationAccessToken(environment, keys, tokens);
+        };
     dependencies.resolveUserAccessToken = [](EbayEnvironment, const EbayOAuthEnvironmentCredentials&) -> std::string {
         throw OpenAIItemIdentifierError::missingEbayUserOAuthCredentials();
     };

@@ -152,8 +152,9 @@ TEST(EbayAccountTransportModelsTest, IdentityReadsItsFallbackKeys)
 TEST(EbayAccountTransportModelsTest, TheCreateRequestWritesEveryKey)
 {
     const Json json = EbayCreateInventoryLocationRequest{};
-    EXPECT_EQ(compact(json),
-              R"({"location":{"address":{"country":"","postalCode":""}},"locationTypes":[],"merchantLocationStatus":"","name":""})");
+    EXPECT_EQ(
+        compact(json),
+        R"({"location":{"address":{"country":"","postalCode":""}},"locationTypes":[],"merchantLocationStatus":"","name":""})");
 }
 
 } // namespace

@@ -17,10 +17,10 @@ struct PolicyHarness {
     Snapshot::BusinessPolicyStepResult run(bool optedIn = true,
                                            std::optional<EbayAccountDataSnapshot> previous = std::nullopt)
     {
-        return Snapshot::fetchBusinessPolicies(
-            {optedIn, EbayEnvironment::production, "user-token", "EBAY_US", std::move(previous),
-             [this](const std::string& line) { lines.push_back(line); }},
-            scriptedDependencies(script));
+        return Snapshot::fetchBusinessPolicies({optedIn, EbayEnvironment::production, "user-token", "EBAY_US",
+                                                std::move(previous),
+                                                [this](const std::string& line) { lines.push_back(line); }},
+                                               scriptedDependencies(script));
     }
 };
 
@@ -45,10 +45,11 @@ TEST(EbayBusinessPoliciesTest, ThreeKindsAreReadInOrderWithTheirHeadersAndMarket
     EXPECT_TRUE(result.isEligible);
     EXPECT_EQ(result.fulfillmentPolicies.size(), 1u);
     EXPECT_EQ(result.returnPolicies.size(), 2u);
-    EXPECT_EQ(h.script->sentURLs(), (std::vector<std::string>{
-                                        "https://api.ebay.test/sell/account/v1/fulfillment_policy?marketplace_id=EBAY_US",
-                                        "https://api.ebay.test/sell/account/v1/payment_policy?marketplace_id=EBAY_US",
-                                        "https://api.ebay.test/sell/account/v1/return_policy?marketplace_id=EBAY_US"}));
+    EXPECT_EQ(
+        h.script->sentURLs(),
+        (std::vector<std::string>{"https://api.ebay.test/sell/account/v1/fulfillment_policy?marketplace_id=EBAY_US",
+                                  "https://api.ebay.test/sell/account/v1/payment_policy?marketplace_id=EBAY_US",
+                                  "https://api.ebay.test/sell/account/v1/return_policy?marketplace_id=EBAY_US"}));
     const auto& request = h.script->sent.at(0);
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.headers, (HttpHeaders{{"Authorization", "Bearer user-token"}, {"Accept", "application/json"}}));
@@ -63,7 +64,7 @@ TEST(EbayBusinessPoliciesTest, RefusalAgainstPassingFailure)
     const std::string refusal = "eBay payment policy request failed: [errorId 20403] User is NOT ELIGIBLE for "
                                 "Business Policy.";
 
-    {   // The payment request refused: the fulfillment policies already read are dropped too.
+    { // The payment request refused: the fulfillment policies already read are dropped too.
         PolicyHarness h;
         h.script->answer(fulfillmentPath, R"({"fulfillmentPolicies":[{"name":"Ship"}]})");
         h.script->fail(paymentPath, 400, refusal);
@@ -72,7 +73,7 @@ TEST(EbayBusinessPoliciesTest, RefusalAgainstPassingFailure)
         EXPECT_EQ(h.lines.back(), "Payment policy refresh reported this seller is not eligible for business policies. "
                                   "Proceeding in legacy Trading mode without business policies.");
     }
-    {   // Status 429 on returns, with two previous return policies: they are kept.
+    { // Status 429 on returns, with two previous return policies: they are kept.
         PolicyHarness h;
         h.script->answer(fulfillmentPath, "{}");
         h.script->answer(paymentPath, "{}");
@@ -83,20 +84,20 @@ TEST(EbayBusinessPoliciesTest, RefusalAgainstPassingFailure)
         EXPECT_EQ(h.lines.back(),
                   "WARNING: Return policies refresh failed transiently. Using 2 last-synced return policies.");
     }
-    {   // An undecodable body counts as passing.
+    { // An undecodable body counts as passing.
         PolicyHarness h;
         h.script->answer(fulfillmentPath, "not json");
         h.script->answer(paymentPath, "{}");
         h.script->answer(returnPath, "{}");
         EXPECT_EQ(h.run(true, previous).fulfillmentPolicies, previous.policies.fulfillmentPolicies);
     }
-    {   // A passing failure without previous policies of that kind ends the fetch.
+    { // A passing failure without previous policies of that kind ends the fetch.
         PolicyHarness h;
         h.script->answer(fulfillmentPath, "{}");
         h.script->fail(paymentPath, 503, "eBay payment policy request failed: down");
         EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] { h.run(true, previous); }).statusCode(), 503);
     }
-    {   // A 500 carrying the refusal words is passing, not a refusal.
+    { // A 500 carrying the refusal words is passing, not a refusal.
         PolicyHarness h;
         h.script->fail(fulfillmentPath, 500, refusal);
         h.script->answer(paymentPath, "{}");

@@ -29,7 +29,7 @@ TEST(EbayInventoryLocationsTest, EveryRequestFailureMovesOnAndTheLastOneGivesThe
                                             "https://api.ebay.test/sell/inventory/v1/location?limit=200",
                                             "https://api.ebay.test/sell/inventory/v1/location?limit=200&offset=0"}));
     }
-    {   // Only enabled locations, any case; none enabled is a status, not a failure.
+    { // Only enabled locations, any case; none enabled is a status, not a failure.
         auto script = std::make_shared<ScriptedRequests>();
         script->fail(locationsPath, 500, "");
         script->answer(locationsPath, R"({"locations":[{"merchantLocationKey":"A","merchantLocationStatus":"enabled"},
@@ -42,8 +42,8 @@ TEST(EbayInventoryLocationsTest, EveryRequestFailureMovesOnAndTheLastOneGivesThe
 
         script->answer(locationsPath, R"({"locations":[{"merchantLocationKey":"B","status":"DISABLED"}]})");
         EXPECT_EQ(Snapshot::resolvedInventoryLocationFetchResult(step(), scriptedDependencies(script)),
-                  (Snapshot::InventoryLocationFetchResult{{}, "No enabled inventory locations found for this account.",
-                                                          false}));
+                  (Snapshot::InventoryLocationFetchResult{
+                      {}, "No enabled inventory locations found for this account.", false}));
     }
 }
 
@@ -60,8 +60,9 @@ TEST(EbayInventoryLocationsTest, SummariesTakeFieldsInPrecedenceAndMergeKeysIgno
                               .get<EbayInventoryLocationsResponse>();
     const auto summaries = Snapshot::inventoryLocationSummaries(response);
     ASSERT_EQ(summaries.size(), 3u);
-    EXPECT_EQ(summaries[0], (EbayInventoryLocationSummary{"WH1", "Second", "1 Nested St", "", "Own City", "", "11111",
-                                                          "US", {"WAREHOUSE"}, "ENABLED"}));
+    EXPECT_EQ(summaries[0],
+              (EbayInventoryLocationSummary{
+                  "WH1", "Second", "1 Nested St", "", "Own City", "", "11111", "US", {"WAREHOUSE"}, "ENABLED"}));
     EXPECT_EQ(summaries[1].merchantLocationKey, "location-2");
     EXPECT_EQ(summaries[1].city, "Nested Only");
     EXPECT_EQ(summaries[1].stateOrProvince, "NY");
@@ -85,8 +86,9 @@ TEST(EbayInventoryLocationsTest, StatusTexts)
         {500, " ", "Unable to load inventory locations (HTTP 500)."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Snapshot::inventoryLocationStatusMessage(OpenAIItemIdentifierError::requestFailed(c.status, c.message)),
-                  c.text)
+        EXPECT_EQ(
+            Snapshot::inventoryLocationStatusMessage(OpenAIItemIdentifierError::requestFailed(c.status, c.message)),
+            c.text)
             << c.status << " " << c.message;
     }
 }
@@ -98,7 +100,7 @@ TEST(EbayInventoryLocationsTest, ZipCodesNormalise)
         std::optional<std::string> zip;
     };
     const std::vector<Case> cases = {
-        {" 12345 ", "12345"}, {"12345-6789", "12345-6789"}, {"123456789", "12345-6789"}, {"ab12345", "12345"},
+        {" 12345 ", "12345"},   {"12345-6789", "12345-6789"}, {"123456789", "12345-6789"}, {"ab12345", "12345"},
         {"1234", std::nullopt}, {"1234567890", std::nullopt}, {"   ", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(Snapshot::normalizedUSZipCode(c.input), c.zip) << c.input;

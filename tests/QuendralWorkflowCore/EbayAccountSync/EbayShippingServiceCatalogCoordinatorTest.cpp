@@ -110,7 +110,9 @@ TEST(EbayShippingServiceCatalogCoordinatorTest, AnyMetadataFailureFallsBackToGet
          "EBAY_GB"},
         {"application token failure",
          [](CatalogHarness& h) {
-             h.applicationToken = []() -> std::string { throw OpenAIItemIdentifierError::missingEbayApplicationCredentials(); };
+             h.applicationToken = []() -> std::string {
+                 throw OpenAIItemIdentifierError::missingEbayApplicationCredentials();
+             };
          },
          "EBAY_GB"},
         {"a marketplace id that is no address segment", [](CatalogHarness&) {}, ".."},
@@ -227,8 +229,7 @@ TEST(EbayShippingServiceCatalogCoordinatorTest, TradingNormalisation)
     first.serviceTypes = {" Flat", "flat", ""};
     answer.services = {first, tradingService("b-service", "bravo", "UPS"), tradingService("A-service", "Alpha", "ZZ"),
                        tradingService(" ", "dropped")};
-    const auto catalog =
-        Catalog::normalizedTradingCatalogSnapshot(answer, "EBAY_US", "0", at("2026-05-01T12:00:00Z"));
+    const auto catalog = Catalog::normalizedTradingCatalogSnapshot(answer, "EBAY_US", "0", at("2026-05-01T12:00:00Z"));
     ASSERT_EQ(catalog.carriers.size(), 2u);
     // "U.S. Postal Service" sorts before "UPS": punctuation counts in the comparison.
     EXPECT_EQ(catalog.carriers[0].carrierCode, "USPS");

@@ -114,7 +114,8 @@ TEST(EbaySnapshotStoreTest, UpdatingACachedListingMatchesTheIdIgnoringCaseAndCha
     store.saveSellerListings(original, EbayEnvironment::production);
 
     const auto updated = store.updateCachedSellerActiveListing(
-        EbayEnvironment::production, "item-1", [](EbaySellerActiveListing& listing) { listing.currentPrice = "19.99"; });
+        EbayEnvironment::production, "item-1",
+        [](EbaySellerActiveListing& listing) { listing.currentPrice = "19.99"; });
     ASSERT_TRUE(updated);
     EXPECT_EQ(updated->activeListings.at(0).currentPrice, "19.99");
     EXPECT_EQ(updated->syncedAt, at("2026-05-01T12:00:00Z"));
@@ -126,8 +127,8 @@ TEST(EbaySnapshotStoreTest, UpdatingACachedListingMatchesTheIdIgnoringCaseAndCha
                                                        [&](EbaySellerActiveListing&) { called = true; }));
     EXPECT_FALSE(called);
     EXPECT_EQ(files::readTextFile(folder / "production-ebay-seller-listings.json"), before);
-    EXPECT_FALSE(store.updateCachedSellerActiveListing(EbayEnvironment::sandbox, "item-1",
-                                                       [](EbaySellerActiveListing&) {}));
+    EXPECT_FALSE(
+        store.updateCachedSellerActiveListing(EbayEnvironment::sandbox, "item-1", [](EbaySellerActiveListing&) {}));
 }
 
 TEST(EbaySnapshotStoreTest, ClearingTheListingsCacheEmptiesTheImageFolderAndKeepsTheOtherFiles)

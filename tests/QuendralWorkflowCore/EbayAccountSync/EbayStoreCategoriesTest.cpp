@@ -27,22 +27,22 @@ TEST(EbayStoreCategoriesTest, OnlyA400Or404MovesOnToTheNextAddress)
     for (const int status : {401, 409, 500}) {
         auto script = std::make_shared<ScriptedRequests>();
         script->fail(storeCategoriesPath, status, "x");
-        EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>(
-                      [&] { Snapshot::fetchStoreCategories(step(), scriptedDependencies(script)); })
-                      .statusCode(),
+        EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] {
+                      Snapshot::fetchStoreCategories(step(), scriptedDependencies(script));
+                  }).statusCode(),
                   status);
         EXPECT_EQ(script->sent.size(), 1u);
     }
-    {   // An undecodable body is not retried elsewhere.
+    { // An undecodable body is not retried elsewhere.
         auto script = std::make_shared<ScriptedRequests>();
         script->answer(storeCategoriesPath, "[]");
-        EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>(
-                      [&] { Snapshot::fetchStoreCategories(step(), scriptedDependencies(script)); })
-                      .statusCode(),
+        EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] {
+                      Snapshot::fetchStoreCategories(step(), scriptedDependencies(script));
+                  }).statusCode(),
                   -1);
         EXPECT_EQ(script->sent.size(), 1u);
     }
-    {   // A tree deeper than 64 levels is a decode failure, never a stack overflow.
+    { // A tree deeper than 64 levels is a decode failure, never a stack overflow.
         auto script = std::make_shared<ScriptedRequests>();
         std::string tree;
         for (int i = 0; i < 100; ++i) tree += R"({"categoryId":"c","children":[)";
@@ -53,7 +53,7 @@ TEST(EbayStoreCategoriesTest, OnlyA400Or404MovesOnToTheNextAddress)
         EXPECT_EQ(error.statusCode(), -1);
         EXPECT_EQ(script->sent.size(), 1u);
     }
-    {   // Three 404s: the last one.
+    { // Three 404s: the last one.
         auto script = std::make_shared<ScriptedRequests>();
         const auto error = test::thrownBy<OpenAIItemIdentifierError>(
             [&] { Snapshot::fetchStoreCategories(step(), scriptedDependencies(script)); });
@@ -96,10 +96,12 @@ TEST(EbayStoreCategoriesTest, StatusTexts)
         {409, "anything", "No active eBay seller store found for this account."},
         {400, "The user IS NOT A STORE OWNER", "No active eBay seller store found for this account."},
         {403, "", "Unable to load store categories. Re-authorize eBay with sell.stores scope and refresh."},
-        {400, "Insufficient Scope", "Unable to load store categories. Re-authorize eBay with sell.stores scope and refresh."},
+        {400, "Insufficient Scope",
+         "Unable to load store categories. Re-authorize eBay with sell.stores scope and refresh."},
         {500, "  ", "Unable to load store categories (HTTP 500)."},
         {400, " Bad Request ", "Unable to load store categories (HTTP 400): Bad Request"},
-        {-1, "eBay store categories response decode failed: x", "Unable to load store categories (HTTP -1): eBay store categories response decode failed: x"},
+        {-1, "eBay store categories response decode failed: x",
+         "Unable to load store categories (HTTP -1): eBay store categories response decode failed: x"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Snapshot::storeCategoryStatusMessage(OpenAIItemIdentifierError::requestFailed(c.status, c.message)),

@@ -32,15 +32,14 @@ struct AccountHarness {
     EbayAccountDataSnapshot sync()
     {
         Sync::Dependencies dependencies;
-        dependencies.fetchAccountDataSnapshot = [this](EbayEnvironment, const EbayOAuthEnvironmentCredentials& creds,
-                                                       const std::string& marketplace,
-                                                       const std::optional<EbayAccountDataSnapshot>&,
-                                                       const EbayRequestLogger& logger) {
-            EXPECT_EQ(creds.accessToken, "fresh");
-            EXPECT_EQ(marketplace, "EBAY_US");
-            logger("request line");
-            return attempts.at(fetches++)();
-        };
+        dependencies.fetchAccountDataSnapshot =
+            [this](EbayEnvironment, const EbayOAuthEnvironmentCredentials& creds, const std::string& marketplace,
+                   const std::optional<EbayAccountDataSnapshot>&, const EbayRequestLogger& logger) {
+                EXPECT_EQ(creds.accessToken, "fresh");
+                EXPECT_EQ(marketplace, "EBAY_US");
+                logger("request line");
+                return attempts.at(fetches++)();
+            };
         dependencies.sleep = [this](std::chrono::duration<double> d) {
             EXPECT_EQ(d, std::chrono::seconds(1));
             ++sleeps;
@@ -97,11 +96,12 @@ TEST(EbaySyncCoordinatorTest, ThrottlingCoolsDownLongerEachAttempt)
     EXPECT_EQ(h.cooldownEvents(), 45 + 90 + 135);
     EXPECT_EQ(h.sleeps, 44 + 89 + 134);
     EXPECT_EQ(h.lines.back(), "Attempt 4 of 4: SUCCESS");
-    EXPECT_EQ(h.lines.at(2),
-              "Attempt 1 of 4: TRANSIENT FAILURE. Cooldown 45s before retry. Error: <API request failed (429): eBay request failed>");
+    EXPECT_EQ(
+        h.lines.at(2),
+        "Attempt 1 of 4: TRANSIENT FAILURE. Cooldown 45s before retry. Error: <API request failed (429): eBay request failed>");
     EXPECT_EQ(h.lines.at(3), "Cooldown started: 45s. Reason: eBay returned HTTP 429.");
-    EXPECT_EQ(h.events.at(1), (EbayAccountDataSyncProgress{EbayAccountDataSyncCooldown{45, 2, 4,
-                                                                                        "eBay returned HTTP 429."}}));
+    EXPECT_EQ(h.events.at(1),
+              (EbayAccountDataSyncProgress{EbayAccountDataSyncCooldown{45, 2, 4, "eBay returned HTTP 429."}}));
 }
 
 TEST(EbaySyncCoordinatorTest, TheFourthFailureAndANonTransientOneAreThrown)
@@ -228,8 +228,8 @@ struct ListingsHarness {
             requestedPages.push_back(page);
             return pages.at(static_cast<std::size_t>(page - 1));
         };
-        dependencies.fetchSellerEventListings = [this](EbayEnvironment, const std::string&, Date start, Date end,
-                                                       Date, const EbayRequestLogger&) {
+        dependencies.fetchSellerEventListings = [this](EbayEnvironment, const std::string&, Date start, Date end, Date,
+                                                       const EbayRequestLogger&) {
             windows.emplace_back(start, end);
             return delta;
         };
@@ -266,8 +266,8 @@ TEST(EbaySyncCoordinatorTest, AFullRefreshFollowsThePageCount)
     const auto snapshot = h.sync(at("2026-05-01T10:00:00Z"), std::nullopt);
     EXPECT_EQ(h.requestedPages, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(h.events, (std::vector<EbaySellerListingsSyncProgress>{EbaySellerListingsFullRefreshPage{1, 1},
-                                                                      EbaySellerListingsFullRefreshPage{2, 3},
-                                                                      EbaySellerListingsFullRefreshPage{3, 3}}));
+                                                                     EbaySellerListingsFullRefreshPage{2, 3},
+                                                                     EbaySellerListingsFullRefreshPage{3, 3}}));
     EXPECT_EQ(snapshot.activeListings.size(), 3u);
     EXPECT_EQ(snapshot.activeListingsStatusMessage, "Active listings fully reconciled across 3 page(s).");
     EXPECT_EQ(snapshot.activeListingsCursor, at("2026-05-01T10:00:00Z"));
@@ -277,8 +277,7 @@ TEST(EbaySyncCoordinatorTest, AFullRefreshFollowsThePageCount)
 TEST(EbaySyncCoordinatorTest, MoreItemsWithoutAPageCountFetchesTheNextPageUntilAnEmptyOne)
 {
     ListingsHarness h;
-    h.pages = {{{listing("1")}, std::nullopt, true}, {{listing("2")}, std::nullopt, true},
-               {{}, std::nullopt, true}};
+    h.pages = {{{listing("1")}, std::nullopt, true}, {{listing("2")}, std::nullopt, true}, {{}, std::nullopt, true}};
     const auto snapshot = h.sync(at("2026-05-01T10:00:00Z"), std::nullopt);
     EXPECT_EQ(h.requestedPages, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(snapshot.activeListings.size(), 2u);
@@ -293,8 +292,9 @@ TEST(EbaySyncCoordinatorTest, AFullRefreshThatNeverEndsFailsAtThePageLimit)
 {
     ListingsHarness h;
     h.pages.assign(Sync::maximumFullRefreshPages, {{listing("x")}, std::nullopt, true});
-    EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] { h.sync(at("2026-05-01T10:00:00Z"), std::nullopt); })
-                  .statusCode(),
+    EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] {
+                  h.sync(at("2026-05-01T10:00:00Z"), std::nullopt);
+              }).statusCode(),
               -1);
     EXPECT_EQ(h.requestedPages.size(), static_cast<std::size_t>(Sync::maximumFullRefreshPages));
 }
@@ -350,7 +350,8 @@ TEST(EbaySyncCoordinatorTest, DeltaWindowsOverlapAndLag)
     }
     ListingsHarness h;
     h.delta = {listing("2", "New")};
-    const auto snapshot = h.sync(at("2026-05-01T10:30:00Z"), previousListings(at("2026-05-01T10:00:00Z"), std::nullopt));
+    const auto snapshot = h.sync(at("2026-05-01T10:30:00Z"),
+                                 previousListings(at("2026-05-01T10:00:00Z"), std::nullopt));
     EXPECT_EQ(h.windows[0].first, at("2026-05-01T08:58:00Z")); // no cursor: the previous sync time
     EXPECT_EQ(snapshot.activeListingsStatusMessage, "Applied 1 active listing delta record(s).");
     EXPECT_EQ(h.lines, (std::vector<std::string>{
