@@ -131,6 +131,12 @@ void FakeEbayService::acceptUserAccessToken(std::string accessToken)
     state_->userAccessTokens.insert(std::move(accessToken));
 }
 
+bool FakeEbayService::acceptsUserAccessToken(std::string_view accessToken) const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->userAccessTokens.count(text::trimmed(accessToken)) > 0;
+}
+
 std::vector<std::string> FakeEbayService::issuedTokens() const
 {
     std::lock_guard lock(state_->mutex);

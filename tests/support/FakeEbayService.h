@@ -93,6 +93,8 @@ public:
     void setUser(User user);
     /// An access token the Identity interface accepts for the user.
     void acceptUserAccessToken(std::string accessToken);
+    /// Whether a bearer token (trimmed) is a user access token the service accepts.
+    bool acceptsUserAccessToken(std::string_view accessToken) const;
     /// Every token the service minted, for checks that none leaked.
     std::vector<std::string> issuedTokens() const;
 

@@ -1,0 +1,279 @@
+// The account sync through the real request runner, OAuth refresh and token
+// resolution against the fake eBay, with the snapshot store on a scratch folder.
+
+#include <gtest/gtest.h>
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralWorkflowCore/EbayAccountSync/EbayAccountSnapshotCoordinator.h"
+#include "QuendralWorkflowCore/EbayAccountSync/EbayShippingServiceCatalogCoordinator.h"
+#include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
+#include "QuendralWorkflowCore/EbayAccountSync/EbaySyncCoordinator.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayOAuthTransportCoordinator.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeRedaction.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayTokenResolutionCoordinator.h"
+#include "support/FakeEbayAccount.h"
+#include "support/FakeEbayService.h"
+#include "support/ScratchFolder.h"
+
+namespace quendral {
+namespace {
+
+namespace Runner = EbayRequestRuntimeCoordinator;
+namespace Snapshot = EbayAccountSnapshotCoordinator;
+namespace Sync = EbaySyncCoordinator;
+
+Date at(const char* iso) { return *date::parseIso8601(iso); }
+
+const std::string scopes = "https://api.ebay.com/oauth/api_scope https://api.ebay.com/oauth/api_scope/sell.account";
+
+struct AccountSyncWorld {
+    FakeEbayService ebay;
+    FakeEbayAccount account{ebay};
+    test_support::ScratchFolder folder;
+    std::vector<std::string> lines;
+    std::vector<EbayAccountDataSyncProgress> events;
+    std::vector<EbayOAuthEnvironmentCredentials> persisted;
+
+    AccountSyncWorld()
+    {
+        ebay.setDeveloperKeys({"app-id", "cert-secret-9f3", "Seller-RuName"});
+        ebay.issueRefreshToken("v^1.1#refresh-token-77", scopes);
+    }
+
+    EbayOAuthEnvironmentCredentials storedCredentials() const
+    {
+        EbayOAuthEnvironmentCredentials credentials;
+        credentials.clientID = "app-id";
+        credentials.clientSecret = "cert-secret-9f3";
+        credentials.ruName = "Seller-RuName";
+        credentials.scopes = scopes;
+        credentials.accessToken = "v^1.1#expired-access-token";
+        credentials.accessTokenExpiresAt = at("2026-05-01T11:00:00Z");
+        credentials.refreshToken = "v^1.1#refresh-token-77";
+        credentials.refreshTokenExpiresAt = at("2027-05-01T11:00:00Z");
+        return credentials;
+    }
+    EbayOAuthTransportCoordinator::Dependencies oauth() const
+    {
+        EbayOAuthTransportCoordinator::Dependencies dependencies;
+        dependencies.addresses = EbayServiceAddresses::allAt(ebay.origin());
+        return dependencies;
+    }
+    EbayTokenResolutionCoordinator::Dependencies tokens() const
+    {
+        return {[oauth = oauth()](EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& keys) {
+                    return EbayOAuthTransportCoordinator::fetchApplicationAccessToken(environment, keys, oauth);
+                },
+                [oauth = oauth()](EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& keys) {
+                    return EbayOAuthTransportCoordinator::refreshUserAccessToken(environment, keys, oauth);
+                }};
+    }
+    EbayPerformRequest runner() const
+    {
+        auto runner = Runner::Dependencies::live();
+        runner.sleep = [](std::chrono::duration<double>) {};
+        runner.jitterMilliseconds = [] { return 0; };
+        runner.now = [] { return at("2026-05-01T12:00:00Z"); };
+        return Runner::makePerformRequest(runner);
+    }
+    EbaySnapshotStore store() const
+    {
+        const auto paths = [this](const std::string& name) {
+            return EbaySnapshotStore::EnvironmentPaths{
+                folder / (name + "-account.json"), folder / (name + "-shipping.json"),
+                folder / (name + "-listings.json"), folder / (name + "-images"), folder / (name + "-edit-images")};
+        };
+        return EbaySnapshotStore(paths("production"), paths("sandbox"));
+    }
+
+    EbayAccountDataSnapshot syncAccountData()
+    {
+        Snapshot::Dependencies fetch;
+        fetch.resolveUserAccessToken = [tokens = tokens()](EbayEnvironment environment,
+                                                           const EbayOAuthEnvironmentCredentials& credentials) {
+            return EbayTokenResolutionCoordinator::resolvedUserAccessToken(environment, credentials, tokens);
+        };
+        fetch.performRequest = runner();
+        fetch.fetchSellerProfileOptIn = [](EbayEnvironment, const std::string&, const std::string&,
+                                           const EbayRequestLogger&) { return true; };
+        fetch.now = [] { return at("2026-05-01T12:00:07Z"); };
+        fetch.addresses = EbayServiceAddresses::allAt(ebay.origin());
+
+        Sync::Dependencies sync;
+        sync.fetchAccountDataSnapshot =
+            [fetch](EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& credentials,
+                    const std::string& marketplaceID, const std::optional<EbayAccountDataSnapshot>& previous,
+                    const EbayRequestLogger& logger) {
+                return Snapshot::fetchAccountDataSnapshot({environment, credentials, marketplaceID, previous, logger},
+                                                          fetch);
+            };
+        sync.sleep = [](std::chrono::duration<double>) {};
+
+        EbayAuthorizationCoordinator::Dependencies authorization;
+        authorization.refreshAccessToken = tokens().refreshUserAccessToken;
+        authorization.now = [] { return at("2026-05-01T12:00:00Z"); };
+
+        Sync::AccountDataSyncRequest request;
+        request.credentials = storedCredentials();
+        request.marketplaceID = "EBAY_US";
+        request.ensureAuthorization = [this, authorization](EbayEnvironment environment,
+                                                            const EbayOAuthEnvironmentCredentials& credentials) {
+            return EbayAuthorizationCoordinator::ensureAuthorizationReadyForRun(
+                {environment, credentials,
+                 [this](const EbayOAuthEnvironmentCredentials& refreshed) { persisted.push_back(refreshed); }},
+                authorization);
+        };
+        request.checkCancelled = [] {};
+        request.progress = [this](const EbayAccountDataSyncProgress& event) { events.push_back(event); };
+        request.logger = [this](const std::string& line) { lines.push_back(line); };
+        request.sanitizeLogMessage = [](const std::string& text) { return Runner::sanitizedDebugText(text); };
+        return Sync::syncAccountData(request, sync);
+    }
+
+    void expectNoSecretIn(const std::vector<std::string>& texts) const
+    {
+        auto secrets = ebay.issuedTokens();
+        secrets.insert(secrets.end(), {"v^1.1#refresh-token-77", "v^1.1#expired-access-token", "cert-secret-9f3"});
+        for (const auto& text : texts) {
+            for (const auto& secret : secrets) EXPECT_EQ(text.find(secret), std::string::npos) << text;
+        }
+    }
+};
+
+TEST(EbayAccountSyncEndToEndTest, AnExpiredTokenIsRefreshedAndA503CoolsDownOnceBeforeTheSecondAttemptSucceeds)
+{
+    AccountSyncWorld world;
+    world.account.setPolicies("fulfillment", R"({"total":1,"fulfillmentPolicies":[{"fulfillmentPolicyId":"6196932000",
+        "name":"Ground 1 day","marketplaceId":"EBAY_US","categoryTypes":[{"name":"ALL_EXCLUDING_MOTORS_VEHICLES",
+        "default":true}],"handlingTime":{"value":1,"unit":"DAY"},"shippingOptions":[{"optionType":"DOMESTIC",
+        "costType":"FLAT_RATE","shippingServices":[{"shippingCarrierCode":"USPS","shippingServiceCode":"USPSPriority",
+        "freeShipping":true}]}],"globalShipping":false}]})");
+    world.account.setPolicies("payment", R"({"total":1,"paymentPolicies":[{"paymentPolicyId":"6196940000",
+        "name":"Immediate pay","marketplaceId":"EBAY_US","immediatePay":true}]})");
+    world.account.setPolicies("return", R"({"total":1,"returnPolicies":[{"returnPolicyId":"6196950000",
+        "name":"30 days","marketplaceId":"EBAY_US","returnsAccepted":true,"returnPeriod":{"value":30,"unit":"DAY"},
+        "returnShippingCostPayer":"BUYER","refundMethod":"MONEY_BACK"}]})");
+    world.account.setStoreCategories(R"({"storeCategories":[{"categoryId":"1","categoryName":"Lamps",
+        "childCategoryTreeNodes":[{"categoryId":"2","categoryName":"Desk lamps"}]}]})");
+    world.account.setLocations(R"([{"merchantLocationKey":"ff-us-12345","name":"Garage",
+        "location":{"address":{"postalCode":"12345","country":"US"}},"merchantLocationStatus":"ENABLED",
+        "locationTypes":["WAREHOUSE"]}])");
+    // The runner tries a GET three times; all three answer 503, so the sync's first attempt fails.
+    for (int i = 0; i < 3; ++i) {
+        world.ebay.enqueue("GET", FakeEbayAccount::policyPath("payment"),
+                           FakeEbayService::restErrors(503, {{2003, "Internal error. Please try again later."}}));
+    }
+
+    const auto snapshot = world.syncAccountData();
+
+    ASSERT_EQ(world.persisted.size(), 1u);
+    EXPECT_NE(world.persisted[0].accessToken, world.storedCredentials().accessToken);
+    EXPECT_EQ(snapshot.identity.userID, "t8xq2b9tkmn");
+    EXPECT_TRUE(snapshot.sellerProfileOptedIn);
+    EXPECT_EQ(snapshot.policies.fulfillmentPolicies.at(0).detailLines,
+              (std::vector<std::string>{"Handling time: 1 DAY", "Shipping options: DOMESTIC",
+                                        "Shipping services: USPSPriority", "Global shipping: No"}));
+    EXPECT_EQ(snapshot.storeCategories.size(), 2u);
+    EXPECT_EQ(snapshot.inventoryLocations.at(0).postalCode, "12345");
+
+    int attempts = 0;
+    int cooldownTicks = 0;
+    for (const auto& event : world.events) {
+        attempts += std::holds_alternative<EbayAccountDataSyncAttemptStarted>(event);
+        cooldownTicks += std::holds_alternative<EbayAccountDataSyncCooldown>(event);
+    }
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(cooldownTicks, 20);
+    EXPECT_EQ(
+        std::count(world.lines.begin(), world.lines.end(), "Cooldown started: 20s. Reason: eBay returned HTTP 503."),
+        1);
+    EXPECT_EQ(world.lines.back(), "Attempt 2 of 4: SUCCESS");
+    world.expectNoSecretIn(world.lines);
+
+    const auto store = world.store();
+    store.saveAccountData(snapshot, EbayEnvironment::production);
+    EXPECT_EQ(store.loadAccountData(EbayEnvironment::production), snapshot);
+}
+
+TEST(EbayAccountSyncEndToEndTest, AFailedSyncNamesNoSecret)
+{
+    AccountSyncWorld world;
+    world.account.setPolicies("fulfillment", R"({"fulfillmentPolicies":{}})");
+    const auto error = [&]() -> std::string {
+        try {
+            world.syncAccountData();
+        } catch (const std::exception& failure) {
+            return failure.what();
+        }
+        return {};
+    }();
+    EXPECT_FALSE(error.empty());
+    world.expectNoSecretIn(world.lines);
+    world.expectNoSecretIn({error});
+}
+
+TEST(EbayAccountSyncEndToEndTest, TheMetadataCatalogIsFetchedWithAnApplicationTokenAndStored)
+{
+    AccountSyncWorld world;
+    world.account.setShippingServices("EBAY_US", R"({"shippingServices":[
+        {"description":"USPS Ground Advantage","internationalService":false,"maxShippingTime":5,"minShippingTime":2,
+         "shippingCarrier":"USPS","shippingCategory":"STANDARD","shippingCostTypes":["FLAT","CALCULATED"],
+         "shippingService":"USPSGroundAdvantage","validForSellingFlow":true},
+        {"description":"FedEx International Priority","internationalService":true,"shippingCarrier":"FEDEX",
+         "shippingCategory":"EXPEDITED","shippingCostTypes":["CALCULATED"],"shippingService":"FedExIntlPriority",
+         "validForSellingFlow":true}]})");
+    EbayShippingServiceCatalogCoordinator::Dependencies dependencies;
+    dependencies.resolveApplicationAccessToken =
+        [tokens = world.tokens()](EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& keys) {
+            return EbayTokenResolutionCoordinator::resolvedApplicationAccessToken(environment, keys, tokens);
+        };
+    dependencies.resolveUserAccessToken = [](EbayEnvironment, const EbayOAuthEnvironmentCredentials&) -> std::string {
+        throw OpenAIItemIdentifierError::missingEbayUserOAuthCredentials();
+    };
+    dependencies.performRequest = world.runner();
+    dependencies.siteID = [](std::string_view) { return std::string("0"); };
+    dependencies.now = [] { return at("2026-05-01T12:00:00Z"); };
+    dependencies.addresses = EbayServiceAddresses::allAt(world.ebay.origin());
+    const auto catalog = EbayShippingServiceCatalogCoordinator::fetchCatalog(
+        {"EBAY_US", EbayEnvironment::production, world.storedCredentials(),
+         [&world](const std::string& line) { world.lines.push_back(line); }},
+        dependencies);
+    ASSERT_EQ(catalog.services.size(), 2u);
+    EXPECT_EQ(catalog.domesticFlatRateSellableServices().size(), 1u);
+    EXPECT_EQ(catalog.carriers.at(0).description, "FedEx");
+    world.expectNoSecretIn(world.lines);
+
+    const auto store = world.store();
+    store.saveShippingServiceCatalog(catalog, EbayEnvironment::sandbox);
+    EXPECT_EQ(store.loadShippingServiceCatalog(EbayEnvironment::sandbox), catalog);
+}
+
+TEST(EbayAccountSyncEndToEndTest, AUSLocationIsCreatedOnceAndThenReused)
+{
+    AccountSyncWorld world;
+    world.account.acceptLocationCreate("ff-us-123456789");
+    auto credentials = world.storedCredentials();
+    credentials.accessToken.clear(); // resolved with the refresh token, for this call only
+    Snapshot::Dependencies dependencies;
+    dependencies.resolveUserAccessToken = [tokens = world.tokens()](EbayEnvironment environment,
+                                                                    const EbayOAuthEnvironmentCredentials& keys) {
+        return EbayTokenResolutionCoordinator::resolvedUserAccessToken(environment, keys, tokens);
+    };
+    dependencies.performRequest = world.runner();
+    dependencies.sendRequest = [client = defaultHttpClient()](const HttpRequest& request) {
+        return client->send(request);
+    };
+    dependencies.addresses = EbayServiceAddresses::allAt(world.ebay.origin());
+    const Snapshot::CreateUSInventoryLocationRequest request{EbayEnvironment::production, credentials, "12345-6789",
+                                                             " Back   room "};
+    EXPECT_EQ(Snapshot::createUSInventoryLocation(request, dependencies), "ff-us-123456789");
+    EXPECT_EQ(world.ebay.requests(FakeEbayAccount::locationsPath() + "/ff-us-123456789").size(), 1u);
+
+    // The second time the list already holds it: no POST.
+    EXPECT_EQ(Snapshot::createUSInventoryLocation(request, dependencies), "ff-us-123456789");
+    EXPECT_EQ(world.ebay.requests(FakeEbayAccount::locationsPath() + "/ff-us-123456789").size(), 1u);
+}
+
+} // namespace
+} // namespace quendral
