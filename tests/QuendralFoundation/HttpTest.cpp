@@ -193,8 +193,10 @@ TEST(HttpTest, AnswersOverTheSizeLimitAreRefused)
 
 TEST(HttpTest, AGzipBombStopsAtTheDefaultSizeLimitAndWithinTheTimeOut)
 {
-    LoopbackHttpServer server;
+    // The bomb outlives the server: a handler still running when the client has
+    // given up (a loaded machine schedules it late) must not read a freed body.
     const std::string bomb = test::gzipBombOfZeros(std::size_t{300} << 20); // about 300 KB on the wire
+    LoopbackHttpServer server;
     server.setFallback([&bomb](const RecordedRequest&) {
         ScriptedResponse answer = ScriptedResponse::status(200).withHeader("Content-Encoding", "gzip");
         answer.body = bomb;
