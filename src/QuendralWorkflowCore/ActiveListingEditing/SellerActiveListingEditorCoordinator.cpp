@@ -1,11 +1,11 @@
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditorCoordinator.h"
 
-#include <charconv>
 #include <exception>
 #include <limits>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral {
@@ -18,17 +18,14 @@ const std::string* snapshotFieldValue(const ListingEditorSnapshot& snapshot, std
     return found == snapshot.fieldValuesByName.end() ? nullptr : &found->second;
 }
 
-/// An optional "+" or "-" and digits only, nothing around them; nothing when
-/// out of range.
+/// The shop's quantity as a whole number; nothing when it is not one or does
+/// not fit the row's count.
 std::optional<int> strictQuantity(std::string_view text)
 {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty() || text.front() == '+') return std::nullopt;
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(value);
+    const auto value = locale::parseStrictDecimalInteger(text);
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*value);
 }
 
 /// The row of a listing that has left the cached listings, rebuilt from its detail.
