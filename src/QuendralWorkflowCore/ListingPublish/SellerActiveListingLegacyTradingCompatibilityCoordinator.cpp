@@ -23,22 +23,6 @@ using ServiceList = std::vector<EbayShippingServiceSummary>;
 // ---------------------------------------------------------------------------
 // Small shared rules
 
-/// Trimmed, blanks dropped, the first of texts equal ignoring case kept.
-std::vector<std::string> deduplicatedLocations(const std::vector<std::string>& values)
-{
-    std::vector<std::string> kept;
-    std::vector<std::string> keptLowercased;
-    for (const auto& value : values) {
-        std::string trimmed = text::trimmed(value);
-        if (trimmed.empty()) continue;
-        std::string lowered = text::lowercased(trimmed);
-        if (std::find(keptLowercased.begin(), keptLowercased.end(), lowered) != keptLowercased.end()) continue;
-        keptLowercased.push_back(std::move(lowered));
-        kept.push_back(std::move(trimmed));
-    }
-    return kept;
-}
-
 void appendIssues(std::vector<std::string>& issues, std::vector<std::string> more)
 {
     issues.insert(issues.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
@@ -116,7 +100,7 @@ std::optional<TradingShippingServiceEntry> comparisonForm(const TradingShippingS
     entry.freeShipping = normalized->freeShipping;
     entry.priority = rowNumber;
     entry.packageType = text::trimmed(normalized->packageType);
-    entry.shipToLocations = deduplicatedLocations(normalized->shipToLocations);
+    entry.shipToLocations = text::deduplicatedTrimmedIgnoringCase(normalized->shipToLocations);
     entry.preservedNode = normalized->preservedNode;
     return entry.normalizedLegacyShippingEntry();
 }
@@ -461,7 +445,7 @@ std::optional<TradingShippingServiceEntry> normalizedShippingService(const Tradi
     rebuilt.additionalCost = text::trimmed(base.additionalCost);
     rebuilt.priority = priority;
     rebuilt.packageType = text::trimmed(base.packageType);
-    rebuilt.shipToLocations = deduplicatedLocations(base.shipToLocations);
+    rebuilt.shipToLocations = text::deduplicatedTrimmedIgnoringCase(base.shipToLocations);
     if (base.preservedNode) rebuilt.preservedNode = base.preservedNode->normalizedTradingXMLNode();
     return rebuilt.normalizedLegacyShippingEntry();
 }
@@ -490,11 +474,11 @@ std::optional<TradingShippingDetailsSnapshot> normalizedShippingDetails(
 
     TradingShippingDetailsSnapshot rebuilt;
     rebuilt.domesticServices = normalizedShippingServices(form->domesticServices, configuration.domesticRateType);
-    rebuilt.shipToLocations = deduplicatedLocations(form->shipToLocations);
+    rebuilt.shipToLocations = text::deduplicatedTrimmedIgnoringCase(form->shipToLocations);
     // Exclusions are kept for a domestic-only listing too: a revision writes
     // the excluded locations it is given in place of eBay's, so dropping them
     // here would remove the seller's exclusions (Alaska/Hawaii, PO boxes).
-    rebuilt.excludeShipToLocations = deduplicatedLocations(form->excludeShipToLocations);
+    rebuilt.excludeShipToLocations = text::deduplicatedTrimmedIgnoringCase(form->excludeShipToLocations);
     if (!international) {
         rebuilt.shippingType = tradingValue(configuration.domesticRateType);
     } else {
@@ -589,7 +573,7 @@ SellerActiveListingLegacyTradingCompatibilityResolution resolve(const Request& r
                                                      request.marketplaceID);
     appendIssues(issues, returnPolicyIssues(request.originalSnapshot, request.workingSnapshot, originalReturns,
                                             workingReturns, request.returnPolicyCategoryPolicy));
-    return {.issues = deduplicatedLocations(issues),
+    return {.issues = text::deduplicatedTrimmedIgnoringCase(issues),
             .legacyShippingDetails = workingShipping,
             .legacyReturnPolicy = workingReturns};
 }
