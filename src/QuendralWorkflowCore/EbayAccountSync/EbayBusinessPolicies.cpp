@@ -138,9 +138,9 @@ std::optional<Response> fetchPolicyKind(PolicyKind kind, const BusinessPolicyReq
     if (!address) {
         throw OpenAIItemIdentifierError::requestFailed(-1, std::string(texts.errorPrefix) + ": no valid endpoint URL.");
     }
-    const auto body = dependencies.performRequest(detail::accountGetRequest(*address, request.accessToken),
-                                                  std::string(texts.errorPrefix), request.requestLogger);
-    return Runner::decodeResponse<Response>(body, texts.endpointLabel);
+    const HttpRequest http = detail::accountGetRequest(*address, request.accessToken);
+    const auto body = dependencies.performRequest(http, std::string(texts.errorPrefix), request.requestLogger);
+    return Runner::decodeResponse<Response>(body, texts.endpointLabel, http);
 }
 
 } // namespace

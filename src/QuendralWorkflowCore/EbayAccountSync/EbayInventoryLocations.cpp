@@ -134,11 +134,11 @@ EbayInventoryLocationsResponse fetchInventoryLocations(const StepRequest& reques
     std::optional<OpenAIItemIdentifierError> lastError;
     for (const auto& candidate : candidates) {
         try {
-            const auto body = dependencies.performRequest(detail::accountGetRequest(candidate, request.accessToken),
-                                                          std::string(inventoryLocationErrorPrefix),
+            const HttpRequest http = detail::accountGetRequest(candidate, request.accessToken);
+            const auto body = dependencies.performRequest(http, std::string(inventoryLocationErrorPrefix),
                                                           request.requestLogger);
             return EbayRequestRuntimeCoordinator::decodeResponse<EbayInventoryLocationsResponse>(
-                body, "eBay inventory locations");
+                body, "eBay inventory locations", http);
         } catch (const OpenAIItemIdentifierError& error) {
             lastError = error;
         }

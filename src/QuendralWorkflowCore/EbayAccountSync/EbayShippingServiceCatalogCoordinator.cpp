@@ -103,7 +103,7 @@ EbayShippingServiceCatalogSnapshot metadataCatalog(const Request& request, const
     http.headers = {{"Authorization", "Bearer " + token}, {"Accept", "application/json"}};
     const auto body = dependencies.performRequest(http, "Metadata get_shipping_services failed", request.requestLogger);
     const auto response = EbayRequestRuntimeCoordinator::decodeResponse<MetadataShippingServicesResponse>(
-        body, "eBay Metadata shipping services");
+        body, "eBay Metadata shipping services", http);
     return normalizedCatalogSnapshot(response, marketplaceID, siteID, dependencies.now());
 }
 

@@ -77,10 +77,11 @@ EbayStoreCategoriesResponse fetchStoreCategories(const StepRequest& request, con
     std::optional<OpenAIItemIdentifierError> lastError;
     for (const auto& candidate : candidates) {
         try {
-            const auto body = dependencies.performRequest(detail::accountGetRequest(candidate, request.accessToken),
-                                                          std::string(storeCategoryErrorPrefix), request.requestLogger);
-            return EbayRequestRuntimeCoordinator::decodeResponse<EbayStoreCategoriesResponse>(body,
-                                                                                              "eBay store categories");
+            const HttpRequest http = detail::accountGetRequest(candidate, request.accessToken);
+            const auto body = dependencies.performRequest(http, std::string(storeCategoryErrorPrefix),
+                                                          request.requestLogger);
+            return EbayRequestRuntimeCoordinator::decodeResponse<EbayStoreCategoriesResponse>(
+                body, "eBay store categories", http);
         } catch (const OpenAIItemIdentifierError& error) {
             const bool movesOn = error.kind() == OpenAIItemIdentifierError::Kind::requestFailed &&
                                  (error.statusCode() == 400 || error.statusCode() == 404);

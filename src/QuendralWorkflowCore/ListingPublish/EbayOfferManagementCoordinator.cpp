@@ -44,7 +44,8 @@ EbayGetOffersResponse fetchOffersBySKU(const OfferLookupRequest& request, const 
         http.headers = {{"Authorization", "Bearer " + request.accessToken}, {"Accept", "application/json"}};
         try {
             const auto body = dependencies.performRequest(http, std::string(lookupErrorPrefix), request.requestLogger);
-            return EbayRequestRuntimeCoordinator::decodeResponse<EbayGetOffersResponse>(body, "eBay offer lookup");
+            return EbayRequestRuntimeCoordinator::decodeResponse<EbayGetOffersResponse>(body, "eBay offer lookup",
+                                                                                        http);
         } catch (const OpenAIItemIdentifierError& error) {
             lastError = error;
             const bool tryLessSpecific = error.kind() == OpenAIItemIdentifierError::Kind::requestFailed &&

@@ -143,7 +143,7 @@ TEST(EbayOfferManagementCoordinatorTest, TheAnswerIsReadWhateverItsShape)
     };
     for (const auto& c : cases) {
         const auto response = Runner::decodeResponse<EbayGetOffersResponse>(
-            std::vector<std::uint8_t>(c.body.begin(), c.body.end()), "eBay offer lookup");
+            std::vector<std::uint8_t>(c.body.begin(), c.body.end()), "eBay offer lookup", HttpRequest{});
         EXPECT_EQ(offerFields(response.offers), offerFields(c.offers)) << c.body;
     }
 }
