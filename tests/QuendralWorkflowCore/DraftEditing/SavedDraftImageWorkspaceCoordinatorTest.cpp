@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "QuendralWorkflowCore/DraftEditing/DraftPhotoRemovalPolicy.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "support/ScratchFolder.h"
 
 namespace quendral {
@@ -347,10 +348,9 @@ public:
                     Images imported;
                     for (const auto& file : files) {
                         if (static_cast<int>(imported.size()) == maxCount) break;
-                        const auto id = Uuid::random();
-                        const auto storedName = id.uuidString() + file.extension().string();
-                        std::filesystem::copy_file(file, *storedImageFilePath(images_, storedName));
-                        imported.emplace_back(id, file.filename().string(), storedName);
+                        // The draft storage's own copy, as the store imports photos.
+                        const auto storedName = DraftStorageCoordinator::copyStoredImageFile(file, images_);
+                        imported.emplace_back(Uuid::random(), file.filename().string(), storedName);
                     }
                     return imported;
                 },
