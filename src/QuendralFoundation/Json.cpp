@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral {
@@ -54,19 +55,6 @@ std::optional<long long> wholeNumber(double value)
     constexpr double limit = 9223372036854775808.0;
     if (!std::isfinite(value) || value != std::trunc(value) || value >= limit || value < -limit) return std::nullopt;
     return static_cast<long long>(value);
-}
-
-// Only an optional sign and ASCII digits, within 64 bits.
-std::optional<long long> strictDecimalInteger(std::string_view text)
-{
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return std::nullopt;
-    }
-    long long value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 // Only ever the kind, the path and a fixed detail: never the value read.
@@ -316,7 +304,7 @@ std::optional<long long> JsonReader::decodeFlexibleIntIfPresent(std::string_view
     }
     const auto text = decodeFlexibleStringIfPresent(key);
     if (!text) return std::nullopt;
-    return strictDecimalInteger(*text);
+    return locale::parseStrictDecimalInteger(*text);
 }
 
 std::optional<std::string> JsonReader::decodeFlexibleStringIfPresent(std::initializer_list<std::string_view> keys) const

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <system_error>
 
 #include <unicode/calendar.h>
 #include <unicode/dtptngen.h>
@@ -248,6 +249,18 @@ std::optional<double> parseCNumber(std::string_view input)
     char* end = nullptr;
     const double value = strtod_l(begin, &end, cLocale);
     if (end != begin + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<long long> parseStrictDecimalInteger(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return std::nullopt;
+    }
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
 

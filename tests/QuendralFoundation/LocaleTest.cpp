@@ -117,6 +117,15 @@ TEST_F(LocaleTest, CNumbersReadTheWholeTextInTheCLibrarySyntax)
     EXPECT_TRUE(std::isnan(*nan));
 }
 
+TEST_F(LocaleTest, StrictDecimalIntegerTakesASignAndDigitsOnly)
+{
+    EXPECT_EQ(locale::parseStrictDecimalInteger("+3"), 3);
+    EXPECT_EQ(locale::parseStrictDecimalInteger("-1"), -1);
+    EXPECT_EQ(locale::parseStrictDecimalInteger("0"), 0);
+    for (const char* rejected : {"", "+", "+-1", " 3", "1.5", "1,000", "two", "9223372036854775808"})
+        EXPECT_EQ(locale::parseStrictDecimalInteger(rejected), std::nullopt) << rejected;
+}
+
 TEST_F(LocaleTest, CurrencyUsesTheLocalesPatternAndSymbol)
 {
     EXPECT_EQ(locale::formatCurrency(1234.5, "USD", "en_US"), "$1,234.50");

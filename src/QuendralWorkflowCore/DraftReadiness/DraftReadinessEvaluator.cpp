@@ -1,0 +1,299 @@
+#include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
+
+#include <exception>
+#include <set>
+
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralDomain/Drafts/SellerTypedAmount.h"
+#include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
+#include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
+#include "QuendralFoundation/Locale.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+
+namespace quendral::DraftReadinessEvaluator {
+
+namespace ReadinessKey = EbayDraftPublishFieldKey;
+
+std::string Dependencies::defaultResolvedDraftPublishFieldValue(std::string_view fieldKey,
+                                                                const ListingEditorSnapshot& snapshot,
+                                                                std::string_view fallback)
+{
+    return ReadinessKey::resolvedValue(snapshot.fieldValuesByName, fieldKey, text::trimmed(fallback));
+}
+
+bool Dependencies::defaultAspectRequiresAllowedValue(const EbayCategoryAspectMetadata* aspect)
+{
+    return aspect != nullptr && text::uppercased(text::trimmed(aspect->aspectMode)) == "SELECTION_ONLY";
+}
+
+std::optional<std::string> Dependencies::defaultResolvedAspectSubmissionValue(const std::string& value,
+                                                                              const EbayCategoryAspectMetadata* aspect)
+{
+    return DraftCategoryFieldValueRules::resolvedDraftAspectSubmissionValue(value, aspect);
+}
+
+namespace {
+
+/// The map value of a key, a missing key read as empty.
+std::string readinessMapValue(const ListingEditorSnapshot& snapshot, std::string_view key)
+{
+    const auto found = snapshot.fieldValuesByName.find(std::string(key));
+    return found == snapshot.fieldValuesByName.end() ? std::string() : found->second;
+}
+
+std::optional<std::string> readinessOptionalMapValue(const ListingEditorSnapshot& snapshot, std::string_view key)
+{
+    const auto found = snapshot.fieldValuesByName.find(std::string(key));
+    if (found == snapshot.fieldValuesByName.end()) return std::nullopt;
+    return found->second;
+}
+
+const Decimal& minimumListPrice()
+{
+    static const Decimal minimum = *Decimal::parse("0.99");
+    return minimum;
+}
+
+enum class ReadinessPolicyKind { shipping, payment, returns };
+
+void appendBusinessPolicyIssue(std::vector<std::string>& issues, ReadinessPolicyKind kind,
+                               const std::vector<EbayPolicySummary>& policies, const ListingEditorSnapshot& snapshot,
+                               LegacyTradingValidationMode mode, const Dependencies& dependencies)
+{
+    const char* label = kind == ReadinessPolicyKind::shipping  ? "shipping"
+                        : kind == ReadinessPolicyKind::payment ? "payment"
+                                                               : "return";
+    const char* title = kind == ReadinessPolicyKind::shipping  ? "Shipping"
+                        : kind == ReadinessPolicyKind::payment ? "Payment"
+                                                               : "Return";
+    const std::string_view key = kind == ReadinessPolicyKind::shipping  ? ReadinessKey::fulfillmentPolicyID
+                                 : kind == ReadinessPolicyKind::payment ? ReadinessKey::paymentPolicyID
+                                                                        : ReadinessKey::returnPolicyID;
+    if (policies.empty()) {
+        issues.push_back(std::string("No ") + label + " policies are synced on this eBay account.");
+        return;
+    }
+    const std::string fallback = mode == LegacyTradingValidationMode::fullDraft ? policies.front().policyID
+                                                                                : std::string();
+    const std::string value = dependencies.resolvedDraftPublishFieldValue(key, snapshot, fallback);
+    const std::string id = dependencies.resolvedPolicyID ? dependencies.resolvedPolicyID(value, policies) : value;
+    for (const auto& policy : policies) {
+        if (text::equalsCaseInsensitive(policy.policyID, id)) return;
+    }
+    issues.push_back(std::string(title) + " policy is required and must match a synced eBay policy.");
+}
+
+} // namespace
+
+std::optional<Decimal> decimalAmount(std::string_view text)
+{
+    const auto amount = SellerTypedAmount::amount(text);
+    if (!amount || *amount <= Decimal(0)) return std::nullopt;
+    return amount;
+}
+
+std::optional<Decimal> listPriceAmount(std::string_view text)
+{
+    const auto amount = decimalAmount(text);
+    if (!amount || *amount < minimumListPrice()) return std::nullopt;
+    return amount;
+}
+
+OptionalDecimalFieldValue optionalDecimalFieldValue(std::string_view fieldKey, const ListingEditorSnapshot& snapshot)
+{
+    const std::string value = text::trimmed(readinessMapValue(snapshot, fieldKey));
+    if (value.empty()) return {true, std::nullopt};
+    return {false, decimalAmount(value)};
+}
+
+bool isBooleanFieldEnabled(std::string_view fieldKey, const ListingEditorSnapshot& snapshot, bool defaultValue)
+{
+    const std::string value = text::trimmed(readinessMapValue(snapshot, fieldKey));
+    if (value.empty()) return defaultValue;
+    const std::string word = text::keepingAlphanumerics(text::lowercased(value));
+    return word == "true" || word == "yes" || word == "on" || word == "enabled" || word == "1";
+}
+
+std::vector<std::string> normalizedStoredFieldNames(const std::vector<std::string>& values)
+{
+    std::vector<std::string> result;
+    std::set<std::string> seen;
+    for (const auto& value : values) {
+        std::string trimmedValue = text::trimmed(value);
+        if (trimmedValue.empty()) continue;
+        if (!seen.insert(text::lowercased(trimmedValue)).second) continue;
+        result.push_back(std::move(trimmedValue));
+    }
+    return result;
+}
+
+std::vector<std::string> directLocationIssues(const DirectLocationRequest& request, const Dependencies& dependencies)
+{
+    constexpr std::size_t postalCodeMaximumLength = 64;
+    const ListingEditorSnapshot& snapshot = request.snapshot;
+    const std::string key = text::trimmed(readinessMapValue(snapshot, ReadinessKey::merchantLocationKey));
+    const std::string name = text::trimmed(
+        dependencies.resolvedDraftPublishFieldValue(ReadinessKey::legacyLocationName, snapshot, ""));
+    const std::string postal = EbayLegacyTradingFieldSanitizer::sanitizedPostalCode(
+        dependencies.resolvedDraftPublishFieldValue(ReadinessKey::legacyPostalCode, snapshot, ""),
+        postalCodeMaximumLength);
+    const bool useFirst = request.defaultToFirstInventoryLocation && key.empty() && name.empty() && postal.empty();
+
+    std::string candidate = key;
+    if (candidate.empty() && useFirst && !request.inventoryLocations.empty())
+        candidate = request.inventoryLocations.front().merchantLocationKey;
+    const EbayInventoryLocationSummary* location = nullptr;
+    if (!key.empty() || useFirst) {
+        const std::string resolved = dependencies.resolvedInventoryLocationKey
+                                         ? dependencies.resolvedInventoryLocationKey(candidate,
+                                                                                     request.inventoryLocations)
+                                         : candidate;
+        for (const auto& inventoryLocation : request.inventoryLocations) {
+            if (text::equalsCaseInsensitive(inventoryLocation.merchantLocationKey, resolved)) {
+                location = &inventoryLocation;
+                break;
+            }
+        }
+    }
+
+    const std::string effectiveName = location ? text::trimmed(location->name) : name;
+    const std::string effectivePostal = location ? EbayLegacyTradingFieldSanitizer::sanitizedPostalCode(
+                                                       location->postalCode, postalCodeMaximumLength)
+                                                 : postal;
+    std::vector<std::string> issues;
+    if (effectiveName.empty() && effectivePostal.empty())
+        issues.emplace_back("Item location or postal code is required.");
+    const std::string country = location ? location->country
+                                         : dependencies.resolvedDraftPublishFieldValue(
+                                               ReadinessKey::legacyCountry, snapshot, request.defaultCountryCode);
+    if (EbayCountryResolver::normalizedCountryCode(country, request.defaultCountryCode).empty())
+        issues.emplace_back("Country is required.");
+    return issues;
+}
+
+SavedDraftListingReadiness evaluate(const Request& request, const Dependencies& dependencies)
+{
+    const ListingEditorSnapshot& snapshot = request.snapshot;
+    const LegacyTradingValidationMode mode = request.legacyTradingValidationMode;
+    const bool fullDraft = mode == LegacyTradingValidationMode::fullDraft;
+    std::vector<std::string> issues;
+
+    // 1-2: without account data the snapshot's own structure holds.
+    const std::shared_ptr<const EbayAccountDataSnapshot> account =
+        dependencies.cachedAccountData ? dependencies.cachedAccountData(request.environment) : nullptr;
+    const EbayDraftPublishStructureMode structure = account && !account->sellerProfileOptedIn
+                                                        ? EbayDraftPublishStructureMode::legacyTrading
+                                                        : snapshot.publishStructureMode;
+
+    // 3
+    if (fullDraft) {
+        if (request.images.empty()) issues.emplace_back("Add at least one photo.");
+    } else {
+        const std::string listingType = text::trimmed(readinessMapValue(snapshot, ReadinessKey::sourceListingType));
+        if (!listingType.empty() && !ReadinessKey::isSupportedFixedPriceListingType(listingType)) {
+            issues.push_back("This editor can only publish fixed-price listings; eBay reports this listing as " +
+                             listingType + ".");
+        }
+    }
+    // 4-6
+    if (text::isBlank(snapshot.title)) issues.emplace_back("Title is required.");
+    if (fullDraft && text::isBlank(snapshot.description)) issues.emplace_back("Description is required.");
+    const std::string categoryID = text::trimmed(snapshot.categoryID);
+    if (categoryID.empty()) issues.emplace_back("eBay category is required.");
+    // 7
+    const std::optional<Decimal> listPrice = listPriceAmount(snapshot.listPrice);
+    if (!listPrice) issues.emplace_back("List price is required and must be at least 0.99.");
+    // 8
+    const std::string quantityText = dependencies.resolvedDraftPublishFieldValue(
+        ReadinessKey::availableQuantity, snapshot, ReadinessKey::defaultAvailableQuantity);
+    const std::optional<long long> quantity = locale::parseStrictDecimalInteger(quantityText);
+    if (!quantity || *quantity <= (fullDraft ? 0 : -1)) {
+        issues.emplace_back(fullDraft ? "Quantity is required and must be a whole number greater than zero."
+                                      : "Quantity must be a whole number zero or greater.");
+    }
+    // 9
+    const std::vector<std::string> missing = missingRequiredFieldNames(snapshot, dependencies);
+    if (!missing.empty()) {
+        issues.push_back(
+            std::string(missing.size() == 1 ? "Required field missing a value" : "Required fields missing values") +
+            ": " + text::join(missing, ", ") + ".");
+    }
+    // 10
+    if (!categoryID.empty()) {
+        const auto metadata = dependencies.categoryMetadataForID ? dependencies.categoryMetadataForID(categoryID)
+                                                                 : nullptr;
+        const DraftCategoryEditMetadata empty;
+        const DraftCategoryEditMetadata& categoryMetadata = metadata ? *metadata : empty;
+        for (auto& issue : invalidAspectValueIssues(snapshot, categoryMetadata, dependencies))
+            issues.push_back(std::move(issue));
+        if (!categoryMetadata.conditionMetadata.empty() && dependencies.validateConditionSelection) {
+            try {
+                dependencies.validateConditionSelection(snapshot, categoryMetadata);
+            } catch (const std::exception& error) {
+                issues.emplace_back(error.what());
+            }
+        }
+    }
+    // 11
+    if (isBooleanFieldEnabled(ReadinessKey::allowOffers, snapshot, false)) {
+        const OptionalDecimalFieldValue autoAccept = optionalDecimalFieldValue(ReadinessKey::offerAutoAcceptAmount,
+                                                                               snapshot);
+        const OptionalDecimalFieldValue minimum = optionalDecimalFieldValue(ReadinessKey::offerMinimumAmount, snapshot);
+        if (!autoAccept.isBlank && !autoAccept.value)
+            issues.emplace_back("Best Offer auto accept price must be a number greater than zero.");
+        if (!minimum.isBlank && !minimum.value)
+            issues.emplace_back("Best Offer minimum offer must be a number greater than zero.");
+        if (listPrice) {
+            if (autoAccept.value && !(*autoAccept.value < *listPrice))
+                issues.emplace_back("Best Offer auto accept price must be lower than list price.");
+            if (minimum.value && !(*minimum.value < *listPrice))
+                issues.emplace_back("Best Offer minimum offer must be lower than list price.");
+        }
+        if (autoAccept.value && minimum.value && !(*minimum.value < *autoAccept.value))
+            issues.emplace_back("Best Offer minimum offer must be lower than auto accept price.");
+    }
+    // 12
+    std::optional<std::string_view> registrationMarketplaceID;
+    if (account) registrationMarketplaceID = account->identity.registrationMarketplaceID;
+    const std::optional<std::string> marketplaceID = readinessOptionalMapValue(snapshot, ReadinessKey::marketplaceID);
+    const std::string defaultCountry = EbayCountryResolver::defaultCountryCode(
+        registrationMarketplaceID, marketplaceID ? std::optional<std::string_view>(*marketplaceID) : std::nullopt);
+    const std::vector<EbayInventoryLocationSummary> noLocations;
+    if (structure == EbayDraftPublishStructureMode::legacyTrading) {
+        for (auto& issue : legacyTradingIssues({.snapshot = snapshot,
+                           .legacyShippingDetails = request.legacyShippingDetails,
+                           .validationMode = mode,
+                           .environment = request.environment,
+                           .defaultCountryCode = defaultCountry},
+                                               dependencies))
+            issues.push_back(std::move(issue));
+    } else {
+        if (account) {
+            appendBusinessPolicyIssue(issues, ReadinessPolicyKind::shipping, account->policies.fulfillmentPolicies,
+                                      snapshot, mode, dependencies);
+            appendBusinessPolicyIssue(issues, ReadinessPolicyKind::payment, account->policies.paymentPolicies, snapshot,
+                                      mode, dependencies);
+            appendBusinessPolicyIssue(issues, ReadinessPolicyKind::returns, account->policies.returnPolicies, snapshot,
+                                      mode, dependencies);
+        } else {
+            issues.emplace_back("Sync eBay account data to validate business policy values.");
+        }
+        for (auto& issue : directLocationIssues({.snapshot = snapshot,
+                           .defaultCountryCode = fullDraft ? defaultCountry : std::string(),
+                           .inventoryLocations = account ? account->inventoryLocations : noLocations,
+                           .defaultToFirstInventoryLocation = account && fullDraft},
+                                                dependencies))
+            issues.push_back(std::move(issue));
+    }
+    // 13
+    if (account && !account->storeCategories.empty()) {
+        const std::string storeCategory = text::trimmed(readinessMapValue(snapshot, ReadinessKey::storeCategoryID));
+        if (!storeCategory.empty() && resolvedStoreCategoryID(storeCategory, account->storeCategories).empty())
+            issues.emplace_back("Store category must match a synced eBay store category.");
+    }
+    // 14
+    return {normalizedStoredFieldNames(issues)};
+}
+
+} // namespace quendral::DraftReadinessEvaluator

@@ -1,0 +1,189 @@
+// The required field and item specific checks of the readiness evaluation.
+// Field names come spelled many ways (spaces, underscores, capitals), so they
+// are compared by their normalised key, and the draft's fixed fields and
+// reserved settings are found under the aliases a category may require them by.
+
+#include <algorithm>
+#include <cstddef>
+#include <set>
+#include <string>
+
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
+
+namespace quendral::DraftReadinessEvaluator {
+
+namespace {
+
+namespace RequiredKey = EbayDraftPublishFieldKey;
+
+/// Aliases of the fields the evaluation checks with sentences of its own.
+const std::set<std::string, std::less<>>& requiredFieldNamesCoveredElsewhere()
+{
+    static const std::set<std::string, std::less<>> names = {"title",
+                                                             "itemtitle",
+                                                             "name",
+                                                             "description",
+                                                             "itemdescription",
+                                                             "listingdescription",
+                                                             "category",
+                                                             "categoryid",
+                                                             "itemcategory",
+                                                             "categorypath",
+                                                             "price",
+                                                             "listprice",
+                                                             "buyitnowprice",
+                                                             "availablequantity",
+                                                             "quantity",
+                                                             "stockquantity",
+                                                             "shippingpolicy",
+                                                             "shippingpolicyid",
+                                                             "fulfillmentpolicy",
+                                                             "fulfillmentpolicyid",
+                                                             "paymentpolicy",
+                                                             "paymentpolicyid",
+                                                             "returnpolicy",
+                                                             "returnpolicyid",
+                                                             "itemlocation",
+                                                             "itemlocationid",
+                                                             "merchantlocation",
+                                                             "merchantlocationkey",
+                                                             "location",
+                                                             "storecategory",
+                                                             "storecategoryid"};
+    return names;
+}
+
+/// Fixed listing fields and reserved settings: never item specifics.
+bool isNeverItemSpecificKey(const std::string& normalizedName)
+{
+    static const std::set<std::string, std::less<>> fixedFields = {
+        "title",    "condition",     "description", "price",        "listprice",      "suggestedlistprice",
+        "category", "itemcategory",  "categoryid",  "categorypath", "identifiertype", "identifiervalue",
+        "sku",      "customlabelsku"};
+    return fixedFields.contains(normalizedName) || RequiredKey::normalizedKeys().contains(normalizedName);
+}
+
+std::string requiredFieldMapValue(const ListingEditorSnapshot& snapshot, std::string_view key)
+{
+    const auto found = snapshot.fieldValuesByName.find(std::string(key));
+    return found == snapshot.fieldValuesByName.end() ? std::string() : found->second;
+}
+
+} // namespace
+
+std::string coreRequiredFieldValue(std::string_view normalizedFieldName, const ListingEditorSnapshot& snapshot,
+                                   const Dependencies& dependencies)
+{
+    const auto is = [&](std::initializer_list<std::string_view> aliases) {
+        for (const auto alias : aliases) {
+            if (normalizedFieldName == alias) return true;
+        }
+        return false;
+    };
+    if (is({"title", "itemtitle", "name"})) return snapshot.title;
+    if (is({"description", "itemdescription", "listingdescription"})) return snapshot.description;
+    if (is({"condition"})) {
+        const std::string conditionEnum = text::trimmed(requiredFieldMapValue(snapshot, RequiredKey::conditionEnum));
+        return conditionEnum.empty() ? snapshot.condition : conditionEnum;
+    }
+    if (is({"category", "categoryid", "itemcategory", "categorypath"})) {
+        const std::string categoryID = text::trimmed(snapshot.categoryID);
+        return categoryID.empty() ? snapshot.categoryPath : categoryID;
+    }
+    if (is({"price", "listprice", "buyitnowprice"})) return snapshot.listPrice;
+    if (is({"availablequantity", "quantity", "stockquantity"})) {
+        return dependencies.resolvedDraftPublishFieldValue(RequiredKey::availableQuantity, snapshot,
+                                                           RequiredKey::defaultAvailableQuantity);
+    }
+    if (is({"shippingpolicy", "shippingpolicyid", "fulfillmentpolicy", "fulfillmentpolicyid"}))
+        return requiredFieldMapValue(snapshot, RequiredKey::fulfillmentPolicyID);
+    if (is({"paymentpolicy", "paymentpolicyid"})) return requiredFieldMapValue(snapshot, RequiredKey::paymentPolicyID);
+    if (is({"returnpolicy", "returnpolicyid"})) return requiredFieldMapValue(snapshot, RequiredKey::returnPolicyID);
+    if (is({"itemlocation", "itemlocationid", "merchantlocation", "merchantlocationkey", "location"})) {
+        for (const auto key :
+             {RequiredKey::merchantLocationKey, RequiredKey::legacyLocationName, RequiredKey::legacyPostalCode}) {
+            std::string value = text::trimmed(requiredFieldMapValue(snapshot, key));
+            if (!value.empty()) return value;
+        }
+        return {};
+    }
+    if (is({"storecategory", "storecategoryid"})) return requiredFieldMapValue(snapshot, RequiredKey::storeCategoryID);
+    if (is({"postalcode"})) return requiredFieldMapValue(snapshot, RequiredKey::legacyPostalCode);
+    if (is({"country"})) return requiredFieldMapValue(snapshot, RequiredKey::legacyCountry);
+    if (is({"dispatchtime", "dispatchtimemax", "handlingtime"}))
+        return requiredFieldMapValue(snapshot, RequiredKey::legacyDispatchTimeMax);
+    if (is({"shippingservice", "shippingservicecode"}))
+        return requiredFieldMapValue(snapshot, RequiredKey::legacyShippingServiceCode);
+    if (is({"returnwindow", "returnswithin"})) return requiredFieldMapValue(snapshot, RequiredKey::legacyReturnWindow);
+    if (is({"returnshippingpayer", "returnshippingcostpayer", "shippingcostpaidby"}))
+        return requiredFieldMapValue(snapshot, RequiredKey::legacyReturnShippingCostPayer);
+    return {};
+}
+
+bool hasRequiredFieldValue(std::string_view fieldName, const ListingEditorSnapshot& snapshot,
+                           const Dependencies& dependencies)
+{
+    const std::string normalized = normalizedListingFieldKey(fieldName);
+    if (normalized.empty()) return true;
+    if (!text::isBlank(coreRequiredFieldValue(normalized, snapshot, dependencies))) return true;
+    const auto exact = snapshot.fieldValuesByName.find(std::string(fieldName));
+    if (exact != snapshot.fieldValuesByName.end() && !text::isBlank(exact->second)) return true;
+    for (const auto& [key, value] : snapshot.fieldValuesByName) {
+        if (!text::isBlank(value) && normalizedListingFieldKey(key) == normalized) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> missingRequiredFieldNames(const ListingEditorSnapshot& snapshot,
+                                                   const Dependencies& dependencies)
+{
+    std::vector<std::string> missing;
+    for (const auto& name : normalizedStoredFieldNames(snapshot.requiredFieldNames)) {
+        const std::string normalized = normalizedListingFieldKey(name);
+        if (normalized.empty() || requiredFieldNamesCoveredElsewhere().contains(normalized)) continue;
+        if (!hasRequiredFieldValue(name, snapshot, dependencies)) missing.push_back(name);
+    }
+    return missing;
+}
+
+std::vector<std::string> invalidAspectValueIssues(const ListingEditorSnapshot& snapshot,
+                                                  const DraftCategoryEditMetadata& categoryMetadata,
+                                                  const Dependencies& dependencies)
+{
+    constexpr std::size_t shownAllowedValueCount = 8;
+    std::vector<std::string> issues;
+    std::set<std::string> reported;
+    // The map is ordered by key, so the sentences come in a stable order.
+    for (const auto& [key, value] : snapshot.fieldValuesByName) {
+        const std::string normalized = normalizedListingFieldKey(key);
+        if (isNeverItemSpecificKey(normalized)) continue;
+        const std::string trimmedValue = text::trimmed(value);
+        if (trimmedValue.empty()) continue;
+        const auto aspect = categoryMetadata.fieldMetadataByNormalizedName.find(normalized);
+        if (aspect == categoryMetadata.fieldMetadataByNormalizedName.end()) continue;
+        if (!dependencies.aspectRequiresAllowedValue(&aspect->second)) continue;
+        if (dependencies.resolvedAspectSubmissionValue(trimmedValue, &aspect->second)) continue;
+        if (!reported.insert(normalized + "|" + text::lowercased(trimmedValue)).second) continue;
+
+        std::string label = text::trimmed(aspect->second.fieldName);
+        if (label.empty()) label = key;
+        const auto& allowed = aspect->second.allowedValues;
+        std::vector<std::string> firstAllowed(
+            allowed.begin(),
+            allowed.begin() + static_cast<std::ptrdiff_t>(std::min(allowed.size(), shownAllowedValueCount)));
+        const std::string joined = text::join(firstAllowed, ", ");
+        if (text::isBlank(text::replacingAll(joined, ",", ""))) {
+            issues.push_back("Field '" + label + "' uses '" + trimmedValue +
+                             "', but this category requires a supported eBay value.");
+        } else {
+            const std::string shown = allowed.size() > shownAllowedValueCount ? joined + ", ..." : joined;
+            issues.push_back("Field '" + label + "' uses '" + trimmedValue +
+                             "', but this category only allows: " + shown + ".");
+        }
+    }
+    return issues;
+}
+
+} // namespace quendral::DraftReadinessEvaluator

@@ -1,0 +1,92 @@
+// Turning the store category text a draft holds (an id, a name, a path label,
+// a label with the id in square brackets, or a sentence naming a category)
+// into the id of one of the seller's synced store categories.
+
+#include <set>
+#include <string>
+
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
+
+namespace quendral::DraftReadinessEvaluator {
+
+namespace {
+
+std::string storeCategoryKey(std::string_view categoryID) { return text::lowercased(text::trimmed(categoryID)); }
+
+/// Later categories with the same key replace earlier ones.
+StoreCategoriesByID storeCategoryMatchingIndex(const std::vector<EbayStoreCategorySummary>& categories)
+{
+    StoreCategoriesByID index;
+    for (const auto& category : categories) {
+        std::string key = storeCategoryKey(category.categoryID);
+        if (!key.empty()) index.insert_or_assign(std::move(key), &category);
+    }
+    return index;
+}
+
+std::string resolvedStoreCategoryIDIn(std::string_view text, const std::vector<EbayStoreCategorySummary>& categories,
+                                      const StoreCategoriesByID& index)
+{
+    const std::string wanted = text::trimmed(text);
+    if (wanted.empty()) return {};
+    if (const auto found = index.find(text::lowercased(wanted)); found != index.end()) return found->second->categoryID;
+    for (const auto& category : categories) {
+        if (text::equalsCaseInsensitive(text::trimmed(category.name), wanted)) return category.categoryID;
+    }
+    for (const auto& category : categories) {
+        const auto label = storeCategoryPathLabel(text::trimmed(category.categoryID), index);
+        if (label && text::equalsCaseInsensitive(*label, wanted)) return category.categoryID;
+    }
+    const std::size_t open = wanted.rfind('[');
+    const std::size_t close = wanted.rfind(']');
+    if (open != std::string::npos && close != std::string::npos && close > open) {
+        std::string inner = resolvedStoreCategoryIDIn(wanted.substr(open + 1, close - open - 1), categories, index);
+        if (!inner.empty()) return inner;
+    }
+    for (const auto& category : categories) {
+        const std::string name = text::trimmed(category.name);
+        if (!name.empty() && text::localizedCaseInsensitiveContains(wanted, name)) return category.categoryID;
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<std::string> storeCategoryPathLabel(std::string_view categoryID,
+                                                  const StoreCategoriesByID& categoriesByID)
+{
+    const std::string key = storeCategoryKey(categoryID);
+    if (key.empty()) return std::nullopt;
+    auto found = categoriesByID.find(key);
+    if (found == categoriesByID.end()) return std::nullopt;
+
+    std::vector<std::string> names;
+    std::set<std::string> visited;
+    const EbayStoreCategorySummary* category = found->second;
+    while (category) {
+        const std::string ownKey = storeCategoryKey(category->categoryID);
+        if (!ownKey.empty() && !visited.insert(ownKey).second) break;
+        const std::string name = text::trimmed(category->name);
+        names.push_back(name.empty() ? "Untitled Store Category" : name);
+        const std::string parentKey = storeCategoryKey(category->parentCategoryID.value_or(""));
+        if (parentKey.empty()) break;
+        found = categoriesByID.find(parentKey);
+        category = found == categoriesByID.end() ? nullptr : found->second;
+    }
+    if (names.empty()) return std::nullopt;
+    std::string label;
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        if (!label.empty()) label += " > ";
+        label += *name;
+    }
+    return label;
+}
+
+std::string resolvedStoreCategoryID(std::string_view text, const std::vector<EbayStoreCategorySummary>& categories)
+{
+    if (text::isBlank(text)) return {};
+    return resolvedStoreCategoryIDIn(text, categories, storeCategoryMatchingIndex(categories));
+}
+
+} // namespace quendral::DraftReadinessEvaluator

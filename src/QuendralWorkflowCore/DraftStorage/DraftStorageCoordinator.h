@@ -1,0 +1,166 @@
+#pragma once
+// The only reader and writer of a seller workspace's two draft files
+// ("saved-drafts.json", "published-drafts.json") and of the two photo folders
+// beside them ("images", "published-images"). The caller passes the four
+// locations; the coordinator keeps no state between calls.
+//
+// Both files are one JSON array, pretty-printed with sorted keys, replaced
+// atomically on every write. Archiving a published draft writes both and
+// copies photos; when it cannot finish it puts both files back as they were
+// and removes the photos it copied.
+//
+// Photo names come from the files and may be damaged or edited by hand: every
+// read, copy and removal of a photo goes through storedImageFilePath, and a
+// name it refuses is never deleted.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/Drafts/DraftPublishingDomain.h"
+#include "QuendralDomain/Drafts/DraftRecordDomain.h"
+#include "QuendralFoundation/Date.h"
+
+namespace quendral {
+
+/// An error of the draft storage itself, with the domain "QuendralMornex.Drafts".
+class DraftStorageError : public std::runtime_error {
+public:
+    /// 4102: a photo to copy has no file. 4103: a folder lies where a draft file belongs.
+    /// 4104: a photo's stored name is not a plain file name.
+    enum class Code { missingSourceImage = 4102, storageFileIsDirectory = 4103, unsafeStoredImageName = 4104 };
+
+    DraftStorageError(Code code, const std::string& description);
+
+    static constexpr const char* domain = "QuendralMornex.Drafts";
+    Code code() const { return code_; }
+
+private:
+    Code code_;
+};
+
+/// An archive that failed and could not be fully undone.
+class DraftArchiveRollbackError : public std::runtime_error {
+public:
+    DraftArchiveRollbackError(std::string finalizationError, std::vector<std::string> rollbackErrors);
+
+    /// What stopped the archive.
+    const std::string& finalizationError() const { return finalizationError_; }
+    /// What went wrong while undoing it, in order.
+    const std::vector<std::string>& rollbackErrors() const { return rollbackErrors_; }
+
+private:
+    std::string finalizationError_;
+    std::vector<std::string> rollbackErrors_;
+};
+
+/// A draft file that could not be read, moved aside before anything was
+/// written in its place.
+struct DraftDamagedFile {
+    std::filesystem::path file;
+    /// Where the unreadable file now lies.
+    std::filesystem::path preservedAs;
+    /// Why it could not be read.
+    std::string reason;
+
+    /// "Could not read saved-drafts.json (reason). It was kept as saved-drafts.json.damaged-20260102-030405."
+    std::string message() const;
+
+    friend bool operator==(const DraftDamagedFile&, const DraftDamagedFile&) = default;
+};
+
+struct DraftStorageCoordinator {
+    /// A step run just before a file is written; throwing stops the write.
+    using BeforeWrite = std::function<void()>;
+
+    /// "saved-drafts.json".
+    std::filesystem::path draftsFileURL;
+    /// "published-drafts.json".
+    std::filesystem::path publishedDraftsFileURL;
+    /// "images".
+    std::filesystem::path draftImagesDirectoryURL;
+    /// "published-images".
+    std::filesystem::path publishedDraftImagesDirectoryURL;
+
+    struct ArchiveResult {
+        /// The saved list without the archived draft, otherwise in its order.
+        std::vector<SavedListingDraft> savedDrafts;
+        /// The published list with the new record, newest publish first.
+        std::vector<PublishedDraftRecord> publishedDrafts;
+        /// The photo names the archived draft referred to, for the caller to delete from "images".
+        std::vector<std::string> removedSavedDraftImageFilenames;
+    };
+
+    struct ArchiveRequest {
+        std::vector<SavedListingDraft> savedDrafts;
+        std::vector<PublishedDraftRecord> publishedDrafts;
+        Uuid draftID{};
+        /// What was published.
+        ListingEditorSnapshot snapshot;
+        /// The published photos, whose files lie in "images".
+        std::vector<SavedDraftImage> images;
+        std::optional<TradingShippingDetailsSnapshot> legacyShippingDetails;
+        EbayEnvironment environment = EbayEnvironment::production;
+        EbayDraftUploadResult result;
+        std::optional<std::string> uploadLogPath;
+        /// The time of the publish, taken once by the caller's clock.
+        Date now{};
+        BeforeWrite beforeSaveSavedDrafts;
+        BeforeWrite beforeSavePublishedDrafts;
+    };
+
+    /// Newest `createdAt` first, equal dates in file order; empty when there is
+    /// no file. Throws when the file cannot be read or one record does not read.
+    std::vector<SavedListingDraft> loadSavedDrafts() const;
+    /// Newest `lastPublishedAt` first, equal dates in file order.
+    std::vector<PublishedDraftRecord> loadPublishedDrafts() const;
+
+    /// Runs `beforeWrite`, then writes the list, in the order given, atomically.
+    /// A failing hook or encoding leaves the file untouched.
+    void saveSavedDrafts(const std::vector<SavedListingDraft>& drafts, const BeforeWrite& beforeWrite = {}) const;
+    void savePublishedDrafts(const std::vector<PublishedDraftRecord>& records,
+                             const BeforeWrite& beforeWrite = {}) const;
+
+    /// Before the first write after a failed load: moves the unreadable file
+    /// beside itself to "<name>.damaged-<yyyyMMdd-HHmmss>" (local time `now`)
+    /// so the write cannot replace it. Nothing when no file is there; throws
+    /// when it cannot be moved (the caller must then not write).
+    std::optional<DraftDamagedFile> setAsideUnreadableSavedDrafts(Date now, std::string reason) const;
+    std::optional<DraftDamagedFile> setAsideUnreadablePublishedDrafts(Date now, std::string reason) const;
+
+    /// The stored names of the draft's photos and of its versions' photos, as stored.
+    static std::set<std::string> referencedImageFilenames(const SavedListingDraft& draft);
+
+    /// Copies each photo from one folder to the other under a new name and
+    /// returns the copies (new ids, same original names and rotations), in
+    /// order. Stops at a missing file (4102) or a name that is not a plain file
+    /// name (4104); photos copied before stay in the destination.
+    static std::vector<SavedDraftImage> copySavedDraftImages(const std::vector<SavedDraftImage>& images,
+                                                             const std::filesystem::path& sourceDirectoryURL,
+                                                             const std::filesystem::path& destinationDirectoryURL);
+
+    /// Copies one file into a folder as "<new UUID>.<extension>" ("img" when
+    /// the source has none) and returns that name.
+    static std::string copyStoredImageFile(const std::filesystem::path& sourceFileURL,
+                                           const std::filesystem::path& destinationDirectoryURL);
+
+    /// Moves a published draft into the published history: copies its photos
+    /// into "published-images", writes both files, and returns the new lists.
+    /// An unknown draft id changes nothing. When a write fails, both files are
+    /// put back as they were and the copied photos removed, and the error is
+    /// thrown (DraftArchiveRollbackError when putting back failed too).
+    ArchiveResult archivePublishedDraft(const ArchiveRequest& request) const;
+
+    /// Removes the named files from the folder (names trimmed, blank and
+    /// repeated names skipped, names that are not plain file names never
+    /// touched); failures are ignored.
+    static void deleteStoredImages(const std::vector<std::string>& storedFilenames,
+                                   const std::filesystem::path& directoryURL);
+};
+
+} // namespace quendral

@@ -1,0 +1,438 @@
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Json.h"
+#include "support/ScratchFolder.h"
+#include "support/ThrownError.h"
+
+namespace quendral {
+namespace {
+
+namespace fs = std::filesystem;
+using test::thrownBy;
+using test_support::ScratchFolder;
+
+const Date createdAt = *date::parseIso8601("2026-04-02T10:00:00Z");
+const Date laterAt = *date::parseIso8601("2026-04-03T10:00:00Z");
+const Date publishedAt = *date::parseIso8601("2026-04-05T08:15:00Z");
+
+/// A workspace's "drafts" folder with its two photo folders.
+struct DraftsFolder {
+    ScratchFolder scratch;
+    DraftStorageCoordinator storage{scratch / "drafts/saved-drafts.json", scratch / "drafts/published-drafts.json",
+                                    scratch / "drafts/images", scratch / "drafts/published-images"};
+
+    DraftsFolder()
+    {
+        fs::create_directories(storage.draftImagesDirectoryURL);
+        fs::create_directories(storage.publishedDraftImagesDirectoryURL);
+    }
+
+    void writePhoto(const std::string& name, const std::string& content = "jpeg") const
+    {
+        std::ofstream(storage.draftImagesDirectoryURL / name) << content;
+    }
+    static std::vector<std::string> names(const fs::path& folder)
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    static std::string read(const fs::path& file) { return files::readTextFile(file); }
+};
+
+SavedListingDraft makeDraft(const std::string& title, Date created, std::vector<SavedDraftImage> images = {})
+{
+    ListingEditorSnapshot snapshot;
+    snapshot.title = title;
+    snapshot.listPrice = " 19.50 ";
+    snapshot.categoryID = "112581";
+    RowRunResult runResult = RowRunResult::make({.rowID = Uuid::random(),
+                                                 .runTypeID = "general-item-identification",
+                                                 .runTypeName = "General Item Identification",
+                                                 .identifiedItem = title,
+                                                 .rawResponse = "{}",
+                                                 .runAt = created,
+                                                 .imageCount = 1});
+    return SavedListingDraft(Uuid::random(), runResult.rowID, "General Item Identification", created, std::nullopt,
+                             title, "19.50", snapshot, std::move(images), std::nullopt, {}, runResult);
+}
+
+SavedDraftImage photo(const std::string& original, const std::string& stored, int rotation = 0)
+{
+    return SavedDraftImage(Uuid::random(), original, stored, rotation);
+}
+
+DraftStorageCoordinator::ArchiveRequest archiveOf(const std::vector<SavedListingDraft>& saved, const Uuid& draftID,
+                                                  std::vector<SavedDraftImage> images)
+{
+    DraftStorageCoordinator::ArchiveRequest request{.savedDrafts = saved, .draftID = draftID};
+    for (const auto& draft : saved) {
+        if (draft.id == draftID) request.snapshot = draft.editorSnapshot;
+    }
+    request.images = std::move(images);
+    request.environment = EbayEnvironment::sandbox;
+    request.result = {.sku = "SKU-1",
+                      .offerID = "",
+                      .listingID = "110011",
+                      .listingURL = Url::parse("https://www.ebay.com/itm/110011")};
+    request.uploadLogPath = "/logs/ebay-draft-upload-sandbox.log";
+    request.now = publishedAt;
+    return request;
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+TEST(DraftStorageCoordinatorTest, MissingFilesReadAsEmptyAndSavingCreatesThem)
+{
+    DraftsFolder folder;
+    EXPECT_TRUE(folder.storage.loadSavedDrafts().empty());
+    EXPECT_TRUE(folder.storage.loadPublishedDrafts().empty());
+
+    folder.storage.saveSavedDrafts({});
+    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFileURL), "[]");
+    EXPECT_TRUE(folder.storage.loadSavedDrafts().empty());
+}
+
+TEST(DraftStorageCoordinatorTest, SavedDraftsRoundTripNewestFirstAndEqualDatesKeepFileOrder)
+{
+    DraftsFolder folder;
+    const auto older = makeDraft("Older", createdAt, {photo("a.HEIC", "A.jpg", -90)});
+    const auto tieFirst = makeDraft("Tie first", laterAt);
+    const auto tieSecond = makeDraft("Tie second", laterAt);
+    folder.storage.saveSavedDrafts({older, tieFirst, tieSecond});
+
+    const auto loaded = folder.storage.loadSavedDrafts();
+    ASSERT_EQ(loaded.size(), 3u);
+    EXPECT_EQ(loaded[0], tieFirst);
+    EXPECT_EQ(loaded[1], tieSecond);
+    EXPECT_EQ(loaded[2], older);
+    EXPECT_EQ(loaded[2].images[0].rotationDegrees, 270);
+    EXPECT_EQ(loaded[2].lastSavedAt, createdAt);
+}
+
+TEST(DraftStorageCoordinatorTest, FileIsThePrettySortedArrayInTheOrderGiven)
+{
+    DraftsFolder folder;
+    const std::vector<SavedListingDraft> drafts = {makeDraft("One", createdAt), makeDraft("Two", laterAt)};
+    folder.storage.saveSavedDrafts(drafts);
+    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFileURL), prettySorted(Json(drafts)));
+
+    PublishedDraftRecord record;
+    record.id = Uuid::random();
+    record.lastPublishedAt = publishedAt;
+    folder.storage.savePublishedDrafts({record});
+    EXPECT_EQ(DraftsFolder::read(folder.storage.publishedDraftsFileURL),
+              prettySorted(Json(std::vector<PublishedDraftRecord>{record})));
+    EXPECT_EQ(folder.storage.loadPublishedDrafts().at(0).id, record.id);
+}
+
+TEST(DraftStorageCoordinatorTest, AnUnreadableFileFailsTheWholeLoad)
+{
+    const std::string good = prettySorted(Json(makeDraft("Good", createdAt)));
+    Json missingKey = makeDraft("Bad", createdAt);
+    missingKey.erase("runResult");
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"not JSON", "[{"},
+        {"an object, not an array", good},
+        {"one record without a required key", "[" + good + "," + prettySorted(missingKey) + "]"},
+        {"a trailing comma", "[" + good + ",]"},
+        {"text after the array", "[" + good + "] x"},
+        {"nesting beyond any record", std::string(300, '[') + std::string(300, ']')},
+    };
+    for (const auto& c : cases) {
+        DraftsFolder folder;
+        fs::create_directories(folder.storage.draftsFileURL.parent_path());
+        std::ofstream(folder.storage.draftsFileURL) << c.content;
+        EXPECT_THROW(folder.storage.loadSavedDrafts(), std::exception) << c.name;
+    }
+}
+
+TEST(DraftStorageCoordinatorTest, FailingHookLeavesTheFileUntouched)
+{
+    DraftsFolder folder;
+    folder.storage.saveSavedDrafts({makeDraft("Kept", createdAt)});
+    const std::string before = DraftsFolder::read(folder.storage.draftsFileURL);
+    EXPECT_THROW(folder.storage.saveSavedDrafts({}, [] { throw std::runtime_error("hook"); }), std::runtime_error);
+    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFileURL), before);
+}
+
+// A damaged drafts file used to be replaced by the next save of an empty list.
+TEST(DraftStorageCoordinatorTest, AnUnreadableFileIsSetAsideBeforeTheNextSave)
+{
+    DraftsFolder folder;
+    fs::create_directories(folder.storage.draftsFileURL.parent_path());
+    std::ofstream(folder.storage.draftsFileURL) << "[{\"id\": \"half a file";
+    std::string reason;
+    try {
+        folder.storage.loadSavedDrafts();
+    } catch (const std::exception& error) {
+        reason = error.what();
+    }
+    ASSERT_FALSE(reason.empty());
+
+    const Date at = *date::parseIso8601("2026-04-02T10:00:00Z");
+    const auto damaged = folder.storage.setAsideUnreadableSavedDrafts(at, reason);
+    ASSERT_TRUE(damaged.has_value());
+    EXPECT_TRUE(damaged->preservedAs.filename().string().starts_with("saved-drafts.json.damaged-2026"));
+    EXPECT_EQ(DraftsFolder::read(damaged->preservedAs), "[{\"id\": \"half a file");
+    EXPECT_EQ(damaged->message(), "Could not read saved-drafts.json (" + reason + "). It was kept as " +
+                                      damaged->preservedAs.filename().string() + ".");
+
+    folder.storage.saveSavedDrafts({});
+    EXPECT_EQ(DraftsFolder::read(damaged->preservedAs), "[{\"id\": \"half a file");
+    EXPECT_FALSE(folder.storage.setAsideUnreadablePublishedDrafts(at, "none").has_value());
+}
+
+// ---------------------------------------------------------------------------
+// Photos
+
+TEST(DraftStorageCoordinatorTest, ReferencedNamesIncludeEveryVersionAsStored)
+{
+    auto draft = makeDraft("Lamp", createdAt, {photo("a.jpg", "A.jpg")});
+    draft.versionHistory.push_back({Uuid::random(), createdAt, {}, {photo("b.jpg", " B.jpg")}, std::nullopt});
+    EXPECT_EQ(DraftStorageCoordinator::referencedImageFilenames(draft), (std::set<std::string>{"A.jpg", " B.jpg"}));
+}
+
+TEST(DraftStorageCoordinatorTest, CopiesGetNewNamesAndIdsAndKeepOriginalNamesAndRotation)
+{
+    DraftsFolder folder;
+    folder.writePhoto("first.jpg", "one");
+    folder.writePhoto("second", "two");
+    const std::vector<SavedDraftImage> images = {photo("IMG_1.HEIC", "first.jpg", 90), photo("IMG_2", "second")};
+    const auto copies = DraftStorageCoordinator::copySavedDraftImages(images, folder.storage.draftImagesDirectoryURL,
+                                                                      folder.storage.publishedDraftImagesDirectoryURL);
+    ASSERT_EQ(copies.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NE(copies[i].id, images[i].id);
+        EXPECT_EQ(copies[i].originalFilename, images[i].originalFilename);
+        EXPECT_EQ(copies[i].rotationDegrees, images[i].rotationDegrees);
+    }
+    EXPECT_TRUE(copies[0].storedFilename.ends_with(".jpg"));
+    EXPECT_TRUE(copies[1].storedFilename.ends_with(".img"));
+    EXPECT_TRUE(Uuid::parse(copies[1].storedFilename.substr(0, 36)).has_value());
+    EXPECT_EQ(DraftsFolder::read(folder.storage.publishedDraftImagesDirectoryURL / copies[1].storedFilename), "two");
+}
+
+TEST(DraftStorageCoordinatorTest, AMissingPhotoStopsTheCopyAndEarlierCopiesStay)
+{
+    DraftsFolder folder;
+    folder.writePhoto("first.jpg");
+    const auto error = thrownBy<DraftStorageError>([&] {
+        DraftStorageCoordinator::copySavedDraftImages(
+            {photo("IMG_1.HEIC", "first.jpg"), photo("IMG_2.HEIC", "gone.jpg")}, folder.storage.draftImagesDirectoryURL,
+            folder.storage.publishedDraftImagesDirectoryURL);
+    });
+    EXPECT_EQ(error.code(), DraftStorageError::Code::missingSourceImage);
+    EXPECT_STREQ(error.what(), "Missing source image IMG_2.HEIC.");
+    EXPECT_EQ(DraftsFolder::names(folder.storage.publishedDraftImagesDirectoryURL).size(), 1u);
+}
+
+// Photo names from a drafts file used to reach paths unchecked.
+TEST(DraftStorageCoordinatorTest, PhotoNamesThatAreNotPlainFileNamesAreNeverCopiedOrDeleted)
+{
+    DraftsFolder folder;
+    std::ofstream(folder.scratch / "drafts/secret.txt") << "secret";
+    const auto error = thrownBy<DraftStorageError>([&] {
+        DraftStorageCoordinator::copySavedDraftImages({photo("IMG_1.HEIC", "../secret.txt")},
+                                                      folder.storage.draftImagesDirectoryURL,
+                                                      folder.storage.publishedDraftImagesDirectoryURL);
+    });
+    EXPECT_EQ(error.code(), DraftStorageError::Code::unsafeStoredImageName);
+    EXPECT_STREQ(error.what(),
+                 "The stored file name of image IMG_1.HEIC is not a plain file name, so it was not copied.");
+    EXPECT_TRUE(DraftsFolder::names(folder.storage.publishedDraftImagesDirectoryURL).empty());
+
+    folder.writePhoto("kept.jpg");
+    folder.writePhoto("gone.jpg");
+    DraftStorageCoordinator::deleteStoredImages({"../secret.txt", "..", "/etc/hostname", " gone.jpg ", "gone.jpg", ""},
+                                                folder.storage.draftImagesDirectoryURL);
+    EXPECT_TRUE(fs::exists(folder.scratch / "drafts/secret.txt"));
+    EXPECT_EQ(DraftsFolder::names(folder.storage.draftImagesDirectoryURL), std::vector<std::string>{"kept.jpg"});
+}
+
+// ---------------------------------------------------------------------------
+// Archive
+
+TEST(DraftStorageCoordinatorTest, ArchiveMovesTheDraftIntoThePublishedHistory)
+{
+    DraftsFolder folder;
+    folder.writePhoto("A.jpg", "front");
+    auto draft = makeDraft("Lamp", createdAt, {photo("IMG_1.HEIC", "A.jpg", 90)});
+    draft.versionHistory.push_back({Uuid::random(), createdAt, {}, {photo("old.jpg", "OLD.jpg")}, std::nullopt});
+    const auto other = makeDraft("Other", laterAt);
+    PublishedDraftRecord earlier;
+    earlier.id = Uuid::random();
+    earlier.lastPublishedAt = publishedAt;
+    const std::vector<SavedListingDraft> saved = {other, draft};
+
+    auto request = archiveOf(saved, draft.id, draft.images);
+    request.publishedDrafts = {earlier};
+    const auto result = folder.storage.archivePublishedDraft(request);
+
+    EXPECT_EQ(result.savedDrafts, std::vector<SavedListingDraft>{other});
+    ASSERT_EQ(result.publishedDrafts.size(), 2u);
+    const PublishedDraftRecord& record = result.publishedDrafts[0];
+    EXPECT_EQ(record.sourceDraftID, draft.id);
+    EXPECT_EQ(record.sourceRowID, draft.sourceRowID);
+    EXPECT_EQ(record.originalDraftCreatedAt, createdAt);
+    EXPECT_EQ(record.lastPublishedAt, publishedAt);
+    EXPECT_EQ(record.suggestedPrice, "19.50");
+    EXPECT_EQ(record.runResult, draft.runResult);
+    ASSERT_EQ(record.publishEvents.size(), 1u);
+    EXPECT_EQ(record.publishEvents[0].environment, EbayEnvironment::sandbox);
+    EXPECT_EQ(record.publishEvents[0].listingID, "110011");
+    EXPECT_EQ(record.publishEvents[0].uploadLogPath, "/logs/ebay-draft-upload-sandbox.log");
+    ASSERT_EQ(record.images.size(), 1u);
+    EXPECT_NE(record.images[0].storedFilename, "A.jpg");
+    EXPECT_EQ(record.images[0].originalFilename, "IMG_1.HEIC");
+    EXPECT_EQ(record.images[0].rotationDegrees, 90);
+    EXPECT_EQ(DraftsFolder::read(folder.storage.publishedDraftImagesDirectoryURL / record.images[0].storedFilename),
+              "front");
+    EXPECT_EQ(result.publishedDrafts[1], earlier);
+    EXPECT_EQ(std::set<std::string>(result.removedSavedDraftImageFilenames.begin(),
+                                    result.removedSavedDraftImageFilenames.end()),
+              (std::set<std::string>{"A.jpg", "OLD.jpg"}));
+
+    EXPECT_EQ(folder.storage.loadSavedDrafts(), result.savedDrafts);
+    EXPECT_EQ(folder.storage.loadPublishedDrafts(), result.publishedDrafts);
+    EXPECT_TRUE(fs::exists(folder.storage.draftImagesDirectoryURL / "A.jpg"));
+}
+
+TEST(DraftStorageCoordinatorTest, ArchivingAnUnknownDraftTouchesNothing)
+{
+    DraftsFolder folder;
+    const std::vector<SavedListingDraft> saved = {makeDraft("Lamp", createdAt)};
+    const auto result = folder.storage.archivePublishedDraft(archiveOf(saved, Uuid::random(), {}));
+    EXPECT_EQ(result.savedDrafts, saved);
+    EXPECT_TRUE(result.publishedDrafts.empty());
+    EXPECT_TRUE(result.removedSavedDraftImageFilenames.empty());
+    EXPECT_FALSE(fs::exists(folder.storage.draftsFileURL));
+    EXPECT_FALSE(fs::exists(folder.storage.publishedDraftsFileURL));
+}
+
+TEST(DraftStorageCoordinatorTest, ArchiveStopsBeforeWritingWhenAPhotoIsMissingOrAFolderHoldsAFilesPlace)
+{
+    DraftsFolder folder;
+    folder.writePhoto("A.jpg");
+    const auto draft = makeDraft("Lamp", createdAt);
+    folder.storage.saveSavedDrafts({draft});
+    const std::string savedBefore = DraftsFolder::read(folder.storage.draftsFileURL);
+
+    const auto missing = thrownBy<DraftStorageError>([&] {
+        folder.storage.archivePublishedDraft(
+            archiveOf({draft}, draft.id, {photo("IMG_1.HEIC", "A.jpg"), photo("IMG_2.HEIC", "B.jpg")}));
+    });
+    EXPECT_EQ(missing.code(), DraftStorageError::Code::missingSourceImage);
+    EXPECT_STREQ(missing.what(), "Missing source image IMG_2.HEIC.");
+    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFileURL), savedBefore);
+    EXPECT_FALSE(fs::exists(folder.storage.publishedDraftsFileURL));
+    EXPECT_EQ(DraftsFolder::names(folder.storage.publishedDraftImagesDirectoryURL).size(), 1u);
+
+    fs::remove(folder.storage.draftsFileURL);
+    fs::create_directory(folder.storage.draftsFileURL);
+    const auto directory = thrownBy<DraftStorageError>(
+        [&] { folder.storage.archivePublishedDraft(archiveOf({draft}, draft.id, {})); });
+    EXPECT_EQ(directory.code(), DraftStorageError::Code::storageFileIsDirectory);
+    EXPECT_STREQ(directory.what(), "Expected draft storage file at saved-drafts.json, but found a directory.");
+}
+
+TEST(DraftStorageCoordinatorTest, AFailedSecondWriteRollsBothFilesBackAndRemovesTheCopiedPhotos)
+{
+    for (const bool publishedExisted : {true, false}) {
+        DraftsFolder folder;
+        folder.writePhoto("A.jpg");
+        const auto draft = makeDraft("Lamp", createdAt, {photo("IMG_1.HEIC", "A.jpg")});
+        folder.storage.saveSavedDrafts({draft});
+        if (publishedExisted) folder.storage.savePublishedDrafts({});
+        const std::string savedBefore = DraftsFolder::read(folder.storage.draftsFileURL);
+
+        auto request = archiveOf({draft}, draft.id, draft.images);
+        request.beforeSaveSavedDrafts = [] { throw std::runtime_error("disk full"); };
+        const auto error = thrownBy<std::runtime_error>([&] { folder.storage.archivePublishedDraft(request); });
+        EXPECT_STREQ(error.what(), "disk full");
+        EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFileURL), savedBefore);
+        if (publishedExisted) {
+            EXPECT_EQ(DraftsFolder::read(folder.storage.publishedDraftsFileURL), "[]");
+        } else {
+            EXPECT_FALSE(fs::exists(folder.storage.publishedDraftsFileURL));
+        }
+        EXPECT_TRUE(DraftsFolder::names(folder.storage.publishedDraftImagesDirectoryURL).empty());
+        EXPECT_TRUE(fs::exists(folder.storage.draftImagesDirectoryURL / "A.jpg"));
+    }
+}
+
+TEST(DraftStorageCoordinatorTest, ARollbackThatFailsTooNamesEveryError)
+{
+    DraftsFolder folder;
+    const auto draft = makeDraft("Lamp", createdAt);
+    folder.storage.saveSavedDrafts({draft});
+    folder.storage.savePublishedDrafts({});
+
+    auto request = archiveOf({draft}, draft.id, {});
+    // Folders with content take the files' places, so neither file can be put back.
+    request.beforeSaveSavedDrafts = [&] {
+        for (const auto& file : {folder.storage.publishedDraftsFileURL, folder.storage.draftsFileURL}) {
+            fs::remove(file);
+            fs::create_directories(file / "blocker");
+        }
+        throw std::runtime_error("write failed");
+    };
+    const auto error = thrownBy<DraftArchiveRollbackError>([&] { folder.storage.archivePublishedDraft(request); });
+    EXPECT_EQ(error.finalizationError(), "write failed");
+    ASSERT_EQ(error.rollbackErrors().size(), 2u);
+    EXPECT_EQ(std::string(error.what()),
+              "Failed to finalize the local draft archive: write failed. Rollback also failed: " +
+                  error.rollbackErrors()[0] + " | " + error.rollbackErrors()[1]);
+}
+
+// Restoring used to remove the file before writing its captured bytes, so a
+// write that failed lost "saved-drafts.json" altogether.
+TEST(DraftStorageCoordinatorTest, ARestoreThatCannotWriteLeavesTheFileInPlace)
+{
+    DraftsFolder folder;
+    const auto draft = makeDraft("Lamp", createdAt);
+    const auto kept = makeDraft("Kept", laterAt);
+    folder.storage.saveSavedDrafts({draft, kept});
+    folder.storage.savePublishedDrafts({});
+
+    rlimit original{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    auto request = archiveOf({draft, kept}, draft.id, {});
+    // From here on no file may grow beyond a few bytes: every write of the rollback fails.
+    request.beforeSaveSavedDrafts = [&] {
+        rlimit tiny = original;
+        tiny.rlim_cur = 8;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+        throw std::runtime_error("write failed");
+    };
+    EXPECT_THROW(folder.storage.archivePublishedDraft(request), DraftArchiveRollbackError);
+    setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, previousHandler);
+
+    // The saved file still holds both drafts; the short published file ("[]") was put back.
+    EXPECT_EQ(folder.storage.loadSavedDrafts().size(), 2u);
+    EXPECT_TRUE(folder.storage.loadPublishedDrafts().empty());
+}
+
+} // namespace
+} // namespace quendral
