@@ -67,7 +67,7 @@ TEST(EbayImageUploadCoordinatorTest, OneMultipartPostPerFileWithAFreshBoundary)
     ASSERT_TRUE(text::startsWith(contentType, "multipart/form-data; boundary=Boundary-"));
     const std::string boundary = contentType.substr(std::string("multipart/form-data; boundary=").size());
     EXPECT_EQ(boundary.size(), 9U + 36U);
-    EXPECT_EQ(text::uppercased(boundary), boundary);
+    EXPECT_EQ(text::uppercased(boundary.substr(9)), boundary.substr(9));
     EXPECT_EQ(request.headers[2], (std::pair<std::string, std::string>{"Accept", "application/json"}));
     EXPECT_EQ(std::string(request.body.begin(), request.body.end()),
               "--" + boundary + "\r\nContent-Disposition: form-data; name=\"image\"; filename=\"front.jpg\"\r\n"

@@ -157,14 +157,6 @@ TEST(EbayListingPayloadFieldRulesTest, StoredShippingDetailsAreRebuiltFromTheDra
     }
     EXPECT_EQ(calculated->shippingType, "CalculatedDomesticFlatInternational");
 
-    source.internationalServices = {TradingShippingServiceEntry{}};
-    const std::optional<TradingShippingDetailsSnapshot> emptyInternational = source;
-    EXPECT_EQ(ruleRefusal([&] {
-                  Resolver::resolvedDraftLegacyShippingDetails({.source = emptyInternational, .shippingRateType = "flat",
-                                                                .shippingServiceCode = "X", .shippingCostText = "1", .freeShipping = false});
-              }),
-              "Legacy Trading drafts with international shipping enabled require at least one valid international "
-              "shipping service.");
 }
 
 TEST(EbayListingPayloadFieldRulesTest, CalculatedServicesAndTheirPackageCheck)

@@ -235,7 +235,7 @@ TEST_F(ResolverTest, EveryRefusalIsOneSentenceForTheSeller)
          }, "Missing one or more business policy IDs. Sync eBay Account data and set fulfillment, payment, and "
             "return policy IDs."},
         {"calculated package", [](ResolverState& t) { t.snapshot.fieldValuesByName["__ebay_legacy_shipping_rate_type"] = "calculated"; },
-         "Calculated shipping requires a compatible package type."},
+         "Calculated shipping requires a package weight greater than zero."},
         {"quantity", [](ResolverState& t) { t.snapshot.fieldValuesByName["__ebay_available_quantity"] = "0"; },
          "Available quantity must be a whole number greater than zero."},
         {"title", [](ResolverState& t) { t.snapshot.title = "   "; }, "Title is required before uploading to eBay."},

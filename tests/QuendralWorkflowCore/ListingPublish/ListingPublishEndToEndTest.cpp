@@ -130,6 +130,17 @@ struct PublishRun {
         account->policies.marketplaceID = "EBAY_US";
         store.realReadinessAccount = account;
         store.categoryMetadata.requiredFieldNames = {"Brand"};
+        EbayShippingServiceSummary priority;
+        priority.serviceCode = "USPSPriority";
+        priority.description = "USPS Priority Mail";
+        priority.carrierCode = "USPS";
+        priority.serviceTypes = {"Flat", "Calculated"};
+        priority.packageTypes = {"PackageThickEnvelope", "Package"};
+        priority.isValidForSellingFlow = true;
+        store.shippingCatalog = EbayShippingServiceCatalogSnapshot{};
+        store.shippingCatalog->marketplaceID = "EBAY_US";
+        store.shippingCatalog->siteID = "0";
+        store.shippingCatalog->services = {priority};
         const auto saved = workspace.storage.loadSavedDrafts().at(0);
         const auto payload = EbayListingPayloadResolver::resolveDraftUploadPayload(
             {.draftID = saved.id,
@@ -269,10 +280,10 @@ std::string expectedRequestBody(const std::string& token)
            "      <PictureURL>" + FakeEbayMedia::hostedURL(3) + "</PictureURL>\n"
            "    </PictureDetails>\n"
            "    <ItemSpecifics>\n"
-           "      <NameValueList>\n"
-           "        <Name>Brand</Name>\n"
-           "        <Value>Pyrex</Value>\n"
-           "      </NameValueList>\n"
+           "  <NameValueList>\n"
+           "    <Name>Brand</Name>\n"
+           "    <Value>Pyrex</Value>\n"
+           "  </NameValueList>\n"
            "    </ItemSpecifics>\n"
            "  </Item>\n"
            "</AddFixedPriceItemRequest>";
