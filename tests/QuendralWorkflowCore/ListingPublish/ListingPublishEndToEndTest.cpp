@@ -325,6 +325,13 @@ TEST(ListingPublishEndToEndTest, ASavedDraftWithThreePhotosBecomesALiveListing)
     ASSERT_EQ(published.size(), 1U);
     const std::string publishedFile = files::readTextFile(workspace.storage.publishedDraftsFileURL);
     EXPECT_NE(publishedFile.find("110554459381"), std::string::npos);
+    EXPECT_EQ(published[0].sourceDraftID, workspace.draft.id);
+    ASSERT_EQ(published[0].publishEvents.size(), 1U);
+    const auto& event = published[0].publishEvents[0];
+    EXPECT_EQ(event.publishedAt, publishTime);
+    EXPECT_EQ(event.listingID, "110554459381");
+    EXPECT_EQ(event.sku, "PYX-001");
+    EXPECT_EQ(event.listingURL, result.listingURL);
     EXPECT_EQ(published[0].images.size(), 3U);
     for (const auto& image : published[0].images)
         EXPECT_TRUE(files::exists(workspace.storage.publishedDraftImagesDirectoryURL / image.storedFilename));
