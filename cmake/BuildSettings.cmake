@@ -25,6 +25,10 @@ set(QUENDRAL_EBAY_PRODUCTION_GRAPHQL_BASE_URL "https://graphqlapi.ebay.com"
     CACHE STRING "eBay production GraphQL origin (Inventory Mapping)")
 set(QUENDRAL_EBAY_SANDBOX_GRAPHQL_BASE_URL "https://graphqlapi.sandbox.ebay.com"
     CACHE STRING "eBay sandbox GraphQL origin (Inventory Mapping)")
+set(QUENDRAL_EBAY_PRODUCTION_ITEM_PAGE_BASE_URL "https://www.ebay.com/itm/"
+    CACHE STRING "eBay production item page base (ends in /itm/)")
+set(QUENDRAL_EBAY_SANDBOX_ITEM_PAGE_BASE_URL "https://sandbox.ebay.com/itm/"
+    CACHE STRING "eBay sandbox item page base (ends in /itm/)")
 
 # AI provider API origins (scheme and host, no path); the clients add the
 # paths. Tests point the clients at loopback fakes instead.

@@ -106,6 +106,12 @@ Url mediaAPIBaseURL(EbayEnvironment environment)
     return environment == EbayEnvironment::sandbox ? sandbox : production;
 }
 
+std::string itemPageBaseURL(EbayEnvironment environment)
+{
+    return environment == EbayEnvironment::sandbox ? build_settings::ebaySandboxItemPageBaseUrl
+                                                   : build_settings::ebayProductionItemPageBaseUrl;
+}
+
 Url identityBaseURL(EbayEnvironment environment)
 {
     static const Url production = origin(build_settings::ebayProductionIdentityBaseUrl);

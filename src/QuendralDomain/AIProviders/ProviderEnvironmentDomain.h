@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
@@ -94,6 +95,8 @@ Url mediaAPIBaseURL(EbayEnvironment environment);
 Url identityBaseURL(EbayEnvironment environment);
 /// Sign-in pages opened by the OAuth authorization flow.
 Url authBaseURL(EbayEnvironment environment);
+/// The item page base, ending in "/itm/"; an item id is appended unescaped.
+std::string itemPageBaseURL(EbayEnvironment environment);
 
 /// Written as the stored value; reading accepts exactly "production" and "sandbox".
 void to_json(nlohmann::json& json, const EbayEnvironment& value);

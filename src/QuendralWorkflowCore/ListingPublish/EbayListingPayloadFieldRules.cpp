@@ -1,0 +1,276 @@
+#include <limits>
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralDomain/TradingCatalogs/EbayLegacyShippingDomain.h"
+#include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
+#include "QuendralFoundation/Decimal.h"
+#include "QuendralFoundation/Locale.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/ListingPublish/EbayListingPayloadResolver.h"
+
+namespace quendral::EbayListingPayloadResolver {
+
+namespace {
+
+[[noreturn]] void refusePayload(std::string message)
+{
+    throw OpenAIItemIdentifierError::requestFailed(-1, std::move(message));
+}
+
+std::optional<Decimal> plainDecimalAmount(std::string_view text)
+{
+    const std::string trimmedText = text::trimmed(text);
+    if (trimmedText.empty()) return std::nullopt;
+    return Decimal::parse(trimmedText);
+}
+
+/// The international rate type of stored details, none when they do not ship abroad.
+std::optional<EbayLegacyShippingRateType> detailsInternationalRateType(const TradingShippingDetailsSnapshot& details)
+{
+    if (!details.hasInternationalShipping()) return std::nullopt;
+    const auto configuration = EbayLegacyShippingTypeResolver::configuration(details.shippingType, true);
+    return configuration.internationalRateType.value_or(configuration.domesticRateType);
+}
+
+TradingShippingServiceEntry newDomesticShippingEntry()
+{
+    TradingShippingServiceEntry entry;
+    entry.priority = 1;
+    return entry;
+}
+
+} // namespace
+
+std::string readinessFailureMessage(std::string_view prefix, const SavedDraftListingReadiness& readiness)
+{
+    const auto& issues = readiness.issues;
+    const std::size_t shown = std::min<std::size_t>(issues.size(), 4);
+    std::string body = text::join(std::vector<std::string>(issues.begin(), issues.begin() + static_cast<std::ptrdiff_t>(shown)), " ");
+    if (issues.size() >= 5) {
+        const std::size_t more = issues.size() - 4;
+        body += " (+" + std::to_string(more) + " more issue" + (more == 1 ? "" : "s") + ").";
+    }
+    return std::string(prefix) + " " + body;
+}
+
+bool resolvedBooleanFieldValue(std::string_view text)
+{
+    const std::string value = text::lowercased(text::trimmed(text));
+    return value == "1" || value == "true" || value == "yes";
+}
+
+std::optional<std::string> normalizedNonNegativeAmount(std::string_view text)
+{
+    const auto amount = plainDecimalAmount(text);
+    if (!amount || amount->isNegative()) return std::nullopt;
+    return amount->toString();
+}
+
+std::optional<std::string> normalizedPositiveAmount(std::string_view text)
+{
+    const auto amount = plainDecimalAmount(text);
+    if (!amount || amount->isNegative() || amount->isZero()) return std::nullopt;
+    return amount->toString();
+}
+
+std::int64_t resolvedAvailableQuantity(std::string_view text, bool allowsZero, std::string_view message)
+{
+    const auto value = locale::parseStrictDecimalInteger(text);
+    if (!value || *value < (allowsZero ? 0 : 1)) refusePayload(std::string(message));
+    return *value;
+}
+
+std::string resolvedDescription(std::string_view description)
+{
+    std::string trimmedDescription = text::trimmed(description);
+    return trimmedDescription.empty() ? "Please see photos for condition details." : trimmedDescription;
+}
+
+BestOfferSettings resolvedBestOfferSettings(const ListingEditorSnapshot& snapshot, const Dependencies& dependencies)
+{
+    const auto field = [&](std::string_view key, std::string_view fallback) {
+        return text::trimmed(dependencies.resolvedDraftPublishFieldValue(key, snapshot, fallback));
+    };
+    if (!resolvedBooleanFieldValue(field(EbayDraftPublishFieldKey::allowOffers, "false"))) return {};
+    BestOfferSettings settings{.enabled = true, .minimumPriceText = {}, .autoAcceptPriceText = {}};
+    if (const std::string minimum = field(EbayDraftPublishFieldKey::offerMinimumAmount, ""); !minimum.empty()) {
+        const auto amount = normalizedPositiveAmount(minimum);
+        if (!amount) refusePayload("Best Offer minimum offer must be a number greater than zero.");
+        settings.minimumPriceText = *amount;
+    }
+    if (const std::string autoAccept = field(EbayDraftPublishFieldKey::offerAutoAcceptAmount, ""); !autoAccept.empty()) {
+        const auto amount = normalizedPositiveAmount(autoAccept);
+        if (!amount) refusePayload("Best Offer auto accept price must be a number greater than zero.");
+        settings.autoAcceptPriceText = *amount;
+    }
+    return settings;
+}
+
+bool isStructuredConditionRequired(const DraftCategoryEditMetadata& metadata)
+{
+    for (const auto& name : metadata.requiredFieldNames) {
+        std::string letters;
+        for (const char32_t codePoint : text::codePoints(text::lowercased(text::trimmed(name))))
+            if (text::isLetter(codePoint)) letters += text::fromCodePoint(codePoint);
+        if (letters == "condition" || letters == "itemcondition" || letters == "conditiontype") return true;
+    }
+    return false;
+}
+
+ResolvedListingLocation resolvedListingLocation(const ListingLocationRequest& request, const Dependencies& dependencies)
+{
+    const auto& fields = request.snapshot.fieldValuesByName;
+    const auto explicitEntry = fields.find(std::string(EbayDraftPublishFieldKey::merchantLocationKey));
+    const std::string explicitKey = explicitEntry == fields.end() ? std::string() : text::trimmed(explicitEntry->second);
+    const std::string legacyName =
+        text::trimmed(dependencies.resolvedDraftPublishFieldValue(EbayDraftPublishFieldKey::legacyLocationName, request.snapshot, ""));
+    const std::string legacyPostal = EbayLegacyTradingFieldSanitizer::sanitizedPostalCode(
+        dependencies.resolvedDraftPublishFieldValue(EbayDraftPublishFieldKey::legacyPostalCode, request.snapshot, ""), 64);
+
+    std::string requestedKey;
+    bool usesDefaultKey = false;
+    if (!explicitKey.empty()) {
+        requestedKey = explicitKey;
+    } else if (legacyName.empty() && legacyPostal.empty()) {
+        requestedKey = request.defaultInventoryLocationKey;
+        usesDefaultKey = true;
+    }
+    const std::string resolvedKey = dependencies.resolvedDraftInventoryLocationKey(requestedKey, request.inventoryLocations);
+    const EbayInventoryLocationSummary* matched = nullptr;
+    for (const auto& location : request.inventoryLocations)
+        if (text::equalsCaseInsensitive(location.merchantLocationKey, resolvedKey)) {
+            matched = &location;
+            break;
+        }
+    const bool usesInventoryLocation = matched != nullptr && (!explicitKey.empty() || usesDefaultKey);
+
+    ResolvedListingLocation result;
+    result.locationName = text::graphemePrefix(text::trimmed(usesInventoryLocation ? matched->name : legacyName), 200);
+    result.postalCode = usesInventoryLocation
+                            ? EbayLegacyTradingFieldSanitizer::sanitizedPostalCode(matched->postalCode, 64)
+                            : legacyPostal;
+    if (result.locationName.empty() && result.postalCode.empty()) refusePayload(request.missingLocationMessage);
+    const std::string countryText =
+        usesInventoryLocation ? matched->country
+                              : dependencies.resolvedDraftPublishFieldValue(EbayDraftPublishFieldKey::legacyCountry,
+                                                                            request.snapshot, request.defaultCountryCode);
+    result.country = EbayCountryResolver::normalizedCountryCode(countryText, request.defaultCountryCode);
+    if (result.country.empty()) refusePayload(request.missingCountryMessage);
+    if (usesInventoryLocation) result.merchantLocationKey = resolvedKey;
+    return result;
+}
+
+std::optional<TradingShippingDetailsSnapshot> resolvedDraftLegacyShippingDetails(const LegacyShippingDetailsRequest& request)
+{
+    if (!request.source) return std::nullopt;
+    const auto& source = *request.source;
+    const auto rateType =
+        resolvedEbayLegacyShippingRateType(request.shippingRateType, EbayLegacyShippingRateType::flat);
+    const auto internationalRateType = detailsInternationalRateType(source);
+
+    std::vector<TradingShippingServiceEntry> domestic = source.domesticServices;
+    if (domestic.empty()) domestic.push_back(newDomesticShippingEntry());
+    domestic.front().serviceCode = request.shippingServiceCode;
+    domestic.front().cost = request.shippingCostText;
+    domestic.front().freeShipping =
+        rateType == EbayLegacyShippingRateType::flat ? std::optional<bool>(request.freeShipping) : std::nullopt;
+    for (auto& entry : domestic) {
+        if (rateType == EbayLegacyShippingRateType::calculated) {
+            entry.cost.clear();
+            entry.freeShipping.reset();
+        } else if (entry.freeShipping == true) {
+            entry.cost = "0";
+        }
+    }
+    std::vector<TradingShippingServiceEntry> international = source.internationalServices;
+    for (std::size_t index = 0; index < international.size(); ++index)
+        international[index].priority = static_cast<int>(index + 1);
+
+    TradingShippingDetailsSnapshot details;
+    details.shippingType = EbayLegacyShippingTypeResolver::tradingValue(rateType, internationalRateType);
+    details.shipToLocations = source.shipToLocations;
+    details.excludeShipToLocations = source.excludeShipToLocations;
+    details.domesticServices = std::move(domestic);
+    details.internationalServices = std::move(international);
+    details.preservedNode = source.preservedNode;
+    auto result = details.normalizedLegacyShippingDetails();
+    if (source.hasInternationalShipping() && (!result || result->internationalServices.empty()))
+        refusePayload("Legacy Trading drafts with international shipping enabled require at least one valid "
+                      "international shipping service.");
+    return result;
+}
+
+bool calculatedShippingIsEnabled(std::string_view shippingRateType,
+                                 const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails)
+{
+    if (resolvedEbayLegacyShippingRateType(shippingRateType, EbayLegacyShippingRateType::flat) ==
+        EbayLegacyShippingRateType::calculated)
+        return true;
+    if (!legacyShippingDetails || !legacyShippingDetails->hasInternationalShipping()) return false;
+    return detailsInternationalRateType(*legacyShippingDetails) == EbayLegacyShippingRateType::calculated;
+}
+
+bool catalog(const EbayShippingServiceCatalogSnapshot& catalog, std::string_view matchesMarketplaceID)
+{
+    return text::equalsCaseInsensitive(text::trimmed(catalog.marketplaceID), text::trimmed(matchesMarketplaceID));
+}
+
+std::vector<EbayShippingServiceSummary> calculatedShippingServices(const CalculatedServicesRequest& request)
+{
+    if (!request.catalog || !catalog(*request.catalog, request.marketplaceID)) return {};
+    const auto rateType = resolvedEbayLegacyShippingRateType(request.shippingRateType, EbayLegacyShippingRateType::flat);
+    std::vector<std::string> codes;
+    if (!request.legacyShippingDetails) {
+        if (rateType == EbayLegacyShippingRateType::calculated) codes.push_back(request.shippingServiceCode);
+    } else {
+        const auto& details = *request.legacyShippingDetails;
+        const auto configuration =
+            EbayLegacyShippingTypeResolver::configuration(details.shippingType, details.hasInternationalShipping());
+        if (configuration.domesticRateType == EbayLegacyShippingRateType::calculated) {
+            auto domestic = details.domesticServices;
+            if (domestic.empty()) domestic.push_back(newDomesticShippingEntry());
+            domestic.front().serviceCode = request.shippingServiceCode;
+            for (const auto& entry : domestic) codes.push_back(entry.serviceCode);
+        }
+        if (detailsInternationalRateType(details) == EbayLegacyShippingRateType::calculated)
+            for (const auto& entry : details.internationalServices) codes.push_back(entry.serviceCode);
+    }
+    std::map<std::string, const EbayShippingServiceSummary*> servicesByCode;
+    for (const auto& service : request.catalog->services)
+        servicesByCode.try_emplace(text::lowercased(service.serviceCode), &service);
+    std::set<std::string> seen;
+    std::vector<EbayShippingServiceSummary> result;
+    for (const auto& code : codes) {
+        const std::string key = text::lowercased(text::trimmed(code));
+        if (key.empty() || !seen.insert(key).second) continue;
+        const auto found = servicesByCode.find(key);
+        if (found == servicesByCode.end()) continue;
+        const auto& service = *found->second;
+        const bool refused =
+            service.isInternational
+                ? EbayLegacyShippingServiceSupport::isUnsupportedGenericServiceCode(service.serviceCode)
+                : EbayLegacyShippingServiceSupport::isUnsupportedMarketplaceDomesticSelectionService(service,
+                                                                                                     request.marketplaceID);
+        if (!refused) result.push_back(service);
+    }
+    return result;
+}
+
+void validateCalculatedShippingPackageIfNeeded(const CalculatedPackageCheck& check)
+{
+    if (check.publishStructureMode != EbayDraftPublishStructureMode::legacyTrading ||
+        !calculatedShippingIsEnabled(check.shippingRateType, check.legacyShippingDetails))
+        return;
+    const auto& package = check.packageWeightAndSize;
+    if (!package || !package->packageType || text::trimmed(*package->packageType).empty())
+        refusePayload("Calculated shipping requires a compatible package type.");
+    if (!package->weightValue || !(*package->weightValue > 0))
+        refusePayload("Calculated shipping requires a package weight greater than zero.");
+    for (const auto& dimension : {package->length, package->width, package->height})
+        if (!dimension || !(*dimension > 0))
+            refusePayload("Calculated shipping requires package length, width, and height greater than zero.");
+}
+
+} // namespace quendral::EbayListingPayloadResolver

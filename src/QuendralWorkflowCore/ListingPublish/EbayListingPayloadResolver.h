@@ -1,0 +1,323 @@
+#pragma once
+// Turns a saved draft into the checked content of a new listing, or refuses
+// it with one sentence that names the remedy. The resolver keeps no state:
+// everything it needs of the store comes through `Dependencies`, and the
+// field rules below are shared with the revision of live listings.
+//
+// The namespace is spread over two files: the draft upload resolution
+// (EbayListingPayloadResolver.cpp) and the shared field rules
+// (EbayListingPayloadFieldRules.cpp).
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/CategoryPolicy/EbayCategoryPolicyDomain.h"
+#include "QuendralDomain/Drafts/DraftRecordDomain.h"
+#include "QuendralDomain/Drafts/EbayDraftPublishStructureModeDomain.h"
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
+#include "QuendralDomain/SellerListings/EbaySellerListingsDomain.h"
+#include "QuendralDomain/TradingCatalogs/EbayLegacyReturnPolicyMetadataDomain.h"
+#include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
+#include "QuendralFoundation/Uuid.h"
+#include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
+
+namespace quendral::EbayListingPayloadResolver {
+
+/// The package of a listing; every field optional.
+struct PackageWeightAndSizePayload {
+    std::optional<std::string> packageType;
+    std::optional<double> weightValue;
+    std::optional<std::string> weightUnit;
+    std::optional<double> length;
+    std::optional<double> width;
+    std::optional<double> height;
+    std::optional<std::string> dimensionUnit;
+
+    friend bool operator==(const PackageWeightAndSizePayload&, const PackageWeightAndSizePayload&) = default;
+};
+
+/// The condition chosen for upload.
+struct ConditionSelection {
+    std::string conditionEnum;
+    std::vector<EbayDraftUploadConditionDescriptor> conditionDescriptors;
+    /// Normalised item-specific names the condition controls; left out of the item specifics.
+    std::set<std::string> controlledAspectFieldNames;
+
+    friend bool operator==(const ConditionSelection&, const ConditionSelection&) = default;
+};
+
+/// The store's operations the resolutions use, in the store's record order.
+/// Every member is called on the thread that runs the resolution.
+struct Dependencies {
+    std::function<SavedDraftListingReadiness(const Uuid& draftID, const ListingEditorSnapshot& snapshot,
+                                             const std::vector<SavedDraftImage>& images, EbayEnvironment environment,
+                                             const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails,
+                                             LegacyTradingValidationMode mode)>
+        savedDraftListingReadiness;
+    std::function<std::optional<EbayShippingServiceCatalogSnapshot>(EbayEnvironment)> cachedShippingServiceCatalog;
+    std::function<std::optional<EbayLegacyReturnPolicyCategoryPolicy>(EbayEnvironment, const std::string& marketplaceID,
+                                                                      const std::string& categoryID)>
+        cachedLegacyReturnPolicyCategoryPolicy;
+    /// The reserved field's value trimmed, else the trimmed fallback.
+    std::function<std::string(std::string_view key, const ListingEditorSnapshot& snapshot, std::string_view fallback)>
+        resolvedDraftPublishFieldValue = DraftReadinessEvaluator::Dependencies::defaultResolvedDraftPublishFieldValue;
+    std::function<std::string(const std::string& text)> resolvedDraftMarketplaceID;
+    /// The key of the location the text names; empty for none.
+    std::function<std::string(const std::string& requestedKey,
+                              const std::vector<EbayInventoryLocationSummary>& inventoryLocations)>
+        resolvedDraftInventoryLocationKey;
+    std::function<std::string(const std::string& text)> resolvedDraftCurrencyCode;
+    std::function<std::string(const std::string& text)> resolvedDraftListingDuration;
+    std::function<std::optional<std::string>(const std::string& text)> resolvedDraftPackageType;
+    std::function<std::string(const std::string& text)> resolvedDraftPackageWeightUnit;
+    std::function<std::string(const std::string& text)> resolvedDraftPackageDimensionUnit;
+
+    struct PackageTexts {
+        std::optional<std::string> packageType;
+        std::string weight;
+        std::string weightUnit;
+        std::string length;
+        std::string width;
+        std::string height;
+        std::string dimensionUnit;
+    };
+    /// May throw with a sentence for the seller.
+    std::function<std::optional<PackageWeightAndSizePayload>(const PackageTexts& texts)>
+        resolvedDraftPackageWeightAndSize;
+    std::function<std::int64_t(std::int64_t requestedQuantity, std::optional<std::int64_t> quantitySold)>
+        normalizedSellerActiveListingUpdateQuantityToPublish;
+    /// The id of the policy the text names; empty for none.
+    std::function<std::string(const std::string& text, const std::vector<EbayPolicySummary>& policies)>
+        resolvedDraftPolicyID;
+    /// The price as "%.2f"; nothing when missing, unreadable or below 0.99.
+    std::function<std::optional<std::string>(const std::string& listPrice)> normalizedDraftUploadPrice;
+    /// Never fails.
+    std::function<DraftCategoryEditMetadata(const std::string& categoryID, const std::string& categoryPath,
+                                            const std::string& marketplaceID)>
+        refreshedDraftCategoryEditMetadata;
+    /// May throw with a sentence for the seller.
+    std::function<ConditionSelection(const ListingEditorSnapshot&, const DraftCategoryEditMetadata&)>
+        resolvedDraftUploadConditionSelection;
+    std::function<std::string(const ListingEditorSnapshot&, const DraftCategoryEditMetadata&)>
+        resolvedDraftUploadConditionID;
+    /// May throw with a sentence for the seller.
+    std::function<std::map<std::string, std::vector<std::string>>(const ListingEditorSnapshot&,
+                                                                  const DraftCategoryEditMetadata&,
+                                                                  const std::set<std::string>& excludedNormalizedFieldNames)>
+        draftUploadAspectValues;
+    std::function<std::string(const ListingEditorSnapshot&, const Uuid& draftID)> resolvedDraftUploadSKU;
+    /// The photo's file inside the draft image folder; nothing for a stored
+    /// name that is not one plain file name (storedImageFilePath refuses it).
+    std::function<std::optional<std::filesystem::path>(const SavedDraftImage& image)> draftImageURL;
+    std::function<bool(const std::filesystem::path&)> fileExists;
+};
+
+/// Everything the publish request sends for a new listing. Never stored.
+struct DraftUploadPayload {
+    EbayDraftPublishStructureMode publishStructureMode = EbayDraftPublishStructureMode::businessPolicies;
+    std::string marketplaceID;
+    std::string sku;
+    std::string title;
+    std::string description;
+    std::string categoryID;
+    std::string mappingReferenceID;
+    std::string conditionEnum;
+    std::string conditionID;
+    std::string conditionDescription;
+    std::vector<EbayDraftUploadConditionDescriptor> conditionDescriptors;
+    std::optional<PackageWeightAndSizePayload> packageWeightAndSize;
+    std::string priceText;
+    std::string currency;
+    std::int64_t availableQuantity = 1;
+    std::string merchantLocationKey;
+    std::string locationName;
+    std::string postalCode;
+    std::string country;
+    std::string listingDuration;
+    std::string format;
+    std::string fulfillmentPolicyID;
+    std::string paymentPolicyID;
+    std::string returnPolicyID;
+    std::optional<std::int64_t> dispatchTimeMax;
+    std::string shippingRateType = "flat";
+    std::string shippingServiceCode;
+    std::string shippingCostText;
+    bool freeShipping = false;
+    bool returnsAccepted = false;
+    std::string returnWindow;
+    std::string returnShippingCostPayer;
+    std::optional<bool> bestOfferEnabled;
+    std::string minimumBestOfferPriceText;
+    std::string bestOfferAutoAcceptPriceText;
+    std::optional<TradingShippingDetailsSnapshot> legacyShippingDetails;
+    std::string storeCategoryID;
+    std::string identifierType;
+    std::string identifierValue;
+    std::map<std::string, std::vector<std::string>> aspectsByFieldName;
+    std::vector<std::filesystem::path> imageFileURLs;
+
+    friend bool operator==(const DraftUploadPayload&, const DraftUploadPayload&) = default;
+};
+
+/// Everything the revise request sends for a live listing. Never stored.
+struct ActiveListingUpdatePayload {
+    EbayDraftPublishStructureMode publishStructureMode = EbayDraftPublishStructureMode::businessPolicies;
+    std::string marketplaceID;
+    std::string sku;
+    std::string title;
+    std::string description;
+    std::string categoryID;
+    std::string mappingReferenceID;
+    std::string conditionEnum;
+    std::string conditionID;
+    std::string conditionDescription;
+    std::vector<EbayDraftUploadConditionDescriptor> conditionDescriptors;
+    std::optional<PackageWeightAndSizePayload> packageWeightAndSize;
+    std::string priceText;
+    std::string currency;
+    /// What the seller asked for, 0 or more.
+    std::int64_t requestedQuantity = 0;
+    /// What is sent to eBay.
+    std::int64_t publishedQuantity = 0;
+    std::string merchantLocationKey;
+    std::string locationName;
+    std::string postalCode;
+    std::string country;
+    std::string listingDuration;
+    std::string format;
+    std::string fulfillmentPolicyID;
+    std::string paymentPolicyID;
+    std::string returnPolicyID;
+    std::optional<std::int64_t> dispatchTimeMax;
+    std::string shippingRateType = "flat";
+    std::string shippingServiceCode;
+    std::string shippingCostText;
+    bool freeShipping = false;
+    bool returnsAccepted = false;
+    std::string returnWindow;
+    std::string returnShippingCostPayer;
+    std::optional<bool> bestOfferEnabled;
+    std::string minimumBestOfferPriceText;
+    std::string bestOfferAutoAcceptPriceText;
+    std::optional<TradingShippingDetailsSnapshot> legacyShippingDetails;
+    std::optional<TradingReturnPolicySnapshot> legacyReturnPolicy;
+    std::string storeCategoryID;
+    std::string identifierType;
+    std::string identifierValue;
+    std::map<std::string, std::vector<std::string>> aspectsByFieldName;
+    /// Pictures eBay already hosts.
+    std::vector<std::string> existingImageURLs;
+    std::vector<std::filesystem::path> imageFileURLs;
+
+    friend bool operator==(const ActiveListingUpdatePayload&, const ActiveListingUpdatePayload&) = default;
+};
+
+struct DraftUploadRequest {
+    Uuid draftID;
+    const ListingEditorSnapshot& snapshot;
+    const std::vector<SavedDraftImage>& images;
+    const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails;
+    EbayEnvironment environment = EbayEnvironment::production;
+    /// The cached account data of the environment; null when nothing is synced.
+    const EbayAccountDataSnapshot* accountSnapshot = nullptr;
+};
+
+/// Checks the draft in a fixed order and resolves it, or throws
+/// requestFailed(-1, ...) with the first problem; the dependencies' own
+/// failures pass through unchanged.
+DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, const Dependencies& dependencies);
+
+// ---------------------------------------------------------------------------
+// Field rules shared with the live listing revision
+
+/// The prefix, a blank, the first four issues joined by blanks and, from five
+/// issues on, " (+N more issue(s))."
+std::string readinessFailureMessage(std::string_view prefix, const SavedDraftListingReadiness& readiness);
+/// "1", "true" or "yes" (trimmed, any case).
+bool resolvedBooleanFieldValue(std::string_view text);
+/// The canonical decimal text of a plain number 0 or more; nothing otherwise.
+std::optional<std::string> normalizedNonNegativeAmount(std::string_view text);
+/// The canonical decimal text of a plain number above 0; nothing otherwise.
+std::optional<std::string> normalizedPositiveAmount(std::string_view text);
+/// An untrimmed whole number with one optional sign, 1 or more (0 or more
+/// with `allowsZero`); otherwise throws requestFailed(-1, message).
+std::int64_t resolvedAvailableQuantity(std::string_view text, bool allowsZero, std::string_view message);
+/// The trimmed description, or "Please see photos for condition details.".
+std::string resolvedDescription(std::string_view description);
+
+struct BestOfferSettings {
+    bool enabled = false;
+    std::string minimumPriceText;
+    std::string autoAcceptPriceText;
+
+    friend bool operator==(const BestOfferSettings&, const BestOfferSettings&) = default;
+};
+BestOfferSettings resolvedBestOfferSettings(const ListingEditorSnapshot& snapshot, const Dependencies& dependencies);
+
+/// A required field named "condition", "itemcondition" or "conditiontype"
+/// (letters only, any case).
+bool isStructuredConditionRequired(const DraftCategoryEditMetadata& metadata);
+
+struct ResolvedListingLocation {
+    std::string merchantLocationKey;
+    std::string locationName;
+    std::string postalCode;
+    std::string country;
+
+    friend bool operator==(const ResolvedListingLocation&, const ResolvedListingLocation&) = default;
+};
+struct ListingLocationRequest {
+    const ListingEditorSnapshot& snapshot;
+    const std::vector<EbayInventoryLocationSummary>& inventoryLocations;
+    std::string defaultInventoryLocationKey;
+    std::string defaultCountryCode;
+    std::string missingLocationMessage;
+    std::string missingCountryMessage;
+};
+ResolvedListingLocation resolvedListingLocation(const ListingLocationRequest& request, const Dependencies& dependencies);
+
+struct LegacyShippingDetailsRequest {
+    const std::optional<TradingShippingDetailsSnapshot>& source;
+    std::string shippingRateType;
+    std::string shippingServiceCode;
+    std::string shippingCostText;
+    bool freeShipping = false;
+};
+/// The stored details rebuilt to agree with the draft's own shipping fields;
+/// absent without a source.
+std::optional<TradingShippingDetailsSnapshot> resolvedDraftLegacyShippingDetails(
+    const LegacyShippingDetailsRequest& request);
+
+bool calculatedShippingIsEnabled(std::string_view shippingRateType,
+                                 const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails);
+/// Trimmed marketplace ids equal ignoring case.
+bool catalog(const EbayShippingServiceCatalogSnapshot& catalog, std::string_view matchesMarketplaceID);
+
+struct CalculatedServicesRequest {
+    std::string shippingRateType;
+    std::string shippingServiceCode;
+    const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails;
+    const std::optional<EbayShippingServiceCatalogSnapshot>& catalog;
+    std::string marketplaceID;
+};
+std::vector<EbayShippingServiceSummary> calculatedShippingServices(const CalculatedServicesRequest& request);
+
+struct CalculatedPackageCheck {
+    EbayDraftPublishStructureMode publishStructureMode = EbayDraftPublishStructureMode::businessPolicies;
+    std::string shippingRateType;
+    const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails;
+    const std::optional<PackageWeightAndSizePayload>& packageWeightAndSize;
+};
+void validateCalculatedShippingPackageIfNeeded(const CalculatedPackageCheck& check);
+
+} // namespace quendral::EbayListingPayloadResolver

@@ -1,0 +1,250 @@
+#include "QuendralWorkflowCore/ListingPublish/EbayListingTransportCoordinator.h"
+
+#include <cmath>
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/ListingPublish/EbayImageUploadCoordinator.h"
+#include "QuendralWorkflowCore/TradingXML/EbayTradingAckParser.h"
+#include "QuendralWorkflowCore/TradingXML/EbayTradingRuntimeCoordinator.h"
+#include "QuendralWorkflowCore/TradingXML/EbayTradingXMLBuilder.h"
+
+namespace quendral::EbayListingTransportCoordinator {
+
+namespace {
+
+[[noreturn]] void refusePublish(std::string message)
+{
+    throw OpenAIItemIdentifierError::requestFailed(-1, std::move(message));
+}
+
+void logPublishLine(const EbayRequestLogger& logger, const std::string& line)
+{
+    if (logger) logger(line);
+}
+
+std::string cutTrimmed(std::string_view value, std::size_t limit)
+{
+    return text::graphemePrefix(text::trimmed(value), limit);
+}
+
+std::optional<double> usableDimension(const std::optional<double>& value)
+{
+    if (value && std::isfinite(*value) && *value > 0) return value;
+    return std::nullopt;
+}
+
+void appendLines(std::vector<std::string>& lines, const std::vector<std::string>& more)
+{
+    lines.insert(lines.end(), more.begin(), more.end());
+}
+
+} // namespace
+
+EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& request, const Dependencies& dependencies)
+{
+    const auto& payload = request.payload;
+    const auto& logger = request.requestLogger;
+    request.cancellation.throwIfCancelled();
+
+    // Inputs as sent.
+    const std::string marketplaceID = text::trimmed(payload.marketplaceID);
+    const std::string sku = cutTrimmed(payload.sku, maximumSKULength);
+    const std::string title = cutTrimmed(payload.title, maximumTitleLength);
+    const std::string description = cutTrimmed(payload.description, maximumDescriptionLength);
+    const std::string categoryID = text::trimmed(payload.categoryID);
+    const std::string mappingReferenceID = cutTrimmed(payload.mappingReferenceID, maximumMappingReferenceIDLength);
+    const std::string conditionID = text::trimmed(payload.conditionID);
+    const std::string conditionDescription = cutTrimmed(payload.conditionDescription, maximumConditionDescriptionLength);
+    const auto& package = payload.packageWeightAndSize;
+    const std::string packageType = text::trimmed(package && package->packageType ? *package->packageType : "");
+    const std::string weightUnit = text::uppercased(text::trimmed(package && package->weightUnit ? *package->weightUnit : ""));
+    const std::string dimensionUnit =
+        text::uppercased(text::trimmed(package && package->dimensionUnit ? *package->dimensionUnit : ""));
+    const std::string price = text::trimmed(payload.priceText);
+    const std::string currency = text::uppercased(text::trimmed(payload.currency));
+    const std::string locationName = cutTrimmed(payload.locationName, maximumLocationNameLength);
+    const std::string postalCode = text::trimmed(payload.postalCode);
+    const std::string country = text::uppercased(text::trimmed(payload.country));
+    const std::string listingDuration = text::uppercased(text::trimmed(payload.listingDuration));
+    const std::string fulfillmentPolicyID = text::trimmed(payload.fulfillmentPolicyID);
+    const std::string paymentPolicyID = text::trimmed(payload.paymentPolicyID);
+    const std::string returnPolicyID = text::trimmed(payload.returnPolicyID);
+    const std::string serviceCode = text::trimmed(payload.shippingServiceCode);
+    const std::string shippingCost = text::trimmed(payload.shippingCostText);
+    const std::string returnWindow = text::trimmed(payload.returnWindow);
+    const std::string returnPayer = text::trimmed(payload.returnShippingCostPayer);
+    const std::string storeCategoryID = text::trimmed(payload.storeCategoryID);
+    const auto rateType = resolvedEbayLegacyShippingRateType(payload.shippingRateType, EbayLegacyShippingRateType::flat);
+    const bool legacy = payload.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading;
+
+    // Checks before any traffic.
+    if (marketplaceID.empty() || title.empty() || description.empty() || categoryID.empty() || price.empty() ||
+        currency.empty() || country.empty() || listingDuration.empty() || (locationName.empty() && postalCode.empty()) ||
+        payload.availableQuantity < 1 || payload.imageFileURLs.empty())
+        refusePublish("Missing one or more required eBay listing fields.");
+    if (!legacy) {
+        if (fulfillmentPolicyID.empty() || paymentPolicyID.empty() || returnPolicyID.empty())
+            refusePublish("Missing one or more required business policy IDs.");
+    } else {
+        if (!payload.dispatchTimeMax || *payload.dispatchTimeMax < 0)
+            refusePublish("Missing one or more required legacy Trading shipping fields.");
+        const auto& details = payload.legacyShippingDetails;
+        const bool hasPreservedServices =
+            details && (!details->domesticServices.empty() || !details->internationalServices.empty());
+        if (!hasPreservedServices &&
+            (serviceCode.empty() ||
+             (!payload.freeShipping && rateType != EbayLegacyShippingRateType::calculated && shippingCost.empty())))
+            refusePublish("Missing one or more required legacy Trading shipping fields.");
+        if (payload.returnsAccepted && (returnWindow.empty() || returnPayer.empty()))
+            refusePublish("Legacy Trading return settings are incomplete.");
+    }
+    logPublishLine(logger, "Draft upload request validated for marketplace " + marketplaceID + ".");
+    const std::string offerMinimum = text::trimmed(payload.minimumBestOfferPriceText);
+    const std::string offerAutoAccept = text::trimmed(payload.bestOfferAutoAcceptPriceText);
+    logPublishLine(logger, "Best Offer settings resolved: enabled=" +
+                               std::string(payload.bestOfferEnabled ? (*payload.bestOfferEnabled ? "true" : "false")
+                                                                    : "not supplied") +
+                               ", minimum=" + (offerMinimum.empty() ? "(none)" : offerMinimum) +
+                               ", auto_accept=" + (offerAutoAccept.empty() ? "(none)" : offerAutoAccept) + ".");
+
+    const std::optional<double> weight = package ? package->weightValue : std::nullopt;
+    if (weight) {
+        if (!std::isfinite(*weight) || !(*weight > 0)) refusePublish("Package weight must be greater than zero.");
+        if (weightUnit.empty()) refusePublish("Package weight unit is required when package weight is set.");
+    }
+    const std::optional<double> length = package ? usableDimension(package->length) : std::nullopt;
+    const std::optional<double> width = package ? usableDimension(package->width) : std::nullopt;
+    const std::optional<double> height = package ? usableDimension(package->height) : std::nullopt;
+    if (package && (package->length || package->width || package->height)) {
+        if (!length || !width || !height)
+            refusePublish("Package length, width, and height must all be set to values greater than zero.");
+        if (dimensionUnit.empty()) refusePublish("Package dimensions unit is required when package dimensions are set.");
+    }
+
+    // Token.
+    const std::string accessToken = dependencies.resolveUserAccessToken(request.environment, request.credentials);
+    logPublishLine(logger, "Resolved eBay user access token.");
+    request.cancellation.throwIfCancelled();
+
+    // Photos, one at a time; the first failure ends the call before anything is listed.
+    std::vector<std::string> pictureURLs;
+    const EbayImageUploadCoordinator::Dependencies uploadDependencies{.performRequest = dependencies.performRequest,
+                                                                      .addresses = dependencies.addresses};
+    for (const auto& file : payload.imageFileURLs) {
+        std::string address = text::trimmed(EbayImageUploadCoordinator::uploadImage(
+            file, {.environment = request.environment, .accessToken = accessToken, .requestLogger = logger},
+            uploadDependencies));
+        if (!address.empty()) pictureURLs.push_back(std::move(address));
+    }
+    if (pictureURLs.empty()) refusePublish("No eBay image URLs were returned after photo upload.");
+    logPublishLine(logger, "Uploaded " + std::to_string(pictureURLs.size()) + " image(s) to eBay media.");
+    request.cancellation.throwIfCancelled();
+
+    // Request.
+    const auto aspects =
+        resolvedProductIdentifiers(payload.aspectsByFieldName, payload.identifierType, payload.identifierValue)
+            .aspectsByFieldName;
+    logPublishLine(logger, "Submitting Trading AddFixedPriceItem request.");
+    request.cancellation.throwIfCancelled();
+
+    std::vector<std::string> item{"    <PrimaryCategory>", "      <CategoryID>" + xmlEscaped(categoryID) + "</CategoryID>",
+                                  "    </PrimaryCategory>"};
+    if (!mappingReferenceID.empty())
+        item.push_back("    <MappingReferenceId>" + xmlEscaped(mappingReferenceID) + "</MappingReferenceId>");
+    if (!storeCategoryID.empty())
+        appendLines(item, {"    <Storefront>", "      <StoreCategoryID>" + xmlEscaped(storeCategoryID) + "</StoreCategoryID>",
+                           "    </Storefront>"});
+    if (!sku.empty()) item.push_back("    <SKU>" + xmlEscaped(sku) + "</SKU>");
+    item.push_back("    <Title>" + xmlEscaped(title) + "</Title>");
+    item.push_back("    <Description>" + xmlEscaped(description) + "</Description>");
+    if (!conditionID.empty()) item.push_back("    <ConditionID>" + xmlEscaped(conditionID) + "</ConditionID>");
+    if (!conditionDescription.empty())
+        item.push_back("    <ConditionDescription>" + xmlEscaped(conditionDescription) + "</ConditionDescription>");
+    item.push_back("    <ListingDuration>" + xmlEscaped(listingDuration) + "</ListingDuration>");
+    item.push_back("    <ListingType>FixedPriceItem</ListingType>");
+    item.push_back("    <Currency>" + xmlEscaped(currency) + "</Currency>");
+    item.push_back("    <StartPrice currencyID=\"" + xmlEscaped(currency) + "\">" + xmlEscaped(price) + "</StartPrice>");
+    item.push_back("    <Quantity>" + std::to_string(payload.availableQuantity) + "</Quantity>");
+    appendLines(item, bestOfferXMLLines({.currency = currency,
+                                         .bestOfferEnabled = payload.bestOfferEnabled,
+                                         .minimumBestOfferPrice = payload.minimumBestOfferPriceText,
+                                         .bestOfferAutoAcceptPrice = payload.bestOfferAutoAcceptPriceText}));
+    if (!locationName.empty()) item.push_back("    <Location>" + xmlEscaped(locationName) + "</Location>");
+    if (!postalCode.empty()) item.push_back("    <PostalCode>" + xmlEscaped(postalCode) + "</PostalCode>");
+    item.push_back("    <Country>" + xmlEscaped(country) + "</Country>");
+    if (!legacy) {
+        appendLines(item, {"    <SellerProfiles>", "      <SellerShippingProfile>",
+                           "        <ShippingProfileID>" + xmlEscaped(fulfillmentPolicyID) + "</ShippingProfileID>",
+                           "      </SellerShippingProfile>", "      <SellerPaymentProfile>",
+                           "        <PaymentProfileID>" + xmlEscaped(paymentPolicyID) + "</PaymentProfileID>",
+                           "      </SellerPaymentProfile>", "      <SellerReturnProfile>",
+                           "        <ReturnProfileID>" + xmlEscaped(returnPolicyID) + "</ReturnProfileID>",
+                           "      </SellerReturnProfile>", "    </SellerProfiles>"});
+    } else {
+        if (payload.dispatchTimeMax && *payload.dispatchTimeMax >= 0)
+            item.push_back("    <DispatchTimeMax>" + std::to_string(*payload.dispatchTimeMax) + "</DispatchTimeMax>");
+        if (payload.legacyShippingDetails) {
+            appendLines(item, legacyItemShipToLocationXMLLines(*payload.legacyShippingDetails));
+            appendLines(item, legacyShippingDetailsXMLLines(*payload.legacyShippingDetails, currency, payload.availableQuantity));
+        } else {
+            appendLines(item, defaultLegacyShippingDetailsXMLLines({.currency = currency,
+                                                                   .resolvedShippingRateType = rateType,
+                                                                   .shippingServiceCode = serviceCode,
+                                                                   .shippingCost = shippingCost,
+                                                                   .freeShipping = payload.freeShipping}));
+        }
+        appendLines(item, defaultLegacyReturnPolicyXMLLines({.returnsAccepted = payload.returnsAccepted,
+                                                            .returnWindow = returnWindow,
+                                                            .returnShippingCostPayer = returnPayer}));
+    }
+    if (const std::string block = tradingConditionDescriptorsXML(payload.conditionDescriptors); !block.empty())
+        item.push_back(block);
+    if (const std::string block = EbayTradingXMLBuilder::shippingPackageDetailsXML(
+            {.packageType = packageType,
+             .packageWeightValue = weight,
+             .packageWeightUnit = weightUnit,
+             .packageLength = length,
+             .packageWidth = width,
+             .packageHeight = height,
+             .packageDimensionUnit = dimensionUnit});
+        !block.empty())
+        item.push_back(block);
+    item.push_back("    <PictureDetails>");
+    for (const auto& address : pictureURLs) item.push_back("      <PictureURL>" + xmlEscaped(address) + "</PictureURL>");
+    item.push_back("    </PictureDetails>");
+    if (const std::string block = EbayTradingXMLBuilder::itemSpecificsXML(aspects); !block.empty()) item.push_back(block);
+
+    const std::string body = fixedPriceItemRequestBody(
+        {.requestName = "AddFixedPriceItemRequest", .accessToken = accessToken, .deletedFields = {}, .itemLines = item});
+    const auto answer = EbayTradingRuntimeCoordinator::performXMLRequest(
+        {.environment = request.environment,
+         .callName = "AddFixedPriceItem",
+         .requestBody = body,
+         .siteID = EbayTradingRuntimeCoordinator::siteID(marketplaceID),
+         .requestLogger = logger},
+        {.performRequest = dependencies.performRequest, .addresses = dependencies.addresses});
+
+    const auto result = parseTradingListingMutationResult(
+        {.body = answer, .callName = "AddFixedPriceItem", .environment = request.environment}, dependencies);
+    logPublishLine(logger, "Trading create succeeded. listing_id=" + result.listingID + ", listing_url=" +
+                               (result.listingURL ? result.listingURL->string() : std::string("(none)")) + ".");
+    return EbayDraftUploadResult{.sku = sku, .offerID = "", .listingID = result.listingID, .listingURL = result.listingURL};
+}
+
+TradingListingMutationResult parseTradingListingMutationResult(const MutationAnswer& answer,
+                                                               const Dependencies& dependencies)
+{
+    const auto ack = EbayTradingRuntimeCoordinator::parseAckResponse(answer.body);
+    if (EbayTradingAckParser::isFailureAck(ack.ack))
+        refusePublish(EbayTradingAckParser::failureMessage(answer.callName, ack.errorMessages));
+    TradingListingMutationResult result;
+    result.listingID = text::trimmed(ack.itemID);
+    if (result.listingID.empty()) refusePublish(std::string(answer.callName) + " response did not include an ItemID.");
+    std::string address = text::trimmed(ack.viewItemURL);
+    if (address.empty()) address = dependencies.itemPageBaseURL(answer.environment) + result.listingID;
+    result.listingURL = Url::parse(address);
+    return result;
+}
+
+} // namespace quendral::EbayListingTransportCoordinator

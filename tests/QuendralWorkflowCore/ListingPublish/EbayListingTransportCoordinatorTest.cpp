@@ -1,0 +1,204 @@
+#include "QuendralWorkflowCore/ListingPublish/EbayListingTransportCoordinator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Text.h"
+#include "support/ScratchFolder.h"
+#include "support/ThrownError.h"
+
+namespace quendral {
+namespace {
+
+namespace Transport = EbayListingTransportCoordinator;
+using Payload = EbayListingPayloadResolver::DraftUploadPayload;
+
+/// Answers uploads with numbered addresses and the Trading call with `tradingAnswer`.
+struct TransportHarness {
+    test_support::ScratchFolder scratch;
+    std::vector<HttpRequest> requests;
+    std::string tradingAnswer = "<AddFixedPriceItemResponse><Ack>Success</Ack><ItemID>110</ItemID></AddFixedPriceItemResponse>";
+    int failingUpload = 0;
+    int tokenCalls = 0;
+    std::vector<std::string> lines;
+
+    Transport::Dependencies dependencies()
+    {
+        Transport::Dependencies d;
+        d.resolveUserAccessToken = [this](EbayEnvironment, const EbayOAuthEnvironmentCredentials&) {
+            ++tokenCalls;
+            return std::string("tok&1");
+        };
+        d.performRequest = [this](const HttpRequest& request, const std::string&, const EbayRequestLogger&) {
+            requests.push_back(request);
+            std::string answer = tradingAnswer;
+            if (text::contains(request.url, "create_image_from_file")) {
+                if (static_cast<int>(requests.size()) == failingUpload)
+                    throw OpenAIItemIdentifierError::requestFailed(503, "eBay image upload request failed: busy");
+                answer = R"({"imageUrl":"https://i/)" + std::to_string(requests.size()) + "\"}";
+            }
+            return std::vector<std::uint8_t>(answer.begin(), answer.end());
+        };
+        d.addresses = EbayServiceAddresses::allAt(*Url::parse("https://api.test"));
+        d.itemPageBaseURL = [](EbayEnvironment) { return std::string("https://www.ebay.test/itm/"); };
+        return d;
+    }
+
+    Payload payload(int photos = 1)
+    {
+        Payload p;
+        p.publishStructureMode = EbayDraftPublishStructureMode::businessPolicies;
+        p.marketplaceID = "EBAY_US";
+        p.sku = std::string(60, 'S');
+        p.title = "Bowl & <Lid>";
+        p.description = "Nice.";
+        p.categoryID = "20625";
+        p.priceText = "49.50";
+        p.currency = "usd";
+        p.availableQuantity = 1;
+        p.postalCode = "97201";
+        p.country = "us";
+        p.listingDuration = "gtc";
+        p.fulfillmentPolicyID = "F1";
+        p.paymentPolicyID = "P1";
+        p.returnPolicyID = "R1";
+        p.dispatchTimeMax = 2;
+        p.shippingServiceCode = "USPSPriority";
+        p.shippingCostText = "5";
+        for (int i = 1; i <= photos; ++i) {
+            p.imageFileURLs.push_back(scratch.path() / (std::to_string(i) + ".jpg"));
+            files::writeAtomically(p.imageFileURLs.back(), std::string_view("JPEG"));
+        }
+        return p;
+    }
+
+    EbayDraftUploadResult publish(const Payload& p, CancellationToken cancellation = {})
+    {
+        return Transport::publishDraftListing({.environment = EbayEnvironment::production,
+                                               .credentials = {},
+                                               .payload = p,
+                                               .requestLogger = [this](const std::string& l) { lines.push_back(l); },
+                                               .cancellation = cancellation},
+                                              dependencies());
+    }
+    std::string tradingBody() const
+    {
+        return std::string(requests.back().body.begin(), requests.back().body.end());
+    }
+};
+
+TEST(EbayListingTransportCoordinatorTest, ABusinessPolicyListingSendsProfilesAndNoLegacyTerms)
+{
+    TransportHarness harness;
+    auto p = harness.payload(2);
+    p.legacyShippingDetails = TradingShippingDetailsSnapshot{};
+    p.returnsAccepted = true;
+    const auto result = harness.publish(p);
+    EXPECT_EQ(result.sku, std::string(50, 'S'));
+    EXPECT_EQ(result.offerID, "");
+    EXPECT_EQ(result.listingID, "110");
+    EXPECT_EQ(result.listingURL->string(), "https://www.ebay.test/itm/110");
+    ASSERT_EQ(harness.requests.size(), 3U);
+    const auto& trading = harness.requests.back();
+    EXPECT_EQ(trading.url, "https://api.test/ws/api.dll");
+    EXPECT_EQ(trading.headers.at(2), (std::pair<std::string, std::string>{"X-EBAY-API-CALL-NAME", "AddFixedPriceItem"}));
+    const std::string body = harness.tradingBody();
+    EXPECT_NE(body.find("<eBayAuthToken>tok&amp;1</eBayAuthToken>"), std::string::npos);
+    EXPECT_NE(body.find("    <Title>Bowl &amp; &lt;Lid&gt;</Title>"), std::string::npos);
+    EXPECT_NE(body.find("    <StartPrice currencyID=\"USD\">49.50</StartPrice>"), std::string::npos);
+    EXPECT_NE(body.find("        <ShippingProfileID>F1</ShippingProfileID>"), std::string::npos);
+    EXPECT_NE(body.find("      <PictureURL>https://i/2</PictureURL>"), std::string::npos);
+    for (const char* absent : {"DispatchTimeMax", "ShippingDetails", "ReturnPolicy", "BestOfferDetails"})
+        EXPECT_EQ(body.find(absent), std::string::npos) << absent;
+    EXPECT_EQ(harness.lines.front(), "Draft upload request validated for marketplace EBAY_US.");
+    EXPECT_EQ(harness.lines.at(1), "Best Offer settings resolved: enabled=not supplied, minimum=(none), auto_accept=(none).");
+    EXPECT_EQ(harness.lines.back(), "Trading create succeeded. listing_id=110, listing_url=https://www.ebay.test/itm/110.");
+}
+
+TEST(EbayListingTransportCoordinatorTest, LocalChecksRefuseBeforeAnyTraffic)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Payload&)> change;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"quantity", [](Payload& p) { p.availableQuantity = 0; }, "Missing one or more required eBay listing fields."},
+        {"title", [](Payload& p) { p.title = "  "; }, "Missing one or more required eBay listing fields."},
+        {"photos", [](Payload& p) { p.imageFileURLs.clear(); }, "Missing one or more required eBay listing fields."},
+        {"policy", [](Payload& p) { p.paymentPolicyID = ""; }, "Missing one or more required business policy IDs."},
+        {"dispatch", [](Payload& p) {
+             p.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading;
+             p.dispatchTimeMax.reset();
+         }, "Missing one or more required legacy Trading shipping fields."},
+        {"flat cost", [](Payload& p) {
+             p.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading;
+             p.shippingCostText = "";
+         }, "Missing one or more required legacy Trading shipping fields."},
+        {"returns", [](Payload& p) {
+             p.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading;
+             p.returnsAccepted = true;
+         }, "Legacy Trading return settings are incomplete."},
+        {"weight", [](Payload& p) { p.packageWeightAndSize = {{.packageType = {}, .weightValue = 0.0, .weightUnit = "POUND", .length = {}, .width = {}, .height = {}, .dimensionUnit = {}}}; },
+         "Package weight must be greater than zero."},
+        {"weight unit", [](Payload& p) { p.packageWeightAndSize = {{.packageType = {}, .weightValue = 1.0, .weightUnit = " ", .length = {}, .width = {}, .height = {}, .dimensionUnit = {}}}; },
+         "Package weight unit is required when package weight is set."},
+        {"dimensions", [](Payload& p) { p.packageWeightAndSize = {{.packageType = {}, .weightValue = {}, .weightUnit = {}, .length = 10.0, .width = {}, .height = {}, .dimensionUnit = "INCH"}}; },
+         "Package length, width, and height must all be set to values greater than zero."},
+        {"dimension unit", [](Payload& p) { p.packageWeightAndSize = {{.packageType = {}, .weightValue = {}, .weightUnit = {}, .length = 1.0, .width = 1.0, .height = 1.0, .dimensionUnit = {}}}; },
+         "Package dimensions unit is required when package dimensions are set."},
+    };
+    for (const auto& c : cases) {
+        TransportHarness harness;
+        auto p = harness.payload();
+        c.change(p);
+        EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] { harness.publish(p); }).message(), c.message) << c.name;
+        EXPECT_EQ(harness.tokenCalls, 0) << c.name;
+        EXPECT_TRUE(harness.requests.empty()) << c.name;
+    }
+    // Calculated legacy shipping needs no cost.
+    TransportHarness harness;
+    auto p = harness.payload();
+    p.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading;
+    p.shippingRateType = "Calculated";
+    p.shippingCostText = "";
+    EXPECT_NO_THROW(harness.publish(p));
+}
+
+TEST(EbayListingTransportCoordinatorTest, AFailedUploadListsNothingAndLaterPhotosStayHome)
+{
+    TransportHarness harness;
+    harness.failingUpload = 2;
+    EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] { harness.publish(harness.payload(3)); }).statusCode(), 503);
+    EXPECT_EQ(harness.requests.size(), 2U);
+}
+
+TEST(EbayListingTransportCoordinatorTest, TheAcknowledgementDecides)
+{
+    TransportHarness harness;
+    harness.tradingAnswer = "<R><Ack> PartialFailure </Ack></R>";
+    EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] { harness.publish(harness.payload()); }).message(),
+              "AddFixedPriceItem failed: Unknown Trading API failure.");
+    harness.tradingAnswer = "<R><Ack>Warning</Ack></R>";
+    EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] { harness.publish(harness.payload()); }).message(),
+              "AddFixedPriceItem response did not include an ItemID.");
+    harness.tradingAnswer =
+        "<R><Ack>Warning</Ack><ItemID> 77 </ItemID><ListingDetails><ViewItemURL>https://www.ebay.com/itm/77</ViewItemURL></ListingDetails></R>";
+    EXPECT_EQ(harness.publish(harness.payload()).listingURL->string(), "https://www.ebay.com/itm/77");
+}
+
+TEST(EbayListingTransportCoordinatorTest, ACancelledPublishSendsNothing)
+{
+    TransportHarness harness;
+    CancellationToken cancellation;
+    cancellation.cancel();
+    EXPECT_THROW(harness.publish(harness.payload(), cancellation), CancellationError);
+    EXPECT_EQ(harness.tokenCalls, 0);
+}
+
+} // namespace
+} // namespace quendral
