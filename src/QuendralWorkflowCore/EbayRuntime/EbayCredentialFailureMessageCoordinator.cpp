@@ -2,6 +2,7 @@
 
 #include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralFoundation/Url.h"
 
 namespace quendral::EbayCredentialFailureMessageCoordinator {
 namespace {
