@@ -12,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "QuendralFoundation/Images.h"
+#include "QuendralMornex/Shell/AppRuntimeSupport.h"
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "support/ImageFixtures.h"
@@ -23,8 +28,29 @@ namespace quendral::testing_support {
 
 namespace {
 
-/// Makes the application object once, before the first test: the web engine
-/// must be set up before it exists. It is left for the process to reclaim.
+/// Names of this process's threads that belong to the web engine's browser
+/// side (its I/O thread, GPU thread and compositors), which its shutdown stops
+/// and joins.
+QStringList runningWebEngineThreads()
+{
+    QStringList running;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        for (const char* engineThread : {"Chrome_IOThread", "Chrome_InProcGp", "VizCompositorTh", "CompositorTileW"}) {
+            if (name == engineThread) running << QString::fromStdString(name);
+        }
+    }
+    return running;
+}
+
+/// Makes the application object once, before the first test (the web engine
+/// must be set up before it exists), and deletes it after the last one.
+/// Deleting it runs the web engine's shutdown, which stops Chromium's threads
+/// and processes; an application left for the process to reclaim leaves those
+/// threads running while exit() frees the heap under them, which now and then
+/// corrupts it.
 class QtApplicationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
@@ -34,9 +60,21 @@ public:
         static int argc = 1;
         static char name[] = "QuendralMornexTests";
         static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
+        application_ = std::make_unique<QGuiApplication>(argc, argv);
         LinuxAppRuntimeSupport::configureControlsStyle();
     }
+
+    void TearDown() override
+    {
+        if (!application_) return;
+        AppRuntimeSupport::shutDown(std::move(application_));
+        const QStringList running = runningWebEngineThreads();
+        EXPECT_TRUE(running.isEmpty()) << "the web engine still runs after the application was deleted: "
+                                       << running.join(", ").toStdString();
+    }
+
+private:
+    std::unique_ptr<QGuiApplication> application_;
 };
 
 [[maybe_unused]] const auto* const registeredEnvironment = ::testing::AddGlobalTestEnvironment(

@@ -28,4 +28,13 @@ void prepareForLaunch(const std::filesystem::path& dataFolder)
         [](const std::string& line) { qWarning("%s", line.c_str()); });
 }
 
+void shutDown(std::unique_ptr<QGuiApplication> application)
+{
+    if (!application) return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    application.reset();
+}
+
 } // namespace quendral::AppRuntimeSupport

@@ -4,12 +4,13 @@
 #include <QQmlApplicationEngine>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
+#include <memory>
 #include <utility>
 
 #include "QuendralCore/AppIdentity.h"
+#include "QuendralMornex/Platform/SecureStorage.h"
 #include "QuendralMornex/Shell/AppRuntimeSupport.h"
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
-#include "QuendralMornex/Platform/SecureStorage.h"
 
 namespace quendral {
 
@@ -82,22 +83,30 @@ int QuendralMornexApp::exec(int argc, char** argv)
 {
     // The web engine must be set up before the application object exists.
     QtWebEngineQuick::initialize();
-    QGuiApplication application(argc, argv);
+    auto application = std::make_unique<QGuiApplication>(argc, argv);
 
     const std::filesystem::path dataFolder = AppIdentity::resolvedAppSupportDirectoryURL();
     AppRuntimeSupport::prepareForLaunch(dataFolder);
     LinuxAppRuntimeSupport::configureControlsStyle();
 
-    QuendralMornexApp app(liveStoreEnvironment(dataFolder));
-    QQmlApplicationEngine engine;
-    prepareEngine(engine);
+    auto app = std::make_unique<QuendralMornexApp>(liveStoreEnvironment(dataFolder));
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    prepareEngine(*engine);
+    // The windows and web views go while the application still delivers
+    // events, then the store, and the application object last.
+    QObject::connect(application.get(), &QCoreApplication::aboutToQuit, application.get(),
+                     [&engine] { engine.reset(); });
     QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
-        Qt::QueuedConnection);
-    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
-    engine.load(mainViewURL());
-    if (engine.rootObjects().isEmpty()) return 1;
-    return application.exec();
+        engine.get(), &QQmlApplicationEngine::objectCreationFailed, application.get(),
+        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    engine->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
+    engine->load(mainViewURL());
+    int status = 1;
+    if (!engine->rootObjects().isEmpty()) status = application->exec();
+    engine.reset();
+    app.reset();
+    AppRuntimeSupport::shutDown(std::move(application));
+    return status;
 }
 
 } // namespace quendral

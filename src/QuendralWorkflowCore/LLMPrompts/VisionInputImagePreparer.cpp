@@ -6,6 +6,7 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/ParallelWork.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral {
@@ -24,6 +25,8 @@ bool fitsWithin(const PixelSize& size, int maxLongEdge)
 }
 
 } // namespace
+
+std::size_t photoWorkerCount(std::size_t photoCount) { return parallel::workerCount(photoCount); }
 
 VisionPreparedImageData prepareForOpenAI(const Url& imageURL) { return prepare(imageURL, defaultMaxLongEdge); }
 

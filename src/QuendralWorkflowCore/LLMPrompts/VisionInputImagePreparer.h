@@ -3,6 +3,7 @@
 // takes its format and it is small enough, otherwise turned upright, shrunk so
 // that its longer side is at most the limit, and re-encoded as JPEG.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +57,12 @@ std::optional<Bytes> readPhotoFile(const Url& imageURL);
 /// The file name's extension as written, without the dot; empty when the name
 /// has none or only starts with a dot.
 std::string photoFileExtension(const Url& imageURL);
+
+/// How many photos of one request are prepared at once: one per core, at
+/// most one per photo. A photo decodes and encodes mostly on one core (the
+/// image library's own threads wait on the sequential JPEG reader and
+/// writer), so one photo per core keeps the cores busy without crowding them.
+std::size_t photoWorkerCount(std::size_t photoCount);
 
 /// Width and height as stored, read from the header; none unless both are positive.
 std::optional<PixelSize> pixelSize(const Url& imageURL);

@@ -7,6 +7,7 @@
 #include "QuendralCore/PortableImageGraphics.h"
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Crypto.h"
+#include "QuendralFoundation/ParallelWork.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
 
@@ -107,23 +108,33 @@ std::optional<RgbaImage> anthropicDownsampledImage(const Bytes& bytes, int maxLo
     }
 }
 
-/// Each photo re-encoded at the profile; none when one of them is too large.
+/// Thrown by a photo whose re-encoding is too large for the profile; it stops
+/// the profile as a failure would, at the same photo a loop would stop at.
+struct AnthropicProfileDoesNotFit {};
+
+/// Each photo re-encoded at the profile, several photos at once; none when one
+/// of them is too large.
 std::optional<std::vector<AnthropicPreparedImagePayload>> anthropicReencodedPayloads(const std::vector<Url>& imageURLs,
                                                                                      const EncodingProfile& profile)
 {
     const int count = static_cast<int>(imageURLs.size());
-    std::vector<AnthropicPreparedImagePayload> payloads;
-    payloads.reserve(imageURLs.size());
-    for (const Url& imageURL : imageURLs) {
-        const std::optional<Bytes> bytes = VisionInputImagePreparer::readPhotoFile(imageURL);
-        if (!bytes || bytes->empty()) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
-        std::optional<Bytes> jpeg = anthropicDownsampledJpeg(*bytes, profile.maxLongEdge, count,
-                                                             profile.compressionFactor);
-        if (!jpeg || jpeg->empty()) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
-        if (!fitsSingleImageBudget(jpeg->size())) return std::nullopt;
-        payloads.push_back({"image/jpeg", std::move(*jpeg), 1});
+    try {
+        return parallel::mapInOrder(imageURLs, VisionInputImagePreparer::photoWorkerCount(imageURLs.size()),
+                                    [&](const Url& imageURL) {
+                                        const std::optional<Bytes> bytes =
+                                            VisionInputImagePreparer::readPhotoFile(imageURL);
+                                        if (!bytes || bytes->empty())
+                                            throw OpenAIItemIdentifierError::invalidImageData(imageURL);
+                                        std::optional<Bytes> jpeg = anthropicDownsampledJpeg(
+                                            *bytes, profile.maxLongEdge, count, profile.compressionFactor);
+                                        if (!jpeg || jpeg->empty())
+                                            throw OpenAIItemIdentifierError::invalidImageData(imageURL);
+                                        if (!fitsSingleImageBudget(jpeg->size())) throw AnthropicProfileDoesNotFit{};
+                                        return AnthropicPreparedImagePayload{"image/jpeg", std::move(*jpeg), 1};
+                                    });
+    } catch (const AnthropicProfileDoesNotFit&) {
+        return std::nullopt;
     }
-    return payloads;
 }
 
 std::vector<std::vector<Url>> anthropicChunked(const std::vector<Url>& items, int size)

@@ -4,8 +4,9 @@
 // image, an estimated request of at most 31,457,280 bytes, and every image
 // within the 28-pixel tile geometry. Three stages, the first that fits wins:
 // the photos' own bytes; each photo re-encoded as JPEG down a ladder of 12
-// profiles; the photos packed into white composite grids, 6 profiles. Only one
-// decoded photo is held at a time.
+// profiles; the photos packed into white composite grids, 6 profiles. The
+// re-encoding works on several photos at once, each holding one decoded photo;
+// a composite holds one decoded photo at a time.
 //
 // A photo's media type comes from its content; its extension counts only when
 // the content is not recognised, so a HEIC photo named ".jpg" is converted

@@ -4,6 +4,7 @@
 
 #include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/ParallelWork.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/LLMAnswers/LLMResponseValidationCoordinator.h"
 #include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
@@ -298,11 +299,14 @@ std::vector<GeminiContentPart> imageContentParts(const std::vector<Url>& imageUR
 {
     std::vector<GeminiContentPart> parts;
     parts.reserve(imageURLs.size());
-    for (const Url& imageURL : imageURLs) {
-        // Gemini takes JPEG, PNG, WebP, HEIC and HEIF; a GIF, BMP or TIFF photo goes as JPEG.
-        VisionPreparedImageData prepared = LLMProviderTransport::acceptedPhoto(
-            VisionInputImagePreparer::prepareForGemini(imageURL), imageURL,
-            {"image/jpeg", "image/png", "image/webp", "image/heic", "image/heif"});
+    // Gemini takes JPEG, PNG, WebP, HEIC and HEIF; a GIF, BMP or TIFF photo goes as JPEG.
+    std::vector<VisionPreparedImageData> photos = parallel::mapInOrder(
+        imageURLs, VisionInputImagePreparer::photoWorkerCount(imageURLs.size()), [](const Url& imageURL) {
+            return LLMProviderTransport::acceptedPhoto(
+                VisionInputImagePreparer::prepareForGemini(imageURL), imageURL,
+                {"image/jpeg", "image/png", "image/webp", "image/heic", "image/heif"});
+        });
+    for (VisionPreparedImageData& prepared : photos) {
         parts.push_back(GeminiContentPart::imagePart(std::move(prepared.mediaType),
                                                      LLMPayloadText::base64(std::move(prepared.data))));
     }

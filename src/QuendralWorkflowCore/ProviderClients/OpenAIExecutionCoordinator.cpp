@@ -5,6 +5,7 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/ParallelWork.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/LLMAnswers/LLMResponseValidationCoordinator.h"
 #include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
@@ -102,10 +103,11 @@ std::vector<OpenAIChatCompletionContentPart> imageContentParts(const std::vector
     const OpenAIVisionImageDetail detail = visionImageDetail(intent, imageURLs);
     std::vector<OpenAIChatCompletionContentPart> parts;
     parts.reserve(imageURLs.size());
-    for (const Url& imageURL : imageURLs) {
-        parts.push_back(
-            OpenAIChatCompletionContentPart::imagePart(openAIExecutionDataURL(openAIExecutionPreparedPhoto(imageURL)),
-                                                       includeDetail ? std::optional(detail) : std::nullopt));
+    std::vector<VisionPreparedImageData> photos = parallel::mapInOrder(
+        imageURLs, VisionInputImagePreparer::photoWorkerCount(imageURLs.size()), openAIExecutionPreparedPhoto);
+    for (VisionPreparedImageData& photo : photos) {
+        parts.push_back(OpenAIChatCompletionContentPart::imagePart(openAIExecutionDataURL(std::move(photo)),
+                                                                   includeDetail ? std::optional(detail) : std::nullopt));
     }
     return parts;
 }

@@ -124,6 +124,32 @@ TEST_F(AnthropicImagePayloadPreparerTest, LargePhotosComeDownTheLadderWithinTheT
     }
 }
 
+TEST_F(AnthropicImagePayloadPreparerTest, ARowReencodedTogetherMatchesEachPhotoAloneInItsOrder)
+{
+    // Re-encoded several at once, each photo comes out byte for byte as it
+    // does on its own (up to 20 photos share one geometry limit).
+    std::vector<Url> row;
+    for (int i = 0; i < 6; ++i) {
+        const Bytes jpeg = images::encodeJpeg(test::photoImage(2620 + 20 * i, 400 + 50 * i, 20, 7 + i), 0.9);
+        row.push_back(folder.write("photo" + std::to_string(i) + ".jpg", i % 2 ? test::withExifOrientation(jpeg, 8)
+                                                                                : jpeg));
+    }
+    const auto together = P::prepare(row);
+    ASSERT_EQ(together.size(), row.size());
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const auto alone = P::prepare({row[i]});
+        ASSERT_EQ(alone.size(), 1u);
+        EXPECT_EQ(together[i], alone[0]) << i;
+    }
+
+    const Url broken = folder.write("broken.jpg", Bytes{'n', 'o', 'p', 'e'});
+    std::vector<Url> damaged = row;
+    damaged.push_back(folder.missing("gone.jpg"));
+    damaged.insert(damaged.begin() + 2, broken);
+    const auto error = thrownBy<OpenAIItemIdentifierError>([&] { P::prepare(damaged); });
+    EXPECT_EQ(error.imageURL(), broken);
+}
+
 TEST_F(AnthropicImagePayloadPreparerTest, CompositeGridPlacesEachPhotoInItsCell)
 {
     // Five wide red photos: 3 columns by 2 rows of 628 × 948 cells, each photo

@@ -206,6 +206,44 @@ TEST_F(OpenAIExecutionCoordinatorTest, PhotosBecomeImageParts)
     EXPECT_EQ(error.imageURL(), broken);
 }
 
+TEST_F(OpenAIExecutionCoordinatorTest, ARowOfPhotosIsPreparedAsEachPhotoAloneInItsOrder)
+{
+    // Photos of every path (passed through, shrunk, turned upright, converted)
+    // are prepared several at once; each comes out as it does on its own.
+    test::TemporaryPhotoFolder folder;
+    const std::vector<Url> row{
+        folder.write("a.jpg", test::jpegPhoto(2300, 500)),
+        folder.write("b.png", images::encodePng(test::photoImage(40, 30))),
+        folder.write("c.heic", test::heicFixture()),
+        folder.write("d.jpg", test::withExifOrientation(test::jpegPhoto(2600, 300, 0.9, 12), 6)),
+        folder.write("e.bmp", test::makeBmp(test::photoImage(24, 16))),
+        folder.write("f.jpg", test::jpegPhoto(64, 48)),
+        folder.write("g.jpg", test::jpegPhoto(2100, 600, 0.8, 30)),
+        folder.write("h.png", images::encodePng(test::photoImage(2200, 300, 8))),
+        folder.write("i.jpg", test::jpegPhoto(300, 2200, 0.85, 20)),
+    };
+    const auto together = O::imageContentParts(row, VisionRequestIntent::identifyItem);
+    ASSERT_EQ(together.size(), row.size());
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const auto alone = O::imageContentParts({row[i]}, VisionRequestIntent::identifyItem);
+        EXPECT_EQ(together[i].image_url->url.str(), alone.at(0).image_url->url.str()) << row[i].lastPathComponent();
+    }
+
+    // The first broken photo of the row is the one named, however the work was shared out.
+    const Url broken = folder.write("broken.jpg", {'n', 'o', 'p', 'e'});
+    const Url missing = folder.missing("gone.jpg");
+    std::vector<Url> damaged = row;
+    damaged.insert(damaged.begin() + 7, missing);
+    damaged.insert(damaged.begin() + 3, broken);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto error = thrownBy<OpenAIItemIdentifierError>([&] {
+            O::imageContentParts(damaged, VisionRequestIntent::identifyItem);
+        });
+        EXPECT_EQ(error.kind(), OpenAIItemIdentifierError::Kind::invalidImageData);
+        EXPECT_EQ(error.imageURL(), broken);
+    }
+}
+
 TEST_F(OpenAIExecutionCoordinatorTest, PhotosInFormatsTheEndpointsRefuseGoAsJpeg)
 {
     // The chat-completions endpoints take JPEG, PNG, GIF and WebP only.
