@@ -75,15 +75,14 @@ SellerActiveListingSheetPresentationReconciliation reconcileEditSheetPresentatio
     return {.nextSheetContext = std::nullopt, .shouldDiscardSession = true};
 }
 
-std::optional<Url> resolvedViewItemURL(const std::string& listingID, EbayEnvironment environment,
-                                       const EbayItemPageAddresses& addresses)
+std::optional<Url> resolvedViewItemURL(const std::string& listingID, EbayEnvironment environment)
 {
     const std::string trimmed = text::trimmed(listingID);
     if (trimmed.empty()) return std::nullopt;
-    const Url& site = environment == EbayEnvironment::sandbox ? addresses.sandbox : addresses.production;
     // The id is one escaped path segment, so that no id can reach another page.
-    if (site.isEmpty() || !identifierPathSegment(trimmed)) return std::nullopt;
-    return Url::compose(site, {"itm", trimmed});
+    const auto segment = identifierPathSegment(trimmed);
+    if (!segment) return std::nullopt;
+    return Url::parse(itemPageBaseURL(environment) + *segment);
 }
 
 } // namespace SellerActiveListingsWorkspaceCoordinator

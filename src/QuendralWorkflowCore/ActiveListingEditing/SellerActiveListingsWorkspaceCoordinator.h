@@ -14,12 +14,6 @@
 
 namespace quendral {
 
-/// eBay's web site per environment, where item pages live (settings).
-struct EbayItemPageAddresses {
-    Url production;
-    Url sandbox;
-};
-
 namespace SellerActiveListingsWorkspaceCoordinator {
 
 struct EnvironmentRequest {
@@ -47,9 +41,9 @@ SellerActiveListingSheetPresentationReconciliation reconcileEditSheetPresentatio
     const std::optional<SellerActiveListingEditSheetContext>& currentSheetContext,
     const std::vector<EbaySellerActiveListing>& cachedListings);
 
-/// The environment's site, "/itm/" and the trimmed id; nothing for a blank id.
-std::optional<Url> resolvedViewItemURL(const std::string& listingID, EbayEnvironment environment,
-                                       const EbayItemPageAddresses& addresses);
+/// The environment's item page base (a setting ending in "/itm/") and the
+/// trimmed id; nothing for a blank id.
+std::optional<Url> resolvedViewItemURL(const std::string& listingID, EbayEnvironment environment);
 
 } // namespace SellerActiveListingsWorkspaceCoordinator
 

@@ -83,13 +83,12 @@ TEST(SellerActiveListingsWorkspace, ASearchThatHidesTheEditedListingKeepsItsShee
 
 TEST(SellerActiveListingsWorkspace, ItemPageAddress)
 {
-    const EbayItemPageAddresses sites{.production = *Url::parse("https://www.ebay.com"),
-                                      .sandbox = *Url::parse("https://sandbox.ebay.com")};
-    EXPECT_EQ(Workspace::resolvedViewItemURL(" 123 ", production, sites)->string(), "https://www.ebay.com/itm/123");
-    EXPECT_EQ(Workspace::resolvedViewItemURL("123", sandbox, sites)->string(), "https://sandbox.ebay.com/itm/123");
-    EXPECT_FALSE(Workspace::resolvedViewItemURL("   ", production, sites));
-    EXPECT_FALSE(Workspace::resolvedViewItemURL("..", production, sites));
-    EXPECT_EQ(Workspace::resolvedViewItemURL("1/../../evil", production, sites)->string(),
+    EXPECT_EQ(Workspace::resolvedViewItemURL(" 123 ", production)->string(), itemPageBaseURL(production) + "123");
+    EXPECT_EQ(Workspace::resolvedViewItemURL("123", sandbox)->string(), itemPageBaseURL(sandbox) + "123");
+    EXPECT_EQ(itemPageBaseURL(production), "https://www.ebay.com/itm/");
+    EXPECT_FALSE(Workspace::resolvedViewItemURL("   ", production));
+    EXPECT_FALSE(Workspace::resolvedViewItemURL("..", production));
+    EXPECT_EQ(Workspace::resolvedViewItemURL("1/../../evil", production)->string(),
               "https://www.ebay.com/itm/1%2F..%2F..%2Fevil");
 }
 
