@@ -31,8 +31,8 @@ std::string uploadImage(const std::filesystem::path& file, const UploadRequest& 
     try {
         data = files::readFile(file);
     } catch (const std::exception& error) {
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, "Failed to read image for eBay upload (" + fileName + "): " + error.what());
+        throw OpenAIItemIdentifierError::requestFailed(-1, "Failed to read image for eBay upload (" + fileName +
+                                                               "): " + error.what());
     }
     if (request.requestLogger) request.requestLogger("Uploading image: " + fileName + ".");
 
@@ -48,9 +48,10 @@ std::string uploadImage(const std::filesystem::path& file, const UploadRequest& 
                            {"Accept", "application/json"}};
     httpRequest.body = body.build();
 
-    const auto answer = dependencies.performRequest(httpRequest, "eBay image upload request failed", request.requestLogger);
-    const auto decoded =
-        EbayRequestRuntimeCoordinator::decodeResponse<EbayMediaImageUploadResponse>(answer, "eBay media image upload");
+    const auto answer = dependencies.performRequest(httpRequest, "eBay image upload request failed",
+                                                    request.requestLogger);
+    const auto decoded = EbayRequestRuntimeCoordinator::decodeResponse<EbayMediaImageUploadResponse>(
+        answer, "eBay media image upload", httpRequest);
     const std::string address = text::trimmed(decoded.imageURL.value_or(""));
     if (address.empty())
         throw OpenAIItemIdentifierError::requestFailed(-1, "eBay media upload response did not include an image URL.");
