@@ -10,7 +10,7 @@ namespace quendral {
 
 namespace {
 
-std::optional<OpenAIItemIdentifierError> requestFailure(const std::exception_ptr& error)
+std::optional<OpenAIItemIdentifierError> liveUpdateRequestFailure(const std::exception_ptr& error)
 {
     try {
         if (error) std::rethrow_exception(error);
@@ -24,7 +24,7 @@ std::optional<OpenAIItemIdentifierError> requestFailure(const std::exception_ptr
 /// eBay's own text: a request failure's message, else the error's description.
 std::string underlyingUpdateErrorMessage(const std::exception_ptr& error)
 {
-    if (const auto failure = requestFailure(error)) {
+    if (const auto failure = liveUpdateRequestFailure(error)) {
         std::string message = text::trimmed(failure->message());
         if (!message.empty()) return message;
     }
@@ -91,7 +91,7 @@ std::string sellerActiveListingUpdateFailureMessage(const std::exception_ptr& er
 OpenAIItemIdentifierError normalizedSellerActiveListingUpdateError(const std::exception_ptr& error)
 {
     const std::string message = sellerActiveListingUpdateFailureMessage(error);
-    const auto failure = requestFailure(error);
+    const auto failure = liveUpdateRequestFailure(error);
     if (failure && text::trimmed(failure->message()) == message) return *failure;
     return OpenAIItemIdentifierError::requestFailed(failure ? failure->statusCode() : -1, message);
 }

@@ -74,17 +74,6 @@ std::vector<TradingShippingServiceEntry> cleanedLegacyShippingRows(const std::ve
     return cleaned;
 }
 
-std::vector<std::string> unsupportedShippingLocationIssues(std::string_view prefix,
-                                                           const std::vector<std::string>& rawValues,
-                                                           LocationPurpose purpose)
-{
-    const std::vector<std::string> unsupported = EbayLegacyShippingLocationCatalog::unknownValues(rawValues, purpose);
-    if (unsupported.empty()) return {};
-    return {std::string(prefix) +
-            (unsupported.size() == 1 ? " contains unsupported location: " : " contains unsupported locations: ") +
-            text::join(unsupported, ", ") + "."};
-}
-
 std::vector<std::string> structuredLegacyDomesticShippingIssues(const TradingShippingDetailsSnapshot& details,
                                                                 const EbayShippingServiceCatalogSnapshot* catalog,
                                                                 std::string_view marketplaceID,
@@ -164,6 +153,17 @@ bool isPositivePackageMeasure(const ListingEditorSnapshot& snapshot, std::string
 }
 
 } // namespace
+
+std::vector<std::string> unsupportedShippingLocationIssues(std::string_view prefix,
+                                                           const std::vector<std::string>& rawValues,
+                                                           EbayLegacyShippingLocationCatalog::Purpose purpose)
+{
+    const std::vector<std::string> unsupported = EbayLegacyShippingLocationCatalog::unknownValues(rawValues, purpose);
+    if (unsupported.empty()) return {};
+    return {std::string(prefix) +
+            (unsupported.size() == 1 ? " contains unsupported location: " : " contains unsupported locations: ") +
+            text::join(unsupported, ", ") + "."};
+}
 
 std::string legacyShippingMarketplaceID(const ListingEditorSnapshot& snapshot)
 {

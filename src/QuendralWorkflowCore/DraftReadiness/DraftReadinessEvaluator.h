@@ -23,6 +23,7 @@
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyShippingDomain.h"
+#include "QuendralDomain/TradingCatalogs/EbayLegacyShippingLocationCatalog.h"
 #include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
 #include "QuendralFoundation/Decimal.h"
 
@@ -170,6 +171,12 @@ std::vector<std::string> legacyTradingIssues(const LegacyTradingRequest& request
 
 /// The draft's trimmed marketplace setting, else "EBAY_US".
 std::string legacyShippingMarketplaceID(const ListingEditorSnapshot& snapshot);
+
+/// "<prefix> contains unsupported location(s): a, b." for the values the
+/// location catalog does not know for the purpose; nothing when it knows all.
+std::vector<std::string> unsupportedShippingLocationIssues(std::string_view prefix,
+                                                           const std::vector<std::string>& rawValues,
+                                                           EbayLegacyShippingLocationCatalog::Purpose purpose);
 
 /// A trimmed text of at most two fraction digits reading as zero or more.
 bool isNonNegativeAmount(std::string_view text);

@@ -89,16 +89,6 @@ StoreCategoryNode decodedStoreCategoryNode(const Json& json, int depth)
 
 } // namespace
 
-void from_json(const Json& json, EbayIdentityUserResponse& value)
-{
-    const JsonReader r(json);
-    value.userId = r.decodeFlexibleStringIfPresent({"userId", "ebayUserId", "userID", "user_id"});
-    value.username = r.decodeFlexibleStringIfPresent("username");
-    value.accountType = r.decodeFlexibleStringIfPresent("accountType");
-    value.registrationMarketplaceId = r.decodeFlexibleStringIfPresent(
-        {"registrationMarketplaceId", "registrationMarketplaceID"});
-}
-
 void from_json(const Json& json, EbayPolicyCategoryType& value)
 {
     if (!json.is_object()) {

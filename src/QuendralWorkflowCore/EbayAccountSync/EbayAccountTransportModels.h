@@ -1,7 +1,7 @@
 #pragma once
 // The JSON bodies the account sync exchanges with eBay's REST interfaces:
 // the three business-policy lists, the store category tree, the inventory
-// locations, the signed-in user and the body that creates a location.
+// locations and the body that creates a location.
 // Decoding is lenient: a scalar of an odd kind is absent, a list field takes
 // one element in place of an array, fallback keys are tried in order, small
 // records inside lists accept a bare value, and a nested record that fails is
@@ -14,20 +14,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
+
 namespace quendral {
-
-/// The signed-in user of the Identity interface. Fails only when the body is
-/// not a JSON object. Every field is lenient text: trimmed, blank counts as
-/// absent, a number or boolean gives its text.
-struct EbayIdentityUserResponse {
-    std::optional<std::string> userId; ///< "userId", else "ebayUserId", "userID" or "user_id"
-    std::optional<std::string> username;
-    std::optional<std::string> accountType;
-    std::optional<std::string>
-        registrationMarketplaceId; ///< "registrationMarketplaceId", else "registrationMarketplaceID"
-};
-
-void from_json(const nlohmann::json& json, EbayIdentityUserResponse& value);
 
 // ---------------------------------------------------------------------------
 // Business policies

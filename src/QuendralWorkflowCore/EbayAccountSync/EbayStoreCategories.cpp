@@ -11,7 +11,7 @@
 namespace quendral::EbayAccountSnapshotCoordinator {
 namespace {
 
-using StoreCategoryNode = EbayStoreCategoriesResponse::EbayStoreCategoryNode;
+using FlattenedStoreCategoryNode = EbayStoreCategoriesResponse::EbayStoreCategoryNode;
 
 constexpr std::string_view storeCategoryErrorPrefix = "eBay store category request failed";
 
@@ -20,7 +20,7 @@ struct StoreCategoryFlattening {
     std::map<std::string, EbayStoreCategorySummary> summaries;
 
     // The decoded tree is at most 64 levels deep, so this recursion is bounded.
-    void visit(const std::vector<StoreCategoryNode>& siblings, const std::optional<std::string>& parentID)
+    void visit(const std::vector<FlattenedStoreCategoryNode>& siblings, const std::optional<std::string>& parentID)
     {
         long long position = 0;
         for (const auto& node : siblings) {

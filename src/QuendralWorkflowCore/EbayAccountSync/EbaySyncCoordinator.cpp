@@ -14,7 +14,7 @@ namespace {
 
 constexpr int retryHintCapSeconds = 300;
 
-const OpenAIItemIdentifierError* requestFailure(const std::exception& error)
+const OpenAIItemIdentifierError* syncRequestFailure(const std::exception& error)
 {
     const auto* failure = dynamic_cast<const OpenAIItemIdentifierError*>(&error);
     if (!failure || failure->kind() != OpenAIItemIdentifierError::Kind::requestFailed) return nullptr;
@@ -179,7 +179,7 @@ EbaySellerListingsSnapshot syncSellerListings(const SellerListingsSyncRequest& r
 
 bool isTransientAccountDataSyncError(const std::exception& error)
 {
-    if (const auto* failure = requestFailure(error)) {
+    if (const auto* failure = syncRequestFailure(error)) {
         const int status = failure->statusCode();
         if (status < 0) return true;
         for (const int transient : {408, 425, 429, 500, 502, 503, 504}) {
@@ -192,14 +192,14 @@ bool isTransientAccountDataSyncError(const std::exception& error)
 
 std::optional<int> retryAfterSeconds(const std::exception& error)
 {
-    const auto* failure = requestFailure(error);
+    const auto* failure = syncRequestFailure(error);
     if (!failure) return std::nullopt;
     return RetryAfterHeader::secondsFromMessage(failure->message(), retryHintCapSeconds);
 }
 
 std::optional<int> accountDataSyncStatusCode(const std::exception& error)
 {
-    if (const auto* failure = requestFailure(error)) return failure->statusCode();
+    if (const auto* failure = syncRequestFailure(error)) return failure->statusCode();
     return std::nullopt;
 }
 

@@ -11,7 +11,7 @@
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
 #include "QuendralFoundation/Cancellation.h"
-#include "QuendralWorkflowCore/EbayAccountSync/EbayAccountTransportModels.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
 
 namespace quendral {
 

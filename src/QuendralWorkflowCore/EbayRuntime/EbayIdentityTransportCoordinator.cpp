@@ -4,8 +4,23 @@
 #include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/Url.h"
+
+namespace quendral {
+
+void from_json(const Json& json, EbayIdentityUserResponse& value)
+{
+    const JsonReader r(json);
+    value.userId = r.decodeFlexibleStringIfPresent({"userId", "ebayUserId", "userID", "user_id"});
+    value.username = r.decodeFlexibleStringIfPresent("username");
+    value.accountType = r.decodeFlexibleStringIfPresent("accountType");
+    value.registrationMarketplaceId = r.decodeFlexibleStringIfPresent(
+        {"registrationMarketplaceId", "registrationMarketplaceID"});
+}
+
+} // namespace quendral
 
 namespace quendral::EbayIdentityTransportCoordinator {
 namespace {

@@ -2,12 +2,31 @@
 // Asks eBay's Identity interface who owns a user access token: the user whose
 // seller workspace the token belongs to, and proof that the token works.
 
+#include <optional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
-#include "QuendralWorkflowCore/EbayAccountSync/EbayAccountTransportModels.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayServiceAddresses.h"
+
+namespace quendral {
+
+/// The signed-in user of the Identity interface. Fails only when the body is
+/// not a JSON object. Every field is lenient text: trimmed, blank counts as
+/// absent, a number or boolean gives its text.
+struct EbayIdentityUserResponse {
+    std::optional<std::string> userId; ///< "userId", else "ebayUserId", "userID" or "user_id"
+    std::optional<std::string> username;
+    std::optional<std::string> accountType;
+    std::optional<std::string>
+        registrationMarketplaceId; ///< "registrationMarketplaceId", else "registrationMarketplaceID"
+};
+
+void from_json(const nlohmann::json& json, EbayIdentityUserResponse& value);
+
+} // namespace quendral
 
 namespace quendral::EbayIdentityTransportCoordinator {
 

@@ -1,4 +1,5 @@
 #include "QuendralWorkflowCore/ListingPublish/SellerActiveListingLegacyTradingCompatibilityCoordinator.h"
+#include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 
 #include <algorithm>
 #include <map>
@@ -16,7 +17,7 @@ namespace quendral::SellerActiveListingLegacyTradingCompatibilityCoordinator {
 namespace {
 
 using Rate = EbayLegacyShippingRateType;
-using LocationPurpose = EbayLegacyShippingLocationCatalog::Purpose;
+using CatalogLocationPurpose = EbayLegacyShippingLocationCatalog::Purpose;
 namespace FieldKey = EbayDraftPublishFieldKey;
 using ServiceList = std::vector<EbayShippingServiceSummary>;
 
@@ -179,29 +180,20 @@ std::vector<std::string> shippingRowIssues(const ShippingRowSection& section, co
     return issues;
 }
 
-std::vector<std::string> unsupportedShippingLocationIssues(const std::string& prefix,
-                                                           const std::vector<std::string>& rawValues,
-                                                           LocationPurpose purpose)
-{
-    const auto unknown = EbayLegacyShippingLocationCatalog::unknownValues(rawValues, purpose);
-    if (unknown.empty()) return {};
-    return {prefix + " " + (unknown.size() == 1 ? "contains unsupported location" : "contains unsupported locations") +
-            ": " + text::join(unknown, ", ") + "."};
-}
-
 std::vector<std::string> internationalServiceDestinationIssues(const TradingShippingDetailsSnapshot& details)
 {
     if (!details.hasInternationalShipping()) return {};
-    std::vector<std::string> issues = unsupportedShippingLocationIssues(
-        "International Coverage", details.shipToLocations, LocationPurpose::shipTo);
-    appendIssues(issues, unsupportedShippingLocationIssues("Excluded Shipping Locations",
-                                                           details.excludeShipToLocations, LocationPurpose::exclude));
+    std::vector<std::string> issues = DraftReadinessEvaluator::unsupportedShippingLocationIssues(
+        "International Coverage", details.shipToLocations, CatalogLocationPurpose::shipTo);
+    appendIssues(issues, DraftReadinessEvaluator::unsupportedShippingLocationIssues("Excluded Shipping Locations",
+                                                                                    details.excludeShipToLocations,
+                                                                                    CatalogLocationPurpose::exclude));
     for (std::size_t i = 0; i < details.internationalServices.size(); ++i) {
         const auto& service = details.internationalServices[i];
         const std::string row = "International shipping row " + std::to_string(i + 1);
         if (service.shipToLocations.empty()) issues.push_back(row + " needs at least one destination.");
-        appendIssues(issues, unsupportedShippingLocationIssues(row + " destinations", service.shipToLocations,
-                                                               LocationPurpose::shipTo));
+        appendIssues(issues, DraftReadinessEvaluator::unsupportedShippingLocationIssues(
+                                 row + " destinations", service.shipToLocations, CatalogLocationPurpose::shipTo));
         const auto uncovered = EbayLegacyShippingLocationCatalog::uncoveredServiceShipToLocationLabels(
             service.shipToLocations, details.shipToLocations);
         if (!uncovered.empty()) {
