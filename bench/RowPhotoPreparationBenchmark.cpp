@@ -24,7 +24,8 @@ const std::vector<Url>& twelvePhotos()
         const Url first = bench::writePhoto("quendral-bench-row-0.jpg", 4032, 3024, 0.92, 2026);
         std::vector<Url> urls{first};
         for (int i = 1; i < 12; ++i) {
-            const auto copy = std::filesystem::temp_directory_path() / ("quendral-bench-row-" + std::to_string(i) + ".jpg");
+            const auto copy = std::filesystem::temp_directory_path() /
+                              ("quendral-bench-row-" + std::to_string(i) + ".jpg");
             std::filesystem::copy_file(*first.filePath(), copy, std::filesystem::copy_options::overwrite_existing);
             urls.push_back(Url::fromFilePath(copy));
         }

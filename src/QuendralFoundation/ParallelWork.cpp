@@ -39,8 +39,7 @@ void forEachIndex(std::size_t count, std::size_t workers, const std::function<vo
             } catch (...) {
                 failures[i] = std::current_exception();
                 std::size_t lowest = lowestFailure.load();
-                while (i < lowest && !lowestFailure.compare_exchange_weak(lowest, i)) {
-                }
+                while (i < lowest && !lowestFailure.compare_exchange_weak(lowest, i)) {}
             }
         }
     };

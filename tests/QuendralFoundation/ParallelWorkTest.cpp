@@ -24,8 +24,7 @@ TEST(ParallelWork, ResultsKeepTheInputOrderWhateverOrderTheyFinishIn)
     const auto results = parallel::mapInOrder(inputs, 4, [&](int i) {
         const int now = ++running;
         int seen = mostAtOnce.load();
-        while (now > seen && !mostAtOnce.compare_exchange_weak(seen, now)) {
-        }
+        while (now > seen && !mostAtOnce.compare_exchange_weak(seen, now)) {}
         // Early inputs take longest, so later ones finish first.
         std::this_thread::sleep_for(std::chrono::milliseconds((40 - i) % 7));
         --running;
@@ -87,7 +86,9 @@ TEST(ParallelWork, CancellationStartsNoFurtherWork)
     EXPECT_LE(calls.load(), 4);
 
     std::atomic<int> none{0};
-    EXPECT_THROW(parallel::forEachIndex(10, 4, [&](std::size_t) { ++none; }, &token), CancellationError);
+    EXPECT_THROW(parallel::forEachIndex(
+                     10, 4, [&](std::size_t) { ++none; }, &token),
+                 CancellationError);
     EXPECT_EQ(none.load(), 0);
 }
 

@@ -330,8 +330,8 @@ EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument
     std::stable_sort(descending.begin(), descending.end(), policyTemplateDescends);
 
     std::set<std::string> blocked;
-    for (const auto& alias : uniqueStrings(
-             joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::blockedProjectionFieldAliases))) {
+    for (const auto& alias :
+         uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::blockedProjectionFieldAliases))) {
         blocked.insert(normalizedListingFieldKey(alias));
     }
 
@@ -355,19 +355,17 @@ EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument
     policy.conditionStrategy = primary.conditionStrategy;
 
     policy.titleFieldNames = resolvedFieldNames(
-        uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::titleFieldAliases)),
-        projectable, {.appendHighRelevanceFields = true, .maximumCount = 14});
+        uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::titleFieldAliases)), projectable,
+        {.appendHighRelevanceFields = true, .maximumCount = 14});
     policy.searchIdentityFieldNames = resolvedFieldNames(
-        uniqueStrings(
-            joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::searchIdentityFieldAliases)),
+        uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::searchIdentityFieldAliases)),
         projectable, {.appendHighRelevanceFields = false, .maximumCount = 10});
     policy.searchVariantFieldNames = resolvedFieldNames(
-        uniqueStrings(
-            joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::searchVariantFieldAliases)),
+        uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::searchVariantFieldAliases)),
         projectable, {.appendHighRelevanceFields = false, .maximumCount = 10});
     policy.descriptionFieldNames = resolvedFieldNames(
-        uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::descriptionFieldAliases)),
-        ordered, {.appendHighRelevanceFields = false, .maximumCount = 18});
+        uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::descriptionFieldAliases)), ordered,
+        {.appendHighRelevanceFields = false, .maximumCount = 18});
 
     std::vector<std::string> required;
     std::vector<std::string> recommended;
@@ -391,8 +389,7 @@ EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument
     policy.recommendedFieldNames = uniqueStrings(recommended);
     policy.optionalFieldNames = uniqueStrings(optional);
 
-    policy.instructions = uniqueStrings(
-        joinedTemplateLists(matched, &EbayCategoryPolicyTemplate::instructions));
+    policy.instructions = uniqueStrings(joinedTemplateLists(matched, &EbayCategoryPolicyTemplate::instructions));
     std::vector<EbayCategoryPolicySource> sources;
     for (const auto* policyTemplate : matched) {
         sources.insert(sources.end(), policyTemplate->sources.begin(), policyTemplate->sources.end());

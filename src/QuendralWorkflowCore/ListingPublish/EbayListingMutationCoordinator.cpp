@@ -27,7 +27,8 @@ AuthorizationPolicy AuthorizationPolicy::draftPublishing()
 AuthorizationPolicy AuthorizationPolicy::activeListingUpdate(EbayEnvironment environment)
 {
     const std::string name(displayName(environment));
-    return {.missingStoredTokenMessage = "Authorize eBay OAuth for " + name + " in Profile before editing live listings.",
+    return {.missingStoredTokenMessage = "Authorize eBay OAuth for " + name +
+                                         " in Profile before editing live listings.",
             .missingClientCredentialsMessage = "Missing eBay Client ID or Client Secret for " + name + ".",
             .successLogMessage = "OAuth Readiness: PASS"};
 }
@@ -39,8 +40,8 @@ EbayOAuthEnvironmentCredentials authorizedMutationCredentials(const Authorizatio
     if (!hasStoredUserAuthorizationToken(credentials))
         throw OpenAIItemIdentifierError::requestFailed(-1, authorization.authorizationPolicy.missingStoredTokenMessage);
     if (credentials.clientID.empty() || credentials.clientSecret.empty())
-        throw OpenAIItemIdentifierError::requestFailed(-1,
-                                                       authorization.authorizationPolicy.missingClientCredentialsMessage);
+        throw OpenAIItemIdentifierError::requestFailed(
+            -1, authorization.authorizationPolicy.missingClientCredentialsMessage);
     auto ready = dependencies.ensureAuthorizationReadyForRun(authorization.environment, credentials);
     const std::string line = text::trimmed(authorization.authorizationPolicy.successLogMessage);
     if (!line.empty() && authorization.requestLogger) authorization.requestLogger(line);
@@ -58,8 +59,8 @@ EbayDraftUploadResult publishDraft(const Authorization& authorization,
         authorization.requestLogger);
 }
 
-EbaySellerActiveListingUpdateResult updateActiveListing(const Authorization& authorization, const ActiveListing& listing,
-                                                        const Dependencies& dependencies)
+EbaySellerActiveListingUpdateResult updateActiveListing(const Authorization& authorization,
+                                                        const ActiveListing& listing, const Dependencies& dependencies)
 {
     auto credentials = authorizedMutationCredentials(authorization, dependencies);
     authorization.cancellation.throwIfCancelled();

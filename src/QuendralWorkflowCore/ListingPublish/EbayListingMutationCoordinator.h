@@ -86,7 +86,7 @@ struct ActiveListing {
     std::optional<Url> existingViewItemURL;
     const EbayListingPayloadResolver::ActiveListingUpdatePayload& payload;
 };
-EbaySellerActiveListingUpdateResult updateActiveListing(const Authorization& authorization, const ActiveListing& listing,
-                                                        const Dependencies& dependencies);
+EbaySellerActiveListingUpdateResult updateActiveListing(const Authorization& authorization,
+                                                        const ActiveListing& listing, const Dependencies& dependencies);
 
 } // namespace quendral::EbayListingMutationCoordinator

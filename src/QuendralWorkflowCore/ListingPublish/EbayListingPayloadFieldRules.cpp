@@ -2,9 +2,9 @@
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyShippingDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
-#include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralFoundation/Decimal.h"
 #include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
@@ -47,7 +47,8 @@ std::string readinessFailureMessage(std::string_view prefix, const SavedDraftLis
 {
     const auto& issues = readiness.issues;
     const std::size_t shown = std::min<std::size_t>(issues.size(), 4);
-    std::string body = text::join(std::vector<std::string>(issues.begin(), issues.begin() + static_cast<std::ptrdiff_t>(shown)), " ");
+    std::string body = text::join(
+        std::vector<std::string>(issues.begin(), issues.begin() + static_cast<std::ptrdiff_t>(shown)), " ");
     if (issues.size() >= 5) {
         const std::size_t more = issues.size() - 4;
         body += " (+" + std::to_string(more) + " more issue" + (more == 1 ? "" : "s") + ").";
@@ -100,7 +101,8 @@ BestOfferSettings resolvedBestOfferSettings(const ListingEditorSnapshot& snapsho
         if (!amount) refusePayload("Best Offer minimum offer must be a number greater than zero.");
         settings.minimumPriceText = *amount;
     }
-    if (const std::string autoAccept = field(EbayDraftPublishFieldKey::offerAutoAcceptAmount, ""); !autoAccept.empty()) {
+    if (const std::string autoAccept = field(EbayDraftPublishFieldKey::offerAutoAcceptAmount, "");
+        !autoAccept.empty()) {
         const auto amount = normalizedPositiveAmount(autoAccept);
         if (!amount) refusePayload("Best Offer auto accept price must be a number greater than zero.");
         settings.autoAcceptPriceText = *amount;
@@ -123,11 +125,13 @@ ResolvedListingLocation resolvedListingLocation(const ListingLocationRequest& re
 {
     const auto& fields = request.snapshot.fieldValuesByName;
     const auto explicitEntry = fields.find(std::string(EbayDraftPublishFieldKey::merchantLocationKey));
-    const std::string explicitKey = explicitEntry == fields.end() ? std::string() : text::trimmed(explicitEntry->second);
-    const std::string legacyName =
-        text::trimmed(dependencies.resolvedDraftPublishFieldValue(EbayDraftPublishFieldKey::legacyLocationName, request.snapshot, ""));
+    const std::string explicitKey = explicitEntry == fields.end() ? std::string()
+                                                                  : text::trimmed(explicitEntry->second);
+    const std::string legacyName = text::trimmed(dependencies.resolvedDraftPublishFieldValue(
+        EbayDraftPublishFieldKey::legacyLocationName, request.snapshot, ""));
     const std::string legacyPostal = EbayLegacyTradingFieldSanitizer::sanitizedPostalCode(
-        dependencies.resolvedDraftPublishFieldValue(EbayDraftPublishFieldKey::legacyPostalCode, request.snapshot, ""), 64);
+        dependencies.resolvedDraftPublishFieldValue(EbayDraftPublishFieldKey::legacyPostalCode, request.snapshot, ""),
+        64);
 
     std::string requestedKey;
     bool usesDefaultKey = false;
@@ -137,7 +141,8 @@ ResolvedListingLocation resolvedListingLocation(const ListingLocationRequest& re
         requestedKey = request.defaultInventoryLocationKey;
         usesDefaultKey = true;
     }
-    const std::string resolvedKey = dependencies.resolvedDraftInventoryLocationKey(requestedKey, request.inventoryLocations);
+    const std::string resolvedKey = dependencies.resolvedDraftInventoryLocationKey(requestedKey,
+                                                                                   request.inventoryLocations);
     const EbayInventoryLocationSummary* matched = nullptr;
     for (const auto& location : request.inventoryLocations)
         if (text::equalsCaseInsensitive(location.merchantLocationKey, resolvedKey)) {
@@ -152,30 +157,32 @@ ResolvedListingLocation resolvedListingLocation(const ListingLocationRequest& re
                             ? EbayLegacyTradingFieldSanitizer::sanitizedPostalCode(matched->postalCode, 64)
                             : legacyPostal;
     if (result.locationName.empty() && result.postalCode.empty()) refusePayload(request.missingLocationMessage);
-    const std::string countryText =
-        usesInventoryLocation ? matched->country
-                              : dependencies.resolvedDraftPublishFieldValue(EbayDraftPublishFieldKey::legacyCountry,
-                                                                            request.snapshot, request.defaultCountryCode);
+    const std::string countryText = usesInventoryLocation ? matched->country
+                                                          : dependencies.resolvedDraftPublishFieldValue(
+                                                                EbayDraftPublishFieldKey::legacyCountry,
+                                                                request.snapshot, request.defaultCountryCode);
     result.country = EbayCountryResolver::normalizedCountryCode(countryText, request.defaultCountryCode);
     if (result.country.empty()) refusePayload(request.missingCountryMessage);
     if (usesInventoryLocation) result.merchantLocationKey = resolvedKey;
     return result;
 }
 
-std::optional<TradingShippingDetailsSnapshot> resolvedDraftLegacyShippingDetails(const LegacyShippingDetailsRequest& request)
+std::optional<TradingShippingDetailsSnapshot> resolvedDraftLegacyShippingDetails(
+    const LegacyShippingDetailsRequest& request)
 {
     if (!request.source) return std::nullopt;
     const auto& source = *request.source;
-    const auto rateType =
-        resolvedEbayLegacyShippingRateType(request.shippingRateType, EbayLegacyShippingRateType::flat);
+    const auto rateType = resolvedEbayLegacyShippingRateType(request.shippingRateType,
+                                                             EbayLegacyShippingRateType::flat);
     const auto internationalRateType = detailsInternationalRateType(source);
 
     std::vector<TradingShippingServiceEntry> domestic = source.domesticServices;
     if (domestic.empty()) domestic.push_back(newDomesticShippingEntry());
     domestic.front().serviceCode = request.shippingServiceCode;
     domestic.front().cost = request.shippingCostText;
-    domestic.front().freeShipping =
-        rateType == EbayLegacyShippingRateType::flat ? std::optional<bool>(request.freeShipping) : std::nullopt;
+    domestic.front().freeShipping = rateType == EbayLegacyShippingRateType::flat
+                                        ? std::optional<bool>(request.freeShipping)
+                                        : std::nullopt;
     for (auto& entry : domestic) {
         if (rateType == EbayLegacyShippingRateType::calculated) {
             entry.cost.clear();
@@ -220,14 +227,15 @@ bool catalog(const EbayShippingServiceCatalogSnapshot& catalog, std::string_view
 std::vector<EbayShippingServiceSummary> calculatedShippingServices(const CalculatedServicesRequest& request)
 {
     if (!request.catalog || !catalog(*request.catalog, request.marketplaceID)) return {};
-    const auto rateType = resolvedEbayLegacyShippingRateType(request.shippingRateType, EbayLegacyShippingRateType::flat);
+    const auto rateType = resolvedEbayLegacyShippingRateType(request.shippingRateType,
+                                                             EbayLegacyShippingRateType::flat);
     std::vector<std::string> codes;
     if (!request.legacyShippingDetails) {
         if (rateType == EbayLegacyShippingRateType::calculated) codes.push_back(request.shippingServiceCode);
     } else {
         const auto& details = *request.legacyShippingDetails;
-        const auto configuration =
-            EbayLegacyShippingTypeResolver::configuration(details.shippingType, details.hasInternationalShipping());
+        const auto configuration = EbayLegacyShippingTypeResolver::configuration(details.shippingType,
+                                                                                 details.hasInternationalShipping());
         if (configuration.domesticRateType == EbayLegacyShippingRateType::calculated) {
             auto domestic = details.domesticServices;
             if (domestic.empty()) domestic.push_back(newDomesticShippingEntry());
@@ -248,11 +256,11 @@ std::vector<EbayShippingServiceSummary> calculatedShippingServices(const Calcula
         const auto found = servicesByCode.find(key);
         if (found == servicesByCode.end()) continue;
         const auto& service = *found->second;
-        const bool refused =
-            service.isInternational
-                ? EbayLegacyShippingServiceSupport::isUnsupportedGenericServiceCode(service.serviceCode)
-                : EbayLegacyShippingServiceSupport::isUnsupportedMarketplaceDomesticSelectionService(service,
-                                                                                                     request.marketplaceID);
+        const bool refused = service.isInternational
+                                 ? EbayLegacyShippingServiceSupport::isUnsupportedGenericServiceCode(
+                                       service.serviceCode)
+                                 : EbayLegacyShippingServiceSupport::isUnsupportedMarketplaceDomesticSelectionService(
+                                       service, request.marketplaceID);
         if (!refused) result.push_back(service);
     }
     return result;

@@ -48,8 +48,8 @@ DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, 
                                        : snapshot.publishStructureMode;
     const bool legacy = payload.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading;
     // 3-5.
-    const std::string marketplaceFallback =
-        account != nullptr ? account->policies.marketplaceID : Key::defaultMarketplaceID();
+    const std::string marketplaceFallback = account != nullptr ? account->policies.marketplaceID
+                                                               : Key::defaultMarketplaceID();
     payload.marketplaceID = dependencies.resolvedDraftMarketplaceID(field(Key::marketplaceID, marketplaceFallback));
     const std::string defaultCountry = EbayCountryResolver::defaultCountryCode(std::nullopt, payload.marketplaceID);
     static const std::vector<EbayInventoryLocationSummary> noInventoryLocations;
@@ -79,7 +79,8 @@ DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, 
         if (payload.shippingServiceCode.empty())
             refuseDraftUpload("Legacy Trading drafts require a shipping service code.");
 
-        payload.freeShipping = resolvedBooleanFieldValue(field(Key::legacyFreeShipping, Key::defaultLegacyFreeShipping));
+        payload.freeShipping = resolvedBooleanFieldValue(
+            field(Key::legacyFreeShipping, Key::defaultLegacyFreeShipping));
         if (payload.freeShipping) {
             payload.shippingRateType = "flat";
             payload.shippingCostText = "0";
@@ -94,8 +95,8 @@ DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, 
             payload.shippingCostText = *cost;
         }
 
-        payload.returnsAccepted =
-            resolvedBooleanFieldValue(field(Key::legacyReturnsAccepted, Key::defaultLegacyReturnsAccepted));
+        payload.returnsAccepted = resolvedBooleanFieldValue(
+            field(Key::legacyReturnsAccepted, Key::defaultLegacyReturnsAccepted));
         if (payload.returnsAccepted) {
             payload.returnWindow = text::trimmed(field(Key::legacyReturnWindow, ""));
             payload.returnShippingCostPayer = text::trimmed(field(Key::legacyReturnShippingCostPayer, ""));
@@ -107,17 +108,19 @@ DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, 
                                   "accepted.");
         }
 
-        payload.legacyShippingDetails = resolvedDraftLegacyShippingDetails({.source = request.legacyShippingDetails,
-                                                                            .shippingRateType = payload.shippingRateType,
-                                                                            .shippingServiceCode = payload.shippingServiceCode,
-                                                                            .shippingCostText = payload.shippingCostText,
-                                                                            .freeShipping = payload.freeShipping});
+        payload.legacyShippingDetails = resolvedDraftLegacyShippingDetails(
+            {.source = request.legacyShippingDetails,
+             .shippingRateType = payload.shippingRateType,
+             .shippingServiceCode = payload.shippingServiceCode,
+             .shippingCostText = payload.shippingCostText,
+             .freeShipping = payload.freeShipping});
     } else {
         // 7. Business policies: an inventory location and the three policy ids.
         const auto location = resolvedListingLocation(
             {.snapshot = snapshot,
              .inventoryLocations = inventoryLocations,
-             .defaultInventoryLocationKey = inventoryLocations.empty() ? "" : inventoryLocations.front().merchantLocationKey,
+             .defaultInventoryLocationKey = inventoryLocations.empty() ? ""
+                                                                       : inventoryLocations.front().merchantLocationKey,
              .defaultCountryCode = defaultCountry,
              .missingLocationMessage = "Item location or postal code is required before publishing.",
              .missingCountryMessage = "Country is required before publishing."},
@@ -128,11 +131,13 @@ DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, 
         payload.country = location.country;
 
         static const std::vector<EbayPolicySummary> noPolicies;
-        const auto policyID = [&](std::string_view key, std::vector<EbayPolicySummary> EbayBusinessPoliciesSnapshot::*kind) {
+        const auto policyID = [&](std::string_view key,
+                                  std::vector<EbayPolicySummary> EbayBusinessPoliciesSnapshot::*kind) {
             return dependencies.resolvedDraftPolicyID(field(key, firstPolicyID(account, kind)),
                                                       account != nullptr ? account->policies.*kind : noPolicies);
         };
-        payload.fulfillmentPolicyID = policyID(Key::fulfillmentPolicyID, &EbayBusinessPoliciesSnapshot::fulfillmentPolicies);
+        payload.fulfillmentPolicyID = policyID(Key::fulfillmentPolicyID,
+                                               &EbayBusinessPoliciesSnapshot::fulfillmentPolicies);
         payload.paymentPolicyID = policyID(Key::paymentPolicyID, &EbayBusinessPoliciesSnapshot::paymentPolicies);
         payload.returnPolicyID = policyID(Key::returnPolicyID, &EbayBusinessPoliciesSnapshot::returnPolicies);
         if (payload.fulfillmentPolicyID.empty() || payload.paymentPolicyID.empty() || payload.returnPolicyID.empty())
@@ -142,7 +147,8 @@ DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, 
     }
 
     // 8-9.
-    payload.listingDuration = dependencies.resolvedDraftListingDuration(field(Key::listingDuration, Key::defaultListingDuration));
+    payload.listingDuration = dependencies.resolvedDraftListingDuration(
+        field(Key::listingDuration, Key::defaultListingDuration));
     payload.currency = dependencies.resolvedDraftCurrencyCode(field(Key::currency, Key::defaultCurrency));
 
     // 10. Package type, chosen for calculated shipping when the seller named none.
@@ -158,10 +164,10 @@ DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, 
                                         .marketplaceID = payload.marketplaceID}));
 
     // 11-13. Package.
-    const std::string weightUnit =
-        dependencies.resolvedDraftPackageWeightUnit(field(Key::packageWeightUnit, Key::defaultPackageWeightUnit));
-    const std::string dimensionUnit =
-        dependencies.resolvedDraftPackageDimensionUnit(field(Key::packageDimensionUnit, Key::defaultPackageDimensionUnit));
+    const std::string weightUnit = dependencies.resolvedDraftPackageWeightUnit(
+        field(Key::packageWeightUnit, Key::defaultPackageWeightUnit));
+    const std::string dimensionUnit = dependencies.resolvedDraftPackageDimensionUnit(
+        field(Key::packageDimensionUnit, Key::defaultPackageDimensionUnit));
     payload.packageWeightAndSize = dependencies.resolvedDraftPackageWeightAndSize(
         {.packageType = packageType,
          .weight = field(Key::packageWeightValue, ""),
@@ -176,17 +182,17 @@ DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, 
                                                .packageWeightAndSize = payload.packageWeightAndSize});
 
     // 14-16.
-    payload.availableQuantity =
-        resolvedAvailableQuantity(field(Key::availableQuantity, Key::defaultAvailableQuantity), false,
-                                  "Available quantity must be a whole number greater than zero.");
+    payload.availableQuantity = resolvedAvailableQuantity(
+        field(Key::availableQuantity, Key::defaultAvailableQuantity), false,
+        "Available quantity must be a whole number greater than zero.");
     payload.title = text::graphemePrefix(text::trimmed(snapshot.title), 80);
     if (payload.title.empty()) refuseDraftUpload("Title is required before uploading to eBay.");
     payload.categoryID = text::trimmed(snapshot.categoryID);
     if (payload.categoryID.empty()) refuseDraftUpload("Category ID is required before uploading to eBay.");
 
     // 17. The only wait: the category's metadata.
-    const DraftCategoryEditMetadata metadata =
-        dependencies.refreshedDraftCategoryEditMetadata(payload.categoryID, snapshot.categoryPath, payload.marketplaceID);
+    const DraftCategoryEditMetadata metadata = dependencies.refreshedDraftCategoryEditMetadata(
+        payload.categoryID, snapshot.categoryPath, payload.marketplaceID);
 
     // 18-20.
     payload.description = resolvedDescription(snapshot.description);
@@ -224,10 +230,12 @@ DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, 
     if (payload.imageFileURLs.empty()) refuseDraftUpload("At least one draft photo is required for eBay upload.");
 
     // 25-26.
-    payload.aspectsByFieldName = dependencies.draftUploadAspectValues(snapshot, metadata, selection.controlledAspectFieldNames);
+    payload.aspectsByFieldName = dependencies.draftUploadAspectValues(snapshot, metadata,
+                                                                      selection.controlledAspectFieldNames);
     const auto storeCategory = snapshot.fieldValuesByName.find(std::string(Key::storeCategoryID));
     payload.storeCategoryID = DraftReadinessEvaluator::resolvedStoreCategoryID(
-        storeCategory == snapshot.fieldValuesByName.end() ? std::string_view() : std::string_view(storeCategory->second),
+        storeCategory == snapshot.fieldValuesByName.end() ? std::string_view()
+                                                          : std::string_view(storeCategory->second),
         account != nullptr ? account->storeCategories : std::vector<EbayStoreCategorySummary>{});
 
     // 27.

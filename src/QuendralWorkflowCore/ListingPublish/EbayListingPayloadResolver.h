@@ -111,9 +111,9 @@ struct Dependencies {
     std::function<std::string(const ListingEditorSnapshot&, const DraftCategoryEditMetadata&)>
         resolvedDraftUploadConditionID;
     /// May throw with a sentence for the seller.
-    std::function<std::map<std::string, std::vector<std::string>>(const ListingEditorSnapshot&,
-                                                                  const DraftCategoryEditMetadata&,
-                                                                  const std::set<std::string>& excludedNormalizedFieldNames)>
+    std::function<std::map<std::string, std::vector<std::string>>(
+        const ListingEditorSnapshot&, const DraftCategoryEditMetadata&,
+        const std::set<std::string>& excludedNormalizedFieldNames)>
         draftUploadAspectValues;
     std::function<std::string(const ListingEditorSnapshot&, const Uuid& draftID)> resolvedDraftUploadSKU;
     /// The photo's file inside the draft image folder; nothing for a stored
@@ -284,7 +284,8 @@ struct ListingLocationRequest {
     std::string missingLocationMessage;
     std::string missingCountryMessage;
 };
-ResolvedListingLocation resolvedListingLocation(const ListingLocationRequest& request, const Dependencies& dependencies);
+ResolvedListingLocation resolvedListingLocation(const ListingLocationRequest& request,
+                                                const Dependencies& dependencies);
 
 struct LegacyShippingDetailsRequest {
     const std::optional<TradingShippingDetailsSnapshot>& source;

@@ -55,12 +55,14 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
     const std::string categoryID = text::trimmed(payload.categoryID);
     const std::string mappingReferenceID = cutTrimmed(payload.mappingReferenceID, maximumMappingReferenceIDLength);
     const std::string conditionID = text::trimmed(payload.conditionID);
-    const std::string conditionDescription = cutTrimmed(payload.conditionDescription, maximumConditionDescriptionLength);
+    const std::string conditionDescription = cutTrimmed(payload.conditionDescription,
+                                                        maximumConditionDescriptionLength);
     const auto& package = payload.packageWeightAndSize;
     const std::string packageType = text::trimmed(package && package->packageType ? *package->packageType : "");
-    const std::string weightUnit = text::uppercased(text::trimmed(package && package->weightUnit ? *package->weightUnit : ""));
-    const std::string dimensionUnit =
-        text::uppercased(text::trimmed(package && package->dimensionUnit ? *package->dimensionUnit : ""));
+    const std::string weightUnit = text::uppercased(
+        text::trimmed(package && package->weightUnit ? *package->weightUnit : ""));
+    const std::string dimensionUnit = text::uppercased(
+        text::trimmed(package && package->dimensionUnit ? *package->dimensionUnit : ""));
     const std::string price = text::trimmed(payload.priceText);
     const std::string currency = text::uppercased(text::trimmed(payload.currency));
     const std::string locationName = cutTrimmed(payload.locationName, maximumLocationNameLength);
@@ -75,13 +77,14 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
     const std::string returnWindow = text::trimmed(payload.returnWindow);
     const std::string returnPayer = text::trimmed(payload.returnShippingCostPayer);
     const std::string storeCategoryID = text::trimmed(payload.storeCategoryID);
-    const auto rateType = resolvedEbayLegacyShippingRateType(payload.shippingRateType, EbayLegacyShippingRateType::flat);
+    const auto rateType = resolvedEbayLegacyShippingRateType(payload.shippingRateType,
+                                                             EbayLegacyShippingRateType::flat);
     const bool legacy = payload.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading;
 
     // Checks before any traffic.
     if (marketplaceID.empty() || title.empty() || description.empty() || categoryID.empty() || price.empty() ||
-        currency.empty() || country.empty() || listingDuration.empty() || (locationName.empty() && postalCode.empty()) ||
-        payload.availableQuantity < 1 || payload.imageFileURLs.empty())
+        currency.empty() || country.empty() || listingDuration.empty() ||
+        (locationName.empty() && postalCode.empty()) || payload.availableQuantity < 1 || payload.imageFileURLs.empty())
         refusePublish("Missing one or more required eBay listing fields.");
     if (!legacy) {
         if (fulfillmentPolicyID.empty() || paymentPolicyID.empty() || returnPolicyID.empty())
@@ -90,8 +93,8 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
         if (!payload.dispatchTimeMax || *payload.dispatchTimeMax < 0)
             refusePublish("Missing one or more required legacy Trading shipping fields.");
         const auto& details = payload.legacyShippingDetails;
-        const bool hasPreservedServices =
-            details && (!details->domesticServices.empty() || !details->internationalServices.empty());
+        const bool hasPreservedServices = details && (!details->domesticServices.empty() ||
+                                                      !details->internationalServices.empty());
         if (!hasPreservedServices &&
             (serviceCode.empty() ||
              (!payload.freeShipping && rateType != EbayLegacyShippingRateType::calculated && shippingCost.empty())))
@@ -119,7 +122,8 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
     if (package && (package->length || package->width || package->height)) {
         if (!length || !width || !height)
             refusePublish("Package length, width, and height must all be set to values greater than zero.");
-        if (dimensionUnit.empty()) refusePublish("Package dimensions unit is required when package dimensions are set.");
+        if (dimensionUnit.empty())
+            refusePublish("Package dimensions unit is required when package dimensions are set.");
     }
 
     // Token.
@@ -142,19 +146,21 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
     request.cancellation.throwIfCancelled();
 
     // Request.
-    const auto aspects =
-        resolvedProductIdentifiers(payload.aspectsByFieldName, payload.identifierType, payload.identifierValue)
-            .aspectsByFieldName;
+    const auto aspects = resolvedProductIdentifiers(payload.aspectsByFieldName, payload.identifierType,
+                                                    payload.identifierValue)
+                             .aspectsByFieldName;
     logPublishLine(logger, "Submitting Trading AddFixedPriceItem request.");
     request.cancellation.throwIfCancelled();
 
-    std::vector<std::string> item{"    <PrimaryCategory>", "      <CategoryID>" + xmlEscaped(categoryID) + "</CategoryID>",
+    std::vector<std::string> item{"    <PrimaryCategory>",
+                                  "      <CategoryID>" + xmlEscaped(categoryID) + "</CategoryID>",
                                   "    </PrimaryCategory>"};
     if (!mappingReferenceID.empty())
         item.push_back("    <MappingReferenceId>" + xmlEscaped(mappingReferenceID) + "</MappingReferenceId>");
     if (!storeCategoryID.empty())
-        appendLines(item, {"    <Storefront>", "      <StoreCategoryID>" + xmlEscaped(storeCategoryID) + "</StoreCategoryID>",
-                           "    </Storefront>"});
+        appendLines(item,
+                    {"    <Storefront>", "      <StoreCategoryID>" + xmlEscaped(storeCategoryID) + "</StoreCategoryID>",
+                     "    </Storefront>"});
     if (!sku.empty()) item.push_back("    <SKU>" + xmlEscaped(sku) + "</SKU>");
     item.push_back("    <Title>" + xmlEscaped(title) + "</Title>");
     item.push_back("    <Description>" + xmlEscaped(description) + "</Description>");
@@ -164,7 +170,8 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
     item.push_back("    <ListingDuration>" + xmlEscaped(listingDuration) + "</ListingDuration>");
     item.push_back("    <ListingType>FixedPriceItem</ListingType>");
     item.push_back("    <Currency>" + xmlEscaped(currency) + "</Currency>");
-    item.push_back("    <StartPrice currencyID=\"" + xmlEscaped(currency) + "\">" + xmlEscaped(price) + "</StartPrice>");
+    item.push_back("    <StartPrice currencyID=\"" + xmlEscaped(currency) + "\">" + xmlEscaped(price) +
+                   "</StartPrice>");
     item.push_back("    <Quantity>" + std::to_string(payload.availableQuantity) + "</Quantity>");
     appendLines(item, bestOfferXMLLines({.currency = currency,
                                          .bestOfferEnabled = payload.bestOfferEnabled,
@@ -186,17 +193,18 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
             item.push_back("    <DispatchTimeMax>" + std::to_string(*payload.dispatchTimeMax) + "</DispatchTimeMax>");
         if (payload.legacyShippingDetails) {
             appendLines(item, legacyItemShipToLocationXMLLines(*payload.legacyShippingDetails));
-            appendLines(item, legacyShippingDetailsXMLLines(*payload.legacyShippingDetails, currency, payload.availableQuantity));
+            appendLines(item, legacyShippingDetailsXMLLines(*payload.legacyShippingDetails, currency,
+                                                            payload.availableQuantity));
         } else {
             appendLines(item, defaultLegacyShippingDetailsXMLLines({.currency = currency,
-                                                                   .resolvedShippingRateType = rateType,
-                                                                   .shippingServiceCode = serviceCode,
-                                                                   .shippingCost = shippingCost,
-                                                                   .freeShipping = payload.freeShipping}));
+                                                                    .resolvedShippingRateType = rateType,
+                                                                    .shippingServiceCode = serviceCode,
+                                                                    .shippingCost = shippingCost,
+                                                                    .freeShipping = payload.freeShipping}));
         }
         appendLines(item, defaultLegacyReturnPolicyXMLLines({.returnsAccepted = payload.returnsAccepted,
-                                                            .returnWindow = returnWindow,
-                                                            .returnShippingCostPayer = returnPayer}));
+                                                             .returnWindow = returnWindow,
+                                                             .returnShippingCostPayer = returnPayer}));
     }
     if (const std::string block = tradingConditionDescriptorsXML(payload.conditionDescriptors); !block.empty())
         item.push_back(block);
@@ -211,12 +219,16 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
         !block.empty())
         item.push_back(block);
     item.push_back("    <PictureDetails>");
-    for (const auto& address : pictureURLs) item.push_back("      <PictureURL>" + xmlEscaped(address) + "</PictureURL>");
+    for (const auto& address : pictureURLs)
+        item.push_back("      <PictureURL>" + xmlEscaped(address) + "</PictureURL>");
     item.push_back("    </PictureDetails>");
-    if (const std::string block = EbayTradingXMLBuilder::itemSpecificsXML(aspects); !block.empty()) item.push_back(block);
+    if (const std::string block = EbayTradingXMLBuilder::itemSpecificsXML(aspects); !block.empty())
+        item.push_back(block);
 
-    const std::string body = fixedPriceItemRequestBody(
-        {.requestName = "AddFixedPriceItemRequest", .accessToken = accessToken, .deletedFields = {}, .itemLines = item});
+    const std::string body = fixedPriceItemRequestBody({.requestName = "AddFixedPriceItemRequest",
+                                                        .accessToken = accessToken,
+                                                        .deletedFields = {},
+                                                        .itemLines = item});
     const auto answer = EbayTradingRuntimeCoordinator::performXMLRequest(
         {.environment = request.environment,
          .callName = "AddFixedPriceItem",
@@ -229,7 +241,8 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
         {.body = answer, .callName = "AddFixedPriceItem", .environment = request.environment}, dependencies);
     logPublishLine(logger, "Trading create succeeded. listing_id=" + result.listingID + ", listing_url=" +
                                (result.listingURL ? result.listingURL->string() : std::string("(none)")) + ".");
-    return EbayDraftUploadResult{.sku = sku, .offerID = "", .listingID = result.listingID, .listingURL = result.listingURL};
+    return EbayDraftUploadResult{
+        .sku = sku, .offerID = "", .listingID = result.listingID, .listingURL = result.listingURL};
 }
 
 TradingListingMutationResult parseTradingListingMutationResult(const MutationAnswer& answer,

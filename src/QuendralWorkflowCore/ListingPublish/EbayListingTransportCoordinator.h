@@ -73,8 +73,7 @@ struct PublishDraftListingRequest {
 /// SKU (cut to 50 characters), an empty offer id, the item id and its page.
 /// Every local refusal and a failed acknowledgement is requestFailed(-1, ...);
 /// token, upload, request and answer-reading failures pass through unchanged.
-EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& request,
-                                          const Dependencies& dependencies);
+EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& request, const Dependencies& dependencies);
 
 struct TradingListingMutationResult {
     std::string listingID;
@@ -126,8 +125,7 @@ struct ProductIdentifierPayload {
     std::map<std::string, std::vector<std::string>> aspectsByFieldName;
 };
 ProductIdentifierPayload resolvedProductIdentifiers(const std::map<std::string, std::vector<std::string>>& aspects,
-                                                    std::string_view identifierType,
-                                                    std::string_view identifierValue);
+                                                    std::string_view identifierType, std::string_view identifierValue);
 
 /// "    <ConditionDescriptors>" block, or "" when no descriptor says anything.
 std::string tradingConditionDescriptorsXML(const std::vector<EbayDraftUploadConditionDescriptor>& descriptors);

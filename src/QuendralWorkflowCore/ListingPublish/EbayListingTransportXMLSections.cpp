@@ -15,10 +15,7 @@ std::string quotedCurrencyAttribute(std::string_view currency)
     return " currencyID=\"" + xmlEscaped(currency) + "\"";
 }
 
-std::string returnsAcceptedOptionText(bool accepted)
-{
-    return accepted ? "ReturnsAccepted" : "ReturnsNotAccepted";
-}
+std::string returnsAcceptedOptionText(bool accepted) { return accepted ? "ReturnsAccepted" : "ReturnsNotAccepted"; }
 
 void appendChildNode(std::vector<TradingXMLNodeSnapshot>& children, std::optional<TradingXMLNodeSnapshot> node)
 {
@@ -32,21 +29,25 @@ TradingXMLNodeSnapshot shippingServiceOptionNode(const TradingShippingServiceEnt
     const TradingShippingServiceEntry entry = service.normalizedLegacyShippingEntry().value_or(service);
     const std::map<std::string, std::string> currencyAttributes{{"currencyID", std::string(currency)}};
     std::vector<TradingXMLNodeSnapshot> children;
-    if (entry.priority) appendChildNode(children, tradingChildNode("ShippingServicePriority", std::to_string(*entry.priority)));
+    if (entry.priority)
+        appendChildNode(children, tradingChildNode("ShippingServicePriority", std::to_string(*entry.priority)));
     appendChildNode(children, tradingChildNode("ShippingService", text::trimmed(entry.serviceCode)));
     if (rateType == EbayLegacyShippingRateType::flat)
-        appendChildNode(children, tradingChildNode("ShippingServiceCost", text::trimmed(entry.cost), currencyAttributes));
+        appendChildNode(children,
+                        tradingChildNode("ShippingServiceCost", text::trimmed(entry.cost), currencyAttributes));
     if (availableQuantity >= 2)
         appendChildNode(children, tradingChildNode("ShippingServiceAdditionalCost", text::trimmed(entry.additionalCost),
                                                    currencyAttributes));
     if (!international && rateType == EbayLegacyShippingRateType::flat && entry.freeShipping)
         appendChildNode(children, tradingChildNode("FreeShipping", *entry.freeShipping ? "true" : "false"));
     if (international)
-        for (const auto& location : entry.shipToLocations) appendChildNode(children, tradingChildNode("ShipToLocation", location));
-    return mergedTradingNode({.defaultName = international ? "InternationalShippingServiceOption" : "ShippingServiceOptions",
-                              .preservedNode = entry.preservedNode,
-                              .replacingChildNames = shippingServiceManagedChildNames(),
-                              .replacementChildren = std::move(children)});
+        for (const auto& location : entry.shipToLocations)
+            appendChildNode(children, tradingChildNode("ShipToLocation", location));
+    return mergedTradingNode(
+        {.defaultName = international ? "InternationalShippingServiceOption" : "ShippingServiceOptions",
+         .preservedNode = entry.preservedNode,
+         .replacingChildNames = shippingServiceManagedChildNames(),
+         .replacementChildren = std::move(children)});
 }
 
 } // namespace
@@ -94,7 +95,8 @@ const std::vector<std::string>& returnPolicyManagedChildNames()
 std::string fixedPriceItemRequestBody(const RequestBody& body)
 {
     std::vector<std::string> deletedFieldLines;
-    for (const auto& path : body.deletedFields) deletedFieldLines.push_back("  <DeletedField>" + xmlEscaped(path) + "</DeletedField>");
+    for (const auto& path : body.deletedFields)
+        deletedFieldLines.push_back("  <DeletedField>" + xmlEscaped(path) + "</DeletedField>");
     const std::vector<std::string> pieces{
         R"(<?xml version="1.0" encoding="utf-8"?>)",
         "<" + body.requestName + R"( xmlns="urn:ebay:apis:eBLBaseComponents">)",
@@ -109,7 +111,8 @@ std::string fixedPriceItemRequestBody(const RequestBody& body)
         "</" + body.requestName + ">",
     };
     std::vector<std::string> kept;
-    std::copy_if(pieces.begin(), pieces.end(), std::back_inserter(kept), [](const std::string& piece) { return !piece.empty(); });
+    std::copy_if(pieces.begin(), pieces.end(), std::back_inserter(kept),
+                 [](const std::string& piece) { return !piece.empty(); });
     return text::join(kept, "\n");
 }
 
@@ -119,8 +122,8 @@ std::vector<std::string> bestOfferXMLLines(const BestOfferTerms& terms)
     const std::string minimum = text::trimmed(terms.minimumBestOfferPrice);
     const std::string autoAccept = text::trimmed(terms.bestOfferAutoAcceptPrice);
     std::vector<std::string> lines{"    <BestOfferDetails>",
-                                   std::string("      <BestOfferEnabled>") + (*terms.bestOfferEnabled ? "true" : "false") +
-                                       "</BestOfferEnabled>",
+                                   std::string("      <BestOfferEnabled>") +
+                                       (*terms.bestOfferEnabled ? "true" : "false") + "</BestOfferEnabled>",
                                    "    </BestOfferDetails>"};
     if (minimum.empty() && autoAccept.empty()) return lines;
     lines.push_back("    <ListingDetails>");
@@ -135,8 +138,7 @@ std::vector<std::string> bestOfferXMLLines(const BestOfferTerms& terms)
 }
 
 ProductIdentifierPayload resolvedProductIdentifiers(const std::map<std::string, std::vector<std::string>>& aspects,
-                                                    std::string_view identifierType,
-                                                    std::string_view identifierValue)
+                                                    std::string_view identifierType, std::string_view identifierValue)
 {
     ProductIdentifierPayload payload;
     for (const auto& [name, values] : aspects) {
@@ -166,7 +168,8 @@ std::string tradingConditionDescriptorsXML(const std::vector<EbayDraftUploadCond
         const std::string additionalInfo = text::trimmed(descriptor.additionalInfo.value_or(""));
         if (id.empty() || (valueIDs.empty() && additionalInfo.empty())) continue;
         std::vector<std::string> lines{"      <ConditionDescriptor>", "        <Name>" + xmlEscaped(id) + "</Name>"};
-        if (!additionalInfo.empty()) lines.push_back("        <AdditionalInfo>" + xmlEscaped(additionalInfo) + "</AdditionalInfo>");
+        if (!additionalInfo.empty())
+            lines.push_back("        <AdditionalInfo>" + xmlEscaped(additionalInfo) + "</AdditionalInfo>");
         for (const auto& valueID : valueIDs) lines.push_back("        <Value>" + xmlEscaped(valueID) + "</Value>");
         lines.push_back("      </ConditionDescriptor>");
         blocks.push_back(text::join(lines, "\n"));
@@ -177,15 +180,13 @@ std::string tradingConditionDescriptorsXML(const std::vector<EbayDraftUploadCond
 
 std::vector<std::string> defaultLegacyShippingDetailsXMLLines(const DefaultLegacyShipping& shipping)
 {
-    const bool calculated =
-        !shipping.freeShipping && shipping.resolvedShippingRateType == EbayLegacyShippingRateType::calculated;
-    std::vector<std::string> lines{"    <ShippingDetails>",
-                                   std::string("      <ShippingType>") + (calculated ? "Calculated" : "Flat") +
-                                       "</ShippingType>",
-                                   "      <ShippingServiceOptions>",
-                                   "        <ShippingServicePriority>1</ShippingServicePriority>",
-                                   "        <ShippingService>" + xmlEscaped(shipping.shippingServiceCode) +
-                                       "</ShippingService>"};
+    const bool calculated = !shipping.freeShipping &&
+                            shipping.resolvedShippingRateType == EbayLegacyShippingRateType::calculated;
+    std::vector<std::string> lines{
+        "    <ShippingDetails>",
+        std::string("      <ShippingType>") + (calculated ? "Calculated" : "Flat") + "</ShippingType>",
+        "      <ShippingServiceOptions>", "        <ShippingServicePriority>1</ShippingServicePriority>",
+        "        <ShippingService>" + xmlEscaped(shipping.shippingServiceCode) + "</ShippingService>"};
     const std::string costStart = "        <ShippingServiceCost" + quotedCurrencyAttribute(shipping.currency) + ">";
     if (shipping.freeShipping) {
         lines.push_back(costStart + "0</ShippingServiceCost>");
@@ -215,7 +216,8 @@ std::vector<std::string> defaultLegacyReturnPolicyXMLLines(const DefaultLegacyRe
 
 std::vector<std::string> legacyItemShipToLocationXMLLines(const TradingShippingDetailsSnapshot& shippingDetails)
 {
-    const TradingShippingDetailsSnapshot details = shippingDetails.normalizedLegacyShippingDetails().value_or(shippingDetails);
+    const TradingShippingDetailsSnapshot details = shippingDetails.normalizedLegacyShippingDetails().value_or(
+        shippingDetails);
     std::vector<std::string> lines;
     if (!details.hasInternationalShipping()) return lines;
     for (const auto& location : details.shipToLocations)
@@ -226,7 +228,8 @@ std::vector<std::string> legacyItemShipToLocationXMLLines(const TradingShippingD
 std::vector<std::string> legacyShippingDetailsXMLLines(const TradingShippingDetailsSnapshot& shippingDetails,
                                                        std::string_view currency, std::int64_t availableQuantity)
 {
-    const TradingShippingDetailsSnapshot details = shippingDetails.normalizedLegacyShippingDetails().value_or(shippingDetails);
+    const TradingShippingDetailsSnapshot details = shippingDetails.normalizedLegacyShippingDetails().value_or(
+        shippingDetails);
     const std::string shippingType = text::trimmed(details.shippingType);
     const bool international = details.hasInternationalShipping();
     const auto configuration = EbayLegacyShippingTypeResolver::configuration(shippingType, international);
@@ -237,9 +240,11 @@ std::vector<std::string> legacyShippingDetailsXMLLines(const TradingShippingDeta
     for (auto& node : legacyExcludeShipToLocationNodes(details)) children.push_back(std::move(node));
     if (international) appendChildNode(children, tradingChildNode("SellerExcludeShipToLocationsPreference", "false"));
     for (const auto& service : details.domesticServices)
-        children.push_back(shippingServiceOptionNode(service, false, configuration.domesticRateType, currency, availableQuantity));
+        children.push_back(
+            shippingServiceOptionNode(service, false, configuration.domesticRateType, currency, availableQuantity));
     for (const auto& service : details.internationalServices)
-        children.push_back(shippingServiceOptionNode(service, true, internationalRateType, currency, availableQuantity));
+        children.push_back(
+            shippingServiceOptionNode(service, true, internationalRateType, currency, availableQuantity));
     const auto merged = mergedTradingNode({.defaultName = "ShippingDetails",
                                            .preservedNode = details.preservedNode,
                                            .replacingChildNames = shippingDetailsManagedChildNames(),
@@ -252,7 +257,8 @@ std::vector<std::string> legacyReturnPolicyXMLLines(const TradingReturnPolicySna
     const TradingReturnPolicySnapshot policy = returnPolicy.normalizedTradingReturnPolicy().value_or(returnPolicy);
     std::vector<TradingXMLNodeSnapshot> children;
     if (policy.returnsAccepted) {
-        appendChildNode(children, tradingChildNode("ReturnsAcceptedOption", returnsAcceptedOptionText(*policy.returnsAccepted)));
+        appendChildNode(children,
+                        tradingChildNode("ReturnsAcceptedOption", returnsAcceptedOptionText(*policy.returnsAccepted)));
         if (*policy.returnsAccepted) {
             appendChildNode(children, tradingChildNode("ReturnsWithinOption", policy.returnWindow));
             appendChildNode(children, tradingChildNode("ShippingCostPaidByOption", policy.returnShippingCostPayer));
@@ -262,10 +268,12 @@ std::vector<std::string> legacyReturnPolicyXMLLines(const TradingReturnPolicySna
     appendChildNode(children, tradingChildNode("Description", policy.description));
     if (policy.hasSeparateInternationalPolicy()) {
         if (policy.internationalReturnsAccepted) {
-            appendChildNode(children, tradingChildNode("InternationalReturnsAcceptedOption",
-                                                       returnsAcceptedOptionText(*policy.internationalReturnsAccepted)));
+            appendChildNode(children,
+                            tradingChildNode("InternationalReturnsAcceptedOption",
+                                             returnsAcceptedOptionText(*policy.internationalReturnsAccepted)));
             if (*policy.internationalReturnsAccepted) {
-                appendChildNode(children, tradingChildNode("InternationalReturnsWithinOption", policy.internationalReturnWindow));
+                appendChildNode(children,
+                                tradingChildNode("InternationalReturnsWithinOption", policy.internationalReturnWindow));
                 appendChildNode(children, tradingChildNode("InternationalShippingCostPaidByOption",
                                                            policy.internationalReturnShippingCostPayer));
             }
@@ -301,8 +309,9 @@ std::vector<std::string> tradingXMLLines(const TradingXMLNodeSnapshot& node, int
 
 TradingXMLNodeSnapshot mergedTradingNode(const NodeMerge& merge)
 {
-    const std::optional<TradingXMLNodeSnapshot> base =
-        merge.preservedNode ? merge.preservedNode->normalizedTradingXMLNode() : std::nullopt;
+    const std::optional<TradingXMLNodeSnapshot> base = merge.preservedNode
+                                                           ? merge.preservedNode->normalizedTradingXMLNode()
+                                                           : std::nullopt;
     std::set<std::string> replaced;
     for (const auto& name : merge.replacingChildNames) replaced.insert(text::lowercased(text::trimmed(name)));
 
@@ -326,13 +335,15 @@ std::optional<TradingXMLNodeSnapshot> tradingChildNode(std::string_view name, st
     std::string trimmedName = text::trimmed(name);
     std::string trimmedText = text::trimmed(nodeText);
     if (trimmedName.empty() || trimmedText.empty()) return std::nullopt;
-    return TradingXMLNodeSnapshot{.name = std::move(trimmedName), .attributes = attributes, .text = std::move(trimmedText), .children = {}};
+    return TradingXMLNodeSnapshot{
+        .name = std::move(trimmedName), .attributes = attributes, .text = std::move(trimmedText), .children = {}};
 }
 
-std::vector<TradingXMLNodeSnapshot> legacyExcludeShipToLocationNodes(const TradingShippingDetailsSnapshot& shippingDetails)
+std::vector<TradingXMLNodeSnapshot> legacyExcludeShipToLocationNodes(
+    const TradingShippingDetailsSnapshot& shippingDetails)
 {
-    auto values = EbayLegacyShippingLocationCatalog::normalizedValues(shippingDetails.excludeShipToLocations,
-                                                                      EbayLegacyShippingLocationCatalog::Purpose::exclude);
+    auto values = EbayLegacyShippingLocationCatalog::normalizedValues(
+        shippingDetails.excludeShipToLocations, EbayLegacyShippingLocationCatalog::Purpose::exclude);
     if (values.empty() && shippingDetails.hasInternationalShipping())
         values.emplace_back(EbayLegacyShippingLocationCatalog::noExclusionsRequestValue);
     std::vector<TradingXMLNodeSnapshot> nodes;

@@ -119,19 +119,16 @@ std::optional<std::vector<AnthropicPreparedImagePayload>> anthropicReencodedPayl
 {
     const int count = static_cast<int>(imageURLs.size());
     try {
-        return parallel::mapInOrder(imageURLs, VisionInputImagePreparer::photoWorkerCount(imageURLs.size()),
-                                    [&](const Url& imageURL) {
-                                        const std::optional<Bytes> bytes =
-                                            VisionInputImagePreparer::readPhotoFile(imageURL);
-                                        if (!bytes || bytes->empty())
-                                            throw OpenAIItemIdentifierError::invalidImageData(imageURL);
-                                        std::optional<Bytes> jpeg = anthropicDownsampledJpeg(
-                                            *bytes, profile.maxLongEdge, count, profile.compressionFactor);
-                                        if (!jpeg || jpeg->empty())
-                                            throw OpenAIItemIdentifierError::invalidImageData(imageURL);
-                                        if (!fitsSingleImageBudget(jpeg->size())) throw AnthropicProfileDoesNotFit{};
-                                        return AnthropicPreparedImagePayload{"image/jpeg", std::move(*jpeg), 1};
-                                    });
+        return parallel::mapInOrder(
+            imageURLs, VisionInputImagePreparer::photoWorkerCount(imageURLs.size()), [&](const Url& imageURL) {
+                const std::optional<Bytes> bytes = VisionInputImagePreparer::readPhotoFile(imageURL);
+                if (!bytes || bytes->empty()) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
+                std::optional<Bytes> jpeg = anthropicDownsampledJpeg(*bytes, profile.maxLongEdge, count,
+                                                                     profile.compressionFactor);
+                if (!jpeg || jpeg->empty()) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
+                if (!fitsSingleImageBudget(jpeg->size())) throw AnthropicProfileDoesNotFit{};
+                return AnthropicPreparedImagePayload{"image/jpeg", std::move(*jpeg), 1};
+            });
     } catch (const AnthropicProfileDoesNotFit&) {
         return std::nullopt;
     }

@@ -106,8 +106,8 @@ std::vector<OpenAIChatCompletionContentPart> imageContentParts(const std::vector
     std::vector<VisionPreparedImageData> photos = parallel::mapInOrder(
         imageURLs, VisionInputImagePreparer::photoWorkerCount(imageURLs.size()), openAIExecutionPreparedPhoto);
     for (VisionPreparedImageData& photo : photos) {
-        parts.push_back(OpenAIChatCompletionContentPart::imagePart(openAIExecutionDataURL(std::move(photo)),
-                                                                   includeDetail ? std::optional(detail) : std::nullopt));
+        parts.push_back(OpenAIChatCompletionContentPart::imagePart(
+            openAIExecutionDataURL(std::move(photo)), includeDetail ? std::optional(detail) : std::nullopt));
     }
     return parts;
 }

@@ -26,7 +26,8 @@ TEST(EmbeddedWebView, ViewFollowsTheAddressItIsGiven)
 {
     const QUrl first(QStringLiteral("data:text/html,<p>first</p>"));
     const QUrl second(QStringLiteral("data:text/html,<p>second</p>"));
-    testing_support::LoadedView view(QStringLiteral("Components/EmbeddedWebView.qml"), {{QStringLiteral("url"), first}});
+    testing_support::LoadedView view(QStringLiteral("Components/EmbeddedWebView.qml"),
+                                     {{QStringLiteral("url"), first}});
     ASSERT_TRUE(view.root());
     QObject* web = view.root()->property("webView").value<QObject*>();
     ASSERT_TRUE(web);

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
-#include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
+#include "QuendralMornex/QtTestSupport.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayInventoryMappingCoordinator.h"
 #include "QuendralWorkflowCore/ProviderClients/LLMProviderTransport.h"
 #include "support/AppStoreFixture.h"

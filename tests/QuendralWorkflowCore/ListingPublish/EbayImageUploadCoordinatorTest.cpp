@@ -28,7 +28,9 @@ struct RecordingRunner {
                         EXPECT_EQ(prefix, "eBay image upload request failed");
                         requests.push_back(request);
                         const std::string answer = answers.at(requests.size() - 1);
-                        if (answer == "fail") throw OpenAIItemIdentifierError::requestFailed(500, "eBay image upload request failed: boom");
+                        if (answer == "fail")
+                            throw OpenAIItemIdentifierError::requestFailed(500,
+                                                                           "eBay image upload request failed: boom");
                         return std::vector<std::uint8_t>(answer.begin(), answer.end());
                     },
                 .addresses = EbayServiceAddresses::allAt(*Url::parse("https://media.test"))};
@@ -37,10 +39,17 @@ struct RecordingRunner {
 
 TEST(EbayImageUploadCoordinatorTest, ContentTypesFollowTheExtensionInAnyCase)
 {
-    for (const auto& [name, type] : std::vector<std::pair<std::string, std::string>>{
-             {"a.JPG", "image/jpeg"}, {"a.jpeg", "image/jpeg"}, {"a.png", "image/png"}, {"a.gif", "image/gif"},
-             {"a.webp", "image/webp"}, {"a.HEIC", "image/heic"}, {"a.TIF", "image/tiff"}, {"a.tiff", "image/tiff"},
-             {"a.bmp", "application/octet-stream"}, {"noextension", "application/octet-stream"}})
+    for (const auto& [name, type] :
+         std::vector<std::pair<std::string, std::string>>{{"a.JPG", "image/jpeg"},
+                                                          {"a.jpeg", "image/jpeg"},
+                                                          {"a.png", "image/png"},
+                                                          {"a.gif", "image/gif"},
+                                                          {"a.webp", "image/webp"},
+                                                          {"a.HEIC", "image/heic"},
+                                                          {"a.TIF", "image/tiff"},
+                                                          {"a.tiff", "image/tiff"},
+                                                          {"a.bmp", "application/octet-stream"},
+                                                          {"noextension", "application/octet-stream"}})
         EXPECT_EQ(Upload::mimeType(name), type) << name;
 }
 
@@ -52,9 +61,11 @@ TEST(EbayImageUploadCoordinatorTest, OneMultipartPostPerFileWithAFreshBoundary)
     RecordingRunner runner;
     runner.answers = {R"({"imageUrl":"  https://i.ebayimg.com/a.jpg \n"})"};
     std::vector<std::string> lines;
-    const auto address = Upload::uploadImage(
-        file, {.environment = EbayEnvironment::sandbox, .accessToken = " tok ", .requestLogger = [&](const std::string& l) { lines.push_back(l); }},
-        runner.dependencies());
+    const auto address = Upload::uploadImage(file,
+                                             {.environment = EbayEnvironment::sandbox,
+                                              .accessToken = " tok ",
+                                              .requestLogger = [&](const std::string& l) { lines.push_back(l); }},
+                                             runner.dependencies());
     EXPECT_EQ(address, "https://i.ebayimg.com/a.jpg");
     EXPECT_EQ(lines, (std::vector<std::string>{"Uploading image: front.jpg.",
                                                "Image uploaded: front.jpg -> https://i.ebayimg.com/a.jpg."}));
@@ -70,8 +81,10 @@ TEST(EbayImageUploadCoordinatorTest, OneMultipartPostPerFileWithAFreshBoundary)
     EXPECT_EQ(text::uppercased(boundary.substr(9)), boundary.substr(9));
     EXPECT_EQ(request.headers[2], (std::pair<std::string, std::string>{"Accept", "application/json"}));
     EXPECT_EQ(std::string(request.body.begin(), request.body.end()),
-              "--" + boundary + "\r\nContent-Disposition: form-data; name=\"image\"; filename=\"front.jpg\"\r\n"
-              "Content-Type: image/jpeg\r\n\r\nJPEGDATA\r\n--" + boundary + "--\r\n");
+              "--" + boundary +
+                  "\r\nContent-Disposition: form-data; name=\"image\"; filename=\"front.jpg\"\r\n"
+                  "Content-Type: image/jpeg\r\n\r\nJPEGDATA\r\n--" +
+                  boundary + "--\r\n");
 }
 
 TEST(EbayImageUploadCoordinatorTest, FailuresNameTheFileOrTheMissingAddress)
@@ -79,9 +92,13 @@ TEST(EbayImageUploadCoordinatorTest, FailuresNameTheFileOrTheMissingAddress)
     test_support::ScratchFolder scratch;
     RecordingRunner runner;
     EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] {
-                  Upload::uploadImage(scratch.path() / "gone.jpg", {.environment = EbayEnvironment::production, .accessToken = "t", .requestLogger = {}},
-                                      runner.dependencies());
-              }).message().rfind("Failed to read image for eBay upload (gone.jpg): ", 0),
+                  Upload::uploadImage(
+                      scratch.path() / "gone.jpg",
+                      {.environment = EbayEnvironment::production, .accessToken = "t", .requestLogger = {}},
+                      runner.dependencies());
+              })
+                  .message()
+                  .rfind("Failed to read image for eBay upload (gone.jpg): ", 0),
               0U);
     EXPECT_TRUE(runner.requests.empty());
 
@@ -89,7 +106,9 @@ TEST(EbayImageUploadCoordinatorTest, FailuresNameTheFileOrTheMissingAddress)
     files::writeAtomically(file, std::string_view("PNG"));
     runner.answers = {R"({"imageUrl":"   "})"};
     EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] {
-                  Upload::uploadImage(file, {.environment = EbayEnvironment::production, .accessToken = "t", .requestLogger = {}}, runner.dependencies());
+                  Upload::uploadImage(
+                      file, {.environment = EbayEnvironment::production, .accessToken = "t", .requestLogger = {}},
+                      runner.dependencies());
               }).message(),
               "eBay media upload response did not include an image URL.");
 }
@@ -105,8 +124,9 @@ TEST(EbayImageUploadCoordinatorTest, AListStopsAtTheFirstFailedUpload)
     RecordingRunner runner;
     runner.answers = {R"({"imageUrl":"https://i/1"})", "fail", R"({"imageUrl":"https://i/3"})"};
     EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] {
-                  Upload::uploadImageURLs(photos, {.environment = EbayEnvironment::production, .accessToken = "t", .requestLogger = {}},
-                                          runner.dependencies());
+                  Upload::uploadImageURLs(
+                      photos, {.environment = EbayEnvironment::production, .accessToken = "t", .requestLogger = {}},
+                      runner.dependencies());
               }).statusCode(),
               500);
     EXPECT_EQ(runner.requests.size(), 2U);
@@ -128,7 +148,9 @@ TEST(EbayImageUploadCoordinatorTest, EveryAddressFormOfTheMediaServiceIsRead)
                             FakeEbayMedia::AddressForm::url, FakeEbayMedia::AddressForm::href,
                             FakeEbayMedia::AddressForm::nestedImage, FakeEbayMedia::AddressForm::imagesList}) {
         media.setAddressForm(form);
-        EXPECT_EQ(Upload::uploadImage(file, {.environment = EbayEnvironment::production, .accessToken = "tok", .requestLogger = {}}, dependencies),
+        EXPECT_EQ(Upload::uploadImage(
+                      file, {.environment = EbayEnvironment::production, .accessToken = "tok", .requestLogger = {}},
+                      dependencies),
                   FakeEbayMedia::hostedURL(++number));
     }
     const auto uploads = media.uploads();

@@ -41,12 +41,15 @@ struct MutationHarness {
                     [this](const Mutation::ActiveListingUpdateRequest& request, const EbayRequestLogger&) {
                         calls.push_back("update");
                         updated = request;
-                        return EbaySellerActiveListingUpdateResult{.listingID = request.listingID, .listingURL = {},
-                                                                   .method = EbaySellerActiveListingUpdateMethod::trading};
+                        return EbaySellerActiveListingUpdateResult{
+                            .listingID = request.listingID,
+                            .listingURL = {},
+                            .method = EbaySellerActiveListingUpdateMethod::trading};
                     }};
     }
-    Mutation::Authorization authorization(EbayOAuthEnvironmentCredentials credentials,
-                                          Mutation::AuthorizationPolicy policy = Mutation::AuthorizationPolicy::draftPublishing())
+    Mutation::Authorization authorization(
+        EbayOAuthEnvironmentCredentials credentials,
+        Mutation::AuthorizationPolicy policy = Mutation::AuthorizationPolicy::draftPublishing())
     {
         return {.environment = EbayEnvironment::production,
                 .credentials = std::move(credentials),
@@ -85,11 +88,13 @@ TEST(EbayListingMutationCoordinatorTest, TheStoredAuthorizationIsCheckedBeforeTh
     const std::vector<Case> cases{
         {"nothing stored, no client", [](auto& c) { c = {}; },
          "Authorize eBay OAuth for Live in Profile before uploading drafts."},
-        {"only an expiry date", [](auto& c) {
+        {"only an expiry date",
+         [](auto& c) {
              c.accessToken.clear();
              c.accessTokenExpiresAt = Date{};
              c.clientSecret.clear();
-         }, "Missing eBay Client ID or Client Secret for Live."},
+         },
+         "Missing eBay Client ID or Client Secret for Live."},
         {"blank client id passes", [](auto& c) { c.clientID = "  "; }, std::nullopt},
         {"blank token counts", [](auto& c) { c.accessToken = " "; }, std::nullopt},
     };
@@ -104,7 +109,8 @@ TEST(EbayListingMutationCoordinatorTest, TheStoredAuthorizationIsCheckedBeforeTh
             EXPECT_EQ(error.statusCode(), -1);
             EXPECT_TRUE(harness.calls.empty()) << c.name;
         } else {
-            EXPECT_NO_THROW(Mutation::publishDraft(harness.authorization(credentials), {}, harness.dependencies())) << c.name;
+            EXPECT_NO_THROW(Mutation::publishDraft(harness.authorization(credentials), {}, harness.dependencies()))
+                << c.name;
         }
     }
 }
@@ -113,7 +119,8 @@ TEST(EbayListingMutationCoordinatorTest, ACancelledTaskSendsNothing)
 {
     MutationHarness harness;
     harness.cancelDuringReadiness = true;
-    EXPECT_THROW(Mutation::publishDraft(harness.authorization(signedIn()), {}, harness.dependencies()), CancellationError);
+    EXPECT_THROW(Mutation::publishDraft(harness.authorization(signedIn()), {}, harness.dependencies()),
+                 CancellationError);
     EXPECT_EQ(harness.calls, std::vector<std::string>{"ready"});
 }
 
@@ -129,7 +136,9 @@ TEST(EbayListingMutationCoordinatorTest, UpdatingALiveListingNamesTheEnvironment
     policy.successLogMessage = "  ";
     const auto result = Mutation::updateActiveListing(
         harness.authorization(signedIn(), policy),
-        {.listingID = " 110554 ", .existingViewItemURL = Url::parse("https://www.ebay.com/itm/110554"), .payload = payload},
+        {.listingID = " 110554 ",
+         .existingViewItemURL = Url::parse("https://www.ebay.com/itm/110554"),
+         .payload = payload},
         harness.dependencies());
     EXPECT_EQ(result.listingID, " 110554 ");
     EXPECT_EQ(harness.updated->payload.title, "Edited");

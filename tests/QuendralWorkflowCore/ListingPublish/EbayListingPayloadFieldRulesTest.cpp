@@ -18,7 +18,8 @@ std::string ruleRefusal(const std::function<void()>& call)
     return test::thrownBy<OpenAIItemIdentifierError>(call).message();
 }
 
-TradingShippingServiceEntry serviceEntry(std::string code, std::string cost, std::optional<bool> free, std::optional<int> priority)
+TradingShippingServiceEntry serviceEntry(std::string code, std::string cost, std::optional<bool> free,
+                                         std::optional<int> priority)
 {
     TradingShippingServiceEntry entry;
     entry.serviceCode = std::move(code);
@@ -58,7 +59,8 @@ TEST(EbayListingPayloadFieldRulesTest, FlagsAmountsQuantitiesAndDescriptions)
     EXPECT_EQ(Resolver::resolvedAvailableQuantity("-0", true, "m"), 0);
     for (const char* bad : {"3.0", " 3", "", "0", "12345678901234567890"})
         EXPECT_EQ(ruleRefusal([&] { Resolver::resolvedAvailableQuantity(bad, false, "Quantity message."); }),
-                  "Quantity message.") << bad;
+                  "Quantity message.")
+            << bad;
 
     EXPECT_EQ(Resolver::resolvedDescription("   "), "Please see photos for condition details.");
 }
@@ -109,10 +111,9 @@ TEST(EbayListingPayloadFieldRulesTest, LocationsComeFromTheDraftOrAnInventoryLoc
                                                  dependencies);
     };
     ListingEditorSnapshot snapshot;
-    EXPECT_EQ(resolve(snapshot, "wh-1"), (Resolver::ResolvedListingLocation{.merchantLocationKey = "WH-1",
-                                                                           .locationName = "Warehouse",
-                                                                           .postalCode = "97202",
-                                                                           .country = "US"}));
+    EXPECT_EQ(resolve(snapshot, "wh-1"),
+              (Resolver::ResolvedListingLocation{
+                  .merchantLocationKey = "WH-1", .locationName = "Warehouse", .postalCode = "97202", .country = "US"}));
     EXPECT_EQ(ruleRefusal([&] { resolve(snapshot, ""); }), "No location.");
     snapshot.fieldValuesByName = {{"__ebay_legacy_postal_code", "12345"}};
     EXPECT_EQ(resolve(snapshot, "WH-1").merchantLocationKey, "");
@@ -139,8 +140,11 @@ TEST(EbayListingPayloadFieldRulesTest, StoredShippingDetailsAreRebuiltFromTheDra
     source.internationalServices = {serviceEntry("USPSPriorityMailInternational", "25", std::nullopt, 5),
                                     serviceEntry("USPSFirstClassMailInternational", "15", std::nullopt, 9)};
     const std::optional<TradingShippingDetailsSnapshot> stored = source;
-    const auto flat = Resolver::resolvedDraftLegacyShippingDetails(
-        {.source = stored, .shippingRateType = "flat", .shippingServiceCode = "USPSPriority", .shippingCostText = "0", .freeShipping = true});
+    const auto flat = Resolver::resolvedDraftLegacyShippingDetails({.source = stored,
+                                                                    .shippingRateType = "flat",
+                                                                    .shippingServiceCode = "USPSPriority",
+                                                                    .shippingCostText = "0",
+                                                                    .freeShipping = true});
     ASSERT_TRUE(flat);
     EXPECT_EQ(flat->domesticServices[0].serviceCode, "USPSPriority");
     EXPECT_EQ(flat->domesticServices[0].cost, "0");
@@ -149,14 +153,16 @@ TEST(EbayListingPayloadFieldRulesTest, StoredShippingDetailsAreRebuiltFromTheDra
     EXPECT_EQ(flat->internationalServices[1].priority, 2);
     EXPECT_EQ(flat->shippingType, "Flat");
 
-    const auto calculated = Resolver::resolvedDraftLegacyShippingDetails(
-        {.source = stored, .shippingRateType = "calculated", .shippingServiceCode = "USPSPriority", .shippingCostText = "", .freeShipping = false});
+    const auto calculated = Resolver::resolvedDraftLegacyShippingDetails({.source = stored,
+                                                                          .shippingRateType = "calculated",
+                                                                          .shippingServiceCode = "USPSPriority",
+                                                                          .shippingCostText = "",
+                                                                          .freeShipping = false});
     for (const auto& entry : calculated->domesticServices) {
         EXPECT_EQ(entry.cost, "");
         EXPECT_FALSE(entry.freeShipping);
     }
     EXPECT_EQ(calculated->shippingType, "CalculatedDomesticFlatInternational");
-
 }
 
 TEST(EbayListingPayloadFieldRulesTest, CalculatedServicesAndTheirPackageCheck)
@@ -169,7 +175,8 @@ TEST(EbayListingPayloadFieldRulesTest, CalculatedServicesAndTheirPackageCheck)
     catalog->services = {ground};
     TradingShippingDetailsSnapshot details;
     details.shippingType = "Calculated";
-    details.domesticServices = {serviceEntry("ignored", "", std::nullopt, 1), serviceEntry("uspsgroundadvantage", "", std::nullopt, 2)};
+    details.domesticServices = {serviceEntry("ignored", "", std::nullopt, 1),
+                                serviceEntry("uspsgroundadvantage", "", std::nullopt, 2)};
     const std::optional<TradingShippingDetailsSnapshot> stored = details;
     const auto services = Resolver::calculatedShippingServices({.shippingRateType = "flat",
                                                                 .shippingServiceCode = "USPSGroundAdvantage",
@@ -178,36 +185,48 @@ TEST(EbayListingPayloadFieldRulesTest, CalculatedServicesAndTheirPackageCheck)
                                                                 .marketplaceID = "EBAY_US"});
     ASSERT_EQ(services.size(), 1U);
     EXPECT_EQ(services[0].serviceCode, "USPSGroundAdvantage");
-    EXPECT_TRUE(Resolver::calculatedShippingServices({.shippingRateType = "calculated", .shippingServiceCode = "USPSGroundAdvantage",
-                                                      .legacyShippingDetails = std::nullopt, .catalog = catalog,
+    EXPECT_TRUE(Resolver::calculatedShippingServices({.shippingRateType = "calculated",
+                                                      .shippingServiceCode = "USPSGroundAdvantage",
+                                                      .legacyShippingDetails = std::nullopt,
+                                                      .catalog = catalog,
                                                       .marketplaceID = "EBAY_GB"})
                     .empty());
 
     const std::optional<TradingShippingDetailsSnapshot> none;
     std::optional<Resolver::PackageWeightAndSizePayload> package = Resolver::PackageWeightAndSizePayload{
-        .packageType = "PackageThickEnvelope", .weightValue = 1, .weightUnit = {}, .length = 10, .width = 8, .height = 0, .dimensionUnit = {}};
+        .packageType = "PackageThickEnvelope",
+        .weightValue = 1,
+        .weightUnit = {},
+        .length = 10,
+        .width = 8,
+        .height = 0,
+        .dimensionUnit = {}};
     EXPECT_EQ(ruleRefusal([&] {
-                  Resolver::validateCalculatedShippingPackageIfNeeded({.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading,
-                                                                       .shippingRateType = "calculated",
-                                                                       .legacyShippingDetails = none,
-                                                                       .packageWeightAndSize = package});
+                  Resolver::validateCalculatedShippingPackageIfNeeded(
+                      {.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading,
+                       .shippingRateType = "calculated",
+                       .legacyShippingDetails = none,
+                       .packageWeightAndSize = package});
               }),
               "Calculated shipping requires package length, width, and height greater than zero.");
-    EXPECT_NO_THROW(Resolver::validateCalculatedShippingPackageIfNeeded({.publishStructureMode = EbayDraftPublishStructureMode::businessPolicies,
-                                                                         .shippingRateType = "calculated",
-                                                                         .legacyShippingDetails = none,
-                                                                         .packageWeightAndSize = package}));
-    EXPECT_NO_THROW(Resolver::validateCalculatedShippingPackageIfNeeded({.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading,
-                                                                         .shippingRateType = "flat",
-                                                                         .legacyShippingDetails = none,
-                                                                         .packageWeightAndSize = std::nullopt}));
+    EXPECT_NO_THROW(Resolver::validateCalculatedShippingPackageIfNeeded(
+        {.publishStructureMode = EbayDraftPublishStructureMode::businessPolicies,
+         .shippingRateType = "calculated",
+         .legacyShippingDetails = none,
+         .packageWeightAndSize = package}));
+    EXPECT_NO_THROW(Resolver::validateCalculatedShippingPackageIfNeeded(
+        {.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading,
+         .shippingRateType = "flat",
+         .legacyShippingDetails = none,
+         .packageWeightAndSize = std::nullopt}));
     package->height = 4;
     package->weightValue = 0;
     EXPECT_EQ(ruleRefusal([&] {
-                  Resolver::validateCalculatedShippingPackageIfNeeded({.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading,
-                                                                       .shippingRateType = "calculated",
-                                                                       .legacyShippingDetails = none,
-                                                                       .packageWeightAndSize = package});
+                  Resolver::validateCalculatedShippingPackageIfNeeded(
+                      {.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading,
+                       .shippingRateType = "calculated",
+                       .legacyShippingDetails = none,
+                       .packageWeightAndSize = package});
               }),
               "Calculated shipping requires a package weight greater than zero.");
 }

@@ -59,19 +59,32 @@ EbayAccountDataSnapshot businessAccount()
     EbayAccountDataSnapshot account;
     account.sellerProfileOptedIn = true;
     account.policies.marketplaceID = "EBAY_US";
-    account.policies.fulfillmentPolicies = {{.policyID = "F1", .name = "Ground", .description = {}, .marketplaceID = {},
-                                             .categoryTypes = {}, .detailLines = {}}};
-    account.policies.paymentPolicies = {{.policyID = "P1", .name = "Pay", .description = {}, .marketplaceID = {},
-                                         .categoryTypes = {}, .detailLines = {}}};
-    account.policies.returnPolicies = {{.policyID = "R1", .name = "30 days", .description = {}, .marketplaceID = {},
-                                        .categoryTypes = {}, .detailLines = {}}};
+    account.policies.fulfillmentPolicies = {{.policyID = "F1",
+                                             .name = "Ground",
+                                             .description = {},
+                                             .marketplaceID = {},
+                                             .categoryTypes = {},
+                                             .detailLines = {}}};
+    account.policies.paymentPolicies = {{.policyID = "P1",
+                                         .name = "Pay",
+                                         .description = {},
+                                         .marketplaceID = {},
+                                         .categoryTypes = {},
+                                         .detailLines = {}}};
+    account.policies.returnPolicies = {{.policyID = "R1",
+                                        .name = "30 days",
+                                        .description = {},
+                                        .marketplaceID = {},
+                                        .categoryTypes = {},
+                                        .detailLines = {}}};
     EbayInventoryLocationSummary warehouse;
     warehouse.merchantLocationKey = "WH-1";
     warehouse.name = "Warehouse";
     warehouse.postalCode = "97202";
     warehouse.country = "US";
     account.inventoryLocations = {warehouse};
-    account.storeCategories = {{.categoryID = "555", .name = "Kitchen", .level = 1, .order = 1, .parentCategoryID = {}}};
+    account.storeCategories = {
+        {.categoryID = "555", .name = "Kitchen", .level = 1, .order = 1, .parentCategoryID = {}}};
     return account;
 }
 
@@ -125,8 +138,8 @@ TEST_F(ResolverTest, ALegacyDraftResolvesIntoItsPayload)
     EXPECT_FALSE(payload.legacyShippingDetails);
     EXPECT_FALSE(payload.packageWeightAndSize);
     EXPECT_EQ(payload.aspectsByFieldName.at("Brand"), std::vector<std::string>{"Pyrex"});
-    EXPECT_EQ(payload.imageFileURLs, (std::vector<std::filesystem::path>{"/seller/drafts/images/A1.jpg",
-                                                                         "/seller/drafts/images/A2.jpg"}));
+    EXPECT_EQ(payload.imageFileURLs,
+              (std::vector<std::filesystem::path>{"/seller/drafts/images/A1.jpg", "/seller/drafts/images/A2.jpg"}));
 }
 
 TEST_F(ResolverTest, ASellerWithoutBusinessPoliciesIsResolvedInLegacyMode)
@@ -209,47 +222,63 @@ TEST_F(ResolverTest, EveryRefusalIsOneSentenceForTheSeller)
     const std::vector<Case> cases{
         {"readiness", [](ResolverState& t) { t.store.readinessIssues = {"A.", "B.", "C.", "D.", "E.", "F."}; },
          "Draft is not ready to list on eBay. A. B. C. D. (+2 more issues)."},
-        {"no location", [](ResolverState& t) {
+        {"no location",
+         [](ResolverState& t) {
              t.snapshot.fieldValuesByName.erase("__ebay_legacy_location_name");
              t.snapshot.fieldValuesByName.erase("__ebay_legacy_postal_code");
              t.snapshot.fieldValuesByName["__ebay_merchant_location_key"] = "WH-1";
              t.account = businessAccount();
              t.account->sellerProfileOptedIn = false;
-         }, "Legacy Trading drafts require an item location or postal code."},
-        {"handling time", [](ResolverState& t) { t.snapshot.fieldValuesByName["__ebay_legacy_dispatch_time_max"] = "1.5"; },
+         },
+         "Legacy Trading drafts require an item location or postal code."},
+        {"handling time",
+         [](ResolverState& t) { t.snapshot.fieldValuesByName["__ebay_legacy_dispatch_time_max"] = "1.5"; },
          "Legacy Trading drafts require handling time to be a whole number zero or greater."},
-        {"negative handling time", [](ResolverState& t) { t.snapshot.fieldValuesByName["__ebay_legacy_dispatch_time_max"] = "-1"; },
+        {"negative handling time",
+         [](ResolverState& t) { t.snapshot.fieldValuesByName["__ebay_legacy_dispatch_time_max"] = "-1"; },
          "Legacy Trading drafts require handling time to be a whole number zero or greater."},
         {"service", [](ResolverState& t) { t.snapshot.fieldValuesByName["__ebay_legacy_shipping_service_code"] = " "; },
          "Legacy Trading drafts require a shipping service code."},
         {"flat cost", [](ResolverState& t) { t.snapshot.fieldValuesByName["__ebay_legacy_shipping_cost"] = "$5"; },
          "Legacy Trading drafts require a flat-rate shipping cost that is zero or greater when free shipping is off."},
-        {"return payer", [](ResolverState& t) { t.snapshot.fieldValuesByName["__ebay_legacy_return_shipping_cost_payer"] = ""; },
+        {"return payer",
+         [](ResolverState& t) { t.snapshot.fieldValuesByName["__ebay_legacy_return_shipping_cost_payer"] = ""; },
          "Legacy Trading drafts require a return window and return shipping paid by value when returns are accepted."},
-        {"return window", [](ResolverState& t) { t.snapshot.fieldValuesByName["__ebay_legacy_return_window"] = "Days_7"; },
+        {"return window",
+         [](ResolverState& t) { t.snapshot.fieldValuesByName["__ebay_legacy_return_window"] = "Days_7"; },
          "Legacy Trading drafts require an active eBay return window when returns are accepted."},
-        {"policies", [](ResolverState& t) {
+        {"policies",
+         [](ResolverState& t) {
              t.snapshot.publishStructureMode = EbayDraftPublishStructureMode::businessPolicies;
              t.account = businessAccount();
              t.account->policies.returnPolicies.clear();
-         }, "Missing one or more business policy IDs. Sync eBay Account data and set fulfillment, payment, and "
-            "return policy IDs."},
-        {"calculated package", [](ResolverState& t) { t.snapshot.fieldValuesByName["__ebay_legacy_shipping_rate_type"] = "calculated"; },
+         },
+         "Missing one or more business policy IDs. Sync eBay Account data and set fulfillment, payment, and "
+         "return policy IDs."},
+        {"calculated package",
+         [](ResolverState& t) { t.snapshot.fieldValuesByName["__ebay_legacy_shipping_rate_type"] = "calculated"; },
          "Calculated shipping requires a package weight greater than zero."},
         {"quantity", [](ResolverState& t) { t.snapshot.fieldValuesByName["__ebay_available_quantity"] = "0"; },
          "Available quantity must be a whole number greater than zero."},
         {"title", [](ResolverState& t) { t.snapshot.title = "   "; }, "Title is required before uploading to eBay."},
-        {"category", [](ResolverState& t) { t.snapshot.categoryID = ""; }, "Category ID is required before uploading to eBay."},
-        {"price", [](ResolverState& t) { t.snapshot.listPrice = "0.5"; }, "List price is required and must be at least 0.99."},
-        {"best offer", [](ResolverState& t) {
+        {"category", [](ResolverState& t) { t.snapshot.categoryID = ""; },
+         "Category ID is required before uploading to eBay."},
+        {"price", [](ResolverState& t) { t.snapshot.listPrice = "0.5"; },
+         "List price is required and must be at least 0.99."},
+        {"best offer",
+         [](ResolverState& t) {
              t.snapshot.fieldValuesByName["__ebay_allow_offers"] = "true";
              t.snapshot.fieldValuesByName["__ebay_offer_minimum_amount"] = "0";
-         }, "Best Offer minimum offer must be a number greater than zero."},
-        {"condition", [](ResolverState& t) {
+         },
+         "Best Offer minimum offer must be a number greater than zero."},
+        {"condition",
+         [](ResolverState& t) {
              t.store.categoryMetadata.requiredFieldNames = {"Item Condition"};
              t.store.conditionID = "";
-         }, "A valid eBay condition is required before uploading to eBay."},
-        {"no photos", [](ResolverState& t) { t.images.clear(); }, "At least one draft photo is required for eBay upload."},
+         },
+         "A valid eBay condition is required before uploading to eBay."},
+        {"no photos", [](ResolverState& t) { t.images.clear(); },
+         "At least one draft photo is required for eBay upload."},
     };
     for (const auto& c : cases) {
         ResolverState fresh;
@@ -261,7 +290,8 @@ TEST_F(ResolverTest, EveryRefusalIsOneSentenceForTheSeller)
 TEST_F(ResolverTest, TitlesAreCutAndDescriptorsClearTheConditionNotes)
 {
     snapshot.title = std::string(95, 'x');
-    store.conditionSelection.conditionDescriptors = {{.descriptorID = "27501", .valueIDs = {"275010"}, .additionalInfo = {}}};
+    store.conditionSelection.conditionDescriptors = {
+        {.descriptorID = "27501", .valueIDs = {"275010"}, .additionalInfo = {}}};
     const auto payload = resolve();
     EXPECT_EQ(payload.title, std::string(80, 'x'));
     EXPECT_EQ(payload.conditionDescription, "");

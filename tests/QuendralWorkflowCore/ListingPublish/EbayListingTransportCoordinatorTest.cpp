@@ -21,7 +21,8 @@ using Payload = EbayListingPayloadResolver::DraftUploadPayload;
 struct TransportHarness {
     test_support::ScratchFolder scratch;
     std::vector<HttpRequest> requests;
-    std::string tradingAnswer = "<AddFixedPriceItemResponse><Ack>Success</Ack><ItemID>110</ItemID></AddFixedPriceItemResponse>";
+    std::string tradingAnswer =
+        "<AddFixedPriceItemResponse><Ack>Success</Ack><ItemID>110</ItemID></AddFixedPriceItemResponse>";
     int failingUpload = 0;
     int tokenCalls = 0;
     std::vector<std::string> lines;
@@ -85,10 +86,7 @@ struct TransportHarness {
                                                .cancellation = cancellation},
                                               dependencies());
     }
-    std::string tradingBody() const
-    {
-        return std::string(requests.back().body.begin(), requests.back().body.end());
-    }
+    std::string tradingBody() const { return std::string(requests.back().body.begin(), requests.back().body.end()); }
 };
 
 TEST(EbayListingTransportCoordinatorTest, ABusinessPolicyListingSendsProfilesAndNoLegacyTerms)
@@ -105,7 +103,8 @@ TEST(EbayListingTransportCoordinatorTest, ABusinessPolicyListingSendsProfilesAnd
     ASSERT_EQ(harness.requests.size(), 3U);
     const auto& trading = harness.requests.back();
     EXPECT_EQ(trading.url, "https://api.test/ws/api.dll");
-    EXPECT_EQ(trading.headers.at(2), (std::pair<std::string, std::string>{"X-EBAY-API-CALL-NAME", "AddFixedPriceItem"}));
+    EXPECT_EQ(trading.headers.at(2),
+              (std::pair<std::string, std::string>{"X-EBAY-API-CALL-NAME", "AddFixedPriceItem"}));
     const std::string body = harness.tradingBody();
     EXPECT_NE(body.find("<eBayAuthToken>tok&amp;1</eBayAuthToken>"), std::string::npos);
     EXPECT_NE(body.find("    <Title>Bowl &amp; &lt;Lid&gt;</Title>"), std::string::npos);
@@ -115,8 +114,10 @@ TEST(EbayListingTransportCoordinatorTest, ABusinessPolicyListingSendsProfilesAnd
     for (const char* absent : {"DispatchTimeMax", "ShippingDetails", "ReturnPolicy", "BestOfferDetails"})
         EXPECT_EQ(body.find(absent), std::string::npos) << absent;
     EXPECT_EQ(harness.lines.front(), "Draft upload request validated for marketplace EBAY_US.");
-    EXPECT_EQ(harness.lines.at(1), "Best Offer settings resolved: enabled=not supplied, minimum=(none), auto_accept=(none).");
-    EXPECT_EQ(harness.lines.back(), "Trading create succeeded. listing_id=110, listing_url=https://www.ebay.test/itm/110.");
+    EXPECT_EQ(harness.lines.at(1),
+              "Best Offer settings resolved: enabled=not supplied, minimum=(none), auto_accept=(none).");
+    EXPECT_EQ(harness.lines.back(),
+              "Trading create succeeded. listing_id=110, listing_url=https://www.ebay.test/itm/110.");
 }
 
 TEST(EbayListingTransportCoordinatorTest, LocalChecksRefuseBeforeAnyTraffic)
@@ -131,32 +132,75 @@ TEST(EbayListingTransportCoordinatorTest, LocalChecksRefuseBeforeAnyTraffic)
         {"title", [](Payload& p) { p.title = "  "; }, "Missing one or more required eBay listing fields."},
         {"photos", [](Payload& p) { p.imageFileURLs.clear(); }, "Missing one or more required eBay listing fields."},
         {"policy", [](Payload& p) { p.paymentPolicyID = ""; }, "Missing one or more required business policy IDs."},
-        {"dispatch", [](Payload& p) {
+        {"dispatch",
+         [](Payload& p) {
              p.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading;
              p.dispatchTimeMax.reset();
-         }, "Missing one or more required legacy Trading shipping fields."},
-        {"flat cost", [](Payload& p) {
+         },
+         "Missing one or more required legacy Trading shipping fields."},
+        {"flat cost",
+         [](Payload& p) {
              p.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading;
              p.shippingCostText = "";
-         }, "Missing one or more required legacy Trading shipping fields."},
-        {"returns", [](Payload& p) {
+         },
+         "Missing one or more required legacy Trading shipping fields."},
+        {"returns",
+         [](Payload& p) {
              p.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading;
              p.returnsAccepted = true;
-         }, "Legacy Trading return settings are incomplete."},
-        {"weight", [](Payload& p) { p.packageWeightAndSize = {{.packageType = {}, .weightValue = 0.0, .weightUnit = "POUND", .length = {}, .width = {}, .height = {}, .dimensionUnit = {}}}; },
+         },
+         "Legacy Trading return settings are incomplete."},
+        {"weight",
+         [](Payload& p) {
+             p.packageWeightAndSize = {{.packageType = {},
+                                        .weightValue = 0.0,
+                                        .weightUnit = "POUND",
+                                        .length = {},
+                                        .width = {},
+                                        .height = {},
+                                        .dimensionUnit = {}}};
+         },
          "Package weight must be greater than zero."},
-        {"weight unit", [](Payload& p) { p.packageWeightAndSize = {{.packageType = {}, .weightValue = 1.0, .weightUnit = " ", .length = {}, .width = {}, .height = {}, .dimensionUnit = {}}}; },
+        {"weight unit",
+         [](Payload& p) {
+             p.packageWeightAndSize = {{.packageType = {},
+                                        .weightValue = 1.0,
+                                        .weightUnit = " ",
+                                        .length = {},
+                                        .width = {},
+                                        .height = {},
+                                        .dimensionUnit = {}}};
+         },
          "Package weight unit is required when package weight is set."},
-        {"dimensions", [](Payload& p) { p.packageWeightAndSize = {{.packageType = {}, .weightValue = {}, .weightUnit = {}, .length = 10.0, .width = {}, .height = {}, .dimensionUnit = "INCH"}}; },
+        {"dimensions",
+         [](Payload& p) {
+             p.packageWeightAndSize = {{.packageType = {},
+                                        .weightValue = {},
+                                        .weightUnit = {},
+                                        .length = 10.0,
+                                        .width = {},
+                                        .height = {},
+                                        .dimensionUnit = "INCH"}};
+         },
          "Package length, width, and height must all be set to values greater than zero."},
-        {"dimension unit", [](Payload& p) { p.packageWeightAndSize = {{.packageType = {}, .weightValue = {}, .weightUnit = {}, .length = 1.0, .width = 1.0, .height = 1.0, .dimensionUnit = {}}}; },
+        {"dimension unit",
+         [](Payload& p) {
+             p.packageWeightAndSize = {{.packageType = {},
+                                        .weightValue = {},
+                                        .weightUnit = {},
+                                        .length = 1.0,
+                                        .width = 1.0,
+                                        .height = 1.0,
+                                        .dimensionUnit = {}}};
+         },
          "Package dimensions unit is required when package dimensions are set."},
     };
     for (const auto& c : cases) {
         TransportHarness harness;
         auto p = harness.payload();
         c.change(p);
-        EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] { harness.publish(p); }).message(), c.message) << c.name;
+        EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] { harness.publish(p); }).message(), c.message)
+            << c.name;
         EXPECT_EQ(harness.tokenCalls, 0) << c.name;
         EXPECT_TRUE(harness.requests.empty()) << c.name;
     }
@@ -173,7 +217,8 @@ TEST(EbayListingTransportCoordinatorTest, AFailedUploadListsNothingAndLaterPhoto
 {
     TransportHarness harness;
     harness.failingUpload = 2;
-    EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] { harness.publish(harness.payload(3)); }).statusCode(), 503);
+    EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] { harness.publish(harness.payload(3)); }).statusCode(),
+              503);
     EXPECT_EQ(harness.requests.size(), 2U);
 }
 

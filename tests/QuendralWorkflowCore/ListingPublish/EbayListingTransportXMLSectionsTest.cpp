@@ -40,11 +40,11 @@ TEST(EbayListingTransportXMLSectionsTest, TheEnvelopeWrapsTheItemAndPutsDeletedF
               "  <Item>\n"
               "  </Item>\n"
               "</AddFixedPriceItemRequest>");
-    EXPECT_EQ(Transport::fixedPriceItemRequestBody({.requestName = "ReviseFixedPriceItemRequest",
-                                                    .accessToken = "t",
-                                                    .deletedFields = {"Item.ListingDetails.MinimumBestOfferPrice",
-                                                                      "Item.SKU"},
-                                                    .itemLines = {"    <ItemID>1</ItemID>"}}),
+    EXPECT_EQ(Transport::fixedPriceItemRequestBody(
+                  {.requestName = "ReviseFixedPriceItemRequest",
+                   .accessToken = "t",
+                   .deletedFields = {"Item.ListingDetails.MinimumBestOfferPrice", "Item.SKU"},
+                   .itemLines = {"    <ItemID>1</ItemID>"}}),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
               "<ReviseFixedPriceItemRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">\n"
               "  <RequesterCredentials>\n    <eBayAuthToken>t</eBayAuthToken>\n  </RequesterCredentials>\n"
@@ -56,11 +56,15 @@ TEST(EbayListingTransportXMLSectionsTest, TheEnvelopeWrapsTheItemAndPutsDeletedF
 
 TEST(EbayListingTransportXMLSectionsTest, BestOfferTerms)
 {
-    EXPECT_TRUE(Transport::bestOfferXMLLines({.currency = "USD", .bestOfferEnabled = std::nullopt,
-                                              .minimumBestOfferPrice = "5", .bestOfferAutoAcceptPrice = "9"})
+    EXPECT_TRUE(Transport::bestOfferXMLLines({.currency = "USD",
+                                              .bestOfferEnabled = std::nullopt,
+                                              .minimumBestOfferPrice = "5",
+                                              .bestOfferAutoAcceptPrice = "9"})
                     .empty());
-    EXPECT_EQ(joined(Transport::bestOfferXMLLines(
-                  {.currency = "USD", .bestOfferEnabled = false, .minimumBestOfferPrice = " ", .bestOfferAutoAcceptPrice = ""})),
+    EXPECT_EQ(joined(Transport::bestOfferXMLLines({.currency = "USD",
+                                                   .bestOfferEnabled = false,
+                                                   .minimumBestOfferPrice = " ",
+                                                   .bestOfferAutoAcceptPrice = ""})),
               "    <BestOfferDetails>\n      <BestOfferEnabled>false</BestOfferEnabled>\n    </BestOfferDetails>");
     EXPECT_EQ(joined(Transport::bestOfferXMLLines({.currency = "USD",
                                                    .bestOfferEnabled = true,
@@ -77,16 +81,19 @@ TEST(EbayListingTransportXMLSectionsTest, ProductIdentifiersFoldIntoTheItemSpeci
     const std::map<std::string, std::vector<std::string>> aspects{{" Brand ", {" Acme ", " "}}, {"Color", {" "}}};
     EXPECT_EQ(Transport::resolvedProductIdentifiers(aspects, "UPC-A", "012345678905").aspectsByFieldName,
               (std::map<std::string, std::vector<std::string>>{{"Brand", {"Acme"}}}));
-    EXPECT_EQ(Transport::resolvedProductIdentifiers(aspects, "Model code", " X-100 ").aspectsByFieldName,
-              (std::map<std::string, std::vector<std::string>>{{"Brand", {"Acme"}}, {"Product Identifier", {"X-100"}}}));
-    EXPECT_EQ(Transport::resolvedProductIdentifiers({{"Product Identifier", {"kept"}}}, "Model", "X").aspectsByFieldName,
-              (std::map<std::string, std::vector<std::string>>{{"Product Identifier", {"kept"}}}));
+    EXPECT_EQ(
+        Transport::resolvedProductIdentifiers(aspects, "Model code", " X-100 ").aspectsByFieldName,
+        (std::map<std::string, std::vector<std::string>>{{"Brand", {"Acme"}}, {"Product Identifier", {"X-100"}}}));
+    EXPECT_EQ(
+        Transport::resolvedProductIdentifiers({{"Product Identifier", {"kept"}}}, "Model", "X").aspectsByFieldName,
+        (std::map<std::string, std::vector<std::string>>{{"Product Identifier", {"kept"}}}));
     EXPECT_EQ(Transport::resolvedProductIdentifiers(aspects, "Model", " ").aspectsByFieldName.size(), 1U);
 }
 
 TEST(EbayListingTransportXMLSectionsTest, ConditionDescriptorsSkipThoseThatSayNothing)
 {
-    EXPECT_EQ(Transport::tradingConditionDescriptorsXML({{.descriptorID = "27501", .valueIDs = {" ", ""}, .additionalInfo = {}}}),
+    EXPECT_EQ(Transport::tradingConditionDescriptorsXML(
+                  {{.descriptorID = "27501", .valueIDs = {" ", ""}, .additionalInfo = {}}}),
               "");
     EXPECT_EQ(Transport::tradingConditionDescriptorsXML(
                   {{.descriptorID = "27501", .valueIDs = {" ", ""}, .additionalInfo = {}},
@@ -102,21 +109,23 @@ TEST(EbayListingTransportXMLSectionsTest, ConditionDescriptorsSkipThoseThatSayNo
 
 TEST(EbayListingTransportXMLSectionsTest, DefaultLegacyShippingAndReturns)
 {
-    EXPECT_EQ(joined(Transport::defaultLegacyShippingDetailsXMLLines({.currency = "USD",
-                                                                     .resolvedShippingRateType = EbayLegacyShippingRateType::calculated,
-                                                                     .shippingServiceCode = "USPSPriority",
-                                                                     .shippingCost = "7.5",
-                                                                     .freeShipping = true})),
+    EXPECT_EQ(joined(Transport::defaultLegacyShippingDetailsXMLLines(
+                  {.currency = "USD",
+                   .resolvedShippingRateType = EbayLegacyShippingRateType::calculated,
+                   .shippingServiceCode = "USPSPriority",
+                   .shippingCost = "7.5",
+                   .freeShipping = true})),
               "    <ShippingDetails>\n      <ShippingType>Flat</ShippingType>\n      <ShippingServiceOptions>\n"
               "        <ShippingServicePriority>1</ShippingServicePriority>\n"
               "        <ShippingService>USPSPriority</ShippingService>\n"
               "        <ShippingServiceCost currencyID=\"USD\">0</ShippingServiceCost>\n"
               "        <FreeShipping>true</FreeShipping>\n      </ShippingServiceOptions>\n    </ShippingDetails>");
-    EXPECT_EQ(joined(Transport::defaultLegacyShippingDetailsXMLLines({.currency = "USD",
-                                                                     .resolvedShippingRateType = EbayLegacyShippingRateType::calculated,
-                                                                     .shippingServiceCode = "USPSPriority",
-                                                                     .shippingCost = "7.5",
-                                                                     .freeShipping = false})),
+    EXPECT_EQ(joined(Transport::defaultLegacyShippingDetailsXMLLines(
+                  {.currency = "USD",
+                   .resolvedShippingRateType = EbayLegacyShippingRateType::calculated,
+                   .shippingServiceCode = "USPSPriority",
+                   .shippingCost = "7.5",
+                   .freeShipping = false})),
               "    <ShippingDetails>\n      <ShippingType>Calculated</ShippingType>\n      <ShippingServiceOptions>\n"
               "        <ShippingServicePriority>1</ShippingServicePriority>\n"
               "        <ShippingService>USPSPriority</ShippingService>\n      </ShippingServiceOptions>\n"
@@ -134,27 +143,45 @@ TEST(EbayListingTransportXMLSectionsTest, DefaultLegacyShippingAndReturns)
 
 TEST(EbayListingTransportXMLSectionsTest, PreservedShippingDetailsKeepWhatTheProgramDoesNotEdit)
 {
-    TradingShippingServiceEntry domestic{.serviceCode = "USPSPriority", .cost = "7.5", .additionalCost = "2",
-                                         .freeShipping = false, .priority = 1, .shippingTimeMin = 1,
-                                         .shippingTimeMax = 3, .packageType = "", .shipToLocations = {},
-                                         .preservedNode = TradingXMLNodeSnapshot{
-                                             .name = "ShippingServiceOptions", .attributes = {}, .text = "",
-                                             .children = {leaf("ShippingPackage", "Letter"), leaf("ShippingSurcharge", "1.0")}}};
-    TradingShippingServiceEntry international{.serviceCode = "USPSPriorityMailInternational", .cost = "25",
-                                              .additionalCost = "", .freeShipping = std::nullopt, .priority = 1,
-                                              .shippingTimeMin = std::nullopt, .shippingTimeMax = std::nullopt,
-                                              .packageType = "", .shipToLocations = {"CA"}, .preservedNode = std::nullopt};
+    TradingShippingServiceEntry domestic{
+        .serviceCode = "USPSPriority",
+        .cost = "7.5",
+        .additionalCost = "2",
+        .freeShipping = false,
+        .priority = 1,
+        .shippingTimeMin = 1,
+        .shippingTimeMax = 3,
+        .packageType = "",
+        .shipToLocations = {},
+        .preservedNode = TradingXMLNodeSnapshot{
+            .name = "ShippingServiceOptions",
+            .attributes = {},
+            .text = "",
+            .children = {leaf("ShippingPackage", "Letter"), leaf("ShippingSurcharge", "1.0")}}};
+    TradingShippingServiceEntry international{.serviceCode = "USPSPriorityMailInternational",
+                                              .cost = "25",
+                                              .additionalCost = "",
+                                              .freeShipping = std::nullopt,
+                                              .priority = 1,
+                                              .shippingTimeMin = std::nullopt,
+                                              .shippingTimeMax = std::nullopt,
+                                              .packageType = "",
+                                              .shipToLocations = {"CA"},
+                                              .preservedNode = std::nullopt};
     TradingShippingDetailsSnapshot details{.shippingType = "Flat",
                                            .shipToLocations = {"CA"},
                                            .excludeShipToLocations = {},
                                            .domesticServices = {domestic},
                                            .internationalServices = {international},
                                            .preservedNode = TradingXMLNodeSnapshot{
-                                               .name = "ShippingDetails", .attributes = {}, .text = "",
+                                               .name = "ShippingDetails",
+                                               .attributes = {},
+                                               .text = "",
                                                .children = {leaf("ShippingType", "Calculated"), leaf("SalesTax", "")}}};
     details.preservedNode->children[1].children = {leaf("SalesTaxPercent", "6.0")};
 
-    EXPECT_EQ(joined(Transport::legacyItemShipToLocationXMLLines(details)), "    <ShipToLocations>CA</ShipToLocations>");
+    EXPECT_EQ(joined(Transport::legacyItemShipToLocationXMLLines(details)),
+              "    <ShipToLocations>CA</ShipToLocations>");
     EXPECT_EQ(joined(Transport::legacyShippingDetailsXMLLines(details, "USD", 1)),
               "    <ShippingDetails>\n"
               "      <ShippingType>Flat</ShippingType>\n"
@@ -196,8 +223,11 @@ TEST(EbayListingTransportXMLSectionsTest, PreservedReturnPolicyKeepsUnmanagedChi
     policy.returnWindow = "Days_30";
     policy.returnShippingCostPayer = "Seller";
     policy.internationalReturnsAccepted = false;
-    policy.preservedNode = TradingXMLNodeSnapshot{.name = "ReturnPolicy", .attributes = {}, .text = "",
-                                                  .children = {leaf("RefundOption", "MoneyBack"), leaf("Restocking", "No")}};
+    policy.preservedNode = TradingXMLNodeSnapshot{
+        .name = "ReturnPolicy",
+        .attributes = {},
+        .text = "",
+        .children = {leaf("RefundOption", "MoneyBack"), leaf("Restocking", "No")}};
     EXPECT_EQ(joined(Transport::legacyReturnPolicyXMLLines(policy)),
               "    <ReturnPolicy>\n"
               "      <ReturnsAcceptedOption>ReturnsAccepted</ReturnsAcceptedOption>\n"
@@ -210,26 +240,31 @@ TEST(EbayListingTransportXMLSectionsTest, PreservedReturnPolicyKeepsUnmanagedChi
 
 TEST(EbayListingTransportXMLSectionsTest, TheNodeWriterIndentsEscapesAndSortsAttributes)
 {
-    TradingXMLNodeSnapshot node{.name = " Outer ", .attributes = {{"b", "2"}, {"A", "x\"y"}, {"  ", "dropped"}},
-                                .text = " a & b ", .children = {leaf("Empty", " "), leaf(" ", "skipped")}};
-    EXPECT_EQ(joined(Transport::tradingXMLLines(node, 1)),
-              "  <Outer A=\"x&quot;y\" b=\"2\">\n"
-              "    a &amp; b\n"
-              "    <Empty></Empty>\n"
-              "  </Outer>");
+    TradingXMLNodeSnapshot node{.name = " Outer ",
+                                .attributes = {{"b", "2"}, {"A", "x\"y"}, {"  ", "dropped"}},
+                                .text = " a & b ",
+                                .children = {leaf("Empty", " "), leaf(" ", "skipped")}};
+    EXPECT_EQ(joined(Transport::tradingXMLLines(node, 1)), "  <Outer A=\"x&quot;y\" b=\"2\">\n"
+                                                           "    a &amp; b\n"
+                                                           "    <Empty></Empty>\n"
+                                                           "  </Outer>");
     EXPECT_EQ(Transport::tradingXMLAttributesText({{" ", "v"}}), "");
     EXPECT_EQ(joined(Transport::tradingXMLLines(leaf("Solo", ""), -3)), "<Solo></Solo>");
 }
 
 TEST(EbayListingTransportXMLSectionsTest, MergingPutsReplacementsFirstAndDropsEveryListedName)
 {
-    const auto bare = Transport::mergedTradingNode(
-        {.defaultName = "ReturnPolicy", .preservedNode = std::nullopt, .replacingChildNames = {}, .replacementChildren = {leaf("D")}});
+    const auto bare = Transport::mergedTradingNode({.defaultName = "ReturnPolicy",
+                                                    .preservedNode = std::nullopt,
+                                                    .replacingChildNames = {},
+                                                    .replacementChildren = {leaf("D")}});
     EXPECT_EQ(bare.name, "ReturnPolicy");
     EXPECT_TRUE(bare.attributes.empty());
     EXPECT_EQ(childNames(bare), std::vector<std::string>{"D"});
 
-    TradingXMLNodeSnapshot preserved{.name = "Details", .attributes = {{"k", "v"}}, .text = "t",
+    TradingXMLNodeSnapshot preserved{.name = "Details",
+                                     .attributes = {{"k", "v"}},
+                                     .text = "t",
                                      .children = {leaf("A"), leaf("B", "old"), leaf("C")}};
     const auto merged = Transport::mergedTradingNode({.defaultName = "Default",
                                                       .preservedNode = preserved,
@@ -250,9 +285,16 @@ TEST(EbayListingTransportXMLSectionsTest, ExclusionsAreNormalisedOrNoneForIntern
     TradingShippingDetailsSnapshot details;
     details.excludeShipToLocations = {"none"};
     EXPECT_TRUE(Transport::legacyExcludeShipToLocationNodes(details).empty());
-    details.internationalServices.push_back({.serviceCode = "X", .cost = "", .additionalCost = "", .freeShipping = {},
-                                             .priority = {}, .shippingTimeMin = {}, .shippingTimeMax = {},
-                                             .packageType = "", .shipToLocations = {}, .preservedNode = {}});
+    details.internationalServices.push_back({.serviceCode = "X",
+                                             .cost = "",
+                                             .additionalCost = "",
+                                             .freeShipping = {},
+                                             .priority = {},
+                                             .shippingTimeMin = {},
+                                             .shippingTimeMax = {},
+                                             .packageType = "",
+                                             .shipToLocations = {},
+                                             .preservedNode = {}});
     const auto nodes = Transport::legacyExcludeShipToLocationNodes(details);
     ASSERT_EQ(nodes.size(), 1U);
     EXPECT_EQ(nodes[0].name, "ExcludeShipToLocation");

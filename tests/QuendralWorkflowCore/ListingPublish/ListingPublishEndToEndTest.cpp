@@ -86,7 +86,8 @@ struct SellerWorkspace {
         std::map<std::string, std::string> all;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.path() / "drafts"))
             if (entry.is_regular_file())
-                all[std::filesystem::relative(entry.path(), scratch.path()).string()] = files::readTextFile(entry.path());
+                all[std::filesystem::relative(entry.path(), scratch.path()).string()] = files::readTextFile(
+                    entry.path());
         return all;
     }
 };
@@ -119,8 +120,8 @@ struct PublishRun {
         auto runnerDependencies = EbayRequestRuntimeCoordinator::Dependencies::live();
         runnerDependencies.sleep = [](std::chrono::duration<double>) {};
         const auto runner = EbayRequestRuntimeCoordinator::makePerformRequest(runnerDependencies);
-        const EbayOAuthTransportCoordinator::Dependencies oauth{.httpClient = defaultHttpClient(), .cancellation = {},
-                                                                .addresses = addresses};
+        const EbayOAuthTransportCoordinator::Dependencies oauth{
+            .httpClient = defaultHttpClient(), .cancellation = {}, .addresses = addresses};
 
         // The store's resolver closures over the real rules, and the real readiness.
         test::ListingPublishTestStore::Store store;
@@ -176,25 +177,27 @@ struct PublishRun {
                          .now = [] { return publishTime; }});
                 },
             .publishDraft =
-                [&](const EbayListingMutationCoordinator::DraftPublishRequest& request, const EbayRequestLogger& logger) {
+                [&](const EbayListingMutationCoordinator::DraftPublishRequest& request,
+                    const EbayRequestLogger& logger) {
                     EbayListingTransportCoordinator::Dependencies transport;
-                    transport.resolveUserAccessToken = [&](EbayEnvironment e, const EbayOAuthEnvironmentCredentials& c) {
+                    transport.resolveUserAccessToken = [&](EbayEnvironment e,
+                                                           const EbayOAuthEnvironmentCredentials& c) {
                         return EbayTokenResolutionCoordinator::resolvedUserAccessToken(
                             e, c,
                             {.fetchApplicationAccessToken = {},
-                             .refreshUserAccessToken = [&](EbayEnvironment e2, const EbayOAuthEnvironmentCredentials& c2) {
+                             .refreshUserAccessToken = [&](EbayEnvironment e2,
+                                                           const EbayOAuthEnvironmentCredentials& c2) {
                                  return EbayOAuthTransportCoordinator::refreshUserAccessToken(e2, c2, oauth);
                              }});
                     };
                     transport.performRequest = runner;
                     transport.addresses = addresses;
-                    return EbayListingTransportCoordinator::publishDraftListing(
-                        {.environment = request.environment,
-                         .credentials = request.credentials,
-                         .payload = request.payload,
-                         .requestLogger = logger,
-                         .cancellation = {}},
-                        transport);
+                    return EbayListingTransportCoordinator::publishDraftListing({.environment = request.environment,
+                                                                                 .credentials = request.credentials,
+                                                                                 .payload = request.payload,
+                                                                                 .requestLogger = logger,
+                                                                                 .cancellation = {}},
+                                                                                transport);
                 },
             .updateActiveListing = {}};
         const auto result = EbayListingMutationCoordinator::publishDraft(
@@ -206,18 +209,19 @@ struct PublishRun {
             payload, mutation);
 
         // Recorded only once eBay accepted the listing.
-        const auto archived = workspace.storage.archivePublishedDraft({.savedDrafts = workspace.storage.loadSavedDrafts(),
-                                                                       .publishedDrafts = workspace.storage.loadPublishedDrafts(),
-                                                                       .draftID = saved.id,
-                                                                       .snapshot = saved.editorSnapshot,
-                                                                       .images = saved.images,
-                                                                       .legacyShippingDetails = saved.legacyShippingDetails,
-                                                                       .environment = EbayEnvironment::production,
-                                                                       .result = result,
-                                                                       .uploadLogPath = std::nullopt,
-                                                                       .now = publishTime,
-                                                                       .beforeSaveSavedDrafts = {},
-                                                                       .beforeSavePublishedDrafts = {}});
+        const auto archived = workspace.storage.archivePublishedDraft(
+            {.savedDrafts = workspace.storage.loadSavedDrafts(),
+             .publishedDrafts = workspace.storage.loadPublishedDrafts(),
+             .draftID = saved.id,
+             .snapshot = saved.editorSnapshot,
+             .images = saved.images,
+             .legacyShippingDetails = saved.legacyShippingDetails,
+             .environment = EbayEnvironment::production,
+             .result = result,
+             .uploadLogPath = std::nullopt,
+             .now = publishTime,
+             .beforeSaveSavedDrafts = {},
+             .beforeSavePublishedDrafts = {}});
         DraftStorageCoordinator::deleteStoredImages(archived.removedSavedDraftImageFilenames,
                                                     workspace.storage.draftImagesDirectoryURL);
         return result;
@@ -229,7 +233,9 @@ std::string expectedRequestBody(const std::string& token)
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<AddFixedPriceItemRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">\n"
            "  <RequesterCredentials>\n"
-           "    <eBayAuthToken>" + token + "</eBayAuthToken>\n"
+           "    <eBayAuthToken>" +
+           token +
+           "</eBayAuthToken>\n"
            "  </RequesterCredentials>\n"
            "  <WarningLevel>High</WarningLevel>\n"
            "  <Item>\n"
@@ -275,9 +281,15 @@ std::string expectedRequestBody(const std::string& token)
            "      <MeasurementUnit>English</MeasurementUnit>\n"
            "    </ShippingPackageDetails>\n"
            "    <PictureDetails>\n"
-           "      <PictureURL>" + FakeEbayMedia::hostedURL(1) + "</PictureURL>\n"
-           "      <PictureURL>" + FakeEbayMedia::hostedURL(2) + "</PictureURL>\n"
-           "      <PictureURL>" + FakeEbayMedia::hostedURL(3) + "</PictureURL>\n"
+           "      <PictureURL>" +
+           FakeEbayMedia::hostedURL(1) +
+           "</PictureURL>\n"
+           "      <PictureURL>" +
+           FakeEbayMedia::hostedURL(2) +
+           "</PictureURL>\n"
+           "      <PictureURL>" +
+           FakeEbayMedia::hostedURL(3) +
+           "</PictureURL>\n"
            "    </PictureDetails>\n"
            "    <ItemSpecifics>\n"
            "  <NameValueList>\n"
@@ -293,10 +305,11 @@ TEST(ListingPublishEndToEndTest, ASavedDraftWithThreePhotosBecomesALiveListing)
 {
     SellerWorkspace workspace;
     PublishRun run;
-    run.trading.setAnswer("AddFixedPriceItem",
-                          FakeEbayTrading::answer("AddFixedPriceItem", "Success",
-                                                  "<ItemID>110554459381</ItemID>\n<ListingDetails><ViewItemURL>"
-                                                  "https://www.ebay.com/itm/110554459381</ViewItemURL></ListingDetails>"));
+    run.trading.setAnswer(
+        "AddFixedPriceItem",
+        FakeEbayTrading::answer("AddFixedPriceItem", "Success",
+                                "<ItemID>110554459381</ItemID>\n<ListingDetails><ViewItemURL>"
+                                "https://www.ebay.com/itm/110554459381</ViewItemURL></ListingDetails>"));
     const auto result = run.publish(workspace);
 
     EXPECT_EQ(result.listingID, "110554459381");
@@ -341,8 +354,7 @@ TEST(ListingPublishEndToEndTest, ASavedDraftWithThreePhotosBecomesALiveListing)
     // No token in any log line.
     EXPECT_FALSE(run.log.empty());
     for (const auto& line : run.log)
-        for (const std::string& token : run.ebay.issuedTokens())
-            EXPECT_EQ(line.find(token), std::string::npos) << line;
+        for (const std::string& token : run.ebay.issuedTokens()) EXPECT_EQ(line.find(token), std::string::npos) << line;
     for (const auto& line : run.log) EXPECT_EQ(line.find("v^1.1#refresh"), std::string::npos) << line;
 }
 

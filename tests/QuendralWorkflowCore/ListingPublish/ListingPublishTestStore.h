@@ -35,9 +35,8 @@ struct Store {
     std::optional<EbayShippingServiceCatalogSnapshot> shippingCatalog;
     DraftCategoryEditMetadata categoryMetadata;
     std::vector<std::string> readinessIssues;
-    EbayListingPayloadResolver::ConditionSelection conditionSelection{.conditionEnum = "USED_EXCELLENT",
-                                                                      .conditionDescriptors = {},
-                                                                      .controlledAspectFieldNames = {}};
+    EbayListingPayloadResolver::ConditionSelection conditionSelection{
+        .conditionEnum = "USED_EXCELLENT", .conditionDescriptors = {}, .controlledAspectFieldNames = {}};
     std::string conditionID = "3000";
     /// When set, readiness runs the real rules over this account data.
     std::shared_ptr<const EbayAccountDataSnapshot> realReadinessAccount;
@@ -54,7 +53,8 @@ struct Store {
             readiness.categoryMetadataForID = [this](const std::string&) {
                 return std::make_shared<const DraftCategoryEditMetadata>(categoryMetadata);
             };
-            readiness.validateConditionSelection = [](const ListingEditorSnapshot&, const DraftCategoryEditMetadata&) {};
+            readiness.validateConditionSelection = [](const ListingEditorSnapshot&, const DraftCategoryEditMetadata&) {
+            };
             readiness.cachedAccountData = [this](EbayEnvironment) { return realReadinessAccount; };
             readiness.cachedShippingServiceCatalog = [this](EbayEnvironment) {
                 return shippingCatalog ? std::make_shared<const EbayShippingServiceCatalogSnapshot>(*shippingCatalog)
@@ -82,10 +82,18 @@ struct Store {
             return std::string();
         };
         d.resolvedDraftCurrencyCode = [](const std::string& value) { return text::uppercased(text::trimmed(value)); };
-        d.resolvedDraftListingDuration = [](const std::string& value) { return text::uppercased(text::trimmed(value)); };
-        d.resolvedDraftPackageType = [](const std::string& value) { return EbayTradingPackageCodeCatalog::resolvedCode(value); };
-        d.resolvedDraftPackageWeightUnit = [](const std::string& value) { return text::uppercased(text::trimmed(value)); };
-        d.resolvedDraftPackageDimensionUnit = [](const std::string& value) { return text::uppercased(text::trimmed(value)); };
+        d.resolvedDraftListingDuration = [](const std::string& value) {
+            return text::uppercased(text::trimmed(value));
+        };
+        d.resolvedDraftPackageType = [](const std::string& value) {
+            return EbayTradingPackageCodeCatalog::resolvedCode(value);
+        };
+        d.resolvedDraftPackageWeightUnit = [](const std::string& value) {
+            return text::uppercased(text::trimmed(value));
+        };
+        d.resolvedDraftPackageDimensionUnit = [](const std::string& value) {
+            return text::uppercased(text::trimmed(value));
+        };
         d.resolvedDraftPackageWeightAndSize = [](const EbayListingPayloadResolver::Dependencies::PackageTexts& texts)
             -> std::optional<EbayListingPayloadResolver::PackageWeightAndSizePayload> {
             if (!texts.packageType && texts.weight.empty() && texts.length.empty() && texts.width.empty() &&
@@ -101,12 +109,14 @@ struct Store {
         };
         d.resolvedDraftPolicyID = [](const std::string& value, const std::vector<EbayPolicySummary>& policies) {
             for (const auto& policy : policies)
-                if (text::equalsCaseInsensitive(policy.policyID, value) || text::equalsCaseInsensitive(policy.name, value))
+                if (text::equalsCaseInsensitive(policy.policyID, value) ||
+                    text::equalsCaseInsensitive(policy.name, value))
                     return policy.policyID;
             return policies.empty() ? value : std::string();
         };
         d.normalizedDraftUploadPrice = [](const std::string& listPrice) -> std::optional<std::string> {
-            const auto amount = Decimal::parse(text::replacingAll(text::replacingAll(text::trimmed(listPrice), ",", ""), "$", ""));
+            const auto amount = Decimal::parse(
+                text::replacingAll(text::replacingAll(text::trimmed(listPrice), ",", ""), "$", ""));
             if (!amount || amount->toDouble() < 0.99) return std::nullopt;
             char buffer[64];
             std::snprintf(buffer, sizeof buffer, "%.2f", amount->toDouble());
@@ -115,9 +125,8 @@ struct Store {
         d.refreshedDraftCategoryEditMetadata = [this](const std::string&, const std::string&, const std::string&) {
             return categoryMetadata;
         };
-        d.resolvedDraftUploadConditionSelection = [this](const ListingEditorSnapshot&, const DraftCategoryEditMetadata&) {
-            return conditionSelection;
-        };
+        d.resolvedDraftUploadConditionSelection =
+            [this](const ListingEditorSnapshot&, const DraftCategoryEditMetadata&) { return conditionSelection; };
         d.resolvedDraftUploadConditionID = [this](const ListingEditorSnapshot&, const DraftCategoryEditMetadata&) {
             return conditionID;
         };
@@ -125,7 +134,8 @@ struct Store {
                                        const std::set<std::string>&) {
             std::map<std::string, std::vector<std::string>> aspects;
             for (const auto& [name, value] : snapshot.fieldValuesByName)
-                if (!text::startsWith(name, "__ebay_") && !text::trimmed(value).empty()) aspects[name] = {text::trimmed(value)};
+                if (!text::startsWith(name, "__ebay_") && !text::trimmed(value).empty())
+                    aspects[name] = {text::trimmed(value)};
             return aspects;
         };
         d.resolvedDraftUploadSKU = [](const ListingEditorSnapshot& snapshot, const Uuid&) {

@@ -131,8 +131,8 @@ TEST_F(AnthropicImagePayloadPreparerTest, ARowReencodedTogetherMatchesEachPhotoA
     std::vector<Url> row;
     for (int i = 0; i < 6; ++i) {
         const Bytes jpeg = images::encodeJpeg(test::photoImage(2620 + 20 * i, 400 + 50 * i, 20, 7 + i), 0.9);
-        row.push_back(folder.write("photo" + std::to_string(i) + ".jpg", i % 2 ? test::withExifOrientation(jpeg, 8)
-                                                                                : jpeg));
+        row.push_back(
+            folder.write("photo" + std::to_string(i) + ".jpg", i % 2 ? test::withExifOrientation(jpeg, 8) : jpeg));
     }
     const auto together = P::prepare(row);
     ASSERT_EQ(together.size(), row.size());

@@ -236,9 +236,8 @@ TEST_F(OpenAIExecutionCoordinatorTest, ARowOfPhotosIsPreparedAsEachPhotoAloneInI
     damaged.insert(damaged.begin() + 7, missing);
     damaged.insert(damaged.begin() + 3, broken);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const auto error = thrownBy<OpenAIItemIdentifierError>([&] {
-            O::imageContentParts(damaged, VisionRequestIntent::identifyItem);
-        });
+        const auto error = thrownBy<OpenAIItemIdentifierError>(
+            [&] { O::imageContentParts(damaged, VisionRequestIntent::identifyItem); });
         EXPECT_EQ(error.kind(), OpenAIItemIdentifierError::Kind::invalidImageData);
         EXPECT_EQ(error.imageURL(), broken);
     }

@@ -1,4 +1,4 @@
 #pragma once
-#include <string>
 #include "QuendralDomain/Pricing/PriceRules.h"
 #include "QuendralFoundation/Text.h"
+#include <string>

@@ -1,2 +1,2 @@
-#include "QuendralWorkflowCore/Runs/RunCoordinator.h"
 #include "QuendralDomain/Accounts/Account.h"
+#include "QuendralWorkflowCore/Runs/RunCoordinator.h"
