@@ -3,6 +3,8 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
+#include "QuendralWorkflowCore/TradingXML/EbayTradingAckParser.h"
+#include "QuendralWorkflowCore/TradingXML/EbayTradingRuntimeCoordinator.h"
 
 namespace quendral::EbayAccountSnapshotCoordinator {
 namespace {
@@ -24,6 +26,34 @@ void fallBackOnPreviousList(bool didFail, const std::vector<Summary>* previous, 
 }
 
 } // namespace
+
+EbayTradingUserPreferencesResponse fetchUserPreferences(const UserPreferencesRequest& request,
+                                                        const Dependencies& dependencies)
+{
+    if (request.requestLogger)
+        request.requestLogger("Fetching eBay seller profile preferences via Trading GetUserPreferences.");
+    const std::string body = EbayTradingRuntimeCoordinator::requestEnvelope(
+        "GetUserPreferences", request.accessToken,
+        {"  <ShowSellerProfilePreferences>true</ShowSellerProfilePreferences>", "  <WarningLevel>High</WarningLevel>"});
+    const auto answer = EbayTradingRuntimeCoordinator::performXMLRequest(
+        {.environment = request.environment,
+         .callName = "GetUserPreferences",
+         .requestBody = body,
+         .siteID = EbayTradingRuntimeCoordinator::siteID(request.marketplaceID),
+         .requestLogger = request.requestLogger},
+        {.performRequest = dependencies.performRequest, .addresses = dependencies.addresses});
+    auto preferences = EbayTradingUserPreferencesParser::parse(answer);
+    if (EbayTradingAckParser::isFailureAck(preferences.ack)) {
+        throw OpenAIItemIdentifierError::requestFailed(
+            -1, EbayTradingAckParser::failureMessage("GetUserPreferences", preferences.errorMessages));
+    }
+    return preferences;
+}
+
+bool fetchSellerProfileOptIn(const UserPreferencesRequest& request, const Dependencies& dependencies)
+{
+    return fetchUserPreferences(request, dependencies).sellerProfileOptedIn;
+}
 
 EbayIdentityUserResponse fetchIdentityUser(const StepRequest& request, const Dependencies& dependencies)
 {

@@ -24,6 +24,7 @@
 #include "QuendralWorkflowCore/EbayAccountSync/EbayAccountTransportModels.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayServiceAddresses.h"
+#include "QuendralWorkflowCore/TradingXML/EbayTradingUserPreferencesParser.h"
 
 namespace quendral {
 
@@ -77,7 +78,26 @@ struct StepRequest {
 };
 
 // ---------------------------------------------------------------------------
-// Identity
+// Seller-profile opt-in and identity
+
+struct UserPreferencesRequest {
+    EbayEnvironment environment = EbayEnvironment::production;
+    std::string accessToken{};
+    /// Already trimmed; its Trading site id goes in the header.
+    std::string marketplaceID{};
+    EbayRequestLogger requestLogger{};
+};
+
+/// The Trading call GetUserPreferences with the seller profile preferences
+/// shown. A failed acknowledgement throws requestFailed(-1, "GetUserPreferences
+/// failed: " and eBay's messages); a body that is not XML throws the reader's
+/// error; Success, Warning and any other value return the answer.
+EbayTradingUserPreferencesResponse fetchUserPreferences(const UserPreferencesRequest& request,
+                                                        const Dependencies& dependencies);
+
+/// What the store binds as `fetchSellerProfileOptIn`: the opt-in flag of
+/// fetchUserPreferences.
+bool fetchSellerProfileOptIn(const UserPreferencesRequest& request, const Dependencies& dependencies);
 
 /// The Identity lookup with its four candidate addresses (moving on only after a 404).
 EbayIdentityUserResponse fetchIdentityUser(const StepRequest& request, const Dependencies& dependencies);

@@ -20,6 +20,8 @@
 #include "QuendralFoundation/Date.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayServiceAddresses.h"
+#include "QuendralWorkflowCore/TradingXML/EbayTradingRuntimeCoordinator.h"
+#include "QuendralWorkflowCore/TradingXML/EbayTradingShippingDetailsParser.h"
 
 namespace quendral {
 
@@ -47,12 +49,7 @@ void from_json(const nlohmann::json& json, MetadataShippingServicesResponse& val
 namespace EbayShippingServiceCatalogCoordinator {
 
 /// A GeteBayDetails answer as the Trading reader gives it.
-struct TradingShippingDetails {
-    std::string ack;
-    std::vector<std::string> errorMessages;
-    std::vector<EbayShippingCarrierSummary> carriers;
-    std::vector<EbayShippingServiceSummary> services;
-};
+using TradingShippingDetails = EbayTradingShippingDetailsResponse;
 
 struct Dependencies {
     /// A client-credentials application token.
@@ -62,9 +59,12 @@ struct Dependencies {
     /// The request runner.
     EbayPerformRequest performRequest;
     /// The Trading site id of a marketplace id, stored in the catalog and sent with GeteBayDetails.
-    std::function<std::string(std::string_view marketplaceID)> siteID;
+    std::function<std::string(std::string_view marketplaceID)> siteID = [](std::string_view marketplaceID) {
+        return EbayTradingRuntimeCoordinator::siteID(marketplaceID);
+    };
     /// Reads a GeteBayDetails answer; throws when it is no readable XML.
-    std::function<TradingShippingDetails(const std::vector<std::uint8_t>& body)> parseShippingDetails;
+    std::function<TradingShippingDetails(const std::vector<std::uint8_t>& body)> parseShippingDetails =
+        [](const std::vector<std::uint8_t>& body) { return EbayTradingShippingDetailsParser::parse(body); };
     /// The catalog's sync time.
     std::function<Date()> now;
     EbayServiceAddresses addresses{};

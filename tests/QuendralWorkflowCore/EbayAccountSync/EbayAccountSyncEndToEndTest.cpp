@@ -14,6 +14,7 @@
 #include "QuendralWorkflowCore/EbayRuntime/EbayTokenResolutionCoordinator.h"
 #include "support/FakeEbayAccount.h"
 #include "support/FakeEbayService.h"
+#include "support/FakeEbayTrading.h"
 #include "support/ScratchFolder.h"
 
 namespace quendral {
@@ -247,6 +248,64 @@ TEST(EbayAccountSyncEndToEndTest, TheMetadataCatalogIsFetchedWithAnApplicationTo
     const auto store = world.store();
     store.saveShippingServiceCatalog(catalog, EbayEnvironment::sandbox);
     EXPECT_EQ(store.loadShippingServiceCatalog(EbayEnvironment::sandbox), catalog);
+}
+
+TEST(EbayAccountSyncEndToEndTest, WhenMetadataFailsGeteBayDetailsSuppliesTheCatalog)
+{
+    AccountSyncWorld world;
+    FakeEbayTrading trading{world.ebay};
+    world.ebay.enqueue("GET", FakeEbayAccount::shippingServicesPath("EBAY_US"),
+                       FakeEbayService::restErrors(500, {{2003, "Internal error."}}));
+    trading.setAnswer("GeteBayDetails",
+                      FakeEbayTrading::answer("GeteBayDetails", "Success", R"(  <ShippingServiceDetails>
+    <Description>USPS Ground Advantage</Description>
+    <InternationalService>false</InternationalService>
+    <ShippingService>USPSGroundAdvantage</ShippingService>
+    <ServiceType>Flat</ServiceType>
+    <ShippingCarrier>USPS</ShippingCarrier>
+    <ValidForSellingFlow>true</ValidForSellingFlow>
+    <ShippingCategory>STANDARD</ShippingCategory>
+  </ShippingServiceDetails>)"));
+    EbayShippingServiceCatalogCoordinator::Dependencies dependencies;
+    dependencies.resolveApplicationAccessToken =
+        [tokens = world.tokens()](EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& keys) {
+            return EbayTokenResolutionCoordinator::resolvedApplicationAccessToken(environment, keys, tokens);
+        };
+    dependencies.resolveUserAccessToken = [tokens = world.tokens()](EbayEnvironment environment,
+                                                                    const EbayOAuthEnvironmentCredentials& keys) {
+        return EbayTokenResolutionCoordinator::resolvedUserAccessToken(environment, keys, tokens);
+    };
+    dependencies.performRequest = world.runner();
+    dependencies.now = [] { return at("2026-05-01T12:00:00Z"); };
+    dependencies.addresses = EbayServiceAddresses::allAt(world.ebay.origin());
+    auto credentials = world.storedCredentials();
+    credentials.accessToken.clear(); // resolved with the refresh token
+    const auto catalog = EbayShippingServiceCatalogCoordinator::fetchCatalog(
+        {"EBAY_US", EbayEnvironment::production, credentials,
+         [&world](const std::string& line) { world.lines.push_back(line); }},
+        dependencies);
+    ASSERT_EQ(catalog.services.size(), 1u);
+    EXPECT_EQ(catalog.services.at(0).serviceCode, "USPSGroundAdvantage");
+    EXPECT_EQ(trading.requests("GeteBayDetails").size(), 1u);
+    world.expectNoSecretIn(world.lines);
+}
+
+TEST(EbayAccountSyncEndToEndTest, TheOptInIsReadThroughGetUserPreferences)
+{
+    AccountSyncWorld world;
+    FakeEbayTrading trading{world.ebay};
+    trading.setAnswer("GetUserPreferences",
+                      FakeEbayTrading::answer("GetUserPreferences", "Success",
+                                              "  <SellerProfilePreferences>\n    <SellerProfileOptedIn>true"
+                                              "</SellerProfileOptedIn>\n  </SellerProfilePreferences>"));
+    Snapshot::Dependencies dependencies;
+    dependencies.performRequest = world.runner();
+    dependencies.addresses = EbayServiceAddresses::allAt(world.ebay.origin());
+    EXPECT_TRUE(Snapshot::fetchSellerProfileOptIn(
+        {.environment = EbayEnvironment::production, .accessToken = "v^1.1#user", .marketplaceID = "EBAY_US"},
+        dependencies));
+    ASSERT_EQ(trading.requests("GetUserPreferences").size(), 1u);
+    EXPECT_EQ(FakeEbayTrading::requestToken(trading.requests("GetUserPreferences").at(0)), "v^1.1#user");
 }
 
 TEST(EbayAccountSyncEndToEndTest, AUSLocationIsCreatedOnceAndThenReused)
