@@ -1,5 +1,7 @@
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditWorkflowCoordinator.h"
 
+#include "QuendralFoundation/ErrorDescription.h"
+
 #include <exception>
 
 #include "QuendralFoundation/Cancellation.h"
@@ -8,17 +10,6 @@ namespace quendral::SellerActiveListingEditWorkflowCoordinator {
 
 namespace {
 
-std::string liveEditFailureReason(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& failure) {
-        return failure.what();
-    } catch (...) {
-    }
-    return "An unknown error occurred.";
-}
-
 /// Sets the failure on the editor and the store, then fails the lock with the reason alone.
 void finishFailed(const Uuid& operationID, const std::string& prefix, const std::exception_ptr& error,
                   const std::optional<std::string>& logPath,
@@ -26,7 +17,7 @@ void finishFailed(const Uuid& operationID, const std::string& prefix, const std:
                   const std::function<void(const std::optional<std::string>&)>& setLastErrorMessage,
                   const FinishOperation& finishOperation)
 {
-    const std::string reason = liveEditFailureReason(error);
+    const std::string reason = errorDescription(error);
     const std::string message = prefix + reason;
     setFailureMessage(message);
     setLastErrorMessage(message);

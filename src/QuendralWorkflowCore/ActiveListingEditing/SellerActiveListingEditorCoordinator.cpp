@@ -1,5 +1,7 @@
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditorCoordinator.h"
 
+#include "QuendralFoundation/ErrorDescription.h"
+
 #include <exception>
 #include <limits>
 
@@ -46,17 +48,6 @@ EbaySellerActiveListing fallbackListing(const std::string& listingID, const Ebay
     return listing;
 }
 
-std::string describedFailure(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& failure) {
-        return failure.what();
-    } catch (...) {
-    }
-    return "An unknown error occurred.";
-}
-
 } // namespace
 
 namespace SellerActiveListingEditorCoordinator {
@@ -80,7 +71,7 @@ SellerActiveListingEditLoadResult loadSession(const LoadRequest& request, const 
         return SellerActiveListingEditLoadResult::stale();
     } catch (...) {
         return SellerActiveListingEditLoadResult::failed("Failed to load the live listing editor: " +
-                                                         describedFailure(std::current_exception()));
+                                                         errorDescription(std::current_exception()));
     }
 
     if (!text::equalsCaseInsensitive(request.requestedSheetContextID, listingID)) {

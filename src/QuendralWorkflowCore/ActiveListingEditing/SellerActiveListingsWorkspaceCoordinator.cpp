@@ -1,5 +1,7 @@
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingsWorkspaceCoordinator.h"
 
+#include "QuendralFoundation/ErrorDescription.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -17,17 +19,6 @@ bool isOffered(const std::vector<EbayEnvironment>& options, EbayEnvironment envi
 EbayEnvironment firstOfferedOrProduction(const std::vector<EbayEnvironment>& options)
 {
     return options.empty() ? EbayEnvironment::production : options.front();
-}
-
-std::string clearCacheFailureReason(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& failure) {
-        return failure.what();
-    } catch (...) {
-    }
-    return "An unknown error occurred.";
 }
 
 } // namespace
@@ -96,7 +87,7 @@ SellerActiveListingsClearCacheResult clearCache(EbayEnvironment environment, con
     } catch (...) {
         return {.shouldDiscardSession = false,
                 .errorMessage = "Failed to clear cached eBay active listings: " +
-                                clearCacheFailureReason(std::current_exception())};
+                                errorDescription(std::current_exception())};
     }
     return {.shouldDiscardSession = true};
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/ErrorDescription.h"
 
 namespace quendral {
 
@@ -30,14 +31,7 @@ DraftPublishOutcome DraftPublishOutcome::failed(std::exception_ptr error)
 
 std::string DraftPublishOutcome::errorDescription() const
 {
-    if (!error_) return {};
-    try {
-        std::rethrow_exception(error_);
-    } catch (const std::exception& failure) {
-        return failure.what();
-    } catch (...) {
-    }
-    return "An unknown error occurred.";
+    return error_ ? quendral::errorDescription(error_) : std::string();
 }
 
 } // namespace quendral

@@ -1,21 +1,8 @@
 #include "QuendralWorkflowCore/SpecificsFill/DraftSpecificsFillWorkflowCoordinator.h"
 
+#include "QuendralFoundation/ErrorDescription.h"
+
 namespace quendral::DraftSpecificsFillWorkflowCoordinator {
-
-namespace {
-
-std::string fillErrorDescription(const std::exception_ptr& error)
-{
-    try {
-        if (error) std::rethrow_exception(error);
-    } catch (const std::exception& failure) {
-        return failure.what();
-    } catch (...) {
-    }
-    return "An unknown error occurred.";
-}
-
-} // namespace
 
 bool execute(const DraftSpecificsFillWorkflowRequest& request, bool isAlreadyRunning, const Dependencies& dependencies)
 {
@@ -54,12 +41,12 @@ std::string successMessage(int updatedFieldCount, std::string_view displayName, 
 
 std::string failureStatusMessage(const std::exception_ptr& error)
 {
-    return "Fill blank specifics failed: " + fillErrorDescription(error);
+    return "Fill blank specifics failed: " + errorDescription(error);
 }
 
 std::string failureLastErrorMessage(const std::exception_ptr& error)
 {
-    return "Failed to fill blank specifics: " + fillErrorDescription(error);
+    return "Failed to fill blank specifics: " + errorDescription(error);
 }
 
 } // namespace quendral::DraftSpecificsFillWorkflowCoordinator
