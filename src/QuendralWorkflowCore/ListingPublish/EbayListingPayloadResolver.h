@@ -1,11 +1,13 @@
 #pragma once
-// Turns a saved draft into the checked content of a new listing, or refuses
-// it with one sentence that names the remedy. The resolver keeps no state:
+// Turns a saved draft into the checked content of a new listing, and the
+// edits of a live listing into the checked content of a revision, or refuses
+// them with one sentence that names the remedy. The resolver keeps no state:
 // everything it needs of the store comes through `Dependencies`, and the
-// field rules below are shared with the revision of live listings.
+// field rules below are shared by both.
 //
-// The namespace is spread over two files: the draft upload resolution
-// (EbayListingPayloadResolver.cpp) and the shared field rules
+// The namespace is spread over three files: the draft upload resolution
+// (EbayListingPayloadResolver.cpp), the live listing update resolution
+// (EbayListingUpdatePayloadResolution.cpp) and the shared field rules
 // (EbayListingPayloadFieldRules.cpp).
 
 #include <cstdint>
@@ -28,6 +30,7 @@
 #include "QuendralDomain/SellerListings/EbaySellerListingsDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyReturnPolicyMetadataDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
+#include "QuendralFoundation/Url.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 
@@ -236,6 +239,42 @@ struct DraftUploadRequest {
 /// requestFailed(-1, ...) with the first problem; the dependencies' own
 /// failures pass through unchanged.
 DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, const Dependencies& dependencies);
+
+/// A live listing's edits, as the live-listing editor hands them over.
+struct ActiveListingUpdatePayloadRequest {
+    /// The id the readiness check reports under.
+    Uuid readinessDraftID;
+    /// The cached row; its currency and quantities stand in for blank fields.
+    EbaySellerActiveListing listing;
+    /// The listing as loaded from eBay; without it every description counts as edited.
+    std::optional<ListingEditorSnapshot> originalSnapshot;
+    /// The listing as edited.
+    ListingEditorSnapshot snapshot;
+    std::optional<TradingShippingDetailsSnapshot> originalLegacyShippingDetails;
+    std::optional<TradingShippingDetailsSnapshot> workingLegacyShippingDetails;
+    std::optional<TradingReturnPolicySnapshot> originalLegacyReturnPolicy;
+    std::optional<TradingReturnPolicySnapshot> workingLegacyReturnPolicy;
+    /// The photos staged for the edit, files in `imageDirectory`.
+    std::vector<SavedDraftImage> images;
+    std::filesystem::path imageDirectory;
+    /// The listing's picture addresses on eBay.
+    std::vector<Url> sourcePictureURLs;
+    EbayEnvironment environment = EbayEnvironment::production;
+    /// The cached account data of the environment; absent when nothing is synced.
+    std::optional<EbayAccountDataSnapshot> accountSnapshot;
+};
+
+/// Checks the edits in a fixed order and resolves them, or throws
+/// requestFailed(-1, ...) with the first problem; the dependencies' and the
+/// shared rules' own failures pass through unchanged. Edits of legacy
+/// shipping and returns must pass the live listing's compatibility check.
+ActiveListingUpdatePayload resolveActiveListingUpdatePayload(const ActiveListingUpdatePayloadRequest& request,
+                                                             const Dependencies& dependencies);
+
+/// The description a revision sends: the edited text, or, while it is
+/// unchanged from the loaded listing, the listing's own source HTML.
+std::string resolvedActiveListingDescription(const std::optional<ListingEditorSnapshot>& originalSnapshot,
+                                             const ListingEditorSnapshot& snapshot);
 
 // ---------------------------------------------------------------------------
 // Field rules shared with the live listing revision
