@@ -36,8 +36,7 @@ std::string decodedListingImageComponent(const Url& sourceURL)
 
 bool isListingImageNameControl(char32_t codePoint)
 {
-    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || codePoint == 0x2028 ||
-           codePoint == 0x2029;
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || codePoint == 0x2028 || codePoint == 0x2029;
 }
 
 std::string listingImageDownloadFailure(const Url& source)
@@ -66,10 +65,9 @@ EbaySellerActiveListingDetail refreshDetail(const Request& request, const Author
         EbayCategoryOption{.categoryID = seed.categoryID, .categoryPath = seed.categoryName});
 
     // 8. The account data must be the seller's own marketplace's.
-    const std::string registrationMarketplaceID = request.accountSnapshot
-                                                      ? text::trimmed(
-                                                            request.accountSnapshot->identity.registrationMarketplaceID)
-                                                      : std::string();
+    const std::string registrationMarketplaceID =
+        request.accountSnapshot ? text::trimmed(request.accountSnapshot->identity.registrationMarketplaceID)
+                                : std::string();
     const std::string policiesMarketplaceID = request.accountSnapshot
                                                   ? text::trimmed(request.accountSnapshot->policies.marketplaceID)
                                                   : std::string();
@@ -187,8 +185,8 @@ std::function<HttpResponse(const HttpRequest&)> liveDownloadResponse(Cancellatio
         const auto address = Url::parse(request.url);
         const std::string scheme = address ? address->scheme() : std::string();
         if (scheme != "http" && scheme != "https")
-            throw OpenAIItemIdentifierError::requestFailed(
-                -1, "Image download failed for " + request.url + ": only http and https addresses are downloaded.");
+            throw OpenAIItemIdentifierError::requestFailed(-1, "Image download failed for " + request.url +
+                                                                   ": only http and https addresses are downloaded.");
         cancellation.throwIfCancelled();
         return client->send(request, &cancellation);
     };

@@ -108,13 +108,17 @@ void appendItemHeadLines(std::vector<std::string>& item, const std::string& cate
 std::vector<std::string> sellerProfileLines(const std::string& fulfillmentPolicyID, const std::string& paymentPolicyID,
                                             const std::string& returnPolicyID)
 {
-    return {"    <SellerProfiles>", "      <SellerShippingProfile>",
+    return {"    <SellerProfiles>",
+            "      <SellerShippingProfile>",
             "        <ShippingProfileID>" + xmlEscaped(fulfillmentPolicyID) + "</ShippingProfileID>",
-            "      </SellerShippingProfile>", "      <SellerPaymentProfile>",
+            "      </SellerShippingProfile>",
+            "      <SellerPaymentProfile>",
             "        <PaymentProfileID>" + xmlEscaped(paymentPolicyID) + "</PaymentProfileID>",
-            "      </SellerPaymentProfile>", "      <SellerReturnProfile>",
+            "      </SellerPaymentProfile>",
+            "      <SellerReturnProfile>",
             "        <ReturnProfileID>" + xmlEscaped(returnPolicyID) + "</ReturnProfileID>",
-            "      </SellerReturnProfile>", "    </SellerProfiles>"};
+            "      </SellerReturnProfile>",
+            "    </SellerProfiles>"};
 }
 
 } // namespace

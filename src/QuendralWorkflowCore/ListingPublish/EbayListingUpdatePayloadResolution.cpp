@@ -98,10 +98,9 @@ ActiveListingUpdatePayload resolveActiveListingUpdatePayload(const ActiveListing
     const bool legacy = payload.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading;
 
     // 3. The live-base readiness rules, on the snapshot with its own mode.
-    const auto readiness = dependencies.savedDraftListingReadiness(request.readinessDraftID, snapshot, request.images,
-                                                                   request.environment,
-                                                                   request.workingLegacyShippingDetails,
-                                                                   LegacyTradingValidationMode::liveBase);
+    const auto readiness = dependencies.savedDraftListingReadiness(
+        request.readinessDraftID, snapshot, request.images, request.environment, request.workingLegacyShippingDetails,
+        LegacyTradingValidationMode::liveBase);
     if (!readiness.issues.empty()) refuseLiveEdit(readinessFailureMessage(liveEditReadinessPrefix, readiness));
 
     // 4-5.
@@ -174,7 +173,8 @@ ActiveListingUpdatePayload resolveActiveListingUpdatePayload(const ActiveListing
         if (!compatibility.issues.empty())
             refuseLiveEdit(readinessFailureMessage(liveEditReadinessPrefix,
                                                    SavedDraftListingReadiness{.issues = compatibility.issues}));
-        if (compatibility.legacyShippingDetails) applyResolvedShippingDetails(terms, *compatibility.legacyShippingDetails);
+        if (compatibility.legacyShippingDetails)
+            applyResolvedShippingDetails(terms, *compatibility.legacyShippingDetails);
         if (const auto& policy = compatibility.legacyReturnPolicy) {
             terms.returnsAccepted = policy->returnsAccepted == true;
             terms.returnWindow = terms.returnsAccepted ? text::trimmed(policy->returnWindow) : std::string();

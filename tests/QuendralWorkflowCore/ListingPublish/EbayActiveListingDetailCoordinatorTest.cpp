@@ -107,7 +107,10 @@ struct LoadHarness {
         return d;
     }
 
-    EbaySellerActiveListingDetail load(const Detail::Request& r) { return Detail::refreshDetail(r, policy, dependencies()); }
+    EbaySellerActiveListingDetail load(const Detail::Request& r)
+    {
+        return Detail::refreshDetail(r, policy, dependencies());
+    }
     std::string refusal(const Detail::Request& r)
     {
         return test::thrownBy<OpenAIItemIdentifierError>([&] { load(r); }).message();
@@ -162,8 +165,10 @@ TEST(EbayActiveListingDetailCoordinatorTest, AuthorizationAndAccountDataAreCheck
     const std::vector<std::string> afterGetItem{"authorize", "GetItem 110554459381 ready", "category  20625 |Bowls"};
     const std::vector<Case> cases{
         {"no token", [](Detail::Request& r) { r.credentials.refreshToken = ""; }, policy.missingStoredTokenMessage, {}},
-        {"no secret", [](Detail::Request& r) { r.credentials.clientSecret = ""; },
-         policy.missingClientCredentialsMessage, {}},
+        {"no secret",
+         [](Detail::Request& r) { r.credentials.clientSecret = ""; },
+         policy.missingClientCredentialsMessage,
+         {}},
         {"no account data", [](Detail::Request& r) { r.accountSnapshot.reset(); }, marketplaceMessage, afterGetItem},
         {"policies of another marketplace",
          [](Detail::Request& r) { r.accountSnapshot->policies.marketplaceID = "EBAY_GB"; }, marketplaceMessage,
@@ -217,8 +222,7 @@ struct PictureHost {
         d.downloadResponse = Detail::liveDownloadResponse({}, maximumBytes);
         d.writeData = [](const Bytes& data, const std::filesystem::path& file) { files::writeAtomically(file, data); };
         return Detail::downloadListingImages(
-            {.sources = sources, .destinationDirectory = scratch.path() / "edit", .maxImagesPerListing = maximum},
-            d);
+            {.sources = sources, .destinationDirectory = scratch.path() / "edit", .maxImagesPerListing = maximum}, d);
     }
     std::string stored(const SavedDraftImage& image) const
     {

@@ -284,14 +284,15 @@ struct ReviseHarness : TransportHarness {
     }
     EbaySellerActiveListingUpdateResult revise(const UpdatePayload& p, CancellationToken cancellation = {})
     {
-        return Transport::updateActiveListing({.environment = EbayEnvironment::production,
-                                               .credentials = {},
-                                               .listingID = " 110554459381 ",
-                                               .existingViewItemURL = Url::parse("https://www.ebay.com/itm/110554459381"),
-                                               .payload = p,
-                                               .requestLogger = [this](const std::string& l) { lines.push_back(l); },
-                                               .cancellation = cancellation},
-                                              dependencies());
+        return Transport::updateActiveListing(
+            {.environment = EbayEnvironment::production,
+             .credentials = {},
+             .listingID = " 110554459381 ",
+             .existingViewItemURL = Url::parse("https://www.ebay.com/itm/110554459381"),
+             .payload = p,
+             .requestLogger = [this](const std::string& l) { lines.push_back(l); },
+             .cancellation = cancellation},
+            dependencies());
     }
 };
 
@@ -299,10 +300,10 @@ TEST(EbayListingTransportCoordinatorTest, ARevisionReusesTheListingsPicturesAndD
 {
     ReviseHarness harness;
     const auto result = harness.revise(updatePayload());
-    EXPECT_EQ(result, (EbaySellerActiveListingUpdateResult{.listingID = "110554459381",
-                                                           .listingURL = Url::parse(
-                                                               "https://www.ebay.com/itm/110554459381"),
-                                                           .method = EbaySellerActiveListingUpdateMethod::trading}));
+    EXPECT_EQ(result,
+              (EbaySellerActiveListingUpdateResult{.listingID = "110554459381",
+                                                   .listingURL = Url::parse("https://www.ebay.com/itm/110554459381"),
+                                                   .method = EbaySellerActiveListingUpdateMethod::trading}));
     ASSERT_EQ(harness.requests.size(), 1U); // no upload
     EXPECT_EQ(harness.requests[0].headers.at(2),
               (std::pair<std::string, std::string>{"X-EBAY-API-CALL-NAME", "ReviseFixedPriceItem"}));
@@ -346,9 +347,9 @@ TEST(EbayListingTransportCoordinatorTest, ARevisionReusesTheListingsPicturesAndD
                                      "  <DeletedField>Item.ListingDetails.MinimumBestOfferPrice</DeletedField>\n"
                                      "  <DeletedField>Item.ListingDetails.BestOfferAutoAcceptPrice</DeletedField>\n"
                                      "</ReviseFixedPriceItemRequest>");
-    EXPECT_EQ(harness.lines, (std::vector<std::string>{
-                                 "Reusing 2 existing eBay picture URL(s) for the live listing update.",
-                                 "Submitting Trading ReviseFixedPriceItem request for listing 110554459381."}));
+    EXPECT_EQ(harness.lines,
+              (std::vector<std::string>{"Reusing 2 existing eBay picture URL(s) for the live listing update.",
+                                        "Submitting Trading ReviseFixedPriceItem request for listing 110554459381."}));
 }
 
 TEST(EbayListingTransportCoordinatorTest, BestOfferDeletedFieldsFollowTheSwitchAndTheBlankPrices)
@@ -357,7 +358,8 @@ TEST(EbayListingTransportCoordinatorTest, BestOfferDeletedFieldsFollowTheSwitchA
     EXPECT_EQ(Transport::bestOfferDeletedFieldPaths(std::nullopt, "", ""), Paths{});
     EXPECT_EQ(Transport::bestOfferDeletedFieldPaths(true, " ", ""),
               (Paths{"Item.ListingDetails.MinimumBestOfferPrice", "Item.ListingDetails.BestOfferAutoAcceptPrice"}));
-    EXPECT_EQ(Transport::bestOfferDeletedFieldPaths(true, "5", " "), Paths{"Item.ListingDetails.BestOfferAutoAcceptPrice"});
+    EXPECT_EQ(Transport::bestOfferDeletedFieldPaths(true, "5", " "),
+              Paths{"Item.ListingDetails.BestOfferAutoAcceptPrice"});
     EXPECT_EQ(Transport::bestOfferDeletedFieldPaths(false, "5", "9"), Paths{});
 }
 
@@ -376,14 +378,13 @@ TEST(EbayListingTransportCoordinatorTest, ARevisionIsCheckedBeforeAnyTraffic)
     };
     const auto package = [](std::optional<double> weight, std::string weightUnit, std::optional<double> length,
                             std::optional<double> height, std::string dimensionUnit) {
-        return std::optional<EbayListingPayloadResolver::PackageWeightAndSizePayload>{
-            {.packageType = {},
-             .weightValue = weight,
-             .weightUnit = weightUnit,
-             .length = length,
-             .width = length,
-             .height = height,
-             .dimensionUnit = dimensionUnit}};
+        return std::optional<EbayListingPayloadResolver::PackageWeightAndSizePayload>{{.packageType = {},
+                                                                                       .weightValue = weight,
+                                                                                       .weightUnit = weightUnit,
+                                                                                       .length = length,
+                                                                                       .width = length,
+                                                                                       .height = height,
+                                                                                       .dimensionUnit = dimensionUnit}};
     };
     const std::string required = "Missing one or more required eBay live-listing edit fields.";
     const std::string legacyShipping = "Missing one or more required legacy Trading shipping fields.";
@@ -397,7 +398,8 @@ TEST(EbayListingTransportCoordinatorTest, ARevisionIsCheckedBeforeAnyTraffic)
              p.postalCode = " ";
          },
          required},
-        {"policy", [](UpdatePayload& p) { p.returnPolicyID = " "; }, "Missing one or more required business policy IDs."},
+        {"policy", [](UpdatePayload& p) { p.returnPolicyID = " "; },
+         "Missing one or more required business policy IDs."},
         {"dispatch",
          [&](UpdatePayload& p) {
              legacy(p);
@@ -423,28 +425,23 @@ TEST(EbayListingTransportCoordinatorTest, ARevisionIsCheckedBeforeAnyTraffic)
              p.returnWindow = "Days_30";
          },
          "Legacy Trading return settings are incomplete."},
-        {"weight 0 without unit",
-         [&](UpdatePayload& p) { p.packageWeightAndSize = package(0.0, "", {}, {}, ""); },
+        {"weight 0 without unit", [&](UpdatePayload& p) { p.packageWeightAndSize = package(0.0, "", {}, {}, ""); },
          "Package weight must be greater than zero."},
         {"weight not a number",
          [&](UpdatePayload& p) { p.packageWeightAndSize = package(std::nan(""), "POUND", {}, {}, ""); },
          "Package weight must be greater than zero."},
-        {"weight without unit",
-         [&](UpdatePayload& p) { p.packageWeightAndSize = package(1.5, " ", {}, {}, ""); },
+        {"weight without unit", [&](UpdatePayload& p) { p.packageWeightAndSize = package(1.5, " ", {}, {}, ""); },
          "Package weight unit is required when package weight is set."},
-        {"height 0",
-         [&](UpdatePayload& p) { p.packageWeightAndSize = package({}, "", 10.0, 0.0, "INCH"); },
+        {"height 0", [&](UpdatePayload& p) { p.packageWeightAndSize = package({}, "", 10.0, 0.0, "INCH"); },
          "Package length, width, and height must all be greater than zero."},
-        {"dimensions without unit",
-         [&](UpdatePayload& p) { p.packageWeightAndSize = package({}, "", 10.0, 4.0, ""); },
+        {"dimensions without unit", [&](UpdatePayload& p) { p.packageWeightAndSize = package({}, "", 10.0, 4.0, ""); },
          "Package dimensions unit is required when package dimensions are set."},
     };
     for (const auto& c : cases) {
         ReviseHarness harness;
         auto p = updatePayload();
         c.change(p);
-        EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] { harness.revise(p); }).message(), c.message)
-            << c.name;
+        EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] { harness.revise(p); }).message(), c.message) << c.name;
         EXPECT_EQ(harness.tokenCalls, 0) << c.name;
         EXPECT_TRUE(harness.requests.empty()) << c.name;
     }
@@ -514,9 +511,9 @@ TEST(EbayListingTransportCoordinatorTest, TheRevisionsAcknowledgementDecides)
     ReviseHarness failure;
     failure.tradingAnswer = "<R><Ack>Failure</Ack><Errors><ShortMessage>Bad.</ShortMessage><LongMessage>The price is "
                             "too low.</LongMessage></Errors></R>";
-    EXPECT_TRUE(text::startsWith(
-        test::thrownBy<OpenAIItemIdentifierError>([&] { failure.revise(updatePayload()); }).message(),
-        "ReviseFixedPriceItem failed: "));
+    EXPECT_TRUE(
+        text::startsWith(test::thrownBy<OpenAIItemIdentifierError>([&] { failure.revise(updatePayload()); }).message(),
+                         "ReviseFixedPriceItem failed: "));
 
     ReviseHarness cancelled;
     CancellationToken cancellation;

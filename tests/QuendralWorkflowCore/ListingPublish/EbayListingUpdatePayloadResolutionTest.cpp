@@ -83,17 +83,18 @@ struct LiveEdit {
         d.cachedLegacyReturnPolicyCategoryPolicy = [](EbayEnvironment, const std::string&, const std::string&) {
             return std::optional<EbayLegacyReturnPolicyCategoryPolicy>();
         };
-        d.normalizedSellerActiveListingUpdateQuantityToPublish = [](std::int64_t requested,
-                                                                    std::optional<std::int64_t>) {
-            return std::max<std::int64_t>(requested, 0);
-        };
+        d.normalizedSellerActiveListingUpdateQuantityToPublish =
+            [](std::int64_t requested, std::optional<std::int64_t>) { return std::max<std::int64_t>(requested, 0); };
         d.resolvedDraftCurrencyCode = [this](const std::string& text) {
             currencyTexts.push_back(text);
             return text;
         };
         return d;
     }
-    Resolver::ActiveListingUpdatePayload resolve() { return Resolver::resolveActiveListingUpdatePayload(request, dependencies()); }
+    Resolver::ActiveListingUpdatePayload resolve()
+    {
+        return Resolver::resolveActiveListingUpdatePayload(request, dependencies());
+    }
     std::string refusal()
     {
         return test::thrownBy<OpenAIItemIdentifierError>([&] { resolve(); }).message();
@@ -146,7 +147,9 @@ TEST(EbayListingUpdatePayloadResolutionTest, EveryRefusalNamesItsRemedy)
         {"auction", [](LiveEdit& e) { e.set("__ebay_source_listing_type", " Chinese "); },
          "This editor can only publish fixed-price listings; eBay reports this listing as Chinese."},
         {"readiness",
-         [](LiveEdit& e) { e.store.readinessIssues = {"One.", "Two.", "Three.", "Four.", "Five."}; },
+         [](LiveEdit& e) {
+             e.store.readinessIssues = {"One.", "Two.", "Three.", "Four.", "Five."};
+         },
          "Listing is not ready to update on eBay. One. Two. Three. Four. (+1 more issue)."},
         {"legacy location",
          [&](LiveEdit& e) {
