@@ -326,6 +326,82 @@ struct ListingLocationRequest {
 ResolvedListingLocation resolvedListingLocation(const ListingLocationRequest& request,
                                                 const Dependencies& dependencies);
 
+/// A legacy Trading listing's own location, handling time, shipping and returns.
+struct LegacyTradingTerms {
+    ResolvedListingLocation location;
+    std::int64_t dispatchTimeMax = 0;
+    /// "flat" (free shipping included) or "calculated".
+    std::string shippingRateType = "flat";
+    std::string shippingServiceCode;
+    /// "0" when free; empty for calculated shipping.
+    std::string shippingCostText;
+    bool freeShipping = false;
+    bool returnsAccepted = false;
+    /// Both empty when returns are not accepted.
+    std::string returnWindow;
+    std::string returnShippingCostPayer;
+
+    friend bool operator==(const LegacyTradingTerms&, const LegacyTradingTerms&) = default;
+};
+struct LegacyTradingTermsRequest {
+    const ListingEditorSnapshot& snapshot;
+    std::string defaultCountryCode;
+    /// Opens every refusal: "Legacy Trading drafts" or "Legacy Trading live edits".
+    std::string subject;
+};
+/// Reads the reserved legacy fields in a fixed order (location, handling
+/// time, shipping service, cost, returns) and refuses the first that is
+/// missing or invalid with the subject, " require " and what is required.
+LegacyTradingTerms resolvedLegacyTradingTerms(const LegacyTradingTermsRequest& request,
+                                              const Dependencies& dependencies);
+
+/// Copies the terms into either payload (their fields share names).
+template <typename Payload>
+void applyLegacyTradingTerms(Payload& payload, const LegacyTradingTerms& terms)
+{
+    payload.locationName = terms.location.locationName;
+    payload.postalCode = terms.location.postalCode;
+    payload.country = terms.location.country;
+    payload.dispatchTimeMax = terms.dispatchTimeMax;
+    payload.shippingRateType = terms.shippingRateType;
+    payload.shippingServiceCode = terms.shippingServiceCode;
+    payload.shippingCostText = terms.shippingCostText;
+    payload.freeShipping = terms.freeShipping;
+    payload.returnsAccepted = terms.returnsAccepted;
+    payload.returnWindow = terms.returnWindow;
+    payload.returnShippingCostPayer = terms.returnShippingCostPayer;
+}
+
+/// The price, Best Offer and condition of a listing, as both payloads carry them.
+struct OfferAndCondition {
+    std::string priceText;
+    BestOfferSettings bestOffer;
+    ConditionSelection selection;
+    std::string conditionID;
+    /// The notes, cut to 1000 characters; empty when condition descriptors say it.
+    std::string conditionDescription;
+};
+/// In this order: the price ("List price is required and must be at least
+/// 0.99."), Best Offer, the condition selection, then the condition id a
+/// category that requires a structured condition must have
+/// (`missingConditionMessage`).
+OfferAndCondition resolvedOfferAndCondition(const ListingEditorSnapshot& snapshot,
+                                            const DraftCategoryEditMetadata& metadata, const Dependencies& dependencies,
+                                            const std::string& missingConditionMessage);
+
+template <typename Payload>
+void applyOfferAndCondition(Payload& payload, const OfferAndCondition& resolved)
+{
+    payload.priceText = resolved.priceText;
+    payload.bestOfferEnabled = resolved.bestOffer.enabled;
+    payload.minimumBestOfferPriceText = resolved.bestOffer.minimumPriceText;
+    payload.bestOfferAutoAcceptPriceText = resolved.bestOffer.autoAcceptPriceText;
+    payload.conditionEnum = resolved.selection.conditionEnum;
+    payload.conditionDescriptors = resolved.selection.conditionDescriptors;
+    payload.conditionID = resolved.conditionID;
+    payload.conditionDescription = resolved.conditionDescription;
+}
+
 struct LegacyShippingDetailsRequest {
     const std::optional<TradingShippingDetailsSnapshot>& source;
     std::string shippingRateType;

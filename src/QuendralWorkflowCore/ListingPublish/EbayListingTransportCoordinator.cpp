@@ -88,23 +88,6 @@ std::string shippingPackageBlock(const CheckedPackage& package)
                                                              .packageDimensionUnit = package.dimensionUnit});
 }
 
-/// PrimaryCategory, MappingReferenceId, Storefront, SKU and Title, as both calls write them.
-void appendItemHeadLines(std::vector<std::string>& item, const std::string& categoryID,
-                         const std::string& mappingReferenceID, const std::string& storeCategoryID,
-                         const std::string& sku, const std::string& title)
-{
-    appendLines(item, {"    <PrimaryCategory>", "      <CategoryID>" + xmlEscaped(categoryID) + "</CategoryID>",
-                       "    </PrimaryCategory>"});
-    if (!mappingReferenceID.empty())
-        item.push_back("    <MappingReferenceId>" + xmlEscaped(mappingReferenceID) + "</MappingReferenceId>");
-    if (!storeCategoryID.empty())
-        appendLines(item,
-                    {"    <Storefront>", "      <StoreCategoryID>" + xmlEscaped(storeCategoryID) + "</StoreCategoryID>",
-                     "    </Storefront>"});
-    if (!sku.empty()) item.push_back("    <SKU>" + xmlEscaped(sku) + "</SKU>");
-    item.push_back("    <Title>" + xmlEscaped(title) + "</Title>");
-}
-
 std::vector<std::string> sellerProfileLines(const std::string& fulfillmentPolicyID, const std::string& paymentPolicyID,
                                             const std::string& returnPolicyID)
 {
@@ -121,6 +104,175 @@ std::vector<std::string> sellerProfileLines(const std::string& fulfillmentPolicy
             "    </SellerProfiles>"};
 }
 
+/// The payload's values as both calls send them: texts trimmed and cut to
+/// eBay's limits, codes upper-cased.
+struct SentListing {
+    std::string marketplaceID;
+    std::string sku;
+    std::string title;
+    std::string description;
+    std::string categoryID;
+    std::string mappingReferenceID;
+    std::string conditionID;
+    std::string conditionDescription;
+    std::string price;
+    std::string currency;
+    std::string locationName;
+    std::string postalCode;
+    std::string country;
+    std::string fulfillmentPolicyID;
+    std::string paymentPolicyID;
+    std::string returnPolicyID;
+    std::string serviceCode;
+    std::string shippingCost;
+    std::string returnWindow;
+    std::string returnPayer;
+    std::string storeCategoryID;
+    EbayLegacyShippingRateType rateType = EbayLegacyShippingRateType::flat;
+    bool legacy = false;
+};
+
+/// For the draft and the live listing payload alike (their fields share names).
+template <typename Payload>
+SentListing sentListing(const Payload& payload)
+{
+    return {.marketplaceID = text::trimmed(payload.marketplaceID),
+            .sku = cutTrimmed(payload.sku, maximumSKULength),
+            .title = cutTrimmed(payload.title, maximumTitleLength),
+            .description = cutTrimmed(payload.description, maximumDescriptionLength),
+            .categoryID = text::trimmed(payload.categoryID),
+            .mappingReferenceID = cutTrimmed(payload.mappingReferenceID, maximumMappingReferenceIDLength),
+            .conditionID = text::trimmed(payload.conditionID),
+            .conditionDescription = cutTrimmed(payload.conditionDescription, maximumConditionDescriptionLength),
+            .price = text::trimmed(payload.priceText),
+            .currency = text::uppercased(text::trimmed(payload.currency)),
+            .locationName = cutTrimmed(payload.locationName, maximumLocationNameLength),
+            .postalCode = text::trimmed(payload.postalCode),
+            .country = text::uppercased(text::trimmed(payload.country)),
+            .fulfillmentPolicyID = text::trimmed(payload.fulfillmentPolicyID),
+            .paymentPolicyID = text::trimmed(payload.paymentPolicyID),
+            .returnPolicyID = text::trimmed(payload.returnPolicyID),
+            .serviceCode = text::trimmed(payload.shippingServiceCode),
+            .shippingCost = text::trimmed(payload.shippingCostText),
+            .returnWindow = text::trimmed(payload.returnWindow),
+            .returnPayer = text::trimmed(payload.returnShippingCostPayer),
+            .storeCategoryID = text::trimmed(payload.storeCategoryID),
+            .rateType = resolvedEbayLegacyShippingRateType(payload.shippingRateType, EbayLegacyShippingRateType::flat),
+            .legacy = payload.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading};
+}
+
+/// PrimaryCategory, MappingReferenceId, Storefront, SKU and Title, as both calls write them.
+void appendItemHeadLines(std::vector<std::string>& item, const SentListing& sent)
+{
+    appendLines(item, {"    <PrimaryCategory>", "      <CategoryID>" + xmlEscaped(sent.categoryID) + "</CategoryID>",
+                       "    </PrimaryCategory>"});
+    if (!sent.mappingReferenceID.empty())
+        item.push_back("    <MappingReferenceId>" + xmlEscaped(sent.mappingReferenceID) + "</MappingReferenceId>");
+    if (!sent.storeCategoryID.empty())
+        appendLines(item, {"    <Storefront>",
+                           "      <StoreCategoryID>" + xmlEscaped(sent.storeCategoryID) + "</StoreCategoryID>",
+                           "    </Storefront>"});
+    if (!sent.sku.empty()) item.push_back("    <SKU>" + xmlEscaped(sent.sku) + "</SKU>");
+    item.push_back("    <Title>" + xmlEscaped(sent.title) + "</Title>");
+}
+
+void appendConditionLines(std::vector<std::string>& item, const SentListing& sent)
+{
+    if (!sent.conditionID.empty())
+        item.push_back("    <ConditionID>" + xmlEscaped(sent.conditionID) + "</ConditionID>");
+    if (!sent.conditionDescription.empty())
+        item.push_back("    <ConditionDescription>" + xmlEscaped(sent.conditionDescription) +
+                       "</ConditionDescription>");
+}
+
+void appendPriceAndQuantityLines(std::vector<std::string>& item, const SentListing& sent, std::int64_t quantity)
+{
+    item.push_back("    <StartPrice currencyID=\"" + xmlEscaped(sent.currency) + "\">" + xmlEscaped(sent.price) +
+                   "</StartPrice>");
+    item.push_back("    <Quantity>" + std::to_string(quantity) + "</Quantity>");
+}
+
+/// The item's condition descriptors, package, pictures and item specifics, as both calls write them.
+void appendItemTailLines(std::vector<std::string>& item,
+                         const std::vector<EbayDraftUploadConditionDescriptor>& descriptors,
+                         const CheckedPackage& package, const std::vector<std::string>& pictureURLs,
+                         const std::map<std::string, std::vector<std::string>>& aspects)
+{
+    if (const std::string block = tradingConditionDescriptorsXML(descriptors); !block.empty()) item.push_back(block);
+    if (const std::string block = shippingPackageBlock(package); !block.empty()) item.push_back(block);
+    if (!pictureURLs.empty()) {
+        item.push_back("    <PictureDetails>");
+        for (const auto& address : pictureURLs)
+            item.push_back("      <PictureURL>" + xmlEscaped(address) + "</PictureURL>");
+        item.push_back("    </PictureDetails>");
+    }
+    if (const std::string block = EbayTradingXMLBuilder::itemSpecificsXML(aspects); !block.empty())
+        item.push_back(block);
+}
+
+/// The mode checks of both calls: the three policy ids, or the handling time,
+/// a shipping service and flat cost (unless the listing's preserved services
+/// stand in) and complete returns.
+template <typename Payload>
+void checkModeFields(const SentListing& sent, const Payload& payload)
+{
+    if (!sent.legacy) {
+        if (sent.fulfillmentPolicyID.empty() || sent.paymentPolicyID.empty() || sent.returnPolicyID.empty())
+            refusePublish("Missing one or more required business policy IDs.");
+        return;
+    }
+    if (!payload.dispatchTimeMax || *payload.dispatchTimeMax < 0)
+        refusePublish("Missing one or more required legacy Trading shipping fields.");
+    const auto& details = payload.legacyShippingDetails;
+    const bool hasPreservedServices = details &&
+                                      (!details->domesticServices.empty() || !details->internationalServices.empty());
+    if (!hasPreservedServices &&
+        (sent.serviceCode.empty() ||
+         (!payload.freeShipping && sent.rateType == EbayLegacyShippingRateType::flat && sent.shippingCost.empty())))
+        refusePublish("Missing one or more required legacy Trading shipping fields.");
+    if (payload.returnsAccepted && (sent.returnWindow.empty() || sent.returnPayer.empty()))
+        refusePublish("Legacy Trading return settings are incomplete.");
+}
+
+/// Best Offer, the item's location and the mode lines: seller profiles, or
+/// handling time, shipping and returns. A preserved return policy is written
+/// merged with its edits; without one the plain return fields are written.
+template <typename Payload>
+void appendOfferLocationAndModeLines(std::vector<std::string>& item, const SentListing& sent, const Payload& payload,
+                                     std::int64_t quantity,
+                                     const std::optional<TradingReturnPolicySnapshot>& preservedReturnPolicy)
+{
+    appendLines(item, bestOfferXMLLines({.currency = sent.currency,
+                                         .bestOfferEnabled = payload.bestOfferEnabled,
+                                         .minimumBestOfferPrice = payload.minimumBestOfferPriceText,
+                                         .bestOfferAutoAcceptPrice = payload.bestOfferAutoAcceptPriceText}));
+    if (!sent.locationName.empty()) item.push_back("    <Location>" + xmlEscaped(sent.locationName) + "</Location>");
+    if (!sent.postalCode.empty()) item.push_back("    <PostalCode>" + xmlEscaped(sent.postalCode) + "</PostalCode>");
+    item.push_back("    <Country>" + xmlEscaped(sent.country) + "</Country>");
+    if (!sent.legacy) {
+        appendLines(item, sellerProfileLines(sent.fulfillmentPolicyID, sent.paymentPolicyID, sent.returnPolicyID));
+        return;
+    }
+    if (payload.dispatchTimeMax && *payload.dispatchTimeMax >= 0)
+        item.push_back("    <DispatchTimeMax>" + std::to_string(*payload.dispatchTimeMax) + "</DispatchTimeMax>");
+    if (payload.legacyShippingDetails) {
+        appendLines(item, legacyItemShipToLocationXMLLines(*payload.legacyShippingDetails));
+        appendLines(item, legacyShippingDetailsXMLLines(*payload.legacyShippingDetails, sent.currency, quantity));
+    } else {
+        appendLines(item, defaultLegacyShippingDetailsXMLLines({.currency = sent.currency,
+                                                                .resolvedShippingRateType = sent.rateType,
+                                                                .shippingServiceCode = sent.serviceCode,
+                                                                .shippingCost = sent.shippingCost,
+                                                                .freeShipping = payload.freeShipping}));
+    }
+    if (preservedReturnPolicy)
+        appendLines(item, legacyReturnPolicyXMLLines(*preservedReturnPolicy));
+    else
+        appendLines(item, defaultLegacyReturnPolicyXMLLines({.returnsAccepted = payload.returnsAccepted,
+                                                             .returnWindow = sent.returnWindow,
+                                                             .returnShippingCostPayer = sent.returnPayer}));
+}
+
 } // namespace
 
 EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& request, const Dependencies& dependencies)
@@ -130,55 +282,17 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
     request.cancellation.throwIfCancelled();
 
     // Inputs as sent.
-    const std::string marketplaceID = text::trimmed(payload.marketplaceID);
-    const std::string sku = cutTrimmed(payload.sku, maximumSKULength);
-    const std::string title = cutTrimmed(payload.title, maximumTitleLength);
-    const std::string description = cutTrimmed(payload.description, maximumDescriptionLength);
-    const std::string categoryID = text::trimmed(payload.categoryID);
-    const std::string mappingReferenceID = cutTrimmed(payload.mappingReferenceID, maximumMappingReferenceIDLength);
-    const std::string conditionID = text::trimmed(payload.conditionID);
-    const std::string conditionDescription = cutTrimmed(payload.conditionDescription,
-                                                        maximumConditionDescriptionLength);
-    const std::string price = text::trimmed(payload.priceText);
-    const std::string currency = text::uppercased(text::trimmed(payload.currency));
-    const std::string locationName = cutTrimmed(payload.locationName, maximumLocationNameLength);
-    const std::string postalCode = text::trimmed(payload.postalCode);
-    const std::string country = text::uppercased(text::trimmed(payload.country));
+    const SentListing sent = sentListing(payload);
     const std::string listingDuration = text::uppercased(text::trimmed(payload.listingDuration));
-    const std::string fulfillmentPolicyID = text::trimmed(payload.fulfillmentPolicyID);
-    const std::string paymentPolicyID = text::trimmed(payload.paymentPolicyID);
-    const std::string returnPolicyID = text::trimmed(payload.returnPolicyID);
-    const std::string serviceCode = text::trimmed(payload.shippingServiceCode);
-    const std::string shippingCost = text::trimmed(payload.shippingCostText);
-    const std::string returnWindow = text::trimmed(payload.returnWindow);
-    const std::string returnPayer = text::trimmed(payload.returnShippingCostPayer);
-    const std::string storeCategoryID = text::trimmed(payload.storeCategoryID);
-    const auto rateType = resolvedEbayLegacyShippingRateType(payload.shippingRateType,
-                                                             EbayLegacyShippingRateType::flat);
-    const bool legacy = payload.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading;
 
     // Checks before any traffic.
-    if (marketplaceID.empty() || title.empty() || description.empty() || categoryID.empty() || price.empty() ||
-        currency.empty() || country.empty() || listingDuration.empty() ||
-        (locationName.empty() && postalCode.empty()) || payload.availableQuantity < 1 || payload.imageFileURLs.empty())
+    if (sent.marketplaceID.empty() || sent.title.empty() || sent.description.empty() || sent.categoryID.empty() ||
+        sent.price.empty() || sent.currency.empty() || sent.country.empty() || listingDuration.empty() ||
+        (sent.locationName.empty() && sent.postalCode.empty()) || payload.availableQuantity < 1 ||
+        payload.imageFileURLs.empty())
         refusePublish("Missing one or more required eBay listing fields.");
-    if (!legacy) {
-        if (fulfillmentPolicyID.empty() || paymentPolicyID.empty() || returnPolicyID.empty())
-            refusePublish("Missing one or more required business policy IDs.");
-    } else {
-        if (!payload.dispatchTimeMax || *payload.dispatchTimeMax < 0)
-            refusePublish("Missing one or more required legacy Trading shipping fields.");
-        const auto& details = payload.legacyShippingDetails;
-        const bool hasPreservedServices = details && (!details->domesticServices.empty() ||
-                                                      !details->internationalServices.empty());
-        if (!hasPreservedServices &&
-            (serviceCode.empty() ||
-             (!payload.freeShipping && rateType != EbayLegacyShippingRateType::calculated && shippingCost.empty())))
-            refusePublish("Missing one or more required legacy Trading shipping fields.");
-        if (payload.returnsAccepted && (returnWindow.empty() || returnPayer.empty()))
-            refusePublish("Legacy Trading return settings are incomplete.");
-    }
-    logPublishLine(logger, "Draft upload request validated for marketplace " + marketplaceID + ".");
+    checkModeFields(sent, payload);
+    logPublishLine(logger, "Draft upload request validated for marketplace " + sent.marketplaceID + ".");
     const std::string offerMinimum = text::trimmed(payload.minimumBestOfferPriceText);
     const std::string offerAutoAccept = text::trimmed(payload.bestOfferAutoAcceptPriceText);
     logPublishLine(logger, "Best Offer settings resolved: enabled=" +
@@ -217,53 +331,15 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
     request.cancellation.throwIfCancelled();
 
     std::vector<std::string> item;
-    appendItemHeadLines(item, categoryID, mappingReferenceID, storeCategoryID, sku, title);
-    item.push_back("    <Description>" + xmlEscaped(description) + "</Description>");
-    if (!conditionID.empty()) item.push_back("    <ConditionID>" + xmlEscaped(conditionID) + "</ConditionID>");
-    if (!conditionDescription.empty())
-        item.push_back("    <ConditionDescription>" + xmlEscaped(conditionDescription) + "</ConditionDescription>");
+    appendItemHeadLines(item, sent);
+    item.push_back("    <Description>" + xmlEscaped(sent.description) + "</Description>");
+    appendConditionLines(item, sent);
     item.push_back("    <ListingDuration>" + xmlEscaped(listingDuration) + "</ListingDuration>");
     item.push_back("    <ListingType>FixedPriceItem</ListingType>");
-    item.push_back("    <Currency>" + xmlEscaped(currency) + "</Currency>");
-    item.push_back("    <StartPrice currencyID=\"" + xmlEscaped(currency) + "\">" + xmlEscaped(price) +
-                   "</StartPrice>");
-    item.push_back("    <Quantity>" + std::to_string(payload.availableQuantity) + "</Quantity>");
-    appendLines(item, bestOfferXMLLines({.currency = currency,
-                                         .bestOfferEnabled = payload.bestOfferEnabled,
-                                         .minimumBestOfferPrice = payload.minimumBestOfferPriceText,
-                                         .bestOfferAutoAcceptPrice = payload.bestOfferAutoAcceptPriceText}));
-    if (!locationName.empty()) item.push_back("    <Location>" + xmlEscaped(locationName) + "</Location>");
-    if (!postalCode.empty()) item.push_back("    <PostalCode>" + xmlEscaped(postalCode) + "</PostalCode>");
-    item.push_back("    <Country>" + xmlEscaped(country) + "</Country>");
-    if (!legacy) {
-        appendLines(item, sellerProfileLines(fulfillmentPolicyID, paymentPolicyID, returnPolicyID));
-    } else {
-        if (payload.dispatchTimeMax && *payload.dispatchTimeMax >= 0)
-            item.push_back("    <DispatchTimeMax>" + std::to_string(*payload.dispatchTimeMax) + "</DispatchTimeMax>");
-        if (payload.legacyShippingDetails) {
-            appendLines(item, legacyItemShipToLocationXMLLines(*payload.legacyShippingDetails));
-            appendLines(item, legacyShippingDetailsXMLLines(*payload.legacyShippingDetails, currency,
-                                                            payload.availableQuantity));
-        } else {
-            appendLines(item, defaultLegacyShippingDetailsXMLLines({.currency = currency,
-                                                                    .resolvedShippingRateType = rateType,
-                                                                    .shippingServiceCode = serviceCode,
-                                                                    .shippingCost = shippingCost,
-                                                                    .freeShipping = payload.freeShipping}));
-        }
-        appendLines(item, defaultLegacyReturnPolicyXMLLines({.returnsAccepted = payload.returnsAccepted,
-                                                             .returnWindow = returnWindow,
-                                                             .returnShippingCostPayer = returnPayer}));
-    }
-    if (const std::string block = tradingConditionDescriptorsXML(payload.conditionDescriptors); !block.empty())
-        item.push_back(block);
-    if (const std::string block = shippingPackageBlock(package); !block.empty()) item.push_back(block);
-    item.push_back("    <PictureDetails>");
-    for (const auto& address : pictureURLs)
-        item.push_back("      <PictureURL>" + xmlEscaped(address) + "</PictureURL>");
-    item.push_back("    </PictureDetails>");
-    if (const std::string block = EbayTradingXMLBuilder::itemSpecificsXML(aspects); !block.empty())
-        item.push_back(block);
+    item.push_back("    <Currency>" + xmlEscaped(sent.currency) + "</Currency>");
+    appendPriceAndQuantityLines(item, sent, payload.availableQuantity);
+    appendOfferLocationAndModeLines(item, sent, payload, payload.availableQuantity, std::nullopt);
+    appendItemTailLines(item, payload.conditionDescriptors, package, pictureURLs, aspects);
 
     const std::string body = fixedPriceItemRequestBody({.requestName = "AddFixedPriceItemRequest",
                                                         .accessToken = accessToken,
@@ -273,7 +349,7 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
         {.environment = request.environment,
          .callName = "AddFixedPriceItem",
          .requestBody = body,
-         .siteID = EbayTradingRuntimeCoordinator::siteID(marketplaceID),
+         .siteID = EbayTradingRuntimeCoordinator::siteID(sent.marketplaceID),
          .requestLogger = logger},
         {.performRequest = dependencies.performRequest, .addresses = dependencies.addresses});
 
@@ -282,7 +358,7 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
     logPublishLine(logger, "Trading create succeeded. listing_id=" + result.listingID + ", listing_url=" +
                                (result.listingURL ? result.listingURL->string() : std::string("(none)")) + ".");
     return EbayDraftUploadResult{
-        .sku = sku, .offerID = "", .listingID = result.listingID, .listingURL = result.listingURL};
+        .sku = sent.sku, .offerID = "", .listingID = result.listingID, .listingURL = result.listingURL};
 }
 
 EbaySellerActiveListingUpdateResult updateActiveListing(const UpdateActiveListingRequest& request,
@@ -293,57 +369,20 @@ EbaySellerActiveListingUpdateResult updateActiveListing(const UpdateActiveListin
     request.cancellation.throwIfCancelled();
 
     // Inputs as sent.
-    const std::string marketplaceID = text::trimmed(payload.marketplaceID);
+    const SentListing sent = sentListing(payload);
     const std::string listingID = text::trimmed(request.listingID);
-    const std::string sku = cutTrimmed(payload.sku, maximumSKULength);
-    const std::string title = cutTrimmed(payload.title, maximumTitleLength);
-    const std::string description = cutTrimmed(payload.description, maximumDescriptionLength);
-    const std::string categoryID = text::trimmed(payload.categoryID);
-    const std::string mappingReferenceID = cutTrimmed(payload.mappingReferenceID, maximumMappingReferenceIDLength);
-    const std::string conditionID = text::trimmed(payload.conditionID);
-    const std::string conditionDescription = cutTrimmed(payload.conditionDescription,
-                                                        maximumConditionDescriptionLength);
-    const std::string price = text::trimmed(payload.priceText);
-    const std::string currency = text::uppercased(text::trimmed(payload.currency));
     const std::int64_t quantity = payload.publishedQuantity;
-    const std::string locationName = cutTrimmed(payload.locationName, maximumLocationNameLength);
-    const std::string postalCode = text::trimmed(payload.postalCode);
-    const std::string country = text::uppercased(text::trimmed(payload.country));
-    const std::string fulfillmentPolicyID = text::trimmed(payload.fulfillmentPolicyID);
-    const std::string paymentPolicyID = text::trimmed(payload.paymentPolicyID);
-    const std::string returnPolicyID = text::trimmed(payload.returnPolicyID);
-    const std::string serviceCode = text::trimmed(payload.shippingServiceCode);
-    const std::string shippingCost = text::trimmed(payload.shippingCostText);
-    const std::string returnWindow = text::trimmed(payload.returnWindow);
-    const std::string returnPayer = text::trimmed(payload.returnShippingCostPayer);
-    const std::string storeCategoryID = text::trimmed(payload.storeCategoryID);
-    const auto rateType = resolvedEbayLegacyShippingRateType(payload.shippingRateType,
-                                                             EbayLegacyShippingRateType::flat);
-    const bool legacy = payload.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading;
     std::vector<std::string> existingPictures;
     for (const auto& address : payload.existingImageURLs)
         if (std::string trimmedAddress = text::trimmed(address); !trimmedAddress.empty())
             existingPictures.push_back(std::move(trimmedAddress));
 
     // Checks before any traffic.
-    if (marketplaceID.empty() || listingID.empty() || title.empty() || categoryID.empty() || price.empty() ||
-        currency.empty() || country.empty() || (locationName.empty() && postalCode.empty()) || quantity < 0)
+    if (sent.marketplaceID.empty() || listingID.empty() || sent.title.empty() || sent.categoryID.empty() ||
+        sent.price.empty() || sent.currency.empty() || sent.country.empty() ||
+        (sent.locationName.empty() && sent.postalCode.empty()) || quantity < 0)
         refusePublish("Missing one or more required eBay live-listing edit fields.");
-    if (legacy) {
-        if (!payload.dispatchTimeMax || *payload.dispatchTimeMax < 0)
-            refusePublish("Missing one or more required legacy Trading shipping fields.");
-        const auto& details = payload.legacyShippingDetails;
-        const bool hasPreservedServices = details && (!details->domesticServices.empty() ||
-                                                      !details->internationalServices.empty());
-        if (!hasPreservedServices &&
-            (serviceCode.empty() ||
-             (!payload.freeShipping && rateType == EbayLegacyShippingRateType::flat && shippingCost.empty())))
-            refusePublish("Missing one or more required legacy Trading shipping fields.");
-        if (payload.returnsAccepted && (returnWindow.empty() || returnPayer.empty()))
-            refusePublish("Legacy Trading return settings are incomplete.");
-    } else if (fulfillmentPolicyID.empty() || paymentPolicyID.empty() || returnPolicyID.empty()) {
-        refusePublish("Missing one or more required business policy IDs.");
-    }
+    checkModeFields(sent, payload);
     const CheckedPackage package = checkedPackage(payload.packageWeightAndSize,
                                                   "Package length, width, and height must all be greater than zero.");
 
@@ -372,58 +411,17 @@ EbaySellerActiveListingUpdateResult updateActiveListing(const UpdateActiveListin
     logPublishLine(logger, "Submitting Trading ReviseFixedPriceItem request for listing " + listingID + ".");
 
     std::vector<std::string> item{"    <ItemID>" + xmlEscaped(listingID) + "</ItemID>"};
-    appendItemHeadLines(item, categoryID, mappingReferenceID, storeCategoryID, sku, title);
-    if (!description.empty()) item.push_back("    <Description>" + xmlEscaped(description) + "</Description>");
-    if (!conditionID.empty()) item.push_back("    <ConditionID>" + xmlEscaped(conditionID) + "</ConditionID>");
-    if (!conditionDescription.empty())
-        item.push_back("    <ConditionDescription>" + xmlEscaped(conditionDescription) + "</ConditionDescription>");
-    item.push_back("    <StartPrice currencyID=\"" + xmlEscaped(currency) + "\">" + xmlEscaped(price) +
-                   "</StartPrice>");
-    item.push_back("    <Quantity>" + std::to_string(quantity) + "</Quantity>");
-    appendLines(item, bestOfferXMLLines({.currency = currency,
-                                         .bestOfferEnabled = payload.bestOfferEnabled,
-                                         .minimumBestOfferPrice = payload.minimumBestOfferPriceText,
-                                         .bestOfferAutoAcceptPrice = payload.bestOfferAutoAcceptPriceText}));
-    if (!locationName.empty()) item.push_back("    <Location>" + xmlEscaped(locationName) + "</Location>");
-    if (!postalCode.empty()) item.push_back("    <PostalCode>" + xmlEscaped(postalCode) + "</PostalCode>");
-    item.push_back("    <Country>" + xmlEscaped(country) + "</Country>");
-    if (!legacy) {
-        appendLines(item, sellerProfileLines(fulfillmentPolicyID, paymentPolicyID, returnPolicyID));
-    } else {
-        if (payload.dispatchTimeMax && *payload.dispatchTimeMax >= 0)
-            item.push_back("    <DispatchTimeMax>" + std::to_string(*payload.dispatchTimeMax) + "</DispatchTimeMax>");
-        if (payload.legacyShippingDetails) {
-            appendLines(item, legacyItemShipToLocationXMLLines(*payload.legacyShippingDetails));
-            appendLines(item, legacyShippingDetailsXMLLines(*payload.legacyShippingDetails, currency, quantity));
-        } else {
-            appendLines(item, defaultLegacyShippingDetailsXMLLines({.currency = currency,
-                                                                    .resolvedShippingRateType = rateType,
-                                                                    .shippingServiceCode = serviceCode,
-                                                                    .shippingCost = shippingCost,
-                                                                    .freeShipping = payload.freeShipping}));
-        }
-        if (payload.legacyReturnPolicy)
-            appendLines(item, legacyReturnPolicyXMLLines(*payload.legacyReturnPolicy));
-        else
-            appendLines(item, defaultLegacyReturnPolicyXMLLines({.returnsAccepted = payload.returnsAccepted,
-                                                                 .returnWindow = returnWindow,
-                                                                 .returnShippingCostPayer = returnPayer}));
-    }
-    if (const std::string block = tradingConditionDescriptorsXML(payload.conditionDescriptors); !block.empty())
-        item.push_back(block);
-    if (const std::string block = shippingPackageBlock(package); !block.empty()) item.push_back(block);
-    if (!pictureURLs.empty()) {
-        item.push_back("    <PictureDetails>");
-        for (const auto& address : pictureURLs)
-            item.push_back("      <PictureURL>" + xmlEscaped(address) + "</PictureURL>");
-        item.push_back("    </PictureDetails>");
-    }
+    appendItemHeadLines(item, sent);
+    if (!sent.description.empty())
+        item.push_back("    <Description>" + xmlEscaped(sent.description) + "</Description>");
+    appendConditionLines(item, sent);
+    appendPriceAndQuantityLines(item, sent, quantity);
+    appendOfferLocationAndModeLines(item, sent, payload, quantity, payload.legacyReturnPolicy);
     // Only the aspects: the revise call writes no product identifier element of its own.
-    const auto aspects = resolvedProductIdentifiers(payload.aspectsByFieldName, payload.identifierType,
-                                                    payload.identifierValue)
-                             .aspectsByFieldName;
-    if (const std::string block = EbayTradingXMLBuilder::itemSpecificsXML(aspects); !block.empty())
-        item.push_back(block);
+    appendItemTailLines(
+        item, payload.conditionDescriptors, package, pictureURLs,
+        resolvedProductIdentifiers(payload.aspectsByFieldName, payload.identifierType, payload.identifierValue)
+            .aspectsByFieldName);
 
     const std::string body = fixedPriceItemRequestBody(
         {.requestName = "ReviseFixedPriceItemRequest",
@@ -435,7 +433,7 @@ EbaySellerActiveListingUpdateResult updateActiveListing(const UpdateActiveListin
         {.environment = request.environment,
          .callName = "ReviseFixedPriceItem",
          .requestBody = body,
-         .siteID = EbayTradingRuntimeCoordinator::siteID(marketplaceID),
+         .siteID = EbayTradingRuntimeCoordinator::siteID(sent.marketplaceID),
          .requestLogger = logger},
         {.performRequest = dependencies.performRequest, .addresses = dependencies.addresses});
     const auto ack = EbayTradingRuntimeCoordinator::parseAckResponse(answer);

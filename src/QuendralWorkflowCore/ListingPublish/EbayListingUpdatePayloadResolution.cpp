@@ -26,37 +26,26 @@ std::optional<std::string> storedLiveEditFieldValue(const ListingEditorSnapshot&
     return text::trimmed(found->second);
 }
 
-/// The legacy shipping and return values a revision sends.
-struct LiveEditLegacyTerms {
-    std::string rateText = "flat";
-    std::string serviceCode;
-    std::string costText;
-    bool freeShipping = false;
-    bool returnsAccepted = false;
-    std::string returnWindow;
-    std::string returnPayer;
-};
-
 /// Where the checked shipping details name a primary domestic service, its
 /// values stand for the flat fields (they are not checked again).
-void applyResolvedShippingDetails(LiveEditLegacyTerms& terms, const TradingShippingDetailsSnapshot& details)
+void applyResolvedShippingDetails(LegacyTradingTerms& terms, const TradingShippingDetailsSnapshot& details)
 {
     const auto primary = details.primaryDomesticService();
     if (!primary) return;
     const bool calculated = EbayLegacyShippingTypeResolver::configuration(details.shippingType,
                                                                           details.hasInternationalShipping())
                                 .domesticRateType == EbayLegacyShippingRateType::calculated;
-    terms.rateText = calculated ? "calculated" : "flat";
-    terms.serviceCode = text::trimmed(primary->serviceCode);
+    terms.shippingRateType = calculated ? "calculated" : "flat";
+    terms.shippingServiceCode = text::trimmed(primary->serviceCode);
     if (calculated) {
         terms.freeShipping = primary->freeShipping == true;
-        terms.costText.clear();
+        terms.shippingCostText.clear();
     } else if (primary->freeShipping == true) {
         terms.freeShipping = true;
-        terms.costText = "0";
+        terms.shippingCostText = "0";
     } else {
         terms.freeShipping = false;
-        terms.costText = normalizedNonNegativeAmount(primary->cost).value_or(text::trimmed(primary->cost));
+        terms.shippingCostText = normalizedNonNegativeAmount(primary->cost).value_or(text::trimmed(primary->cost));
     }
 }
 
@@ -109,54 +98,10 @@ ActiveListingUpdatePayload resolveActiveListingUpdatePayload(const ActiveListing
     payload.marketplaceID = dependencies.resolvedDraftMarketplaceID(
         field(Key::marketplaceID, account ? account->policies.marketplaceID : Key::defaultMarketplaceID()));
 
-    LiveEditLegacyTerms terms;
     if (legacy) {
         // 6a. The item carries its own location, shipping and returns.
-        const auto location = resolvedListingLocation(
-            {.snapshot = snapshot,
-             .inventoryLocations = noInventoryLocations,
-             .defaultInventoryLocationKey = "",
-             .defaultCountryCode = "",
-             .missingLocationMessage = "Legacy Trading live edits require an item location or postal code.",
-             .missingCountryMessage = "Legacy Trading live edits require a country."},
-            dependencies);
-        payload.locationName = location.locationName;
-        payload.postalCode = location.postalCode;
-        payload.country = location.country;
-
-        payload.dispatchTimeMax = resolvedAvailableQuantity(
-            text::trimmed(field(Key::legacyDispatchTimeMax, "")), true,
-            "Legacy Trading live edits require handling time to be a whole number zero or greater.");
-
-        const auto rateType = resolvedEbayLegacyShippingRateType(
-            field(Key::legacyShippingRateType, Key::defaultLegacyShippingRateType), EbayLegacyShippingRateType::flat);
-        terms.serviceCode = text::trimmed(field(Key::legacyShippingServiceCode, ""));
-        if (terms.serviceCode.empty()) refuseLiveEdit("Legacy Trading live edits require a shipping service code.");
-        terms.freeShipping = resolvedBooleanFieldValue(field(Key::legacyFreeShipping, Key::defaultLegacyFreeShipping));
-        if (terms.freeShipping) {
-            terms.costText = "0";
-        } else if (rateType == EbayLegacyShippingRateType::calculated) {
-            terms.rateText = "calculated";
-        } else {
-            const auto cost = normalizedNonNegativeAmount(field(Key::legacyShippingCost, ""));
-            if (!cost)
-                refuseLiveEdit("Legacy Trading live edits require a flat-rate shipping cost that is zero or greater "
-                               "when free shipping is off.");
-            terms.costText = *cost;
-        }
-
-        terms.returnsAccepted = resolvedBooleanFieldValue(
-            field(Key::legacyReturnsAccepted, Key::defaultLegacyReturnsAccepted));
-        if (terms.returnsAccepted) {
-            terms.returnWindow = text::trimmed(field(Key::legacyReturnWindow, ""));
-            terms.returnPayer = text::trimmed(field(Key::legacyReturnShippingCostPayer, ""));
-            if (terms.returnWindow.empty() || terms.returnPayer.empty())
-                refuseLiveEdit("Legacy Trading live edits require a return window and return shipping paid by value "
-                               "when returns are accepted.");
-            if (!EbayLegacyReturnWindowOptionCatalog::isActiveValue(terms.returnWindow))
-                refuseLiveEdit("Legacy Trading live edits require an active eBay return window when returns are "
-                               "accepted.");
-        }
+        LegacyTradingTerms terms = resolvedLegacyTradingTerms(
+            {.snapshot = snapshot, .defaultCountryCode = "", .subject = "Legacy Trading live edits"}, dependencies);
 
         // The edited shipping and returns must be ones eBay takes for this listing.
         const auto compatibility = SellerActiveListingLegacyTradingCompatibilityCoordinator::resolve(
@@ -178,8 +123,10 @@ ActiveListingUpdatePayload resolveActiveListingUpdatePayload(const ActiveListing
         if (const auto& policy = compatibility.legacyReturnPolicy) {
             terms.returnsAccepted = policy->returnsAccepted == true;
             terms.returnWindow = terms.returnsAccepted ? text::trimmed(policy->returnWindow) : std::string();
-            terms.returnPayer = terms.returnsAccepted ? text::trimmed(policy->returnShippingCostPayer) : std::string();
+            terms.returnShippingCostPayer = terms.returnsAccepted ? text::trimmed(policy->returnShippingCostPayer)
+                                                                  : std::string();
         }
+        applyLegacyTradingTerms(payload, terms);
         payload.legacyShippingDetails = compatibility.legacyShippingDetails;
         payload.legacyReturnPolicy = compatibility.legacyReturnPolicy;
     } else {
@@ -210,13 +157,6 @@ ActiveListingUpdatePayload resolveActiveListingUpdatePayload(const ActiveListing
             refuseLiveEdit("Missing one or more business policy IDs. Sync eBay Account data and verify fulfillment, "
                            "payment, and return policies.");
     }
-    payload.shippingRateType = terms.rateText;
-    payload.shippingServiceCode = terms.serviceCode;
-    payload.shippingCostText = terms.costText;
-    payload.freeShipping = terms.freeShipping;
-    payload.returnsAccepted = terms.returnsAccepted;
-    payload.returnWindow = terms.returnWindow;
-    payload.returnShippingCostPayer = terms.returnPayer;
 
     // 7. Blank fields take the live listing's currency.
     const std::string listingCurrency = text::trimmed(request.listing.currency);
@@ -268,25 +208,11 @@ ActiveListingUpdatePayload resolveActiveListingUpdatePayload(const ActiveListing
     const DraftCategoryEditMetadata metadata = dependencies.refreshedDraftCategoryEditMetadata(
         payload.categoryID, snapshot.categoryPath, payload.marketplaceID);
 
-    // 15-17.
+    // 15-19. Description, price, Best Offer, condition; the notes give way to condition descriptors.
     payload.description = resolvedActiveListingDescription(request.originalSnapshot, snapshot);
-    const auto price = dependencies.normalizedDraftUploadPrice(snapshot.listPrice);
-    if (!price) refuseLiveEdit("List price is required and must be at least 0.99.");
-    payload.priceText = *price;
-    const auto bestOffer = resolvedBestOfferSettings(snapshot, dependencies);
-    payload.bestOfferEnabled = bestOffer.enabled;
-    payload.minimumBestOfferPriceText = bestOffer.minimumPriceText;
-    payload.bestOfferAutoAcceptPriceText = bestOffer.autoAcceptPriceText;
-
-    // 18-19. Condition; its notes give way to condition descriptors.
-    const ConditionSelection selection = dependencies.resolvedDraftUploadConditionSelection(snapshot, metadata);
-    payload.conditionEnum = selection.conditionEnum;
-    payload.conditionDescriptors = selection.conditionDescriptors;
-    payload.conditionID = dependencies.resolvedDraftUploadConditionID(snapshot, metadata);
-    if (isStructuredConditionRequired(metadata) && payload.conditionID.empty())
-        refuseLiveEdit("A valid eBay condition is required before publishing edits.");
-    if (selection.conditionDescriptors.empty())
-        payload.conditionDescription = text::graphemePrefix(text::trimmed(snapshot.conditionDescription), 1000);
+    const auto offerAndCondition = resolvedOfferAndCondition(
+        snapshot, metadata, dependencies, "A valid eBay condition is required before publishing edits.");
+    applyOfferAndCondition(payload, offerAndCondition);
 
     // 20. Pictures. A stored name becomes a file only as one plain name inside
     // the edit's photo folder; a name that is not one counts as a missing
@@ -309,8 +235,8 @@ ActiveListingUpdatePayload resolveActiveListingUpdatePayload(const ActiveListing
         refuseLiveEdit("Missing staged listing photo " + *missingPhoto + ". Reopen the listing and try again.");
 
     // 21-23.
-    payload.aspectsByFieldName = dependencies.draftUploadAspectValues(snapshot, metadata,
-                                                                      selection.controlledAspectFieldNames);
+    payload.aspectsByFieldName = dependencies.draftUploadAspectValues(
+        snapshot, metadata, offerAndCondition.selection.controlledAspectFieldNames);
     payload.storeCategoryID = DraftReadinessEvaluator::resolvedStoreCategoryID(
         storedLiveEditFieldValue(snapshot, Key::storeCategoryID).value_or(""),
         account ? account->storeCategories : std::vector<EbayStoreCategorySummary>{});

@@ -227,17 +227,7 @@ struct LiveListingJourney {
         test::ListingPublishTestStore::Store store;
         store.realReadinessAccount = std::make_shared<const EbayAccountDataSnapshot>(account);
         store.categoryMetadata.requiredFieldNames = {"Brand"};
-        EbayShippingServiceSummary priority;
-        priority.serviceCode = "USPSPriority";
-        priority.description = "USPS Priority Mail";
-        priority.carrierCode = "USPS";
-        priority.serviceTypes = {"Flat", "Calculated"};
-        priority.packageTypes = {"PackageThickEnvelope", "Package"};
-        priority.isValidForSellingFlow = true;
-        store.shippingCatalog = EbayShippingServiceCatalogSnapshot{};
-        store.shippingCatalog->marketplaceID = "EBAY_US";
-        store.shippingCatalog->siteID = "0";
-        store.shippingCatalog->services = {priority};
+        store.shippingCatalog = test::ListingPublishTestStore::priorityMailCatalog();
         auto resolverDependencies = store.dependencies();
         resolverDependencies.cachedLegacyReturnPolicyCategoryPolicy = [](EbayEnvironment, const std::string&,
                                                                          const std::string&) {
