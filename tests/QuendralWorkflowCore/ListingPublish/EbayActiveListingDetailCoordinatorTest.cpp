@@ -208,6 +208,22 @@ TEST(EbayActiveListingDetailCoordinatorTest, ACancelledLoadStopsBeforeThePhotos)
     EXPECT_EQ(harness.calls, (std::vector<std::string>{"authorize", "GetItem 110554459381 ready"}));
 }
 
+TEST(EbayActiveListingDetailCoordinatorTest, ACancellationDuringAPhotoStopsBeforeTheNextOne)
+{
+    LoadHarness harness;
+    harness.seed.pictureURLs.push_back(*Url::parse("https://i.ebayimg.com/images/g/b/s-l1600.jpg"));
+    auto dependencies = harness.dependencies();
+    int downloads = 0;
+    dependencies.downloadResponse = [&](const HttpRequest&) -> HttpResponse {
+        ++downloads;
+        harness.cancellation.cancel();
+        throw CancellationError();
+    };
+    EXPECT_THROW(Detail::refreshDetail(harness.request(), policy, dependencies), CancellationError);
+    EXPECT_EQ(downloads, 1);
+    EXPECT_FALSE(harness.context);
+}
+
 /// The photo rules against real downloads from the fake eBay's picture host.
 struct PictureHost {
     FakeEbayService ebay;
@@ -251,6 +267,17 @@ TEST(EbayActiveListingDetailCoordinatorTest, DuplicateAddressesDownloadOnceAndTh
     EXPECT_EQ(capped.stored(result.images[0]), "a");
     EXPECT_EQ(capped.stored(result.images[1]), "b");
     EXPECT_EQ(capped.pictures.requestedPaths().size(), 2U);
+
+    // The store's limit: 24 photos of a listing with 25.
+    PictureHost full;
+    sources.clear();
+    for (int number = 1; number <= 25; ++number)
+        sources.push_back(full.pictures.add("/images/g/" + std::to_string(number) + "/s-l1600.jpg", "image/jpeg",
+                                            std::to_string(number)));
+    result = full.download(sources, Detail::defaultMaxImagesPerListing);
+    ASSERT_EQ(result.images.size(), 24U);
+    EXPECT_EQ(full.stored(result.images.back()), "24");
+    EXPECT_EQ(full.pictures.requestedPaths().size(), 24U);
 }
 
 TEST(EbayActiveListingDetailCoordinatorTest, AFailedPhotoIsAMessageAndTheOthersStillLoad)
