@@ -5,17 +5,11 @@
 
 namespace quendral::EbayListingMutationCoordinator {
 
-namespace {
-
-/// Any trace of a sign-in counts, even an expiry date without its token;
-/// blanks count as text.
 bool hasStoredUserAuthorizationToken(const EbayOAuthEnvironmentCredentials& credentials)
 {
     return !credentials.accessToken.empty() || !credentials.refreshToken.empty() ||
            credentials.accessTokenExpiresAt.has_value() || credentials.refreshTokenExpiresAt.has_value();
 }
-
-} // namespace
 
 AuthorizationPolicy AuthorizationPolicy::draftPublishing()
 {

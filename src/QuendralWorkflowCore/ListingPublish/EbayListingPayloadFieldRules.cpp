@@ -5,6 +5,7 @@
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyShippingDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
+#include "QuendralDomain/TradingCatalogs/EbayLegacyTradingOptionDomain.h"
 #include "QuendralFoundation/Decimal.h"
 #include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
@@ -165,6 +166,73 @@ ResolvedListingLocation resolvedListingLocation(const ListingLocationRequest& re
     if (result.country.empty()) refusePayload(request.missingCountryMessage);
     if (usesInventoryLocation) result.merchantLocationKey = resolvedKey;
     return result;
+}
+
+LegacyTradingTerms resolvedLegacyTradingTerms(const LegacyTradingTermsRequest& request,
+                                              const Dependencies& dependencies)
+{
+    namespace Key = EbayDraftPublishFieldKey;
+    const auto field = [&](std::string_view key, std::string_view fallback) {
+        return dependencies.resolvedDraftPublishFieldValue(key, request.snapshot, fallback);
+    };
+    const auto require = [&](const std::string& what) { return request.subject + " require " + what; };
+    static const std::vector<EbayInventoryLocationSummary> noInventoryLocations;
+
+    LegacyTradingTerms terms;
+    terms.location = resolvedListingLocation({.snapshot = request.snapshot,
+                                              .inventoryLocations = noInventoryLocations,
+                                              .defaultInventoryLocationKey = "",
+                                              .defaultCountryCode = request.defaultCountryCode,
+                                              .missingLocationMessage = require("an item location or postal code."),
+                                              .missingCountryMessage = require("a country.")},
+                                             dependencies);
+    terms.dispatchTimeMax = resolvedAvailableQuantity(text::trimmed(field(Key::legacyDispatchTimeMax, "")), true,
+                                                      require("handling time to be a whole number zero or greater."));
+
+    const auto rateType = resolvedEbayLegacyShippingRateType(
+        field(Key::legacyShippingRateType, Key::defaultLegacyShippingRateType), EbayLegacyShippingRateType::flat);
+    terms.shippingServiceCode = text::trimmed(field(Key::legacyShippingServiceCode, ""));
+    if (terms.shippingServiceCode.empty()) refusePayload(require("a shipping service code."));
+    terms.freeShipping = resolvedBooleanFieldValue(field(Key::legacyFreeShipping, Key::defaultLegacyFreeShipping));
+    if (terms.freeShipping) {
+        terms.shippingCostText = "0";
+    } else if (rateType == EbayLegacyShippingRateType::calculated) {
+        terms.shippingRateType = "calculated";
+    } else {
+        const auto cost = normalizedNonNegativeAmount(field(Key::legacyShippingCost, ""));
+        if (!cost)
+            refusePayload(require("a flat-rate shipping cost that is zero or greater when free shipping is off."));
+        terms.shippingCostText = *cost;
+    }
+
+    terms.returnsAccepted = resolvedBooleanFieldValue(
+        field(Key::legacyReturnsAccepted, Key::defaultLegacyReturnsAccepted));
+    if (terms.returnsAccepted) {
+        terms.returnWindow = text::trimmed(field(Key::legacyReturnWindow, ""));
+        terms.returnShippingCostPayer = text::trimmed(field(Key::legacyReturnShippingCostPayer, ""));
+        if (terms.returnWindow.empty() || terms.returnShippingCostPayer.empty())
+            refusePayload(require("a return window and return shipping paid by value when returns are accepted."));
+        if (!EbayLegacyReturnWindowOptionCatalog::isActiveValue(terms.returnWindow))
+            refusePayload(require("an active eBay return window when returns are accepted."));
+    }
+    return terms;
+}
+
+OfferAndCondition resolvedOfferAndCondition(const ListingEditorSnapshot& snapshot,
+                                            const DraftCategoryEditMetadata& metadata, const Dependencies& dependencies,
+                                            const std::string& missingConditionMessage)
+{
+    OfferAndCondition resolved;
+    const auto price = dependencies.normalizedDraftUploadPrice(snapshot.listPrice);
+    if (!price) refusePayload("List price is required and must be at least 0.99.");
+    resolved.priceText = *price;
+    resolved.bestOffer = resolvedBestOfferSettings(snapshot, dependencies);
+    resolved.selection = dependencies.resolvedDraftUploadConditionSelection(snapshot, metadata);
+    resolved.conditionID = dependencies.resolvedDraftUploadConditionID(snapshot, metadata);
+    if (isStructuredConditionRequired(metadata) && resolved.conditionID.empty()) refusePayload(missingConditionMessage);
+    if (resolved.selection.conditionDescriptors.empty())
+        resolved.conditionDescription = text::graphemePrefix(text::trimmed(snapshot.conditionDescription), 1000);
+    return resolved;
 }
 
 std::optional<TradingShippingDetailsSnapshot> resolvedDraftLegacyShippingDetails(

@@ -57,56 +57,10 @@ DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, 
 
     if (legacy) {
         // 6. Legacy Trading: the item carries its own location, shipping and returns.
-        const auto location = resolvedListingLocation(
-            {.snapshot = snapshot,
-             .inventoryLocations = noInventoryLocations,
-             .defaultInventoryLocationKey = "",
-             .defaultCountryCode = defaultCountry,
-             .missingLocationMessage = "Legacy Trading drafts require an item location or postal code.",
-             .missingCountryMessage = "Legacy Trading drafts require a country."},
+        const auto terms = resolvedLegacyTradingTerms(
+            {.snapshot = snapshot, .defaultCountryCode = defaultCountry, .subject = "Legacy Trading drafts"},
             dependencies);
-        payload.locationName = location.locationName;
-        payload.postalCode = location.postalCode;
-        payload.country = location.country;
-
-        const std::string handlingTime = text::trimmed(field(Key::legacyDispatchTimeMax, ""));
-        payload.dispatchTimeMax = resolvedAvailableQuantity(
-            handlingTime, true, "Legacy Trading drafts require handling time to be a whole number zero or greater.");
-
-        const auto rateType = resolvedEbayLegacyShippingRateType(
-            field(Key::legacyShippingRateType, Key::defaultLegacyShippingRateType), EbayLegacyShippingRateType::flat);
-        payload.shippingServiceCode = text::trimmed(field(Key::legacyShippingServiceCode, ""));
-        if (payload.shippingServiceCode.empty())
-            refuseDraftUpload("Legacy Trading drafts require a shipping service code.");
-
-        payload.freeShipping = resolvedBooleanFieldValue(
-            field(Key::legacyFreeShipping, Key::defaultLegacyFreeShipping));
-        if (payload.freeShipping) {
-            payload.shippingRateType = "flat";
-            payload.shippingCostText = "0";
-        } else if (rateType == EbayLegacyShippingRateType::calculated) {
-            payload.shippingRateType = "calculated";
-        } else {
-            const auto cost = normalizedNonNegativeAmount(field(Key::legacyShippingCost, ""));
-            if (!cost)
-                refuseDraftUpload("Legacy Trading drafts require a flat-rate shipping cost that is zero or greater "
-                                  "when free shipping is off.");
-            payload.shippingRateType = "flat";
-            payload.shippingCostText = *cost;
-        }
-
-        payload.returnsAccepted = resolvedBooleanFieldValue(
-            field(Key::legacyReturnsAccepted, Key::defaultLegacyReturnsAccepted));
-        if (payload.returnsAccepted) {
-            payload.returnWindow = text::trimmed(field(Key::legacyReturnWindow, ""));
-            payload.returnShippingCostPayer = text::trimmed(field(Key::legacyReturnShippingCostPayer, ""));
-            if (payload.returnWindow.empty() || payload.returnShippingCostPayer.empty())
-                refuseDraftUpload("Legacy Trading drafts require a return window and return shipping paid by value "
-                                  "when returns are accepted.");
-            if (!EbayLegacyReturnWindowOptionCatalog::isActiveValue(payload.returnWindow))
-                refuseDraftUpload("Legacy Trading drafts require an active eBay return window when returns are "
-                                  "accepted.");
-        }
+        applyLegacyTradingTerms(payload, terms);
 
         payload.legacyShippingDetails = resolvedDraftLegacyShippingDetails(
             {.source = request.legacyShippingDetails,
@@ -194,25 +148,11 @@ DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, 
     const DraftCategoryEditMetadata metadata = dependencies.refreshedDraftCategoryEditMetadata(
         payload.categoryID, snapshot.categoryPath, payload.marketplaceID);
 
-    // 18-20.
+    // 18-22. Description, price, Best Offer and condition.
     payload.description = resolvedDescription(snapshot.description);
-    const auto price = dependencies.normalizedDraftUploadPrice(snapshot.listPrice);
-    if (!price) refuseDraftUpload("List price is required and must be at least 0.99.");
-    payload.priceText = *price;
-    const auto bestOffer = resolvedBestOfferSettings(snapshot, dependencies);
-    payload.bestOfferEnabled = bestOffer.enabled;
-    payload.minimumBestOfferPriceText = bestOffer.minimumPriceText;
-    payload.bestOfferAutoAcceptPriceText = bestOffer.autoAcceptPriceText;
-
-    // 21-22. Condition.
-    const ConditionSelection selection = dependencies.resolvedDraftUploadConditionSelection(snapshot, metadata);
-    payload.conditionEnum = selection.conditionEnum;
-    payload.conditionDescriptors = selection.conditionDescriptors;
-    payload.conditionID = dependencies.resolvedDraftUploadConditionID(snapshot, metadata);
-    if (isStructuredConditionRequired(metadata) && payload.conditionID.empty())
-        refuseDraftUpload("A valid eBay condition is required before uploading to eBay.");
-    if (selection.conditionDescriptors.empty())
-        payload.conditionDescription = text::graphemePrefix(text::trimmed(snapshot.conditionDescription), 1000);
+    const auto offerAndCondition = resolvedOfferAndCondition(
+        snapshot, metadata, dependencies, "A valid eBay condition is required before uploading to eBay.");
+    applyOfferAndCondition(payload, offerAndCondition);
 
     // 23.
     payload.sku = dependencies.resolvedDraftUploadSKU(snapshot, request.draftID);
@@ -230,8 +170,8 @@ DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, 
     if (payload.imageFileURLs.empty()) refuseDraftUpload("At least one draft photo is required for eBay upload.");
 
     // 25-26.
-    payload.aspectsByFieldName = dependencies.draftUploadAspectValues(snapshot, metadata,
-                                                                      selection.controlledAspectFieldNames);
+    payload.aspectsByFieldName = dependencies.draftUploadAspectValues(
+        snapshot, metadata, offerAndCondition.selection.controlledAspectFieldNames);
     const auto storeCategory = snapshot.fieldValuesByName.find(std::string(Key::storeCategoryID));
     payload.storeCategoryID = DraftReadinessEvaluator::resolvedStoreCategoryID(
         storeCategory == snapshot.fieldValuesByName.end() ? std::string_view()

@@ -1,11 +1,13 @@
 #pragma once
-// Turns a saved draft into the checked content of a new listing, or refuses
-// it with one sentence that names the remedy. The resolver keeps no state:
+// Turns a saved draft into the checked content of a new listing, and the
+// edits of a live listing into the checked content of a revision, or refuses
+// them with one sentence that names the remedy. The resolver keeps no state:
 // everything it needs of the store comes through `Dependencies`, and the
-// field rules below are shared with the revision of live listings.
+// field rules below are shared by both.
 //
-// The namespace is spread over two files: the draft upload resolution
-// (EbayListingPayloadResolver.cpp) and the shared field rules
+// The namespace is spread over three files: the draft upload resolution
+// (EbayListingPayloadResolver.cpp), the live listing update resolution
+// (EbayListingUpdatePayloadResolution.cpp) and the shared field rules
 // (EbayListingPayloadFieldRules.cpp).
 
 #include <cstdint>
@@ -28,6 +30,7 @@
 #include "QuendralDomain/SellerListings/EbaySellerListingsDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyReturnPolicyMetadataDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
+#include "QuendralFoundation/Url.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 
@@ -237,6 +240,42 @@ struct DraftUploadRequest {
 /// failures pass through unchanged.
 DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, const Dependencies& dependencies);
 
+/// A live listing's edits, as the live-listing editor hands them over.
+struct ActiveListingUpdatePayloadRequest {
+    /// The id the readiness check reports under.
+    Uuid readinessDraftID;
+    /// The cached row; its currency and quantities stand in for blank fields.
+    EbaySellerActiveListing listing;
+    /// The listing as loaded from eBay; without it every description counts as edited.
+    std::optional<ListingEditorSnapshot> originalSnapshot;
+    /// The listing as edited.
+    ListingEditorSnapshot snapshot;
+    std::optional<TradingShippingDetailsSnapshot> originalLegacyShippingDetails;
+    std::optional<TradingShippingDetailsSnapshot> workingLegacyShippingDetails;
+    std::optional<TradingReturnPolicySnapshot> originalLegacyReturnPolicy;
+    std::optional<TradingReturnPolicySnapshot> workingLegacyReturnPolicy;
+    /// The photos staged for the edit, files in `imageDirectory`.
+    std::vector<SavedDraftImage> images;
+    std::filesystem::path imageDirectory;
+    /// The listing's picture addresses on eBay.
+    std::vector<Url> sourcePictureURLs;
+    EbayEnvironment environment = EbayEnvironment::production;
+    /// The cached account data of the environment; absent when nothing is synced.
+    std::optional<EbayAccountDataSnapshot> accountSnapshot;
+};
+
+/// Checks the edits in a fixed order and resolves them, or throws
+/// requestFailed(-1, ...) with the first problem; the dependencies' and the
+/// shared rules' own failures pass through unchanged. Edits of legacy
+/// shipping and returns must pass the live listing's compatibility check.
+ActiveListingUpdatePayload resolveActiveListingUpdatePayload(const ActiveListingUpdatePayloadRequest& request,
+                                                             const Dependencies& dependencies);
+
+/// The description a revision sends: the edited text, or, while it is
+/// unchanged from the loaded listing, the listing's own source HTML.
+std::string resolvedActiveListingDescription(const std::optional<ListingEditorSnapshot>& originalSnapshot,
+                                             const ListingEditorSnapshot& snapshot);
+
 // ---------------------------------------------------------------------------
 // Field rules shared with the live listing revision
 
@@ -286,6 +325,82 @@ struct ListingLocationRequest {
 };
 ResolvedListingLocation resolvedListingLocation(const ListingLocationRequest& request,
                                                 const Dependencies& dependencies);
+
+/// A legacy Trading listing's own location, handling time, shipping and returns.
+struct LegacyTradingTerms {
+    ResolvedListingLocation location;
+    std::int64_t dispatchTimeMax = 0;
+    /// "flat" (free shipping included) or "calculated".
+    std::string shippingRateType = "flat";
+    std::string shippingServiceCode;
+    /// "0" when free; empty for calculated shipping.
+    std::string shippingCostText;
+    bool freeShipping = false;
+    bool returnsAccepted = false;
+    /// Both empty when returns are not accepted.
+    std::string returnWindow;
+    std::string returnShippingCostPayer;
+
+    friend bool operator==(const LegacyTradingTerms&, const LegacyTradingTerms&) = default;
+};
+struct LegacyTradingTermsRequest {
+    const ListingEditorSnapshot& snapshot;
+    std::string defaultCountryCode;
+    /// Opens every refusal: "Legacy Trading drafts" or "Legacy Trading live edits".
+    std::string subject;
+};
+/// Reads the reserved legacy fields in a fixed order (location, handling
+/// time, shipping service, cost, returns) and refuses the first that is
+/// missing or invalid with the subject, " require " and what is required.
+LegacyTradingTerms resolvedLegacyTradingTerms(const LegacyTradingTermsRequest& request,
+                                              const Dependencies& dependencies);
+
+/// Copies the terms into either payload (their fields share names).
+template <typename Payload>
+void applyLegacyTradingTerms(Payload& payload, const LegacyTradingTerms& terms)
+{
+    payload.locationName = terms.location.locationName;
+    payload.postalCode = terms.location.postalCode;
+    payload.country = terms.location.country;
+    payload.dispatchTimeMax = terms.dispatchTimeMax;
+    payload.shippingRateType = terms.shippingRateType;
+    payload.shippingServiceCode = terms.shippingServiceCode;
+    payload.shippingCostText = terms.shippingCostText;
+    payload.freeShipping = terms.freeShipping;
+    payload.returnsAccepted = terms.returnsAccepted;
+    payload.returnWindow = terms.returnWindow;
+    payload.returnShippingCostPayer = terms.returnShippingCostPayer;
+}
+
+/// The price, Best Offer and condition of a listing, as both payloads carry them.
+struct OfferAndCondition {
+    std::string priceText;
+    BestOfferSettings bestOffer;
+    ConditionSelection selection;
+    std::string conditionID;
+    /// The notes, cut to 1000 characters; empty when condition descriptors say it.
+    std::string conditionDescription;
+};
+/// In this order: the price ("List price is required and must be at least
+/// 0.99."), Best Offer, the condition selection, then the condition id a
+/// category that requires a structured condition must have
+/// (`missingConditionMessage`).
+OfferAndCondition resolvedOfferAndCondition(const ListingEditorSnapshot& snapshot,
+                                            const DraftCategoryEditMetadata& metadata, const Dependencies& dependencies,
+                                            const std::string& missingConditionMessage);
+
+template <typename Payload>
+void applyOfferAndCondition(Payload& payload, const OfferAndCondition& resolved)
+{
+    payload.priceText = resolved.priceText;
+    payload.bestOfferEnabled = resolved.bestOffer.enabled;
+    payload.minimumBestOfferPriceText = resolved.bestOffer.minimumPriceText;
+    payload.bestOfferAutoAcceptPriceText = resolved.bestOffer.autoAcceptPriceText;
+    payload.conditionEnum = resolved.selection.conditionEnum;
+    payload.conditionDescriptors = resolved.selection.conditionDescriptors;
+    payload.conditionID = resolved.conditionID;
+    payload.conditionDescription = resolved.conditionDescription;
+}
 
 struct LegacyShippingDetailsRequest {
     const std::optional<TradingShippingDetailsSnapshot>& source;

@@ -39,6 +39,240 @@ void appendLines(std::vector<std::string>& lines, const std::vector<std::string>
     lines.insert(lines.end(), more.begin(), more.end());
 }
 
+/// The package as both calls send it: units trimmed and upper-cased,
+/// dimensions that are not above zero dropped.
+struct CheckedPackage {
+    std::string packageType;
+    std::optional<double> weight;
+    std::string weightUnit;
+    std::optional<double> length;
+    std::optional<double> width;
+    std::optional<double> height;
+    std::string dimensionUnit;
+};
+
+/// Weight first, then the dimensions; the two calls word the dimension refusal apart.
+CheckedPackage checkedPackage(const std::optional<EbayListingPayloadResolver::PackageWeightAndSizePayload>& package,
+                              const std::string& dimensionsMessage)
+{
+    CheckedPackage checked;
+    if (!package) return checked;
+    checked.packageType = text::trimmed(package->packageType.value_or(""));
+    checked.weightUnit = text::uppercased(text::trimmed(package->weightUnit.value_or("")));
+    checked.dimensionUnit = text::uppercased(text::trimmed(package->dimensionUnit.value_or("")));
+    checked.weight = package->weightValue;
+    if (checked.weight) {
+        if (!std::isfinite(*checked.weight) || !(*checked.weight > 0))
+            refusePublish("Package weight must be greater than zero.");
+        if (checked.weightUnit.empty()) refusePublish("Package weight unit is required when package weight is set.");
+    }
+    checked.length = usableDimension(package->length);
+    checked.width = usableDimension(package->width);
+    checked.height = usableDimension(package->height);
+    if (package->length || package->width || package->height) {
+        if (!checked.length || !checked.width || !checked.height) refusePublish(dimensionsMessage);
+        if (checked.dimensionUnit.empty())
+            refusePublish("Package dimensions unit is required when package dimensions are set.");
+    }
+    return checked;
+}
+
+std::string shippingPackageBlock(const CheckedPackage& package)
+{
+    return EbayTradingXMLBuilder::shippingPackageDetailsXML({.packageType = package.packageType,
+                                                             .packageWeightValue = package.weight,
+                                                             .packageWeightUnit = package.weightUnit,
+                                                             .packageLength = package.length,
+                                                             .packageWidth = package.width,
+                                                             .packageHeight = package.height,
+                                                             .packageDimensionUnit = package.dimensionUnit});
+}
+
+std::vector<std::string> sellerProfileLines(const std::string& fulfillmentPolicyID, const std::string& paymentPolicyID,
+                                            const std::string& returnPolicyID)
+{
+    return {"    <SellerProfiles>",
+            "      <SellerShippingProfile>",
+            "        <ShippingProfileID>" + xmlEscaped(fulfillmentPolicyID) + "</ShippingProfileID>",
+            "      </SellerShippingProfile>",
+            "      <SellerPaymentProfile>",
+            "        <PaymentProfileID>" + xmlEscaped(paymentPolicyID) + "</PaymentProfileID>",
+            "      </SellerPaymentProfile>",
+            "      <SellerReturnProfile>",
+            "        <ReturnProfileID>" + xmlEscaped(returnPolicyID) + "</ReturnProfileID>",
+            "      </SellerReturnProfile>",
+            "    </SellerProfiles>"};
+}
+
+/// The payload's values as both calls send them: texts trimmed and cut to
+/// eBay's limits, codes upper-cased.
+struct SentListing {
+    std::string marketplaceID;
+    std::string sku;
+    std::string title;
+    std::string description;
+    std::string categoryID;
+    std::string mappingReferenceID;
+    std::string conditionID;
+    std::string conditionDescription;
+    std::string price;
+    std::string currency;
+    std::string locationName;
+    std::string postalCode;
+    std::string country;
+    std::string fulfillmentPolicyID;
+    std::string paymentPolicyID;
+    std::string returnPolicyID;
+    std::string serviceCode;
+    std::string shippingCost;
+    std::string returnWindow;
+    std::string returnPayer;
+    std::string storeCategoryID;
+    EbayLegacyShippingRateType rateType = EbayLegacyShippingRateType::flat;
+    bool legacy = false;
+};
+
+/// For the draft and the live listing payload alike (their fields share names).
+template <typename Payload>
+SentListing sentListing(const Payload& payload)
+{
+    return {.marketplaceID = text::trimmed(payload.marketplaceID),
+            .sku = cutTrimmed(payload.sku, maximumSKULength),
+            .title = cutTrimmed(payload.title, maximumTitleLength),
+            .description = cutTrimmed(payload.description, maximumDescriptionLength),
+            .categoryID = text::trimmed(payload.categoryID),
+            .mappingReferenceID = cutTrimmed(payload.mappingReferenceID, maximumMappingReferenceIDLength),
+            .conditionID = text::trimmed(payload.conditionID),
+            .conditionDescription = cutTrimmed(payload.conditionDescription, maximumConditionDescriptionLength),
+            .price = text::trimmed(payload.priceText),
+            .currency = text::uppercased(text::trimmed(payload.currency)),
+            .locationName = cutTrimmed(payload.locationName, maximumLocationNameLength),
+            .postalCode = text::trimmed(payload.postalCode),
+            .country = text::uppercased(text::trimmed(payload.country)),
+            .fulfillmentPolicyID = text::trimmed(payload.fulfillmentPolicyID),
+            .paymentPolicyID = text::trimmed(payload.paymentPolicyID),
+            .returnPolicyID = text::trimmed(payload.returnPolicyID),
+            .serviceCode = text::trimmed(payload.shippingServiceCode),
+            .shippingCost = text::trimmed(payload.shippingCostText),
+            .returnWindow = text::trimmed(payload.returnWindow),
+            .returnPayer = text::trimmed(payload.returnShippingCostPayer),
+            .storeCategoryID = text::trimmed(payload.storeCategoryID),
+            .rateType = resolvedEbayLegacyShippingRateType(payload.shippingRateType, EbayLegacyShippingRateType::flat),
+            .legacy = payload.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading};
+}
+
+/// PrimaryCategory, MappingReferenceId, Storefront, SKU and Title, as both calls write them.
+void appendItemHeadLines(std::vector<std::string>& item, const SentListing& sent)
+{
+    appendLines(item, {"    <PrimaryCategory>", "      <CategoryID>" + xmlEscaped(sent.categoryID) + "</CategoryID>",
+                       "    </PrimaryCategory>"});
+    if (!sent.mappingReferenceID.empty())
+        item.push_back("    <MappingReferenceId>" + xmlEscaped(sent.mappingReferenceID) + "</MappingReferenceId>");
+    if (!sent.storeCategoryID.empty())
+        appendLines(item, {"    <Storefront>",
+                           "      <StoreCategoryID>" + xmlEscaped(sent.storeCategoryID) + "</StoreCategoryID>",
+                           "    </Storefront>"});
+    if (!sent.sku.empty()) item.push_back("    <SKU>" + xmlEscaped(sent.sku) + "</SKU>");
+    item.push_back("    <Title>" + xmlEscaped(sent.title) + "</Title>");
+}
+
+void appendConditionLines(std::vector<std::string>& item, const SentListing& sent)
+{
+    if (!sent.conditionID.empty())
+        item.push_back("    <ConditionID>" + xmlEscaped(sent.conditionID) + "</ConditionID>");
+    if (!sent.conditionDescription.empty())
+        item.push_back("    <ConditionDescription>" + xmlEscaped(sent.conditionDescription) +
+                       "</ConditionDescription>");
+}
+
+void appendPriceAndQuantityLines(std::vector<std::string>& item, const SentListing& sent, std::int64_t quantity)
+{
+    item.push_back("    <StartPrice currencyID=\"" + xmlEscaped(sent.currency) + "\">" + xmlEscaped(sent.price) +
+                   "</StartPrice>");
+    item.push_back("    <Quantity>" + std::to_string(quantity) + "</Quantity>");
+}
+
+/// The item's condition descriptors, package, pictures and item specifics, as both calls write them.
+void appendItemTailLines(std::vector<std::string>& item,
+                         const std::vector<EbayDraftUploadConditionDescriptor>& descriptors,
+                         const CheckedPackage& package, const std::vector<std::string>& pictureURLs,
+                         const std::map<std::string, std::vector<std::string>>& aspects)
+{
+    if (const std::string block = tradingConditionDescriptorsXML(descriptors); !block.empty()) item.push_back(block);
+    if (const std::string block = shippingPackageBlock(package); !block.empty()) item.push_back(block);
+    if (!pictureURLs.empty()) {
+        item.push_back("    <PictureDetails>");
+        for (const auto& address : pictureURLs)
+            item.push_back("      <PictureURL>" + xmlEscaped(address) + "</PictureURL>");
+        item.push_back("    </PictureDetails>");
+    }
+    if (const std::string block = EbayTradingXMLBuilder::itemSpecificsXML(aspects); !block.empty())
+        item.push_back(block);
+}
+
+/// The mode checks of both calls: the three policy ids, or the handling time,
+/// a shipping service and flat cost (unless the listing's preserved services
+/// stand in) and complete returns.
+template <typename Payload>
+void checkModeFields(const SentListing& sent, const Payload& payload)
+{
+    if (!sent.legacy) {
+        if (sent.fulfillmentPolicyID.empty() || sent.paymentPolicyID.empty() || sent.returnPolicyID.empty())
+            refusePublish("Missing one or more required business policy IDs.");
+        return;
+    }
+    if (!payload.dispatchTimeMax || *payload.dispatchTimeMax < 0)
+        refusePublish("Missing one or more required legacy Trading shipping fields.");
+    const auto& details = payload.legacyShippingDetails;
+    const bool hasPreservedServices = details &&
+                                      (!details->domesticServices.empty() || !details->internationalServices.empty());
+    if (!hasPreservedServices &&
+        (sent.serviceCode.empty() ||
+         (!payload.freeShipping && sent.rateType == EbayLegacyShippingRateType::flat && sent.shippingCost.empty())))
+        refusePublish("Missing one or more required legacy Trading shipping fields.");
+    if (payload.returnsAccepted && (sent.returnWindow.empty() || sent.returnPayer.empty()))
+        refusePublish("Legacy Trading return settings are incomplete.");
+}
+
+/// Best Offer, the item's location and the mode lines: seller profiles, or
+/// handling time, shipping and returns. A preserved return policy is written
+/// merged with its edits; without one the plain return fields are written.
+template <typename Payload>
+void appendOfferLocationAndModeLines(std::vector<std::string>& item, const SentListing& sent, const Payload& payload,
+                                     std::int64_t quantity,
+                                     const std::optional<TradingReturnPolicySnapshot>& preservedReturnPolicy)
+{
+    appendLines(item, bestOfferXMLLines({.currency = sent.currency,
+                                         .bestOfferEnabled = payload.bestOfferEnabled,
+                                         .minimumBestOfferPrice = payload.minimumBestOfferPriceText,
+                                         .bestOfferAutoAcceptPrice = payload.bestOfferAutoAcceptPriceText}));
+    if (!sent.locationName.empty()) item.push_back("    <Location>" + xmlEscaped(sent.locationName) + "</Location>");
+    if (!sent.postalCode.empty()) item.push_back("    <PostalCode>" + xmlEscaped(sent.postalCode) + "</PostalCode>");
+    item.push_back("    <Country>" + xmlEscaped(sent.country) + "</Country>");
+    if (!sent.legacy) {
+        appendLines(item, sellerProfileLines(sent.fulfillmentPolicyID, sent.paymentPolicyID, sent.returnPolicyID));
+        return;
+    }
+    if (payload.dispatchTimeMax && *payload.dispatchTimeMax >= 0)
+        item.push_back("    <DispatchTimeMax>" + std::to_string(*payload.dispatchTimeMax) + "</DispatchTimeMax>");
+    if (payload.legacyShippingDetails) {
+        appendLines(item, legacyItemShipToLocationXMLLines(*payload.legacyShippingDetails));
+        appendLines(item, legacyShippingDetailsXMLLines(*payload.legacyShippingDetails, sent.currency, quantity));
+    } else {
+        appendLines(item, defaultLegacyShippingDetailsXMLLines({.currency = sent.currency,
+                                                                .resolvedShippingRateType = sent.rateType,
+                                                                .shippingServiceCode = sent.serviceCode,
+                                                                .shippingCost = sent.shippingCost,
+                                                                .freeShipping = payload.freeShipping}));
+    }
+    if (preservedReturnPolicy)
+        appendLines(item, legacyReturnPolicyXMLLines(*preservedReturnPolicy));
+    else
+        appendLines(item, defaultLegacyReturnPolicyXMLLines({.returnsAccepted = payload.returnsAccepted,
+                                                             .returnWindow = sent.returnWindow,
+                                                             .returnShippingCostPayer = sent.returnPayer}));
+}
+
 } // namespace
 
 EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& request, const Dependencies& dependencies)
@@ -48,61 +282,17 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
     request.cancellation.throwIfCancelled();
 
     // Inputs as sent.
-    const std::string marketplaceID = text::trimmed(payload.marketplaceID);
-    const std::string sku = cutTrimmed(payload.sku, maximumSKULength);
-    const std::string title = cutTrimmed(payload.title, maximumTitleLength);
-    const std::string description = cutTrimmed(payload.description, maximumDescriptionLength);
-    const std::string categoryID = text::trimmed(payload.categoryID);
-    const std::string mappingReferenceID = cutTrimmed(payload.mappingReferenceID, maximumMappingReferenceIDLength);
-    const std::string conditionID = text::trimmed(payload.conditionID);
-    const std::string conditionDescription = cutTrimmed(payload.conditionDescription,
-                                                        maximumConditionDescriptionLength);
-    const auto& package = payload.packageWeightAndSize;
-    const std::string packageType = text::trimmed(package && package->packageType ? *package->packageType : "");
-    const std::string weightUnit = text::uppercased(
-        text::trimmed(package && package->weightUnit ? *package->weightUnit : ""));
-    const std::string dimensionUnit = text::uppercased(
-        text::trimmed(package && package->dimensionUnit ? *package->dimensionUnit : ""));
-    const std::string price = text::trimmed(payload.priceText);
-    const std::string currency = text::uppercased(text::trimmed(payload.currency));
-    const std::string locationName = cutTrimmed(payload.locationName, maximumLocationNameLength);
-    const std::string postalCode = text::trimmed(payload.postalCode);
-    const std::string country = text::uppercased(text::trimmed(payload.country));
+    const SentListing sent = sentListing(payload);
     const std::string listingDuration = text::uppercased(text::trimmed(payload.listingDuration));
-    const std::string fulfillmentPolicyID = text::trimmed(payload.fulfillmentPolicyID);
-    const std::string paymentPolicyID = text::trimmed(payload.paymentPolicyID);
-    const std::string returnPolicyID = text::trimmed(payload.returnPolicyID);
-    const std::string serviceCode = text::trimmed(payload.shippingServiceCode);
-    const std::string shippingCost = text::trimmed(payload.shippingCostText);
-    const std::string returnWindow = text::trimmed(payload.returnWindow);
-    const std::string returnPayer = text::trimmed(payload.returnShippingCostPayer);
-    const std::string storeCategoryID = text::trimmed(payload.storeCategoryID);
-    const auto rateType = resolvedEbayLegacyShippingRateType(payload.shippingRateType,
-                                                             EbayLegacyShippingRateType::flat);
-    const bool legacy = payload.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading;
 
     // Checks before any traffic.
-    if (marketplaceID.empty() || title.empty() || description.empty() || categoryID.empty() || price.empty() ||
-        currency.empty() || country.empty() || listingDuration.empty() ||
-        (locationName.empty() && postalCode.empty()) || payload.availableQuantity < 1 || payload.imageFileURLs.empty())
+    if (sent.marketplaceID.empty() || sent.title.empty() || sent.description.empty() || sent.categoryID.empty() ||
+        sent.price.empty() || sent.currency.empty() || sent.country.empty() || listingDuration.empty() ||
+        (sent.locationName.empty() && sent.postalCode.empty()) || payload.availableQuantity < 1 ||
+        payload.imageFileURLs.empty())
         refusePublish("Missing one or more required eBay listing fields.");
-    if (!legacy) {
-        if (fulfillmentPolicyID.empty() || paymentPolicyID.empty() || returnPolicyID.empty())
-            refusePublish("Missing one or more required business policy IDs.");
-    } else {
-        if (!payload.dispatchTimeMax || *payload.dispatchTimeMax < 0)
-            refusePublish("Missing one or more required legacy Trading shipping fields.");
-        const auto& details = payload.legacyShippingDetails;
-        const bool hasPreservedServices = details && (!details->domesticServices.empty() ||
-                                                      !details->internationalServices.empty());
-        if (!hasPreservedServices &&
-            (serviceCode.empty() ||
-             (!payload.freeShipping && rateType != EbayLegacyShippingRateType::calculated && shippingCost.empty())))
-            refusePublish("Missing one or more required legacy Trading shipping fields.");
-        if (payload.returnsAccepted && (returnWindow.empty() || returnPayer.empty()))
-            refusePublish("Legacy Trading return settings are incomplete.");
-    }
-    logPublishLine(logger, "Draft upload request validated for marketplace " + marketplaceID + ".");
+    checkModeFields(sent, payload);
+    logPublishLine(logger, "Draft upload request validated for marketplace " + sent.marketplaceID + ".");
     const std::string offerMinimum = text::trimmed(payload.minimumBestOfferPriceText);
     const std::string offerAutoAccept = text::trimmed(payload.bestOfferAutoAcceptPriceText);
     logPublishLine(logger, "Best Offer settings resolved: enabled=" +
@@ -111,20 +301,8 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
                                ", minimum=" + (offerMinimum.empty() ? "(none)" : offerMinimum) +
                                ", auto_accept=" + (offerAutoAccept.empty() ? "(none)" : offerAutoAccept) + ".");
 
-    const std::optional<double> weight = package ? package->weightValue : std::nullopt;
-    if (weight) {
-        if (!std::isfinite(*weight) || !(*weight > 0)) refusePublish("Package weight must be greater than zero.");
-        if (weightUnit.empty()) refusePublish("Package weight unit is required when package weight is set.");
-    }
-    const std::optional<double> length = package ? usableDimension(package->length) : std::nullopt;
-    const std::optional<double> width = package ? usableDimension(package->width) : std::nullopt;
-    const std::optional<double> height = package ? usableDimension(package->height) : std::nullopt;
-    if (package && (package->length || package->width || package->height)) {
-        if (!length || !width || !height)
-            refusePublish("Package length, width, and height must all be set to values greater than zero.");
-        if (dimensionUnit.empty())
-            refusePublish("Package dimensions unit is required when package dimensions are set.");
-    }
+    const CheckedPackage package = checkedPackage(
+        payload.packageWeightAndSize, "Package length, width, and height must all be set to values greater than zero.");
 
     // Token.
     const std::string accessToken = dependencies.resolveUserAccessToken(request.environment, request.credentials);
@@ -152,78 +330,16 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
     logPublishLine(logger, "Submitting Trading AddFixedPriceItem request.");
     request.cancellation.throwIfCancelled();
 
-    std::vector<std::string> item{"    <PrimaryCategory>",
-                                  "      <CategoryID>" + xmlEscaped(categoryID) + "</CategoryID>",
-                                  "    </PrimaryCategory>"};
-    if (!mappingReferenceID.empty())
-        item.push_back("    <MappingReferenceId>" + xmlEscaped(mappingReferenceID) + "</MappingReferenceId>");
-    if (!storeCategoryID.empty())
-        appendLines(item,
-                    {"    <Storefront>", "      <StoreCategoryID>" + xmlEscaped(storeCategoryID) + "</StoreCategoryID>",
-                     "    </Storefront>"});
-    if (!sku.empty()) item.push_back("    <SKU>" + xmlEscaped(sku) + "</SKU>");
-    item.push_back("    <Title>" + xmlEscaped(title) + "</Title>");
-    item.push_back("    <Description>" + xmlEscaped(description) + "</Description>");
-    if (!conditionID.empty()) item.push_back("    <ConditionID>" + xmlEscaped(conditionID) + "</ConditionID>");
-    if (!conditionDescription.empty())
-        item.push_back("    <ConditionDescription>" + xmlEscaped(conditionDescription) + "</ConditionDescription>");
+    std::vector<std::string> item;
+    appendItemHeadLines(item, sent);
+    item.push_back("    <Description>" + xmlEscaped(sent.description) + "</Description>");
+    appendConditionLines(item, sent);
     item.push_back("    <ListingDuration>" + xmlEscaped(listingDuration) + "</ListingDuration>");
     item.push_back("    <ListingType>FixedPriceItem</ListingType>");
-    item.push_back("    <Currency>" + xmlEscaped(currency) + "</Currency>");
-    item.push_back("    <StartPrice currencyID=\"" + xmlEscaped(currency) + "\">" + xmlEscaped(price) +
-                   "</StartPrice>");
-    item.push_back("    <Quantity>" + std::to_string(payload.availableQuantity) + "</Quantity>");
-    appendLines(item, bestOfferXMLLines({.currency = currency,
-                                         .bestOfferEnabled = payload.bestOfferEnabled,
-                                         .minimumBestOfferPrice = payload.minimumBestOfferPriceText,
-                                         .bestOfferAutoAcceptPrice = payload.bestOfferAutoAcceptPriceText}));
-    if (!locationName.empty()) item.push_back("    <Location>" + xmlEscaped(locationName) + "</Location>");
-    if (!postalCode.empty()) item.push_back("    <PostalCode>" + xmlEscaped(postalCode) + "</PostalCode>");
-    item.push_back("    <Country>" + xmlEscaped(country) + "</Country>");
-    if (!legacy) {
-        appendLines(item, {"    <SellerProfiles>", "      <SellerShippingProfile>",
-                           "        <ShippingProfileID>" + xmlEscaped(fulfillmentPolicyID) + "</ShippingProfileID>",
-                           "      </SellerShippingProfile>", "      <SellerPaymentProfile>",
-                           "        <PaymentProfileID>" + xmlEscaped(paymentPolicyID) + "</PaymentProfileID>",
-                           "      </SellerPaymentProfile>", "      <SellerReturnProfile>",
-                           "        <ReturnProfileID>" + xmlEscaped(returnPolicyID) + "</ReturnProfileID>",
-                           "      </SellerReturnProfile>", "    </SellerProfiles>"});
-    } else {
-        if (payload.dispatchTimeMax && *payload.dispatchTimeMax >= 0)
-            item.push_back("    <DispatchTimeMax>" + std::to_string(*payload.dispatchTimeMax) + "</DispatchTimeMax>");
-        if (payload.legacyShippingDetails) {
-            appendLines(item, legacyItemShipToLocationXMLLines(*payload.legacyShippingDetails));
-            appendLines(item, legacyShippingDetailsXMLLines(*payload.legacyShippingDetails, currency,
-                                                            payload.availableQuantity));
-        } else {
-            appendLines(item, defaultLegacyShippingDetailsXMLLines({.currency = currency,
-                                                                    .resolvedShippingRateType = rateType,
-                                                                    .shippingServiceCode = serviceCode,
-                                                                    .shippingCost = shippingCost,
-                                                                    .freeShipping = payload.freeShipping}));
-        }
-        appendLines(item, defaultLegacyReturnPolicyXMLLines({.returnsAccepted = payload.returnsAccepted,
-                                                             .returnWindow = returnWindow,
-                                                             .returnShippingCostPayer = returnPayer}));
-    }
-    if (const std::string block = tradingConditionDescriptorsXML(payload.conditionDescriptors); !block.empty())
-        item.push_back(block);
-    if (const std::string block = EbayTradingXMLBuilder::shippingPackageDetailsXML(
-            {.packageType = packageType,
-             .packageWeightValue = weight,
-             .packageWeightUnit = weightUnit,
-             .packageLength = length,
-             .packageWidth = width,
-             .packageHeight = height,
-             .packageDimensionUnit = dimensionUnit});
-        !block.empty())
-        item.push_back(block);
-    item.push_back("    <PictureDetails>");
-    for (const auto& address : pictureURLs)
-        item.push_back("      <PictureURL>" + xmlEscaped(address) + "</PictureURL>");
-    item.push_back("    </PictureDetails>");
-    if (const std::string block = EbayTradingXMLBuilder::itemSpecificsXML(aspects); !block.empty())
-        item.push_back(block);
+    item.push_back("    <Currency>" + xmlEscaped(sent.currency) + "</Currency>");
+    appendPriceAndQuantityLines(item, sent, payload.availableQuantity);
+    appendOfferLocationAndModeLines(item, sent, payload, payload.availableQuantity, std::nullopt);
+    appendItemTailLines(item, payload.conditionDescriptors, package, pictureURLs, aspects);
 
     const std::string body = fixedPriceItemRequestBody({.requestName = "AddFixedPriceItemRequest",
                                                         .accessToken = accessToken,
@@ -233,7 +349,7 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
         {.environment = request.environment,
          .callName = "AddFixedPriceItem",
          .requestBody = body,
-         .siteID = EbayTradingRuntimeCoordinator::siteID(marketplaceID),
+         .siteID = EbayTradingRuntimeCoordinator::siteID(sent.marketplaceID),
          .requestLogger = logger},
         {.performRequest = dependencies.performRequest, .addresses = dependencies.addresses});
 
@@ -242,7 +358,103 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
     logPublishLine(logger, "Trading create succeeded. listing_id=" + result.listingID + ", listing_url=" +
                                (result.listingURL ? result.listingURL->string() : std::string("(none)")) + ".");
     return EbayDraftUploadResult{
-        .sku = sku, .offerID = "", .listingID = result.listingID, .listingURL = result.listingURL};
+        .sku = sent.sku, .offerID = "", .listingID = result.listingID, .listingURL = result.listingURL};
+}
+
+EbaySellerActiveListingUpdateResult updateActiveListing(const UpdateActiveListingRequest& request,
+                                                        const Dependencies& dependencies)
+{
+    const auto& payload = request.payload;
+    const auto& logger = request.requestLogger;
+    request.cancellation.throwIfCancelled();
+
+    // Inputs as sent.
+    const SentListing sent = sentListing(payload);
+    const std::string listingID = text::trimmed(request.listingID);
+    const std::int64_t quantity = payload.publishedQuantity;
+    std::vector<std::string> existingPictures;
+    for (const auto& address : payload.existingImageURLs)
+        if (std::string trimmedAddress = text::trimmed(address); !trimmedAddress.empty())
+            existingPictures.push_back(std::move(trimmedAddress));
+
+    // Checks before any traffic.
+    if (sent.marketplaceID.empty() || listingID.empty() || sent.title.empty() || sent.categoryID.empty() ||
+        sent.price.empty() || sent.currency.empty() || sent.country.empty() ||
+        (sent.locationName.empty() && sent.postalCode.empty()) || quantity < 0)
+        refusePublish("Missing one or more required eBay live-listing edit fields.");
+    checkModeFields(sent, payload);
+    const CheckedPackage package = checkedPackage(payload.packageWeightAndSize,
+                                                  "Package length, width, and height must all be greater than zero.");
+
+    // Token.
+    const std::string accessToken = dependencies.resolveUserAccessToken(request.environment, request.credentials);
+
+    // Pictures: the listing's own eBay addresses when it has any; only
+    // otherwise are the staged files uploaded, one at a time.
+    std::vector<std::string> pictureURLs;
+    if (!existingPictures.empty()) {
+        pictureURLs = existingPictures;
+        logPublishLine(logger, "Reusing " + std::to_string(pictureURLs.size()) +
+                                   " existing eBay picture URL(s) for the live listing update.");
+    } else {
+        const EbayImageUploadCoordinator::Dependencies uploadDependencies{.performRequest = dependencies.performRequest,
+                                                                          .addresses = dependencies.addresses};
+        for (const auto& file : payload.imageFileURLs) {
+            std::string address = text::trimmed(EbayImageUploadCoordinator::uploadImage(
+                file, {.environment = request.environment, .accessToken = accessToken, .requestLogger = logger},
+                uploadDependencies));
+            if (!address.empty()) pictureURLs.push_back(std::move(address));
+        }
+        if (!payload.imageFileURLs.empty() && pictureURLs.empty())
+            refusePublish("No eBay image URLs were returned for the live listing update.");
+    }
+    logPublishLine(logger, "Submitting Trading ReviseFixedPriceItem request for listing " + listingID + ".");
+
+    std::vector<std::string> item{"    <ItemID>" + xmlEscaped(listingID) + "</ItemID>"};
+    appendItemHeadLines(item, sent);
+    if (!sent.description.empty())
+        item.push_back("    <Description>" + xmlEscaped(sent.description) + "</Description>");
+    appendConditionLines(item, sent);
+    appendPriceAndQuantityLines(item, sent, quantity);
+    appendOfferLocationAndModeLines(item, sent, payload, quantity, payload.legacyReturnPolicy);
+    // Only the aspects: the revise call writes no product identifier element of its own.
+    appendItemTailLines(
+        item, payload.conditionDescriptors, package, pictureURLs,
+        resolvedProductIdentifiers(payload.aspectsByFieldName, payload.identifierType, payload.identifierValue)
+            .aspectsByFieldName);
+
+    const std::string body = fixedPriceItemRequestBody(
+        {.requestName = "ReviseFixedPriceItemRequest",
+         .accessToken = accessToken,
+         .deletedFields = bestOfferDeletedFieldPaths(payload.bestOfferEnabled, payload.minimumBestOfferPriceText,
+                                                     payload.bestOfferAutoAcceptPriceText),
+         .itemLines = item});
+    const auto answer = EbayTradingRuntimeCoordinator::performXMLRequest(
+        {.environment = request.environment,
+         .callName = "ReviseFixedPriceItem",
+         .requestBody = body,
+         .siteID = EbayTradingRuntimeCoordinator::siteID(sent.marketplaceID),
+         .requestLogger = logger},
+        {.performRequest = dependencies.performRequest, .addresses = dependencies.addresses});
+    const auto ack = EbayTradingRuntimeCoordinator::parseAckResponse(answer);
+    if (EbayTradingAckParser::isFailureAck(ack.ack))
+        refusePublish(EbayTradingAckParser::failureMessage("ReviseFixedPriceItem", ack.errorMessages));
+    // eBay's ItemID and ViewItemURL are not read: a revision keeps the listing's id and page.
+    return EbaySellerActiveListingUpdateResult{.listingID = listingID,
+                                               .listingURL = request.existingViewItemURL,
+                                               .method = EbaySellerActiveListingUpdateMethod::trading};
+}
+
+std::vector<std::string> bestOfferDeletedFieldPaths(std::optional<bool> bestOfferEnabled,
+                                                    std::string_view minimumBestOfferPrice,
+                                                    std::string_view bestOfferAutoAcceptPrice)
+{
+    std::vector<std::string> paths;
+    if (!bestOfferEnabled) return paths;
+    if (text::trimmed(minimumBestOfferPrice).empty()) paths.emplace_back("Item.ListingDetails.MinimumBestOfferPrice");
+    if (text::trimmed(bestOfferAutoAcceptPrice).empty())
+        paths.emplace_back("Item.ListingDetails.BestOfferAutoAcceptPrice");
+    return paths;
 }
 
 TradingListingMutationResult parseTradingListingMutationResult(const MutationAnswer& answer,

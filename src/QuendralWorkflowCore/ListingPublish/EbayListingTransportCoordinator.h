@@ -5,7 +5,7 @@
 // AddFixedPriceItem, sends it through the shared request runner and reads the
 // acknowledgement.
 //
-// The namespace is spread over two files: the publish request
+// The namespace is spread over two files: the publish and revise requests
 // (EbayListingTransportCoordinator.cpp) and the Item sections both Trading
 // calls share, with the merge of preserved shipping and return subtrees
 // (EbayListingTransportXMLSections.cpp).
@@ -26,6 +26,7 @@
 #include "QuendralDomain/TradingCatalogs/EbayLegacyShippingDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayTradingLegacyPolicyDomain.h"
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/Url.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayServiceAddresses.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayListingPayloadResolver.h"
@@ -74,6 +75,36 @@ struct PublishDraftListingRequest {
 /// Every local refusal and a failed acknowledgement is requestFailed(-1, ...);
 /// token, upload, request and answer-reading failures pass through unchanged.
 EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& request, const Dependencies& dependencies);
+
+struct UpdateActiveListingRequest {
+    EbayEnvironment environment = EbayEnvironment::production;
+    /// Handed untouched to `resolveUserAccessToken`.
+    EbayOAuthEnvironmentCredentials credentials;
+    /// The ItemID; trimmed, and returned in the result.
+    std::string listingID;
+    /// Not sent; returned unchanged in the result.
+    std::optional<Url> existingViewItemURL;
+    /// The resolved edits; `publishedQuantity` is the Quantity sent, and the
+    /// condition enumeration, inventory location key, duration and format are not sent.
+    EbayListingPayloadResolver::ActiveListingUpdatePayload payload;
+    EbayRequestLogger requestLogger;
+    /// Checked once, on entry.
+    CancellationToken cancellation;
+};
+
+/// Revises a live listing with ReviseFixedPriceItem: the listing's own eBay
+/// picture addresses when it has any (no upload), otherwise the staged files
+/// uploaded one at a time; cleared Best Offer prices are deleted. Every local
+/// refusal and a failed acknowledgement is requestFailed(-1, ...); token,
+/// upload, request and answer-reading failures pass through unchanged.
+EbaySellerActiveListingUpdateResult updateActiveListing(const UpdateActiveListingRequest& request,
+                                                        const Dependencies& dependencies);
+
+/// With Best Offer stated (on or off), the ListingDetails price paths whose
+/// trimmed prices are empty, minimum first; none when it is not stated.
+std::vector<std::string> bestOfferDeletedFieldPaths(std::optional<bool> bestOfferEnabled,
+                                                    std::string_view minimumBestOfferPrice,
+                                                    std::string_view bestOfferAutoAcceptPrice);
 
 struct TradingListingMutationResult {
     std::string listingID;

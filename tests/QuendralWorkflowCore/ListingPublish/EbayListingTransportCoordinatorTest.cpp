@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -243,6 +245,281 @@ TEST(EbayListingTransportCoordinatorTest, ACancelledPublishSendsNothing)
     cancellation.cancel();
     EXPECT_THROW(harness.publish(harness.payload(), cancellation), CancellationError);
     EXPECT_EQ(harness.tokenCalls, 0);
+}
+
+// ---------------------------------------------------------------------------
+// ReviseFixedPriceItem
+
+using UpdatePayload = EbayListingPayloadResolver::ActiveListingUpdatePayload;
+
+UpdatePayload updatePayload()
+{
+    UpdatePayload p;
+    p.publishStructureMode = EbayDraftPublishStructureMode::businessPolicies;
+    p.marketplaceID = " EBAY_US ";
+    p.sku = "PYX-001";
+    p.title = "Bowl & <Lid>";
+    p.categoryID = "20625";
+    p.priceText = "42.00";
+    p.currency = "usd";
+    p.requestedQuantity = 3;
+    p.publishedQuantity = 3;
+    p.locationName = "Portland, OR";
+    p.postalCode = "97201";
+    p.country = "us";
+    p.fulfillmentPolicyID = "F1";
+    p.paymentPolicyID = "P1";
+    p.returnPolicyID = "R1";
+    p.bestOfferEnabled = false;
+    p.existingImageURLs = {" https://i.ebayimg.com/a.jpg ", "  ", "https://i.ebayimg.com/b.jpg"};
+    p.imageFileURLs = {"/staged/never-read.jpg"};
+    return p;
+}
+
+struct ReviseHarness : TransportHarness {
+    ReviseHarness()
+    {
+        tradingAnswer = "<ReviseFixedPriceItemResponse><Ack>Warning</Ack><ItemID>999</ItemID>"
+                        "</ReviseFixedPriceItemResponse>";
+    }
+    EbaySellerActiveListingUpdateResult revise(const UpdatePayload& p, CancellationToken cancellation = {})
+    {
+        return Transport::updateActiveListing(
+            {.environment = EbayEnvironment::production,
+             .credentials = {},
+             .listingID = " 110554459381 ",
+             .existingViewItemURL = Url::parse("https://www.ebay.com/itm/110554459381"),
+             .payload = p,
+             .requestLogger = [this](const std::string& l) { lines.push_back(l); },
+             .cancellation = cancellation},
+            dependencies());
+    }
+};
+
+TEST(EbayListingTransportCoordinatorTest, ARevisionReusesTheListingsPicturesAndDeletesClearedOfferPrices)
+{
+    ReviseHarness harness;
+    const auto result = harness.revise(updatePayload());
+    EXPECT_EQ(result,
+              (EbaySellerActiveListingUpdateResult{.listingID = "110554459381",
+                                                   .listingURL = Url::parse("https://www.ebay.com/itm/110554459381"),
+                                                   .method = EbaySellerActiveListingUpdateMethod::trading}));
+    ASSERT_EQ(harness.requests.size(), 1U); // no upload
+    EXPECT_EQ(harness.requests[0].headers.at(2),
+              (std::pair<std::string, std::string>{"X-EBAY-API-CALL-NAME", "ReviseFixedPriceItem"}));
+    EXPECT_EQ(harness.tradingBody(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                     "<ReviseFixedPriceItemRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">\n"
+                                     "  <RequesterCredentials>\n"
+                                     "    <eBayAuthToken>tok&amp;1</eBayAuthToken>\n"
+                                     "  </RequesterCredentials>\n"
+                                     "  <WarningLevel>High</WarningLevel>\n"
+                                     "  <Item>\n"
+                                     "    <ItemID>110554459381</ItemID>\n"
+                                     "    <PrimaryCategory>\n"
+                                     "      <CategoryID>20625</CategoryID>\n"
+                                     "    </PrimaryCategory>\n"
+                                     "    <SKU>PYX-001</SKU>\n"
+                                     "    <Title>Bowl &amp; &lt;Lid&gt;</Title>\n"
+                                     "    <StartPrice currencyID=\"USD\">42.00</StartPrice>\n"
+                                     "    <Quantity>3</Quantity>\n"
+                                     "    <BestOfferDetails>\n"
+                                     "      <BestOfferEnabled>false</BestOfferEnabled>\n"
+                                     "    </BestOfferDetails>\n"
+                                     "    <Location>Portland, OR</Location>\n"
+                                     "    <PostalCode>97201</PostalCode>\n"
+                                     "    <Country>US</Country>\n"
+                                     "    <SellerProfiles>\n"
+                                     "      <SellerShippingProfile>\n"
+                                     "        <ShippingProfileID>F1</ShippingProfileID>\n"
+                                     "      </SellerShippingProfile>\n"
+                                     "      <SellerPaymentProfile>\n"
+                                     "        <PaymentProfileID>P1</PaymentProfileID>\n"
+                                     "      </SellerPaymentProfile>\n"
+                                     "      <SellerReturnProfile>\n"
+                                     "        <ReturnProfileID>R1</ReturnProfileID>\n"
+                                     "      </SellerReturnProfile>\n"
+                                     "    </SellerProfiles>\n"
+                                     "    <PictureDetails>\n"
+                                     "      <PictureURL>https://i.ebayimg.com/a.jpg</PictureURL>\n"
+                                     "      <PictureURL>https://i.ebayimg.com/b.jpg</PictureURL>\n"
+                                     "    </PictureDetails>\n"
+                                     "  </Item>\n"
+                                     "  <DeletedField>Item.ListingDetails.MinimumBestOfferPrice</DeletedField>\n"
+                                     "  <DeletedField>Item.ListingDetails.BestOfferAutoAcceptPrice</DeletedField>\n"
+                                     "</ReviseFixedPriceItemRequest>");
+    EXPECT_EQ(harness.lines,
+              (std::vector<std::string>{"Reusing 2 existing eBay picture URL(s) for the live listing update.",
+                                        "Submitting Trading ReviseFixedPriceItem request for listing 110554459381."}));
+}
+
+TEST(EbayListingTransportCoordinatorTest, BestOfferDeletedFieldsFollowTheSwitchAndTheBlankPrices)
+{
+    using Paths = std::vector<std::string>;
+    EXPECT_EQ(Transport::bestOfferDeletedFieldPaths(std::nullopt, "", ""), Paths{});
+    EXPECT_EQ(Transport::bestOfferDeletedFieldPaths(true, " ", ""),
+              (Paths{"Item.ListingDetails.MinimumBestOfferPrice", "Item.ListingDetails.BestOfferAutoAcceptPrice"}));
+    EXPECT_EQ(Transport::bestOfferDeletedFieldPaths(true, "5", " "),
+              Paths{"Item.ListingDetails.BestOfferAutoAcceptPrice"});
+    EXPECT_EQ(Transport::bestOfferDeletedFieldPaths(false, "5", "9"), Paths{});
+}
+
+TEST(EbayListingTransportCoordinatorTest, ARevisionIsCheckedBeforeAnyTraffic)
+{
+    struct Case {
+        const char* name;
+        std::function<void(UpdatePayload&)> change;
+        std::string message;
+    };
+    const auto legacy = [](UpdatePayload& p) {
+        p.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading;
+        p.dispatchTimeMax = 1;
+        p.shippingServiceCode = "USPSPriority";
+        p.shippingCostText = "5.00";
+    };
+    const auto package = [](std::optional<double> weight, std::string weightUnit, std::optional<double> length,
+                            std::optional<double> height, std::string dimensionUnit) {
+        return std::optional<EbayListingPayloadResolver::PackageWeightAndSizePayload>{{.packageType = {},
+                                                                                       .weightValue = weight,
+                                                                                       .weightUnit = weightUnit,
+                                                                                       .length = length,
+                                                                                       .width = length,
+                                                                                       .height = height,
+                                                                                       .dimensionUnit = dimensionUnit}};
+    };
+    const std::string required = "Missing one or more required eBay live-listing edit fields.";
+    const std::string legacyShipping = "Missing one or more required legacy Trading shipping fields.";
+    const std::vector<Case> cases{
+        {"quantity -1", [](UpdatePayload& p) { p.publishedQuantity = -1; }, required},
+        {"title", [](UpdatePayload& p) { p.title = " "; }, required},
+        {"price", [](UpdatePayload& p) { p.priceText = ""; }, required},
+        {"no location or postal code",
+         [](UpdatePayload& p) {
+             p.locationName = "";
+             p.postalCode = " ";
+         },
+         required},
+        {"policy", [](UpdatePayload& p) { p.returnPolicyID = " "; },
+         "Missing one or more required business policy IDs."},
+        {"dispatch",
+         [&](UpdatePayload& p) {
+             legacy(p);
+             p.dispatchTimeMax = -1;
+         },
+         legacyShipping},
+        {"service",
+         [&](UpdatePayload& p) {
+             legacy(p);
+             p.shippingServiceCode = "";
+         },
+         legacyShipping},
+        {"flat cost",
+         [&](UpdatePayload& p) {
+             legacy(p);
+             p.shippingCostText = "";
+         },
+         legacyShipping},
+        {"returns",
+         [&](UpdatePayload& p) {
+             legacy(p);
+             p.returnsAccepted = true;
+             p.returnWindow = "Days_30";
+         },
+         "Legacy Trading return settings are incomplete."},
+        {"weight 0 without unit", [&](UpdatePayload& p) { p.packageWeightAndSize = package(0.0, "", {}, {}, ""); },
+         "Package weight must be greater than zero."},
+        {"weight not a number",
+         [&](UpdatePayload& p) { p.packageWeightAndSize = package(std::nan(""), "POUND", {}, {}, ""); },
+         "Package weight must be greater than zero."},
+        {"weight without unit", [&](UpdatePayload& p) { p.packageWeightAndSize = package(1.5, " ", {}, {}, ""); },
+         "Package weight unit is required when package weight is set."},
+        {"height 0", [&](UpdatePayload& p) { p.packageWeightAndSize = package({}, "", 10.0, 0.0, "INCH"); },
+         "Package length, width, and height must all be greater than zero."},
+        {"dimensions without unit", [&](UpdatePayload& p) { p.packageWeightAndSize = package({}, "", 10.0, 4.0, ""); },
+         "Package dimensions unit is required when package dimensions are set."},
+    };
+    for (const auto& c : cases) {
+        ReviseHarness harness;
+        auto p = updatePayload();
+        c.change(p);
+        EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] { harness.revise(p); }).message(), c.message) << c.name;
+        EXPECT_EQ(harness.tokenCalls, 0) << c.name;
+        EXPECT_TRUE(harness.requests.empty()) << c.name;
+    }
+}
+
+TEST(EbayListingTransportCoordinatorTest, ARevisionAcceptsWhatALiveListingMayHold)
+{
+    // No units left, no location name, blank policy ids in legacy mode, preserved
+    // services standing in for the plain shipping fields, and no pictures at all.
+    ReviseHarness harness;
+    auto p = updatePayload();
+    p.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading;
+    p.publishedQuantity = 0;
+    p.locationName = " ";
+    p.fulfillmentPolicyID = p.paymentPolicyID = p.returnPolicyID = "";
+    p.dispatchTimeMax = 0;
+    TradingShippingDetailsSnapshot details;
+    details.shippingType = "Flat";
+    details.domesticServices.push_back({});
+    details.domesticServices.back().serviceCode = "USPSPriority";
+    details.domesticServices.back().cost = "5.00";
+    p.legacyShippingDetails = details;
+    p.existingImageURLs.clear();
+    p.imageFileURLs.clear();
+    p.bestOfferEnabled.reset();
+    harness.revise(p);
+    const std::string body = harness.tradingBody();
+    EXPECT_NE(body.find("    <Quantity>0</Quantity>\n"), std::string::npos);
+    EXPECT_NE(body.find("    <DispatchTimeMax>0</DispatchTimeMax>\n"), std::string::npos);
+    EXPECT_NE(body.find("<ShippingService>USPSPriority</ShippingService>"), std::string::npos);
+    EXPECT_NE(body.find("      <ReturnsAcceptedOption>ReturnsNotAccepted</ReturnsAcceptedOption>"), std::string::npos);
+    for (const char* absent : {"<Location>", "PictureDetails", "SellerProfiles", "DeletedField", "BestOffer"})
+        EXPECT_EQ(body.find(absent), std::string::npos) << absent;
+}
+
+TEST(EbayListingTransportCoordinatorTest, ARevisionWithoutPicturesOnEbayUploadsTheStagedFiles)
+{
+    ReviseHarness harness;
+    auto p = updatePayload();
+    p.existingImageURLs = {" ", ""};
+    p.imageFileURLs = harness.payload(2).imageFileURLs;
+    harness.revise(p);
+    ASSERT_EQ(harness.requests.size(), 3U);
+    EXPECT_NE(harness.tradingBody().find("      <PictureURL>https://i/1</PictureURL>\n"
+                                         "      <PictureURL>https://i/2</PictureURL>\n"),
+              std::string::npos);
+
+    ReviseHarness failing;
+    failing.failingUpload = 1;
+    p.imageFileURLs = failing.payload(2).imageFileURLs;
+    const auto uploadError = test::thrownBy<OpenAIItemIdentifierError>([&] { failing.revise(p); });
+    EXPECT_EQ(uploadError.statusCode(), 503) << uploadError.message();
+    EXPECT_EQ(failing.requests.size(), 1U);
+}
+
+TEST(EbayListingTransportCoordinatorTest, TheRevisionsAcknowledgementDecides)
+{
+    for (const char* ack : {"Warning", "SUCCESS", ""}) {
+        ReviseHarness harness;
+        harness.tradingAnswer = std::string("<R><Ack>") + ack + "</Ack></R>";
+        EXPECT_EQ(harness.revise(updatePayload()).listingID, "110554459381") << ack;
+    }
+    ReviseHarness partial;
+    partial.tradingAnswer = "<R><Ack> PartialFailure </Ack></R>";
+    EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] { partial.revise(updatePayload()); }).message(),
+              "ReviseFixedPriceItem failed: Unknown Trading API failure.");
+    ReviseHarness failure;
+    failure.tradingAnswer = "<R><Ack>Failure</Ack><Errors><ShortMessage>Bad.</ShortMessage><LongMessage>The price is "
+                            "too low.</LongMessage></Errors></R>";
+    EXPECT_TRUE(
+        text::startsWith(test::thrownBy<OpenAIItemIdentifierError>([&] { failure.revise(updatePayload()); }).message(),
+                         "ReviseFixedPriceItem failed: "));
+
+    ReviseHarness cancelled;
+    CancellationToken cancellation;
+    cancellation.cancel();
+    EXPECT_THROW(cancelled.revise(updatePayload(), cancellation), CancellationError);
+    EXPECT_EQ(cancelled.tokenCalls, 0);
 }
 
 } // namespace

@@ -131,17 +131,7 @@ struct PublishRun {
         account->policies.marketplaceID = "EBAY_US";
         store.realReadinessAccount = account;
         store.categoryMetadata.requiredFieldNames = {"Brand"};
-        EbayShippingServiceSummary priority;
-        priority.serviceCode = "USPSPriority";
-        priority.description = "USPS Priority Mail";
-        priority.carrierCode = "USPS";
-        priority.serviceTypes = {"Flat", "Calculated"};
-        priority.packageTypes = {"PackageThickEnvelope", "Package"};
-        priority.isValidForSellingFlow = true;
-        store.shippingCatalog = EbayShippingServiceCatalogSnapshot{};
-        store.shippingCatalog->marketplaceID = "EBAY_US";
-        store.shippingCatalog->siteID = "0";
-        store.shippingCatalog->services = {priority};
+        store.shippingCatalog = test::ListingPublishTestStore::priorityMailCatalog();
         const auto saved = workspace.storage.loadSavedDrafts().at(0);
         const auto payload = EbayListingPayloadResolver::resolveDraftUploadPayload(
             {.draftID = saved.id,

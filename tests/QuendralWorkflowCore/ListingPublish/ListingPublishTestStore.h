@@ -29,6 +29,23 @@ inline std::optional<double> packageNumber(const std::string& value)
     return parsed->toDouble();
 }
 
+/// The synced US shipping services: USPS Priority Mail alone, flat or calculated.
+inline EbayShippingServiceCatalogSnapshot priorityMailCatalog()
+{
+    EbayShippingServiceSummary priority;
+    priority.serviceCode = "USPSPriority";
+    priority.description = "USPS Priority Mail";
+    priority.carrierCode = "USPS";
+    priority.serviceTypes = {"Flat", "Calculated"};
+    priority.packageTypes = {"PackageThickEnvelope", "Package"};
+    priority.isValidForSellingFlow = true;
+    EbayShippingServiceCatalogSnapshot catalog;
+    catalog.marketplaceID = "EBAY_US";
+    catalog.siteID = "0";
+    catalog.services = {priority};
+    return catalog;
+}
+
 /// A store whose rules are the domain's; `readinessIssues` scripts the readiness answer.
 struct Store {
     std::filesystem::path imagesFolder;
