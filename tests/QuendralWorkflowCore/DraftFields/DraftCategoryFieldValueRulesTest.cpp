@@ -441,6 +441,12 @@ TEST(DraftCategoryFieldValueRulesTest, TradingCardConditionFollowsTheSupportFiel
               (std::vector<std::string>{"Graded", "Ungraded"}));
     const std::vector<EbayCategoryConditionMetadata> ladder = {{"3000", "Used", "", {}}, {"1000", "New", "", {}}};
     EXPECT_TRUE(Rules::specializedConditionDisplayValues(ladder).empty());
+    // "Pre-owned" and "Parts only" stand for enums by their words, so neither
+    // is a specialised condition; a condition known by its id alone is one.
+    EXPECT_TRUE(
+        Rules::specializedConditionDisplayValues({{"", "Pre-owned", "", {}}, {"7000", "Parts only", "", {}}}).empty());
+    EXPECT_EQ(Rules::specializedConditionDisplayValues({{"3000", "", "", {}}, {"1000", "New", "", {}}}),
+              (std::vector<std::string>{"3000", "New"}));
     EXPECT_EQ(Rules::derivedCategorySpecificConditionValue("Used", {{"Graded", "Yes"}}, ladder), std::nullopt);
 
     struct Case {
