@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendralWorkflowCore/DraftConditionFields/DraftConditionValueLabels.h"
+#include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 
 namespace quendral {
 namespace {
@@ -55,6 +56,16 @@ TEST(DraftUploadValueRulesTest, OptionLabelsOfEbayEnumerations)
     for (const auto& item : cases) {
         EXPECT_EQ(DraftConditionValueLabels::humanReadableDraftOptionLabel(item.value), item.expected) << item.value;
     }
+}
+
+TEST(DraftUploadValueRulesTest, ReservedPublishFieldsFallBackWhenBlank)
+{
+    ListingEditorSnapshot snapshot;
+    snapshot.fieldValuesByName = {{"__ebay_currency", "  "}, {"__ebay_listing_duration", " DAYS_30 "}};
+    const auto read = DraftReadinessEvaluator::Dependencies::defaultResolvedDraftPublishFieldValue;
+    EXPECT_EQ(read("__ebay_currency", snapshot, " USD "), "USD");
+    EXPECT_EQ(read("__ebay_listing_duration", snapshot, "GTC"), "DAYS_30");
+    EXPECT_EQ(read("__ebay_missing", snapshot, ""), "");
 }
 
 TEST(DraftUploadValueRulesTest, ReturnPolicyCacheKey)
