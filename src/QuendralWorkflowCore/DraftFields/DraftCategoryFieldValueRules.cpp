@@ -9,7 +9,7 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralFoundation/Text.h"
-#include "QuendralWorkflowCore/DraftConditionFields/DraftConditionValueLabels.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
 
 namespace quendral::DraftCategoryFieldValueRules {
 
@@ -75,23 +75,15 @@ DraftCategoryEditMetadata makeDraftCategoryEditMetadata(
         if (!key.empty()) metadata.fieldMetadataByNormalizedName[key] = aspect;
     }
     std::set<std::string> seenValues;
-    std::set<std::string> seenEnums;
     for (const EbayCategoryConditionMetadata& condition : conditionMetadata) {
         std::string value = text::trimmed(condition.conditionDescription);
         if (value.empty()) value = text::trimmed(condition.conditionID);
         if (!value.empty() && seenValues.insert(text::lowercased(value)).second) {
             metadata.allowedConditionValues.push_back(value);
         }
-        for (const std::string& source : {condition.conditionID, condition.conditionDescription}) {
-            const std::optional<std::string> mapped = DraftConditionValueLabels::resolvedConditionEnumValue(
-                text::trimmed(source), {});
-            if (!mapped) continue;
-            std::string enumValue = text::uppercased(text::trimmed(*mapped));
-            if (!enumValue.empty() && seenEnums.insert(enumValue).second) {
-                metadata.allowedConditionEnums.push_back(std::move(enumValue));
-            }
-        }
     }
+    // "3000 Used" allows every used enum, not only the first it names.
+    metadata.allowedConditionEnums = resolvedAllowedConditionEnums(conditionMetadata);
     metadata.conditionMetadata = conditionMetadata;
     return metadata;
 }
@@ -179,8 +171,9 @@ std::optional<std::string> normalizedDraftAspectValue(std::string_view textValue
     if (nonEmptyParts.size() >= 2) {
         std::vector<std::string> resolved;
         for (const std::string& part : nonEmptyParts) {
+            // Each piece must name an allowed value whole: a loose partial
+            // match per piece would let one list pick values it never named.
             std::optional<std::string> value = resolvedSingleDraftAspectAllowedValue(part, allowed);
-            if (!value) value = resolvedPartialDraftAspectAllowedValue(part, allowed);
             if (!value) return std::nullopt;
             resolved.push_back(std::move(*value));
         }
@@ -191,7 +184,7 @@ std::optional<std::string> normalizedDraftAspectValue(std::string_view textValue
 
 std::optional<std::string> autoFilledDraftAspectValue(const EbayCategoryAspectMetadata& metadata)
 {
-    if (draftFieldRulesAspectMode(&metadata) != "SELECTION_ONLY") return std::nullopt;
+    if (draftAspectAllowsCustomValue(&metadata)) return std::nullopt;
     const std::vector<std::string> allowed = text::trimmedNonEmpty(metadata.allowedValues);
     if (allowed.size() != 1) return std::nullopt;
     return allowed.front();

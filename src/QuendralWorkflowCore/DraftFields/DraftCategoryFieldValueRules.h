@@ -6,7 +6,10 @@
 // rules live by theme in DraftCategoryFieldValueRules.cpp (order, metadata,
 // aspect values, merging, JSON), DraftColorAspectRules.cpp,
 // DraftCountryAliasRules.cpp, DraftConditionValueRules.cpp,
-// DraftConditionDescriptionRules.cpp and DraftIdentifierFieldRules.cpp.
+// DraftConditionDescriptionRules.cpp and DraftIdentifierFieldRules.cpp. The
+// condition vocabulary and the upload condition rules have their own header,
+// DraftUploadConditionRules.h, and so do the upload price and currency rules,
+// DraftUploadValueRules.h.
 
 #include <map>
 #include <optional>
@@ -65,7 +68,8 @@ std::optional<std::string> resolvedPartialDraftAspectAllowedValue(std::string_vi
                                                                   const std::vector<std::string>& allowedValues);
 
 /// The trimmed text when nothing is allowed; else the allowed value it names,
-/// through a value in brackets or, for a list, one allowed value per part.
+/// through a value in brackets, for a list one allowed value named whole per
+/// part (joined by ", "), else the one allowed value it partly names.
 std::optional<std::string> normalizedDraftAspectValue(std::string_view text,
                                                       const std::vector<std::string>& allowedValues);
 
@@ -195,7 +199,15 @@ std::optional<std::string> singleIdentifierTargetFieldName(const std::vector<std
 /// UPC, EAN, ISBN, GTIN and their spellings.
 bool isIdentifierFieldName(std::string_view name);
 
-/// The identifier shaped for the target field; empty when none fits.
+/// One identifier text shaped for the field whose key is `targetKey`: an ISBN
+/// field keeps a 10- or 13-character ISBN (its "X" included), any other field
+/// the digits of an 8-, 12-, 13- or 14-digit number, or any digits of a UPC or
+/// GTIN; empty when none fits.
+std::string normalizedIdentifierValueForFieldMapping(std::string_view value, std::string_view detectedIdentifierType,
+                                                    std::string_view targetKey);
+
+/// The detected identifier, else the legacy UPC value ("invalid" counts as
+/// none), shaped for the target field; empty when none fits.
 std::string resolvedIdentifierValueForFieldMapping(
     const DraftBuilderFieldValueResolutionCoordinator::IdentifierValueMapping& mapping);
 

@@ -5,7 +5,7 @@
 
 #include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
-#include "QuendralWorkflowCore/DraftConditionFields/DraftConditionValueLabels.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
 
 // The condition value a category accepts: support fields, display values, the guess.
 
@@ -48,7 +48,7 @@ std::vector<std::string> specializedConditionDisplayValues(
     const std::vector<std::string> values = conditionDisplayValues(conditionMetadata);
     const bool anySpecialized = std::any_of(values.begin(), values.end(), [](const std::string& value) {
         return !normalizedEbayFieldKey(value).empty() &&
-               !DraftConditionValueLabels::resolvedConditionEnumValue(value, {});
+               mappedConditionEnums("", value).empty();
     });
     if (!anySpecialized) return {};
     std::vector<std::string> withoutUsed;

@@ -10,14 +10,18 @@ namespace quendral::DraftCategoryFieldValueRules {
 
 namespace {
 
+/// Every character with a numeric type, in order: digits of any script,
+/// fractions and superscripts included, each kept as written.
 std::string draftFieldRulesDigits(std::string_view value)
 {
-    std::string digits;
-    for (const char c : value) {
-        if (c >= '0' && c <= '9') digits.push_back(c);
+    std::u32string digits;
+    for (const char32_t codePoint : text::codePoints(value)) {
+        if (text::isNumber(codePoint)) digits.push_back(codePoint);
     }
-    return digits;
+    return text::fromCodePoints(digits);
 }
+
+std::size_t draftFieldRulesCharacterCount(std::string_view value) { return text::codePoints(value).size(); }
 
 } // namespace
 
@@ -34,35 +38,45 @@ std::optional<std::string> singleIdentifierTargetFieldName(const std::vector<std
     for (const auto* names : {&requiredFieldNames, &orderedFieldNames}) {
         std::vector<std::string> identifiers;
         for (const std::string& name : *names) {
-            if (isIdentifierFieldName(name)) identifiers.push_back(text::trimmed(name));
+            if (isIdentifierFieldName(name)) identifiers.push_back(name);
         }
         if (identifiers.size() == 1) return identifiers.front();
     }
     return std::nullopt;
 }
 
+std::string normalizedIdentifierValueForFieldMapping(std::string_view value, std::string_view detectedIdentifierType,
+                                                    std::string_view targetKey)
+{
+    const std::string trimmedValue = text::trimmed(value);
+    if (trimmedValue.empty()) return {};
+    const std::string digits = draftFieldRulesDigits(trimmedValue);
+    const std::size_t digitCount = draftFieldRulesCharacterCount(digits);
+    const std::string type = text::uppercased(text::trimmed(detectedIdentifierType));
+    if (text::contains(targetKey, "isbn")) {
+        // An ISBN-10 may end in the check character "X".
+        const std::string compact = text::uppercased(
+            text::replacingAll(text::replacingAll(trimmedValue, "-", ""), " ", ""));
+        const std::size_t compactCount = draftFieldRulesCharacterCount(compact);
+        if (compactCount == 10 || compactCount == 13) return compact;
+        if (digitCount == 10 || digitCount == 13) return digits;
+        if (type == "ISBN" && !digits.empty()) return digits;
+        return {};
+    }
+    if (digitCount == 8 || digitCount == 12 || digitCount == 13 || digitCount == 14) return digits;
+    if (type == "UPC" || type == "GTIN") return digits;
+    return {};
+}
+
 std::string resolvedIdentifierValueForFieldMapping(
     const DraftBuilderFieldValueResolutionCoordinator::IdentifierValueMapping& mapping)
 {
     const std::string targetKey = normalizedEbayFieldKey(mapping.targetFieldName);
-    const std::string detectedType = text::uppercased(text::trimmed(mapping.detectedIdentifierType));
     for (const std::string& rawCandidate : {mapping.detectedIdentifierValue, mapping.legacyUPCValue}) {
         const std::string candidate = text::trimmed(rawCandidate);
         if (candidate.empty() || text::equalsCaseInsensitive(candidate, "invalid")) continue;
-        const std::string digits = draftFieldRulesDigits(candidate);
-        std::string normalized;
-        if (targetKey.find("isbn") != std::string::npos) {
-            const std::string compact = text::uppercased(
-                text::replacingAll(text::replacingAll(candidate, "-", ""), " ", ""));
-            if (compact.size() == 10 || compact.size() == 13) {
-                normalized = compact;
-            } else if (digits.size() == 10 || digits.size() == 13 || (detectedType == "ISBN" && !digits.empty())) {
-                normalized = digits;
-            }
-        } else if (digits.size() == 8 || digits.size() == 12 || digits.size() == 13 || digits.size() == 14 ||
-                   ((detectedType == "UPC" || detectedType == "GTIN") && !digits.empty())) {
-            normalized = digits;
-        }
+        std::string normalized = normalizedIdentifierValueForFieldMapping(candidate, mapping.detectedIdentifierType,
+                                                                          targetKey);
         if (!normalized.empty()) return normalized;
     }
     return {};
@@ -73,7 +87,7 @@ std::string syntheticIdentifierFallbackFieldName(std::string_view detectedIdenti
 {
     std::string value = text::trimmed(detectedIdentifierValue);
     if (value.empty()) value = text::trimmed(legacyUPCValue);
-    const std::size_t digitCount = draftFieldRulesDigits(value).size();
+    const std::size_t digitCount = draftFieldRulesCharacterCount(draftFieldRulesDigits(value));
     return digitCount == 8 || digitCount == 12 ? "UPC" : "GTIN";
 }
 

@@ -48,8 +48,10 @@ TEST(DraftCategoryFieldValueRulesTest, EditMetadataCleansNamesAndDerivesAllowedC
     EXPECT_EQ(metadata.fieldMetadataByNormalizedName.at("theme").fieldName, "THEME"); // the later aspect wins
     EXPECT_EQ(metadata.allowedConditionValues, (std::vector<std::string>{"New", "3000"}));
     EXPECT_EQ(metadata.conditionMetadata.size(), 4u);
-    EXPECT_FALSE(metadata.allowedConditionEnums.empty());
-    for (const std::string& value : metadata.allowedConditionEnums) EXPECT_EQ(value, text::uppercased(value));
+    // "3000" alone stands for every used enum.
+    EXPECT_EQ(metadata.allowedConditionEnums,
+              (std::vector<std::string>{"NEW", "USED_EXCELLENT", "USED_VERY_GOOD", "USED_GOOD", "USED_ACCEPTABLE",
+                                        "LIKE_NEW"}));
 }
 
 TEST(DraftCategoryFieldValueRulesTest, SubmissionValueFollowsTheAspectMode)
@@ -348,6 +350,74 @@ TEST(DraftCategoryFieldValueRulesTest, CountryShortNamesMatchTheCategorysFullNam
     EXPECT_EQ(Rules::resolvedDraftAspectSubmissionValue("UK", &country), "United Kingdom");
 }
 
+TEST(DraftCategoryFieldValueRulesTest, AspectValuesMatchTheAllowedValues)
+{
+    using Allowed = std::vector<std::string>;
+    struct Case {
+        std::string value;
+        Allowed allowed;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"Red; Blue", {"Red", "Blue", "Green"}, "Red, Blue"},
+        {"Red | Purple", {"Red", "Blue"}, std::nullopt},
+        {"red, red", {"Red"}, "Red, Red"},
+        {"Cotton blend, Poly", {"Cotton", "Polyester"}, std::nullopt}, // pieces match whole, never in part
+        {"Size [XL]", {"S", "M", "L", "XL"}, "XL"},
+        {"Size [Huge]", {"M", "XL"}, std::nullopt},
+        {"Cotton blend", {"Cotton", "Polyester"}, "Cotton"},
+        {"Cotton", {"Organic Cotton", "Cotton Blend"}, std::nullopt},
+        {"  Anything at all ", {" ", ""}, "Anything at all"},
+        {"  ", {"Red"}, std::nullopt},
+        {"usa", {" ", "United States"}, "United States"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rules::normalizedDraftAspectValue(c.value, c.allowed), c.expected) << c.value;
+    }
+    const auto allowsCustom = [](const std::string& mode, std::vector<std::string> allowed) {
+        const EbayCategoryAspectMetadata metadata = aspect("Type", mode, std::move(allowed));
+        return Rules::draftAspectAllowsCustomValue(&metadata);
+    };
+    EXPECT_FALSE(allowsCustom(" selection_only ", {}));
+    EXPECT_TRUE(allowsCustom("FREE_TEXT", {"A"}));
+    EXPECT_TRUE(allowsCustom("", {" ", ""}));
+    EXPECT_FALSE(allowsCustom("", {"A"}));
+    EXPECT_TRUE(Rules::draftAspectAllowsCustomValue(nullptr));
+    EXPECT_EQ(Rules::autoFilledDraftAspectValue(aspect("Unit", "SELECTION_ONLY", {" Yes "})), "Yes");
+    EXPECT_EQ(Rules::autoFilledDraftAspectValue(aspect("Unit", "SELECTION_ONLY", {"Yes", "No"})), std::nullopt);
+    // Any aspect that takes no custom value fills in its only allowed value.
+    EXPECT_EQ(Rules::autoFilledDraftAspectValue(aspect("Unit", "", {"Yes"})), "Yes");
+    EXPECT_EQ(Rules::autoFilledDraftAspectValue(aspect("Unit", "FREE_TEXT", {"Yes"})), std::nullopt);
+}
+
+TEST(DraftCategoryFieldValueRulesTest, IdentifierValuesTakeTheShapeOfTheirField)
+{
+    struct Case {
+        std::string value;
+        std::string type;
+        std::string targetKey;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"0 12345 67890 5", "UPC", "upc", "012345678905"},
+        {"978-0-306-40615-7", "", "isbn", "9780306406157"},
+        {"0-8044-2957-x", "ISBN", "isbn13", "080442957X"},
+        {"ISBN 12345", "isbn", "isbn", "12345"},
+        {"ISBN 12345", "", "isbn", ""},
+        {"12345678901", "EAN", "ean", ""},
+        {"12345678901", "upc ", "ean", "12345678901"},
+        {"٠١٢٣٤٥٦٧", "", "gtin", "٠١٢٣٤٥٦٧"}, // digits of any script count and stay as written
+        {"  ", "UPC", "upc", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rules::normalizedIdentifierValueForFieldMapping(c.value, c.type, c.targetKey), c.expected) << c.value;
+    }
+    EXPECT_EQ(Rules::singleIdentifierTargetFieldName({"UPC", "EAN"}, {"UPC", "EAN", "Model"}), std::nullopt);
+    EXPECT_EQ(Rules::singleIdentifierTargetFieldName({" UPC "}, {" UPC "}), " UPC "); // the name as the category spells it
+    EXPECT_EQ(Rules::syntheticIdentifierFallbackFieldName("12345678", ""), "UPC");
+    EXPECT_EQ(Rules::syntheticIdentifierFallbackFieldName("", " "), "GTIN");
+}
+
 TEST(DraftCategoryFieldValueRulesTest, ConditionSupportFieldsAndPlaceholders)
 {
     for (const std::string name : {"Card Condition", "Condition Type", "Graded", "Grade", "Professional Grader"}) {
@@ -371,6 +441,12 @@ TEST(DraftCategoryFieldValueRulesTest, TradingCardConditionFollowsTheSupportFiel
               (std::vector<std::string>{"Graded", "Ungraded"}));
     const std::vector<EbayCategoryConditionMetadata> ladder = {{"3000", "Used", "", {}}, {"1000", "New", "", {}}};
     EXPECT_TRUE(Rules::specializedConditionDisplayValues(ladder).empty());
+    // "Pre-owned" and "Parts only" stand for enums by their words, so neither
+    // is a specialised condition; a condition known by its id alone is one.
+    EXPECT_TRUE(
+        Rules::specializedConditionDisplayValues({{"", "Pre-owned", "", {}}, {"7000", "Parts only", "", {}}}).empty());
+    EXPECT_EQ(Rules::specializedConditionDisplayValues({{"3000", "", "", {}}, {"1000", "New", "", {}}}),
+              (std::vector<std::string>{"3000", "New"}));
     EXPECT_EQ(Rules::derivedCategorySpecificConditionValue("Used", {{"Graded", "Yes"}}, ladder), std::nullopt);
 
     struct Case {

@@ -1,0 +1,526 @@
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
+
+#include <algorithm>
+#include <map>
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralFoundation/Locale.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftConditionFields/DraftConditionFieldCoordinator.h"
+#include "QuendralWorkflowCore/DraftConditionFields/DraftConditionValueLabels.h"
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "QuendralWorkflowCore/ItemSpecifics/ConditionDescriptorResolver.h"
+#include "QuendralWorkflowCore/ListingText/TradingCardConditionDescriptors.h"
+
+namespace quendral::DraftCategoryFieldValueRules {
+
+namespace {
+
+using Enums = std::vector<std::string>;
+
+const Enums& draftUploadConditionRefurbishedEnums()
+{
+    static const Enums enums = {"CERTIFIED_REFURBISHED", "MANUFACTURER_REFURBISHED", "SELLER_REFURBISHED"};
+    return enums;
+}
+
+const Enums& draftUploadConditionUsedEnums()
+{
+    static const Enums enums = {"USED_EXCELLENT", "USED_VERY_GOOD", "USED_GOOD", "USED_ACCEPTABLE", "LIKE_NEW"};
+    return enums;
+}
+
+/// Keyword rules on "<id token> <description token>": the most specific kind
+/// first, so that "Used - Like New" is LIKE_NEW and "Renewed" no NEW.
+std::optional<Enums> draftUploadConditionKeywordEnums(std::string_view joined)
+{
+    struct KeywordRule {
+        std::vector<std::string_view> words;
+        Enums enums;
+    };
+    static const std::vector<KeywordRule> rules = {
+        {{"forparts", "notworking", "partsonly"}, {"FOR_PARTS_OR_NOT_WORKING"}},
+        {{"openbox"}, {"OPEN_BOX"}},
+        {{"certifiedrefurbished"}, {"CERTIFIED_REFURBISHED"}},
+        {{"manufacturerrefurbished"}, {"MANUFACTURER_REFURBISHED"}},
+        {{"sellerrefurbished"}, {"SELLER_REFURBISHED"}},
+        {{"refurbished", "renewed"}, draftUploadConditionRefurbishedEnums()},
+        {{"likenew"}, {"LIKE_NEW"}},
+        {{"newwithdefects"}, {"NEW_WITH_DEFECTS"}},
+        {{"newother", "openneverused"}, {"NEW_OTHER"}},
+        {{"usedexcellent", "excellent"}, {"USED_EXCELLENT"}},
+        {{"usedverygood", "verygood"}, {"USED_VERY_GOOD"}},
+        {{"usedacceptable", "acceptable"}, {"USED_ACCEPTABLE"}},
+        {{"usedgood", "good"}, {"USED_GOOD"}},
+        {{"new"}, {"NEW"}},
+        {{"used", "preowned"}, draftUploadConditionUsedEnums()},
+    };
+    for (const KeywordRule& rule : rules) {
+        if (text::containsAny(joined, rule.words)) return rule.enums;
+    }
+    return std::nullopt;
+}
+
+Enums draftUploadConditionNumericIDEnums(std::string_view conditionID)
+{
+    static const std::map<long long, Enums> enumsByID = {
+        {1000, {"NEW"}},
+        {1500, {"NEW_OTHER"}},
+        {1750, {"NEW_WITH_DEFECTS"}},
+        {2000, draftUploadConditionRefurbishedEnums()},
+        {2500, {"SELLER_REFURBISHED", "MANUFACTURER_REFURBISHED"}},
+        {2750, {"LIKE_NEW"}},
+        {2990, {"USED_EXCELLENT"}},
+        {3000, draftUploadConditionUsedEnums()},
+        {3010, {"USED_ACCEPTABLE"}},
+        {4000, {"USED_VERY_GOOD"}},
+        {5000, {"USED_GOOD"}},
+        {6000, {"USED_ACCEPTABLE"}},
+        {7000, {"FOR_PARTS_OR_NOT_WORKING"}},
+    };
+    const std::optional<long long> number = locale::parseStrictDecimalInteger(text::trimmed(conditionID));
+    if (!number) return {};
+    const auto found = enumsByID.find(*number);
+    return found == enumsByID.end() ? Enums{} : found->second;
+}
+
+std::optional<std::string> draftUploadConditionEnumForToken(std::string_view token)
+{
+    if (token.empty()) return std::nullopt;
+    for (const DraftConditionEnumOption& option : ebayConditionEnumOptions()) {
+        if (normalizedConditionEnumToken(option.value) == token) return option.value;
+    }
+    return std::nullopt;
+}
+
+/// The text strictly between the last "[" and the last "]", when the one
+/// stands before the other. That text holds no "[", so a rule that reads it
+/// again goes one level deep at most.
+std::optional<std::string> draftUploadConditionBracketedText(std::string_view value)
+{
+    const std::size_t open = value.rfind('[');
+    const std::size_t close = value.rfind(']');
+    if (open == std::string_view::npos || close == std::string_view::npos || open > close) return std::nullopt;
+    return std::string(value.substr(open + 1, close - open - 1));
+}
+
+[[noreturn]] void draftUploadConditionRefuse(std::string message)
+{
+    throw OpenAIItemIdentifierError::requestFailed(-1, std::move(message));
+}
+
+/// The first twelve names joined by ", ", and ", ..." when there are more.
+std::string draftUploadConditionListedNames(const std::vector<std::string>& names)
+{
+    constexpr std::size_t listedLimit = 12;
+    const std::vector<std::string> listed(names.begin(), names.begin() + std::min(names.size(), listedLimit));
+    return text::join(listed, ", ") + (names.size() > listedLimit ? ", ..." : "");
+}
+
+std::string draftUploadConditionNotValidMessage(std::string_view rawValue, std::string_view fieldName,
+                                                const std::vector<std::string>& allowedNames)
+{
+    std::string message = "Value '" + std::string(rawValue) + "' is not valid for '" + std::string(fieldName) + "'.";
+    if (!allowedNames.empty()) message += " Allowed: " + draftUploadConditionListedNames(allowedNames);
+    return message;
+}
+
+std::optional<std::vector<std::string>> draftUploadConditionCleanedValueIDs(
+    const std::optional<std::vector<std::string>>& ids)
+{
+    if (!ids) return std::nullopt;
+    const std::vector<std::string> kept = deduplicatedTrimmedStrings(*ids);
+    if (kept.empty()) return std::nullopt;
+    return kept;
+}
+
+std::optional<EbayCategoryConditionDescriptorValueMetadata> draftUploadConditionNormalizedValue(
+    const EbayCategoryConditionDescriptorValueMetadata& value)
+{
+    EbayCategoryConditionDescriptorValueMetadata cleaned{
+        .valueID = text::trimmed(value.valueID),
+        .valueName = text::trimmed(value.valueName),
+        .valueHelpText = text::trimmed(value.valueHelpText),
+        .additionalHelpText = text::trimmedNonEmpty(value.additionalHelpText),
+        .applicableDescriptorID = std::nullopt,
+        .applicableDescriptorValueIDs = draftUploadConditionCleanedValueIDs(value.applicableDescriptorValueIDs)};
+    text::sortLocalizedCaseInsensitive(cleaned.additionalHelpText);
+    if (value.applicableDescriptorID) {
+        std::string descriptorID = text::trimmed(*value.applicableDescriptorID);
+        if (!descriptorID.empty()) cleaned.applicableDescriptorID = std::move(descriptorID);
+    }
+    const bool empty = cleaned.valueID.empty() && cleaned.valueName.empty() && cleaned.valueHelpText.empty() &&
+                       cleaned.additionalHelpText.empty() && !cleaned.applicableDescriptorID &&
+                       !cleaned.applicableDescriptorValueIDs;
+    if (empty) return std::nullopt;
+    return cleaned;
+}
+
+std::optional<EbayCategoryConditionDescriptorMetadata> draftUploadConditionNormalizedDescriptor(
+    const EbayCategoryConditionDescriptorMetadata& descriptor, std::set<std::string>& seenKeys)
+{
+    EbayCategoryConditionDescriptorMetadata cleaned{
+        .descriptorID = text::trimmed(descriptor.descriptorID),
+        .descriptorName = text::trimmed(descriptor.descriptorName),
+        .descriptorHelpText = text::trimmed(descriptor.descriptorHelpText),
+        .mode = text::uppercased(text::trimmed(descriptor.mode)),
+        .usage = text::uppercased(text::trimmed(descriptor.usage)),
+        .cardinality = text::uppercased(text::trimmed(descriptor.cardinality)),
+        .maxLength = descriptor.maxLength,
+        .defaultValueID = text::trimmed(descriptor.defaultValueID),
+        .applicableDescriptorIDs = deduplicatedTrimmedStrings(descriptor.applicableDescriptorIDs),
+        .descriptorValues = {}};
+    if (cleaned.descriptorID.empty() && cleaned.descriptorName.empty()) return std::nullopt;
+    const std::string key = text::lowercased(cleaned.descriptorID.empty() ? cleaned.descriptorName
+                                                                          : cleaned.descriptorID);
+    if (!seenKeys.insert(key).second) return std::nullopt;
+    std::set<std::string> seenValueKeys;
+    for (const EbayCategoryConditionDescriptorValueMetadata& value : descriptor.descriptorValues) {
+        std::optional<EbayCategoryConditionDescriptorValueMetadata> normalized =
+            draftUploadConditionNormalizedValue(value);
+        if (!normalized) continue;
+        // A value with help texts only is keyed by its empty name.
+        const std::string valueKey = text::lowercased(normalized->valueID.empty() ? normalized->valueName
+                                                                                  : normalized->valueID);
+        if (!seenValueKeys.insert(valueKey).second) continue;
+        cleaned.descriptorValues.push_back(std::move(*normalized));
+    }
+    return cleaned;
+}
+
+} // namespace
+
+const std::vector<DraftConditionEnumOption>& ebayConditionEnumOptions()
+{
+    static const std::vector<DraftConditionEnumOption> options = [] {
+        std::vector<DraftConditionEnumOption> built;
+        for (const std::string& value : DraftConditionFieldCoordinator::defaultConditionEnumValueList()) {
+            built.push_back({value, DraftConditionValueLabels::conditionEnumDisplayLabel(value)});
+        }
+        return built;
+    }();
+    return options;
+}
+
+std::string normalizedConditionEnumToken(std::string_view value)
+{
+    std::u32string kept;
+    for (const char32_t codePoint : text::codePoints(text::lowercased(text::trimmed(value)))) {
+        if (text::isLetter(codePoint) || text::isMark(codePoint) || text::isDecimalDigit(codePoint)) {
+            kept.push_back(codePoint);
+        }
+    }
+    return text::fromCodePoints(kept);
+}
+
+std::vector<std::string> mappedConditionEnums(std::string_view conditionID, std::string_view conditionDescription)
+{
+    const std::string idToken = normalizedConditionEnumToken(conditionID);
+    const std::string descriptionToken = normalizedConditionEnumToken(conditionDescription);
+    if (auto named = draftUploadConditionEnumForToken(idToken)) return {*named};
+    if (auto named = draftUploadConditionEnumForToken(descriptionToken)) return {*named};
+    if (auto byKeyword = draftUploadConditionKeywordEnums(idToken + " " + descriptionToken)) return *byKeyword;
+    return draftUploadConditionNumericIDEnums(conditionID);
+}
+
+std::vector<std::string> resolvedAllowedConditionEnums(const std::vector<EbayCategoryConditionMetadata>& conditions)
+{
+    std::vector<std::string> enums;
+    for (const EbayCategoryConditionMetadata& condition : conditions) {
+        for (const std::string& candidate :
+             mappedConditionEnums(condition.conditionID, condition.conditionDescription)) {
+            std::string value = text::uppercased(text::trimmed(candidate));
+            if (value.empty() || std::find(enums.begin(), enums.end(), value) != enums.end()) continue;
+            enums.push_back(std::move(value));
+        }
+    }
+    return enums;
+}
+
+std::optional<std::string> resolvedInventoryConditionEnum(const EbayCategoryConditionMetadata& condition)
+{
+    for (const std::string& candidate : mappedConditionEnums(condition.conditionID, condition.conditionDescription)) {
+        if (!text::isBlank(candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::string inferredDraftConditionEnum(std::string_view value)
+{
+    const std::string lowered = text::lowercased(text::trimmed(value));
+    if (lowered.empty()) return {};
+    struct InferenceRule {
+        std::vector<std::string_view> phrases;
+        std::string_view exactly;
+        std::string_view conditionEnum;
+    };
+    // Specific phrases before the words they contain: "new with defects" is no NEW.
+    static const std::vector<InferenceRule> rules = {
+        {{"new with defect"}, {}, "NEW_WITH_DEFECTS"},
+        {{"new other"}, {}, "NEW_OTHER"},
+        {{"brand new"}, "new", "NEW"},
+        {{"for parts", "not working"}, {}, "FOR_PARTS_OR_NOT_WORKING"},
+        {{"open box"}, {}, "OPEN_BOX"},
+        {{"manufacturer refurbished"}, {}, "MANUFACTURER_REFURBISHED"},
+        {{"seller refurbished"}, {}, "SELLER_REFURBISHED"},
+        {{"refurbished"}, {}, "SELLER_REFURBISHED"},
+        {{"like new"}, {}, "LIKE_NEW"},
+        {{"used excellent"}, {}, "USED_EXCELLENT"},
+        {{"used very good"}, {}, "USED_VERY_GOOD"},
+        {{"used acceptable"}, {}, "USED_ACCEPTABLE"},
+        {{"used good"}, "used", "USED_GOOD"},
+    };
+    for (const InferenceRule& rule : rules) {
+        if (text::containsAny(lowered, rule.phrases) || (!rule.exactly.empty() && lowered == rule.exactly)) {
+            return std::string(rule.conditionEnum);
+        }
+    }
+    return std::string(EbayDraftPublishFieldKey::defaultConditionEnum);
+}
+
+std::optional<std::string> resolvedDraftConditionEnumValue(std::string_view value)
+{
+    const std::string trimmedValue = text::trimmed(value);
+    if (trimmedValue.empty()) return std::nullopt;
+    for (const DraftConditionEnumOption& option : ebayConditionEnumOptions()) {
+        if (text::equalsCaseInsensitive(option.value, trimmedValue)) return option.value;
+    }
+    if (auto named = draftUploadConditionEnumForToken(normalizedConditionEnumToken(trimmedValue))) return named;
+    if (const auto inner = draftUploadConditionBracketedText(trimmedValue)) {
+        if (auto bracketed = resolvedDraftConditionEnumValue(*inner)) return bracketed;
+    }
+    for (const std::string& candidate : mappedConditionEnums(trimmedValue, trimmedValue)) {
+        for (const DraftConditionEnumOption& option : ebayConditionEnumOptions()) {
+            if (text::equalsCaseInsensitive(option.value, candidate)) return option.value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string resolvedDraftConditionEnum(const ListingEditorSnapshot& snapshot)
+{
+    const auto stored = snapshot.fieldValuesByName.find(std::string(EbayDraftPublishFieldKey::conditionEnum));
+    const std::string storedValue = stored == snapshot.fieldValuesByName.end() ? std::string()
+                                                                               : text::trimmed(stored->second);
+    if (auto resolved = resolvedDraftConditionEnumValue(storedValue)) return *resolved;
+    if (storedValue.empty()) return inferredDraftConditionEnum(snapshot.condition);
+    return text::replacingAll(text::uppercased(storedValue), " ", "_");
+}
+
+std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadata(
+    std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions)
+{
+    const std::string trimmedValue = text::trimmed(value);
+    if (trimmedValue.empty()) return std::nullopt;
+    for (const EbayCategoryConditionMetadata& condition : conditions) {
+        for (const std::string& named : {text::trimmed(condition.conditionID),
+                                         text::trimmed(condition.conditionDescription)}) {
+            if (!named.empty() && text::equalsCaseInsensitive(named, trimmedValue)) return condition;
+        }
+    }
+    const std::string token = normalizedConditionEnumToken(trimmedValue);
+    if (!token.empty()) {
+        for (const EbayCategoryConditionMetadata& condition : conditions) {
+            if (normalizedConditionEnumToken(condition.conditionID) == token ||
+                normalizedConditionEnumToken(condition.conditionDescription) == token) {
+                return condition;
+            }
+        }
+    }
+    if (const auto inner = draftUploadConditionBracketedText(trimmedValue)) {
+        if (auto bracketed = resolvedDraftUploadConditionMetadata(*inner, conditions)) return bracketed;
+    }
+    for (const EbayCategoryConditionMetadata& condition : conditions) {
+        const std::string description = text::trimmed(condition.conditionDescription);
+        if (!description.empty() && text::localizedCaseInsensitiveContains(trimmedValue, description)) {
+            return condition;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadataForEnum(
+    std::string_view conditionEnum, const std::vector<EbayCategoryConditionMetadata>& conditions)
+{
+    const std::string wanted = text::uppercased(text::trimmed(conditionEnum));
+    if (wanted.empty()) return std::nullopt;
+    for (const EbayCategoryConditionMetadata& condition : conditions) {
+        const std::vector<std::string> candidates = mappedConditionEnums(condition.conditionID,
+                                                                         condition.conditionDescription);
+        const bool standsFor = std::any_of(candidates.begin(), candidates.end(), [&wanted](const std::string& value) {
+            return text::equalsCaseInsensitive(value, wanted);
+        });
+        if (standsFor) return condition;
+    }
+    return std::nullopt;
+}
+
+std::vector<DraftUploadConditionDescriptorPayload> resolvedDraftUploadConditionDescriptorPayloads(
+    const ListingEditorSnapshot& snapshot, const EbayCategoryConditionMetadata& selectedCondition)
+{
+    if (selectedCondition.conditionDescriptors.empty()) return {};
+    const ResolvedConditionDescriptorFields resolved = ConditionDescriptorResolver::resolveFields(
+        selectedCondition, snapshot.fieldValuesByName, {});
+    std::vector<DraftUploadConditionDescriptorPayload> payloads;
+    for (const ResolvedConditionDescriptorField& field : resolved.fields) {
+        const EbayCategoryConditionDescriptorMetadata& descriptor = field.descriptor;
+        const std::string rawValue = text::trimmed(field.rawValue);
+        const bool required = descriptor.usage == "REQUIRED";
+        const std::string requiredMessage = "'" + descriptor.descriptorName + "' is required for condition '" +
+                                            selectedCondition.conditionDescription + "'.";
+        if (descriptor.descriptorValues.empty()) {
+            if (rawValue.empty()) {
+                if (required) draftUploadConditionRefuse(requiredMessage);
+                continue;
+            }
+            std::string info = rawValue;
+            if (descriptor.maxLength && *descriptor.maxLength > 0 &&
+                text::graphemeCount(info) > static_cast<std::size_t>(*descriptor.maxLength)) {
+                info = text::graphemePrefix(info, static_cast<std::size_t>(*descriptor.maxLength));
+            }
+            payloads.push_back({.descriptorID = descriptor.descriptorID, .valueIDs = {}, .additionalInfo = info});
+            continue;
+        }
+        if (!field.selectedValues.empty()) {
+            std::vector<std::string> valueIDs;
+            for (const EbayCategoryConditionDescriptorValueMetadata& selected : field.selectedValues) {
+                std::string valueID = text::trimmed(selected.valueID);
+                if (!valueID.empty()) valueIDs.push_back(std::move(valueID));
+            }
+            payloads.push_back(
+                {.descriptorID = descriptor.descriptorID, .valueIDs = std::move(valueIDs), .additionalInfo = ""});
+            continue;
+        }
+        if (rawValue.empty()) {
+            if (required) draftUploadConditionRefuse(requiredMessage);
+            continue;
+        }
+        std::vector<std::string> allowedNames;
+        for (const EbayCategoryConditionDescriptorValueMetadata& allowed : field.allowedValues) {
+            allowedNames.push_back(ConditionDescriptorResolver::valueDisplayName(allowed));
+        }
+        draftUploadConditionRefuse(
+            draftUploadConditionNotValidMessage(rawValue, descriptor.descriptorName, allowedNames));
+    }
+    return payloads;
+}
+
+std::string draftUploadAllowedConditionLabel(const EbayCategoryConditionMetadata& condition)
+{
+    const std::string conditionID = text::trimmed(condition.conditionID);
+    const std::string description = text::trimmed(condition.conditionDescription);
+    if (!conditionID.empty() && !description.empty()) return description + " [" + conditionID + "]";
+    return description.empty() ? conditionID : description;
+}
+
+EbayDraftUploadConditionDescriptor draftUploadConditionDescriptor(const DraftUploadConditionDescriptorPayload& payload)
+{
+    return {.descriptorID = payload.descriptorID,
+            .valueIDs = payload.valueIDs,
+            .additionalInfo = payload.additionalInfo.empty() ? std::nullopt
+                                                             : std::optional<std::string>(payload.additionalInfo)};
+}
+
+std::vector<EbayCategoryConditionMetadata> normalizedStoredConditionMetadata(
+    const std::vector<EbayCategoryConditionMetadata>& conditions)
+{
+    std::vector<EbayCategoryConditionMetadata> kept;
+    std::set<std::string> seenKeys;
+    for (const EbayCategoryConditionMetadata& condition : conditions) {
+        EbayCategoryConditionMetadata cleaned{.conditionID = text::trimmed(condition.conditionID),
+                                              .conditionDescription = text::trimmed(condition.conditionDescription),
+                                              .conditionHelpText = text::trimmed(condition.conditionHelpText),
+                                              .conditionDescriptors = {}};
+        if (cleaned.conditionID.empty() && cleaned.conditionDescription.empty()) continue;
+        std::set<std::string> seenDescriptorKeys;
+        for (const EbayCategoryConditionDescriptorMetadata& descriptor : condition.conditionDescriptors) {
+            if (auto normalized = draftUploadConditionNormalizedDescriptor(descriptor, seenDescriptorKeys)) {
+                cleaned.conditionDescriptors.push_back(std::move(*normalized));
+            }
+        }
+        const std::string key = text::lowercased(cleaned.conditionID.empty() ? cleaned.conditionDescription
+                                                                             : cleaned.conditionID);
+        if (!seenKeys.insert(key).second) continue;
+        kept.push_back(std::move(cleaned));
+    }
+    return kept;
+}
+
+std::string tradingCardConditionDescriptorValidationMessage(const TradingCardDescriptorValidation& validation)
+{
+    const std::string rawValue = text::trimmed(validation.rawValue);
+    if (rawValue.empty()) return validation.requiredMessage;
+    return draftUploadConditionNotValidMessage(rawValue, validation.fieldName, validation.allowedValues);
+}
+
+std::optional<DraftUploadConditionSelection> resolvedTradingCardFallbackConditionSelection(
+    const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryMetadata)
+{
+    namespace Catalog = TradingCardConditionDescriptorCatalog;
+    const std::string categoryID = text::trimmed(snapshot.categoryID);
+    if (!Catalog::isSupportedCategory(categoryID)) return std::nullopt;
+    const std::string condition = text::trimmed(snapshot.condition);
+    const std::string cardState = derivedCategorySpecificConditionValue(condition, snapshot.fieldValuesByName,
+                                                                        categoryMetadata.conditionMetadata)
+                                      .value_or(condition);
+    const std::string cardToken = normalizedConditionEnumToken(cardState);
+    static const std::set<std::string> controlledKeys = {"graded", "conditiontype",      "cardcondition",
+                                                         "grade",  "professionalgrader", "certificationnumber"};
+    const auto displayNames = [](const std::vector<TradingCardConditionDescriptorOption>& options) {
+        std::vector<std::string> names;
+        for (const TradingCardConditionDescriptorOption& option : options) names.push_back(option.displayName);
+        return names;
+    };
+    const auto fieldValue = [&snapshot](std::string_view key) {
+        return ConditionDescriptorResolver::resolvedFieldValue(key, snapshot.fieldValuesByName);
+    };
+    if (cardToken == "graded") {
+        const std::string grader = fieldValue("professionalgrader");
+        const std::string grade = fieldValue("grade");
+        const std::string certification = text::trimmed(fieldValue("certificationnumber"));
+        const std::optional<std::string> graderID = Catalog::resolveProfessionalGraderValueID(grader, categoryID);
+        if (!graderID) {
+            draftUploadConditionRefuse(tradingCardConditionDescriptorValidationMessage(
+                {.fieldName = "Professional Grader",
+                 .rawValue = grader,
+                 .allowedValues = displayNames(Catalog::professionalGraderOptions(categoryID)),
+                 .requiredMessage = "Professional Grader is required for graded trading cards."}));
+        }
+        const std::optional<std::string> gradeID = Catalog::resolveGradeValueID(grade);
+        if (!gradeID) {
+            draftUploadConditionRefuse(tradingCardConditionDescriptorValidationMessage(
+                {.fieldName = "Grade",
+                 .rawValue = grade,
+                 .allowedValues = displayNames(Catalog::gradeOptions()),
+                 .requiredMessage = "Grade is required for graded trading cards."}));
+        }
+        DraftUploadConditionSelection selection{.conditionEnum = "LIKE_NEW",
+                                                .conditionDescriptors = {{"27501", {*graderID}, ""},
+                                                                         {"27502", {*gradeID}, ""}},
+                                                .controlledAspectFieldNames = controlledKeys};
+        if (!certification.empty()) {
+            // eBay takes at most 30 characters of a certification number.
+            selection.conditionDescriptors.push_back({"27503", {}, text::graphemePrefix(certification, 30)});
+        }
+        return selection;
+    }
+    if (cardToken == "ungraded") {
+        const std::string cardCondition = fieldValue("cardcondition");
+        const std::optional<std::string> cardConditionID = Catalog::resolveCardConditionValueID(cardCondition,
+                                                                                                 categoryID);
+        if (!cardConditionID) {
+            draftUploadConditionRefuse(tradingCardConditionDescriptorValidationMessage(
+                {.fieldName = "Card Condition",
+                 .rawValue = cardCondition,
+                 .allowedValues = displayNames(Catalog::cardConditionOptions(categoryID)),
+                 .requiredMessage = "Card Condition is required for ungraded trading cards."}));
+        }
+        return DraftUploadConditionSelection{.conditionEnum = "USED_VERY_GOOD",
+                                             .conditionDescriptors = {{"40001", {*cardConditionID}, ""}},
+                                             .controlledAspectFieldNames = controlledKeys};
+    }
+    return std::nullopt;
+}
+
+} // namespace quendral::DraftCategoryFieldValueRules

@@ -1,0 +1,137 @@
+#pragma once
+// The store's condition vocabulary and the rules that turn a draft's condition
+// into what eBay's upload takes: the thirteen inventory condition enums and the
+// token every condition text is compared by, which enums a category condition
+// (id and description) stands for, the enum of a draft, the allowed condition
+// a stored text or an enum names, the condition descriptor payloads of the
+// chosen condition, the clean-up of a category's condition policy before it is
+// kept, and the trading-card selection built from the descriptor catalog when
+// the category's own policy carries no descriptors. Pure; the descriptor and
+// trading-card rules refuse with a sentence for the seller.
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "QuendralDomain/CategoryPolicy/EbayCategoryPolicyDomain.h"
+#include "QuendralDomain/Drafts/DraftRecordDomain.h"
+
+namespace quendral {
+
+/// One condition descriptor as the upload sends it. Never stored.
+struct DraftUploadConditionDescriptorPayload {
+    std::string descriptorID{};
+    /// Empty for a free-text descriptor.
+    std::vector<std::string> valueIDs{};
+    /// The text of a free-text descriptor; empty otherwise.
+    std::string additionalInfo{};
+
+    friend bool operator==(const DraftUploadConditionDescriptorPayload&,
+                           const DraftUploadConditionDescriptorPayload&) = default;
+};
+
+/// The condition chosen for upload. Never stored.
+struct DraftUploadConditionSelection {
+    std::string conditionEnum{};
+    std::vector<DraftUploadConditionDescriptorPayload> conditionDescriptors{};
+    /// Field keys (lower-case letters and digits) of the fields the condition
+    /// and its descriptors stand for; they are not sent as item specifics.
+    std::set<std::string> controlledAspectFieldNames{};
+
+    friend bool operator==(const DraftUploadConditionSelection&, const DraftUploadConditionSelection&) = default;
+};
+
+/// One of the thirteen inventory condition enums and its label.
+struct DraftConditionEnumOption {
+    std::string value{};
+    std::string label{};
+
+    friend bool operator==(const DraftConditionEnumOption&, const DraftConditionEnumOption&) = default;
+};
+
+/// The three texts of a trading-card descriptor refusal.
+struct TradingCardDescriptorValidation {
+    std::string fieldName{};
+    std::string rawValue{};
+    std::vector<std::string> allowedValues{};
+    std::string requiredMessage{};
+};
+
+namespace DraftCategoryFieldValueRules {
+
+/// NEW, NEW_OTHER, … LIKE_NEW in the order every first-match rule follows.
+const std::vector<DraftConditionEnumOption>& ebayConditionEnumOptions();
+
+/// Trimmed, lower-cased, only letters, marks and digits kept: 'Used - Very
+/// Good' and 'USED_VERY_GOOD' both give 'usedverygood'.
+std::string normalizedConditionEnumToken(std::string_view text);
+
+/// The enums one category condition can stand for, preferred first: by the
+/// token of an enum, then by keywords ("Renewed" is any refurbished enum,
+/// "Used" any used one), then by eBay's numeric condition id; empty when
+/// nothing is recognised.
+std::vector<std::string> mappedConditionEnums(std::string_view conditionID, std::string_view conditionDescription);
+
+/// Every enum the category's conditions can stand for, in condition order,
+/// without repeats.
+std::vector<std::string> resolvedAllowedConditionEnums(const std::vector<EbayCategoryConditionMetadata>& conditions);
+
+/// The enum to upload for one allowed condition: its first candidate.
+std::optional<std::string> resolvedInventoryConditionEnum(const EbayCategoryConditionMetadata& condition);
+
+/// The enum a free condition text suggests ("Brand new in box" is NEW); the
+/// default enum for any other non-blank text, empty for a blank one.
+std::string inferredDraftConditionEnum(std::string_view text);
+
+/// The enum an enum, a label, a label with the enum in brackets, a condition
+/// id or a description names; nothing otherwise.
+std::optional<std::string> resolvedDraftConditionEnumValue(std::string_view value);
+
+/// The draft's enum: its stored enum field as recognised, else inferred from
+/// its condition text when the field is blank, else the stored text upper-cased
+/// with "_" for blanks, so that an unknown value is passed on, not dropped.
+std::string resolvedDraftConditionEnum(const ListingEditorSnapshot& snapshot);
+
+/// The allowed condition a stored text names: by id or description, by token,
+/// through the text in its last brackets, or by a description it contains.
+std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadata(
+    std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions);
+
+/// The first allowed condition the enum can stand for.
+std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadataForEnum(
+    std::string_view conditionEnum, const std::vector<EbayCategoryConditionMetadata>& conditions);
+
+/// The descriptor payloads of the chosen condition from the draft's fields.
+/// Throws OpenAIItemIdentifierError::requestFailed (-1) naming the descriptor
+/// when a required one is blank or a text selects none of its values.
+std::vector<DraftUploadConditionDescriptorPayload> resolvedDraftUploadConditionDescriptorPayloads(
+    const ListingEditorSnapshot& snapshot, const EbayCategoryConditionMetadata& selectedCondition);
+
+/// "Used [3000]", or the id or the description alone; empty when both are.
+std::string draftUploadAllowedConditionLabel(const EbayCategoryConditionMetadata& condition);
+
+/// The payload as the publish request carries it; an empty text is no text.
+EbayDraftUploadConditionDescriptor draftUploadConditionDescriptor(const DraftUploadConditionDescriptorPayload& payload);
+
+/// A category's condition policy as it is kept: texts trimmed, modes upper
+/// case, empty and repeated conditions, descriptors and values dropped (the
+/// first wins), order kept.
+std::vector<EbayCategoryConditionMetadata> normalizedStoredConditionMetadata(
+    const std::vector<EbayCategoryConditionMetadata>& conditions);
+
+/// For a trading-card category of the descriptor catalog: a graded card as
+/// LIKE_NEW with its grader, grade and certification number, an ungraded card
+/// as USED_VERY_GOOD with its card condition; nothing for other categories or
+/// conditions. Throws OpenAIItemIdentifierError::requestFailed (-1) when the
+/// grader, the grade or the card condition is missing or not recognised.
+std::optional<DraftUploadConditionSelection> resolvedTradingCardFallbackConditionSelection(
+    const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryMetadata);
+
+/// The required message for a blank value; else the value is not valid for the
+/// field, with at most twelve allowed values listed.
+std::string tradingCardConditionDescriptorValidationMessage(const TradingCardDescriptorValidation& validation);
+
+} // namespace DraftCategoryFieldValueRules
+} // namespace quendral

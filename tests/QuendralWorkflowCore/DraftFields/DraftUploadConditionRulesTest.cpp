@@ -1,0 +1,443 @@
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+
+namespace quendral {
+namespace {
+
+namespace Rules = DraftCategoryFieldValueRules;
+using Enums = std::vector<std::string>;
+using Conditions = std::vector<EbayCategoryConditionMetadata>;
+
+const Enums usedEnums = {"USED_EXCELLENT", "USED_VERY_GOOD", "USED_GOOD", "USED_ACCEPTABLE", "LIKE_NEW"};
+const Enums refurbishedEnums = {"CERTIFIED_REFURBISHED", "MANUFACTURER_REFURBISHED", "SELLER_REFURBISHED"};
+
+EbayCategoryConditionMetadata condition(const std::string& id, const std::string& description,
+                                        std::vector<EbayCategoryConditionDescriptorMetadata> descriptors = {})
+{
+    return {.conditionID = id, .conditionDescription = description, .conditionHelpText = "",
+            .conditionDescriptors = std::move(descriptors)};
+}
+
+EbayCategoryConditionDescriptorValueMetadata value(const std::string& id, const std::string& name)
+{
+    return {.valueID = id, .valueName = name};
+}
+
+EbayCategoryConditionDescriptorMetadata descriptor(const std::string& id, const std::string& name,
+                                                   const std::string& usage,
+                                                   std::vector<EbayCategoryConditionDescriptorValueMetadata> values,
+                                                   std::optional<int> maxLength = std::nullopt)
+{
+    return {.descriptorID = id,
+            .descriptorName = name,
+            .mode = values.empty() ? "FREE_TEXT" : "SELECTION_ONLY",
+            .usage = usage,
+            .maxLength = maxLength,
+            .descriptorValues = std::move(values)};
+}
+
+ListingEditorSnapshot snapshotWith(std::map<std::string, std::string> fields, const std::string& conditionText = "",
+                                   const std::string& categoryID = "")
+{
+    ListingEditorSnapshot snapshot;
+    snapshot.fieldValuesByName = std::move(fields);
+    snapshot.condition = conditionText;
+    snapshot.categoryID = categoryID;
+    return snapshot;
+}
+
+/// The message of the seller-facing refusal the call throws, or "" when it does not throw.
+template <typename Call> std::string refusal(Call&& call)
+{
+    try {
+        call();
+    } catch (const OpenAIItemIdentifierError& error) {
+        EXPECT_EQ(error.kind(), OpenAIItemIdentifierError::Kind::requestFailed);
+        EXPECT_EQ(error.statusCode(), -1);
+        return error.message();
+    }
+    return {};
+}
+
+TEST(DraftUploadConditionRulesTest, EnumVocabularyAndTokens)
+{
+    ASSERT_EQ(Rules::ebayConditionEnumOptions().size(), 13u);
+    EXPECT_EQ(Rules::ebayConditionEnumOptions().front(), (DraftConditionEnumOption{"NEW", "New"}));
+    EXPECT_EQ(Rules::ebayConditionEnumOptions().back(), (DraftConditionEnumOption{"LIKE_NEW", "Like New"}));
+    EXPECT_EQ(Rules::normalizedConditionEnumToken(" Used - Very Good "), "usedverygood");
+    EXPECT_EQ(Rules::normalizedConditionEnumToken("USED_VERY_GOOD"), "usedverygood");
+    EXPECT_EQ(Rules::normalizedConditionEnumToken("Pre-owned"), "preowned");
+    EXPECT_EQ(Rules::normalizedConditionEnumToken("--"), "");
+    EXPECT_EQ(Rules::normalizedConditionEnumToken("   "), "");
+}
+
+TEST(DraftUploadConditionRulesTest, CategoryConditionsMapToCandidateEnumsInRuleOrder)
+{
+    const struct {
+        std::string id;
+        std::string description;
+        Enums expected;
+    } cases[] = {
+        {"1000", "New", {"NEW"}},                        // the description's token
+        {"USED_GOOD", "Anything", {"USED_GOOD"}},        // the id's token comes first
+        {"1500", "New other (see details)", {"NEW_OTHER"}},
+        {"3000", "Used", usedEnums},
+        {"2990", "", {"USED_EXCELLENT"}},                // no keyword: the numeric id
+        {" +2750 ", "", {"LIKE_NEW"}},                   // a signed whole number
+        {"2000", "", refurbishedEnums},
+        {"2500", "", {"SELLER_REFURBISHED", "MANUFACTURER_REFURBISHED"}},
+        {"12", "Graded", {}},
+        {"3000.0", "", {}},                              // not a whole number
+        {"", "Used - Like New", {"LIKE_NEW"}},           // like new before used
+        {"", "Renewed", refurbishedEnums},               // refurbished before new
+        {"", "Open - never used", {"NEW_OTHER"}},        // never used before used
+        {"", "For parts or not working", {"FOR_PARTS_OR_NOT_WORKING"}},
+        {"", "Brand New", {"NEW"}},
+        {"", "Very Good", {"USED_VERY_GOOD"}},
+        {"", "Good - Refurbished", refurbishedEnums},    // refurbished before good
+        {"7000", "Pre-owned", usedEnums},                // a keyword beats the id table
+    };
+    for (const auto& item : cases) {
+        EXPECT_EQ(Rules::mappedConditionEnums(item.id, item.description), item.expected)
+            << item.id << " / " << item.description;
+    }
+}
+
+TEST(DraftUploadConditionRulesTest, AllowedEnumsAndTheEnumOfOneCondition)
+{
+    EXPECT_EQ(Rules::resolvedAllowedConditionEnums({condition("1000", "New"), condition("1500", "New other"),
+                                                    condition("1000", "New")}),
+              (Enums{"NEW", "NEW_OTHER"}));
+    Enums expected = usedEnums;
+    expected.insert(expected.begin(), "NEW");
+    EXPECT_EQ(Rules::resolvedAllowedConditionEnums({condition("1000", "New"), condition("3000", "Used"),
+                                                    condition("2750", "Like New"), condition("99", "Graded")}),
+              expected);
+    EXPECT_EQ(Rules::resolvedInventoryConditionEnum(condition("3000", "Used")), "USED_EXCELLENT");
+    EXPECT_EQ(Rules::resolvedInventoryConditionEnum(condition("12", "Graded")), std::nullopt);
+}
+
+TEST(DraftUploadConditionRulesTest, FreeTextInferenceFollowsItsRuleOrder)
+{
+    const struct {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"  ", ""},
+        {"New with defects", "NEW_WITH_DEFECTS"},
+        {"new other", "NEW_OTHER"},
+        {"Brand new in box", "NEW"},
+        {" NEW ", "NEW"},
+        {"Sold for parts", "FOR_PARTS_OR_NOT_WORKING"},
+        {"open box", "OPEN_BOX"},
+        {"Manufacturer refurbished", "MANUFACTURER_REFURBISHED"},
+        {"refurbished", "SELLER_REFURBISHED"},
+        {"like new", "LIKE_NEW"},
+        {"used very good", "USED_VERY_GOOD"},
+        {"used", "USED_GOOD"},
+        {"Excellent used", "USED_GOOD"}, // the default: no rule reads this word order
+        {"newish", "USED_GOOD"},
+    };
+    for (const auto& item : cases) EXPECT_EQ(Rules::inferredDraftConditionEnum(item.text), item.expected) << item.text;
+}
+
+TEST(DraftUploadConditionRulesTest, DraftEnumFromStoredValueOrConditionText)
+{
+    const struct {
+        std::string text;
+        std::optional<std::string> expected;
+    } values[] = {
+        {"used_very_good", "USED_VERY_GOOD"},
+        {"Used (Very Good)", "USED_VERY_GOOD"},
+        {"Very good used item [USED_VERY_GOOD]", "USED_VERY_GOOD"},
+        {"Item [x] [nothing]", std::nullopt},
+        {"3000", "USED_EXCELLENT"},
+        {"Graded", std::nullopt},
+        {"   ", std::nullopt},
+    };
+    for (const auto& item : values) {
+        EXPECT_EQ(Rules::resolvedDraftConditionEnumValue(item.text), item.expected) << item.text;
+    }
+
+    const std::string key = "__ebay_condition_enum";
+    EXPECT_EQ(Rules::resolvedDraftConditionEnum(snapshotWith({{key, "open box"}})), "OPEN_BOX");
+    EXPECT_EQ(Rules::resolvedDraftConditionEnum(snapshotWith({{key, " mint condition "}})), "MINT_CONDITION");
+    EXPECT_EQ(Rules::resolvedDraftConditionEnum(snapshotWith({{key, " "}}, "Brand new in box")), "NEW");
+    EXPECT_EQ(Rules::resolvedDraftConditionEnum(snapshotWith({}, "Excellent used")), "USED_GOOD");
+    EXPECT_EQ(Rules::resolvedDraftConditionEnum(snapshotWith({})), "");
+}
+
+TEST(DraftUploadConditionRulesTest, StoredTextsAndEnumsFindTheAllowedCondition)
+{
+    const Conditions conditions = {condition("3000", "Used"), condition("1000", "New")};
+    const struct {
+        std::string text;
+        std::optional<std::string> expectedID;
+    } cases[] = {
+        {"used", "3000"},   {"USED", "3000"}, {" 1000 ", "1000"}, {"Used [3000]", "3000"},
+        {"Pre-owned item, used", "3000"},     {"Graded", std::nullopt}, {"  ", std::nullopt},
+        {"[New]", "1000"},
+    };
+    for (const auto& item : cases) {
+        const auto found = Rules::resolvedDraftUploadConditionMetadata(item.text, conditions);
+        EXPECT_EQ(found ? std::optional(found->conditionID) : std::nullopt, item.expectedID) << item.text;
+    }
+    EXPECT_EQ(Rules::resolvedDraftUploadConditionMetadataForEnum("used_good", conditions)->conditionID, "3000");
+    EXPECT_EQ(Rules::resolvedDraftUploadConditionMetadataForEnum(" LIKE_NEW ", conditions)->conditionID, "3000");
+    EXPECT_EQ(Rules::resolvedDraftUploadConditionMetadataForEnum("OPEN_BOX", conditions), std::nullopt);
+    EXPECT_EQ(Rules::resolvedDraftUploadConditionMetadataForEnum("", conditions), std::nullopt);
+
+    EXPECT_EQ(Rules::draftUploadAllowedConditionLabel(condition(" 3000 ", " Used ")), "Used [3000]");
+    EXPECT_EQ(Rules::draftUploadAllowedConditionLabel(condition("3000", "")), "3000");
+    EXPECT_EQ(Rules::draftUploadAllowedConditionLabel(condition("", "Used")), "Used");
+}
+
+TEST(DraftUploadConditionRulesTest, DescriptorPayloadsFromTheDraftsFields)
+{
+    EXPECT_TRUE(Rules::resolvedDraftUploadConditionDescriptorPayloads(
+                    snapshotWith({{"Professional Grader", "PSA"}, {"Grade", "10"}}), condition("3000", "Used"))
+                    .empty());
+
+    const EbayCategoryConditionMetadata freeText = condition(
+        "2750", "Graded", {descriptor("27503", "Certification Number", "OPTIONAL", {}, 5)});
+    EXPECT_EQ(Rules::resolvedDraftUploadConditionDescriptorPayloads(
+                  snapshotWith({{"Certification Number", " ABCDEFG "}}), freeText),
+              (std::vector<DraftUploadConditionDescriptorPayload>{{"27503", {}, "ABCDE"}}));
+    EXPECT_TRUE(Rules::resolvedDraftUploadConditionDescriptorPayloads(snapshotWith({}), freeText).empty());
+    const EbayCategoryConditionMetadata unlimited = condition(
+        "2750", "Graded", {descriptor("27503", "Certification Number", "REQUIRED", {})});
+    EXPECT_EQ(Rules::resolvedDraftUploadConditionDescriptorPayloads(
+                  snapshotWith({{"Certification Number", "ABCDEFG"}}), unlimited),
+              (std::vector<DraftUploadConditionDescriptorPayload>{{"27503", {}, "ABCDEFG"}}));
+    EXPECT_EQ(refusal([&] { Rules::resolvedDraftUploadConditionDescriptorPayloads(snapshotWith({}), unlimited); }),
+              "'Certification Number' is required for condition 'Graded'.");
+
+    const EbayCategoryConditionMetadata blankValueID = condition(
+        "4000", "Ungraded", {descriptor("40001", "Card Condition", "REQUIRED", {value(" ", "Excellent")})});
+    EXPECT_EQ(Rules::resolvedDraftUploadConditionDescriptorPayloads(
+                  snapshotWith({{"Card Condition", "Excellent"}}), blankValueID),
+              (std::vector<DraftUploadConditionDescriptorPayload>{{"40001", {}, ""}}));
+}
+
+TEST(DraftUploadConditionRulesTest, ListedDescriptorRefusalsNameAtMostTwelveValues)
+{
+    const auto listedCondition = [](int valueCount, const std::string& usage) {
+        std::vector<EbayCategoryConditionDescriptorValueMetadata> values;
+        for (int index = 1; index <= valueCount; ++index) {
+            values.push_back(value("v" + std::to_string(index), "Grade " + std::to_string(index)));
+        }
+        return condition("2750", "Graded", {descriptor("27502", "Grade", usage, std::move(values))});
+    };
+    const std::string twelveNames = "Grade 1, Grade 2, Grade 3, Grade 4, Grade 5, Grade 6, Grade 7, Grade 8, Grade 9, "
+                                    "Grade 10, Grade 11, Grade 12";
+    const ListingEditorSnapshot unknownGrade = snapshotWith({{"Grade", " Pristine "}});
+    for (const std::string usage : {"REQUIRED", "OPTIONAL"}) {
+        EXPECT_EQ(refusal([&] {
+                      Rules::resolvedDraftUploadConditionDescriptorPayloads(unknownGrade, listedCondition(13, usage));
+                  }),
+                  "Value 'Pristine' is not valid for 'Grade'. Allowed: " + twelveNames + ", ...");
+    }
+    EXPECT_EQ(refusal([&] {
+                  Rules::resolvedDraftUploadConditionDescriptorPayloads(unknownGrade, listedCondition(12, "OPTIONAL"));
+              }),
+              "Value 'Pristine' is not valid for 'Grade'. Allowed: " + twelveNames);
+    EXPECT_EQ(refusal([&] {
+                  Rules::resolvedDraftUploadConditionDescriptorPayloads(snapshotWith({}), listedCondition(3, "REQUIRED"));
+              }),
+              "'Grade' is required for condition 'Graded'.");
+    EXPECT_TRUE(
+        Rules::resolvedDraftUploadConditionDescriptorPayloads(snapshotWith({}), listedCondition(3, "OPTIONAL")).empty());
+}
+
+TEST(DraftUploadConditionRulesTest, StoredConditionMetadataIsCleanedFirstWins)
+{
+    EbayCategoryConditionDescriptorMetadata grader = descriptor(" 27501 ", " Professional Grader ", " required ",
+                                                                {value(" 275010 ", " PSA "), value("275010", "Again")});
+    grader.mode = " selection_only ";
+    grader.applicableDescriptorIDs = {" 27502", "", "27502 "};
+    EbayCategoryConditionDescriptorValueMetadata helpOnly{.valueHelpText = " Ask the grader "};
+    helpOnly.additionalHelpText = {"b", " ", "A"};
+    grader.descriptorValues.push_back(helpOnly);
+    grader.descriptorValues.push_back({.valueHelpText = "Second help-only value"});
+    grader.descriptorValues.push_back({.valueID = "275013",
+                                       .applicableDescriptorID = std::string(" "),
+                                       .applicableDescriptorValueIDs = std::vector<std::string>{" 10 ", "", "10"}});
+    grader.descriptorValues.push_back({.valueID = "275014",
+                                       .applicableDescriptorValueIDs = std::vector<std::string>{" ", ""}});
+    grader.descriptorValues.push_back({.valueID = " "});
+    const Conditions raw = {
+        condition(" 3000 ", "Used\n", {grader, descriptor("27501 ", "Duplicate", "", {})}),
+        condition("3000", "Pre-owned"),
+        condition("", "Used"),
+        condition(" ", " "),
+        condition("4000", "Ungraded", {grader, descriptor(" ", " ", "", {})}),
+    };
+    const Conditions cleaned = Rules::normalizedStoredConditionMetadata(raw);
+    ASSERT_EQ(cleaned.size(), 3u);
+    EXPECT_EQ(cleaned[0].conditionID, "3000");
+    EXPECT_EQ(cleaned[0].conditionDescription, "Used");
+    EXPECT_EQ(cleaned[1].conditionID, "");
+    EXPECT_EQ(cleaned[1].conditionDescription, "Used");
+    ASSERT_EQ(cleaned[0].conditionDescriptors.size(), 1u);
+    ASSERT_EQ(cleaned[2].conditionDescriptors.size(), 1u); // the same descriptor under another condition stays
+    const EbayCategoryConditionDescriptorMetadata& kept = cleaned[0].conditionDescriptors.front();
+    EXPECT_EQ(kept.descriptorID, "27501");
+    EXPECT_EQ(kept.descriptorName, "Professional Grader");
+    EXPECT_EQ(kept.mode, "SELECTION_ONLY");
+    EXPECT_EQ(kept.usage, "REQUIRED");
+    EXPECT_EQ(kept.applicableDescriptorIDs, std::vector<std::string>{"27502"});
+    ASSERT_EQ(kept.descriptorValues.size(), 4u);
+    EXPECT_EQ(kept.descriptorValues[0], value("275010", "PSA"));
+    EXPECT_EQ(kept.descriptorValues[1].valueHelpText, "Ask the grader");
+    EXPECT_EQ(kept.descriptorValues[1].additionalHelpText, (std::vector<std::string>{"A", "b"}));
+    EXPECT_EQ(kept.descriptorValues[2].valueID, "275013");
+    EXPECT_EQ(kept.descriptorValues[2].applicableDescriptorID, std::nullopt);
+    EXPECT_EQ(kept.descriptorValues[2].applicableDescriptorValueIDs, std::vector<std::string>{"10"});
+    EXPECT_EQ(kept.descriptorValues[3].applicableDescriptorValueIDs, std::nullopt);
+    EXPECT_TRUE(Rules::normalizedStoredConditionMetadata({}).empty());
+}
+
+TEST(DraftUploadConditionRulesTest, TradingCardFallbackMessagesListTwelveNames)
+{
+    EXPECT_EQ(Rules::tradingCardConditionDescriptorValidationMessage(
+                  {.fieldName = "Grade", .rawValue = "  ", .allowedValues = {"10"}, .requiredMessage = "Required."}),
+              "Required.");
+    EXPECT_EQ(Rules::tradingCardConditionDescriptorValidationMessage(
+                  {.fieldName = "Grade", .rawValue = " 11 ", .allowedValues = {}, .requiredMessage = "Required."}),
+              "Value '11' is not valid for 'Grade'.");
+    EXPECT_EQ(Rules::tradingCardConditionDescriptorValidationMessage(
+                  {.fieldName = "Grade", .rawValue = "11", .allowedValues = {"10", "9"}, .requiredMessage = "R."}),
+              "Value '11' is not valid for 'Grade'. Allowed: 10, 9");
+}
+
+// eBay's sports trading card category, whose policy here carries no descriptors.
+const std::string sportsCardCategory = "261328";
+
+DraftCategoryEditMetadata gradedUngradedMetadata()
+{
+    return Rules::makeDraftCategoryEditMetadata({}, {}, {}, {},
+                                                {condition("2750", "Graded"), condition("4000", "Ungraded")});
+}
+
+TEST(DraftUploadConditionRulesTest, TradingCardFallbackBuildsGradedAndUngradedSelections)
+{
+    const DraftCategoryEditMetadata metadata = gradedUngradedMetadata();
+    const std::set<std::string> controlled = {"graded", "conditiontype", "cardcondition",
+                                              "grade",  "professionalgrader", "certificationnumber"};
+
+    const auto graded = Rules::resolvedTradingCardFallbackConditionSelection(
+        snapshotWith({{"Professional Grader", "PSA"}, {"Grade", "9.5"}, {"Certification Number", " 12345 "}},
+                     "Graded", sportsCardCategory),
+        metadata);
+    ASSERT_TRUE(graded);
+    EXPECT_EQ(graded->conditionEnum, "LIKE_NEW");
+    EXPECT_EQ(graded->conditionDescriptors,
+              (std::vector<DraftUploadConditionDescriptorPayload>{
+                  {"27501", {"275010"}, ""}, {"27502", {"275021"}, ""}, {"27503", {}, "12345"}}));
+    EXPECT_EQ(graded->controlledAspectFieldNames, controlled);
+
+    const auto withoutCertification = Rules::resolvedTradingCardFallbackConditionSelection(
+        snapshotWith({{"Professional Grader", "PSA"}, {"Grade", "10"}, {"Certification Number", std::string(40, '7')}},
+                     "Graded", sportsCardCategory),
+        metadata);
+    ASSERT_TRUE(withoutCertification);
+    ASSERT_EQ(withoutCertification->conditionDescriptors.size(), 3u);
+    EXPECT_EQ(withoutCertification->conditionDescriptors[2].additionalInfo, std::string(30, '7'));
+
+    // "Used" reads as Ungraded in a Graded/Ungraded category.
+    const auto ungraded = Rules::resolvedTradingCardFallbackConditionSelection(
+        snapshotWith({{"Card Condition", "Excellent"}}, "Used", sportsCardCategory), metadata);
+    ASSERT_TRUE(ungraded);
+    EXPECT_EQ(ungraded->conditionEnum, "USED_VERY_GOOD");
+    EXPECT_EQ(ungraded->conditionDescriptors,
+              (std::vector<DraftUploadConditionDescriptorPayload>{{"40001", {"400011"}, ""}}));
+
+    // Not a catalog category, or a category with the ordinary New/Used ladder.
+    EXPECT_EQ(Rules::resolvedTradingCardFallbackConditionSelection(
+                  snapshotWith({{"Professional Grader", "PSA"}, {"Grade", "10"}}, "Graded", "9355"), metadata),
+              std::nullopt);
+    EXPECT_EQ(Rules::resolvedTradingCardFallbackConditionSelection(
+                  snapshotWith({{"Card Condition", "Excellent"}}, "Used", sportsCardCategory),
+                  Rules::makeDraftCategoryEditMetadata({}, {}, {}, {},
+                                                       {condition("1000", "New"), condition("3000", "Used")})),
+              std::nullopt);
+}
+
+TEST(DraftUploadConditionRulesTest, TradingCardFallbackRefusesMissingOrUnknownDescriptors)
+{
+    const DraftCategoryEditMetadata metadata = gradedUngradedMetadata();
+    const auto fallback = [&](std::map<std::string, std::string> fields, const std::string& conditionText) {
+        return refusal([&] {
+            Rules::resolvedTradingCardFallbackConditionSelection(
+                snapshotWith(std::move(fields), conditionText, sportsCardCategory), metadata);
+        });
+    };
+    EXPECT_EQ(fallback({}, "Used"), "Card Condition is required for ungraded trading cards.");
+    EXPECT_EQ(fallback({}, "Graded"), "Professional Grader is required for graded trading cards.");
+    EXPECT_EQ(fallback({{"Professional Grader", "PSA"}}, "Graded"), "Grade is required for graded trading cards.");
+    const std::string unknownGrader = fallback({{"Professional Grader", " Acme "}, {"Grade", "10"}}, "Graded");
+    EXPECT_TRUE(unknownGrader.starts_with("Value 'Acme' is not valid for 'Professional Grader'. Allowed: "
+                                          "Professional Sports Authenticator (PSA), "))
+        << unknownGrader;
+    EXPECT_TRUE(unknownGrader.ends_with(", ...")) << unknownGrader;
+    EXPECT_EQ(std::count(unknownGrader.begin(), unknownGrader.end(), '('), 12);
+}
+
+// The whole way a category's condition policy takes, with eBay's descriptors
+// for the sports trading card category: stored clean, listed as fields, the
+// draft's enum and condition found, and the descriptor payloads built.
+TEST(DraftUploadConditionRulesTest, TradingCardPolicyRoundTrip)
+{
+    const Conditions fetched = {
+        condition(" 2750 ", " Graded ",
+                  {descriptor("27501", "Professional Grader", " required ",
+                              {value("275010", "Professional Sports Authenticator (PSA)"),
+                               value("275013", "Beckett Grading Services (BGS)")}),
+                   descriptor("27502", "Grade", "REQUIRED", {value("275020", "10"), value("275022", "9")}),
+                   descriptor("27503", "Certification Number", "OPTIONAL", {}, 30)}),
+        condition("4000", "Ungraded",
+                  {descriptor("40001", "Card Condition", "REQUIRED",
+                              {value("400010", "Near Mint or Better"), value("400011", "Excellent")})}),
+        condition("4000", "Ungraded again"),
+    };
+    const Conditions stored = Rules::normalizedStoredConditionMetadata(fetched);
+    ASSERT_EQ(stored.size(), 2u);
+
+    const EbayCategoryFieldRequirements requirements = Rules::categoryFieldRequirementsByApplyingConditionPolicy(
+        {.requiredFieldNames = {"Sport"}, .recommendedFieldNames = {"Grade"}}, true, stored);
+    EXPECT_EQ(requirements.requiredFieldNames, (std::vector<std::string>{"Sport", "Condition"}));
+    EXPECT_EQ(requirements.optionalFieldNames,
+              (std::vector<std::string>{"Professional Grader", "Certification Number", "Card Condition"}));
+
+    const DraftCategoryEditMetadata metadata = Rules::makeDraftCategoryEditMetadata(
+        requirements.requiredFieldNames, requirements.recommendedFieldNames, requirements.optionalFieldNames,
+        requirements.fieldMetadata, stored);
+    EXPECT_EQ(metadata.allowedConditionValues, (std::vector<std::string>{"Graded", "Ungraded"}));
+    EXPECT_EQ(metadata.allowedConditionEnums, (Enums{"LIKE_NEW", "USED_VERY_GOOD"}));
+
+    const ListingEditorSnapshot draft = snapshotWith({{"Professional Grader", "Beckett Grading Services (BGS)"},
+                                                      {"Grade", "9"},
+                                                      {"Certification Number", " 0012345678 "}},
+                                                     "Graded [2750]", sportsCardCategory);
+    const auto chosen = Rules::resolvedDraftUploadConditionMetadata(draft.condition, metadata.conditionMetadata);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(Rules::resolvedInventoryConditionEnum(*chosen), "LIKE_NEW");
+    EXPECT_EQ(Rules::resolvedDraftUploadConditionMetadataForEnum("LIKE_NEW", metadata.conditionMetadata), chosen);
+    const std::vector<DraftUploadConditionDescriptorPayload> payloads =
+        Rules::resolvedDraftUploadConditionDescriptorPayloads(draft, *chosen);
+    EXPECT_EQ(payloads, (std::vector<DraftUploadConditionDescriptorPayload>{
+                            {"27501", {"275013"}, ""}, {"27502", {"275022"}, ""}, {"27503", {}, "0012345678"}}));
+    EXPECT_EQ(Rules::draftUploadConditionDescriptor(payloads[0]),
+              (EbayDraftUploadConditionDescriptor{"27501", {"275013"}, std::nullopt}));
+    EXPECT_EQ(Rules::draftUploadConditionDescriptor(payloads[2]),
+              (EbayDraftUploadConditionDescriptor{"27503", {}, std::string("0012345678")}));
+}
+
+} // namespace
+} // namespace quendral
