@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbayAccountSnapshotCoordinator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySellerListingsTradingBinding.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbayShippingServiceCatalogCoordinator.h"
@@ -458,6 +459,29 @@ TEST(EbayAccountSyncEndToEndTest, AFullRefreshReadsThreePagesThenADeltaChangesOn
     store.saveSellerListings(delta, EbayEnvironment::production);
     EXPECT_EQ(store.loadSellerListings(EbayEnvironment::production), delta);
     world.expectNoSecretIn(world.lines);
+}
+
+TEST(EbayAccountSyncEndToEndTest, AListingsSyncThatEbayRefusesNamesNoSecret)
+{
+    AccountSyncWorld world;
+    FakeEbayTrading trading{world.ebay};
+    FakeEbaySellerListings seller{trading};
+    trading.acceptUserAccessToken("v^1.1#some-other-sellers-token");
+    std::vector<EbaySellerListingsSyncProgress> progress;
+    const auto error = [&]() -> std::string {
+        try {
+            world.syncListings(at("2026-05-01T12:00:00Z"), world.storedCredentials(), std::nullopt, true, progress);
+        } catch (const OpenAIItemIdentifierError& failure) {
+            EXPECT_EQ(failure.statusCode(), -1);
+            EXPECT_TRUE(text::startsWith(failure.message(), "GetMyeBaySelling failed: ")) << failure.message();
+            return failure.what();
+        }
+        return {};
+    }();
+    EXPECT_FALSE(error.empty());
+    ASSERT_EQ(trading.requests("GetMyeBaySelling").size(), 1u);
+    world.expectNoSecretIn(world.lines);
+    world.expectNoSecretIn({error});
 }
 
 } // namespace
