@@ -91,6 +91,20 @@ struct AccountSyncWorld {
         return EbaySnapshotStore(paths("production"), paths("sandbox"));
     }
 
+    /// The store's authorization step with the clock at `now`; a refresh is persisted into `persisted`.
+    Sync::EnsureAuthorization authorizing(Date now)
+    {
+        EbayAuthorizationCoordinator::Dependencies authorization;
+        authorization.refreshAccessToken = tokens().refreshUserAccessToken;
+        authorization.now = [now] { return now; };
+        return [this, authorization](EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& stored) {
+            return EbayAuthorizationCoordinator::ensureAuthorizationReadyForRun(
+                {environment, stored,
+                 [this](const EbayOAuthEnvironmentCredentials& refreshed) { persisted.push_back(refreshed); }},
+                authorization);
+        };
+    }
+
     EbayAccountDataSnapshot syncAccountData()
     {
         Snapshot::Dependencies fetch;
@@ -114,20 +128,10 @@ struct AccountSyncWorld {
             };
         sync.sleep = [](std::chrono::duration<double>) {};
 
-        EbayAuthorizationCoordinator::Dependencies authorization;
-        authorization.refreshAccessToken = tokens().refreshUserAccessToken;
-        authorization.now = [] { return at("2026-05-01T12:00:00Z"); };
-
         Sync::AccountDataSyncRequest request;
         request.credentials = storedCredentials();
         request.marketplaceID = "EBAY_US";
-        request.ensureAuthorization = [this, authorization](EbayEnvironment environment,
-                                                            const EbayOAuthEnvironmentCredentials& credentials) {
-            return EbayAuthorizationCoordinator::ensureAuthorizationReadyForRun(
-                {environment, credentials,
-                 [this](const EbayOAuthEnvironmentCredentials& refreshed) { persisted.push_back(refreshed); }},
-                authorization);
-        };
+        request.ensureAuthorization = authorizing(at("2026-05-01T12:00:00Z"));
         request.checkCancelled = [] {};
         request.progress = [this](const EbayAccountDataSyncProgress& event) { events.push_back(event); };
         request.logger = [this](const std::string& line) { lines.push_back(line); };
@@ -143,22 +147,12 @@ struct AccountSyncWorld {
         Sync::Dependencies sync;
         Sync::bindSellerListingRequests(sync, "EBAY_US", {runner(), EbayServiceAddresses::allAt(ebay.origin())});
 
-        EbayAuthorizationCoordinator::Dependencies authorization;
-        authorization.refreshAccessToken = tokens().refreshUserAccessToken;
-        authorization.now = [startedAt] { return startedAt; };
-
         Sync::SellerListingsSyncRequest request;
         request.credentials = credentials;
         request.startedAt = startedAt;
         request.previousSnapshot = std::move(previous);
         request.forceFullRefresh = forceFullRefresh;
-        request.ensureAuthorization = [this, authorization](EbayEnvironment environment,
-                                                            const EbayOAuthEnvironmentCredentials& stored) {
-            return EbayAuthorizationCoordinator::ensureAuthorizationReadyForRun(
-                {environment, stored,
-                 [this](const EbayOAuthEnvironmentCredentials& refreshed) { persisted.push_back(refreshed); }},
-                authorization);
-        };
+        request.ensureAuthorization = authorizing(startedAt);
         request.checkCancelled = [] {};
         request.progress = [&progress](const EbaySellerListingsSyncProgress& event) { progress.push_back(event); };
         request.logger = [this](const std::string& line) { lines.push_back(line); };
