@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "AccountSyncTestSupport.h"
+#include "QuendralFoundation/Http.h"
+#include "QuendralWorkflowCore/TradingXML/EbayTradingAckParser.h"
 #include "support/ThrownError.h"
 
 namespace quendral {
@@ -19,6 +21,9 @@ struct FetchHarness {
     std::shared_ptr<ScriptedRequests> script = std::make_shared<ScriptedRequests>();
     std::vector<std::string> lines;
     std::function<bool()> optIn = [] { return true; };
+    /// Runs before each scripted request; may throw what the runner would pass on.
+    std::function<void(const std::string& path)> beforeRequest = [](const std::string&) {};
+    std::function<std::string()> token = [] { return std::string("user-token"); };
 
     FetchHarness()
     {
@@ -34,6 +39,15 @@ struct FetchHarness {
                                   std::string marketplace = " EBAY_US ")
     {
         auto dependencies = scriptedDependencies(script);
+        dependencies.resolveUserAccessToken = [this](EbayEnvironment, const EbayOAuthEnvironmentCredentials&) {
+            return token();
+        };
+        dependencies.performRequest = [this, scripted = dependencies.performRequest](const HttpRequest& request,
+                                                                                     const std::string& prefix,
+                                                                                     const EbayRequestLogger& logger) {
+            beforeRequest(Url::parse(request.url)->percentEncodedPath());
+            return scripted(request, prefix, logger);
+        };
         dependencies.fetchSellerProfileOptIn = [this](EbayEnvironment, const std::string& token,
                                                       const std::string& marketplaceID, const EbayRequestLogger&) {
             EXPECT_EQ(token, "user-token");
@@ -133,6 +147,58 @@ TEST(EbayAccountSnapshotCoordinatorTest, OptInAndIdentityFailures)
             }
         }
         EXPECT_EQ(std::find(h.lines.begin(), h.lines.end(), optInWarning) != h.lines.end(), c.warned) << c.name;
+        EXPECT_EQ(h.lines.back().starts_with("eBay account refresh completed."), !c.thrown) << c.name;
+    }
+}
+
+TEST(EbayAccountSnapshotCoordinatorTest, FailuresOutsideTheRequestErrorsEndTheFetchExceptInStoreCategories)
+{
+    {
+        FetchHarness h;
+        h.token = []() -> std::string { throw OpenAIItemIdentifierError::missingEbayUserOAuthCredentials(); };
+        EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] { h.fetch(previousSnapshot(true)); }).kind(),
+                  OpenAIItemIdentifierError::Kind::missingEbayUserOAuthCredentials);
+        EXPECT_TRUE(h.script->sent.empty());
+        EXPECT_EQ(h.lines, std::vector<std::string>{startLine});
+    }
+    {
+        // An unreadable GetUserPreferences answer is no passing failure, even with a previous snapshot.
+        FetchHarness h;
+        h.optIn = []() -> bool { throw EbayTradingAckParserError::failedToParse("not XML"); };
+        test::thrownBy<EbayTradingAckParserError>([&] { h.fetch(previousSnapshot(true)); });
+        EXPECT_TRUE(h.script->sent.empty());
+        EXPECT_EQ(h.lines, std::vector<std::string>{startLine});
+    }
+    {
+        // A network failure the runner passes on unchanged ends the fetch at the identity step ...
+        FetchHarness h;
+        h.beforeRequest = [](const std::string& path) {
+            if (path == identityPath) throw HttpError(HttpErrorKind::other, "TLS handshake failed.");
+        };
+        EXPECT_EQ(test::thrownBy<HttpError>([&] { h.fetch(previousSnapshot(true)); }).kind(), HttpErrorKind::other);
+    }
+    {
+        // ... but only marks the store categories, which fall back on the previous ones.
+        FetchHarness h;
+        h.beforeRequest = [](const std::string& path) {
+            if (path == storeCategoriesPath) throw HttpError(HttpErrorKind::other, "TLS handshake failed.");
+        };
+        const auto snapshot = h.fetch(previousSnapshot(true));
+        EXPECT_EQ(snapshot.storeCategories.size(), 3u);
+        EXPECT_EQ(snapshot.storeCategoriesStatusMessage,
+                  "Unable to load store categories. TLS handshake failed. Using last synced store categories.");
+        EXPECT_EQ(snapshot.inventoryLocations.size(), 1u);
+    }
+    {
+        // A previous snapshot without store categories has nothing to give.
+        FetchHarness h;
+        h.script->byPath[storeCategoriesPath].clear();
+        h.script->fail(storeCategoriesPath, 500, "");
+        auto previous = previousSnapshot(true);
+        previous.storeCategories.clear();
+        const auto snapshot = h.fetch(previous);
+        EXPECT_TRUE(snapshot.storeCategories.empty());
+        EXPECT_EQ(snapshot.storeCategoriesStatusMessage, "Unable to load store categories (HTTP 500).");
     }
 }
 

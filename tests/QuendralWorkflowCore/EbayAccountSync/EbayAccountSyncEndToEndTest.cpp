@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbayAccountSnapshotCoordinator.h"
+#include "QuendralWorkflowCore/EbayAccountSync/EbaySellerListingsTradingBinding.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbayShippingServiceCatalogCoordinator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySyncCoordinator.h"
@@ -13,6 +15,7 @@
 #include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeRedaction.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayTokenResolutionCoordinator.h"
 #include "support/FakeEbayAccount.h"
+#include "support/FakeEbaySellerListings.h"
 #include "support/FakeEbayService.h"
 #include "support/FakeEbayTrading.h"
 #include "support/ScratchFolder.h"
@@ -88,6 +91,20 @@ struct AccountSyncWorld {
         return EbaySnapshotStore(paths("production"), paths("sandbox"));
     }
 
+    /// The store's authorization step with the clock at `now`; a refresh is persisted into `persisted`.
+    Sync::EnsureAuthorization authorizing(Date now)
+    {
+        EbayAuthorizationCoordinator::Dependencies authorization;
+        authorization.refreshAccessToken = tokens().refreshUserAccessToken;
+        authorization.now = [now] { return now; };
+        return [this, authorization](EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& stored) {
+            return EbayAuthorizationCoordinator::ensureAuthorizationReadyForRun(
+                {environment, stored,
+                 [this](const EbayOAuthEnvironmentCredentials& refreshed) { persisted.push_back(refreshed); }},
+                authorization);
+        };
+    }
+
     EbayAccountDataSnapshot syncAccountData()
     {
         Snapshot::Dependencies fetch;
@@ -111,25 +128,35 @@ struct AccountSyncWorld {
             };
         sync.sleep = [](std::chrono::duration<double>) {};
 
-        EbayAuthorizationCoordinator::Dependencies authorization;
-        authorization.refreshAccessToken = tokens().refreshUserAccessToken;
-        authorization.now = [] { return at("2026-05-01T12:00:00Z"); };
-
         Sync::AccountDataSyncRequest request;
         request.credentials = storedCredentials();
         request.marketplaceID = "EBAY_US";
-        request.ensureAuthorization = [this, authorization](EbayEnvironment environment,
-                                                            const EbayOAuthEnvironmentCredentials& credentials) {
-            return EbayAuthorizationCoordinator::ensureAuthorizationReadyForRun(
-                {environment, credentials,
-                 [this](const EbayOAuthEnvironmentCredentials& refreshed) { persisted.push_back(refreshed); }},
-                authorization);
-        };
+        request.ensureAuthorization = authorizing(at("2026-05-01T12:00:00Z"));
         request.checkCancelled = [] {};
         request.progress = [this](const EbayAccountDataSyncProgress& event) { events.push_back(event); };
         request.logger = [this](const std::string& line) { lines.push_back(line); };
         request.sanitizeLogMessage = [](const std::string& text) { return Runner::sanitizedDebugText(text); };
         return Sync::syncAccountData(request, sync);
+    }
+
+    /// A listings sync as the store runs it: the Trading reads bound for EBAY_US, the clock at `startedAt`.
+    EbaySellerListingsSnapshot syncListings(Date startedAt, const EbayOAuthEnvironmentCredentials& credentials,
+                                            std::optional<EbaySellerListingsSnapshot> previous, bool forceFullRefresh,
+                                            std::vector<EbaySellerListingsSyncProgress>& progress)
+    {
+        Sync::Dependencies sync;
+        Sync::bindSellerListingRequests(sync, "EBAY_US", {runner(), EbayServiceAddresses::allAt(ebay.origin())});
+
+        Sync::SellerListingsSyncRequest request;
+        request.credentials = credentials;
+        request.startedAt = startedAt;
+        request.previousSnapshot = std::move(previous);
+        request.forceFullRefresh = forceFullRefresh;
+        request.ensureAuthorization = authorizing(startedAt);
+        request.checkCancelled = [] {};
+        request.progress = [&progress](const EbaySellerListingsSyncProgress& event) { progress.push_back(event); };
+        request.logger = [this](const std::string& line) { lines.push_back(line); };
+        return Sync::syncSellerListings(request, sync);
     }
 
     void expectNoSecretIn(const std::vector<std::string>& texts) const
@@ -332,6 +359,123 @@ TEST(EbayAccountSyncEndToEndTest, AUSLocationIsCreatedOnceAndThenReused)
     // The second time the list already holds it: no POST.
     EXPECT_EQ(Snapshot::createUSInventoryLocation(request, dependencies), "ff-us-123456789");
     EXPECT_EQ(world.ebay.requests(FakeEbayAccount::locationsPath() + "/ff-us-123456789").size(), 1u);
+}
+
+TEST(EbayAccountSyncEndToEndTest, AFullRefreshReadsThreePagesThenADeltaChangesOnePriceAndEndsOneListing)
+{
+    AccountSyncWorld world;
+    FakeEbayTrading trading{world.ebay};
+    FakeEbaySellerListings seller{trading};
+    const Date listedAt = at("2026-04-20T09:00:00Z");
+    for (int i = 1; i <= 450; ++i) {
+        seller.add({.itemID = std::to_string(110000 + i),
+                    .title = "Listing " + std::to_string(i),
+                    .sku = "QM-" + std::to_string(i),
+                    .price = "10.00",
+                    .quantity = 3,
+                    .quantitySold = 1,
+                    .startTime = listedAt,
+                    .endTime = listedAt + std::chrono::hours(24 * 30) + std::chrono::minutes(i),
+                    .modifiedAt = listedAt});
+    }
+
+    // The seller's manual sync: a full refresh with an expired token, 200 listings a page.
+    std::vector<EbaySellerListingsSyncProgress> fullProgress;
+    const Date fullAt = at("2026-05-01T12:00:00Z");
+    const auto full = world.syncListings(fullAt, world.storedCredentials(), std::nullopt, true, fullProgress);
+
+    ASSERT_EQ(world.persisted.size(), 1u);
+    const auto pages = trading.requests("GetMyeBaySelling");
+    ASSERT_EQ(pages.size(), 3u);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(FakeEbayTrading::requestElementTexts(pages[i], "Pagination/PageNumber"),
+                  std::vector<std::string>{std::to_string(i + 1)});
+        EXPECT_EQ(FakeEbayTrading::requestElementTexts(pages[i], "Pagination/EntriesPerPage"),
+                  std::vector<std::string>{"200"});
+        EXPECT_EQ(FakeEbayTrading::requestToken(pages[i]), world.persisted[0].accessToken);
+    }
+    EXPECT_EQ(fullProgress, (std::vector<EbaySellerListingsSyncProgress>{EbaySellerListingsFullRefreshPage{1, 1},
+                                                                         EbaySellerListingsFullRefreshPage{2, 3},
+                                                                         EbaySellerListingsFullRefreshPage{3, 3}}));
+    ASSERT_EQ(full.activeListings.size(), 450u);
+    EXPECT_EQ(full.activeListings.front().listingID, "110001");
+    EXPECT_EQ(full.activeListings.back().listingID, "110450");
+    EXPECT_EQ(full.activeListings.front().quantityAvailable, 2);
+    EXPECT_EQ(full.activeListings.front().currency, "USD");
+    EXPECT_EQ(full.activeListings.front().lastSeenAt, fullAt);
+    EXPECT_EQ(full.activeListingsStatusMessage, "Active listings fully reconciled across 3 page(s).");
+    EXPECT_EQ(full.activeListingsCursor, fullAt);
+    EXPECT_EQ(world.lines.back(), "Active listings full refresh collected 450 records.");
+
+    const auto store = world.store();
+    store.saveSellerListings(full, EbayEnvironment::production);
+    const auto stored = store.loadSellerListings(EbayEnvironment::production);
+    ASSERT_EQ(stored, full);
+
+    // Within the hour one price changes and one listing ends; a later change waits for the next window.
+    seller.revisePrice("110007", "12.75", at("2026-05-01T12:30:00Z"));
+    seller.end("110008", at("2026-05-01T12:40:00Z"));
+    seller.revisePrice("110009", "99.00", at("2026-05-01T12:59:30Z"));
+
+    std::vector<EbaySellerListingsSyncProgress> deltaProgress;
+    const Date deltaAt = at("2026-05-01T13:00:00Z");
+    const auto delta = world.syncListings(deltaAt, world.persisted[0], stored, false, deltaProgress);
+
+    EXPECT_EQ(world.persisted.size(), 1u); // the refreshed token is still good
+    EXPECT_EQ(trading.requests("GetMyeBaySelling").size(), 3u);
+    const auto events = trading.requests("GetSellerEvents");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(FakeEbayTrading::requestElementTexts(events[0], "ModTimeFrom"),
+              std::vector<std::string>{"2026-05-01T11:58:00.000Z"});
+    EXPECT_EQ(FakeEbayTrading::requestElementTexts(events[0], "ModTimeTo"),
+              std::vector<std::string>{"2026-05-01T12:58:00.000Z"});
+    EXPECT_EQ(deltaProgress, (std::vector<EbaySellerListingsSyncProgress>{EbaySellerListingsDeltaWindow{
+                                 at("2026-05-01T11:58:00Z"), at("2026-05-01T12:58:00Z")}}));
+
+    ASSERT_EQ(delta.activeListings.size(), 449u);
+    const auto row = [&delta](const std::string& id) -> const EbaySellerActiveListing* {
+        for (const auto& listing : delta.activeListings) {
+            if (listing.listingID == id) return &listing;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(row("110007"), nullptr);
+    EXPECT_EQ(row("110007")->currentPrice, "12.75");
+    EXPECT_EQ(row("110007")->lastSeenAt, deltaAt);
+    EXPECT_EQ(row("110008"), nullptr);
+    EXPECT_EQ(row("110009")->currentPrice, "10.00");
+    EXPECT_EQ(delta.lastDiffSummary, (EbaySellerListingsDiffSummary{0, 1, 1}));
+    EXPECT_EQ(delta.activeListingsStatusMessage, "Applied 2 active listing delta record(s).");
+    EXPECT_EQ(delta.activeListingsCursor, at("2026-05-01T12:58:00Z"));
+    EXPECT_EQ(delta.lastActiveFullRefreshAt, fullAt);
+    EXPECT_EQ(delta.syncedAt, deltaAt);
+
+    store.saveSellerListings(delta, EbayEnvironment::production);
+    EXPECT_EQ(store.loadSellerListings(EbayEnvironment::production), delta);
+    world.expectNoSecretIn(world.lines);
+}
+
+TEST(EbayAccountSyncEndToEndTest, AListingsSyncThatEbayRefusesNamesNoSecret)
+{
+    AccountSyncWorld world;
+    FakeEbayTrading trading{world.ebay};
+    FakeEbaySellerListings seller{trading};
+    trading.acceptUserAccessToken("v^1.1#some-other-sellers-token");
+    std::vector<EbaySellerListingsSyncProgress> progress;
+    const auto error = [&]() -> std::string {
+        try {
+            world.syncListings(at("2026-05-01T12:00:00Z"), world.storedCredentials(), std::nullopt, true, progress);
+        } catch (const OpenAIItemIdentifierError& failure) {
+            EXPECT_EQ(failure.statusCode(), -1);
+            EXPECT_TRUE(text::startsWith(failure.message(), "GetMyeBaySelling failed: ")) << failure.message();
+            return failure.what();
+        }
+        return {};
+    }();
+    EXPECT_FALSE(error.empty());
+    ASSERT_EQ(trading.requests("GetMyeBaySelling").size(), 1u);
+    world.expectNoSecretIn(world.lines);
+    world.expectNoSecretIn({error});
 }
 
 } // namespace

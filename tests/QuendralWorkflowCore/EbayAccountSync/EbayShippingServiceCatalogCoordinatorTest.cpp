@@ -133,6 +133,28 @@ TEST(EbayShippingServiceCatalogCoordinatorTest, AnyMetadataFailureFallsBackToGet
     }
 }
 
+TEST(EbayShippingServiceCatalogCoordinatorTest, TheFallbackWarningShowsNoCredentialAndNeedsNoLogger)
+{
+    CatalogHarness h;
+    h.metadata = [](const HttpRequest&) -> std::vector<std::uint8_t> {
+        throw OpenAIItemIdentifierError::requestFailed(
+            401, "Metadata get_shipping_services failed: Authorization: Bearer v^1.1#app-9Zq "
+                 "{\"access_token\":\"v^1.1#app-9Zq\"}");
+    };
+    h.fetch();
+    ASSERT_EQ(h.lines.size(), 3u);
+    EXPECT_TRUE(text::startsWith(h.lines[1], "WARNING: Metadata shipping service request failed: ")) << h.lines[1];
+    EXPECT_NE(h.lines[1].find("[REDACTED]"), std::string::npos) << h.lines[1];
+    EXPECT_EQ(h.lines[1].find("app-9Zq"), std::string::npos) << h.lines[1];
+
+    // Without a logger the fallback still happens, silently.
+    CatalogHarness silent;
+    silent.withLogger = false;
+    silent.metadata = h.metadata;
+    EXPECT_EQ(silent.fetch().carriers.size(), 1u);
+    EXPECT_TRUE(text::endsWith(silent.sent.back().url, "/ws/api.dll"));
+}
+
 TEST(EbayShippingServiceCatalogCoordinatorTest, TheMarketplaceIsOneEscapedSegment)
 {
     for (const auto& [marketplace, path] : std::vector<std::pair<std::string, std::string>>{
