@@ -83,9 +83,18 @@ bool draftListTitleBefore(const DraftListSortEntry& a, const DraftListSortEntry&
     return text::localizedCaseInsensitiveCompare(a.title, b.title) < 0;
 }
 
-std::vector<std::size_t> draftListSortedPositions(std::vector<DraftListSortEntry> entries, bool byTitleOnly, bool newestFirst,
-                                         bool byGroupFirst)
+/// One sort mode of either pane.
+struct DraftListSortOrder {
+    /// Title alone, then input order.
+    bool byTitleOnly = false;
+    /// The group (readiness or environment) before the date.
+    bool byGroupFirst = false;
+    bool newestFirst = true;
+};
+
+std::vector<std::size_t> draftListSortedPositions(std::vector<DraftListSortEntry> entries, DraftListSortOrder order)
 {
+    const auto [byTitleOnly, byGroupFirst, newestFirst] = order;
     std::vector<std::size_t> positions;
     positions.reserve(entries.size());
     if (byTitleOnly) {
@@ -96,19 +105,13 @@ std::vector<std::size_t> draftListSortedPositions(std::vector<DraftListSortEntry
             positions.push_back(entries[index].position);
         return positions;
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [&](const DraftListSortEntry& a, const DraftListSortEntry& b) {
-                         if (byGroupFirst && a.group != b.group) return a.group < b.group;
-                         if (a.date != b.date) return newestFirst ? a.date > b.date : a.date < b.date;
-                         return draftListTitleBefore(a, b);
-                     });
+    std::stable_sort(entries.begin(), entries.end(), [&](const DraftListSortEntry& a, const DraftListSortEntry& b) {
+        if (byGroupFirst && a.group != b.group) return a.group < b.group;
+        if (a.date != b.date) return newestFirst ? a.date > b.date : a.date < b.date;
+        return draftListTitleBefore(a, b);
+    });
     for (const auto& entry : entries) positions.push_back(entry.position);
     return positions;
-}
-
-bool draftListHasActiveFilters(std::string_view searchText, bool filterIsAll, bool dateIsAllTime, bool sortIsDefault)
-{
-    return !text::isBlank(searchText) || !filterIsAll || !dateIsAllTime || !sortIsDefault;
 }
 
 template <class Record>
@@ -212,9 +215,9 @@ std::string SavedDraftsPaneState::controlStateKey() const
 
 bool SavedDraftsPaneState::hasActiveFilters() const
 {
-    return draftListHasActiveFilters(searchText, readinessFilter == SavedDraftReadinessFilter::all,
-                                dateFilter == DraftListDateFilter::allTime,
-                                sortMode == SavedDraftSortMode::newestFirst);
+    // A sort other than the default counts too.
+    return !text::isBlank(searchText) || readinessFilter != SavedDraftReadinessFilter::all ||
+           dateFilter != DraftListDateFilter::allTime || sortMode != SavedDraftSortMode::newestFirst;
 }
 
 std::vector<std::size_t> SavedDraftsPaneState::filteredDraftPositions(
@@ -244,15 +247,16 @@ std::vector<std::size_t> SavedDraftsPaneState::filteredDraftPositions(
         if (readinessFilter == SavedDraftReadinessFilter::ready && !ready) continue;
         if (readinessFilter == SavedDraftReadinessFilter::needsAttention && ready) continue;
         if (cutoff && draft.createdAt < *cutoff) continue;
-        kept.push_back({.position = position, .date = draft.createdAt, .group = ready ? 0 : 1, .title = std::move(title)});
+        kept.push_back(
+            {.position = position, .date = draft.createdAt, .group = ready ? 0 : 1, .title = std::move(title)});
     }
-    return draftListSortedPositions(std::move(kept), sortMode == SavedDraftSortMode::titleAZ,
-                           sortMode != SavedDraftSortMode::oldestFirst, sortMode == SavedDraftSortMode::readyFirst);
+    return draftListSortedPositions(std::move(kept), {.byTitleOnly = sortMode == SavedDraftSortMode::titleAZ,
+                                                      .byGroupFirst = sortMode == SavedDraftSortMode::readyFirst,
+                                                      .newestFirst = sortMode != SavedDraftSortMode::oldestFirst});
 }
 
-std::vector<SavedListingDraft> SavedDraftsPaneState::filteredDrafts(const std::vector<SavedListingDraft>& drafts,
-                                                                    const SavedDraftReadinessProvider& readinessProvider,
-                                                                    Date now) const
+std::vector<SavedListingDraft> SavedDraftsPaneState::filteredDrafts(
+    const std::vector<SavedListingDraft>& drafts, const SavedDraftReadinessProvider& readinessProvider, Date now) const
 {
     return draftListRecordsAt(drafts, filteredDraftPositions(drafts, readinessProvider, now));
 }
@@ -269,9 +273,8 @@ std::string PublishedDraftsPaneState::controlStateKey() const
 
 bool PublishedDraftsPaneState::hasActiveFilters() const
 {
-    return draftListHasActiveFilters(searchText, environmentFilter == PublishedDraftEnvironmentFilter::all,
-                                dateFilter == DraftListDateFilter::allTime,
-                                sortMode == PublishedDraftSortMode::newestFirst);
+    return !text::isBlank(searchText) || environmentFilter != PublishedDraftEnvironmentFilter::all ||
+           dateFilter != DraftListDateFilter::allTime || sortMode != PublishedDraftSortMode::newestFirst;
 }
 
 bool PublishedDraftsPaneState::matchesEnvironment(const PublishedDraftRecord& record) const
@@ -280,7 +283,7 @@ bool PublishedDraftsPaneState::matchesEnvironment(const PublishedDraftRecord& re
     const auto latest = record.latestPublishEvent();
     if (!latest) return false;
     const auto wanted = environmentFilter == PublishedDraftEnvironmentFilter::production ? EbayEnvironment::production
-                                                                                          : EbayEnvironment::sandbox;
+                                                                                         : EbayEnvironment::sandbox;
     return latest->environment == wanted;
 }
 
@@ -321,12 +324,14 @@ std::vector<std::size_t> PublishedDraftsPaneState::filteredDraftPositions(
         if (cutoff && record.lastPublishedAt < *cutoff) continue;
         const auto latest = record.latestPublishEvent();
         const int environmentRank = !latest ? 2 : latest->environment == EbayEnvironment::production ? 0 : 1;
-        kept.push_back(
-            {.position = position, .date = record.lastPublishedAt, .group = environmentRank, .title = std::move(title)});
+        kept.push_back({.position = position,
+                        .date = record.lastPublishedAt,
+                        .group = environmentRank,
+                        .title = std::move(title)});
     }
-    return draftListSortedPositions(std::move(kept), sortMode == PublishedDraftSortMode::titleAZ,
-                           sortMode != PublishedDraftSortMode::oldestFirst,
-                           sortMode == PublishedDraftSortMode::environment);
+    return draftListSortedPositions(std::move(kept), {.byTitleOnly = sortMode == PublishedDraftSortMode::titleAZ,
+                                                      .byGroupFirst = sortMode == PublishedDraftSortMode::environment,
+                                                      .newestFirst = sortMode != PublishedDraftSortMode::oldestFirst});
 }
 
 std::vector<PublishedDraftRecord> PublishedDraftsPaneState::filteredDrafts(

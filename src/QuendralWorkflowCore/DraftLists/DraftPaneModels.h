@@ -58,8 +58,9 @@ inline constexpr auto publishedDraftEnvironmentFilterTable = makeEnumTable<Publi
 inline constexpr auto allPublishedDraftEnvironmentFilters = publishedDraftEnvironmentFilterTable.allCases();
 /// What the history's menu offers: the sandbox stays a full case, but this
 /// build does not offer it.
-inline constexpr std::array<PublishedDraftEnvironmentFilter, 2> publishedDraftEnvironmentFiltersAvailableInCurrentBuild =
-    {PublishedDraftEnvironmentFilter::all, PublishedDraftEnvironmentFilter::production};
+inline constexpr std::array<PublishedDraftEnvironmentFilter, 2>
+    publishedDraftEnvironmentFiltersAvailableInCurrentBuild = {PublishedDraftEnvironmentFilter::all,
+                                                               PublishedDraftEnvironmentFilter::production};
 /// "All Environments", "Live", "Sandbox (Dev)".
 std::string_view displayName(PublishedDraftEnvironmentFilter filter);
 
@@ -132,8 +133,7 @@ struct SavedDraftsPaneState {
                                                     const SavedDraftReadinessProvider& readinessProvider,
                                                     Date now) const;
     std::vector<SavedListingDraft> filteredDrafts(const std::vector<SavedListingDraft>& drafts,
-                                                  const SavedDraftReadinessProvider& readinessProvider,
-                                                  Date now) const;
+                                                  const SavedDraftReadinessProvider& readinessProvider, Date now) const;
 
     friend bool operator==(const SavedDraftsPaneState&, const SavedDraftsPaneState&) = default;
 };

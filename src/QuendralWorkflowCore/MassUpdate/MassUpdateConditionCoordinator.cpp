@@ -77,7 +77,8 @@ MassUpdateConditionSemanticSignature conditionSemanticSignature(const EbayCatego
                 .normalizedDisplayValue = dependencies.semanticToken(dependencies.descriptorValueDisplayName(value)),
                 .applicableFieldName = fieldNameOf(applicableDescriptorID).value_or(""),
             };
-            for (const auto& applicableValueID : value.applicableDescriptorValueIDs.value_or(std::vector<std::string>{})) {
+            for (const auto& applicableValueID :
+                 value.applicableDescriptorValueIDs.value_or(std::vector<std::string>{})) {
                 if (auto name = valueNameOf(applicableDescriptorID, applicableValueID))
                     valueSignature.applicableValueNames.push_back(*name);
             }
@@ -90,10 +91,9 @@ MassUpdateConditionSemanticSignature conditionSemanticSignature(const EbayCatego
                            });
         signature.descriptorSignatures.push_back(std::move(descriptorSignature));
     }
-    sortByConditionKey(signature.descriptorSignatures,
-                       [](const MassUpdateConditionDescriptorSignature& d) -> const std::string& {
-                           return d.normalizedFieldName;
-                       });
+    sortByConditionKey(
+        signature.descriptorSignatures,
+        [](const MassUpdateConditionDescriptorSignature& d) -> const std::string& { return d.normalizedFieldName; });
     return signature;
 }
 
@@ -133,8 +133,8 @@ Dependencies editorDependencies(const DraftConditionFieldCoordinator::Dependenci
     dependencies.synchronizedConditionFieldValues = [editor](const std::map<std::string, std::string>& values,
                                                              const std::vector<std::string>& fieldNames,
                                                              const std::string& selectedCondition) {
-        return DraftConditionFieldCoordinator::synchronizedConditionFieldValues(values, fieldNames,
-                                                                                selectedCondition, editor);
+        return DraftConditionFieldCoordinator::synchronizedConditionFieldValues(values, fieldNames, selectedCondition,
+                                                                                editor);
     };
     dependencies.conditionDrivenFieldRules = [editor](const ListingEditorSnapshot& snapshot,
                                                       const DraftCategoryEditMetadata& metadata) {
@@ -180,7 +180,8 @@ std::vector<MassUpdateConditionFieldDefinition> resolvedFieldDefinitions(const F
             working.fieldValuesByName[key] = std::move(entered);
     }
 
-    const ConditionDrivenFieldRules rules = dependencies.conditionDrivenFieldRules(working, request.categoryEditMetadata);
+    const ConditionDrivenFieldRules rules = dependencies.conditionDrivenFieldRules(working,
+                                                                                   request.categoryEditMetadata);
     std::vector<MassUpdateConditionFieldDefinition> definitions;
     definitions.reserve(rules.orderedVisibleConditionFieldNames.size());
     for (const std::string& name : rules.orderedVisibleConditionFieldNames) {
@@ -236,10 +237,9 @@ std::optional<MassUpdateConditionSignature> signature(const ListingEditorSnapsho
                 field.allowedValues.push_back(dependencies.semanticToken(allowed));
             caseSignature.fieldSignatures.push_back(std::move(field));
         }
-        sortByConditionKey(caseSignature.fieldSignatures,
-                           [](const MassUpdateConditionFieldSignature& f) -> const std::string& {
-                               return f.normalizedFieldName;
-                           });
+        sortByConditionKey(
+            caseSignature.fieldSignatures,
+            [](const MassUpdateConditionFieldSignature& f) -> const std::string& { return f.normalizedFieldName; });
         result.caseSignatures.push_back(std::move(caseSignature));
     }
     sortByConditionKey(result.caseSignatures, [](const MassUpdateConditionCaseSignature& c) -> const std::string& {
@@ -259,8 +259,8 @@ MassUpdateConditionAvailability availability(const std::vector<MassUpdateConditi
 
     std::vector<std::string> currentValues;
     for (const auto& context : contexts) {
-        std::string value = text::trimmed(dependencies.resolvedEditorConditionValue(context.snapshot,
-                                                                                    context.categoryEditMetadata));
+        std::string value = text::trimmed(
+            dependencies.resolvedEditorConditionValue(context.snapshot, context.categoryEditMetadata));
         if (!value.empty()) currentValues.push_back(std::move(value));
     }
     const auto distinctValues = dependencies.normalizeAllowedValues(currentValues);
@@ -302,12 +302,12 @@ std::optional<std::string> validationMessage(const MassUpdateConditionAvailabili
     if (condition.empty()) return "Select a condition to apply.";
 
     const auto& representative = *availability.representativeContext;
-    const auto definitions =
-        resolvedFieldDefinitions({.selectedCondition = condition,
-                                  .currentFieldValuesByNormalizedName = conditionState.fieldValuesByNormalizedName,
-                                  .snapshot = representative.snapshot,
-                                  .categoryEditMetadata = representative.categoryEditMetadata},
-                                 dependencies);
+    const auto definitions = resolvedFieldDefinitions(
+        {.selectedCondition = condition,
+         .currentFieldValuesByNormalizedName = conditionState.fieldValuesByNormalizedName,
+         .snapshot = representative.snapshot,
+         .categoryEditMetadata = representative.categoryEditMetadata},
+        dependencies);
     for (const auto& definition : definitions) {
         if (!definition.isRequired) continue;
         const auto entry = conditionState.fieldValuesByNormalizedName.find(definition.normalizedFieldName);

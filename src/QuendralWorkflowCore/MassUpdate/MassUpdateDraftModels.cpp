@@ -9,9 +9,8 @@ bool SavedDraftMassUpdateForm::hasEnabledNonConditionField() const
            itemLocation.isEnabled || legacyLocationName.isEnabled || legacyPostalCode.isEnabled ||
            legacyCountry.isEnabled || legacyDispatchTimeMax.isEnabled || legacyShippingServiceCode.isEnabled ||
            legacyShippingRateType.isEnabled || legacyShippingCost.isEnabled || legacyFreeShipping.isEnabled ||
-           legacyReturnsAccepted.isEnabled || legacyReturnWindow.isEnabled ||
-           legacyReturnShippingCostPayer.isEnabled || irregularPackage.isEnabled || packageWeight.isEnabled ||
-           packageDimensions.isEnabled;
+           legacyReturnsAccepted.isEnabled || legacyReturnWindow.isEnabled || legacyReturnShippingCostPayer.isEnabled ||
+           irregularPackage.isEnabled || packageWeight.isEnabled || packageDimensions.isEnabled;
 }
 
 void SavedDraftMassUpdateForm::clearEnabledFlags()

@@ -199,8 +199,7 @@ struct MassUpdateConditionCaseSignature {
     std::string normalizedConditionValue{};
     std::vector<MassUpdateConditionFieldSignature> fieldSignatures{};
 
-    friend bool operator==(const MassUpdateConditionCaseSignature&,
-                           const MassUpdateConditionCaseSignature&) = default;
+    friend bool operator==(const MassUpdateConditionCaseSignature&, const MassUpdateConditionCaseSignature&) = default;
 };
 
 struct MassUpdateConditionSignature {

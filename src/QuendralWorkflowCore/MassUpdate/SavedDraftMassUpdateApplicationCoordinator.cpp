@@ -90,8 +90,9 @@ std::vector<MassUpdateChoiceField> massUpdateChoiceFields(const SavedDraftMassUp
 
 /// Writes one condition-driven field under the key the draft already uses for
 /// it (any alias), or under its display name; an empty value clears it.
-void applyMassUpdateConditionField(ListingEditorSnapshot& snapshot, const MassUpdateConditionFieldDefinition& definition,
-                         const std::string& value, const Dependencies& dependencies)
+void applyMassUpdateConditionField(ListingEditorSnapshot& snapshot,
+                                   const MassUpdateConditionFieldDefinition& definition, const std::string& value,
+                                   const Dependencies& dependencies)
 {
     const std::string trimmedValue = text::trimmed(value);
     const auto aliases = dependencies.conditionFieldAliases(definition.normalizedFieldName);
@@ -121,8 +122,8 @@ void applyMassUpdateCondition(const SavedDraftMassUpdateConditionState& state, L
     std::vector<std::string> fieldNames = snapshot.requiredFieldNames;
     fieldNames.insert(fieldNames.end(), snapshot.recommendedFieldNames.begin(), snapshot.recommendedFieldNames.end());
     fieldNames.insert(fieldNames.end(), snapshot.optionalFieldNames.begin(), snapshot.optionalFieldNames.end());
-    snapshot.fieldValuesByName = dependencies.synchronizedConditionFieldValues(snapshot.fieldValuesByName,
-                                                                               fieldNames, condition);
+    snapshot.fieldValuesByName = dependencies.synchronizedConditionFieldValues(snapshot.fieldValuesByName, fieldNames,
+                                                                               condition);
 
     // The drafts share one set of rules, so the representative's definitions serve them all.
     const auto& representative = *availability.representativeContext;
@@ -176,7 +177,9 @@ void apply(const SavedDraftMassUpdateForm& form, ListingEditorSnapshot& snapshot
     const auto setBoolean = [&snapshot](const SavedDraftMassUpdateBooleanFieldState& state, std::string_view key) {
         if (state.isEnabled) setMassUpdateBooleanField(snapshot, key, state.value);
     };
-    const auto money = [&dependencies](const std::string& text) { return dependencies.sanitizeMeasurementInput(text, 2); };
+    const auto money = [&dependencies](const std::string& text) {
+        return dependencies.sanitizeMeasurementInput(text, 2);
+    };
 
     if (form.customLabel.isEnabled) snapshot.sku = dependencies.clampSKU(text::trimmed(form.customLabel.value));
     if (form.storeCategory.isEnabled) {
@@ -187,7 +190,8 @@ void apply(const SavedDraftMassUpdateForm& form, ListingEditorSnapshot& snapshot
     }
     if (form.price.isEnabled) snapshot.listPrice = money(form.price.value);
     if (form.quantity.isEnabled)
-        setOrRemove(form.quantity, PublishKey::availableQuantity, dependencies.sanitizeWholeNumberInput(form.quantity.value));
+        setOrRemove(form.quantity, PublishKey::availableQuantity,
+                    dependencies.sanitizeWholeNumberInput(form.quantity.value));
     if (form.bestOffer.isEnabled) {
         setMassUpdateBooleanField(snapshot, PublishKey::allowOffers, form.bestOffer.value);
         if (form.bestOffer.value) {

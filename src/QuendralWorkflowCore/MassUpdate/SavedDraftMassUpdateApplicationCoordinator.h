@@ -36,7 +36,13 @@ struct SavedDraftMassUpdateApplicationInputs {
 };
 
 /// A switched-on choice whose text names nothing the seller has.
-enum class SavedDraftMassUpdateUnresolvedChoice { storeCategory, shippingPolicy, returnPolicy, paymentPolicy, itemLocation };
+enum class SavedDraftMassUpdateUnresolvedChoice {
+    storeCategory,
+    shippingPolicy,
+    returnPolicy,
+    paymentPolicy,
+    itemLocation
+};
 
 /// "Store Category", "Shipping Policy", "Return Policy", "Payment Policy", "Item Location".
 std::string_view displayName(SavedDraftMassUpdateUnresolvedChoice choice);
@@ -58,8 +64,7 @@ struct Dependencies {
                               const std::vector<EbayStoreCategorySummary>& storeCategories)>
         resolveStoreCategoryID;
     /// The id of the policy the text names (by id or name), or empty.
-    std::function<std::string(const std::string& text, const std::vector<EbayPolicySummary>& policies)>
-        resolvePolicyID;
+    std::function<std::string(const std::string& text, const std::vector<EbayPolicySummary>& policies)> resolvePolicyID;
     /// The location key the text names (by key or label), or empty.
     std::function<std::string(const std::string& text, const std::vector<std::string>& locationKeys,
                               const std::vector<EbayInventoryLocationSummary>& locations)>

@@ -52,19 +52,17 @@ TEST(DraftPoolSelectionCoordinatorTest, TicksAreFrozenWhilePublishingAndAlwaysCl
               DraftPoolSelectionUpdateResult{.selectedRowIDs = {a}});
 
     const std::vector<std::pair<std::set<Uuid>, std::set<Uuid>>> selectAllCases = {
-        {{a}, {a, b}},
-        {{a, b}, {}},
-        {{a, b, c}, {a, b}}, // c is no longer selectable
+        {{a}, {a, b}}, {{a, b}, {}}, {{a, b, c}, {a, b}}, // c is no longer selectable
     };
     for (const auto& [selection, expected] : selectAllCases)
         EXPECT_EQ(Pool::toggleSelectAll({.currentSelection = selection, .selectableRowIDs = {a, b}}).selectedRowIDs,
                   expected);
     EXPECT_EQ(Pool::toggleSelectAll({.currentSelection = {c}, .selectableRowIDs = {}}).selectedRowIDs,
               std::set<Uuid>{c});
-    EXPECT_EQ(Pool::toggleSelectAll({.currentSelection = {a}, .selectableRowIDs = {a, b},
-                                     .isPublishingSelectedDrafts = true})
-                  .selectedRowIDs,
-              std::set<Uuid>{a});
+    EXPECT_EQ(
+        Pool::toggleSelectAll({.currentSelection = {a}, .selectableRowIDs = {a, b}, .isPublishingSelectedDrafts = true})
+            .selectedRowIDs,
+        std::set<Uuid>{a});
 }
 
 TEST(DraftListSelectionTest, DeletesCallTheStoreOnceWithEveryIdAndNothingForAnEmptySelection)
@@ -130,20 +128,21 @@ TEST(PublishedDraftListCoordinatorTest, AFilterTheBuildDoesNotOfferFallsBackToAl
     const std::vector<PublishedDraftEnvironmentFilter> allowed(
         publishedDraftEnvironmentFiltersAvailableInCurrentBuild.begin(),
         publishedDraftEnvironmentFiltersAvailableInCurrentBuild.end());
-    const auto sandbox = Published::syncListPresentation({.currentEnvironmentFilter =
-                                                              PublishedDraftEnvironmentFilter::sandbox,
-                                                          .allowedEnvironmentFilters = allowed,
-                                                          .filteredDraftIDs = {a},
-                                                          .visibleDraftIDs = {a},
-                                                          .selectedBulkIDs = {a, b},
-                                                          .currentStatusMessage = "Deleted 1 published listing."});
-    EXPECT_EQ(sandbox, (PublishedDraftListPresentationResult{PublishedDraftEnvironmentFilter::all, a, {a},
-                                                             "Deleted 1 published listing.", false}));
+    const auto sandbox = Published::syncListPresentation(
+        {.currentEnvironmentFilter = PublishedDraftEnvironmentFilter::sandbox,
+         .allowedEnvironmentFilters = allowed,
+         .filteredDraftIDs = {a},
+         .visibleDraftIDs = {a},
+         .selectedBulkIDs = {a, b},
+         .currentStatusMessage = "Deleted 1 published listing."});
+    EXPECT_EQ(sandbox, (PublishedDraftListPresentationResult{
+                           PublishedDraftEnvironmentFilter::all, a, {a}, "Deleted 1 published listing.", false}));
     const auto live = Published::syncListPresentation(
-        {.currentEnvironmentFilter = PublishedDraftEnvironmentFilter::production, .allowedEnvironmentFilters = allowed,
+        {.currentEnvironmentFilter = PublishedDraftEnvironmentFilter::production,
+         .allowedEnvironmentFilters = allowed,
          .currentStatusMessage = "x"});
-    EXPECT_EQ(live, (PublishedDraftListPresentationResult{PublishedDraftEnvironmentFilter::production, std::nullopt,
-                                                          {}, std::nullopt, true}));
+    EXPECT_EQ(live, (PublishedDraftListPresentationResult{
+                        PublishedDraftEnvironmentFilter::production, std::nullopt, {}, std::nullopt, true}));
     EXPECT_EQ(Published::syncListPresentation({.currentEnvironmentFilter = PublishedDraftEnvironmentFilter::production})
                   .environmentFilter,
               PublishedDraftEnvironmentFilter::all);
@@ -155,19 +154,18 @@ TEST(PublishedDraftListCoordinatorTest, DuplicateUsesTheTargetsWhenGivenAndCount
               (PublishedDraftDuplicateConfirmationResult{{}, false, "Select at least one published listing."}));
     EXPECT_EQ(Published::presentDuplicateConfirmation(std::nullopt, {b, a}),
               (PublishedDraftDuplicateConfirmationResult{{a, b}, true, std::nullopt}));
-    EXPECT_EQ(Published::presentDuplicateConfirmation(std::vector<Uuid>{c}, {a}).pendingDraftIDs,
-              std::vector<Uuid>{c});
+    EXPECT_EQ(Published::presentDuplicateConfirmation(std::vector<Uuid>{c}, {a}).pendingDraftIDs, std::vector<Uuid>{c});
 
     std::vector<std::vector<Uuid>> calls;
     std::vector<Uuid> made;
-    const Published::DuplicateDependencies store{.duplicatePublishedDraftsToSavedDrafts =
-                                                     [&](const std::vector<Uuid>& ids) {
-                                                         calls.push_back(ids);
-                                                         return made;
-                                                     }};
+    const Published::DuplicateDependencies store{
+        .duplicatePublishedDraftsToSavedDrafts = [&](const std::vector<Uuid>& ids) {
+            calls.push_back(ids);
+            return made;
+        }};
     const auto duplicate = [&](std::optional<std::vector<Uuid>> targets, std::set<Uuid> selected) {
-        return Published::duplicateDrafts({.targetDraftIDs = std::move(targets), .selectedDraftIDs = std::move(selected)},
-                                          store)
+        return Published::duplicateDrafts(
+                   {.targetDraftIDs = std::move(targets), .selectedDraftIDs = std::move(selected)}, store)
             .statusMessage;
     };
     EXPECT_EQ(duplicate(std::vector<Uuid>{}, {a, b}), "Select at least one published listing.");
@@ -184,10 +182,9 @@ TEST(PublishedDraftListCoordinatorTest, DeleteReportsTheRecordsThatWentNotTheIds
 {
     int count = 5;
     int removePerCall = 2;
-    const Published::DeleteDependencies store{.publishedDraftCount = [&] { return count; },
-                                              .deletePublishedDrafts = [&](const std::vector<Uuid>&) {
-                                                  count -= removePerCall;
-                                              }};
+    const Published::DeleteDependencies store{
+        .publishedDraftCount = [&] { return count; },
+        .deletePublishedDrafts = [&](const std::vector<Uuid>&) { count -= removePerCall; }};
     EXPECT_EQ(Published::deleteDrafts({.selectedDraftIDs = {a, b, c}}, store),
               (PublishedDraftDeleteExecutionResult{"Deleted 2 published listings.", true, true}));
     removePerCall = 1;
@@ -206,7 +203,8 @@ TEST(PublishedDraftListCoordinatorTest, StateSyncKeepsPendingOrderAndRepeatsOfEx
                                               .pendingDuplicateIDs = {a, b, a},
                                               .previewImageSelections = {{a, photo}, {b, photo}}});
     EXPECT_EQ(result, (PublishedDraftStateSyncResult{{}, {a, a}, {{a, photo}}, false, true}));
-    EXPECT_TRUE(Published::syncState({.validDraftIDs = {c}, .pendingDuplicateIDs = {a}}).shouldHideDuplicateConfirmation);
+    EXPECT_TRUE(
+        Published::syncState({.validDraftIDs = {c}, .pendingDuplicateIDs = {a}}).shouldHideDuplicateConfirmation);
 }
 
 } // namespace

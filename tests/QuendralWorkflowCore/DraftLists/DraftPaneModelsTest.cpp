@@ -91,16 +91,15 @@ TEST(DraftPaneModelsTest, SearchMatchesEveryTokenInsideOneFieldNeverAcrossTwo)
 {
     const std::vector<std::string> fields = {"Blue Ridge 90", "Pottery Mug", "SKU-7"};
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"ridge9", true},         // across words inside one field
-        {"mug blue", true},       // any order
-        {"90pottery", false},     // never across two fields
-        {"mug teapot", false},    // every token must occur
-        {"  ", true},             // no tokens shows everything
-        {"sku7", true},           // punctuation inside a field disappears
+        {"ridge9", true},      // across words inside one field
+        {"mug blue", true},    // any order
+        {"90pottery", false},  // never across two fields
+        {"mug teapot", false}, // every token must occur
+        {"  ", true},          // no tokens shows everything
+        {"sku7", true},        // punctuation inside a field disappears
         {"POTTERY-mug", true},
     };
-    for (const auto& [query, matches] : cases)
-        EXPECT_EQ(draftListMatchesSearchQuery(query, fields), matches) << query;
+    for (const auto& [query, matches] : cases) EXPECT_EQ(draftListMatchesSearchQuery(query, fields), matches) << query;
 }
 
 TEST(DraftPaneModelsTest, SavedSearchReadsTitlesIdentifiersAndOriginalPhotoNamesOnly)
@@ -114,8 +113,8 @@ TEST(DraftPaneModelsTest, SavedSearchReadsTitlesIdentifiersAndOriginalPhotoNames
     ReadinessTable readiness;
 
     const auto search = [&](std::string query) {
-        return titlesOf(SavedDraftsPaneState{.searchText = std::move(query)}.filteredDrafts(drafts, readiness.provider(),
-                                                                                          now));
+        return titlesOf(
+            SavedDraftsPaneState{.searchText = std::move(query)}.filteredDrafts(drafts, readiness.provider(), now));
     };
     EXPECT_EQ(search("img 4411"), std::vector<std::string>{"Brass Lamp"});
     EXPECT_EQ(search("5e0c"), std::vector<std::string>{});
@@ -173,8 +172,8 @@ TEST(DraftPaneModelsTest, EverySavedSortModeBreaksTiesAsDocumented)
     const Date lastYear = now - std::chrono::days(365);
     // Input order matters for the ties: "lamp" and "Lamp" compare equal.
     const std::vector<SavedListingDraft> drafts = {
-        savedDraft("lamp", today),       savedDraft("Bowl", today),     savedDraft("Lamp", today),
-        savedDraft("Anvil", lastYear),   savedDraft("Zither", lastYear),
+        savedDraft("lamp", today),     savedDraft("Bowl", today),      savedDraft("Lamp", today),
+        savedDraft("Anvil", lastYear), savedDraft("Zither", lastYear),
     };
     ReadinessTable readiness{.readyByTitle = {{"Anvil", true}, {"Zither", true}, {"Bowl", true}}};
     const auto sorted = [&](SavedDraftSortMode mode) {
@@ -184,7 +183,8 @@ TEST(DraftPaneModelsTest, EverySavedSortModeBreaksTiesAsDocumented)
               (std::vector<std::string>{"Bowl", "lamp", "Lamp", "Anvil", "Zither"}));
     EXPECT_EQ(sorted(SavedDraftSortMode::oldestFirst),
               (std::vector<std::string>{"Anvil", "Zither", "Bowl", "lamp", "Lamp"}));
-    EXPECT_EQ(sorted(SavedDraftSortMode::titleAZ), (std::vector<std::string>{"Anvil", "Bowl", "lamp", "Lamp", "Zither"}));
+    EXPECT_EQ(sorted(SavedDraftSortMode::titleAZ),
+              (std::vector<std::string>{"Anvil", "Bowl", "lamp", "Lamp", "Zither"}));
     // A ready draft from last year comes before today's drafts with issues;
     // among the ready ones the newest first.
     EXPECT_EQ(sorted(SavedDraftSortMode::readyFirst),
@@ -249,7 +249,8 @@ TEST(DraftPaneModelsTest, ControlKeyActiveFiltersAndBadge)
     saved.reset();
     EXPECT_EQ(saved, SavedDraftsPaneState{});
 
-    PublishedDraftsPaneState published{.searchText = "lamp ", .environmentFilter = PublishedDraftEnvironmentFilter::sandbox};
+    PublishedDraftsPaneState published{.searchText = "lamp ",
+                                       .environmentFilter = PublishedDraftEnvironmentFilter::sandbox};
     EXPECT_EQ(published.controlStateKey(), "lamp |sandbox|allTime|newestFirst");
     EXPECT_TRUE(published.hasActiveFilters());
 

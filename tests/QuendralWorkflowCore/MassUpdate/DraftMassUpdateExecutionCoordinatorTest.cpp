@@ -53,8 +53,8 @@ struct FakeSavedDrafts {
                 [this](const Uuid& id, const ListingEditorSnapshot& storedSnapshot) {
                     return snapshotEdits.contains(id) ? snapshotEdits.at(id) : storedSnapshot;
                 },
-            .workingSavedDraftLegacyShippingDetails = [this](const Uuid& id)
-                -> std::optional<TradingShippingDetailsSnapshot> {
+            .workingSavedDraftLegacyShippingDetails =
+                [this](const Uuid& id) -> std::optional<TradingShippingDetailsSnapshot> {
                 if (shippingEdits.contains(id)) return shippingEdits.at(id);
                 return stored.at(id).legacyShippingDetails;
             },
@@ -169,25 +169,28 @@ TEST(DraftMassUpdateExecutionCoordinatorTest, DraftQueueRowsCompareWithTheirWork
     const Uuid gone = Uuid::random();
     const ListingEditorSnapshot unedited{.title = "Lamp", .listPrice = "5.00"};
     std::map<Uuid, PostRunDraftMassUpdateContext> rows = {
-        {edited, {.rowID = edited, .persistedSnapshot = unedited,
-                  .preUpdateSnapshot = {.title = "Lamp (edited)", .listPrice = "20.00"}}},
+        {edited,
+         {.rowID = edited,
+          .persistedSnapshot = unedited,
+          .preUpdateSnapshot = {.title = "Lamp (edited)", .listPrice = "20.00"}}},
         {changed, {.rowID = changed, .persistedSnapshot = unedited, .preUpdateSnapshot = unedited}},
     };
     std::vector<std::tuple<Uuid, ListingEditorSnapshot, ListingEditorSnapshot>> stored;
     const Execution::Dependencies d{
-        .applyBulkMassUpdateForm = [](ListingEditorSnapshot& s,
-                                      const SavedDraftMassUpdateApplicationInputs& inputs) {
-            s.listPrice = "20.00";
-            if (!inputs.marketplaceID.empty())
-                s.fieldValuesByName[std::string(EbayDraftPublishFieldKey::marketplaceID)] = inputs.marketplaceID;
-        },
+        .applyBulkMassUpdateForm =
+            [](ListingEditorSnapshot& s, const SavedDraftMassUpdateApplicationInputs& inputs) {
+                s.listPrice = "20.00";
+                if (!inputs.marketplaceID.empty())
+                    s.fieldValuesByName[std::string(EbayDraftPublishFieldKey::marketplaceID)] = inputs.marketplaceID;
+            },
         .postRunContext = [&rows](const Uuid& id) -> std::optional<PostRunDraftMassUpdateContext> {
             if (!rows.contains(id)) return std::nullopt;
             return rows.at(id);
         },
         .setPostRunWorkingSnapshot = [&stored](const Uuid& id, const ListingEditorSnapshot& s,
                                                const ListingEditorSnapshot& u) { stored.emplace_back(id, s, u); },
-        .postRunUploadStatusMessage = [](const Uuid&, const ListingEditorSnapshot& s) { return "Ready at " + s.listPrice; },
+        .postRunUploadStatusMessage = [](const Uuid&,
+                                         const ListingEditorSnapshot& s) { return "Ready at " + s.listPrice; },
     };
 
     auto noMarketplace = Execution::executePostRunDrafts({.selectedRowIDs = {edited, changed, gone}}, d);
@@ -200,8 +203,8 @@ TEST(DraftMassUpdateExecutionCoordinatorTest, DraftQueueRowsCompareWithTheirWork
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(std::get<2>(stored[0]), unedited);
 
-    const auto withMarketplace =
-        Execution::executePostRunDrafts({.selectedRowIDs = {edited, changed}, .marketplaceID = "EBAY_US"}, d);
+    const auto withMarketplace = Execution::executePostRunDrafts(
+        {.selectedRowIDs = {edited, changed}, .marketplaceID = "EBAY_US"}, d);
     EXPECT_EQ(withMarketplace.updatedRowIDs, (std::vector<Uuid>{edited, changed}));
     EXPECT_EQ(Execution::executePostRunDrafts({.selectedRowIDs = {gone}}, d).statusMessage, "No drafts were updated.");
 }

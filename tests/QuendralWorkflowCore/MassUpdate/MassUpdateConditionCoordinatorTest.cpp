@@ -22,26 +22,26 @@ DraftCategoryEditMetadata cardCategory(const std::string& prefix)
     const EbayCategoryConditionMetadata graded{
         .conditionID = "2750",
         .conditionDescription = "Graded",
-        .conditionDescriptors =
-            {{.descriptorID = prefix + "01",
-              .descriptorName = "Professional Grader",
-              .mode = "SELECTION_ONLY",
-              .usage = "REQUIRED",
-              .cardinality = "SINGLE",
-              .defaultValueID = prefix + "010",
-              .descriptorValues = {descriptorValue(prefix + "010", "PSA"), descriptorValue(prefix + "011", "BGS")}},
-             {.descriptorID = prefix + "02",
-              .descriptorName = "Grade",
-              .mode = "SELECTION_ONLY",
-              .usage = "REQUIRED",
-              .cardinality = "SINGLE",
-              .descriptorValues = {descriptorValue(prefix + "020", "10"), descriptorValue(prefix + "021", "9.5")}},
-             {.descriptorID = prefix + "03",
-              .descriptorName = "Certification Number",
-              .mode = "FREE_TEXT",
-              .usage = "OPTIONAL",
-              .cardinality = "SINGLE",
-              .maxLength = 30}}};
+        .conditionDescriptors = {
+            {.descriptorID = prefix + "01",
+             .descriptorName = "Professional Grader",
+             .mode = "SELECTION_ONLY",
+             .usage = "REQUIRED",
+             .cardinality = "SINGLE",
+             .defaultValueID = prefix + "010",
+             .descriptorValues = {descriptorValue(prefix + "010", "PSA"), descriptorValue(prefix + "011", "BGS")}},
+            {.descriptorID = prefix + "02",
+             .descriptorName = "Grade",
+             .mode = "SELECTION_ONLY",
+             .usage = "REQUIRED",
+             .cardinality = "SINGLE",
+             .descriptorValues = {descriptorValue(prefix + "020", "10"), descriptorValue(prefix + "021", "9.5")}},
+            {.descriptorID = prefix + "03",
+             .descriptorName = "Certification Number",
+             .mode = "FREE_TEXT",
+             .usage = "OPTIONAL",
+             .cardinality = "SINGLE",
+             .maxLength = 30}}};
     const EbayCategoryConditionMetadata ungraded{
         .conditionID = "4000",
         .conditionDescription = "Ungraded",
@@ -65,10 +65,7 @@ MassUpdateConditionContext cardDraft(std::string categoryID, DraftCategoryEditMe
             .categoryEditMetadata = std::move(metadata)};
 }
 
-Coordinator::Dependencies editorRules()
-{
-    return Coordinator::editorDependencies(test::conditionFieldDependencies());
-}
+Coordinator::Dependencies editorRules() { return Coordinator::editorDependencies(test::conditionFieldDependencies()); }
 
 TEST(MassUpdateConditionCoordinatorTest, CardCategoriesWithOtherIdsButTheSameNamesShareTheirRules)
 {
@@ -82,15 +79,14 @@ TEST(MassUpdateConditionCoordinatorTest, CardCategoriesWithOtherIdsButTheSameNam
     EXPECT_EQ(availability.conditionOptions, (Names{"Graded", "Ungraded"}));
     EXPECT_EQ(availability.currentConditionSummary, "Current value: Graded");
 
-    const auto definitions = Coordinator::resolvedFieldDefinitions(
-        {.selectedCondition = " Graded ",
-         .currentFieldValuesByNormalizedName = {},
-         .snapshot = first.snapshot,
-         .categoryEditMetadata = first.categoryEditMetadata},
-        rules);
+    const auto definitions = Coordinator::resolvedFieldDefinitions({.selectedCondition = " Graded ",
+                                                                    .currentFieldValuesByNormalizedName = {},
+                                                                    .snapshot = first.snapshot,
+                                                                    .categoryEditMetadata = first.categoryEditMetadata},
+                                                                   rules);
     ASSERT_EQ(definitions.size(), 3u);
-    EXPECT_EQ(definitions[0], (MassUpdateConditionFieldDefinition{"professionalgrader", "Professional Grader",
-                                                                  {"PSA", "BGS"}, std::nullopt, true}));
+    EXPECT_EQ(definitions[0], (MassUpdateConditionFieldDefinition{
+                                  "professionalgrader", "Professional Grader", {"PSA", "BGS"}, std::nullopt, true}));
     EXPECT_EQ(definitions[2].normalizedFieldName, "certificationnumber");
     EXPECT_EQ(definitions[2].maxLength, 30);
     EXPECT_FALSE(definitions[2].isRequired);
@@ -104,7 +100,8 @@ TEST(MassUpdateConditionCoordinatorTest, ADifferenceInAnyRuleRefusesTheSelection
     const std::vector<std::pair<const char*, Change>> changes = {
         {"descriptor limit", [](auto& m) { m.conditionMetadata[0].conditionDescriptors[2].maxLength = 40; }},
         {"default value", [](auto& m) { m.conditionMetadata[0].conditionDescriptors[0].defaultValueID = "905011"; }},
-        {"value name", [](auto& m) { m.conditionMetadata[1].conditionDescriptors[0].descriptorValues[1].valueName = "Good"; }},
+        {"value name",
+         [](auto& m) { m.conditionMetadata[1].conditionDescriptors[0].descriptorValues[1].valueName = "Good"; }},
     };
     for (const auto& [what, change] : changes) {
         auto metadata = cardCategory("905");
@@ -182,8 +179,9 @@ TEST(MassUpdateConditionCoordinatorTest, RefusalsComeInTheirOrderAndKeepTheSumma
     };
     auto bDiffers = d;
     bDiffers.conditionDrivenFieldRules = differentRulesOnlyForB;
-    EXPECT_EQ(Coordinator::availability({offering({"Like New", "Used"}), b, offering({"New"})}, bDiffers).disabledReason,
-              std::string(Coordinator::differentRulesReason));
+    EXPECT_EQ(
+        Coordinator::availability({offering({"Like New", "Used"}), b, offering({"New"})}, bDiffers).disabledReason,
+        std::string(Coordinator::differentRulesReason));
     EXPECT_EQ(reasonOf({offering({"Like New", "Used"}), offering({"New"}), b}), Coordinator::differentOptionsReason);
 
     const auto summaries = [&d](std::vector<std::string> conditions) {
@@ -217,24 +215,27 @@ TEST(MassUpdateConditionCoordinatorTest, EnteredValuesDriveTheRowsAndTheValidati
                                                              .categoryEditMetadata = {}},
                                                             d);
     // No label and no aspect: the normalised name, free text, no limit.
-    EXPECT_EQ(rows[1], (MassUpdateConditionFieldDefinition{"certificationnumber", "certificationnumber", {},
-                                                           std::nullopt, false}));
+    EXPECT_EQ(rows[1], (MassUpdateConditionFieldDefinition{
+                           "certificationnumber", "certificationnumber", {}, std::nullopt, false}));
 
     const auto message = [&](SavedDraftMassUpdateConditionState state) {
         return Coordinator::validationMessage(availability, state, d);
     };
     EXPECT_EQ(message({.isEnabled = true, .selectedCondition = "  "}), "Select a condition to apply.");
     EXPECT_EQ(message({.isEnabled = false, .selectedCondition = ""}), std::nullopt);
-    EXPECT_EQ(message({.isEnabled = true, .selectedCondition = " Graded ", .fieldValuesByNormalizedName = {{"grade", " "}}}),
-              "'Grade' is required for condition 'Graded'.");
-    EXPECT_EQ(message({.isEnabled = true, .selectedCondition = "Graded", .fieldValuesByNormalizedName = {{"grade", "10"}}}),
-              std::nullopt);
+    EXPECT_EQ(
+        message({.isEnabled = true, .selectedCondition = " Graded ", .fieldValuesByNormalizedName = {{"grade", " "}}}),
+        "'Grade' is required for condition 'Graded'.");
+    EXPECT_EQ(
+        message({.isEnabled = true, .selectedCondition = "Graded", .fieldValuesByNormalizedName = {{"grade", "10"}}}),
+        std::nullopt);
     const auto refused = Coordinator::availability({}, d);
     EXPECT_EQ(Coordinator::validationMessage(refused, {.isEnabled = true}, d), std::nullopt);
-    EXPECT_TRUE(Coordinator::resolvedFieldDefinitions(
-                    {.selectedCondition = " ", .currentFieldValuesByNormalizedName = {}, .snapshot = {},
-                     .categoryEditMetadata = {}},
-                    d)
+    EXPECT_TRUE(Coordinator::resolvedFieldDefinitions({.selectedCondition = " ",
+                                                       .currentFieldValuesByNormalizedName = {},
+                                                       .snapshot = {},
+                                                       .categoryEditMetadata = {}},
+                                                      d)
                     .empty());
 }
 
@@ -248,12 +249,12 @@ TEST(MassUpdateConditionCoordinatorTest, ABlankEntryRemovesTheDraftsValueBeforeT
         return ConditionDrivenFieldRules{};
     };
     const ListingEditorSnapshot snapshot{.fieldValuesByName = {{"grade", "9"}, {"Brand", "Topps"}}};
-    (void)Coordinator::resolvedFieldDefinitions({.selectedCondition = "Graded",
-                                                 .currentFieldValuesByNormalizedName = {{"grade", "  "},
-                                                                                        {"professionalgrader", " PSA "}},
-                                                 .snapshot = snapshot,
-                                                 .categoryEditMetadata = {}},
-                                                d);
+    (void)Coordinator::resolvedFieldDefinitions(
+        {.selectedCondition = "Graded",
+         .currentFieldValuesByNormalizedName = {{"grade", "  "}, {"professionalgrader", " PSA "}},
+         .snapshot = snapshot,
+         .categoryEditMetadata = {}},
+        d);
     EXPECT_EQ(seen, (std::map<std::string, std::string>{{"Brand", "Topps"}, {"professionalgrader", "PSA"}}));
 }
 

@@ -66,13 +66,12 @@ TEST(MassUpdateDraftModelsTest, ClearingSwitchesEverythingOffAndKeepsWhatWasType
 
     // Switching everything back on by hand, with clear requests, gives the form we started from.
     auto reenabled = form;
-    for (auto* field : {&reenabled.customLabel, &reenabled.storeCategory, &reenabled.price, &reenabled.quantity,
-                        &reenabled.shippingPolicy, &reenabled.returnPolicy, &reenabled.paymentPolicy,
-                        &reenabled.itemLocation, &reenabled.legacyLocationName, &reenabled.legacyPostalCode,
-                        &reenabled.legacyCountry, &reenabled.legacyDispatchTimeMax,
-                        &reenabled.legacyShippingServiceCode, &reenabled.legacyShippingRateType,
-                        &reenabled.legacyShippingCost, &reenabled.legacyReturnWindow,
-                        &reenabled.legacyReturnShippingCostPayer}) {
+    for (auto* field :
+         {&reenabled.customLabel, &reenabled.storeCategory, &reenabled.price, &reenabled.quantity,
+          &reenabled.shippingPolicy, &reenabled.returnPolicy, &reenabled.paymentPolicy, &reenabled.itemLocation,
+          &reenabled.legacyLocationName, &reenabled.legacyPostalCode, &reenabled.legacyCountry,
+          &reenabled.legacyDispatchTimeMax, &reenabled.legacyShippingServiceCode, &reenabled.legacyShippingRateType,
+          &reenabled.legacyShippingCost, &reenabled.legacyReturnWindow, &reenabled.legacyReturnShippingCostPayer}) {
         EXPECT_FALSE(field->clearSelectionRequested);
         EXPECT_EQ(field->value, "typed");
         field->isEnabled = true;

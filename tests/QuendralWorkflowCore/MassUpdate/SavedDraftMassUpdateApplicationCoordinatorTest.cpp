@@ -304,7 +304,8 @@ TEST(SavedDraftMassUpdateApplicationCoordinatorTest, ConditionFieldsGoUnderTheKe
 TEST(SavedDraftMassUpdateApplicationCoordinatorTest, ARequiredFieldLeftBlankIsCleared)
 {
     Form form;
-    form.condition = {.isEnabled = true, .selectedCondition = "Graded",
+    form.condition = {.isEnabled = true,
+                      .selectedCondition = "Graded",
                       .fieldValuesByNormalizedName = {{"professionalgrader", "PSA"}}};
     auto inputs = sellerChoices();
     inputs.conditionAvailability = editableCondition();
@@ -318,8 +319,8 @@ TEST(SavedDraftMassUpdateApplicationCoordinatorTest, ARequiredFieldLeftBlankIsCl
 TEST(SavedDraftMassUpdateApplicationCoordinatorTest, ARefusedConditionIsSkippedAndTheRestStillApplies)
 {
     Form form;
-    form.condition = {.isEnabled = true, .selectedCondition = "Graded",
-                      .fieldValuesByNormalizedName = {{"grade", "10"}}};
+    form.condition = {
+        .isEnabled = true, .selectedCondition = "Graded", .fieldValuesByNormalizedName = {{"grade", "10"}}};
     form.price = {.isEnabled = true, .value = "20"};
     auto inputs = sellerChoices();
     inputs.conditionAvailability = editableCondition();
