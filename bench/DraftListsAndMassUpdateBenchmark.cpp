@@ -150,14 +150,14 @@ DraftCategoryEditMetadata tradingCardMetadata()
                                    .maxLength = 30}}},
         {.conditionID = "4000",
          .conditionDescription = "Ungraded",
-         .conditionDescriptors = {{.descriptorID = "40001",
-                                   .descriptorName = "Card Condition",
-                                   .mode = "SELECTION_ONLY",
-                                   .usage = "REQUIRED",
-                                   .cardinality = "SINGLE",
-                                   .descriptorValues = {cardValue("400010", "Near Mint or Better"),
-                                                        cardValue("400011", "Excellent"),
-                                                        cardValue("400012", "Very Good"), cardValue("400013", "Poor")}}}},
+         .conditionDescriptors =
+             {{.descriptorID = "40001",
+               .descriptorName = "Card Condition",
+               .mode = "SELECTION_ONLY",
+               .usage = "REQUIRED",
+               .cardinality = "SINGLE",
+               .descriptorValues = {cardValue("400010", "Near Mint or Better"), cardValue("400011", "Excellent"),
+                                    cardValue("400012", "Very Good"), cardValue("400013", "Poor")}}}},
         {.conditionID = "1000", .conditionDescription = "New"},
     };
     return metadata;
@@ -168,9 +168,8 @@ DraftConditionFieldCoordinator::Dependencies editorConditionRules()
     return {
         .normalizeFieldKey = [](const std::string& text) { return normalizedListingFieldKey(text); },
         .normalizeDraftFieldNames = [](const std::vector<std::string>& names) { return text::trimmedNonEmpty(names); },
-        .resolveConditionEnumValue = [](const std::string&, const std::vector<std::string>&) -> std::optional<std::string> {
-            return std::nullopt;
-        },
+        .resolveConditionEnumValue = [](const std::string&, const std::vector<std::string>&)
+            -> std::optional<std::string> { return std::nullopt; },
         .defaultConditionEnumValues = [] { return DraftConditionFieldCoordinator::defaultConditionEnumValueList(); },
         .isTradingCardCategory =
             [](const std::string& id) { return TradingCardConditionDescriptorCatalog::isSupportedCategory(id); },
@@ -243,7 +242,9 @@ struct MassUpdateBenchmarkStore {
     DraftMassUpdateExecutionCoordinator::Dependencies dependencies(bool writePerDraft)
     {
         SavedDraftMassUpdateApplicationCoordinator::Dependencies rules;
-        rules.sanitizeMeasurementInput = [](const std::string& text, std::optional<int>) { return text::trimmed(text); };
+        rules.sanitizeMeasurementInput = [](const std::string& text, std::optional<int>) {
+            return text::trimmed(text);
+        };
         rules.sanitizeWholeNumberInput = [](const std::string& text) { return text::trimmed(text); };
         rules.resolvePolicyID = [](const std::string& text, const std::vector<EbayPolicySummary>& policies) {
             for (const auto& policy : policies)
@@ -284,8 +285,9 @@ struct MassUpdateBenchmarkStore {
 
 SavedDraftMassUpdateExecutionRequest massUpdateRequest(const std::vector<SavedListingDraft>& drafts, std::size_t count)
 {
-    SavedDraftMassUpdateExecutionRequest request{.marketplaceID = "EBAY_US"};
-    request.fulfillmentPolicies = {{.policyID = "F1", .name = "Ground"}, {.policyID = "F2", .name = "Ground Advantage"}};
+    SavedDraftMassUpdateExecutionRequest request{.inputs = {.marketplaceID = "EBAY_US"}};
+    request.inputs.fulfillmentPolicies = {{.policyID = "F1", .name = "Ground"},
+                                          {.policyID = "F2", .name = "Ground Advantage"}};
     for (std::size_t i = 0; i < count; ++i) request.selectedDraftIDs.push_back(drafts[i * 2].id);
     return request;
 }

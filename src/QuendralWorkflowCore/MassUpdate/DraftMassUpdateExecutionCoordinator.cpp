@@ -4,22 +4,6 @@ namespace quendral::DraftMassUpdateExecutionCoordinator {
 
 namespace {
 
-template <class Request>
-SavedDraftMassUpdateApplicationInputs massUpdateApplicationInputs(const Request& request)
-{
-    return {
-        .marketplaceID = request.marketplaceID,
-        .storeCategoryIDs = request.storeCategoryIDs,
-        .storeCategories = request.storeCategories,
-        .fulfillmentPolicies = request.fulfillmentPolicies,
-        .returnPolicies = request.returnPolicies,
-        .paymentPolicies = request.paymentPolicies,
-        .inventoryLocationKeys = request.inventoryLocationKeys,
-        .inventoryLocations = request.inventoryLocations,
-        .conditionAvailability = request.conditionAvailability,
-    };
-}
-
 std::string massUpdateSummary(std::size_t updatedCount, int unchangedCount, std::size_t requestedCount,
                               std::string_view updatedPrefix)
 {
@@ -33,7 +17,7 @@ std::string massUpdateSummary(std::size_t updatedCount, int unchangedCount, std:
 SavedDraftMassUpdateExecutionResult executeSavedDrafts(const SavedDraftMassUpdateExecutionRequest& request,
                                                        const Dependencies& dependencies)
 {
-    const auto inputs = massUpdateApplicationInputs(request);
+    const auto& inputs = request.inputs;
     SavedDraftMassUpdateExecutionResult result;
     for (const Uuid& draftID : request.selectedDraftIDs) {
         const auto stored = dependencies.persistedSavedDraftSnapshot(draftID);
@@ -68,7 +52,7 @@ SavedDraftMassUpdateExecutionResult executeSavedDrafts(const SavedDraftMassUpdat
 PostRunDraftMassUpdateExecutionResult executePostRunDrafts(const PostRunDraftMassUpdateExecutionRequest& request,
                                                            const Dependencies& dependencies)
 {
-    const auto inputs = massUpdateApplicationInputs(request);
+    const auto& inputs = request.inputs;
     PostRunDraftMassUpdateExecutionResult result;
     for (const Uuid& rowID : request.selectedRowIDs) {
         const auto context = dependencies.postRunContext(rowID);

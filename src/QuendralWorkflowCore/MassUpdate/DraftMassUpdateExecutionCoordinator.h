@@ -24,29 +24,15 @@ namespace quendral {
 struct SavedDraftMassUpdateExecutionRequest {
     /// Processed in this order.
     std::vector<Uuid> selectedDraftIDs{};
-    std::string marketplaceID{};
-    std::vector<std::string> storeCategoryIDs{};
-    std::vector<EbayStoreCategorySummary> storeCategories{};
-    std::vector<EbayPolicySummary> fulfillmentPolicies{};
-    std::vector<EbayPolicySummary> returnPolicies{};
-    std::vector<EbayPolicySummary> paymentPolicies{};
-    std::vector<std::string> inventoryLocationKeys{};
-    std::vector<EbayInventoryLocationSummary> inventoryLocations{};
-    MassUpdateConditionAvailability conditionAvailability{};
+    /// The marketplace, the seller's choices and the condition availability, alike for every draft.
+    SavedDraftMassUpdateApplicationInputs inputs{};
 };
 
 struct PostRunDraftMassUpdateExecutionRequest {
     /// The draft-queue rows, processed in this order.
     std::vector<Uuid> selectedRowIDs{};
-    std::string marketplaceID{};
-    std::vector<std::string> storeCategoryIDs{};
-    std::vector<EbayStoreCategorySummary> storeCategories{};
-    std::vector<EbayPolicySummary> fulfillmentPolicies{};
-    std::vector<EbayPolicySummary> returnPolicies{};
-    std::vector<EbayPolicySummary> paymentPolicies{};
-    std::vector<std::string> inventoryLocationKeys{};
-    std::vector<EbayInventoryLocationSummary> inventoryLocations{};
-    MassUpdateConditionAvailability conditionAvailability{};
+    /// The marketplace, the seller's choices and the condition availability, alike for every draft.
+    SavedDraftMassUpdateApplicationInputs inputs{};
 };
 
 struct SavedDraftMassUpdateExecutionResult {

@@ -204,7 +204,7 @@ TEST(DraftMassUpdateExecutionCoordinatorTest, DraftQueueRowsCompareWithTheirWork
     EXPECT_EQ(std::get<2>(stored[0]), unedited);
 
     const auto withMarketplace = Execution::executePostRunDrafts(
-        {.selectedRowIDs = {edited, changed}, .marketplaceID = "EBAY_US"}, d);
+        {.selectedRowIDs = {edited, changed}, .inputs = {.marketplaceID = "EBAY_US"}}, d);
     EXPECT_EQ(withMarketplace.updatedRowIDs, (std::vector<Uuid>{edited, changed}));
     EXPECT_EQ(Execution::executePostRunDrafts({.selectedRowIDs = {gone}}, d).statusMessage, "No drafts were updated.");
 }
