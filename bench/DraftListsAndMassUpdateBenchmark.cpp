@@ -181,9 +181,12 @@ DraftConditionFieldCoordinator::Dependencies editorConditionRules()
     };
 }
 
-/// Goal: at most 20 ms a call.
+/// Goal: at most 20 ms a call. Argument 0: the drafts differ only in title,
+/// description and the like, which the condition rules do not read; 1: each
+/// draft has item specifics of its own, so no two drafts share a signature.
 void BM_MassUpdateConditionAvailability(benchmark::State& state)
 {
+    const bool distinctSpecifics = state.range(0) == 1;
     const auto metadata = tradingCardMetadata();
     std::vector<MassUpdateConditionContext> contexts;
     for (int i = 0; i < 500; ++i) {
@@ -191,6 +194,7 @@ void BM_MassUpdateConditionAvailability(benchmark::State& state)
         snapshot.categoryID = "183454";
         snapshot.condition = i % 2 == 0 ? "Graded" : "Ungraded";
         snapshot.requiredFieldNames = {"Card Condition", "Grade", "Professional Grader", "Player/Athlete"};
+        if (distinctSpecifics) snapshot.fieldValuesByName["Player/Athlete"] = "Player " + std::to_string(i);
         contexts.push_back({.draftID = Uuid::random(), .snapshot = snapshot, .categoryEditMetadata = metadata});
     }
     const auto dependencies = MassUpdateConditionCoordinator::editorDependencies(editorConditionRules());
@@ -202,7 +206,7 @@ void BM_MassUpdateConditionAvailability(benchmark::State& state)
     }
     state.counters["editable"] = editable ? 1 : 0;
 }
-BENCHMARK(BM_MassUpdateConditionAvailability)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MassUpdateConditionAvailability)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 /// The store's side of a mass update: drafts in memory, updated one by one,
 /// and "saved-drafts.json" written through the draft storage.

@@ -115,11 +115,12 @@ std::vector<std::size_t> draftListSortedPositions(std::vector<DraftListSortEntry
 }
 
 template <class Record>
-std::vector<Record> draftListRecordsAt(const std::vector<Record>& records, const std::vector<std::size_t>& positions)
+std::vector<const Record*> draftListRecordsAt(const std::vector<Record>& records,
+                                              const std::vector<std::size_t>& positions)
 {
-    std::vector<Record> shown;
+    std::vector<const Record*> shown;
     shown.reserve(positions.size());
-    for (std::size_t position : positions) shown.push_back(records[position]);
+    for (std::size_t position : positions) shown.push_back(&records[position]);
     return shown;
 }
 
@@ -255,7 +256,7 @@ std::vector<std::size_t> SavedDraftsPaneState::filteredDraftPositions(
                                                       .newestFirst = sortMode != SavedDraftSortMode::oldestFirst});
 }
 
-std::vector<SavedListingDraft> SavedDraftsPaneState::filteredDrafts(
+std::vector<const SavedListingDraft*> SavedDraftsPaneState::filteredDrafts(
     const std::vector<SavedListingDraft>& drafts, const SavedDraftReadinessProvider& readinessProvider, Date now) const
 {
     return draftListRecordsAt(drafts, filteredDraftPositions(drafts, readinessProvider, now));
@@ -334,7 +335,7 @@ std::vector<std::size_t> PublishedDraftsPaneState::filteredDraftPositions(
                                                       .newestFirst = sortMode != PublishedDraftSortMode::oldestFirst});
 }
 
-std::vector<PublishedDraftRecord> PublishedDraftsPaneState::filteredDrafts(
+std::vector<const PublishedDraftRecord*> PublishedDraftsPaneState::filteredDrafts(
     const std::vector<PublishedDraftRecord>& records, Date now) const
 {
     return draftListRecordsAt(records, filteredDraftPositions(records, now));

@@ -132,8 +132,11 @@ struct SavedDraftsPaneState {
     std::vector<std::size_t> filteredDraftPositions(const std::vector<SavedListingDraft>& drafts,
                                                     const SavedDraftReadinessProvider& readinessProvider,
                                                     Date now) const;
-    std::vector<SavedListingDraft> filteredDrafts(const std::vector<SavedListingDraft>& drafts,
-                                                  const SavedDraftReadinessProvider& readinessProvider, Date now) const;
+    /// The drafts shown, in display order: pointers into `drafts`, valid while
+    /// it lives unchanged (copying 5,000 drafts costs more than the filter).
+    std::vector<const SavedListingDraft*> filteredDrafts(const std::vector<SavedListingDraft>& drafts,
+                                                         const SavedDraftReadinessProvider& readinessProvider,
+                                                         Date now) const;
 
     friend bool operator==(const SavedDraftsPaneState&, const SavedDraftsPaneState&) = default;
 };
@@ -158,7 +161,9 @@ struct PublishedDraftsPaneState {
 
     /// The positions in `records` (store order) of the records shown, in display order.
     std::vector<std::size_t> filteredDraftPositions(const std::vector<PublishedDraftRecord>& records, Date now) const;
-    std::vector<PublishedDraftRecord> filteredDrafts(const std::vector<PublishedDraftRecord>& records, Date now) const;
+    /// Pointers into `records`, valid while it lives unchanged.
+    std::vector<const PublishedDraftRecord*> filteredDrafts(const std::vector<PublishedDraftRecord>& records,
+                                                            Date now) const;
 
     friend bool operator==(const PublishedDraftsPaneState&, const PublishedDraftsPaneState&) = default;
 

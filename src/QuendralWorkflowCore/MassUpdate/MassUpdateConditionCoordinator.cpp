@@ -1,6 +1,7 @@
 #include "QuendralWorkflowCore/MassUpdate/MassUpdateConditionCoordinator.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/ItemSpecifics/ConditionDescriptorResolver.h"
@@ -168,8 +169,14 @@ std::vector<MassUpdateConditionFieldDefinition> resolvedFieldDefinitions(const F
     const std::string condition = text::trimmed(request.selectedCondition);
     if (condition.empty()) return {};
 
-    ListingEditorSnapshot working = request.snapshot;
-    working.condition = condition;
+    // The condition rules read only these fields of a draft; its description,
+    // title and the rest are not copied for them.
+    ListingEditorSnapshot working{.publishStructureMode = request.snapshot.publishStructureMode,
+                                  .categoryID = request.snapshot.categoryID,
+                                  .condition = condition,
+                                  .requiredFieldNames = request.snapshot.requiredFieldNames,
+                                  .recommendedFieldNames = request.snapshot.recommendedFieldNames,
+                                  .optionalFieldNames = request.snapshot.optionalFieldNames};
     working.fieldValuesByName = dependencies.synchronizedConditionFieldValues(
         request.snapshot.fieldValuesByName, conditionFieldNames(request.snapshot), condition);
     for (const auto& [key, value] : request.currentFieldValuesByNormalizedName) {
@@ -209,9 +216,26 @@ std::vector<MassUpdateConditionFieldDefinition> resolvedFieldDefinitions(const F
     return definitions;
 }
 
+namespace {
+std::optional<MassUpdateConditionSignature> signatureWithSemantics(
+    const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryEditMetadata,
+    const Dependencies& dependencies, std::optional<std::vector<MassUpdateConditionSemanticSignature>> semantics);
+} // namespace
+
 std::optional<MassUpdateConditionSignature> signature(const ListingEditorSnapshot& snapshot,
                                                       const DraftCategoryEditMetadata& categoryEditMetadata,
                                                       const Dependencies& dependencies)
+{
+    return signatureWithSemantics(snapshot, categoryEditMetadata, dependencies, std::nullopt);
+}
+
+namespace {
+
+/// A draft's signature; the category's semantic signatures are taken as
+/// given when the caller already worked them out for the same metadata.
+std::optional<MassUpdateConditionSignature> signatureWithSemantics(
+    const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryEditMetadata,
+    const Dependencies& dependencies, std::optional<std::vector<MassUpdateConditionSemanticSignature>> semantics)
 {
     const auto offered = displayOptions(snapshot, categoryEditMetadata, dependencies);
     if (offered.empty()) return std::nullopt;
@@ -219,7 +243,8 @@ std::optional<MassUpdateConditionSignature> signature(const ListingEditorSnapsho
     MassUpdateConditionSignature result;
     for (const auto& value : offered) result.conditionOptions.push_back(dependencies.semanticToken(value));
     std::sort(result.conditionOptions.begin(), result.conditionOptions.end());
-    result.semanticSignatures = semanticSignatures(categoryEditMetadata, dependencies);
+    result.semanticSignatures = semantics ? std::move(*semantics)
+                                          : semanticSignatures(categoryEditMetadata, dependencies);
 
     const std::map<std::string, std::string> noEnteredValues;
     for (const auto& value : offered) {
@@ -248,6 +273,8 @@ std::optional<MassUpdateConditionSignature> signature(const ListingEditorSnapsho
     return result;
 }
 
+} // namespace
+
 MassUpdateConditionAvailability availability(const std::vector<MassUpdateConditionContext>& contexts,
                                              const Dependencies& dependencies)
 {
@@ -273,17 +300,51 @@ MassUpdateConditionAvailability availability(const std::vector<MassUpdateConditi
     for (const auto& context : contexts) {
         if (text::isBlank(context.snapshot.categoryID)) return refuse(missingCategoryReason);
     }
-    std::vector<MassUpdateConditionSignature> signatures;
-    signatures.reserve(contexts.size());
+    // A signature depends only on the category's metadata and on the draft's
+    // category id, field names and field values (the condition rules read
+    // nothing else), so drafts alike in those share one computation.
+    using SignatureKey = std::tuple<std::map<std::string, std::string>, std::size_t, std::string,
+                                    std::vector<std::string>, std::vector<std::string>, std::vector<std::string>>;
+    std::vector<const DraftCategoryEditMetadata*> distinctMetadata;
+    std::vector<std::vector<MassUpdateConditionSemanticSignature>> semanticsByMetadata;
+    std::map<SignatureKey, std::size_t> signatureIndexByKey;
+    std::vector<MassUpdateConditionSignature> distinctSignatures;
+    std::vector<std::size_t> signatureIndexByContext;
+    signatureIndexByContext.reserve(contexts.size());
     for (const auto& context : contexts) {
-        auto contextSignature = signature(context.snapshot, context.categoryEditMetadata, dependencies);
+        const auto& metadata = context.categoryEditMetadata;
+        std::size_t metadataIndex = 0;
+        while (metadataIndex < distinctMetadata.size() && !(*distinctMetadata[metadataIndex] == metadata))
+            ++metadataIndex;
+        if (metadataIndex == distinctMetadata.size()) {
+            distinctMetadata.push_back(&metadata);
+            semanticsByMetadata.push_back(semanticSignatures(metadata, dependencies));
+        }
+        const auto& snapshot = context.snapshot;
+        // Field values first: they tell drafts apart soonest.
+        SignatureKey key{snapshot.fieldValuesByName,
+                         metadataIndex,
+                         snapshot.categoryID,
+                         snapshot.requiredFieldNames,
+                         snapshot.recommendedFieldNames,
+                         snapshot.optionalFieldNames};
+        if (const auto known = signatureIndexByKey.find(key); known != signatureIndexByKey.end()) {
+            signatureIndexByContext.push_back(known->second);
+            continue;
+        }
+        auto contextSignature = signatureWithSemantics(snapshot, metadata, dependencies,
+                                                       semanticsByMetadata[metadataIndex]);
         if (!contextSignature) return refuse(unavailableRulesReason);
-        signatures.push_back(std::move(*contextSignature));
+        signatureIndexByKey.emplace(std::move(key), distinctSignatures.size());
+        signatureIndexByContext.push_back(distinctSignatures.size());
+        distinctSignatures.push_back(std::move(*contextSignature));
     }
-    const auto& reference = signatures.front();
+    std::vector<const MassUpdateConditionSignature*> signatures;
+    for (std::size_t index : signatureIndexByContext) signatures.push_back(&distinctSignatures[index]);
+    const auto& reference = *signatures.front();
     for (std::size_t index = 1; index < signatures.size(); ++index) {
-        if (signatures[index].conditionOptions != reference.conditionOptions) return refuse(differentOptionsReason);
-        if (signatures[index] != reference) return refuse(differentRulesReason);
+        if (signatures[index]->conditionOptions != reference.conditionOptions) return refuse(differentOptionsReason);
+        if (*signatures[index] != reference) return refuse(differentRulesReason);
     }
 
     const auto& first = contexts.front();

@@ -44,17 +44,11 @@ PublishedDraftRecord publishedRecord(std::string title, Date lastPublishedAt,
     return record;
 }
 
-std::vector<std::string> titlesOf(const std::vector<SavedListingDraft>& drafts)
+template <class Record>
+std::vector<std::string> titlesOf(const std::vector<const Record*>& shown)
 {
     std::vector<std::string> titles;
-    for (const auto& draft : drafts) titles.push_back(draft.listPaneDisplayTitle());
-    return titles;
-}
-
-std::vector<std::string> titlesOf(const std::vector<PublishedDraftRecord>& records)
-{
-    std::vector<std::string> titles;
-    for (const auto& record : records) titles.push_back(record.listPaneDisplayTitle());
+    for (const Record* record : shown) titles.push_back(record->listPaneDisplayTitle());
     return titles;
 }
 
