@@ -268,5 +268,25 @@ TEST(MassUpdateConditionCoordinatorTest, AConditionWithoutDescriptionIsKeyedByIt
     EXPECT_EQ(signatures[1].normalizedConditionValue, "usedgood");
 }
 
+TEST(MassUpdateConditionCoordinatorTest, DraftsOfOneCategoryWhoseValuesChangeTheRulesAreStillRefused)
+{
+    // The rules show a "grade" row only for a draft that already holds a grader.
+    Coordinator::Dependencies d = FakeConditionRules{}.dependencies();
+    d.conditionDrivenFieldRules = [](const ListingEditorSnapshot& s, const DraftCategoryEditMetadata&) {
+        ConditionDrivenFieldRules rules;
+        if (s.fieldValuesByName.contains("Grader")) rules.orderedVisibleConditionFieldNames = {"grade"};
+        return rules;
+    };
+    auto plain = offering({"Graded", "Ungraded"});
+    auto withGrader = plain;
+    withGrader.snapshot.fieldValuesByName["Grader"] = "PSA";
+    auto retitled = plain;
+    retitled.snapshot.title = "Another card";
+
+    EXPECT_TRUE(Coordinator::availability({plain, retitled, plain}, d).isEditable());
+    EXPECT_EQ(Coordinator::availability({plain, retitled, withGrader}, d).disabledReason,
+              std::string(Coordinator::differentRulesReason));
+}
+
 } // namespace
 } // namespace quendral
