@@ -1,0 +1,344 @@
+#include "QuendralWorkflowCore/DraftLists/DraftPaneModels.h"
+
+#include <algorithm>
+
+#include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/ActiveListingEditing/SellerListingsPaneModels.h"
+
+namespace quendral {
+
+QUENDRAL_JSON_ENUM(SavedDraftReadinessFilter, savedDraftReadinessFilterTable)
+QUENDRAL_JSON_ENUM(DraftListDateFilter, draftListDateFilterTable)
+QUENDRAL_JSON_ENUM(SavedDraftSortMode, savedDraftSortModeTable)
+QUENDRAL_JSON_ENUM(PublishedDraftEnvironmentFilter, publishedDraftEnvironmentFilterTable)
+QUENDRAL_JSON_ENUM(PublishedDraftSortMode, publishedDraftSortModeTable)
+
+namespace {
+
+/// Appends the field lower-cased and kept to its letters, marks and numbers.
+/// Most fields are ASCII, where that is a byte loop; the search runs over
+/// every draft on every keystroke.
+void appendDraftListSearchField(std::string& searchText, std::string_view field)
+{
+    if (!text::isAscii(field)) {
+        searchText += text::keepingAlphanumerics(text::lowercased(field));
+        return;
+    }
+    for (char c : field) {
+        const char lower = text::asciiLowercased(c);
+        if ((lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9')) searchText += lower;
+    }
+}
+
+std::string draftListSearchText(const std::vector<std::string>& fields)
+{
+    std::string searchText;
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+        if (index > 0) searchText += ' ';
+        appendDraftListSearchField(searchText, fields[index]);
+    }
+    return searchText;
+}
+
+bool draftListTextHasAllTokens(const std::string& searchText, const std::vector<std::string>& tokens)
+{
+    return std::all_of(tokens.begin(), tokens.end(),
+                       [&searchText](const std::string& token) { return searchText.find(token) != std::string::npos; });
+}
+
+/// Nothing for `allTime`: every date is inside.
+std::optional<Date> draftListDateCutoff(DraftListDateFilter filter, Date now)
+{
+    switch (filter) {
+    case DraftListDateFilter::allTime: return std::nullopt;
+    case DraftListDateFilter::last7Days: return date::addingDays(now, -7);
+    case DraftListDateFilter::last30Days: return date::addingDays(now, -30);
+    case DraftListDateFilter::last90Days: return date::addingDays(now, -90);
+    }
+    return std::nullopt;
+}
+
+std::string draftListJoinedWithSpaces(const std::vector<std::string>& parts) { return text::join(parts, " "); }
+
+std::string draftListImageFilenamesText(const std::vector<SavedDraftImage>& images)
+{
+    std::vector<std::string> names;
+    names.reserve(images.size());
+    for (const auto& image : images) names.push_back(image.originalFilename);
+    return draftListJoinedWithSpaces(names);
+}
+
+/// What a sort compares of one kept record, worked out once.
+struct DraftListSortEntry {
+    std::size_t position = 0;
+    Date date{};
+    /// Ready drafts, or the environment rank of a published record.
+    int group = 0;
+    std::string title;
+};
+
+bool draftListTitleBefore(const DraftListSortEntry& a, const DraftListSortEntry& b)
+{
+    return text::localizedCaseInsensitiveCompare(a.title, b.title) < 0;
+}
+
+/// One sort mode of either pane.
+struct DraftListSortOrder {
+    /// Title alone, then input order.
+    bool byTitleOnly = false;
+    /// The group (readiness or environment) before the date.
+    bool byGroupFirst = false;
+    bool newestFirst = true;
+};
+
+std::vector<std::size_t> draftListSortedPositions(std::vector<DraftListSortEntry> entries, DraftListSortOrder order)
+{
+    const auto [byTitleOnly, byGroupFirst, newestFirst] = order;
+    std::vector<std::size_t> positions;
+    positions.reserve(entries.size());
+    if (byTitleOnly) {
+        std::vector<std::string> titles;
+        titles.reserve(entries.size());
+        for (const auto& entry : entries) titles.push_back(entry.title);
+        for (std::size_t index : text::localizedCaseInsensitiveOrder(titles))
+            positions.push_back(entries[index].position);
+        return positions;
+    }
+    std::stable_sort(entries.begin(), entries.end(), [&](const DraftListSortEntry& a, const DraftListSortEntry& b) {
+        if (byGroupFirst && a.group != b.group) return a.group < b.group;
+        if (a.date != b.date) return newestFirst ? a.date > b.date : a.date < b.date;
+        return draftListTitleBefore(a, b);
+    });
+    for (const auto& entry : entries) positions.push_back(entry.position);
+    return positions;
+}
+
+template <class Record>
+std::vector<const Record*> draftListRecordsAt(const std::vector<Record>& records,
+                                              const std::vector<std::size_t>& positions)
+{
+    std::vector<const Record*> shown;
+    shown.reserve(positions.size());
+    for (std::size_t position : positions) shown.push_back(&records[position]);
+    return shown;
+}
+
+} // namespace
+
+std::string_view displayName(SavedDraftReadinessFilter filter)
+{
+    switch (filter) {
+    case SavedDraftReadinessFilter::all: return "All Readiness";
+    case SavedDraftReadinessFilter::ready: return "Ready Only";
+    case SavedDraftReadinessFilter::needsAttention: return "Needs Attention";
+    }
+    return {};
+}
+
+std::string_view displayName(DraftListDateFilter filter)
+{
+    switch (filter) {
+    case DraftListDateFilter::allTime: return "All Time";
+    case DraftListDateFilter::last7Days: return "Last 7 Days";
+    case DraftListDateFilter::last30Days: return "Last 30 Days";
+    case DraftListDateFilter::last90Days: return "Last 90 Days";
+    }
+    return {};
+}
+
+std::string_view displayName(SavedDraftSortMode mode)
+{
+    switch (mode) {
+    case SavedDraftSortMode::newestFirst: return "Newest First";
+    case SavedDraftSortMode::oldestFirst: return "Oldest First";
+    case SavedDraftSortMode::titleAZ: return "Title A-Z";
+    case SavedDraftSortMode::readyFirst: return "Ready First";
+    }
+    return {};
+}
+
+std::string_view displayName(PublishedDraftEnvironmentFilter filter)
+{
+    switch (filter) {
+    case PublishedDraftEnvironmentFilter::all: return "All Environments";
+    case PublishedDraftEnvironmentFilter::production: return "Live";
+    case PublishedDraftEnvironmentFilter::sandbox: return "Sandbox (Dev)";
+    }
+    return {};
+}
+
+std::string_view displayName(PublishedDraftSortMode mode)
+{
+    switch (mode) {
+    case PublishedDraftSortMode::newestFirst: return "Latest Publish";
+    case PublishedDraftSortMode::oldestFirst: return "Oldest Publish";
+    case PublishedDraftSortMode::titleAZ: return "Title A-Z";
+    case PublishedDraftSortMode::environment: return "Environment";
+    }
+    return {};
+}
+
+std::vector<std::string> draftListNormalizedSearchTokens(std::string_view query)
+{
+    // The same tokens as the live listings table: one search rule for every list.
+    return sellerActiveListingsNormalizedSearchTokens(query);
+}
+
+bool draftListMatchesSearchQuery(std::string_view query, const std::vector<std::string>& fields)
+{
+    const auto tokens = draftListNormalizedSearchTokens(query);
+    return tokens.empty() || draftListTextHasAllTokens(draftListSearchText(fields), tokens);
+}
+
+bool draftListMatchesRelativeDate(Date date, DraftListDateFilter filter, Date now)
+{
+    const auto cutoff = draftListDateCutoff(filter, now);
+    return !cutoff || date >= *cutoff;
+}
+
+std::string draftListResultsBadgeText(int totalCount, int filteredCount)
+{
+    if (filteredCount != totalCount)
+        return std::to_string(filteredCount) + " of " + std::to_string(totalCount) + " shown";
+    return std::to_string(totalCount) + " total";
+}
+
+// ---------------------------------------------------------------------------
+// Saved drafts
+
+std::string SavedDraftsPaneState::controlStateKey() const
+{
+    return searchText + "|" + std::string(savedDraftReadinessFilterTable.raw(readinessFilter)) + "|" +
+           std::string(draftListDateFilterTable.raw(dateFilter)) + "|" +
+           std::string(savedDraftSortModeTable.raw(sortMode));
+}
+
+bool SavedDraftsPaneState::hasActiveFilters() const
+{
+    // A sort other than the default counts too.
+    return !text::isBlank(searchText) || readinessFilter != SavedDraftReadinessFilter::all ||
+           dateFilter != DraftListDateFilter::allTime || sortMode != SavedDraftSortMode::newestFirst;
+}
+
+std::vector<std::size_t> SavedDraftsPaneState::filteredDraftPositions(
+    const std::vector<SavedListingDraft>& drafts, const SavedDraftReadinessProvider& readinessProvider, Date now) const
+{
+    const auto tokens = draftListNormalizedSearchTokens(searchText);
+    const auto cutoff = draftListDateCutoff(dateFilter, now);
+    std::vector<DraftListSortEntry> kept;
+    for (std::size_t position = 0; position < drafts.size(); ++position) {
+        const auto& draft = drafts[position];
+        std::string title = draft.listPaneDisplayTitle();
+        if (!tokens.empty()) {
+            const auto& snapshot = draft.editorSnapshot;
+            const std::vector<std::string> fields = {title,
+                                                     draft.identifiedItem,
+                                                     snapshot.sku,
+                                                     snapshot.categoryPath,
+                                                     snapshot.categoryID,
+                                                     snapshot.identifierType,
+                                                     snapshot.identifierValue,
+                                                     draft.sourceRunTypeName,
+                                                     draftListImageFilenamesText(draft.images)};
+            if (!draftListTextHasAllTokens(draftListSearchText(fields), tokens)) continue;
+        }
+        // Asked whatever the filter: the sort needs the answer too.
+        const bool ready = readinessProvider(draft).isReady();
+        if (readinessFilter == SavedDraftReadinessFilter::ready && !ready) continue;
+        if (readinessFilter == SavedDraftReadinessFilter::needsAttention && ready) continue;
+        if (cutoff && draft.createdAt < *cutoff) continue;
+        kept.push_back(
+            {.position = position, .date = draft.createdAt, .group = ready ? 0 : 1, .title = std::move(title)});
+    }
+    return draftListSortedPositions(std::move(kept), {.byTitleOnly = sortMode == SavedDraftSortMode::titleAZ,
+                                                      .byGroupFirst = sortMode == SavedDraftSortMode::readyFirst,
+                                                      .newestFirst = sortMode != SavedDraftSortMode::oldestFirst});
+}
+
+std::vector<const SavedListingDraft*> SavedDraftsPaneState::filteredDrafts(
+    const std::vector<SavedListingDraft>& drafts, const SavedDraftReadinessProvider& readinessProvider, Date now) const
+{
+    return draftListRecordsAt(drafts, filteredDraftPositions(drafts, readinessProvider, now));
+}
+
+// ---------------------------------------------------------------------------
+// Published history
+
+std::string PublishedDraftsPaneState::controlStateKey() const
+{
+    return searchText + "|" + std::string(publishedDraftEnvironmentFilterTable.raw(environmentFilter)) + "|" +
+           std::string(draftListDateFilterTable.raw(dateFilter)) + "|" +
+           std::string(publishedDraftSortModeTable.raw(sortMode));
+}
+
+bool PublishedDraftsPaneState::hasActiveFilters() const
+{
+    return !text::isBlank(searchText) || environmentFilter != PublishedDraftEnvironmentFilter::all ||
+           dateFilter != DraftListDateFilter::allTime || sortMode != PublishedDraftSortMode::newestFirst;
+}
+
+bool PublishedDraftsPaneState::matchesEnvironment(const PublishedDraftRecord& record) const
+{
+    if (environmentFilter == PublishedDraftEnvironmentFilter::all) return true;
+    const auto latest = record.latestPublishEvent();
+    if (!latest) return false;
+    const auto wanted = environmentFilter == PublishedDraftEnvironmentFilter::production ? EbayEnvironment::production
+                                                                                         : EbayEnvironment::sandbox;
+    return latest->environment == wanted;
+}
+
+std::vector<std::size_t> PublishedDraftsPaneState::filteredDraftPositions(
+    const std::vector<PublishedDraftRecord>& records, Date now) const
+{
+    const auto tokens = draftListNormalizedSearchTokens(searchText);
+    const auto cutoff = draftListDateCutoff(dateFilter, now);
+    std::vector<DraftListSortEntry> kept;
+    for (std::size_t position = 0; position < records.size(); ++position) {
+        const auto& record = records[position];
+        std::string title = record.listPaneDisplayTitle();
+        if (!tokens.empty()) {
+            std::vector<std::string> listingIDs, offerIDs, skus, environments;
+            for (const auto& event : record.publishEvents) {
+                listingIDs.push_back(event.listingID);
+                offerIDs.push_back(event.offerID);
+                skus.push_back(event.sku);
+                environments.emplace_back(displayName(event.environment));
+            }
+            const auto& snapshot = record.editorSnapshot;
+            const std::vector<std::string> fields = {title,
+                                                     record.identifiedItem,
+                                                     snapshot.sku,
+                                                     snapshot.categoryPath,
+                                                     snapshot.categoryID,
+                                                     snapshot.identifierType,
+                                                     snapshot.identifierValue,
+                                                     draftListJoinedWithSpaces(listingIDs),
+                                                     draftListJoinedWithSpaces(offerIDs),
+                                                     draftListJoinedWithSpaces(skus),
+                                                     draftListJoinedWithSpaces(environments),
+                                                     record.sourceRunTypeName,
+                                                     draftListImageFilenamesText(record.images)};
+            if (!draftListTextHasAllTokens(draftListSearchText(fields), tokens)) continue;
+        }
+        if (!matchesEnvironment(record)) continue;
+        if (cutoff && record.lastPublishedAt < *cutoff) continue;
+        const auto latest = record.latestPublishEvent();
+        const int environmentRank = !latest ? 2 : latest->environment == EbayEnvironment::production ? 0 : 1;
+        kept.push_back({.position = position,
+                        .date = record.lastPublishedAt,
+                        .group = environmentRank,
+                        .title = std::move(title)});
+    }
+    return draftListSortedPositions(std::move(kept), {.byTitleOnly = sortMode == PublishedDraftSortMode::titleAZ,
+                                                      .byGroupFirst = sortMode == PublishedDraftSortMode::environment,
+                                                      .newestFirst = sortMode != PublishedDraftSortMode::oldestFirst});
+}
+
+std::vector<const PublishedDraftRecord*> PublishedDraftsPaneState::filteredDrafts(
+    const std::vector<PublishedDraftRecord>& records, Date now) const
+{
+    return draftListRecordsAt(records, filteredDraftPositions(records, now));
+}
+
+} // namespace quendral
