@@ -52,10 +52,11 @@ EbayPerformRequest requestPerformer(const Transport& transport)
 
 RawSender rawSender(const Transport& transport)
 {
-    return [client = transportHttpClient(transport), cancellation = transport.cancellation](const HttpRequest& request) {
-        cancellation.throwIfCancelled();
-        return client->send(request, &cancellation);
-    };
+    return
+        [client = transportHttpClient(transport), cancellation = transport.cancellation](const HttpRequest& request) {
+            cancellation.throwIfCancelled();
+            return client->send(request, &cancellation);
+        };
 }
 
 StatusReader statusReader(const Transport& transport)
@@ -178,17 +179,15 @@ EbayAccountSnapshotCoordinator::Dependencies ebayAccountSnapshotDependencies(con
     dependencies.sendRequest = rawSender(transport);
     dependencies.now = transport.now;
     dependencies.addresses = transport.addresses;
-    dependencies.fetchSellerProfileOptIn = [trading = dependencies](EbayEnvironment environment,
-                                                                    const std::string& accessToken,
-                                                                    const std::string& marketplaceID,
-                                                                    const EbayRequestLogger& requestLogger) {
-        return EbayAccountSnapshotCoordinator::fetchSellerProfileOptIn(
-            {.environment = environment,
-             .accessToken = accessToken,
-             .marketplaceID = marketplaceID,
-             .requestLogger = requestLogger},
-            trading);
-    };
+    dependencies.fetchSellerProfileOptIn =
+        [trading = dependencies](EbayEnvironment environment, const std::string& accessToken,
+                                 const std::string& marketplaceID, const EbayRequestLogger& requestLogger) {
+            return EbayAccountSnapshotCoordinator::fetchSellerProfileOptIn({.environment = environment,
+                                                                            .accessToken = accessToken,
+                                                                            .marketplaceID = marketplaceID,
+                                                                            .requestLogger = requestLogger},
+                                                                           trading);
+        };
     return dependencies;
 }
 
@@ -214,18 +213,19 @@ EbayImageUploadCoordinator::Dependencies ebayImageUploadDependencies(const Trans
 
 EbayInventoryMappingCoordinator::Dependencies ebayInventoryMappingDependencies(const Transport& transport)
 {
-    return {.resolveUserAccessToken =
-                [resolve = userTokenResolver(transport)](const EbayInventoryMappingCoordinator::UserTokenRequest& user) {
-                    EbayOAuthEnvironmentCredentials credentials;
-                    credentials.clientID = user.appID;
-                    credentials.clientSecret = user.clientSecret;
-                    credentials.accessToken = user.accessToken;
-                    credentials.refreshToken = user.refreshToken;
-                    credentials.scopes = user.scopes;
-                    return resolve(user.environment, credentials);
-                },
-            .performRequest = requestPerformer(transport),
-            .sleep = transport.sleep};
+    return {
+        .resolveUserAccessToken =
+            [resolve = userTokenResolver(transport)](const EbayInventoryMappingCoordinator::UserTokenRequest& user) {
+                EbayOAuthEnvironmentCredentials credentials;
+                credentials.clientID = user.appID;
+                credentials.clientSecret = user.clientSecret;
+                credentials.accessToken = user.accessToken;
+                credentials.refreshToken = user.refreshToken;
+                credentials.scopes = user.scopes;
+                return resolve(user.environment, credentials);
+            },
+        .performRequest = requestPerformer(transport),
+        .sleep = transport.sleep};
 }
 
 EbayCredentialTestResult testEbayCredentials(EbayEnvironment environment,
