@@ -68,6 +68,22 @@ std::optional<LLMOperationRetryCoordinator::RetryLogger> liveVisionRetryLogger(
     return retryLogger;
 }
 
+/// One operation under the shared retry policy; a stopped operation sends
+/// no further attempt and ends as a cancellation.
+template <class Attempt>
+auto liveVisionPerform(const ResolvedLLMConfiguration& configuration, std::string_view operationName,
+                       const RunVisionModel::RetryLogger& retryLogger, const LiveRunVisionModel::Services& services,
+                       Attempt&& attempt) -> decltype(attempt())
+{
+    return LLMOperationRetryCoordinator::perform(
+        configuration.provider, operationName, liveVisionRetryLogger(retryLogger),
+        [&] {
+            services.cancellation.throwIfCancelled();
+            return attempt();
+        },
+        services.sleep);
+}
+
 } // namespace
 
 LiveRunVisionModel::LiveRunVisionModel(Services services) : services_(std::move(services))
@@ -82,9 +98,8 @@ LLMOperationResult<std::string> LiveRunVisionModel::identifyItem(const ResolvedL
                                                                  const RetryLogger& retryLogger)
 {
     const LiveVisionEndpoint endpoint = liveVisionEndpoint(configuration, services_);
-    return LLMOperationRetryCoordinator::perform(
-        configuration.provider, "item identification", liveVisionRetryLogger(retryLogger),
-        [&]() -> LLMOperationResult<std::string> {
+    return liveVisionPerform(
+        configuration, "item identification", retryLogger, services_, [&]() -> LLMOperationResult<std::string> {
             if (endpoint.isOpenAICompatible()) {
                 return LiveOpenAIVision::identifyItem(
                     {.imageURLs = input.imageURLs,
@@ -104,16 +119,15 @@ LLMOperationResult<std::string> LiveRunVisionModel::identifyItem(const ResolvedL
             }
             return GeminiItemIdentifier::identifyItem(input, configuration.apiKey, configuration.apiModelName,
                                                       endpoint.gemini());
-        },
-        services_.sleep);
+        });
 }
 
 LLMOperationResult<FastItemIdentificationAnalysis> LiveRunVisionModel::fastIdentifyItem(
     const ResolvedLLMConfiguration& configuration, const FastIdentification& input, const RetryLogger& retryLogger)
 {
     const LiveVisionEndpoint endpoint = liveVisionEndpoint(configuration, services_);
-    return LLMOperationRetryCoordinator::perform(
-        configuration.provider, "fast item identification", liveVisionRetryLogger(retryLogger),
+    return liveVisionPerform(
+        configuration, "fast item identification", retryLogger, services_,
         [&]() -> LLMOperationResult<FastItemIdentificationAnalysis> {
             if (endpoint.isOpenAICompatible()) {
                 return LiveOpenAIVision::fastIdentifyItem(
@@ -133,51 +147,48 @@ LLMOperationResult<FastItemIdentificationAnalysis> LiveRunVisionModel::fastIdent
             }
             return GeminiItemIdentifier::fastIdentifyItem(input, configuration.apiKey, configuration.apiModelName,
                                                           endpoint.gemini());
-        },
-        services_.sleep);
+        });
 }
 
 LLMOperationResult<PresetCategoryVisionAnalysis> LiveRunVisionModel::analyzePresetCategory(
     const ResolvedLLMConfiguration& configuration, const PresetCategoryAnalysis& input, const RetryLogger& retryLogger)
 {
     const LiveVisionEndpoint endpoint = liveVisionEndpoint(configuration, services_);
-    return LLMOperationRetryCoordinator::perform(
-        configuration.provider, "preset category combined vision", liveVisionRetryLogger(retryLogger),
-        [&]() -> LLMOperationResult<PresetCategoryVisionAnalysis> {
-            if (endpoint.isOpenAICompatible()) {
-                const ItemIdentification& item = input.identification;
-                return LiveOpenAIVision::analyzePresetCategoryItem(
-                    {.imageURLs = item.imageURLs,
-                     .runTypeName = item.runTypeName,
-                     .contextMarkdown = item.contextMarkdown,
-                     .rowNote = item.rowNote,
-                     .additionalContextInstructions = item.additionalContextInstructions,
-                     .knownFieldValuesByFieldName = item.knownFieldValuesByFieldName,
-                     .presetCategoryPath = input.presetCategoryPath,
-                     .presetCategoryID = input.presetCategoryID,
-                     .targetFieldNames = input.targetFieldNames,
-                     .conditionMetadata = input.conditionMetadata,
-                     .apiKey = configuration.apiKey,
-                     .model = configuration.apiModelName,
-                     .apiConfiguration = endpoint.chatConfiguration(LiveVisionPreset::standard),
-                     .connection = endpoint.connection});
-            }
-            if (configuration.provider == LLMProvider::anthropic) {
-                return AnthropicItemIdentifier::analyzePresetCategoryItem(
-                    input, configuration.apiKey, configuration.apiModelName, endpoint.anthropic());
-            }
-            return GeminiItemIdentifier::analyzePresetCategoryItem(input, configuration.apiKey,
-                                                                   configuration.apiModelName, endpoint.gemini());
-        },
-        services_.sleep);
+    return liveVisionPerform(configuration, "preset category combined vision", retryLogger, services_,
+                             [&]() -> LLMOperationResult<PresetCategoryVisionAnalysis> {
+                                 if (endpoint.isOpenAICompatible()) {
+                                     const ItemIdentification& item = input.identification;
+                                     return LiveOpenAIVision::analyzePresetCategoryItem(
+                                         {.imageURLs = item.imageURLs,
+                                          .runTypeName = item.runTypeName,
+                                          .contextMarkdown = item.contextMarkdown,
+                                          .rowNote = item.rowNote,
+                                          .additionalContextInstructions = item.additionalContextInstructions,
+                                          .knownFieldValuesByFieldName = item.knownFieldValuesByFieldName,
+                                          .presetCategoryPath = input.presetCategoryPath,
+                                          .presetCategoryID = input.presetCategoryID,
+                                          .targetFieldNames = input.targetFieldNames,
+                                          .conditionMetadata = input.conditionMetadata,
+                                          .apiKey = configuration.apiKey,
+                                          .model = configuration.apiModelName,
+                                          .apiConfiguration = endpoint.chatConfiguration(LiveVisionPreset::standard),
+                                          .connection = endpoint.connection});
+                                 }
+                                 if (configuration.provider == LLMProvider::anthropic) {
+                                     return AnthropicItemIdentifier::analyzePresetCategoryItem(
+                                         input, configuration.apiKey, configuration.apiModelName, endpoint.anthropic());
+                                 }
+                                 return GeminiItemIdentifier::analyzePresetCategoryItem(
+                                     input, configuration.apiKey, configuration.apiModelName, endpoint.gemini());
+                             });
 }
 
 LLMOperationResult<EbayCategorySelection> LiveRunVisionModel::selectEbayCategory(
     const ResolvedLLMConfiguration& configuration, const CategorySelection& input, const RetryLogger& retryLogger)
 {
     const LiveVisionEndpoint endpoint = liveVisionEndpoint(configuration, services_);
-    return LLMOperationRetryCoordinator::perform(
-        configuration.provider, "category selection", liveVisionRetryLogger(retryLogger),
+    return liveVisionPerform(
+        configuration, "category selection", retryLogger, services_,
         [&]() -> LLMOperationResult<EbayCategorySelection> {
             if (endpoint.isOpenAICompatible()) {
                 return LiveOpenAIVision::selectEbayCategory(
@@ -198,75 +209,70 @@ LLMOperationResult<EbayCategorySelection> LiveRunVisionModel::selectEbayCategory
             }
             return GeminiItemIdentifier::selectEbayCategory(input, configuration.apiKey, configuration.apiModelName,
                                                             endpoint.gemini());
-        },
-        services_.sleep);
+        });
 }
 
 LLMOperationResult<EbayListingTextRefinement> LiveRunVisionModel::refineEbayListingText(
     const ResolvedLLMConfiguration& configuration, const ListingTextRefinement& input, const RetryLogger& retryLogger)
 {
     const LiveVisionEndpoint endpoint = liveVisionEndpoint(configuration, services_);
-    return LLMOperationRetryCoordinator::perform(
-        configuration.provider, "listing text refinement", liveVisionRetryLogger(retryLogger),
-        [&]() -> LLMOperationResult<EbayListingTextRefinement> {
-            if (endpoint.isOpenAICompatible()) {
-                return LiveOpenAIVision::refineEbayListingText(
-                    {.categoryPath = input.categoryPath,
-                     .categoryID = input.categoryID,
-                     .categoryPolicyMarkdown = input.categoryPolicyMarkdown,
-                     .itemName = input.itemName,
-                     .currentTitle = input.currentTitle,
-                     .currentSearchTerm = input.currentSearchTerm,
-                     .currentCatalogSearchTerm = input.currentCatalogSearchTerm,
-                     .currentDescription = input.currentDescription,
-                     .descriptionInstructions = input.descriptionInstructions,
-                     .fieldValuesByName = input.fieldValuesByName,
-                     .apiKey = configuration.apiKey,
-                     .model = configuration.apiModelName,
-                     .apiConfiguration = endpoint.chatConfiguration(LiveVisionPreset::standard),
-                     .connection = endpoint.connection});
-            }
-            if (configuration.provider == LLMProvider::anthropic) {
-                return AnthropicItemIdentifier::refineEbayListingText(input, configuration.apiKey,
-                                                                      configuration.apiModelName, endpoint.anthropic());
-            }
-            return GeminiItemIdentifier::refineEbayListingText(input, configuration.apiKey, configuration.apiModelName,
-                                                               endpoint.gemini());
-        },
-        services_.sleep);
+    return liveVisionPerform(configuration, "listing text refinement", retryLogger, services_,
+                             [&]() -> LLMOperationResult<EbayListingTextRefinement> {
+                                 if (endpoint.isOpenAICompatible()) {
+                                     return LiveOpenAIVision::refineEbayListingText(
+                                         {.categoryPath = input.categoryPath,
+                                          .categoryID = input.categoryID,
+                                          .categoryPolicyMarkdown = input.categoryPolicyMarkdown,
+                                          .itemName = input.itemName,
+                                          .currentTitle = input.currentTitle,
+                                          .currentSearchTerm = input.currentSearchTerm,
+                                          .currentCatalogSearchTerm = input.currentCatalogSearchTerm,
+                                          .currentDescription = input.currentDescription,
+                                          .descriptionInstructions = input.descriptionInstructions,
+                                          .fieldValuesByName = input.fieldValuesByName,
+                                          .apiKey = configuration.apiKey,
+                                          .model = configuration.apiModelName,
+                                          .apiConfiguration = endpoint.chatConfiguration(LiveVisionPreset::standard),
+                                          .connection = endpoint.connection});
+                                 }
+                                 if (configuration.provider == LLMProvider::anthropic) {
+                                     return AnthropicItemIdentifier::refineEbayListingText(
+                                         input, configuration.apiKey, configuration.apiModelName, endpoint.anthropic());
+                                 }
+                                 return GeminiItemIdentifier::refineEbayListingText(
+                                     input, configuration.apiKey, configuration.apiModelName, endpoint.gemini());
+                             });
 }
 
 LLMOperationResult<std::map<std::string, std::string>> LiveRunVisionModel::inferEbayCategoryFieldValues(
     const ResolvedLLMConfiguration& configuration, const FieldValueInference& input, const RetryLogger& retryLogger)
 {
     const LiveVisionEndpoint endpoint = liveVisionEndpoint(configuration, services_);
-    return LLMOperationRetryCoordinator::perform(
-        configuration.provider, "field inference", liveVisionRetryLogger(retryLogger),
-        [&]() -> LLMOperationResult<std::map<std::string, std::string>> {
-            if (endpoint.isOpenAICompatible()) {
-                return LiveOpenAIVision::inferFieldValuesFromImages(
-                    {.imageURLs = input.imageURLs,
-                     .itemNameHint = input.itemNameHint,
-                     .searchTermHint = input.searchTermHint,
-                     .titleHint = input.titleHint,
-                     .additionalContextInstructions = input.additionalContextInstructions,
-                     .targetFieldNames = input.targetFieldNames,
-                     .lockedFieldValuesByFieldName = input.lockedFieldValuesByFieldName,
-                     .conditionMetadata = input.conditionMetadata,
-                     .dominantConditionHint = input.dominantConditionHint,
-                     .apiKey = configuration.apiKey,
-                     .model = configuration.apiModelName,
-                     .apiConfiguration = endpoint.chatConfiguration(LiveVisionPreset::standard),
-                     .connection = endpoint.connection});
-            }
-            if (configuration.provider == LLMProvider::anthropic) {
-                return AnthropicItemIdentifier::inferEbayCategoryFieldValuesFromImages(
-                    input, configuration.apiKey, configuration.apiModelName, endpoint.anthropic());
-            }
-            return GeminiItemIdentifier::inferEbayCategoryFieldValuesFromImages(
-                input, configuration.apiKey, configuration.apiModelName, endpoint.gemini());
-        },
-        services_.sleep);
+    return liveVisionPerform(configuration, "field inference", retryLogger, services_,
+                             [&]() -> LLMOperationResult<std::map<std::string, std::string>> {
+                                 if (endpoint.isOpenAICompatible()) {
+                                     return LiveOpenAIVision::inferFieldValuesFromImages(
+                                         {.imageURLs = input.imageURLs,
+                                          .itemNameHint = input.itemNameHint,
+                                          .searchTermHint = input.searchTermHint,
+                                          .titleHint = input.titleHint,
+                                          .additionalContextInstructions = input.additionalContextInstructions,
+                                          .targetFieldNames = input.targetFieldNames,
+                                          .lockedFieldValuesByFieldName = input.lockedFieldValuesByFieldName,
+                                          .conditionMetadata = input.conditionMetadata,
+                                          .dominantConditionHint = input.dominantConditionHint,
+                                          .apiKey = configuration.apiKey,
+                                          .model = configuration.apiModelName,
+                                          .apiConfiguration = endpoint.chatConfiguration(LiveVisionPreset::standard),
+                                          .connection = endpoint.connection});
+                                 }
+                                 if (configuration.provider == LLMProvider::anthropic) {
+                                     return AnthropicItemIdentifier::inferEbayCategoryFieldValuesFromImages(
+                                         input, configuration.apiKey, configuration.apiModelName, endpoint.anthropic());
+                                 }
+                                 return GeminiItemIdentifier::inferEbayCategoryFieldValuesFromImages(
+                                     input, configuration.apiKey, configuration.apiModelName, endpoint.gemini());
+                             });
 }
 
 } // namespace quendral
