@@ -65,7 +65,9 @@ struct Transport {
     /// The request runner's and the inventory mapping's waits between
     /// attempts; empty: a real wait that ends when `cancellation` fires.
     SleepFunction sleep{};
-    /// The clock of sync times and Retry-After dates; empty: each coordinator's own default.
+    /// The clock of sync times and Retry-After dates. The account snapshot and
+    /// the shipping service catalog stamp their results with it and need it;
+    /// elsewhere empty leaves each coordinator's own default.
     std::function<Date()> now{};
 };
 
