@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "support/FakeEbayAccount.h"
 #include "support/FakeEbayBrowseCatalog.h"
 #include "support/FakeEbayService.h"
 #include "support/FakeEbayTaxonomy.h"
+#include "support/FakeEbayTrading.h"
 #include "support/ThrownError.h"
 
 namespace quendral {
@@ -199,6 +201,43 @@ TEST(OpenAIItemIdentifierTest, CategoryMetadataBundleReadsTheAspectsWithTheUserT
     const auto aspects = h.ebay.requests(FakeEbayTaxonomy::aspectsPath("0"));
     ASSERT_EQ(aspects.size(), 1u);
     EXPECT_EQ(aspects[0].header("Authorization"), "Bearer " + h.ebay.issuedTokens().back());
+}
+
+// The account data snapshot runs every step with the stored user token: the
+// seller-profile opt-in over the Trading runtime, identity, policies, store
+// categories and locations, stamped with the transport's clock.
+TEST(OpenAIItemIdentifierTest, AccountDataSnapshotRunsEveryStepOverTheSharedRunner)
+{
+    TransportHarness h;
+    const std::string token = "v^1.1#i^1#stored";
+    h.ebay.acceptUserAccessToken(token);
+    FakeEbayTrading trading(h.ebay);
+    trading.acceptUserAccessToken(token);
+    trading.setAnswer("GetUserPreferences",
+                      FakeEbayTrading::answer("GetUserPreferences", "Success",
+                                              "  <SellerProfilePreferences>\n    <SellerProfileOptedIn>true"
+                                              "</SellerProfileOptedIn>\n  </SellerProfilePreferences>"));
+    FakeEbayAccount account(h.ebay);
+    account.setPolicies("fulfillment", R"({"total":0,"fulfillmentPolicies":[]})");
+    account.setPolicies("payment", R"({"total":1,"paymentPolicies":[{"paymentPolicyId":"6196940000",
+        "name":"Immediate pay","marketplaceId":"EBAY_US","immediatePay":true}]})");
+    account.setPolicies("return", R"({"total":0,"returnPolicies":[]})");
+    account.setStoreCategories(R"({"storeCategories":[{"categoryId":"1","categoryName":"Lamps"}]})");
+    account.setLocations("[]");
+    const Date syncTime = *date::parseIso8601("2026-05-01T12:00:00Z");
+    h.transport.now = [syncTime] { return syncTime; };
+
+    const auto snapshot = Transports::fetchEbayAccountDataSnapshot(
+        {.credentials = TransportHarness::credentials("app-id", "cert-id", token, ""), .marketplaceID = " EBAY_US "},
+        h.transport);
+
+    EXPECT_TRUE(snapshot.sellerProfileOptedIn);
+    EXPECT_EQ(snapshot.identity.username, "vintage_finds_co");
+    EXPECT_EQ(snapshot.policies.paymentPolicies.size(), 1u);
+    EXPECT_EQ(snapshot.storeCategories.size(), 1u);
+    EXPECT_EQ(snapshot.syncedAt, syncTime);
+    EXPECT_EQ(trading.requests("GetUserPreferences").size(), 1u);
+    EXPECT_EQ(h.tokenRequestCount(), 0u);
 }
 
 // The inventory-mapping photo upload resolves its token first: a token
