@@ -216,13 +216,7 @@ EbayInventoryMappingCoordinator::Dependencies ebayInventoryMappingDependencies(c
     return {
         .resolveUserAccessToken =
             [resolve = userTokenResolver(transport)](const EbayInventoryMappingCoordinator::UserTokenRequest& user) {
-                EbayOAuthEnvironmentCredentials credentials;
-                credentials.clientID = user.appID;
-                credentials.clientSecret = user.clientSecret;
-                credentials.accessToken = user.accessToken;
-                credentials.refreshToken = user.refreshToken;
-                credentials.scopes = user.scopes;
-                return resolve(user.environment, credentials);
+                return resolve(user.environment, credentialsOf(user));
             },
         .performRequest = requestPerformer(transport),
         .sleep = transport.sleep};

@@ -75,6 +75,20 @@ using TokenResolver = std::function<std::string(EbayEnvironment, const EbayOAuth
 using RawSender = std::function<HttpResponse(const HttpRequest&)>;
 using StatusReader = std::function<EbayCategoryMetadataCoordinator::RawResponse(const HttpRequest&)>;
 
+/// The seller's credentials as the token closures take them, from any of the
+/// coordinators' eBay access values (app ID, client secret, tokens, scopes).
+template <class EbayAccess>
+EbayOAuthEnvironmentCredentials credentialsOf(const EbayAccess& access)
+{
+    EbayOAuthEnvironmentCredentials credentials;
+    credentials.clientID = access.appID;
+    credentials.clientSecret = access.clientSecret;
+    credentials.accessToken = access.accessToken;
+    credentials.refreshToken = access.refreshToken;
+    credentials.scopes = access.scopes;
+    return credentials;
+}
+
 // ---------------------------------------------------------------------------
 // The five kinds of closure
 

@@ -17,19 +17,6 @@ namespace Category = DraftBuilderCategorySelectionCoordinator;
 namespace Requirements = DraftBuilderCategoryFieldRequirementsCoordinator;
 namespace FieldValues = DraftBuilderFieldValueResolutionCoordinator;
 
-EbayOAuthEnvironmentCredentials rowWiringCredentials(const std::string& appID, const std::string& clientSecret,
-                                                     const std::string& accessToken, const std::string& refreshToken,
-                                                     const std::string& scopes)
-{
-    EbayOAuthEnvironmentCredentials credentials;
-    credentials.clientID = appID;
-    credentials.clientSecret = clientSecret;
-    credentials.accessToken = accessToken;
-    credentials.refreshToken = refreshToken;
-    credentials.scopes = scopes;
-    return credentials;
-}
-
 EbayCategoryMetadataCoordinator::Request rowWiringMetadataRequest(const std::string& categoryID,
                                                                   const std::string& categoryTreeID,
                                                                   const Requirements::EbayConfiguration& c)
@@ -38,7 +25,7 @@ EbayCategoryMetadataCoordinator::Request rowWiringMetadataRequest(const std::str
             .categoryTreeID = categoryTreeID,
             .marketplaceID = c.marketplaceID,
             .environment = c.environment,
-            .credentials = rowWiringCredentials(c.appID, c.clientSecret, c.accessToken, c.refreshToken, c.scopes),
+            .credentials = OpenAIItemIdentifier::credentialsOf(c),
             .includeDebugDiagnostics = c.includeDebugDiagnostics};
 }
 
@@ -49,19 +36,17 @@ Pricing::Dependencies marketPricingDependencies(const Services& services)
     RunEbayServices* ebay = &services.ebay;
     return {.fetchMarketSnapshot =
                 [ebay](const Pricing::Request& pricing, const Pricing::PricingConfiguration& access) {
-                    return ebay->fetchMarketSnapshot(
-                        {.searchTerm = pricing.searchTerm,
-                         .catalogSearchTerm = pricing.catalogSearchTerm,
-                         .targetTitleSuggestion = pricing.targetTitleSuggestion,
-                         .targetItemName = pricing.targetItemName,
-                         .targetIdentifier = pricing.targetIdentifier,
-                         .targetIdentifierType = pricing.targetIdentifierType,
-                         .modelConfidenceHint = pricing.modelConfidenceHint,
-                         .environment = access.environment,
-                         .credentials = rowWiringCredentials(access.appID, access.clientSecret, access.accessToken,
-                                                             access.refreshToken, access.scopes),
-                         .marketplaceID = access.marketplaceID,
-                         .browseSearchConfiguration = pricing.browseSearchConfiguration});
+                    return ebay->fetchMarketSnapshot({.searchTerm = pricing.searchTerm,
+                                                      .catalogSearchTerm = pricing.catalogSearchTerm,
+                                                      .targetTitleSuggestion = pricing.targetTitleSuggestion,
+                                                      .targetItemName = pricing.targetItemName,
+                                                      .targetIdentifier = pricing.targetIdentifier,
+                                                      .targetIdentifierType = pricing.targetIdentifierType,
+                                                      .modelConfidenceHint = pricing.modelConfidenceHint,
+                                                      .environment = access.environment,
+                                                      .credentials = OpenAIItemIdentifier::credentialsOf(access),
+                                                      .marketplaceID = access.marketplaceID,
+                                                      .browseSearchConfiguration = pricing.browseSearchConfiguration});
                 },
             .now = services.now};
 }
@@ -95,10 +80,9 @@ Category::Dependencies categorySelectionDependencies(const Services& services)
     dependencies.uploadMappingImages = [ebay](const std::vector<Url>& imageFileURLs,
                                               const Category::EbayConfiguration& c,
                                               const Category::RequestLogger& requestLogger) {
-        OpenAIItemIdentifier::InventoryMappingImageUpload upload{
-            .environment = c.environment,
-            .credentials = rowWiringCredentials(c.appID, c.clientSecret, c.accessToken, c.refreshToken, c.scopes),
-            .requestLogger = requestLogger};
+        OpenAIItemIdentifier::InventoryMappingImageUpload upload{.environment = c.environment,
+                                                                 .credentials = OpenAIItemIdentifier::credentialsOf(c),
+                                                                 .requestLogger = requestLogger};
         for (const Url& imageFileURL : imageFileURLs) {
             upload.imageFiles.push_back(imageFileURL.filePath().value_or(std::filesystem::path()));
         }
@@ -152,9 +136,7 @@ FieldValues::Dependencies fieldValueResolutionDependencies(const Services& servi
     FieldValues::Dependencies dependencies = DraftCategoryFieldValueRules::fieldValueResolutionDependencies();
     dependencies.fetchCatalogFieldValuesForEPID = [ebay](const std::string& epid,
                                                          const FieldValues::EbayConfiguration& c) {
-        return ebay->fetchCatalogFieldValuesForEPID(
-            epid, c.environment,
-            rowWiringCredentials(c.appID, c.clientSecret, c.accessToken, c.refreshToken, c.scopes));
+        return ebay->fetchCatalogFieldValuesForEPID(epid, c.environment, OpenAIItemIdentifier::credentialsOf(c));
     };
     dependencies.inferFieldValues = [vision](const FieldValues::FieldInferenceRequest& call) {
         return vision->inferEbayCategoryFieldValues(
