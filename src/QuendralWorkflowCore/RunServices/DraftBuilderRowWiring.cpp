@@ -29,6 +29,16 @@ EbayCategoryMetadataCoordinator::Request rowWiringMetadataRequest(const std::str
             .includeDebugDiagnostics = c.includeDebugDiagnostics};
 }
 
+RunVisionModel::ItemIdentification rowWiringIdentification(const Row::IdentificationCall& call)
+{
+    return {.imageURLs = call.imageURLs,
+            .runTypeName = call.runTypeName,
+            .contextMarkdown = call.contextMarkdown,
+            .rowNote = call.rowNote,
+            .additionalContextInstructions = call.additionalContextInstructions,
+            .knownFieldValuesByFieldName = call.knownFieldValuesByFieldName};
+}
+
 } // namespace
 
 Pricing::Dependencies marketPricingDependencies(const Services& services)
@@ -173,29 +183,17 @@ Row::Dependencies rowDependencies(const Services& services)
     };
     dependencies.identifyItemUsingSelectedLLM = [vision](const Row::IdentificationCall& call) {
         return vision->identifyItem(RunVisionModel::stageConfiguration(call.configuration),
-                                    {.imageURLs = call.imageURLs,
-                                     .runTypeName = call.runTypeName,
-                                     .contextMarkdown = call.contextMarkdown,
-                                     .rowNote = call.rowNote,
-                                     .additionalContextInstructions = call.additionalContextInstructions,
-                                     .knownFieldValuesByFieldName = call.knownFieldValuesByFieldName},
-                                    call.retryLogger);
+                                    rowWiringIdentification(call), call.retryLogger);
     };
     dependencies.analyzePresetCategoryUsingSelectedLLM = [vision](const Row::PresetCategoryCall& call) {
         const Row::IdentificationCall& item = call.identification;
-        return vision->analyzePresetCategory(
-            RunVisionModel::stageConfiguration(item.configuration),
-            {.identification = {.imageURLs = item.imageURLs,
-                                .runTypeName = item.runTypeName,
-                                .contextMarkdown = item.contextMarkdown,
-                                .rowNote = item.rowNote,
-                                .additionalContextInstructions = item.additionalContextInstructions,
-                                .knownFieldValuesByFieldName = item.knownFieldValuesByFieldName},
-             .presetCategoryPath = call.presetCategoryPath,
-             .presetCategoryID = call.presetCategoryID,
-             .targetFieldNames = call.targetFieldNames,
-             .conditionMetadata = call.conditionMetadata},
-            item.retryLogger);
+        return vision->analyzePresetCategory(RunVisionModel::stageConfiguration(item.configuration),
+                                             {.identification = rowWiringIdentification(item),
+                                              .presetCategoryPath = call.presetCategoryPath,
+                                              .presetCategoryID = call.presetCategoryID,
+                                              .targetFieldNames = call.targetFieldNames,
+                                              .conditionMetadata = call.conditionMetadata},
+                                             item.retryLogger);
     };
     dependencies.refineListingTextUsingSelectedLLM = [vision](const Row::ListingTextRefinementCall& call) {
         return vision->refineEbayListingText(RunVisionModel::stageConfiguration(call.configuration),
