@@ -80,6 +80,10 @@ std::string FakeEbayTaxonomy::aspectsPath(const std::string& treeID)
 {
     return treePath(treeID) + "/get_item_aspects_for_category";
 }
+std::string FakeEbayTaxonomy::categorySuggestionsPath(const std::string& treeID)
+{
+    return treePath(treeID) + "/get_category_suggestions";
+}
 std::string FakeEbayTaxonomy::conditionPoliciesPath(const std::string& marketplaceID)
 {
     return "/sell/metadata/v1/marketplace/" + marketplaceID + "/get_item_condition_policies";
@@ -114,6 +118,15 @@ void FakeEbayTaxonomy::setTree(const std::string& treeID, std::string treeJson)
         const auto accepted = request.header("Accept-Encoding");
         return accepted && text::contains(*accepted, "gzip") ? std::move(answer).gzipped() : answer;
     });
+}
+
+void FakeEbayTaxonomy::setCategorySuggestions(const std::string& treeID, std::string suggestionsJson)
+{
+    ebay_.addRoute("GET", categorySuggestionsPath(treeID),
+                   [answer = std::move(suggestionsJson)](const RecordedRequest& request) {
+                       if (!fakeTaxonomyAuthorized(request)) return fakeTaxonomyUnauthorized();
+                       return ScriptedResponse::json(answer);
+                   });
 }
 
 void FakeEbayTaxonomy::setItemAspects(const std::string& treeID, const std::string& categoryID, std::string aspectsJson)

@@ -25,6 +25,7 @@ public:
     static std::string defaultTreePath();
     static std::string treePath(const std::string& treeID);
     static std::string aspectsPath(const std::string& treeID);
+    static std::string categorySuggestionsPath(const std::string& treeID);
     static std::string conditionPoliciesPath(const std::string& marketplaceID);
     static std::string returnPoliciesPath(const std::string& marketplaceID);
 
@@ -34,6 +35,8 @@ public:
     void setTree(const std::string& treeID, std::string treeJson);
     /// get_item_aspects_for_category?category_id= answers this JSON for the category.
     void setItemAspects(const std::string& treeID, const std::string& categoryID, std::string aspectsJson);
+    /// get_category_suggestions?q= answers this JSON ({"categorySuggestions":[…]}) whatever the query.
+    void setCategorySuggestions(const std::string& treeID, std::string suggestionsJson);
     /// One policy object of get_item_condition_policies for the category (the
     /// filter "categoryIds:{id}" picks it).
     void setConditionPolicy(const std::string& marketplaceID, const std::string& categoryID, std::string policyJson);

@@ -9,13 +9,17 @@ namespace quendral::OpenAIVisionWorkflowCoordinator {
 LLMOperationResult<EbayCategorySelection> selectEbayCategory(const CategorySelectionRequest& request)
 {
     const std::string apiKey = validatedAPIKey(request.apiKey);
+    const EbayCategorySelectionPromptCoordinator::SelectionPromptRequest promptRequest{
+        .suggestions = request.suggestions,
+        .marketSnapshot = request.marketSnapshot,
+        .recommendationContext = request.recommendationContext,
+        .additionalContextInstructions = request.additionalContextInstructions,
+        .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName};
     const EbayCategorySelectionPromptPreparation preparation =
-        EbayCategorySelectionPromptCoordinator::prepareSelectionPrompt(
-            request.availableCategories, {.suggestions = request.suggestions,
-                                          .marketSnapshot = request.marketSnapshot,
-                                          .recommendationContext = request.recommendationContext,
-                                          .additionalContextInstructions = request.additionalContextInstructions,
-                                          .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName});
+        request.preparedCategories
+            ? EbayCategorySelectionPromptCoordinator::prepareSelectionPrompt(*request.preparedCategories, promptRequest)
+            : EbayCategorySelectionPromptCoordinator::prepareSelectionPrompt(request.availableCategories,
+                                                                             promptRequest);
 
     const VisionRequestProfile profile{
         .systemPrompt = std::string(ListingVisionPromptCoordinator::categorySelectionSystemPrompt),

@@ -22,6 +22,9 @@ struct CategorySelectionRequest {
     ItemRunSuggestions suggestions{};
     EbayBrowseMarketSnapshot marketSnapshot{};
     std::vector<EbayCategoryOption> availableCategories{}; ///< the local list of selectable categories
+    /// The same list prepared once for a run; used instead of
+    /// `availableCategories` when set, so no call prepares it again.
+    const EbayCategoryCandidateIndex* preparedCategories = nullptr;
     EbayCategoryRecommendationContext recommendationContext{};
     std::string additionalContextInstructions{};
     std::map<std::string, std::string> knownFieldValuesByFieldName{};

@@ -1,9 +1,10 @@
-// One Draft Builder row of three photos through the real HTTP clients: the
-// vision provider's client against its fake, and the category's aspects and
-// condition policy, the comparables lookups and OAuth against the fake eBay
-// service; the item specifics and condition go through the draft field rules. The run goes through the workflow, so
-// the run log, the results file and the usage report are written, at the
-// debug level, and none of them may hold a key or token.
+// One Draft Builder row of three photos, wired as the store wires it: the run's
+// vision model reaches the provider's fake through the provider's real client,
+// and the run's eBay services reach the fake eBay (the category's aspects and
+// condition policy, the comparables, the category recommendations and OAuth);
+// the item specifics and condition go through the draft field rules. The run
+// goes through the workflow, so the run log, the results file and the usage
+// report are written, at the debug level, and none of them may hold a key or token.
 
 #include <gtest/gtest.h>
 
@@ -16,32 +17,17 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
-#include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionCoordinator.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"
-#include "QuendralWorkflowCore/CategorySelection/EbayCategorySelectionPromptCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogStorageCoordinator.h"
-#include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryMetadataCoordinator.h"
 #include "QuendralWorkflowCore/DraftBuilderRun/DraftBuilderWorkflowCoordinator.h"
-#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
-#include "QuendralWorkflowCore/DraftFields/DraftFieldValueResolutionRules.h"
-#include "QuendralWorkflowCore/EbayRuntime/EbayOAuthTransportCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeRedaction.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayServiceAddresses.h"
-#include "QuendralWorkflowCore/EbayRuntime/EbayTokenResolutionCoordinator.h"
-#include "QuendralWorkflowCore/ItemSpecifics/DraftBuilderCategoryFieldRequirementsCoordinator.h"
-#include "QuendralWorkflowCore/ItemSpecifics/DraftBuilderFieldValueResolutionCoordinator.h"
-#include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
-#include "QuendralWorkflowCore/LLMPrompts/ListingStructuredOutputCoordinator.h"
-#include "QuendralWorkflowCore/LLMPrompts/ListingVisionPromptCoordinator.h"
-#include "QuendralWorkflowCore/MarketComparables/EbayBrowseTransportCoordinator.h"
-#include "QuendralWorkflowCore/MarketComparables/EbayMarketSnapshotCoordinator.h"
-#include "QuendralWorkflowCore/ProviderClients/AnthropicExecutionCoordinator.h"
-#include "QuendralWorkflowCore/ProviderClients/GeminiExecutionCoordinator.h"
-#include "QuendralWorkflowCore/ProviderClients/OpenAIExecutionCoordinator.h"
-#include "QuendralWorkflowCore/RunLifecycle/RunPhotoSelectionCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
+#include "QuendralWorkflowCore/RunServices/DraftBuilderRowWiring.h"
+#include "QuendralWorkflowCore/RunServices/LiveRunVisionModel.h"
 #include "support/FakeAnthropicProvider.h"
 #include "support/FakeEbayBrowseCatalog.h"
+#include "support/FakeEbayMedia.h"
 #include "support/FakeEbayService.h"
 #include "support/FakeEbayTaxonomy.h"
 #include "support/FakeGeminiProvider.h"
@@ -53,9 +39,6 @@ namespace quendral {
 namespace {
 
 using Row = DraftBuilderRowCoordinator::Request;
-namespace Requirements = DraftBuilderCategoryFieldRequirementsCoordinator;
-namespace FieldValues = DraftBuilderFieldValueResolutionCoordinator;
-namespace FieldRules = DraftCategoryFieldValueRules;
 
 // Known secret values: none of them may reach any file the run writes.
 constexpr const char* endToEndProviderKey = "sk-e2e-provider-key-5f1c9a";
@@ -112,24 +95,29 @@ const char* const fieldFillAnswer = R"({"field_values": {
 }})";
 
 const char* const refinementAnswer = R"({
-  "title": "LEGO Classic 10696 Medium Creative Brick Box 484 Pieces Complete",
-  "search_term": "lego classic 10696",
-  "catalog_search_term": "LEGO Classic 10696",
-  "description": "LEGO Classic 10696 Medium Creative Brick Box with 484 pieces in a storage box. See pictures for exact condition."
+  "ebay_title_suggestion": "LEGO Classic 10696 Medium Creative Brick Box 484 Pieces Complete",
+  "ebay_search_term": "lego classic 10696",
+  "ebay_catalog_search_term": "LEGO Classic 10696",
+  "ebay_listing_description": "LEGO Classic 10696 Medium Creative Brick Box with 484 pieces in a storage box. See pictures for exact condition."
 })";
 
-using EndToEndValidation = std::function<std::optional<std::string>(const std::string& answer)>;
+// eBay's category recommendations decide nothing here, so the model chooses
+// the category: the Taxonomy suggests none and the Inventory Mapping task
+// completes without a preview.
+const char* const categorySuggestionsAnswer =
+    R"({"categoryTreeId":"0","categoryTreeVersion":"130","categorySuggestions":[]})";
+const char* const mappingStartAnswer =
+    R"({"data":{"startListingPreviewsCreation":{"listingPreviewsCreationTask":{"id":"task-e2e"}}}})";
+const char* const mappingTaskAnswer = R"({"data":{"listingPreviewsCreationTaskById":{"requestedId":"task-e2e",
+  "listingPreviewsCreationTask":{"id":"task-e2e","result":{"completionStatus":"COMPLETED","listingPreviews":[]}}}}})";
 
-/// The selected provider behind its fake: one prompt with photos in, the
-/// answer text and its usage out, through the provider's real client.
+/// The selected provider behind its fake: the run's vision model reaches it
+/// through the provider's real client at the fake's address.
 struct EndToEndProvider {
     LLMProvider provider = LLMProvider::openAI;
     std::unique_ptr<test::FakeAIProviderServer> server;
     std::string model;
-    std::function<LLMOperationResult<std::string>(const std::string& apiKey, const std::string& prompt,
-                                                  const std::vector<Url>& imageURLs,
-                                                  const EndToEndValidation& validation)>
-        send;
+    Url baseURL;
 };
 
 /// The provider's fake answers the identification, the category choice, the
@@ -149,68 +137,24 @@ EndToEndProvider endToEndProvider(LLMProvider provider)
         for (const std::string& answer : answers) {
             fake->enqueue("chat", fake->completion(answer, {.promptTokens = 1500, .completionTokens = 140}));
         }
-        const Url base = fake->baseURL();
         result.model = moonshot ? "kimi-k2.5" : "gpt-5.2";
-        result.send = [base, moonshot, model = result.model](const std::string& apiKey, const std::string& prompt,
-                                                             const std::vector<Url>& imageURLs,
-                                                             const EndToEndValidation& validation) {
-            std::vector<OpenAIChatCompletionContentPart> content{OpenAIChatCompletionContentPart::textPart(prompt)};
-            for (auto& part : OpenAIExecutionCoordinator::imageContentParts(
-                     imageURLs, VisionRequestIntent::identifyItem, !moonshot)) {
-                content.push_back(std::move(part));
-            }
-            return OpenAIExecutionCoordinator::requestChatCompletionText(
-                {.apiKey = apiKey,
-                 .requestBody = OpenAIChatCompletionRequest(
-                     {.model = model, .messages = {{"user", std::move(content)}}, .maxTokens = 2000}),
-                 .apiConfiguration = moonshot ? OpenAIChatAPIConfiguration::moonshot(base)
-                                              : OpenAIChatAPIConfiguration::openAI(base),
-                 .validationError = validation});
-        };
+        result.baseURL = fake->baseURL();
         result.server = std::move(fake);
         break;
     }
     case LLMProvider::anthropic: {
         auto fake = std::make_unique<test::FakeAnthropicProvider>();
         for (const std::string& answer : answers) fake->enqueue("messages", fake->message({answer}));
-        const Url base = fake->baseURL();
         result.model = "claude-sonnet-4-5";
-        result.send = [base, model = result.model](const std::string& apiKey, const std::string& prompt,
-                                                   const std::vector<Url>& imageURLs,
-                                                   const EndToEndValidation& validation) {
-            std::vector<AnthropicMessageContentPart> content{AnthropicMessageContentPart::textPart(prompt)};
-            for (auto& part : AnthropicExecutionCoordinator::imageContentParts(imageURLs)) {
-                content.push_back(std::move(part));
-            }
-            return AnthropicExecutionCoordinator::requestMessageText({.apiKey = apiKey,
-                                                                      .model = model,
-                                                                      .userContent = std::move(content),
-                                                                      .maxTokens = 2000,
-                                                                      .validationError = validation},
-                                                                     {.apiBaseURL = base});
-        };
+        result.baseURL = fake->baseURL();
         result.server = std::move(fake);
         break;
     }
     case LLMProvider::google: {
         auto fake = std::make_unique<test::FakeGeminiProvider>();
         for (const std::string& answer : answers) fake->enqueue("generateContent", fake->answer({answer}));
-        const Url base = fake->baseURL();
         result.model = "gemini-2.5-flash";
-        result.send = [base, model = result.model](const std::string& apiKey, const std::string& prompt,
-                                                   const std::vector<Url>& imageURLs,
-                                                   const EndToEndValidation& validation) {
-            std::vector<GeminiContentPart> content{GeminiContentPart::textPart(prompt)};
-            for (auto& part : GeminiExecutionCoordinator::imageContentParts(imageURLs)) {
-                content.push_back(std::move(part));
-            }
-            return GeminiExecutionCoordinator::requestMessageText({.apiKey = apiKey,
-                                                                   .model = model,
-                                                                   .userContent = std::move(content),
-                                                                   .responseMIMEType = "application/json",
-                                                                   .validationError = validation},
-                                                                  {.apiBaseURL = base});
-        };
+        result.baseURL = fake->baseURL();
         result.server = std::move(fake);
         break;
     }
@@ -269,6 +213,10 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
     FakeEbayTaxonomy taxonomy(ebay);
     taxonomy.setItemAspects("0", "19006", categoryAspectsAnswer);
     taxonomy.setConditionPolicy("EBAY_US", "19006", categoryConditionPolicy);
+    taxonomy.setCategorySuggestions("0", categorySuggestionsAnswer);
+    FakeEbayMedia media(ebay);
+    ebay.enqueue("POST", "/graphql", ScriptedResponse::json(mappingStartAnswer));
+    ebay.addRoute("POST", "/graphql", [](const RecordedRequest&) { return ScriptedResponse::json(mappingTaskAnswer); });
     const EbayServiceAddresses addresses = EbayServiceAddresses::allAt(ebay.origin());
 
     EndToEndProvider provider = endToEndProvider(GetParam());
@@ -304,198 +252,29 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
                                                            .providerServiceName = providerService,
                                                            .inferenceEndpointPath = "/v1/inference"};
 
-    DraftBuilderRowCoordinator::Dependencies rowDependencies;
-    rowDependencies.now = [] { return date::now(); };
-    rowDependencies.categoryPolicyLibrary = std::make_shared<const EbayCategoryPolicyLibraryBundle>(
-        EbayCategoryPolicyLibrary::load(std::getenv("QUENDRAL_TEST_RESOURCES")));
-    rowDependencies.selectedRunPhotos = [&folder](const std::vector<ImportedImage>& photos) {
-        const SelectedRunPhotos selected = RunPhotoSelectionCoordinator::selectedRunPhotos(
-            photos, [&folder](const ImportedImage& photo) {
-                return Url::fromFilePath(folder / "images" / photo.storedFilename);
-            });
-        return DraftBuilderRowCoordinator::SelectedPhotos{selected.imageURLs, selected.displayNames};
-    };
-    rowDependencies.appendSelectedRunPhotoSummary = [](const DraftBuilderRowCoordinator::SelectedPhotos& photos,
-                                                       const RunLogLineWriter& write) {
-        for (const std::string& line :
-             RunPhotoSelectionCoordinator::summaryLines({photos.imageURLs, photos.displayNames})) {
-            write(line);
-        }
-    };
-    rowDependencies.identifyItemUsingSelectedLLM = [&provider](
-                                                       const DraftBuilderRowCoordinator::IdentificationCall& call) {
-        return provider.send(call.configuration.apiKey,
-                             ListingVisionPromptCoordinator::itemIdentificationPrompt(
-                                 call.runTypeName, call.contextMarkdown, call.rowNote,
-                                 call.additionalContextInstructions, call.knownFieldValuesByFieldName),
-                             call.imageURLs, [](const std::string& answer) {
-                                 return ListingStructuredOutputCoordinator::itemIdentificationValidationError(answer);
-                             });
-    };
-    rowDependencies.refineListingTextUsingSelectedLLM =
-        [&provider](const DraftBuilderRowCoordinator::ListingTextRefinementCall& call) {
-            const LLMOperationResult<std::string> answer = provider.send(
-                call.configuration.apiKey,
-                ListingVisionPromptCoordinator::listingTextRefinementPrompt(
-                    call.categoryPath, call.categoryID, call.categoryPolicyMarkdown, call.itemName, call.currentTitle,
-                    call.currentSearchTerm, call.currentCatalogSearchTerm, call.currentDescription,
-                    call.descriptionInstructions, call.fieldValuesByName),
-                {}, {});
-            return LLMOperationResult<EbayListingTextRefinement>{
-                LLMResponseParsingCoordinator::extractListingTextRefinement(answer.value), answer.usage};
-        };
-    const DraftBuilderCategorySelectionCoordinator::Dependencies categoryDependencies{
-        .selectCategory = [&provider](const DraftBuilderCategorySelectionCoordinator::CategorySelectionCall& call) {
-            const EbayCategorySelectionPromptPreparation preparation =
-                EbayCategorySelectionPromptCoordinator::prepareSelectionPrompt(
-                    call.availableCategories, {.suggestions = call.suggestions,
-                                               .marketSnapshot = call.marketSnapshot,
-                                               .recommendationContext = call.recommendationContext,
-                                               .additionalContextInstructions = call.additionalContextInstructions,
-                                               .knownFieldValuesByFieldName = call.knownFieldValuesByFieldName});
-            const LLMOperationResult<std::string> answer = provider.send(call.configuration.apiKey,
-                                                                         preparation.promptText, {}, {});
-            return LLMOperationResult<EbayCategorySelection>{
-                EbayCategorySelectionPromptCoordinator::resolveSelection(answer.value, preparation), answer.usage};
-        }};
-    rowDependencies.resolveCategorySelection =
-        [&categoryDependencies](const DraftBuilderCategorySelectionCoordinator::Request& request,
-                                const DraftBuilderCategorySelectionCoordinator::LLMConfiguration& configuration,
-                                const DraftBuilderCategorySelectionCoordinator::LogClosures& log) {
-            return DraftBuilderCategorySelectionCoordinator::resolve(request, configuration, categoryDependencies, log);
-        };
-    rowDependencies.extractSuggestions = [](const std::string& answer) {
-        return LLMResponseParsingCoordinator::extractSuggestions(answer);
-    };
-    auto transport = EbayBrowseTransportCoordinator::Dependencies::live();
-    transport.addresses = addresses;
-    EbayTokenResolutionCoordinator::Dependencies tokens;
-    tokens.fetchApplicationAccessToken = [addresses](EbayEnvironment environment,
-                                                     const EbayOAuthEnvironmentCredentials& c) {
-        return EbayOAuthTransportCoordinator::fetchApplicationAccessToken(
-            environment, c, {.httpClient = defaultHttpClient(), .cancellation = {}, .addresses = addresses});
-    };
-    const auto snapshotDependencies = EbayMarketSnapshotCoordinator::makeDependencies("EBAY_US", transport, tokens);
-    rowDependencies.resolveMarketPricing =
-        [&snapshotDependencies](const DraftBuilderMarketPricingCoordinator::Request& request,
-                                const DraftBuilderMarketPricingCoordinator::PricingConfiguration& configuration,
-                                const DraftBuilderMarketPricingCoordinator::LogClosures& log) {
-            return DraftBuilderMarketPricingCoordinator::resolve(
-                request, configuration,
-                {.fetchMarketSnapshot =
-                     [&snapshotDependencies](const DraftBuilderMarketPricingCoordinator::Request& pricing,
-                                             const DraftBuilderMarketPricingCoordinator::PricingConfiguration& access) {
-                         EbayOAuthEnvironmentCredentials snapshotCredentials;
-                         snapshotCredentials.clientID = access.appID;
-                         snapshotCredentials.clientSecret = access.clientSecret;
-                         snapshotCredentials.accessToken = access.accessToken;
-                         snapshotCredentials.refreshToken = access.refreshToken;
-                         snapshotCredentials.scopes = access.scopes;
-                         return EbayMarketSnapshotCoordinator::fetchUSBuyItNowMarketSnapshot(
-                             {.searchTerm = pricing.searchTerm,
-                              .catalogSearchTerm = pricing.catalogSearchTerm,
-                              .targetTitleSuggestion = pricing.targetTitleSuggestion,
-                              .targetItemName = pricing.targetItemName,
-                              .targetIdentifier = pricing.targetIdentifier,
-                              .targetIdentifierType = pricing.targetIdentifierType,
-                              .modelConfidenceHint = pricing.modelConfidenceHint,
-                              .environment = access.environment,
-                              .credentials = snapshotCredentials,
-                              .marketplaceID = access.marketplaceID,
-                              .browseSearchConfiguration = pricing.browseSearchConfiguration},
-                             snapshotDependencies);
-                     },
-                 .now = [] { return date::now(); }},
-                log);
-        };
-
-    // The field requirements stage: the category's aspects and condition
-    // policy from the fake eBay, written into the run's catalog and saved.
-    const EbayCategoryMetadataCoordinator::Dependencies metadataDependencies{
-        .resolveUserAccessToken =
-            [tokens](EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& c) {
-                return EbayTokenResolutionCoordinator::resolvedUserAccessToken(environment, c, tokens);
-            },
-        .dataForRequest = EbayCategoryMetadataCoordinator::sendOnce(),
-        .addresses = addresses};
-    const auto metadataRequest = [](const std::string& categoryID, const std::string& treeID,
-                                    const Requirements::EbayConfiguration& c) {
-        EbayOAuthEnvironmentCredentials metadataCredentials;
-        metadataCredentials.clientID = c.appID;
-        metadataCredentials.clientSecret = c.clientSecret;
-        metadataCredentials.accessToken = c.accessToken;
-        metadataCredentials.refreshToken = c.refreshToken;
-        metadataCredentials.scopes = c.scopes;
-        return EbayCategoryMetadataCoordinator::Request{.categoryID = categoryID,
-                                                        .categoryTreeID = treeID,
-                                                        .marketplaceID = c.marketplaceID,
-                                                        .environment = c.environment,
-                                                        .credentials = metadataCredentials,
-                                                        .includeDebugDiagnostics = c.includeDebugDiagnostics};
-    };
+    // The row wired as the store wires it: the provider's real client behind
+    // the run's vision model, the fake eBay behind the run's eBay services;
+    // the field requirements are written into the run's catalog and saved.
+    LiveRunVisionModel vision({.apiBaseURL = [base = provider.baseURL](LLMProvider) { return base; }});
+    LiveRunEbayServices ebayServices({.addresses = addresses,
+                                      .graphQLBaseURL = [origin = ebay.origin()](EbayEnvironment) { return origin; },
+                                      .sleep = [](std::chrono::duration<double>) {}});
     const auto catalogFile = folder / "EBAY_US-category-fields.json";
-    Requirements::Dependencies requirementsDependencies;
-    requirementsDependencies.now = [] { return date::now(); };
-    requirementsDependencies.isCurrentFieldCache = [](const EbayCategoryFieldCatalogEntry& entry,
-                                                      const std::string& treeID, Date now) {
-        return EbayCategoryFieldCatalogStorageCoordinator::isEntryCurrent(
-            entry, {.expectedCategoryTreeID = treeID, .asOf = now});
-    };
-    requirementsDependencies.fieldRequirementsFromEntry = FieldRules::categoryFieldRequirements;
-    requirementsDependencies.fetchFieldRequirements =
-        [&metadataDependencies, metadataRequest](const std::string& categoryID, const std::string& treeID,
-                                                 const Requirements::EbayConfiguration& c) {
-            return EbayCategoryMetadataCoordinator::fetchFieldRequirements(metadataRequest(categoryID, treeID, c),
-                                                                           metadataDependencies);
-        };
-    requirementsDependencies.fetchConditionRequirements = [&metadataDependencies,
-                                                           metadataRequest](const std::string& categoryID,
-                                                                            const Requirements::EbayConfiguration& c) {
-        return EbayCategoryMetadataCoordinator::fetchConditionRequirements(metadataRequest(categoryID, "", c),
-                                                                           metadataDependencies);
-    };
-    requirementsDependencies.applyConditionPolicy = FieldRules::categoryFieldRequirementsByApplyingConditionPolicy;
-    requirementsDependencies.updateCategoryFieldCatalog = FieldRules::updateCategoryFieldCatalog;
-    requirementsDependencies.saveCategoryFieldCatalog = [&catalogFile](const EbayCategoryFieldCatalogSnapshot& c) {
-        EbayCategoryFieldCatalogStorageCoordinator::saveCatalog(c, catalogFile, catalogFile.string() + ".meta.json");
-    };
-    rowDependencies.resolveCategoryFieldRequirements =
-        [&requirementsDependencies](const Requirements::CategoryContext& context,
-                                    const Requirements::EbayConfiguration& configuration,
-                                    EbayCategoryFieldCatalogSnapshot& catalog, const Requirements::Logging& log) {
-            return Requirements::resolve(context, configuration, catalog, requirementsDependencies, log);
-        };
-
-    // The field values stage: the photo field fill through the provider's
-    // client, merged and reshaped by the draft field rules.
-    FieldValues::Dependencies fieldValueDependencies = FieldRules::fieldValueResolutionDependencies();
-    fieldValueDependencies.fetchCatalogFieldValuesForEPID = [addresses](const std::string& epid,
-                                                                        const FieldValues::EbayConfiguration& c) {
-        auto catalogTransport = EbayBrowseTransportCoordinator::Dependencies::live();
-        catalogTransport.addresses = addresses;
-        return EbayBrowseTransportCoordinator::fetchCatalogFieldValuesForEPID(
-            epid, {.environment = c.environment, .accessToken = c.accessToken, .marketplaceID = "EBAY_US"},
-            catalogTransport);
-    };
-    fieldValueDependencies.inferFieldValues = [&provider](const FieldValues::FieldInferenceRequest& call) {
-        const LLMOperationResult<std::string> answer = provider.send(
-            call.configuration.apiKey,
-            ListingVisionPromptCoordinator::fieldValueExtractionPrompt(
-                call.itemNameHint, call.searchTermHint, call.titleHint, call.additionalContextInstructions,
-                call.targetFieldNames, call.lockedFieldValuesByFieldName, call.conditionMetadata,
-                call.dominantConditionHint),
-            call.imageURLs, [names = call.targetFieldNames](const std::string& text) {
-                return ListingStructuredOutputCoordinator::fieldValuesValidationError(text, names);
-            });
-        return LLMOperationResult<FieldValues::FieldValues>{
-            LLMResponseParsingCoordinator::extractedFieldValues(answer.value, call.targetFieldNames), answer.usage};
-    };
-    fieldValueDependencies.now = [] { return date::now(); };
-    rowDependencies.resolveFieldValueResolution =
-        [&fieldValueDependencies](const FieldValues::Request& request, const FieldValues::LLMConfiguration& llmConfig,
-                                  const FieldValues::EbayConfiguration& ebayConfig, const FieldValues::Logging& log) {
-            return FieldValues::resolve(request, llmConfig, ebayConfig, fieldValueDependencies, log);
-        };
+    const DraftBuilderRowCoordinator::Dependencies rowDependencies = DraftBuilderRowWiring::rowDependencies(
+        {.vision = vision,
+         .ebay = ebayServices,
+         .now = [] { return date::now(); },
+         .photoFileURL =
+             [&folder](const ImportedImage& photo) {
+                 return Url::fromFilePath(folder / "images" / photo.storedFilename);
+             },
+         .saveCategoryFieldCatalog =
+             [&catalogFile](const EbayCategoryFieldCatalogSnapshot& c) {
+                 EbayCategoryFieldCatalogStorageCoordinator::saveCatalog(c, catalogFile,
+                                                                         catalogFile.string() + ".meta.json");
+             },
+         .categoryPolicyLibrary = std::make_shared<const EbayCategoryPolicyLibraryBundle>(
+             EbayCategoryPolicyLibrary::load(std::getenv("QUENDRAL_TEST_RESOURCES")))});
 
     const DraftBuilderRowCoordinator::LogClosures rowLog{
         .appendLog = appendLog,

@@ -1,7 +1,9 @@
-// One Fast ID row through the real HTTP clients: the identification and the
-// category choice over the OpenAI chat-completions client against the fake
-// provider, the market lookups over the eBay OAuth and Browse clients against
-// the fake eBay, and the category list through the shared leaf-category handle.
+// Fast ID rows wired as the store wires them, through the real HTTP clients:
+// the identification and the category choice of the run's vision model over
+// the OpenAI chat-completions client against the fake provider, the market
+// lookups of the run's eBay services over the eBay OAuth and Browse clients
+// against the fake eBay, and the category list through the shared
+// leaf-category handle.
 
 #include <gtest/gtest.h>
 
@@ -11,14 +13,11 @@
 #include <nlohmann/json.hpp>
 
 #include "QuendralFoundation/Images.h"
-#include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
-#include "QuendralWorkflowCore/EbayRuntime/EbayOAuthTransportCoordinator.h"
 #include "QuendralWorkflowCore/FastIdentification/FastIdentificationWorkflowCoordinator.h"
-#include "QuendralWorkflowCore/MarketComparables/EbayMarketSnapshotCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/LLMConfigurationResolver.h"
-#include "QuendralWorkflowCore/VisionOperations/OpenAIVisionWorkflowCoordinatorCategorySelection.h"
-#include "QuendralWorkflowCore/VisionOperations/OpenAIVisionWorkflowCoordinatorFastIdentification.h"
+#include "QuendralWorkflowCore/RunServices/FastIdentificationRowWiring.h"
+#include "QuendralWorkflowCore/RunServices/LiveRunVisionModel.h"
 #include "support/FakeEbayBrowseCatalog.h"
 #include "support/FakeEbayService.h"
 #include "support/FakeOpenAICompatibleProvider.h"
@@ -36,32 +35,11 @@ const char* const fastIDEndToEndAnswer =
 "visible_measurement":"","measurement_confidence":"","confidence":"high","notes":"White OLED console with dock.",
 "estimated_price_low":"230","estimated_price_high":"290","pricing_condition":"used"})";
 
-/// The Fast ID identification as the store sends it: the vision operation
-/// over chat completions, with the economy preset for the economy mode.
-LLMOperationResult<FastItemIdentificationAnalysis> identifyOverChatCompletions(
-    const Row::IdentificationRequest& request, const Url& providerOrigin)
-{
-    const auto& llm = request.llmConfiguration;
-    const bool economy = llm.fastIdentificationMode == FastIdentificationMode::economy;
-    std::vector<Url> imageURLs;
-    for (const auto& path : request.imageURLs) imageURLs.push_back(Url::fromFilePath(path));
-    return OpenAIVisionWorkflowCoordinator::fastIdentifyItem(
-        {.imageURLs = imageURLs,
-         .runTypeName = request.runTypeName,
-         .contextMarkdown = request.contextMarkdown,
-         .rowNote = request.rowNote,
-         .additionalContextInstructions = request.additionalContextInstructions,
-         .apiKey = llm.apiKey,
-         .model = llm.apiModelName,
-         .apiConfiguration = economy ? OpenAIChatAPIConfiguration::openAIFastIDEconomy(providerOrigin)
-                                     : OpenAIChatAPIConfiguration::openAI(providerOrigin)});
-}
-
-/// The store's pricing lookup reduced to the Buy-It-Now snapshot and the
-/// fields the Fast ID row reads.
+/// The pricing lookup reduced to the Buy-It-Now snapshot of the run's eBay
+/// services and the fields the Fast ID row reads.
 Row::MarketPricingResponse priceFromMarketSnapshot(const Row::MarketPricingRequest& request,
                                                    const Row::PricingConfiguration& configuration,
-                                                   const Row::LogClosures& log, const FakeEbayService& ebay)
+                                                   const Row::LogClosures& log, RunEbayServices& ebay)
 {
     Row::MarketPricingResponse response;
     response.ebayDecisionTraceParts = request.initialDecisionTraceParts;
@@ -69,22 +47,8 @@ Row::MarketPricingResponse priceFromMarketSnapshot(const Row::MarketPricingReque
     EbayOAuthEnvironmentCredentials credentials;
     credentials.clientID = configuration.appID;
     credentials.clientSecret = configuration.clientSecret;
-    EbayOAuthTransportCoordinator::Dependencies oauth;
-    oauth.addresses = EbayServiceAddresses::allAt(ebay.origin());
-    auto transport = EbayBrowseTransportCoordinator::Dependencies::live();
-    transport.addresses = EbayServiceAddresses::allAt(ebay.origin());
-    const auto dependencies = EbayMarketSnapshotCoordinator::makeDependencies(
-        "EBAY_US", transport,
-        {.fetchApplicationAccessToken =
-             [oauth](EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& keys) {
-                 return EbayOAuthTransportCoordinator::fetchApplicationAccessToken(environment, keys, oauth);
-             },
-         .refreshUserAccessToken =
-             [oauth](EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& keys) {
-                 return EbayOAuthTransportCoordinator::refreshUserAccessToken(environment, keys, oauth);
-             }});
     try {
-        const auto snapshot = EbayMarketSnapshotCoordinator::fetchUSBuyItNowMarketSnapshot(
+        const auto snapshot = ebay.fetchMarketSnapshot(
             {.searchTerm = request.searchTerm,
              .catalogSearchTerm = request.catalogSearchTerm,
              .targetTitleSuggestion = request.targetTitleSuggestion,
@@ -94,8 +58,8 @@ Row::MarketPricingResponse priceFromMarketSnapshot(const Row::MarketPricingReque
              .modelConfidenceHint = request.modelConfidenceHint,
              .environment = configuration.environment,
              .credentials = credentials,
-             .browseSearchConfiguration = request.browseSearchConfiguration},
-            dependencies);
+             .marketplaceID = "EBAY_US",
+             .browseSearchConfiguration = request.browseSearchConfiguration});
         response.ebayListingCount = snapshot.totalListingCount;
         response.ebayAnalyzedListingCount = snapshot.analyzedListingCount;
         response.ebaySuggestedPriceLow = snapshot.suggestedPriceLow;
@@ -117,69 +81,6 @@ Row::MarketPricingResponse priceFromMarketSnapshot(const Row::MarketPricingReque
     return response;
 }
 
-/// The store's category closure: the Draft Builder category selection with
-/// the model's choice over chat completions, mapped field for field.
-Row::CategorySelectionResponse selectCategoryOverChatCompletions(const Row::CategorySelectionRequest& request,
-                                                                 const Row::LLMConfiguration& llm,
-                                                                 const Row::LogClosures& log, const Url& providerOrigin)
-{
-    namespace Selection = DraftBuilderCategorySelectionCoordinator;
-    std::vector<Url> imageURLs;
-    for (const auto& path : request.imageFileURLs) imageURLs.push_back(Url::fromFilePath(path));
-    const bool economy = llm.fastIdentificationMode == FastIdentificationMode::economy;
-    const auto api = economy ? OpenAIChatAPIConfiguration::openAIFastIDEconomy(providerOrigin)
-                             : OpenAIChatAPIConfiguration::openAI(providerOrigin);
-    Selection::Dependencies dependencies;
-    dependencies.selectCategory = [&](const Selection::CategorySelectionCall& call) {
-        return OpenAIVisionWorkflowCoordinator::selectEbayCategory(
-            {.suggestions = call.suggestions,
-             .marketSnapshot = call.marketSnapshot,
-             .availableCategories = call.availableCategories.cleanedCategoryOptions(),
-             .recommendationContext = call.recommendationContext,
-             .additionalContextInstructions = call.additionalContextInstructions,
-             .knownFieldValuesByFieldName = call.knownFieldValuesByFieldName,
-             .apiKey = call.configuration.apiKey,
-             .model = call.configuration.apiModelName,
-             .apiConfiguration = api});
-    };
-    const auto response = Selection::resolve(
-        {.suggestions = request.suggestions,
-         .marketSnapshot = request.marketSnapshot,
-         .availableCategories = Selection::preparedAvailableCategories(request.availableCategories),
-         .additionalContextInstructions = request.additionalContextInstructions,
-         .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
-         .stopRequested = request.stopRequested,
-         .initialDecisionTraceParts = request.initialDecisionTraceParts,
-         .imageFileURLs = imageURLs},
-        {.provider = llm.provider,
-         .apiKey = llm.apiKey,
-         .apiModelName = llm.apiModelName,
-         .modelDisplayName = llm.modelDisplayName,
-         .fastIdentificationMode = llm.fastIdentificationMode,
-         .providerServiceName = llm.providerServiceName,
-         .inferenceEndpointPath = llm.inferenceEndpointPath},
-        dependencies,
-        {.appendLog = log.appendLog,
-         .sanitizeMessage = log.sanitizeMessage,
-         .logEndpointStart = log.logEndpointStart,
-         .logEndpointSuccess = log.logEndpointSuccess,
-         .logEndpointSkipped = log.logEndpointSkipped,
-         .logEndpointFailure = log.logEndpointFailure});
-    Row::CategorySelectionResponse mapped{.ebayCategoryPath = response.ebayCategoryPath,
-                                          .ebayCategoryID = response.ebayCategoryID,
-                                          .ebayCategoryConfidence = response.ebayCategoryConfidence,
-                                          .ebayCategorySelectionNote = response.ebayCategorySelectionNote,
-                                          .ebayCategorySelectionError = response.ebayCategorySelectionError,
-                                          .ebayMappingReferenceID = response.ebayMappingReferenceID,
-                                          .ebayDecisionTraceParts = response.ebayDecisionTraceParts};
-    if (response.usageSummary) {
-        mapped.usageSummary = Row::CategorySelectionUsageSummary{
-            .totalsByStage = response.usageSummary->totalsByStage,
-            .billableUsageRecords = response.usageSummary->billableUsageRecords};
-    }
-    return mapped;
-}
-
 struct FastIDEndToEndHarness {
     test_support::ScratchFolder folder;
     test::FakeOpenAICompatibleProvider openAI;
@@ -188,6 +89,8 @@ struct FastIDEndToEndHarness {
     std::vector<ImageRow> rows;
     std::vector<std::string> log;
     std::string resolvedModelName;
+    LiveRunVisionModel vision{{.apiBaseURL = [origin = openAI.baseURL()](LLMProvider) { return origin; }}};
+    LiveRunEbayServices ebayServices{{.addresses = EbayServiceAddresses::allAt(ebay.origin())}};
 
     FastIDEndToEndHarness()
     {
@@ -230,37 +133,21 @@ struct FastIDEndToEndHarness {
         }
     }
 
+    /// The row wired as the store wires it; the run's vision model reaches
+    /// the fake provider through the chat-completions client.
     Row::Dependencies rowDependencies()
     {
-        return {.selectedRunPhotos =
-                    [this](const std::vector<ImportedImage>& images) {
-                        Row::SelectedPhotos photos;
-                        for (const auto& image : images) {
-                            photos.imageURLs.push_back(folder / image.storedFilename);
-                            photos.displayNames.push_back(image.originalFilename);
-                        }
-                        return photos;
-                    },
-                .appendSelectedRunPhotoSummary =
-                    [](const Row::SelectedPhotos& photos, const RunLogLineWriter& sink) {
-                        sink("AI Photo Count: " + std::to_string(photos.imageURLs.size()));
-                    },
-                .availableEbayCategories = [this] { return leaves->categories(); },
-                .fastIdentifyItemUsingSelectedLLM =
-                    [this](const Row::IdentificationRequest& request) {
-                        return identifyOverChatCompletions(request, openAI.baseURL());
-                    },
-                .resolveMarketPricing =
-                    [this](const Row::MarketPricingRequest& request, const Row::PricingConfiguration& configuration,
-                           const Row::LogClosures& closures) {
-                        return priceFromMarketSnapshot(request, configuration, closures, ebay);
-                    },
-                .resolveCategorySelection =
-                    [this](const Row::CategorySelectionRequest& request, const Row::LLMConfiguration& llm,
-                           const Row::LogClosures& closures) {
-                        return selectCategoryOverChatCompletions(request, llm, closures, openAI.baseURL());
-                    },
-                .now = [] { return date::now(); }};
+        return FastIdentificationRowWiring::rowDependencies(
+            {.vision = vision,
+             .ebay = ebayServices,
+             .now = [] { return date::now(); },
+             .photoFile = [this](const ImportedImage& image) { return folder / image.storedFilename; },
+             .availableEbayCategories = [this] { return leaves->categories(); },
+             .resolveMarketPricing =
+                 [this](const Row::MarketPricingRequest& request, const Row::PricingConfiguration& configuration,
+                        const Row::LogClosures& closures) {
+                     return priceFromMarketSnapshot(request, configuration, closures, ebayServices);
+                 }});
     }
 
     RunWorkflowExecutionResult run(FastIdentificationMode mode)
