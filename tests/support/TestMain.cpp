@@ -21,6 +21,15 @@ int main(int argc, char** argv)
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     ::setenv("QUENDRAL_TEST_RESOURCES", QUENDRAL_TEST_RESOURCES_DIR, 0);
+    // Tests talk to the loopback fakes only. A client whose address falls back
+    // to a real service's build setting is sent to a proxy nobody answers, so
+    // the test fails at once instead of reaching eBay or an AI provider.
+    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+        ::setenv(name, "http://127.0.0.1:9", 1);
+    }
+    for (const char* name : {"no_proxy", "NO_PROXY"}) {
+        ::setenv(name, "127.0.0.1,localhost,::1", 1);
+    }
 
     ::testing::InitGoogleTest(&argc, argv);
     quendral::date::setDefaultTimeZone("America/New_York");
