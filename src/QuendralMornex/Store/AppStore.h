@@ -38,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@ namespace quendral {
 
 class EbayOAuthSessionStore;
 class EbaySnapshotStore;
+struct EbayIdentityUserResponse;
 class ProfileSecretsStore;
 class SellerWorkspaceStorageCoordinator;
 
@@ -221,7 +223,54 @@ public:
     /// Removes the folder when present and creates it again, empty.
     static void clearDirectoryContents(const std::filesystem::path& directoryURL);
 
+    /// The known workspaces of the environment the profile works in (sandbox
+    /// resolves to production), in list order.
+    std::vector<SellerWorkspaceSummary> sellerWorkspaces(EbayEnvironment environment) const;
+    /// Makes the signed-in seller's workspace the active one of its
+    /// environment, moving in what the pending workspace gathered. Throws a
+    /// whole sentence when the identity names no seller or an unsupported
+    /// marketplace, and the storage or secure store's error unchanged.
+    void activateSellerWorkspace(const EbayIdentityUserResponse& identity, EbayEnvironment environment);
+    void activateResolvedSellerWorkspace(const SellerWorkspaceSummary& summary);
+    /// Throws "That seller workspace is no longer available." for an unknown workspace.
+    void switchSellerWorkspace(const SellerWorkspaceID& workspaceID);
+    /// Deletes the workspace's folder and stored session; refused while any
+    /// operation is running.
+    void deleteSellerWorkspace(const SellerWorkspaceID& workspaceID);
+    /// Keeps the developer half in the profile and the session half as the
+    /// environment's pending session. Reports a failure in `lastErrorMessage`.
+    void saveEbayOAuthEditingCredentials(const EbayOAuthEnvironmentCredentials& credentials,
+                                         EbayEnvironment environment);
+
+    /// The factory reset's refusal while an operation runs; its text is the whole message.
+    class FactoryResetError : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+    /// Deletes everything in the data folder, the profile secrets and every
+    /// eBay OAuth session, then loads the empty folder as at a first launch.
+    /// Throws FactoryResetError while an operation runs (nothing changed),
+    /// else the first failing step's error (what was done stays done).
+    void eraseAllLocalAppDataForFactoryReset();
+
     // --- Run setup templates and last-used setups (AppStoreRunSetups.cpp) -------------
+
+    std::vector<RunSetupTemplate> pinnedRunSetupTemplates() const;
+    std::vector<RunSetupTemplate> recentRunSetupTemplates() const;
+    /// The saved or updated template; none when the name is blank or the file
+    /// could not be written (told in `lastErrorMessage`).
+    std::optional<RunSetupTemplate> saveRunSetupTemplate(const std::string& name, bool isPinned,
+                                                         const RunSessionConfiguration& configuration,
+                                                         const std::optional<Uuid>& updating);
+    bool togglePinnedRunSetupTemplate(const Uuid& id);
+    std::optional<RunSetupTemplate> renameRunSetupTemplate(const Uuid& id, const std::string& name);
+    bool deleteRunSetupTemplate(const Uuid& id);
+    void rememberLastUsedRunSetup(const RunSessionConfiguration& configuration,
+                                  const std::optional<Uuid>& sourceTemplateID);
+    /// Deletes every visible regular file in "logs"; throws the first failure.
+    void deleteAllRunLogFiles();
+    /// Deletes every visible regular file in "results"; throws the first failure.
+    void deleteAllRunResultFiles();
 
 signals:
     void lastErrorMessageChanged();

@@ -1,34 +1,41 @@
 // Run contexts in the store: the default context files written into
 // "contexts" and the scan of that folder into the run context list.
-//
-// The bodies here are the smallest that give start-up a context list: the
-// default files, display names and selection rules come with the run context
-// work.
 
 #include "QuendralMornex/Store/AppStore.h"
 
-#include <algorithm>
+#include <QCoreApplication>
+
 #include <filesystem>
+#include <utility>
 
 #include "QuendralFoundation/ErrorDescription.h"
-#include "QuendralFoundation/Files.h"
-#include "QuendralFoundation/Text.h"
-#include "QuendralFoundation/Url.h"
-#include "QuendralWorkflowCore/RunLifecycle/RunContextCompositionCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunContextFilesCoordinator.h"
 
 namespace quendral {
 
-void AppStore::ensureDefaultRunContextFiles() {}
+namespace {
+
+/// The resources folder beside the executable, whose "DefaultContexts" (and
+/// top-level "*.md" files) ship newer default texts. None without a running
+/// application (the store's tests), which leaves the built-in texts.
+std::optional<std::filesystem::path> shippedContextResources()
+{
+    if (!QCoreApplication::instance()) return std::nullopt;
+    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "resources";
+}
+
+} // namespace
+
+void AppStore::ensureDefaultRunContextFiles()
+{
+    RunContextFilesCoordinator::ensureDefaultRunContextFiles(locations_.contextDirectoryURL, shippedContextResources());
+}
 
 void AppStore::refreshRunContexts()
 {
     std::vector<RunContextDefinition> contexts;
     try {
-        for (const FolderEntry& entry : files::listFolder(locations_.contextDirectoryURL)) {
-            if (text::lowercased(entry.path.extension().string()) != ".md") continue;
-            const std::string id = entry.path.stem().string();
-            contexts.push_back({.id = id, .displayName = id, .fileURL = Url::fromFilePath(entry.path)});
-        }
+        contexts = RunContextFilesCoordinator::scanRunContexts(locations_.contextDirectoryURL);
     } catch (...) {
         runs_->setRunContexts({});
         runs_->setSelectedRunContextID({});
@@ -38,13 +45,16 @@ void AppStore::refreshRunContexts()
         setLastErrorMessage("Failed to load Draft Builder setups: " + errorDescription(std::current_exception()));
         return;
     }
-    runs_->setRunContexts(std::move(contexts));
-    const std::string preferred =
-        RunContextCompositionCoordinator::preferredDefaultRunContextID(runs_->runContexts()).value_or("");
-    if (!runs_->runContextWithID(runs_->selectedRunContextID())) runs_->setSelectedRunContextID(preferred);
-    if (!runs_->runContextWithID(runs_->activeRunConfiguration().runContextID)) {
+    runs_->setRunContexts(contexts);
+    const auto selection = RunContextFilesCoordinator::refreshedSelection(
+        contexts, {.selectedRunContextID = runs_->selectedRunContextID(),
+                   .configurationRunContextID = runs_->activeRunConfiguration().runContextID});
+    if (selection.selectedRunContextID != runs_->selectedRunContextID()) {
+        runs_->setSelectedRunContextID(selection.selectedRunContextID);
+    }
+    if (selection.configurationRunContextID != runs_->activeRunConfiguration().runContextID) {
         RunSessionConfiguration configuration = runs_->activeRunConfiguration();
-        configuration.runContextID = preferred.empty() ? runs_->selectedRunContextID() : preferred;
+        configuration.runContextID = selection.configurationRunContextID;
         runs_->setActiveRunConfiguration(std::move(configuration));
     }
 }

@@ -22,22 +22,6 @@ std::string signedInSellerText(const std::optional<std::string>& fromIdentity, c
 
 } // namespace
 
-void upsertSellerWorkspaceSummary(const SellerWorkspaceSummary& summary, SellerWorkspaceRegistry& registry)
-{
-    const auto existing =
-        std::find_if(registry.workspaces.begin(), registry.workspaces.end(),
-                     [&](const SellerWorkspaceSummary& entry) { return entry.workspaceID == summary.workspaceID; });
-    if (existing == registry.workspaces.end()) {
-        registry.workspaces.push_back(summary);
-        return;
-    }
-    SellerWorkspaceSummary merged = summary;
-    merged.createdAt = existing->createdAt;
-    merged.lastUsedAt = summary.lastUsedAt >= existing->lastUsedAt ? summary.lastUsedAt : existing->lastUsedAt;
-    merged.lastSyncedAt = summary.lastSyncedAt ? summary.lastSyncedAt : existing->lastSyncedAt;
-    *existing = std::move(merged);
-}
-
 std::vector<SellerWorkspaceSummary> sortedSellerWorkspaceSummaries(std::vector<SellerWorkspaceSummary> summaries)
 {
     text::sortLocalizedCaseInsensitive(summaries,
@@ -128,32 +112,10 @@ Binding binding(const UserProfile& profile, const SellerWorkspaceRegistry& regis
     const auto& active = working == EbayEnvironment::production ? production : sandbox;
     const auto activeID = activeSellerWorkspaceID(working, profile, registry);
 
-    Binding result;
-    result.environmentWorkspaces = {production, sandbox};
-    result.ownerKey = activeID ? activeID->id() : std::string(pendingProductionOwnerKey);
-    result.backings = SellerWorkspaceBackings{
-        .imageDirectoryURL = active.transientImageDirectoryURL,
-        .draftsDirectoryURL = active.draftsDirectoryURL,
-        .draftImagesDirectoryURL = active.draftImagesDirectoryURL,
-        .publishedDraftImagesDirectoryURL = active.publishedDraftImagesDirectoryURL,
-        .draftsFileURL = active.draftsFileURL,
-        .publishedDraftsFileURL = active.publishedDraftsFileURL,
-        .runSetupTemplatesFileURL = active.runSetupTemplatesFileURL,
-        .lastRunSetupSnapshotFileURL = active.lastRunSetupSnapshotFileURL,
-        .ebaySellerListingImagesDirectoryURL = active.sellerListingImagesDirectoryURL,
-        .ebayActiveListingEditImagesDirectoryURL = active.activeListingEditImagesDirectoryURL,
-        .ebayAccountDataProductionURL = production.accountDataFileURL,
-        .ebayAccountDataSandboxURL = sandbox.accountDataFileURL,
-        .ebayShippingServiceCatalogProductionURL = production.shippingServiceCatalogFileURL,
-        .ebayShippingServiceCatalogSandboxURL = sandbox.shippingServiceCatalogFileURL,
-        .ebaySellerListingsProductionURL = production.sellerListingsFileURL,
-        .ebaySellerListingsSandboxURL = sandbox.sellerListingsFileURL,
-        .ebaySellerListingProductionImagesDirectoryURL = production.sellerListingImagesDirectoryURL,
-        .ebaySellerListingSandboxImagesDirectoryURL = sandbox.sellerListingImagesDirectoryURL,
-        .ebayActiveListingEditProductionImagesDirectoryURL = production.activeListingEditImagesDirectoryURL,
-        .ebayActiveListingEditSandboxImagesDirectoryURL = sandbox.activeListingEditImagesDirectoryURL,
-    };
-    return result;
+    return Binding{.production = production,
+                   .sandbox = sandbox,
+                   .active = active,
+                   .ownerKey = activeID ? activeID->id() : std::string(pendingProductionOwnerKey)};
 }
 
 } // namespace quendral::SellerWorkspaceListCoordinator

@@ -10,7 +10,6 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
-#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceListCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 
 namespace quendral {
@@ -160,8 +159,8 @@ private:
         const std::string userID = snapshot ? text::trimmed(snapshot->identity.userID) : std::string();
 
         if (!userID.empty()) {
-            SellerWorkspaceListCoordinator::upsertSellerWorkspaceSummary(
-                SellerWorkspaceSummary(*snapshot, snapshot->syncedAt, request_.now), result_.registry);
+            result_.registry.upsertSellerWorkspaceSummary(
+                SellerWorkspaceSummary(*snapshot, snapshot->syncedAt, request_.now));
             const SellerWorkspaceID workspaceID(environment, userID);
             if (!profile_.activeSellerWorkspaceID(environment)) profile_.setActiveSellerWorkspaceID(workspaceID, environment);
             moveSnapshotData(environment, services_.workspaces.workspacePaths(workspaceID));

@@ -39,27 +39,6 @@ std::string thrownMessage(const std::function<void()>& action)
     return "";
 }
 
-TEST(SellerWorkspaceListTest, UpsertKeepsCreationTheLaterUseAndAKnownSync)
-{
-    SellerWorkspaceRegistry registry;
-    auto first = summary(EbayEnvironment::production, "seller", "Old Name", day2);
-    first.lastSyncedAt = day1;
-    upsertSellerWorkspaceSummary(first, registry);
-    // The same user id in the other environment is another workspace.
-    upsertSellerWorkspaceSummary(summary(EbayEnvironment::sandbox, "seller", "", day1), registry);
-    ASSERT_EQ(registry.workspaces.size(), 2u);
-
-    auto update = summary(EbayEnvironment::production, "seller", "New Name", day1);
-    update.createdAt = day2;
-    upsertSellerWorkspaceSummary(update, registry);
-    ASSERT_EQ(registry.workspaces.size(), 2u);
-    const auto& merged = registry.workspaces[0];
-    EXPECT_EQ(merged.username, "New Name");
-    EXPECT_EQ(merged.createdAt, day1);
-    EXPECT_EQ(merged.lastUsedAt, day2);
-    EXPECT_EQ(merged.lastSyncedAt, day1);
-}
-
 TEST(SellerWorkspaceListTest, ListsRecentFirstThenByNameIgnoringCaseAndUsesTheUserIdForABlankName)
 {
     SellerWorkspaceRegistry registry;
@@ -143,9 +122,8 @@ TEST(SellerWorkspaceListTest, BindingFollowsTheActiveWorkspaceOfEachEnvironmentE
     profile.activeProductionSellerWorkspaceID = SellerWorkspaceID(EbayEnvironment::production, "gone");
     auto bound = binding(profile, registry, workspaces);
     EXPECT_EQ(bound.ownerKey, "pending::production");
-    EXPECT_EQ(bound.backings.draftsFileURL, pendingProduction.draftsFileURL);
-    EXPECT_EQ(bound.backings.imageDirectoryURL, pendingProduction.transientImageDirectoryURL);
-    EXPECT_EQ(bound.environmentWorkspaces.size(), 2u);
+    EXPECT_EQ(bound.active.draftsFileURL, pendingProduction.draftsFileURL);
+    EXPECT_EQ(bound.active.transientImageDirectoryURL, pendingProduction.transientImageDirectoryURL);
 
     // A sandbox seller moves only the five sandbox locations.
     const SellerWorkspaceID sandboxSeller(EbayEnvironment::sandbox, "Sandbox Seller");
@@ -154,18 +132,18 @@ TEST(SellerWorkspaceListTest, BindingFollowsTheActiveWorkspaceOfEachEnvironmentE
     bound = binding(profile, registry, workspaces);
     const auto sandbox = workspaces.workspacePaths(sandboxSeller);
     EXPECT_EQ(bound.ownerKey, "pending::production");
-    EXPECT_EQ(bound.backings.draftsFileURL, pendingProduction.draftsFileURL);
-    EXPECT_EQ(bound.backings.ebayAccountDataSandboxURL, sandbox.accountDataFileURL);
-    EXPECT_EQ(bound.backings.ebayActiveListingEditSandboxImagesDirectoryURL, sandbox.activeListingEditImagesDirectoryURL);
-    EXPECT_EQ(bound.backings.ebayAccountDataProductionURL, pendingProduction.accountDataFileURL);
+    EXPECT_EQ(bound.active.draftsFileURL, pendingProduction.draftsFileURL);
+    EXPECT_EQ(bound.sandbox.accountDataFileURL, sandbox.accountDataFileURL);
+    EXPECT_EQ(bound.sandbox, sandbox);
+    EXPECT_EQ(bound.production.accountDataFileURL, pendingProduction.accountDataFileURL);
 
     const SellerWorkspaceID seller(EbayEnvironment::production, "Seller");
     profile.activeProductionSellerWorkspaceID = seller;
     registry.workspaces.push_back(summary(EbayEnvironment::production, "Seller", "", day1));
     bound = binding(profile, registry, workspaces);
     EXPECT_EQ(bound.ownerKey, "production::seller");
-    EXPECT_EQ(bound.backings.runSetupTemplatesFileURL, workspaces.workspacePaths(seller).runSetupTemplatesFileURL);
-    EXPECT_EQ(bound.environmentWorkspaces[1], sandbox);
+    EXPECT_EQ(bound.active.runSetupTemplatesFileURL, workspaces.workspacePaths(seller).runSetupTemplatesFileURL);
+    EXPECT_EQ(bound.sandbox, sandbox);
 }
 
 } // namespace
