@@ -46,11 +46,13 @@ void AsyncJobs::Context::hop(const std::function<void()>& work) const
     if (state->error) std::rethrow_exception(state->error);
 }
 
-AsyncJobs::AsyncJobs(int maximumWorkers) : mailbox_(std::make_shared<AsyncJobsMailbox>())
+AsyncJobs::AsyncJobs(int maximumWorkers, QThread::Priority workerPriority)
+    : mailbox_(std::make_shared<AsyncJobsMailbox>())
 {
     mailbox_->receiver = std::make_unique<QObject>();
     mailbox_->uiThread = QThread::currentThread();
     pool_.setMaxThreadCount(maximumWorkers);
+    pool_.setThreadPriority(workerPriority);
 }
 
 AsyncJobs::~AsyncJobs() { close(); }

@@ -32,7 +32,7 @@ struct AsyncJobsMailbox;
 class AsyncJobs {
 public:
     /// Made on the UI thread: that is where hops run and results arrive.
-    explicit AsyncJobs(int maximumWorkers = 4);
+    explicit AsyncJobs(int maximumWorkers = 4, QThread::Priority workerPriority = QThread::InheritPriority);
     /// Closes: see `close`.
     ~AsyncJobs();
     AsyncJobs(const AsyncJobs&) = delete;
@@ -93,6 +93,9 @@ public:
 
     /// Cancels every running job's token; results are still delivered.
     void cancelAll();
+    /// Waits until no job runs on a worker; outcomes may still be queued. Only
+    /// for jobs that never hop: a hop would wait for this very thread.
+    void waitForWorkers() { pool_.waitForDone(); }
     /// Jobs started and not yet delivered (or dropped).
     int pendingJobCount() const { return static_cast<int>(pending_.size()); }
     /// Cancels every token, releases every waiting hop with CancellationError,

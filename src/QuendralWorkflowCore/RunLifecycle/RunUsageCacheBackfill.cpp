@@ -123,12 +123,10 @@ std::optional<std::int64_t> logSummaryGroupNumber(std::string_view line)
 
 std::optional<CachedRunUsageLogSummary> cachedRunUsageLogSummary(std::string_view logText)
 {
-    // Only lines holding the summary marker can count, so a log without one
-    // is settled without looking at the rest of it.
+    // Only lines holding the summary marker can count, so the rest of the log
+    // is skipped at memory speed.
+    // Whether the log is UTF-8 matters only when it has counts to give.
     std::size_t hit = usageBackfillFind(logText, usageBackfillSummaryMarker, 0);
-    if (hit == std::string_view::npos) return std::nullopt;
-    if (!text::isValidUtf8(logText)) return std::nullopt;
-
     CachedRunUsageLogSummary summary;
     while (hit != std::string_view::npos) {
         const std::size_t lineStart = usageBackfillLineStart(logText, hit);
@@ -144,7 +142,7 @@ std::optional<CachedRunUsageLogSummary> cachedRunUsageLogSummary(std::string_vie
         }
         hit = usageBackfillFind(logText, usageBackfillSummaryMarker, lineEnd);
     }
-    if (!summary.hasAnyCacheTokens()) return std::nullopt;
+    if (!summary.hasAnyCacheTokens() || !text::isValidUtf8(logText)) return std::nullopt;
     return summary;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include "QuendralFoundation/Json.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
+#include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionOperationCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
@@ -440,6 +442,68 @@ TEST_F(AppStoreTest, AppliedWorkspaceStateIsCleanedAgainstItsOwnRowsAndLibrary)
     EXPECT_FALSE(shown.fixedCountRowBuildPhase); // the Draft Builder default has no fixed photo count
     ASSERT_TRUE(appStore.photoLibrary()->rowWithID(row.id));
     EXPECT_EQ(appStore.photoLibrary()->rowIndexByID().at(row.id), 0u);
+}
+
+TEST_F(AppStoreTest, WorkspaceDraftDefaultsAreCheckedAgainstTheCachedAccountAndMirroredIntoTheProfile)
+{
+    const auto paths = pendingProduction();
+    SellerWorkspaceStorageCoordinator storage(appDirectoryURL / "seller-workspaces");
+    SellerWorkspaceLocalState state;
+    state.draftDefaults.fulfillmentPolicyID = "Standard shipping"; // typed as the policy's name
+    state.favoriteDraftCategories = {{.categoryID = "112581", .categoryPath = "Home > Lamps"}};
+    storage.saveLocalState(state, paths);
+    EbayAccountDataSnapshot account;
+    account.sellerProfileOptedIn = true;
+    account.policies.fulfillmentPolicies = {{.policyID = "F1", .name = "Standard shipping"}};
+    EbaySnapshotStore({.accountDataFileURL = paths.accountDataFileURL}, {})
+        .saveAccountData(account, EbayEnvironment::production);
+
+    AppStore& appStore = store();
+    ASSERT_FALSE(appStore.lastErrorMessage()) << *appStore.lastErrorMessage();
+    EXPECT_EQ(storage.loadLocalState(paths).draftDefaults.fulfillmentPolicyID, "F1");
+    EXPECT_EQ(appStore.profile().ebayProductionDraftDefaults.fulfillmentPolicyID, "F1");
+    EXPECT_EQ(appStore.profile().favoriteDraftCategories, state.favoriteDraftCategories);
+
+    // Already reconciled: the next launch writes nothing.
+    const std::string saved = fileText(paths.localStateFileURL);
+    const auto savedAt = fs::last_write_time(paths.localStateFileURL);
+    reopenStore();
+    EXPECT_EQ(fileText(paths.localStateFileURL), saved);
+    EXPECT_EQ(fs::last_write_time(paths.localStateFileURL), savedAt);
+}
+
+TEST_F(AppStoreTest, StoredSetupsComeBackWithARunContextThatExistsNow)
+{
+    writeText(appDirectoryURL / "contexts" / "general-item-identification.md", "# Draft Builder");
+    writeText(appDirectoryURL / "contexts" / "jeans.md", "# Jeans");
+    RunSetupTemplate setup;
+    setup.id = Uuid::random();
+    setup.name = "Gone";
+    setup.configuration = RunSessionConfiguration::generalItemIdentification();
+    setup.configuration.runContextID = "deleted-context";
+    setup.configuration.additionalInstructions = "  Check the seams.  ";
+    fs::create_directories(pendingProduction().rootDirectoryURL);
+    RunSetupStorageCoordinator::saveTemplates({setup}, pendingProduction().runSetupTemplatesFileURL, now);
+
+    AppStore& appStore = store();
+    ASSERT_EQ(appStore.runs()->runSetupTemplates().size(), 1u);
+    const RunSessionConfiguration& loaded = appStore.runs()->runSetupTemplates()[0].configuration;
+    EXPECT_EQ(loaded.runContextID, "general-item-identification");
+    EXPECT_EQ(loaded.additionalInstructions, "Check the seams.");
+}
+
+TEST_F(AppStoreTest, SecretsReachTheRealSecretServiceAndComeBackAtTheNextLaunch)
+{
+    const char* available = std::getenv("QUENDRAL_SECRET_SERVICE_AVAILABLE");
+    ASSERT_TRUE(available && std::string(available) == "1")
+        << "run inside scripts/with-test-session, which provides a private Secret Service";
+    useRealSecretService();
+    writeText(appDirectoryURL / "profile.json", R"({"name": "Ann", "openAIAPIKey": "sk-keyring"})");
+
+    EXPECT_EQ(store().profile().openAIAPIKey, "sk-keyring");
+    EXPECT_EQ(fileText(appDirectoryURL / "profile.json").find("sk-keyring"), std::string::npos);
+    EXPECT_EQ(reopenStore().profile().openAIAPIKey, "sk-keyring");
+    removeRealSecrets();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageCacheBackfill.h"
 
+#include "QuendralDomain/RunSessions/RunSessionDomain.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
