@@ -17,6 +17,7 @@
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
+#include "QuendralWorkflowCore/RunSetup/RunSetupStorageCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
 
@@ -310,16 +311,17 @@ TEST_F(AppStoreSellerWorkspacesTest, TemplatesAreSavedIntoTheActiveWorkspaceAndF
                                                std::nullopt));
     EXPECT_EQ(reopened.lastErrorMessage(), "Template name is required.");
 
-    // The active workspace's templates file cannot be replaced: a folder is in its place.
-    fs::remove(reopened.backings().runSetupTemplatesFileURL);
-    fs::create_directories(reopened.backings().runSetupTemplatesFileURL / "blocker");
-    EXPECT_FALSE(reopened.deleteRunSetupTemplate(saved->id));
+    // A templates file that turned unreadable is set aside before the next
+    // write, and the seller hears of it.
+    writeText(reopened.backings().runSetupTemplatesFileURL, "{broken");
+    EXPECT_TRUE(reopened.togglePinnedRunSetupTemplate(saved->id));
     ASSERT_TRUE(reopened.lastErrorMessage());
-    EXPECT_TRUE(text::startsWith(*reopened.lastErrorMessage(), "Failed to delete template: "));
-    EXPECT_EQ(reopened.runs()->runSetupTemplates().size(), 1u);
-    EXPECT_EQ(reopened.runs()->lastUsedRunSetupSnapshotsByPresetID().at(RunPresetID::fastItemIdentification)
-                  .sourceTemplateID,
-              saved->id);
+    EXPECT_TRUE(text::startsWith(*reopened.lastErrorMessage(), "Could not read run-templates.json"))
+        << *reopened.lastErrorMessage();
+    EXPECT_EQ(RunSetupStorageCoordinator::loadTemplates(reopened.backings().runSetupTemplatesFileURL,
+                                                        [](const RunSessionConfiguration& c) { return c; })
+                  .size(),
+              1u);
 }
 
 TEST_F(AppStoreSellerWorkspacesTest, DeletingRunLogsAndResultsTakesOnlyTheirVisibleFiles)

@@ -34,13 +34,13 @@ void writeOlderFile(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-/// Every file and folder below the data folder, with the files' bytes.
+/// Every file below the data folder with its bytes, and every folder that holds one.
 std::map<std::string, std::string> dataFolderTree(const fs::path& folder)
 {
     std::map<std::string, std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string relative = fs::relative(entry.path(), folder).generic_string();
-        entries[relative] = entry.is_regular_file() ? files::readTextFile(entry.path()) : "<folder>";
+        if (!entry.is_regular_file()) continue;
+        entries[fs::relative(entry.path(), folder).generic_string()] = files::readTextFile(entry.path());
     }
     return entries;
 }
@@ -157,7 +157,8 @@ TEST_F(AppStoreUpgradeEndToEndTest, AnOlderDataFolderOpensInTheSellersWorkspaceA
     EXPECT_EQ(secrets.load()->ebayProductionCredentials.accessToken, "");
     EXPECT_EQ(secrets.load()->ebayProductionCredentials.clientSecret, "older-client-secret");
 
-    // Reopening changes nothing, on disk or in the Secret Service.
+    // Reopening changes nothing, on disk or in the Secret Service. (Start-up
+    // makes the empty single-folder folders again; no file changes.)
     const auto tree = dataFolderTree(appDirectoryURL);
     const auto record = secureRecord();
     AppStore& reopened = reopenStore();
@@ -171,8 +172,7 @@ TEST_F(AppStoreUpgradeEndToEndTest, AnOlderDataFolderOpensInTheSellersWorkspaceA
     EXPECT_FALSE(reopened.lastErrorMessage());
     EXPECT_FALSE(secureRecord());
     for (const auto& [relative, contents] : dataFolderTree(appDirectoryURL)) {
-        const bool isDefaultContext = text::startsWith(relative, "contexts/") && text::endsWith(relative, ".md");
-        EXPECT_TRUE(contents == "<folder>" || isDefaultContext) << relative << " survived the reset";
+        EXPECT_TRUE(text::startsWith(relative, "contexts/")) << relative << " survived the reset";
     }
     EXPECT_TRUE(reopened.drafts()->savedDrafts().empty());
     EXPECT_TRUE(reopened.runs()->runSetupTemplates().empty());
