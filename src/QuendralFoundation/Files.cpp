@@ -286,8 +286,8 @@ namespace {
 fs::path setAsideBesideItself(const fs::path& path, std::string_view word, Date at)
 {
     if (!path.has_filename()) throw FileError(path, "not a file path");
-    const std::string stamped =
-        path.filename().string() + "." + std::string(word) + "-" + date::format(at, "yyyyMMdd-HHmmss");
+    const std::string stamped = path.filename().string() + "." + std::string(word) + "-" +
+                                date::format(at, "yyyyMMdd-HHmmss");
     const std::string failure = "cannot set the " + std::string(word) + " item aside";
     for (int attempt = 1; attempt <= 1000; ++attempt) {
         const fs::path target = path.parent_path() / (attempt == 1 ? stamped : stamped + "-" + std::to_string(attempt));

@@ -121,7 +121,8 @@ TEST_F(SingleRecordStoreTest, ListsTheKeysOfTheRecordAsStored)
 {
     backing->seed(R"({"valuesByKey": {"ebay-oauth-session.production.pending": "", "profile.secrets.v1": "eA=="}})");
     SingleRecordSecureValueStore reopened(backing, ScriptedBackingStore::recordKey);
-    EXPECT_EQ(reopened.keys(), (std::vector<std::string>{"ebay-oauth-session.production.pending", "profile.secrets.v1"}));
+    EXPECT_EQ(reopened.keys(),
+              (std::vector<std::string>{"ebay-oauth-session.production.pending", "profile.secrets.v1"}));
     reopened.removeValue("profile.secrets.v1");
     EXPECT_EQ(reopened.keys(), (std::vector<std::string>{"ebay-oauth-session.production.pending"}));
 

@@ -72,7 +72,8 @@ std::optional<RunSetupTemplate> AppStore::saveRunSetupTemplate(const std::string
 bool AppStore::togglePinnedRunSetupTemplate(const Uuid& id)
 {
     auto lists = runSetupListsOf(*runs_);
-    const auto outcome = RunSetupTemplateListCoordinator::togglePinnedRunSetupTemplate(lists, runSetupListContext(*this), id);
+    const auto outcome = RunSetupTemplateListCoordinator::togglePinnedRunSetupTemplate(lists,
+                                                                                       runSetupListContext(*this), id);
     applyRunSetupLists(*this, lists, outcome.message);
     return outcome.value;
 }
@@ -80,8 +81,8 @@ bool AppStore::togglePinnedRunSetupTemplate(const Uuid& id)
 std::optional<RunSetupTemplate> AppStore::renameRunSetupTemplate(const Uuid& id, const std::string& name)
 {
     auto lists = runSetupListsOf(*runs_);
-    const auto outcome =
-        RunSetupTemplateListCoordinator::renameRunSetupTemplate(lists, runSetupListContext(*this), id, name);
+    const auto outcome = RunSetupTemplateListCoordinator::renameRunSetupTemplate(lists, runSetupListContext(*this), id,
+                                                                                 name);
     applyRunSetupLists(*this, lists, outcome.message);
     return outcome.value;
 }
@@ -99,7 +100,7 @@ void AppStore::rememberLastUsedRunSetup(const RunSessionConfiguration& configura
 {
     auto lists = runSetupListsOf(*runs_);
     const auto message = RunSetupTemplateListCoordinator::rememberLastUsedRunSetup(lists, runSetupListContext(*this),
-                                                                                  configuration, sourceTemplateID);
+                                                                                   configuration, sourceTemplateID);
     applyRunSetupLists(*this, lists, message);
 }
 

@@ -66,7 +66,8 @@ SellerWorkspaceLegacyLocations legacyLocationsOf(const AppStoreLocations& l)
         .production = {.accountDataFileURL = l.legacyEbayAccountDataProductionURL,
                        .sellerListingsFileURL = l.legacyEbaySellerListingsProductionURL,
                        .sellerListingImagesDirectoryURL = l.legacyEbaySellerListingProductionImagesDirectoryURL,
-                       .activeListingEditImagesDirectoryURL = l.legacyEbayActiveListingEditProductionImagesDirectoryURL},
+                       .activeListingEditImagesDirectoryURL =
+                           l.legacyEbayActiveListingEditProductionImagesDirectoryURL},
         .sandbox = {.accountDataFileURL = l.legacyEbayAccountDataSandboxURL,
                     .sellerListingsFileURL = l.legacyEbaySellerListingsSandboxURL,
                     .sellerListingImagesDirectoryURL = l.legacyEbaySellerListingSandboxImagesDirectoryURL,
@@ -77,7 +78,8 @@ SellerWorkspaceLegacyLocations legacyLocationsOf(const AppStoreLocations& l)
 /// The first running (or stopping) operation, whose title a refusal names.
 const AppOperationLock* firstActiveOperation(const std::vector<AppOperationLock>& locks)
 {
-    const auto found = std::find_if(locks.begin(), locks.end(), [](const AppOperationLock& lock) { return lock.isActive(); });
+    const auto found = std::find_if(locks.begin(), locks.end(),
+                                    [](const AppOperationLock& lock) { return lock.isActive(); });
     return found == locks.end() ? nullptr : &*found;
 }
 
@@ -159,12 +161,14 @@ void AppStore::clearDirectoryContents(const std::filesystem::path& directoryURL)
 
 void AppStore::refreshSellerWorkspacesByEnvironment()
 {
-    setSellerWorkspacesByEnvironment(SellerWorkspaceListCoordinator::sellerWorkspacesByEnvironment(sellerWorkspaceRegistry_));
+    setSellerWorkspacesByEnvironment(
+        SellerWorkspaceListCoordinator::sellerWorkspacesByEnvironment(sellerWorkspaceRegistry_));
 }
 
 std::vector<SellerWorkspaceSummary> AppStore::sellerWorkspaces(EbayEnvironment environment) const
 {
-    const EbayEnvironment resolved = EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(environment, profile_);
+    const EbayEnvironment resolved = EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(environment,
+                                                                                                       profile_);
     const auto found = sellerWorkspacesByEnvironment_.find(resolved);
     return found == sellerWorkspacesByEnvironment_.end() ? std::vector<SellerWorkspaceSummary>{} : found->second;
 }
@@ -252,8 +256,9 @@ void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& sum
 void AppStore::switchSellerWorkspace(const SellerWorkspaceID& workspaceID)
 {
     SellerWorkspaceRegistry registry = sellerWorkspaceRegistry_;
-    const auto known = std::find_if(registry.workspaces.begin(), registry.workspaces.end(),
-                                    [&](const SellerWorkspaceSummary& entry) { return entry.workspaceID == workspaceID; });
+    const auto known = std::find_if(
+        registry.workspaces.begin(), registry.workspaces.end(),
+        [&](const SellerWorkspaceSummary& entry) { return entry.workspaceID == workspaceID; });
     if (known == registry.workspaces.end()) {
         throw OpenAIItemIdentifierError::requestFailed(-1, "That seller workspace is no longer available.");
     }
@@ -274,8 +279,8 @@ void AppStore::switchSellerWorkspace(const SellerWorkspaceID& workspaceID)
 void AppStore::deleteSellerWorkspace(const SellerWorkspaceID& workspaceID)
 {
     if (const AppOperationLock* running = firstActiveOperation(operationLocks_)) {
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, "Wait for \"" + running->title + "\" to finish before deleting a seller workspace.");
+        throw OpenAIItemIdentifierError::requestFailed(-1, "Wait for \"" + running->title +
+                                                               "\" to finish before deleting a seller workspace.");
     }
     SellerWorkspaceRegistry registry = sellerWorkspaceRegistry_;
     std::erase_if(registry.workspaces,

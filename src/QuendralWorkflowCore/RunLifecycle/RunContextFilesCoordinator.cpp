@@ -22,10 +22,7 @@ constexpr std::string_view oldestGeneralContextText =
     "## Output Requirements\n- Return strict JSON only.\n- Use concise phrasing.\n"
     "- If uncertain, still provide the best guess and lower confidence.";
 
-bool hasMarkdownExtension(const fs::path& path)
-{
-    return text::lowercased(path.extension().string()) == ".md";
-}
+bool hasMarkdownExtension(const fs::path& path) { return text::lowercased(path.extension().string()) == ".md"; }
 
 /// The "*.md" files directly in a folder; none when it cannot be listed.
 std::vector<fs::path> shippedMarkdownFiles(const fs::path& folder)

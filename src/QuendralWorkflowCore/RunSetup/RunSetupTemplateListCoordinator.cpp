@@ -135,8 +135,8 @@ Outcome<bool> deleteRunSetupTemplate(Lists& lists, const Context& context, const
     }
     std::vector<RunSetupDamagedFile> setAside;
     try {
-        collectSetAside(setAside,
-                        RunSetupStorageCoordinator::saveTemplates(lists.templates, context.templatesFileURL, context.now));
+        collectSetAside(setAside, RunSetupStorageCoordinator::saveTemplates(lists.templates, context.templatesFileURL,
+                                                                            context.now));
         collectSetAside(setAside, RunSetupStorageCoordinator::saveLastUsedSnapshots(
                                       lists.lastUsed, context.lastUsedFileURL, context.now));
     } catch (const std::exception& error) {
@@ -152,8 +152,8 @@ RunSetupTemplateMessage rememberLastUsedRunSetup(Lists& lists, const Context& co
 {
     const RunSessionConfiguration normalized = context.normalizeConfiguration(configuration);
     const Lists before = lists;
-    lists.lastUsed[normalized.presetID] =
-        LastUsedRunSetupSnapshot{.configuration = normalized, .savedAt = context.now, .sourceTemplateID = sourceTemplateID};
+    lists.lastUsed[normalized.presetID] = LastUsedRunSetupSnapshot{
+        .configuration = normalized, .savedAt = context.now, .sourceTemplateID = sourceTemplateID};
     if (sourceTemplateID) {
         const auto source = findTemplate(lists.templates, *sourceTemplateID);
         if (source != lists.templates.end()) {

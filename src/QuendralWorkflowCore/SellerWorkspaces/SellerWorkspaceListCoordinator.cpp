@@ -26,10 +26,9 @@ std::vector<SellerWorkspaceSummary> sortedSellerWorkspaceSummaries(std::vector<S
 {
     text::sortLocalizedCaseInsensitive(summaries,
                                        [](const SellerWorkspaceSummary& summary) { return summary.displayUsername(); });
-    std::stable_sort(summaries.begin(), summaries.end(),
-                     [](const SellerWorkspaceSummary& a, const SellerWorkspaceSummary& b) {
-                         return a.lastUsedAt > b.lastUsedAt;
-                     });
+    std::stable_sort(
+        summaries.begin(), summaries.end(),
+        [](const SellerWorkspaceSummary& a, const SellerWorkspaceSummary& b) { return a.lastUsedAt > b.lastUsedAt; });
     return summaries;
 }
 
@@ -62,13 +61,13 @@ SellerWorkspaceSummary signedInSellerWorkspaceSummary(const EbayIdentityUserResp
         throw OpenAIItemIdentifierError::requestFailed(-1, "Failed to resolve the signed-in eBay seller identity.");
     }
     const SellerWorkspaceID workspaceID(environment, userID);
-    const auto known =
-        std::find_if(registry.workspaces.begin(), registry.workspaces.end(),
-                     [&](const SellerWorkspaceSummary& entry) { return entry.workspaceID == workspaceID; });
+    const auto known = std::find_if(
+        registry.workspaces.begin(), registry.workspaces.end(),
+        [&](const SellerWorkspaceSummary& entry) { return entry.workspaceID == workspaceID; });
     const SellerWorkspaceSummary* existing = known == registry.workspaces.end() ? nullptr : &*known;
 
-    const std::string marketplaceText = signedInSellerText(
-        identity.registrationMarketplaceId, existing ? &existing->registrationMarketplaceID : nullptr);
+    const std::string marketplaceText = signedInSellerText(identity.registrationMarketplaceId,
+                                                           existing ? &existing->registrationMarketplaceID : nullptr);
     const auto marketplace = EbayMarketplace::supported(marketplaceText);
     if (!marketplace) {
         const std::string shown = text::uppercased(text::trimmed(marketplaceText));
@@ -76,15 +75,14 @@ SellerWorkspaceSummary signedInSellerWorkspaceSummary(const EbayIdentityUserResp
             throw OpenAIItemIdentifierError::requestFailed(
                 -1, "eBay did not return a registration marketplace for this seller account.");
         }
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, "This seller account is registered on " + shown +
-                    ", which Quendral Mornex does not currently support.");
+        throw OpenAIItemIdentifierError::requestFailed(-1, "This seller account is registered on " + shown +
+                                                               ", which Quendral Mornex does not currently support.");
     }
-    return SellerWorkspaceSummary(workspaceID, signedInSellerText(identity.username, existing ? &existing->username : nullptr),
-                                  signedInSellerText(identity.accountType, existing ? &existing->accountType : nullptr),
-                                  marketplace->id, existing ? existing->sellerProfileOptedIn : false,
-                                  existing ? existing->createdAt : now, now,
-                                  existing ? existing->lastSyncedAt : std::nullopt);
+    return SellerWorkspaceSummary(
+        workspaceID, signedInSellerText(identity.username, existing ? &existing->username : nullptr),
+        signedInSellerText(identity.accountType, existing ? &existing->accountType : nullptr), marketplace->id,
+        existing ? existing->sellerProfileOptedIn : false, existing ? existing->createdAt : now, now,
+        existing ? existing->lastSyncedAt : std::nullopt);
 }
 
 std::optional<SellerWorkspaceID> activeSellerWorkspaceAfterDeletion(EbayEnvironment environment,

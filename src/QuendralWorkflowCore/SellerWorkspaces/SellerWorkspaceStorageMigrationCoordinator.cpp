@@ -97,8 +97,9 @@ private:
         const auto& registry = result_.registry;
         const auto& pending = registry.pendingMigrationEnvironments;
         if (std::find(pending.begin(), pending.end(), environment) != pending.end()) return true;
-        if (std::any_of(registry.workspaces.begin(), registry.workspaces.end(),
-                        [&](const SellerWorkspaceSummary& entry) { return entry.workspaceID.environment == environment; })) {
+        if (std::any_of(
+                registry.workspaces.begin(), registry.workspaces.end(),
+                [&](const SellerWorkspaceSummary& entry) { return entry.workspaceID.environment == environment; })) {
             return true;
         }
         return !legacySession(environment).isEmpty();
@@ -136,8 +137,8 @@ private:
 
     void move(const fs::path& from, const fs::path& to)
     {
-        if (auto replaced =
-                SellerWorkspaceStorageMigrationCoordinator::moveReplacingDestinationIfNeeded(from, to, request_.now)) {
+        if (auto replaced = SellerWorkspaceStorageMigrationCoordinator::moveReplacingDestinationIfNeeded(
+                from, to, request_.now)) {
             result_.replacedItems.push_back(std::move(*replaced));
         }
     }
@@ -162,7 +163,8 @@ private:
             result_.registry.upsertSellerWorkspaceSummary(
                 SellerWorkspaceSummary(*snapshot, snapshot->syncedAt, request_.now));
             const SellerWorkspaceID workspaceID(environment, userID);
-            if (!profile_.activeSellerWorkspaceID(environment)) profile_.setActiveSellerWorkspaceID(workspaceID, environment);
+            if (!profile_.activeSellerWorkspaceID(environment))
+                profile_.setActiveSellerWorkspaceID(workspaceID, environment);
             moveSnapshotData(environment, services_.workspaces.workspacePaths(workspaceID));
             if (!session.isEmpty() && !services_.sessions.workspaceSession(workspaceID)) {
                 services_.sessions.saveWorkspaceSession(session, workspaceID);

@@ -145,6 +145,25 @@ TEST_F(AppStoreSellerWorkspacesTest, SigningInMovesThePendingWorkIntoTheSellersW
     EXPECT_EQ(byOwner.at("pending::production").at(RunPresetID::generalItemIdentification).availableImages.size(), 1u);
 }
 
+TEST_F(AppStoreSellerWorkspacesTest, ASignInWhosePendingFilesClashIsRefusedNamingThemAndChangesNothing)
+{
+    const SellerWorkspaceID seller(EbayEnvironment::production, "seller");
+    draftsOf(workspaces().pendingWorkspacePaths(EbayEnvironment::production)).saveSavedDrafts({draftTitled("Pending")});
+    draftsOf(workspaces().workspacePaths(seller)).saveSavedDrafts({draftTitled("Seller's own")});
+    AppStore& appStore = store();
+
+    const std::string refusal = thrownMessage([&] {
+        appStore.activateSellerWorkspace({.userId = "seller", .registrationMarketplaceId = "EBAY_US"},
+                                         EbayEnvironment::production);
+    });
+    EXPECT_TRUE(text::contains(refusal, "drafts/saved-drafts.json")) << refusal;
+    EXPECT_TRUE(text::endsWith(refusal, "Nothing was moved.")) << refusal;
+    EXPECT_FALSE(appStore.profile().activeProductionSellerWorkspaceID);
+    EXPECT_TRUE(appStore.sellerWorkspaces(EbayEnvironment::production).empty());
+    ASSERT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
+    EXPECT_EQ(appStore.drafts()->savedDrafts()[0].identifiedItem, "Pending");
+}
+
 TEST_F(AppStoreSellerWorkspacesTest, SwitchingBindsAKnownWorkspaceAndReloadsOnlyForProduction)
 {
     const auto first = registered(EbayEnvironment::production, "first", earlier);
@@ -155,9 +174,8 @@ TEST_F(AppStoreSellerWorkspacesTest, SwitchingBindsAKnownWorkspaceAndReloadsOnly
     AppStore& appStore = store();
     EXPECT_TRUE(appStore.drafts()->savedDrafts().empty()) << "no active production seller yet";
 
-    EXPECT_EQ(thrownMessage([&] {
-                  appStore.switchSellerWorkspace(SellerWorkspaceID(EbayEnvironment::production, "SECOND"));
-              }),
+    EXPECT_EQ(thrownMessage(
+                  [&] { appStore.switchSellerWorkspace(SellerWorkspaceID(EbayEnvironment::production, "SECOND")); }),
               "API request failed (-1): That seller workspace is no longer available.");
 
     appStore.switchSellerWorkspace(second.workspaceID);
@@ -307,8 +325,8 @@ TEST_F(AppStoreSellerWorkspacesTest, TemplatesAreSavedIntoTheActiveWorkspaceAndF
     AppStore& reopened = store();
     EXPECT_TRUE(reopened.runs()->lastUsedRunSetupSnapshotsByPresetID().contains(RunPresetID::fastItemIdentification));
 
-    EXPECT_FALSE(reopened.saveRunSetupTemplate("  ", false, RunSessionConfiguration::generalItemIdentification(),
-                                               std::nullopt));
+    EXPECT_FALSE(
+        reopened.saveRunSetupTemplate("  ", false, RunSessionConfiguration::generalItemIdentification(), std::nullopt));
     EXPECT_EQ(reopened.lastErrorMessage(), "Template name is required.");
 
     // A templates file that turned unreadable is set aside before the next

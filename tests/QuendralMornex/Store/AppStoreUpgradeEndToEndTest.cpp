@@ -87,7 +87,8 @@ struct AppStoreUpgradeEndToEndTest : ::testing::Test, test_support::AppStoreFixt
         draft.lastSavedAt = draft.createdAt;
         draft.identifiedItem = "Brass desk lamp";
         draft.editorSnapshot.title = "Brass desk lamp";
-        writeOlderFile(data / "drafts" / "saved-drafts.json", prettySorted(Json(std::vector<SavedListingDraft>{draft})));
+        writeOlderFile(data / "drafts" / "saved-drafts.json",
+                       prettySorted(Json(std::vector<SavedListingDraft>{draft})));
         writeOlderFile(data / "drafts" / "images" / "lamp.jpg", "jpeg bytes");
 
         RunSetupTemplate setup;

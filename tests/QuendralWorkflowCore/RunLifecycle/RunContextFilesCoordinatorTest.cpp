@@ -36,9 +36,9 @@ TEST(RunContextFilesTest, AnEmptyFolderGetsTheSevenBuiltInContextsInNameOrder)
     fs::create_directories(data / "contexts");
     ensureDefaultRunContextFiles(data / "contexts", std::nullopt);
     const auto contexts = scanRunContexts(data / "contexts");
-    EXPECT_EQ(ids(contexts), (std::vector<std::string>{"general-item-identification", "jeans",
-                                                        "non-sport-trading-card-singles", "pokemon-cards", "purses",
-                                                        "sports-cards", "sports-trading-card-singles"}));
+    EXPECT_EQ(ids(contexts),
+              (std::vector<std::string>{"general-item-identification", "jeans", "non-sport-trading-card-singles",
+                                        "pokemon-cards", "purses", "sports-cards", "sports-trading-card-singles"}));
     EXPECT_EQ(contexts[0].displayName, "Draft Builder");
     EXPECT_EQ(contexts[0].fileURL.filePath(), data / "contexts" / "general-item-identification.md");
     EXPECT_EQ(files::readTextFile(data / "contexts" / "jeans.md"), builtInRunContextMarkdownFiles().at("jeans.md"));
@@ -97,7 +97,8 @@ TEST(RunContextFilesTest, TheScanTakesEveryMarkdownItemAndFailsOnAMissingFolder)
     writeContext(data / "contexts" / ".hidden.md", "h");
     writeContext(data / "contexts" / "readme.txt", "t");
     fs::create_directories(data / "contexts" / "folder.md");
-    EXPECT_EQ(ids(scanRunContexts(data / "contexts")), (std::vector<std::string>{".hidden", "alpha", "folder", "Zeta"}));
+    EXPECT_EQ(ids(scanRunContexts(data / "contexts")),
+              (std::vector<std::string>{".hidden", "alpha", "folder", "Zeta"}));
     EXPECT_THROW(scanRunContexts(data / "missing"), FileError);
 }
 

@@ -21,10 +21,7 @@ using test_support::ScratchFolder;
 const Date today = date::fromUnixSeconds(1'800'000'000);
 const Date yesterday = date::fromUnixSeconds(1'799'913'600);
 
-RunSessionConfiguration fastIDSetup()
-{
-    return RunSessionConfiguration::fastItemIdentification();
-}
+RunSessionConfiguration fastIDSetup() { return RunSessionConfiguration::fastItemIdentification(); }
 
 class RunSetupTemplateListTest : public ::testing::Test {
 protected:
@@ -47,8 +44,8 @@ protected:
     }
     RunSetupTemplate saved(const std::string& name, bool isPinned = false)
     {
-        auto outcome = saveRunSetupTemplate(lists_, context(), Save{.name = name, .isPinned = isPinned,
-                                                                    .configuration = fastIDSetup()});
+        auto outcome = saveRunSetupTemplate(lists_, context(),
+                                            Save{.name = name, .isPinned = isPinned, .configuration = fastIDSetup()});
         return *outcome.value;
     }
     /// A file where the folder of `file` has to be, so that writing it fails.
@@ -92,7 +89,8 @@ TEST_F(RunSetupTemplateListTest, SavingNamesTrimsAndUpdatesInPlace)
     const RunSetupTemplate original = lists_.templates[1];
     now_ = today + std::chrono::hours(1);
     const auto updated = saveRunSetupTemplate(
-        lists_, context(), Save{.name = "Renamed", .isPinned = true, .configuration = fastIDSetup(), .updating = original.id});
+        lists_, context(),
+        Save{.name = "Renamed", .isPinned = true, .configuration = fastIDSetup(), .updating = original.id});
     EXPECT_EQ(updated.value->id, original.id);
     EXPECT_EQ(updated.value->createdAt, original.createdAt);
     EXPECT_EQ(updated.value->lastUsedAt, yesterday);
@@ -155,8 +153,8 @@ TEST_F(RunSetupTemplateListTest, FailedWritesKeepOrPutBackTheListsAsEachOperatio
     EXPECT_EQ(lists_, stored);
     EXPECT_TRUE(RunSetupStorageCoordinator::loadTemplates(templatesFile_, context().normalizeConfiguration).empty());
 
-    const auto remember = rememberLastUsedRunSetup(lists_, context(), RunSessionConfiguration::generalItemIdentification(),
-                                                   std::nullopt);
+    const auto remember = rememberLastUsedRunSetup(lists_, context(),
+                                                   RunSessionConfiguration::generalItemIdentification(), std::nullopt);
     EXPECT_TRUE(text::startsWith(remember.text, "Failed to remember last workflow setup: "));
     EXPECT_EQ(lists_, stored);
 }

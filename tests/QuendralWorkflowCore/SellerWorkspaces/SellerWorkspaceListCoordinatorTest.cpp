@@ -75,8 +75,8 @@ TEST(SellerWorkspaceListTest, SigningInBuildsTheEntryOrRefusesInAWholeSentence)
     known.accountType = "INDIVIDUAL";
     registry.workspaces = {known};
 
-    EbayIdentityUserResponse identity{.userId = " seller\n", .username = " ", .accountType = std::nullopt,
-                                      .registrationMarketplaceId = "ebay_us"};
+    EbayIdentityUserResponse identity{
+        .userId = " seller\n", .username = " ", .accountType = std::nullopt, .registrationMarketplaceId = "ebay_us"};
     const auto signedIn = signedInSellerWorkspaceSummary(identity, EbayEnvironment::production, registry, day2);
     EXPECT_EQ(signedIn.workspaceID, SellerWorkspaceID(EbayEnvironment::production, "seller"));
     EXPECT_EQ(signedIn.username, "Known Name");

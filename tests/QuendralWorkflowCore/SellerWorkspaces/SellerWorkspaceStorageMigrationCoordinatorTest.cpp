@@ -69,7 +69,8 @@ protected:
                                                      [] { return migrationNow; });
         const SellerWorkspaceStorageMigrationCoordinator::Services services{workspaces, sessions_, secrets_};
         return SellerWorkspaceStorageMigrationCoordinator::migrate(
-            Migration{.legacy = legacy_, .legacyProfileOAuthSessionByEnvironment = profileSessions_, .now = migrationNow},
+            Migration{
+                .legacy = legacy_, .legacyProfileOAuthSessionByEnvironment = profileSessions_, .now = migrationNow},
             profile_, services);
     }
     /// A launch as the store runs it: the secrets laid over the profile, the
@@ -195,19 +196,21 @@ TEST_F(SellerWorkspaceMigrationTest, WhereTheSharedDataGoes)
         profile_ = UserProfile::empty();
         profileSessions_.clear();
         if (c.productionSeller) {
-            writeFixture(legacy_.production.accountDataFileURL, accountData(EbayEnvironment::production, "prod-seller"));
+            writeFixture(legacy_.production.accountDataFileURL,
+                         accountData(EbayEnvironment::production, "prod-seller"));
         }
         if (c.sandboxSeller) {
             writeFixture(legacy_.sandbox.accountDataFileURL, accountData(EbayEnvironment::sandbox, "sandbox-seller"));
         }
-        if (c.sandboxSessionOnly) profileSessions_[EbayEnvironment::sandbox] = credentialsWithTokens("t").sessionState();
+        if (c.sandboxSessionOnly)
+            profileSessions_[EbayEnvironment::sandbox] = credentialsWithTokens("t").sessionState();
         writeFixture(legacy_.draftsFileURL, "[saved]");
 
         const auto result = migrate();
         EXPECT_EQ(files::readTextFile(c.expectedRoot / "drafts/saved-drafts.json"), "[saved]");
         if (c.productionSeller) {
-            EXPECT_TRUE(fs::exists(workspace(EbayEnvironment::production, "prod-seller") /
-                                   "metadata/ebay-account-data.json"));
+            EXPECT_TRUE(
+                fs::exists(workspace(EbayEnvironment::production, "prod-seller") / "metadata/ebay-account-data.json"));
         }
         if (c.sandboxSeller) {
             EXPECT_TRUE(
@@ -263,9 +266,8 @@ TEST_F(SellerWorkspaceMigrationTest, OlderDataTakesThePlaceOfTheWorkspacesOwnWhi
     EXPECT_EQ(files::readTextFile(root / ("drafts/saved-drafts.json.replaced-" + stamp)), "[workspace drafts]");
     EXPECT_EQ(files::readTextFile(root / "drafts/images/o.jpg"), "older photo");
     EXPECT_EQ(files::readTextFile(root / ("drafts/images.replaced-" + stamp) / "w.jpg"), "workspace photo");
-    EXPECT_EQ(result.replacedItems,
-              (std::vector<fs::path>{root / ("drafts/saved-drafts.json.replaced-" + stamp),
-                                     root / ("drafts/images.replaced-" + stamp)}));
+    EXPECT_EQ(result.replacedItems, (std::vector<fs::path>{root / ("drafts/saved-drafts.json.replaced-" + stamp),
+                                                           root / ("drafts/images.replaced-" + stamp)}));
 }
 
 TEST_F(SellerWorkspaceMigrationTest, AStoredSessionIsNeverReplacedByAnOlderOne)
