@@ -184,9 +184,15 @@ TEST_F(AppStoreSellerWorkspacesTest, SwitchingBindsAKnownWorkspaceAndReloadsOnly
         << "the switch makes it the most recently used";
     EXPECT_EQ(appStore.sellerWorkspaces(EbayEnvironment::production)[0].lastUsedAt, now);
 
-    // A sandbox workspace moves the sandbox caches only; drafts stay.
+    // A sandbox workspace moves the sandbox caches only; drafts and the photo library shown stay.
+    ImportedImage photo;
+    photo.id = Uuid::random();
+    photo.originalFilename = "shown.jpg";
+    photo.storedFilename = "shown.jpg";
+    appStore.photoLibrary()->setAvailableImages({photo});
     appStore.switchSellerWorkspace(sandbox.workspaceID);
     EXPECT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
+    EXPECT_EQ(appStore.photoLibrary()->availableImages().size(), 1u);
     EXPECT_EQ(appStore.backings().ebayAccountDataSandboxURL,
               workspaces().workspacePaths(sandbox.workspaceID).accountDataFileURL);
     EXPECT_EQ(appStore.backings().draftsFileURL, workspaces().workspacePaths(second.workspaceID).draftsFileURL);
