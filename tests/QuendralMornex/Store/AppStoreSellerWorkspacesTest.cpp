@@ -298,6 +298,26 @@ TEST_F(AppStoreSellerWorkspacesTest, FactoryResetErasesEverythingIncludingSessio
     EXPECT_EQ(appStore.photoLibrary()->currentWorkflowWorkspaceOwnerKey(), "pending::production");
 }
 
+TEST_F(AppStoreSellerWorkspacesTest, AnUnreadableRegistryIsSetAsideAndToldWhileStartUpGoesOn)
+{
+    writeText(appDirectoryURL / "seller-workspaces" / "registry.json", "{ not a registry");
+    draftsOf(workspaces().pendingWorkspacePaths(EbayEnvironment::production)).saveSavedDrafts({draftTitled("Lamp")});
+    AppStore& appStore = store();
+
+    ASSERT_TRUE(appStore.lastErrorMessage());
+    EXPECT_TRUE(text::startsWith(*appStore.lastErrorMessage(), "Could not read registry.json ("))
+        << *appStore.lastErrorMessage();
+    EXPECT_TRUE(text::contains(*appStore.lastErrorMessage(), "It was kept as registry.json.damaged-"));
+    EXPECT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(appDirectoryURL / "seller-workspaces")) {
+        if (text::startsWith(entry.path().filename().string(), "registry.json.damaged-")) {
+            keptAside = files::readTextFile(entry.path()) == "{ not a registry";
+        }
+    }
+    EXPECT_TRUE(keptAside);
+}
+
 TEST_F(AppStoreSellerWorkspacesTest, StartUpWritesTheDefaultContextsAndSelectsTheGeneralOne)
 {
     writeText(appDirectoryURL / "contexts" / "my-context.md", "# Mine");
