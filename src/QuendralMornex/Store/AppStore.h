@@ -237,6 +237,9 @@ public:
     /// Deletes the workspace's folder and stored session; refused while any
     /// operation is running.
     void deleteSellerWorkspace(const SellerWorkspaceID& workspaceID);
+    /// The end of every workspace change: publishes the registry, saves it and
+    /// the profile, and binds the workspaces again, in that order.
+    void commitSellerWorkspaceChange(SellerWorkspaceRegistry registry);
     /// Keeps the developer half in the profile and the session half as the
     /// environment's pending session. Reports a failure in `lastErrorMessage`.
     void saveEbayOAuthEditingCredentials(const EbayOAuthEnvironmentCredentials& credentials,

@@ -244,11 +244,7 @@ void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& sum
     UserProfile profile = profile_;
     profile.setActiveSellerWorkspaceID(id, environment);
     setProfile(std::move(profile));
-    sellerWorkspaceRegistry_ = std::move(registry);
-    refreshSellerWorkspacesByEnvironment();
-    sellerWorkspaceStorageCoordinator_->saveRegistry(sellerWorkspaceRegistry_);
-    saveProfileToDisk();
-    rebuildSellerWorkspaceBackings();
+    commitSellerWorkspaceChange(std::move(registry));
     reloadWorkspaceEbayCaches(*this);
     if (environment == profile_.effectiveEbayEnvironment()) reloadWorkspaceRecords(*this);
 }
@@ -266,11 +262,7 @@ void AppStore::switchSellerWorkspace(const SellerWorkspaceID& workspaceID)
     UserProfile profile = profile_;
     profile.setActiveSellerWorkspaceID(workspaceID, workspaceID.environment);
     setProfile(std::move(profile));
-    sellerWorkspaceRegistry_ = std::move(registry);
-    refreshSellerWorkspacesByEnvironment();
-    sellerWorkspaceStorageCoordinator_->saveRegistry(sellerWorkspaceRegistry_);
-    saveProfileToDisk();
-    rebuildSellerWorkspaceBackings();
+    commitSellerWorkspaceChange(std::move(registry));
     if (workspaceID.environment != profile_.effectiveEbayEnvironment()) return;
     reloadWorkspaceEbayCaches(*this);
     reloadWorkspaceRecords(*this);
@@ -296,14 +288,19 @@ void AppStore::deleteSellerWorkspace(const SellerWorkspaceID& workspaceID)
             SellerWorkspaceListCoordinator::activeSellerWorkspaceAfterDeletion(environment, registry), environment);
         setProfile(std::move(profile));
     }
+    commitSellerWorkspaceChange(std::move(registry));
+    if (environment != profile_.effectiveEbayEnvironment()) return;
+    reloadWorkspaceEbayCaches(*this);
+    reloadWorkspaceRecords(*this);
+}
+
+void AppStore::commitSellerWorkspaceChange(SellerWorkspaceRegistry registry)
+{
     sellerWorkspaceRegistry_ = std::move(registry);
     refreshSellerWorkspacesByEnvironment();
     sellerWorkspaceStorageCoordinator_->saveRegistry(sellerWorkspaceRegistry_);
     saveProfileToDisk();
     rebuildSellerWorkspaceBackings();
-    if (environment != profile_.effectiveEbayEnvironment()) return;
-    reloadWorkspaceEbayCaches(*this);
-    reloadWorkspaceRecords(*this);
 }
 
 void AppStore::saveEbayOAuthEditingCredentials(const EbayOAuthEnvironmentCredentials& credentials,
