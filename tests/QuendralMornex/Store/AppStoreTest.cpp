@@ -508,5 +508,34 @@ TEST_F(AppStoreTest, SecretsReachTheRealSecretServiceAndComeBackAtTheNextLaunch)
     removeRealSecrets();
 }
 
+TEST_F(AppStoreTest, LookupsFollowEveryChangeOfTheirList)
+{
+    AppStore& appStore = store();
+    ImageRow first;
+    first.id = Uuid::random();
+    ImageRow second;
+    second.id = Uuid::random();
+    appStore.photoLibrary()->setRows({first, second});
+    appStore.photoLibrary()->setRows({second, first});
+    EXPECT_EQ(appStore.photoLibrary()->rowIndexByID().at(first.id), 1u);
+    EXPECT_EQ(appStore.photoLibrary()->rowIndexByID().at(second.id), 0u);
+
+    // Ids are exact: another letter case is another context.
+    appStore.runs()->setRunContexts({{.id = "jeans", .displayName = "Jeans", .fileURL = {}}});
+    EXPECT_TRUE(appStore.runs()->runContextWithID("jeans"));
+    EXPECT_FALSE(appStore.runs()->runContextWithID("Jeans"));
+
+    // A repeated id does not stop anything; the lookup answers with one of them.
+    SavedListingDraft lamp = draft(1'700'000'000, "Lamp");
+    SavedListingDraft copy = lamp;
+    copy.identifiedItem = "Copy";
+    appStore.drafts()->setSavedDrafts({lamp, copy});
+    ASSERT_TRUE(appStore.drafts()->savedDraftWithID(lamp.id));
+    SavedListingDraft edited = lamp;
+    edited.identifiedItem = "Edited lamp";
+    appStore.drafts()->setSavedDrafts({edited});
+    EXPECT_EQ(appStore.drafts()->savedDraftWithID(lamp.id)->identifiedItem, "Edited lamp");
+}
+
 } // namespace
 } // namespace quendral
