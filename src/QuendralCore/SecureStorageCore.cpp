@@ -132,6 +132,14 @@ void SingleRecordSecureValueStore::removeValue(const std::string& key)
     saveRecord(std::move(updated));
 }
 
+std::optional<std::vector<std::string>> SingleRecordSecureValueStore::keys()
+{
+    std::lock_guard guard(lock());
+    std::vector<std::string> names;
+    for (const auto& [key, value] : loadRecord()) names.push_back(key);
+    return names;
+}
+
 // ---------------------------------------------------------------------------
 
 std::optional<SecureValueStore::Data> VolatileSecureValueStore::data(const std::string& key)
@@ -144,5 +152,12 @@ std::optional<SecureValueStore::Data> VolatileSecureValueStore::data(const std::
 void VolatileSecureValueStore::set(const Data& value, const std::string& key) { valuesByKey_[key] = value; }
 
 void VolatileSecureValueStore::removeValue(const std::string& key) { valuesByKey_.erase(key); }
+
+std::optional<std::vector<std::string>> VolatileSecureValueStore::keys()
+{
+    std::vector<std::string> names;
+    for (const auto& [key, value] : valuesByKey_) names.push_back(key);
+    return names;
+}
 
 } // namespace quendral

@@ -56,6 +56,9 @@ public:
     virtual void set(const Data& value, const std::string& key) = 0;
     /// Removes the key's value; an absent key is no error.
     virtual void removeValue(const std::string& key) = 0;
+    /// Every key that holds a value, in ascending order; none when this kind
+    /// of store cannot list its keys.
+    virtual std::optional<std::vector<std::string>> keys() { return std::nullopt; }
 
     /// The stored data as UTF-8 text. Throws SecureValueStoreError when it is not UTF-8.
     std::optional<std::string> string(const std::string& key);
@@ -100,6 +103,8 @@ public:
     /// store still holds it.
     void set(const Data& value, const std::string& key) override;
     void removeValue(const std::string& key) override;
+    /// The keys of the record, read from the backing store on first use.
+    std::optional<std::vector<std::string>> keys() override;
 
 private:
     using Values = std::map<std::string, Data>;
@@ -124,6 +129,7 @@ public:
     std::optional<Data> data(const std::string& key) override;
     void set(const Data& value, const std::string& key) override;
     void removeValue(const std::string& key) override;
+    std::optional<std::vector<std::string>> keys() override;
 
 private:
     std::map<std::string, Data> valuesByKey_;

@@ -279,17 +279,29 @@ void writeAtomically(const fs::path& path, std::string_view text)
     });
 }
 
-fs::path setAsideDamagedFile(const fs::path& path, Date at)
+namespace {
+
+/// Renames `path` beside itself to "<name>.<word>-<stamp>", adding "-2", "-3",
+/// ... when that name is taken, so nothing earlier set aside is replaced.
+fs::path setAsideBesideItself(const fs::path& path, std::string_view word, Date at)
 {
     if (!path.has_filename()) throw FileError(path, "not a file path");
-    const std::string stamped = path.filename().string() + ".damaged-" + date::format(at, "yyyyMMdd-HHmmss");
+    const std::string stamped = path.filename().string() + "." + std::string(word) + "-" +
+                                date::format(at, "yyyyMMdd-HHmmss");
+    const std::string failure = "cannot set the " + std::string(word) + " item aside";
     for (int attempt = 1; attempt <= 1000; ++attempt) {
         const fs::path target = path.parent_path() / (attempt == 1 ? stamped : stamped + "-" + std::to_string(attempt));
         if (renameWithoutReplacing(path, target) == 0) return target;
-        if (errno != EEXIST) fail(path, "cannot set the damaged file aside", errno);
+        if (errno != EEXIST) fail(path, failure, errno);
     }
-    fail(path, "cannot set the damaged file aside", EEXIST);
+    fail(path, failure, EEXIST);
 }
+
+} // namespace
+
+fs::path setAsideDamagedFile(const fs::path& path, Date at) { return setAsideBesideItself(path, "damaged", at); }
+
+fs::path setAsideReplacedItem(const fs::path& path, Date at) { return setAsideBesideItself(path, "replaced", at); }
 
 bool removeBestEffort(const fs::path& path)
 {

@@ -54,6 +54,12 @@ void writeAtomically(const std::filesystem::path& path, std::string_view text);
 /// FileError when the file cannot be renamed (a missing file included).
 std::filesystem::path setAsideDamagedFile(const std::filesystem::path& path, Date at = date::now());
 
+/// The same for a file or folder that something else is about to take the
+/// place of: renamed to "<name>.replaced-<yyyyMMdd-HHmmss>" (with "-2", ...
+/// when taken), so the replacing move destroys nothing. Throws FileError when
+/// it cannot be renamed.
+std::filesystem::path setAsideReplacedItem(const std::filesystem::path& path, Date at);
+
 /// Removes a file or folder tree; failures are ignored. True when something was removed.
 bool removeBestEffort(const std::filesystem::path& path);
 

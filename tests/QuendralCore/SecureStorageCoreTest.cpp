@@ -117,6 +117,21 @@ TEST_F(SingleRecordStoreTest, RemovingTheLastKeyRemovesTheEntry)
     EXPECT_EQ(backing->removals, removalsBefore + 1);
 }
 
+TEST_F(SingleRecordStoreTest, ListsTheKeysOfTheRecordAsStored)
+{
+    backing->seed(R"({"valuesByKey": {"ebay-oauth-session.production.pending": "", "profile.secrets.v1": "eA=="}})");
+    SingleRecordSecureValueStore reopened(backing, ScriptedBackingStore::recordKey);
+    EXPECT_EQ(reopened.keys(),
+              (std::vector<std::string>{"ebay-oauth-session.production.pending", "profile.secrets.v1"}));
+    reopened.removeValue("profile.secrets.v1");
+    EXPECT_EQ(reopened.keys(), (std::vector<std::string>{"ebay-oauth-session.production.pending"}));
+
+    // An unreadable record is an error here too, never an empty list.
+    backing->seed("not json");
+    SingleRecordSecureValueStore broken(backing, ScriptedBackingStore::recordKey);
+    EXPECT_ANY_THROW(broken.keys());
+}
+
 TEST_F(SingleRecordStoreTest, UnreadableRecordFailsEveryOperationAndStaysUntouched)
 {
     for (const char* broken : {"{}", "not json", R"({"valuesByKey": {"k": "***"}})", R"({"valuesByKey": []})"}) {

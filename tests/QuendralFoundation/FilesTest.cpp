@@ -186,3 +186,17 @@ TEST_F(FilesTest, DamagedFilesAreSetAsideBesideThemselvesWithoutReplacingEarlier
 
     EXPECT_THROW(files::setAsideDamagedFile(folder_ / "missing.json", at), FileError);
 }
+
+TEST_F(FilesTest, ReplacedItemsAreSetAsideBesideThemselvesFoldersIncluded)
+{
+    const Date at = *date::parseIso8601("2026-03-16T18:25:09Z");
+    fs::create_directories(folder_ / "images" / "inner");
+    files::writeAtomically(folder_ / "images" / "inner" / "a.jpg", std::string_view("photo"));
+    const fs::path first = files::setAsideReplacedItem(folder_ / "images", at);
+    EXPECT_EQ(first, folder_ / "images.replaced-20260316-142509");
+    EXPECT_EQ(files::readTextFile(first / "inner" / "a.jpg"), "photo");
+
+    fs::create_directories(folder_ / "images");
+    EXPECT_EQ(files::setAsideReplacedItem(folder_ / "images", at), folder_ / "images.replaced-20260316-142509-2");
+    EXPECT_THROW(files::setAsideReplacedItem(folder_ / "missing", at), FileError);
+}

@@ -161,6 +161,20 @@ const SellerWorkspaceRegistry& SellerWorkspaceRegistry::empty()
     return value;
 }
 
+void SellerWorkspaceRegistry::upsertSellerWorkspaceSummary(const SellerWorkspaceSummary& summary)
+{
+    for (SellerWorkspaceSummary& existing : workspaces) {
+        if (!(existing.workspaceID == summary.workspaceID)) continue;
+        SellerWorkspaceSummary merged = summary;
+        merged.createdAt = existing.createdAt;
+        if (summary.lastUsedAt < existing.lastUsedAt) merged.lastUsedAt = existing.lastUsedAt;
+        if (!summary.lastSyncedAt) merged.lastSyncedAt = existing.lastSyncedAt;
+        existing = std::move(merged);
+        return;
+    }
+    workspaces.push_back(summary);
+}
+
 void to_json(Json& json, const SellerWorkspaceRegistry& value)
 {
     json = JsonWriter()

@@ -107,6 +107,13 @@ struct SellerWorkspaceRegistry {
 
     static const SellerWorkspaceRegistry& empty();
 
+    /// Appends the summary, or merges it into the entry with the same
+    /// workspace ID (environment and exact user id): the new texts and
+    /// opt-in, the entry's creation time, the later of the two last-used
+    /// times, and the new last sync time unless it has none. The order of
+    /// the list never changes and no entry is removed.
+    void upsertSellerWorkspaceSummary(const SellerWorkspaceSummary& summary);
+
     friend bool operator==(const SellerWorkspaceRegistry&, const SellerWorkspaceRegistry&) = default;
 };
 

@@ -43,12 +43,12 @@ std::optional<QImage> makeThumbnail(const std::filesystem::path& file, int maxPi
 // ---------------------------------------------------------------------------
 // Cache
 
-ThumbnailCache::ThumbnailCache(Decoder decoder, Limits limits) : decoder_(std::move(decoder)), limits_(limits)
+ThumbnailCache::ThumbnailCache(Decoder decoder, Limits limits)
+    : decoder_(std::move(decoder)), limits_(limits), jobs_(QThread::idealThreadCount(), QThread::LowPriority)
 {
-    workerPool_.setThreadPriority(QThread::LowPriority);
 }
 
-ThumbnailCache::~ThumbnailCache() { workerPool_.waitForDone(); }
+ThumbnailCache::~ThumbnailCache() { jobs_.close(); }
 
 ThumbnailCache& ThumbnailCache::shared()
 {
@@ -120,8 +120,6 @@ std::size_t ThumbnailCache::totalCost() const
     return totalCost_;
 }
 
-void ThumbnailCache::waitForDecodes() { workerPool_.waitForDone(); }
-
 void ThumbnailCache::requestThumbnail(const std::filesystem::path& file, double maxPixelSize, Completion completion)
 {
     const std::string key = cacheKey(file, maxPixelSize);
@@ -139,12 +137,7 @@ void ThumbnailCache::requestThumbnail(const std::filesystem::path& file, double 
         inFlightCallbacks_[key].push_back(std::move(completion));
     }
     const int size = decodeSize(maxPixelSize);
-    workerPool_.start([this, key, file, size] {
-        Image image;
-        if (auto decoded = decoder_(file, size); decoded && !decoded->isNull()) {
-            image = std::make_shared<const QImage>(std::move(*decoded));
-            insert(key, image); // a failure is not cached
-        }
+    auto deliver = [this, key](const Image& image) {
         std::vector<Completion> waiting;
         {
             std::lock_guard guard(inFlightMutex_);
@@ -153,15 +146,18 @@ void ThumbnailCache::requestThumbnail(const std::filesystem::path& file, double 
                 inFlightCallbacks_.erase(it);
             }
         }
-        auto deliver = [waiting = std::move(waiting), image] {
-            for (const auto& completion : waiting) completion(image);
-        };
-        if (QCoreApplication* app = QCoreApplication::instance()) {
-            QMetaObject::invokeMethod(app, std::move(deliver), Qt::QueuedConnection);
-        } else {
-            deliver();
-        }
-    });
+        for (const auto& completion : waiting) completion(image);
+    };
+    jobs_.start(
+        [this, key, file, size](const AsyncJobs::Context&) {
+            Image image;
+            if (auto decoded = decoder_(file, size); decoded && !decoded->isNull()) {
+                image = std::make_shared<const QImage>(std::move(*decoded));
+                insert(key, image); // a failure is not cached
+            }
+            return image;
+        },
+        deliver, [deliver](std::exception_ptr) { deliver(nullptr); });
 }
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QQuickPaintedItem>
 #include <QStringList>
-#include <QThreadPool>
 #include <QUrl>
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
@@ -22,6 +21,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "QuendralMornex/Store/AsyncJobs.h"
 
 namespace quendral {
 
@@ -69,8 +70,8 @@ public:
     Image cachedImage(const std::string& key) const;
     std::size_t entryCount() const;
     std::size_t totalCost() const;
-    /// Waits until no decode runs (for orderly shutdown and tests).
-    void waitForDecodes();
+    /// Waits until no decode runs (for tests); the answers may still be queued.
+    void waitForDecodes() { jobs_.waitForWorkers(); }
 
 private:
     Image lookup(const std::string& key);
@@ -92,7 +93,8 @@ private:
     std::mutex inFlightMutex_;
     std::map<std::string, std::vector<Completion>> inFlightCallbacks_;
 
-    QThreadPool workerPool_;
+    /// Decodes on low-priority workers; answers on the UI thread.
+    AsyncJobs jobs_;
 };
 
 /// Draws one thumbnail: the decoded copy, sized by the content mode inside the

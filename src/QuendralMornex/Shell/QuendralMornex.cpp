@@ -31,7 +31,10 @@ QuendralMornexApp::~QuendralMornexApp()
 
 AppStore::Environment QuendralMornexApp::liveStoreEnvironment(std::filesystem::path dataFolder)
 {
+    // The older data folder lies beside the data folder, under the same root.
+    std::filesystem::path legacyDataFolder = dataFolder.parent_path() / "Varnhollow";
     return {.appDirectoryURL = std::move(dataFolder),
+            .legacyAppDirectoryURL = std::move(legacyDataFolder),
             .secureStore = DefaultQuendralMornexSecureStoreHolder::shared(),
             .now = date::now,
             .addresses = AppServiceAddresses::fromBuildSettings()};

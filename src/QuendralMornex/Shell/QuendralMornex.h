@@ -44,7 +44,8 @@ public:
                                UpdateControllerFactory updateControllerFactory = {}, QObject* parent = nullptr);
     ~QuendralMornexApp() override;
 
-    /// What the application's store stands on: `dataFolder`, the shared Secret
+    /// What the application's store stands on: `dataFolder` (and "Varnhollow"
+    /// beside it, the older data folder), the shared Secret
     /// Service store, the system clock and the addresses of the build settings.
     static AppStore::Environment liveStoreEnvironment(std::filesystem::path dataFolder);
 

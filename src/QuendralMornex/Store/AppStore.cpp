@@ -1,10 +1,96 @@
 #include "QuendralMornex/Store/AppStore.h"
 
+#include <exception>
+#include <string_view>
 #include <utility>
+
+#include "QuendralFoundation/ErrorDescription.h"
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Json.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
+#include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
+#include "QuendralWorkflowCore/PhotoWorkspace/WorkflowWorkspaceCoordinator.h"
+#include "QuendralWorkflowCore/Profile/ProfilePersistenceCoordinator.h"
+#include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunContextCompositionCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunSessionConfigurationNormalizer.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunSessionOperationCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunUsageCacheBackfill.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
+#include "QuendralWorkflowCore/RunSetup/RunSetupStorageCoordinator.h"
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 
 namespace quendral {
 
-AppStore::AppStore(Environment environment, QObject* parent) : QObject(parent), environment_(std::move(environment)) {}
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<EbayEnvironment>& everyEbayEnvironment()
+{
+    static const std::vector<EbayEnvironment> environments(allEbayEnvironments.begin(), allEbayEnvironments.end());
+    return environments;
+}
+
+} // namespace
+
+AppStore::AppStore(Environment environment, QObject* parent)
+    : QObject(parent),
+      environment_(std::move(environment)),
+      photoLibrary_(new PhotoLibraryStore(this)),
+      runs_(new RunStore(this)),
+      drafts_(new DraftStore(this)),
+      ebayAccount_(new EbayAccountStore(this)),
+      sellerListings_(new SellerListingsStore(this)),
+      jobs_(std::make_unique<AsyncJobs>())
+{
+    locations_ = AppStoreLocations::make(environment_.appDirectoryURL,
+                                         environment_.legacyAppDirectoryURL.value_or(environment_.appDirectoryURL));
+    programmedAdditionalKeyNames_ = ProfileSecretsStore::defaultProgrammedAdditionalKeyNames();
+    profileSecretsStore_ = std::make_unique<ProfileSecretsStore>(
+        environment_.secureStore, nullptr, ProfileSecretsStore::defaultSecureStoreKey, programmedAdditionalKeyNames_);
+    ebayOAuthSessionStore_ = std::make_unique<EbayOAuthSessionStore>(environment_.secureStore);
+    sellerWorkspaceStorageCoordinator_ = std::make_unique<SellerWorkspaceStorageCoordinator>(
+        locations_.sellerWorkspacesDirectoryURL,
+        [this](const SellerWorkspaceDamagedFile& damaged) { setLastErrorMessage(damaged.message()); },
+        environment_.now);
+    backings_ = SellerWorkspaceBackings::singleFolder(locations_);
+    prepareStorage();
+}
+
+AppStore::~AppStore() { jobs_->close(); }
+
+void AppStore::prepareStorage()
+{
+    try {
+        migrateLegacyStorageIfNeeded(locations_.legacyAppDirectoryURL, locations_.appDirectoryURL);
+        ensureStorageDirectories();
+        ensureDefaultRunContextFiles();
+        resetTransientSessionState(std::nullopt);
+        refreshRunContexts();
+        loadProfile();
+        migrateSellerWorkspaceStorageIfNeeded();
+        rebuildSellerWorkspaceBackings();
+        const EbaySnapshotStore snapshots = ebaySnapshotStore();
+        ebayAccount_->setEbayAccountDataByEnvironment(snapshots.loadAccountDataSnapshots(everyEbayEnvironment()));
+        reconcileProfileEbayDraftDefaultsForCachedData(everyEbayEnvironment());
+        ebayAccount_->setEbayShippingServiceCatalogByEnvironment(
+            snapshots.loadShippingServiceCatalogSnapshots(everyEbayEnvironment()));
+        sellerListings_->setEbaySellerListingsByEnvironment(
+            snapshots.loadSellerListingsSnapshots(everyEbayEnvironment()));
+        loadRunSetupTemplates();
+        loadLastUsedRunSetupSnapshots();
+        loadSavedDrafts();
+        loadPublishedDrafts();
+        loadRunUsageReports();
+    } catch (...) {
+        setLastErrorMessage("Failed to initialize app storage: " + errorDescription(std::current_exception()));
+    }
+}
+
+// --- Shared state ---------------------------------------------------------------
 
 void AppStore::setLastErrorMessage(std::optional<std::string> message)
 {
@@ -16,6 +102,333 @@ void AppStore::setLastErrorMessage(std::optional<std::string> message)
 QString AppStore::lastErrorMessageText() const
 {
     return lastErrorMessage_ ? QString::fromStdString(*lastErrorMessage_) : QString();
+}
+
+void AppStore::setProfile(UserProfile profile)
+{
+    profile_ = std::move(profile);
+    emit profileChanged();
+}
+
+void AppStore::setOperationLocks(std::vector<AppOperationLock> locks)
+{
+    operationLocks_ = std::move(locks);
+    emit operationLocksChanged();
+}
+
+void AppStore::setSellerWorkspacesByEnvironment(
+    std::map<EbayEnvironment, std::vector<SellerWorkspaceSummary>> workspaces)
+{
+    sellerWorkspacesByEnvironment_ = std::move(workspaces);
+    emit sellerWorkspacesByEnvironmentChanged();
+}
+
+EbaySnapshotStore AppStore::ebaySnapshotStore() const
+{
+    const SellerWorkspaceBackings& b = backings_;
+    return EbaySnapshotStore(
+        {.accountDataFileURL = b.ebayAccountDataProductionURL,
+         .shippingServiceCatalogFileURL = b.ebayShippingServiceCatalogProductionURL,
+         .sellerListingsFileURL = b.ebaySellerListingsProductionURL,
+         .sellerListingImagesDirectoryURL = b.ebaySellerListingProductionImagesDirectoryURL,
+         .activeListingEditImagesDirectoryURL = b.ebayActiveListingEditProductionImagesDirectoryURL},
+        {.accountDataFileURL = b.ebayAccountDataSandboxURL,
+         .shippingServiceCatalogFileURL = b.ebayShippingServiceCatalogSandboxURL,
+         .sellerListingsFileURL = b.ebaySellerListingsSandboxURL,
+         .sellerListingImagesDirectoryURL = b.ebaySellerListingSandboxImagesDirectoryURL,
+         .activeListingEditImagesDirectoryURL = b.ebayActiveListingEditSandboxImagesDirectoryURL});
+}
+
+// --- Start-up storage preparation ----------------------------------------------------
+
+void AppStore::migrateLegacyStorageIfNeeded(const fs::path& legacyAppDirectoryURL, const fs::path& appDirectoryURL)
+{
+    if (legacyAppDirectoryURL.string() == appDirectoryURL.string()) return;
+    if (!fs::exists(fs::symlink_status(legacyAppDirectoryURL))) return;
+    if (fs::exists(fs::symlink_status(appDirectoryURL))) return;
+    fs::rename(legacyAppDirectoryURL, appDirectoryURL);
+}
+
+void AppStore::ensureStorageDirectories() const
+{
+    const AppStoreLocations& l = locations_;
+    for (const fs::path* folder :
+         {&l.appDirectoryURL, &l.legacyImageDirectoryURL, &l.contextDirectoryURL, &l.logsDirectoryURL,
+          &l.resultsDirectoryURL, &l.legacyDraftsDirectoryURL, &l.legacyDraftImagesDirectoryURL,
+          &l.legacyPublishedDraftImagesDirectoryURL, &l.metadataDirectoryURL,
+          &l.legacyEbaySellerListingImagesDirectoryURL, &l.legacyEbaySellerListingProductionImagesDirectoryURL,
+          &l.legacyEbaySellerListingSandboxImagesDirectoryURL, &l.legacyEbayActiveListingEditImagesDirectoryURL,
+          &l.legacyEbayActiveListingEditProductionImagesDirectoryURL,
+          &l.legacyEbayActiveListingEditSandboxImagesDirectoryURL}) {
+        files::createDirectories(*folder);
+    }
+    sellerWorkspaceStorageCoordinator_->ensureBaseDirectories();
+}
+
+void AppStore::resetTransientSessionState(std::optional<RunPresetID> activePresetID)
+{
+    photoLibrary_->setWorkflowWorkspaceStateByPresetID({});
+    photoLibrary_->setWorkflowWorkspaceStatesByOwnerKey({});
+    photoLibrary_->setCurrentWorkflowWorkspaceOwnerKey(std::nullopt);
+
+    photoLibrary_->setAvailableImages({});
+    photoLibrary_->setRows({});
+    photoLibrary_->setSelectedImageIDs({});
+    photoLibrary_->setSelectedRowImageIDsByRow({});
+    photoLibrary_->setRowNotesByRowID({});
+    photoLibrary_->setRowRunResultsByRowID({});
+    photoLibrary_->setRowQueueStatusByRowID({});
+
+    const RunPresetID preset = activePresetID.value_or(runs_->activeRunConfiguration().presetID);
+    runs_->setActiveRunConfiguration(preset == RunPresetID::fastItemIdentification
+                                         ? RunSessionConfiguration::fastItemIdentification()
+                                         : RunSessionConfiguration::generalItemIdentification());
+
+    photoLibrary_->setFixedCountRowBuildPhase(std::nullopt);
+    photoLibrary_->setFixedCountBuiltRows({});
+    runs_->setRunAdditionalInstructions({});
+
+    runs_->setIsRunningRows(false);
+    runs_->setIsStopRunRequested(false);
+    runs_->setRunProgressMessage(std::nullopt);
+    runs_->setRunWarningMessage(std::nullopt);
+    runs_->setPreRunWarningMessage(std::nullopt);
+    runs_->setLastRunSummaryMessage(std::nullopt);
+    runs_->setLastRunLogFilePath(std::nullopt);
+    drafts_->setLatestDraftUploadLogPathByDraftID({});
+    sellerListings_->setLatestActiveListingUpdateLogPathByListingID({});
+    runs_->setLastRunResultsFilePath(std::nullopt);
+    setOperationLocks({});
+
+    runs_->setActiveRunOperationID(std::nullopt);
+    ebayAccount_->setActiveEbayAccountSyncOperationID(std::nullopt);
+    sellerListings_->setActiveEbaySellerListingsSyncOperationID(std::nullopt);
+
+    sellerListings_->setIsSyncingEbaySellerListings(false);
+    sellerListings_->setEbaySellerListingsSyncStatusMessage(std::nullopt);
+    sellerListings_->setIsEbaySellerListingsSyncCancellationRequested(false);
+
+    if (fs::exists(fs::symlink_status(locations_.stateURL))) fs::remove(locations_.stateURL);
+    clearDirectoryContents(backings_.imageDirectoryURL);
+    clearDirectoryContents(backings_.ebayActiveListingEditProductionImagesDirectoryURL);
+    clearDirectoryContents(backings_.ebayActiveListingEditSandboxImagesDirectoryURL);
+}
+
+// --- Loading -----------------------------------------------------------------------
+
+void AppStore::loadProfile()
+{
+    if (!fs::exists(fs::symlink_status(locations_.profileURL))) {
+        unreadableProfileReason_.reset();
+        legacyProfileOAuthSessionByEnvironment_.clear();
+        UserProfile fresh = UserProfile::empty();
+        fresh.additionalKeys = profileSecretsStore_->normalizedAdditionalKeys({});
+        setProfile(fresh);
+        profileSecretsStore_->overlaySecrets(fresh);
+        setProfile(std::move(fresh));
+        return;
+    }
+
+    UserProfile decoded;
+    try {
+        const std::string text = files::readTextFile(locations_.profileURL);
+        decoded = parseJson(text).get<UserProfile>();
+    } catch (...) {
+        // The file stays as found; the next save sets it aside before writing.
+        unreadableProfileReason_ = errorDescription(std::current_exception());
+        throw;
+    }
+    unreadableProfileReason_.reset();
+
+    legacyProfileOAuthSessionByEnvironment_ = {
+        {EbayEnvironment::production, decoded.ebayProductionCredentials.sessionState()},
+        {EbayEnvironment::sandbox, decoded.ebaySandboxCredentials.sessionState()},
+    };
+    UserProfile loaded = decoded;
+    loaded.ebayProductionCredentials = EbayAuthorizationCoordinator::normalizedCredentials(
+        decoded.ebayProductionCredentials);
+    loaded.ebaySandboxCredentials = EbayAuthorizationCoordinator::normalizedCredentials(decoded.ebaySandboxCredentials);
+    loaded.additionalKeys = profileSecretsStore_->normalizedAdditionalKeys(decoded.additionalKeys);
+    setProfile(loaded);
+
+    const bool wroteSecrets = profileSecretsStore_->migrateLegacyProfileSecretsIfNeeded(profile_);
+    profileSecretsStore_->overlaySecrets(loaded);
+    setProfile(std::move(loaded));
+    if (wroteSecrets) saveProfileToDisk();
+}
+
+RunSessionConfiguration AppStore::normalizedRunSessionConfiguration(const RunSessionConfiguration& configuration) const
+{
+    const std::vector<RunContextDefinition>& contexts = runs_->runContexts();
+    return RunSessionConfigurationNormalizer::normalize(
+        configuration, [&contexts](const std::string& categoryID, const std::string& categoryPath) {
+            return RunContextCompositionCoordinator::resolvedRunContextID(categoryID, categoryPath, contexts);
+        });
+}
+
+void AppStore::loadRunSetupTemplates()
+{
+    runs_->setRunSetupTemplates(RunSetupStorageCoordinator::loadTemplates(
+        backings_.runSetupTemplatesFileURL, [this](const RunSessionConfiguration& configuration) {
+            return normalizedRunSessionConfiguration(configuration);
+        }));
+}
+
+void AppStore::loadLastUsedRunSetupSnapshots()
+{
+    runs_->setLastUsedRunSetupSnapshotsByPresetID(RunSetupStorageCoordinator::loadLastUsedSnapshots(
+        backings_.lastRunSetupSnapshotFileURL, [this](const RunSessionConfiguration& configuration) {
+            return normalizedRunSessionConfiguration(configuration);
+        }));
+}
+
+void AppStore::loadSavedDrafts()
+{
+    const DraftStorageCoordinator storage{
+        .draftsFileURL = backings_.draftsFileURL,
+        .publishedDraftsFileURL = backings_.publishedDraftsFileURL,
+        .draftImagesDirectoryURL = backings_.draftImagesDirectoryURL,
+        .publishedDraftImagesDirectoryURL = backings_.publishedDraftImagesDirectoryURL};
+    drafts_->setSavedDrafts(storage.loadSavedDrafts());
+}
+
+void AppStore::loadPublishedDrafts()
+{
+    const DraftStorageCoordinator storage{
+        .draftsFileURL = backings_.draftsFileURL,
+        .publishedDraftsFileURL = backings_.publishedDraftsFileURL,
+        .draftImagesDirectoryURL = backings_.draftImagesDirectoryURL,
+        .publishedDraftImagesDirectoryURL = backings_.publishedDraftImagesDirectoryURL};
+    drafts_->setPublishedDrafts(storage.loadPublishedDrafts());
+}
+
+// --- Usage reports ---------------------------------------------------------------------
+
+void AppStore::loadRunUsageReports()
+{
+    runs_->setRunUsageReports(backfilledRunUsageReportsIfNeeded(
+        RunUsageReportingCoordinator::loadRunUsageReports(locations_.runUsageReportsFileURL)));
+}
+
+std::vector<RunUsageReport> AppStore::backfilledRunUsageReportsIfNeeded(std::vector<RunUsageReport> reports) const
+{
+    const fs::path logs = locations_.logsDirectoryURL;
+    const bool changed = RunUsageCacheBackfill::backfillCacheTokens(reports, [&logs](const RunUsageReport& report) {
+        return RunUsageCacheBackfill::readRunLogText(logs /
+                                                     RunSessionOperationCoordinator::runLogFileName(report.startedAt));
+    });
+    if (changed) persistRunUsageReports(reports);
+    return reports;
+}
+
+void AppStore::persistRunUsageReports(const std::vector<RunUsageReport>& reports) const
+{
+    RunUsageReportingCoordinator::writeRunUsageReports(reports, locations_.runUsageReportsFileURL);
+}
+
+// --- Profile and workspace state --------------------------------------------------------
+
+void AppStore::saveProfileToDisk()
+{
+    const std::string text = prettySorted(Json(profile_));
+    if (unreadableProfileReason_ && fs::exists(fs::symlink_status(locations_.profileURL))) {
+        // The file on disk never reached the store: keep it before replacing it.
+        const fs::path keptAs = files::setAsideDamagedFile(locations_.profileURL, now());
+        setLastErrorMessage("Could not read " + locations_.profileURL.filename().string() + " (" +
+                            *unreadableProfileReason_ + "). It was kept as " + keptAs.filename().string() + ".");
+    }
+    unreadableProfileReason_.reset();
+    files::writeAtomically(locations_.profileURL, text);
+}
+
+void AppStore::refreshProfileWorkspaceMirrors()
+{
+    const SellerWorkspaceStorageCoordinator& storage = *sellerWorkspaceStorageCoordinator_;
+    auto workspacePaths = [&](EbayEnvironment environment) {
+        const std::optional<SellerWorkspaceID> id = activeSellerWorkspaceID(environment);
+        return id ? storage.workspacePaths(*id) : storage.pendingWorkspacePaths(environment);
+    };
+    const SellerWorkspaceLocalState production = storage.loadLocalState(workspacePaths(EbayEnvironment::production));
+    const SellerWorkspaceLocalState sandbox = storage.loadLocalState(workspacePaths(EbayEnvironment::sandbox));
+    UserProfile mirrored = profile_;
+    mirrored.ebayProductionDraftDefaults = production.draftDefaults;
+    mirrored.ebaySandboxDraftDefaults = sandbox.draftDefaults;
+    mirrored.favoriteDraftCategories = production.favoriteDraftCategories;
+    mirrored.ebayProductionCredentials = mergedEbayCredentialsForEditing(EbayEnvironment::production);
+    mirrored.ebaySandboxCredentials = mergedEbayCredentialsForEditing(EbayEnvironment::sandbox);
+    setProfile(std::move(mirrored));
+}
+
+void AppStore::reconcileProfileEbayDraftDefaultsForCachedData(const std::vector<EbayEnvironment>& environments)
+{
+    const SellerWorkspaceStorageCoordinator& storage = *sellerWorkspaceStorageCoordinator_;
+    auto workspacePaths = [&](EbayEnvironment environment) {
+        const std::optional<SellerWorkspaceID> id = activeSellerWorkspaceID(environment);
+        return id ? storage.workspacePaths(*id) : storage.pendingWorkspacePaths(environment);
+    };
+    bool changed = false;
+    for (const EbayEnvironment environment : environments) {
+        SellerWorkspaceLocalState state = storage.loadLocalState(workspacePaths(environment));
+        std::optional<EbayAccountDataSnapshot> account;
+        if (const auto it = ebayAccount_->ebayAccountDataByEnvironment().find(environment);
+            it != ebayAccount_->ebayAccountDataByEnvironment().end()) {
+            account = it->second;
+        }
+        std::optional<EbayShippingServiceCatalogSnapshot> shippingCatalog;
+        if (const auto it = ebayAccount_->ebayShippingServiceCatalogByEnvironment().find(environment);
+            it != ebayAccount_->ebayShippingServiceCatalogByEnvironment().end()) {
+            shippingCatalog = it->second;
+        }
+        const EbayDraftDefaults normalised = ProfilePersistenceCoordinator::normalizedDraftDefaults(state.draftDefaults,
+                                                                                                    account);
+        EbayDraftDefaults defaults = normalised;
+        bool seeded = true;
+        if (!state.hasSeededLegacyDraftDefaults) {
+            const LegacyDraftDefaultSeedResult result = ProfilePersistenceCoordinator::seededLegacyDraftDefaults(
+                normalised, account, shippingCatalog);
+            defaults = result.defaults;
+            seeded = result.completed;
+        }
+        if (defaults == state.draftDefaults && seeded == state.hasSeededLegacyDraftDefaults) continue;
+        state.draftDefaults = defaults;
+        state.hasSeededLegacyDraftDefaults = seeded;
+        try {
+            storage.saveLocalState(state, workspacePaths(environment));
+            changed = true;
+        } catch (...) {
+            setLastErrorMessage("Failed to save eBay draft defaults: " + errorDescription(std::current_exception()));
+        }
+    }
+    if (changed) refreshProfileWorkspaceMirrors();
+}
+
+WorkflowWorkspaceState AppStore::currentWorkflowWorkspaceState() const
+{
+    const PhotoLibraryStore& p = *photoLibrary_;
+    return {.availableImages = p.availableImages(),
+            .rows = p.rows(),
+            .selectedImageIDs = p.selectedImageIDs(),
+            .selectedRowImageIDsByRow = p.selectedRowImageIDsByRow(),
+            .rowNotesByRowID = p.rowNotesByRowID(),
+            .rowRunResultsByRowID = p.rowRunResultsByRowID(),
+            .rowQueueStatusByRowID = p.rowQueueStatusByRowID(),
+            .fixedCountRowBuildPhase = p.fixedCountRowBuildPhase(),
+            .fixedCountBuiltRows = p.fixedCountBuiltRows()};
+}
+
+void AppStore::applyWorkflowWorkspaceState(const WorkflowWorkspaceState& state,
+                                           const RunSessionConfiguration& configuration)
+{
+    WorkflowWorkspaceState cleaned = WorkflowWorkspaceCoordinator::applying(state, configuration);
+    photoLibrary_->setAvailableImages(std::move(cleaned.availableImages));
+    photoLibrary_->setRows(std::move(cleaned.rows));
+    photoLibrary_->setSelectedImageIDs(std::move(cleaned.selectedImageIDs));
+    photoLibrary_->setSelectedRowImageIDsByRow(std::move(cleaned.selectedRowImageIDsByRow));
+    photoLibrary_->setRowNotesByRowID(std::move(cleaned.rowNotesByRowID));
+    photoLibrary_->setRowRunResultsByRowID(std::move(cleaned.rowRunResultsByRowID));
+    photoLibrary_->setRowQueueStatusByRowID(std::move(cleaned.rowQueueStatusByRowID));
+    photoLibrary_->setFixedCountRowBuildPhase(cleaned.fixedCountRowBuildPhase);
+    photoLibrary_->setFixedCountBuiltRows(std::move(cleaned.fixedCountBuiltRows));
 }
 
 } // namespace quendral

@@ -1,8 +1,33 @@
 #pragma once
-// The central store. For now it only holds where its data and secrets live,
-// its clock and the addresses of the services it calls, and reports its
-// latest user-facing error; the store's state, storage and operations join it
-// later.
+// The central store: the one object that holds state worth keeping. It is a
+// thin root on the UI thread. What it holds itself is what every area shares:
+// the profile, the seller workspaces, the operation locks, the latest error,
+// the data folder's locations and the services over the secure store. The
+// rest lives in one area backend each, owned here and shown to QML as a
+// constant property:
+//
+//   photoLibrary   (PhotoLibraryStore/)   photo library, rows, selections,
+//                                          notes, row results and statuses,
+//                                          the fixed-count intake, and the
+//                                          run workspaces put aside per preset
+//                                          and per seller workspace
+//   runs           (RunStore/)            run contexts, the next run's setup,
+//                                          templates and last-used setups, run
+//                                          flags and texts, usage reports
+//   drafts         (DraftStore/)          saved and published drafts and
+//                                          their lookups, upload logs, the
+//                                          category caches
+//   ebayAccount    (EbayAccountStore/)    account data, shipping-service and
+//                                          return-policy catalogs per
+//                                          environment, the account sync
+//   sellerListings (SellerListingsStore/) cached live listings per
+//                                          environment, the listings sync,
+//                                          detail refreshes, update logs
+//
+// The areas hold state and announce its changes; the store's operations,
+// here and in the AppStore*.cpp files beside this one, read and change it.
+// Construction prepares and loads the data folder synchronously; a failure
+// is reported in `lastErrorMessage` and the store stays usable.
 
 #include <QObject>
 #include <QString>
@@ -10,15 +35,39 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "QuendralCore/SecureStorageCore.h"
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/OperationLocks/ActivityOperationDomain.h"
+#include "QuendralDomain/PhotoWorkspace/WorkflowWorkspaceStateDomain.h"
+#include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
+#include "QuendralDomain/Profile/UserProfileDomain.h"
+#include "QuendralDomain/RunSessions/RunSessionDomain.h"
+#include "QuendralDomain/RunSessions/RunUsageReportingDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
 #include "QuendralFoundation/Date.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/AppServiceAddresses.h"
+#include "QuendralMornex/Store/AppStoreLocations.h"
+#include "QuendralMornex/Store/AsyncJobs.h"
 
 namespace quendral {
+
+class EbayOAuthSessionStore;
+class EbaySnapshotStore;
+struct EbayIdentityUserResponse;
+class ProfileSecretsStore;
+class SellerWorkspaceStorageCoordinator;
 
 class AppStore : public QObject {
     Q_OBJECT
@@ -27,37 +76,238 @@ class AppStore : public QObject {
 
     /// Empty while there is no error.
     Q_PROPERTY(QString lastErrorMessage READ lastErrorMessageText NOTIFY lastErrorMessageChanged)
+    Q_PROPERTY(quendral::PhotoLibraryStore* photoLibrary READ photoLibrary CONSTANT)
+    Q_PROPERTY(quendral::RunStore* runs READ runs CONSTANT)
+    Q_PROPERTY(quendral::DraftStore* drafts READ drafts CONSTANT)
+    Q_PROPERTY(quendral::EbayAccountStore* ebayAccount READ ebayAccount CONSTANT)
+    Q_PROPERTY(quendral::SellerListingsStore* sellerListings READ sellerListings CONSTANT)
 
 public:
     /// What the store stands on. The application passes the user's data
-    /// folder, the Secret Service, the system clock and the build's addresses;
-    /// tests pass a scratch folder, an in-memory store, their own clock and
-    /// loopback fakes. Every member is required.
+    /// folder and the older one beside it, the Secret Service, the system
+    /// clock and the build's addresses; tests pass scratch folders, an
+    /// in-memory store, their own clock and loopback fakes.
     struct Environment {
         std::filesystem::path appDirectoryURL;
+        /// The older data folder ("Varnhollow"), moved into place at start-up
+        /// when the data folder does not exist yet. None: nothing to move.
+        std::optional<std::filesystem::path> legacyAppDirectoryURL;
         std::shared_ptr<SecureValueStore> secureStore;
         std::function<Date()> now;
         AppServiceAddresses addresses;
     };
 
-    /// Never throws.
+    /// Prepares and loads the data folder. Never throws.
     explicit AppStore(Environment environment, QObject* parent = nullptr);
+    /// Closes the running jobs first, so none reaches a half-destroyed store.
+    ~AppStore() override;
+
+    // --- Shared state ---------------------------------------------------------
 
     const std::optional<std::string>& lastErrorMessage() const { return lastErrorMessage_; }
     void setLastErrorMessage(std::optional<std::string> message);
     QString lastErrorMessageText() const;
 
-    const std::filesystem::path& appDirectoryURL() const { return environment_.appDirectoryURL; }
+    /// The seller's profile with the stored secrets laid over it.
+    const UserProfile& profile() const { return profile_; }
+    void setProfile(UserProfile profile);
+    const std::vector<AppOperationLock>& operationLocks() const { return operationLocks_; }
+    void setOperationLocks(std::vector<AppOperationLock> locks);
+    /// The known seller workspaces of each environment, in list order.
+    const std::map<EbayEnvironment, std::vector<SellerWorkspaceSummary>>& sellerWorkspacesByEnvironment() const
+    {
+        return sellerWorkspacesByEnvironment_;
+    }
+    void setSellerWorkspacesByEnvironment(std::map<EbayEnvironment, std::vector<SellerWorkspaceSummary>> workspaces);
+
+    // --- Areas ------------------------------------------------------------------
+
+    PhotoLibraryStore* photoLibrary() const { return photoLibrary_; }
+    RunStore* runs() const { return runs_; }
+    DraftStore* drafts() const { return drafts_; }
+    EbayAccountStore* ebayAccount() const { return ebayAccount_; }
+    SellerListingsStore* sellerListings() const { return sellerListings_; }
+
+    /// The one way the store's operations run long work off the UI thread.
+    AsyncJobs& jobs() { return *jobs_; }
+
+    // --- What the store stands on -------------------------------------------------
+
+    const std::filesystem::path& appDirectoryURL() const { return locations_.appDirectoryURL; }
     const std::shared_ptr<SecureValueStore>& secureStore() const { return environment_.secureStore; }
     Date now() const { return environment_.now(); }
     const AppServiceAddresses& addresses() const { return environment_.addresses; }
+    const AppStoreLocations& locations() const { return locations_; }
+    /// Where the current seller workspaces' files are; see AppStoreLocations.h.
+    const SellerWorkspaceBackings& backings() const { return backings_; }
+    /// The eBay snapshot files of both environments' current workspaces, made afresh on each use.
+    EbaySnapshotStore ebaySnapshotStore() const;
+    ProfileSecretsStore& profileSecretsStore() const { return *profileSecretsStore_; }
+    EbayOAuthSessionStore& ebayOAuthSessionStore() const { return *ebayOAuthSessionStore_; }
+    const SellerWorkspaceStorageCoordinator& sellerWorkspaceStorageCoordinator() const
+    {
+        return *sellerWorkspaceStorageCoordinator_;
+    }
+    const std::vector<std::string>& programmedAdditionalKeyNames() const { return programmedAdditionalKeyNames_; }
+    const SellerWorkspaceRegistry& sellerWorkspaceRegistry() const { return sellerWorkspaceRegistry_; }
+    /// The OAuth sessions an older "profile.json" carried, for the workspace migration.
+    const std::map<EbayEnvironment, EbayOAuthSessionState>& legacyProfileOAuthSessionByEnvironment() const
+    {
+        return legacyProfileOAuthSessionByEnvironment_;
+    }
+
+    // --- Profile and workspace state (AppStore.cpp) ------------------------------------
+
+    /// Writes "profile.json" (no secrets) atomically. A "profile.json" that
+    /// failed to load is first set aside as "<name>.damaged-<stamp>" and the
+    /// failure reported in `lastErrorMessage`. Throws the encoding, set-aside
+    /// or write error.
+    void saveProfileToDisk();
+    /// Copies both environments' workspace draft defaults, the production
+    /// workspace's favourites and the credentials shown for editing into the
+    /// profile. Writes nothing; never throws.
+    void refreshProfileWorkspaceMirrors();
+    /// Checks each environment's workspace draft defaults against its cached
+    /// account data (and seeds the legacy defaults once) and saves them when
+    /// they change. Reports a failed save in `lastErrorMessage`; never throws.
+    void reconcileProfileEbayDraftDefaultsForCachedData(const std::vector<EbayEnvironment>& environments);
+    /// The photo library and rows now shown, as one state.
+    WorkflowWorkspaceState currentWorkflowWorkspaceState() const;
+    /// Cleans the state for the configuration and shows it.
+    void applyWorkflowWorkspaceState(const WorkflowWorkspaceState& state, const RunSessionConfiguration& configuration);
+    /// A stored run setup with its texts normalised and its run context
+    /// chosen from the contexts found now.
+    RunSessionConfiguration normalizedRunSessionConfiguration(const RunSessionConfiguration& configuration) const;
+
+    // --- Start-up steps, in the order start-up runs them (AppStore.cpp) -----------
+
+    /// Moves the older data folder into place when only it exists.
+    static void migrateLegacyStorageIfNeeded(const std::filesystem::path& legacyAppDirectoryURL,
+                                             const std::filesystem::path& appDirectoryURL);
+    void ensureStorageDirectories() const;
+    /// Resets the in-memory session and empties the photo library folder and
+    /// both environments' live listing edit folders; deletes "state.json".
+    void resetTransientSessionState(std::optional<RunPresetID> activePresetID);
+    void loadProfile();
+    void loadRunSetupTemplates();
+    void loadLastUsedRunSetupSnapshots();
+    void loadSavedDrafts();
+    void loadPublishedDrafts();
+    /// Reads "run-usage-reports.json" and fills in missing prompt-cache counts from the run logs.
+    void loadRunUsageReports();
+    /// Fills in the reports' missing prompt-cache counts from their run logs
+    /// and writes the file when anything changed.
+    std::vector<RunUsageReport> backfilledRunUsageReportsIfNeeded(std::vector<RunUsageReport> reports) const;
+    void persistRunUsageReports(const std::vector<RunUsageReport>& reports) const;
+
+    // --- Run contexts (AppStoreRunContexts.cpp) --------------------------------------
+
+    /// Writes the default run-context files that are missing or unedited.
+    void ensureDefaultRunContextFiles();
+    /// Scans "contexts" into the run contexts; reports its own failure.
+    void refreshRunContexts();
+
+    // --- Seller workspaces (AppStoreSellerWorkspaces.cpp) -----------------------------
+
+    /// Moves single-folder data into seller workspace folders.
+    void migrateSellerWorkspaceStorageIfNeeded();
+    /// Points the workspace backings at the active workspaces and creates their folders.
+    void rebuildSellerWorkspaceBackings();
+    void refreshSellerWorkspacesByEnvironment();
+    /// The profile's active workspace of the environment, when the registry knows it.
+    std::optional<SellerWorkspaceID> activeSellerWorkspaceID(EbayEnvironment environment) const;
+    /// The developer credentials with the pending or the active workspace's session laid over them.
+    EbayOAuthEnvironmentCredentials mergedEbayCredentialsForEditing(EbayEnvironment environment) const;
+    /// Puts the shown run workspaces aside under the old owner and brings back the new owner's.
+    void switchWorkflowWorkspaceOwnerIfNeeded(const std::string& ownerKey);
+    /// Removes the folder when present and creates it again, empty.
+    static void clearDirectoryContents(const std::filesystem::path& directoryURL);
+
+    /// The known workspaces of the environment the profile works in (sandbox
+    /// resolves to production), in list order.
+    std::vector<SellerWorkspaceSummary> sellerWorkspaces(EbayEnvironment environment) const;
+    /// Makes the signed-in seller's workspace the active one of its
+    /// environment, moving in what the pending workspace gathered. Throws a
+    /// whole sentence when the identity names no seller or an unsupported
+    /// marketplace, and the storage or secure store's error unchanged.
+    void activateSellerWorkspace(const EbayIdentityUserResponse& identity, EbayEnvironment environment);
+    void activateResolvedSellerWorkspace(const SellerWorkspaceSummary& summary);
+    /// Throws "That seller workspace is no longer available." for an unknown workspace.
+    void switchSellerWorkspace(const SellerWorkspaceID& workspaceID);
+    /// Deletes the workspace's folder and stored session; refused while any
+    /// operation is running.
+    void deleteSellerWorkspace(const SellerWorkspaceID& workspaceID);
+    /// The end of every workspace change: publishes the registry, saves it and
+    /// the profile, and binds the workspaces again, in that order.
+    void commitSellerWorkspaceChange(SellerWorkspaceRegistry registry);
+    /// Keeps the developer half in the profile and the session half as the
+    /// environment's pending session. Reports a failure in `lastErrorMessage`.
+    void saveEbayOAuthEditingCredentials(const EbayOAuthEnvironmentCredentials& credentials,
+                                         EbayEnvironment environment);
+
+    /// The factory reset's refusal while an operation runs; its text is the whole message.
+    class FactoryResetError : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+    /// Deletes everything in the data folder, the profile secrets and every
+    /// eBay OAuth session, then loads the empty folder as at a first launch.
+    /// Throws FactoryResetError while an operation runs (nothing changed),
+    /// else the first failing step's error (what was done stays done).
+    void eraseAllLocalAppDataForFactoryReset();
+
+    // --- Run setup templates and last-used setups (AppStoreRunSetups.cpp) -------------
+
+    std::vector<RunSetupTemplate> pinnedRunSetupTemplates() const;
+    std::vector<RunSetupTemplate> recentRunSetupTemplates() const;
+    /// The saved or updated template; none when the name is blank or the file
+    /// could not be written (told in `lastErrorMessage`).
+    std::optional<RunSetupTemplate> saveRunSetupTemplate(const std::string& name, bool isPinned,
+                                                         const RunSessionConfiguration& configuration,
+                                                         const std::optional<Uuid>& updating);
+    bool togglePinnedRunSetupTemplate(const Uuid& id);
+    std::optional<RunSetupTemplate> renameRunSetupTemplate(const Uuid& id, const std::string& name);
+    bool deleteRunSetupTemplate(const Uuid& id);
+    void rememberLastUsedRunSetup(const RunSessionConfiguration& configuration,
+                                  const std::optional<Uuid>& sourceTemplateID);
+    /// Deletes every visible regular file in "logs"; throws the first failure.
+    void deleteAllRunLogFiles();
+    /// Deletes every visible regular file in "results"; throws the first failure.
+    void deleteAllRunResultFiles();
 
 signals:
     void lastErrorMessageChanged();
+    void profileChanged();
+    void operationLocksChanged();
+    void sellerWorkspacesByEnvironmentChanged();
 
 private:
+    /// The start-up sequence; the first failing step ends it.
+    void prepareStorage();
+    /// Why "profile.json" failed to load, while it still lies unread in place.
+    std::optional<std::string> unreadableProfileReason_;
+
     Environment environment_;
+    AppStoreLocations locations_;
+    SellerWorkspaceBackings backings_;
+    std::vector<std::string> programmedAdditionalKeyNames_;
+    std::unique_ptr<ProfileSecretsStore> profileSecretsStore_;
+    std::unique_ptr<EbayOAuthSessionStore> ebayOAuthSessionStore_;
+    std::unique_ptr<SellerWorkspaceStorageCoordinator> sellerWorkspaceStorageCoordinator_;
+
     std::optional<std::string> lastErrorMessage_;
+    UserProfile profile_;
+    std::vector<AppOperationLock> operationLocks_;
+    std::map<EbayEnvironment, std::vector<SellerWorkspaceSummary>> sellerWorkspacesByEnvironment_;
+    SellerWorkspaceRegistry sellerWorkspaceRegistry_;
+    std::map<EbayEnvironment, EbayOAuthSessionState> legacyProfileOAuthSessionByEnvironment_;
+
+    PhotoLibraryStore* photoLibrary_ = nullptr;
+    RunStore* runs_ = nullptr;
+    DraftStore* drafts_ = nullptr;
+    EbayAccountStore* ebayAccount_ = nullptr;
+    SellerListingsStore* sellerListings_ = nullptr;
+    std::unique_ptr<AsyncJobs> jobs_;
 };
 
 } // namespace quendral

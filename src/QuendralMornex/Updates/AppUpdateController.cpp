@@ -1,9 +1,6 @@
 #include "QuendralMornex/Updates/AppUpdateController.h"
 
 #include <QDateTime>
-#include <QFutureWatcher>
-#include <QPromise>
-#include <QThreadPool>
 
 #include <stdexcept>
 #include <utility>
@@ -56,12 +53,9 @@ AppUpdateController::AppUpdateController(Request request, QObject* parent)
 {
 }
 
-AppUpdateController::~AppUpdateController()
-{
-    // A check still in flight is abandoned: its worker ends at once and its
-    // answer goes nowhere.
-    if (activeCancellation_) activeCancellation_->cancel();
-}
+// A check still in flight is abandoned: closing the jobs cancels its request,
+// waits for the worker to end and drops its answer.
+AppUpdateController::~AppUpdateController() { jobs_.close(); }
 
 std::string AppUpdateController::defaultManifestURL() { return build_settings::releaseManifestUrl; }
 
@@ -109,28 +103,21 @@ void AppUpdateController::checkForUpdates(bool userInitiated)
     request.headers = {{"Accept", "application/json"}};
     request.timeout = requestTimeout_;
 
-    auto cancellation = std::make_shared<CancellationToken>();
-    activeCancellation_ = cancellation;
-    auto promise = std::make_shared<QPromise<std::shared_ptr<Outcome>>>();
-    auto* watcher = new QFutureWatcher<std::shared_ptr<Outcome>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, userInitiated] {
-        const auto outcome = watcher->future().resultCount() > 0 ? watcher->result() : nullptr;
-        watcher->deleteLater();
-        finishCheck(outcome, userInitiated);
-    });
-    watcher->setFuture(promise->future());
-    promise->start();
-
-    QThreadPool::globalInstance()->start(
-        [promise, client = urlSession_, request, platform = platform_, installed = installedRelease_, cancellation] {
-            promise->addResult(fetchAndAssess(*client, request, platform, installed, *cancellation));
-            promise->finish();
+    jobs_.start(
+        [client = urlSession_, request, platform = platform_,
+         installed = installedRelease_](const AsyncJobs::Context& context) {
+            return fetchAndAssess(*client, request, platform, installed, context.token());
+        },
+        [this, userInitiated](std::shared_ptr<Outcome> outcome) { finishCheck(outcome, userInitiated); },
+        [this, userInitiated](std::exception_ptr error) {
+            auto outcome = std::make_shared<Outcome>();
+            outcome->error = error;
+            finishCheck(outcome, userInitiated);
         });
 }
 
 void AppUpdateController::finishCheck(const std::shared_ptr<Outcome>& outcome, bool userInitiated)
 {
-    activeCancellation_.reset();
     if (outcome && outcome->assessment) {
         apply(*outcome->assessment, userInitiated);
     } else if (userInitiated) {

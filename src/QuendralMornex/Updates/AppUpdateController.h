@@ -19,6 +19,7 @@
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Http.h"
+#include "QuendralMornex/Store/AsyncJobs.h"
 
 namespace quendral {
 
@@ -133,7 +134,6 @@ private:
     double automaticCheckInterval_;
     std::string updateSiteDomain_;
     std::chrono::milliseconds requestTimeout_;
-    std::shared_ptr<CancellationToken> activeCancellation_;
 
     std::optional<PlatformRelease> availableRelease_;
     bool isUpdateRequired_ = false;
@@ -141,6 +141,8 @@ private:
     std::optional<std::string> statusMessage_;
     StatusTone statusTone_ = StatusTone::neutral;
     bool isBannerDismissed_ = false;
+    /// Last member: closed first, while everything its jobs deliver to still exists.
+    AsyncJobs jobs_;
 };
 
 } // namespace quendral

@@ -196,7 +196,10 @@ std::string normalizedConditionDescriptionFieldValue(std::string_view descriptio
 std::optional<std::string> singleIdentifierTargetFieldName(const std::vector<std::string>& requiredFieldNames,
                                                            const std::vector<std::string>& orderedFieldNames);
 
-/// UPC, EAN, ISBN, GTIN and their spellings.
+/// A product identifier field: its key is one of upc, ean, gtin, isbn,
+/// isbn10, isbn13, barcode, productcode, or holds a spelled-out name
+/// (universalproductcode, globaltradeitemnumber, internationalstandardbooknumber).
+/// "GTIN-13", "EAN/UPC" and "MPN" are not.
 bool isIdentifierFieldName(std::string_view name);
 
 /// One identifier text shaped for the field whose key is `targetKey`: an ISBN

@@ -1,6 +1,9 @@
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 
+#include <functional>
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "QuendralFoundation/Text.h"
 
@@ -27,9 +30,18 @@ std::size_t draftFieldRulesCharacterCount(std::string_view value) { return text:
 
 bool isIdentifierFieldName(std::string_view name)
 {
-    static const std::set<std::string> identifierKeys = {"upc",  "ean",    "isbn",   "isbn10", "isbn13",
-                                                         "gtin", "gtin13", "gtin14", "jan"};
-    return identifierKeys.contains(normalizedEbayFieldKey(name));
+    static const std::set<std::string, std::less<>> identifierKeys = {"upc",    "ean",    "gtin",    "isbn",
+                                                                      "isbn10", "isbn13", "barcode", "productcode"};
+    // Spelled-out names, wherever they stand in the key ("Global Trade Item Number (GTIN)").
+    static const std::string_view identifierPhrases[] = {"universalproductcode", "globaltradeitemnumber",
+                                                         "internationalstandardbooknumber"};
+    const std::string key = normalizedEbayFieldKey(name);
+    if (key.empty()) return false;
+    if (identifierKeys.contains(key)) return true;
+    for (const std::string_view phrase : identifierPhrases) {
+        if (key.find(phrase) != std::string::npos) return true;
+    }
+    return false;
 }
 
 std::optional<std::string> singleIdentifierTargetFieldName(const std::vector<std::string>& requiredFieldNames,

@@ -65,6 +65,16 @@ void EbayOAuthSessionStore::clearWorkspaceSession(const SellerWorkspaceID& works
     secureStore_->removeValue(workspaceSessionKey(workspaceID));
 }
 
+bool EbayOAuthSessionStore::clearAllSessions()
+{
+    const auto keys = secureStore_->keys();
+    if (!keys) return false;
+    for (const auto& key : *keys) {
+        if (key.starts_with(sessionKeyPrefix)) secureStore_->removeValue(key);
+    }
+    return true;
+}
+
 std::optional<EbayOAuthSessionState> EbayOAuthSessionStore::read(const std::string& key) const
 {
     return secureStore_->codableValue<EbayOAuthSessionState>(key);

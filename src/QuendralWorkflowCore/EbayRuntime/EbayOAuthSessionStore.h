@@ -41,6 +41,10 @@ public:
     std::optional<EbayOAuthSessionState> movePendingSession(EbayEnvironment environment,
                                                             const SellerWorkspaceID& workspaceID);
     void clearWorkspaceSession(const SellerWorkspaceID& workspaceID);
+    /// Removes every stored session, pending or of any workspace, whether or
+    /// not a registry still names it. False when the secure store cannot list
+    /// its keys (nothing is removed then; the caller removes the ones it knows).
+    bool clearAllSessions();
 
 private:
     std::optional<EbayOAuthSessionState> read(const std::string& key) const;

@@ -188,6 +188,11 @@ std::vector<RunUsageReport> storeRunUsageReport(const RunUsageReport& report,
     return reports;
 }
 
+void writeRunUsageReports(const std::vector<RunUsageReport>& reports, const std::filesystem::path& fileURL)
+{
+    files::writeAtomically(fileURL, usageReportsFileText(reports));
+}
+
 std::vector<RunUsageReport> loadRunUsageReports(const std::filesystem::path& fileURL)
 {
     const std::optional<Bytes> data = files::readFileIfExists(fileURL);

@@ -132,6 +132,11 @@ std::vector<RunUsageReport> storeRunUsageReport(const RunUsageReport& report,
 /// read or decode error.
 std::vector<RunUsageReport> loadRunUsageReports(const std::filesystem::path& fileURL);
 
+/// Writes the reports, in the given order, in the file's own form (pretty,
+/// sorted keys, dates as seconds since 2001), atomically. For a list that was
+/// read from this file; throws the encoding or write error.
+void writeRunUsageReports(const std::vector<RunUsageReport>& reports, const std::filesystem::path& fileURL);
+
 /// Later end first, then later start; otherwise the given order.
 void sortByReportOrder(std::vector<RunUsageReport>& reports);
 

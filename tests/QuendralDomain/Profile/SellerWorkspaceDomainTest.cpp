@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <set>
 
 #include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
@@ -173,6 +175,39 @@ TEST(SellerWorkspaceRegistryTest, BothKeysAreRequired)
     Json brokenEntry = json;
     brokenEntry["workspaces"][0].erase("username");
     EXPECT_THROW((void)brokenEntry.get<SellerWorkspaceRegistry>(), JsonReadError);
+}
+
+TEST(SellerWorkspaceRegistryTest, UpsertAppendsNewWorkspacesAndMergesKnownOnesInPlace)
+{
+    const Date t1 = date::fromUnixSeconds(1'700'000'000);
+    const Date t2 = t1 + std::chrono::hours(1);
+    const Date t3 = t1 + std::chrono::hours(2);
+    SellerWorkspaceRegistry registry;
+    registry.upsertSellerWorkspaceSummary(
+        {{EbayEnvironment::production, "ann"}, "Ann", "individual", "EBAY_US", false, t1, t2, t1});
+    // The same eBay user in the sandbox is another workspace, and so is another letter case.
+    registry.upsertSellerWorkspaceSummary({{EbayEnvironment::sandbox, "ann"}, "", "", "", false, t1, t1, {}});
+    registry.upsertSellerWorkspaceSummary({{EbayEnvironment::production, "Ann"}, "", "", "", false, t1, t1, {}});
+    ASSERT_EQ(registry.workspaces.size(), 3u);
+
+    // An older last use and no sync time keep the entry's; its creation time never changes.
+    registry.upsertSellerWorkspaceSummary(
+        {{EbayEnvironment::production, "ann"}, "Ann B", "business", "EBAY_GB", true, t3, t1, std::nullopt});
+    const SellerWorkspaceSummary& merged = registry.workspaces.front();
+    EXPECT_EQ(merged.username, "Ann B");
+    EXPECT_EQ(merged.accountType, "business");
+    EXPECT_EQ(merged.registrationMarketplaceID, "EBAY_GB");
+    EXPECT_TRUE(merged.sellerProfileOptedIn);
+    EXPECT_EQ(merged.createdAt, t1);
+    EXPECT_EQ(merged.lastUsedAt, t2);
+    EXPECT_EQ(merged.lastSyncedAt, t1);
+
+    registry.upsertSellerWorkspaceSummary(
+        {{EbayEnvironment::production, "ann"}, "Ann B", "business", "EBAY_GB", true, t1, t3, t3});
+    EXPECT_EQ(registry.workspaces.front().lastUsedAt, t3);
+    EXPECT_EQ(registry.workspaces.front().lastSyncedAt, t3);
+    EXPECT_EQ(registry.workspaces.size(), 3u);
+    EXPECT_EQ(registry.workspaces[1].workspaceID.environment, EbayEnvironment::sandbox);
 }
 
 } // namespace

@@ -69,6 +69,7 @@ TEST(ApplicationStoreEnvironment, TheSecretServiceTheSystemClockAndTheBuildsAddr
     // Only made, never used: no test reads or writes the desktop's keyring.
     const AppStore::Environment live = QuendralMornexApp::liveStoreEnvironment("/nonexistent/Quendral Mornex");
     EXPECT_EQ(live.appDirectoryURL, std::filesystem::path("/nonexistent/Quendral Mornex"));
+    EXPECT_EQ(live.legacyAppDirectoryURL, std::filesystem::path("/nonexistent/Varnhollow"));
     EXPECT_EQ(live.secureStore, DefaultQuendralMornexSecureStoreHolder::shared());
     ASSERT_TRUE(live.now);
     EXPECT_NEAR(date::unixSeconds(live.now()), date::unixSeconds(date::now()), 60);

@@ -2,13 +2,79 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Json.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
+#include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
+#include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunSessionOperationCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
+#include "QuendralWorkflowCore/RunSetup/RunSetupStorageCoordinator.h"
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
 
 namespace quendral {
 namespace {
 
-struct AppStoreTest : ::testing::Test, test_support::AppStoreFixture {};
+namespace fs = std::filesystem;
+
+std::string fileText(const fs::path& path) { return files::readTextFile(path); }
+
+void writeText(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+/// Every regular file below the folder, relative to it, with its bytes.
+std::map<std::string, std::string> tree(const fs::path& folder)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string relative = fs::relative(entry.path(), folder).string();
+        entries[relative] = entry.is_regular_file() ? fileText(entry.path()) : "<folder>";
+    }
+    return entries;
+}
+
+SavedListingDraft draft(std::int64_t createdAtSeconds, const std::string& title)
+{
+    SavedListingDraft value;
+    value.id = Uuid::random();
+    value.sourceRowID = Uuid::random();
+    value.sourceRunTypeName = "Draft Builder";
+    value.createdAt = date::fromUnixSeconds(createdAtSeconds);
+    value.lastSavedAt = value.createdAt;
+    value.identifiedItem = title;
+    value.editorSnapshot.title = title;
+    return value;
+}
+
+struct AppStoreTest : ::testing::Test, test_support::AppStoreFixture {
+    /// The pending production workspace, where a seller's data lives before an account is connected.
+    SellerWorkspaceStorageCoordinator::WorkspacePaths pendingProduction() const
+    {
+        return SellerWorkspaceStorageCoordinator(appDirectoryURL / "seller-workspaces")
+            .pendingWorkspacePaths(EbayEnvironment::production);
+    }
+    DraftStorageCoordinator pendingDrafts() const
+    {
+        const auto paths = pendingProduction();
+        return {.draftsFileURL = paths.draftsFileURL,
+                .publishedDraftsFileURL = paths.publishedDraftsFileURL,
+                .draftImagesDirectoryURL = paths.draftImagesDirectoryURL,
+                .publishedDraftImagesDirectoryURL = paths.publishedDraftImagesDirectoryURL};
+    }
+    fs::path usageReportsFile() const { return appDirectoryURL / "metadata" / "run-usage-reports.json"; }
+};
 
 TEST_F(AppStoreTest, StandsOnTheFolderSecretsClockAndAddressesItIsGiven)
 {
@@ -50,6 +116,425 @@ TEST_F(AppStoreTest, PublishesItsLastError)
     appStore.setLastErrorMessage(std::nullopt);
     EXPECT_TRUE(appStore.lastErrorMessageText().isNull());
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(AppStoreTest, AFirstLaunchPreparesTheFoldersAndStartsEmpty)
+{
+    AppStore& appStore = store();
+    EXPECT_FALSE(appStore.lastErrorMessage());
+    for (const char* folder :
+         {"images", "contexts", "logs", "results", "drafts/images", "drafts/published-images",
+          "metadata/ebay-seller-listing-images/production", "metadata/ebay-seller-listing-images/sandbox",
+          "metadata/ebay-active-listing-edit-images/production", "metadata/ebay-active-listing-edit-images/sandbox",
+          "seller-workspaces"}) {
+        EXPECT_TRUE(fs::is_directory(appDirectoryURL / folder)) << folder;
+    }
+    // The workspace migration saves the profile (without secrets) at every launch; nothing else is written.
+    EXPECT_TRUE(fs::exists(appDirectoryURL / "profile.json"));
+    EXPECT_FALSE(fs::exists(usageReportsFile()));
+
+    // The store works in the pending production workspace until an account is connected.
+    EXPECT_EQ(appStore.backings().draftsFileURL, pendingProduction().draftsFileURL);
+    EXPECT_EQ(appStore.backings().imageDirectoryURL, pendingProduction().transientImageDirectoryURL);
+    EXPECT_EQ(appStore.backings().ebayAccountDataSandboxURL,
+              SellerWorkspaceStorageCoordinator(appDirectoryURL / "seller-workspaces")
+                  .pendingWorkspacePaths(EbayEnvironment::sandbox)
+                  .accountDataFileURL);
+    EXPECT_EQ(appStore.locations().runUsageReportsFileURL, usageReportsFile());
+
+    const UserProfile& profile = appStore.profile();
+    EXPECT_EQ(profile.name, "");
+    EXPECT_EQ(profile.selectedLLMProvider, LLMProvider::openAI);
+    EXPECT_FALSE(profile.activeProductionSellerWorkspaceID);
+    EXPECT_EQ(profile.additionalKeys.size(), ProfileSecretsStore::defaultProgrammedAdditionalKeyNames().size());
+    EXPECT_EQ(appStore.runs()->activeRunConfiguration().presetID, RunPresetID::generalItemIdentification);
+    EXPECT_TRUE(appStore.drafts()->savedDrafts().empty());
+    EXPECT_TRUE(appStore.photoLibrary()->rows().empty());
+    EXPECT_FALSE(appStore.photoLibrary()->fixedCountRowBuildPhase());
+    EXPECT_FALSE(appStore.runs()->isRunningRows());
+    EXPECT_EQ(appStore.photoLibrary()->currentWorkflowWorkspaceOwnerKey(), "pending::production");
+}
+
+TEST_F(AppStoreTest, LoadsTheWorkspacesRecordsInOrderAndFindsThemById)
+{
+    const SavedListingDraft older = draft(1'700'000'000, "Older lamp");
+    const SavedListingDraft newer = draft(1'700'100'000, "Newer lamp");
+    pendingDrafts().saveSavedDrafts({older, newer});
+    RunSetupTemplate setup;
+    setup.id = Uuid::random();
+    setup.name = "Cards";
+    setup.configuration = RunSessionConfiguration::fastItemIdentification();
+    fs::create_directories(pendingProduction().rootDirectoryURL);
+    RunSetupStorageCoordinator::saveTemplates({setup}, pendingProduction().runSetupTemplatesFileURL, now);
+
+    AppStore& appStore = store();
+    ASSERT_FALSE(appStore.lastErrorMessage()) << *appStore.lastErrorMessage();
+    const DraftStore& drafts = *appStore.drafts();
+    ASSERT_EQ(drafts.savedDrafts().size(), 2u);
+    EXPECT_EQ(drafts.savedDrafts()[0].identifiedItem, "Newer lamp");
+    ASSERT_TRUE(drafts.savedDraftWithID(older.id));
+    EXPECT_EQ(drafts.savedDraftWithID(older.id)->identifiedItem, "Older lamp");
+    EXPECT_FALSE(drafts.savedDraftWithID(Uuid::random()));
+    ASSERT_EQ(appStore.runs()->runSetupTemplates().size(), 1u);
+    EXPECT_EQ(appStore.runs()->runSetupTemplateWithID(setup.id)->name, "Cards");
+
+    // Removing a draft drops it from the lookup at once; a reordered list answers with new positions.
+    appStore.drafts()->setSavedDrafts({older});
+    EXPECT_FALSE(appStore.drafts()->savedDraftWithID(newer.id));
+    EXPECT_EQ(appStore.drafts()->savedDraftIndexByID().at(older.id), 0u);
+}
+
+TEST_F(AppStoreTest, ABrokenProfileStopsStartUpAndLeavesEveryFileAsItWas)
+{
+    writeText(appDirectoryURL / "profile.json", "{ not json");
+    pendingDrafts().saveSavedDrafts({draft(1'700'000'000, "Lamp")});
+    const auto before = tree(appDirectoryURL);
+
+    AppStore& appStore = store();
+    ASSERT_TRUE(appStore.lastErrorMessage());
+    EXPECT_TRUE(appStore.lastErrorMessage()->starts_with("Failed to initialize app storage: "))
+        << *appStore.lastErrorMessage();
+    // Nothing after the profile was loaded: no workspace bound, no drafts read.
+    EXPECT_TRUE(appStore.drafts()->savedDrafts().empty());
+    EXPECT_EQ(appStore.backings().draftsFileURL, appDirectoryURL / "drafts" / "saved-drafts.json");
+    EXPECT_EQ(appStore.profile(), UserProfile::empty());
+    // The profile and the drafts are untouched; only the fixed folders were made.
+    auto after = tree(appDirectoryURL);
+    for (const auto& [path, contents] : before) EXPECT_EQ(after[path], contents) << path;
+    for (const auto& [path, contents] : after) {
+        if (!before.contains(path) && !path.starts_with("contexts/")) {
+            EXPECT_EQ(contents, "<folder>") << path;
+        }
+    }
+}
+
+TEST_F(AppStoreTest, ABrokenProfileIsSetAsideBeforeTheNextSaveWritesInItsPlace)
+{
+    writeText(appDirectoryURL / "profile.json", "{ not json");
+    AppStore& appStore = store();
+    ASSERT_TRUE(appStore.lastErrorMessage());
+
+    UserProfile edited = appStore.profile();
+    edited.name = "Ann";
+    appStore.setProfile(edited);
+    appStore.saveProfileToDisk();
+
+    EXPECT_EQ(parseJson(fileText(appDirectoryURL / "profile.json")).at("name"), "Ann");
+    std::vector<fs::path> keptCopies;
+    for (const auto& entry : fs::directory_iterator(appDirectoryURL)) {
+        if (entry.path().filename().string().starts_with("profile.json.damaged-")) keptCopies.push_back(entry.path());
+    }
+    ASSERT_EQ(keptCopies.size(), 1u);
+    EXPECT_EQ(fileText(keptCopies[0]), "{ not json");
+    ASSERT_TRUE(appStore.lastErrorMessage());
+    EXPECT_TRUE(appStore.lastErrorMessage()->starts_with("Could not read profile.json ("))
+        << *appStore.lastErrorMessage();
+    EXPECT_TRUE(appStore.lastErrorMessage()->ends_with("). It was kept as " + keptCopies[0].filename().string() + "."))
+        << *appStore.lastErrorMessage();
+
+    // A second save has nothing left to keep aside.
+    appStore.saveProfileToDisk();
+    int copies = 0;
+    for (const auto& entry : fs::directory_iterator(appDirectoryURL)) {
+        copies += entry.path().filename().string().starts_with("profile.json.damaged-");
+    }
+    EXPECT_EQ(copies, 1);
+}
+
+TEST_F(AppStoreTest, BrokenSavedDraftsStopStartUpAfterTheSetupsWereLoaded)
+{
+    RunSetupTemplate setup;
+    setup.id = Uuid::random();
+    setup.name = "Jeans";
+    fs::create_directories(pendingProduction().draftsDirectoryURL);
+    RunSetupStorageCoordinator::saveTemplates({setup}, pendingProduction().runSetupTemplatesFileURL, now);
+    writeText(pendingProduction().draftsFileURL, ""); // zero bytes do not decode
+    pendingDrafts().savePublishedDrafts({});
+    RunUsageReport report;
+    report.id = Uuid::random();
+    fs::create_directories(usageReportsFile().parent_path());
+    RunUsageReportingCoordinator::writeRunUsageReports({report}, usageReportsFile());
+
+    AppStore& appStore = store();
+    ASSERT_TRUE(appStore.lastErrorMessage());
+    EXPECT_TRUE(appStore.lastErrorMessage()->starts_with("Failed to initialize app storage: "));
+    EXPECT_EQ(appStore.runs()->runSetupTemplates().size(), 1u);
+    EXPECT_TRUE(appStore.drafts()->savedDrafts().empty());
+    EXPECT_TRUE(appStore.runs()->runUsageReports().empty());
+    EXPECT_EQ(fileText(pendingProduction().draftsFileURL), "");
+}
+
+TEST_F(AppStoreTest, TheOlderDataFolderMovesIntoPlaceOnlyWhenTheDataFolderIsMissing)
+{
+    appDirectoryURL = dataFolder / "Quendral Mornex";
+    legacyAppDirectoryURL = dataFolder / "Varnhollow";
+    writeText(*legacyAppDirectoryURL / "profile.json", R"({"name": "Ann"})");
+
+    AppStore& moved = store();
+    EXPECT_FALSE(moved.lastErrorMessage());
+    EXPECT_FALSE(fs::exists(*legacyAppDirectoryURL));
+    EXPECT_EQ(moved.profile().name, "Ann");
+
+    // Both present: the older folder stays as it is.
+    writeText(*legacyAppDirectoryURL / "profile.json", R"({"name": "Bea"})");
+    EXPECT_EQ(reopenStore().profile().name, "Ann");
+    EXPECT_EQ(fileText(*legacyAppDirectoryURL / "profile.json"), R"({"name": "Bea"})");
+}
+
+TEST_F(AppStoreTest, AFailedMoveOfTheOlderFolderStopsStartUpBeforeAnythingIsCreated)
+{
+    // The data folder's parent is a file, so the move cannot succeed.
+    writeText(dataFolder / "blocked", "");
+    appDirectoryURL = dataFolder / "blocked" / "Quendral Mornex";
+    legacyAppDirectoryURL = dataFolder / "Varnhollow";
+    fs::create_directories(*legacyAppDirectoryURL);
+
+    AppStore& appStore = store();
+    ASSERT_TRUE(appStore.lastErrorMessage());
+    EXPECT_TRUE(appStore.lastErrorMessage()->starts_with("Failed to initialize app storage: "));
+    EXPECT_EQ(appStore.backings().draftsFileURL, appDirectoryURL / "drafts" / "saved-drafts.json");
+    EXPECT_TRUE(fs::is_directory(*legacyAppDirectoryURL));
+}
+
+TEST_F(AppStoreTest, LaunchDeletesTheOldSessionFileAndEmptiesOnlyTheTransientPhotoFolders)
+{
+    writeText(appDirectoryURL / "state.json", "{}");
+    writeText(appDirectoryURL / "images" / "a.jpg", "photo");
+    writeText(appDirectoryURL / "metadata" / "ebay-active-listing-edit-images" / "sandbox" / "s" / "b.jpg", "photo");
+    writeText(pendingProduction().transientImageDirectoryURL / "kept.jpg", "photo");
+    writeText(appDirectoryURL / "metadata" / "ebay-seller-listing-images" / "production" / "kept.jpg", "photo");
+
+    AppStore& appStore = store();
+    EXPECT_FALSE(appStore.lastErrorMessage());
+    EXPECT_FALSE(fs::exists(appDirectoryURL / "state.json"));
+    EXPECT_TRUE(fs::is_empty(appDirectoryURL / "images"));
+    EXPECT_TRUE(fs::is_empty(appDirectoryURL / "metadata" / "ebay-active-listing-edit-images" / "sandbox"));
+    EXPECT_TRUE(fs::exists(pendingProduction().transientImageDirectoryURL / "kept.jpg"));
+    // Listing photos of the single-folder layout are kept: the migration moves them into the pending workspace.
+    EXPECT_TRUE(fs::exists(pendingProduction().sellerListingImagesDirectoryURL / "kept.jpg"));
+}
+
+TEST_F(AppStoreTest, ResettingTheSessionKeepsStoredDataAndTakesThePresetsDefaultSetup)
+{
+    AppStore& appStore = store();
+    RunSessionConfiguration fastID = RunSessionConfiguration::fastItemIdentification();
+    fastID.additionalInstructions = "Look at the back.";
+    appStore.runs()->setActiveRunConfiguration(fastID);
+    appStore.drafts()->setSavedDrafts({draft(1'700'000'000, "Lamp")});
+    appStore.ebayAccount()->setEbayAccountDataSyncStatusMessage("Synced.");
+    appStore.sellerListings()->setEbaySellerListingsSyncStatusMessage("Syncing listings...");
+    appStore.runs()->setIsRunningRows(true);
+
+    appStore.resetTransientSessionState(std::nullopt);
+    EXPECT_EQ(appStore.runs()->activeRunConfiguration(), RunSessionConfiguration::fastItemIdentification());
+    EXPECT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
+    EXPECT_EQ(appStore.ebayAccount()->ebayAccountDataSyncStatusMessage(), "Synced.");
+    EXPECT_FALSE(appStore.sellerListings()->ebaySellerListingsSyncStatusMessage());
+    EXPECT_FALSE(appStore.runs()->isRunningRows());
+
+    appStore.resetTransientSessionState(RunPresetID::generalItemIdentification);
+    EXPECT_EQ(appStore.runs()->activeRunConfiguration(), RunSessionConfiguration::generalItemIdentification());
+}
+
+TEST_F(AppStoreTest, StoredSecretsAreLaidOverAMissingProfileWithoutWritingIt)
+{
+    ProfileSecretsStore secrets(secureStore, nullptr, ProfileSecretsStore::defaultSecureStoreKey,
+                                ProfileSecretsStore::defaultProgrammedAdditionalKeyNames());
+    StoredProfileSecrets stored = StoredProfileSecrets::empty();
+    stored.openAIAPIKey = "sk-stored";
+    stored.ebayProductionCredentials.clientID = "app-id";
+    secrets.persist(stored);
+
+    AppStore& appStore = store();
+    EXPECT_EQ(appStore.profile().openAIAPIKey, "sk-stored");
+    EXPECT_EQ(appStore.profile().ebayProductionCredentials.clientID, "app-id");
+    // Loading writes nothing; the profile the workspace migration saves holds no secret.
+    EXPECT_EQ(fileText(appDirectoryURL / "profile.json").find("sk-stored"), std::string::npos);
+}
+
+TEST_F(AppStoreTest, SecretsOfAnOlderProfileMoveIntoTheSecureStoreAndOutOfTheFile)
+{
+    writeText(appDirectoryURL / "profile.json", R"({
+        "name": "Ann",
+        "openAIAPIKey": "sk-older",
+        "ebayProductionCredentials": {"clientID": "app-id", "clientSecret": "secret", "ruName": "",
+                                      "scopes": "", "accessToken": "access-1", "refreshToken": "refresh-1",
+                                      "authorizationCode": "", "state": "", "codeVerifier": ""}
+    })");
+
+    AppStore& appStore = store();
+    ASSERT_FALSE(appStore.lastErrorMessage()) << *appStore.lastErrorMessage();
+    EXPECT_EQ(appStore.profile().openAIAPIKey, "sk-older");
+    const std::string rewritten = fileText(appDirectoryURL / "profile.json");
+    EXPECT_EQ(rewritten.find("sk-older"), std::string::npos);
+    EXPECT_EQ(rewritten.find("secret"), std::string::npos);
+    EXPECT_EQ(parseJson(rewritten).at("name"), "Ann");
+    // The tokens wait for the workspace migration; the profile keeps only the developer keys.
+    EXPECT_EQ(appStore.legacyProfileOAuthSessionByEnvironment().at(EbayEnvironment::production).accessToken,
+              "access-1");
+    EXPECT_TRUE(appStore.legacyProfileOAuthSessionByEnvironment().contains(EbayEnvironment::sandbox));
+
+    // A second launch reads the secret from the secure store and rewrites nothing.
+    const std::string before = fileText(appDirectoryURL / "profile.json");
+    EXPECT_EQ(reopenStore().profile().openAIAPIKey, "sk-older");
+    EXPECT_EQ(fileText(appDirectoryURL / "profile.json"), before);
+}
+
+TEST_F(AppStoreTest, UsageReportsGetTheirCacheCountsFromTheRunLogOnce)
+{
+    const Date startedAt = date::fromUnixSeconds(1'773'400'000);
+    RunUsageReport run;
+    run.id = Uuid::random();
+    run.presetID = RunPresetID::generalItemIdentification;
+    run.startedAt = startedAt;
+    run.endedAt = startedAt + std::chrono::minutes(3);
+    RunUsageItemSummary item;
+    item.itemNumber = 1;
+    run.items = {item};
+    RunUsageReport standalone = run;
+    standalone.id = Uuid::random();
+    standalone.presetID.reset();
+    fs::create_directories(usageReportsFile().parent_path());
+    RunUsageReportingCoordinator::writeRunUsageReports({run, standalone}, usageReportsFile());
+    writeText(appDirectoryURL / "logs" / RunSessionOperationCoordinator::runLogFileName(startedAt),
+              "LLM Token Summary [Group 1 | Total]: cache_read=30\n"
+              "LLM Token Summary [Run | Total]: cache_read=30\n");
+
+    AppStore& appStore = store();
+    ASSERT_FALSE(appStore.lastErrorMessage());
+    const RunUsageReport* filled = appStore.runs()->runUsageReportWithID(run.id);
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(filled->cacheReadInputTokens, 30);
+    EXPECT_EQ(filled->items[0].cacheReadInputTokens, 30);
+    EXPECT_EQ(appStore.runs()->runUsageReportWithID(standalone.id)->cacheReadInputTokens, 0);
+    const auto onDisk = RunUsageReportingCoordinator::loadRunUsageReports(usageReportsFile());
+    EXPECT_EQ(onDisk, appStore.runs()->runUsageReports());
+
+    // The next launch finds nothing to fill and writes nothing.
+    const auto writtenAt = fs::last_write_time(usageReportsFile());
+    const std::string written = fileText(usageReportsFile());
+    reopenStore();
+    EXPECT_EQ(fileText(usageReportsFile()), written);
+    EXPECT_EQ(fs::last_write_time(usageReportsFile()), writtenAt);
+}
+
+TEST_F(AppStoreTest, AppliedWorkspaceStateIsCleanedAgainstItsOwnRowsAndLibrary)
+{
+    AppStore& appStore = store();
+    ImportedImage inLibrary;
+    inLibrary.id = Uuid::random();
+    ImportedImage inRow;
+    inRow.id = Uuid::random();
+    ImageRow row;
+    row.id = Uuid::random();
+    row.images = {inRow};
+    WorkflowWorkspaceState state;
+    state.availableImages = {inLibrary};
+    state.rows = {row};
+    state.selectedImageIDs = {inLibrary.id, inRow.id};
+    state.selectedRowImageIDsByRow = {{row.id, {inRow.id, inLibrary.id}}, {Uuid::random(), {inRow.id}}};
+    state.rowNotesByRowID = {{row.id, "Chipped"}, {Uuid::random(), "Gone"}};
+    state.fixedCountRowBuildPhase = FixedCountRowBuildPhase::intake;
+
+    appStore.applyWorkflowWorkspaceState(state, RunSessionConfiguration::generalItemIdentification());
+    const WorkflowWorkspaceState shown = appStore.currentWorkflowWorkspaceState();
+    EXPECT_EQ(shown.selectedImageIDs, std::set<Uuid>{inLibrary.id});
+    EXPECT_EQ(shown.selectedRowImageIDsByRow, (std::map<Uuid, std::set<Uuid>>{{row.id, {inRow.id}}}));
+    EXPECT_EQ(shown.rowNotesByRowID, (std::map<Uuid, std::string>{{row.id, "Chipped"}}));
+    EXPECT_FALSE(shown.fixedCountRowBuildPhase); // the Draft Builder default has no fixed photo count
+    ASSERT_TRUE(appStore.photoLibrary()->rowWithID(row.id));
+    EXPECT_EQ(appStore.photoLibrary()->rowIndexByID().at(row.id), 0u);
+}
+
+TEST_F(AppStoreTest, WorkspaceDraftDefaultsAreCheckedAgainstTheCachedAccountAndMirroredIntoTheProfile)
+{
+    const auto paths = pendingProduction();
+    SellerWorkspaceStorageCoordinator storage(appDirectoryURL / "seller-workspaces");
+    SellerWorkspaceLocalState state;
+    state.draftDefaults.fulfillmentPolicyID = "Standard shipping"; // typed as the policy's name
+    state.favoriteDraftCategories = {{.categoryID = "112581", .categoryPath = "Home > Lamps"}};
+    storage.saveLocalState(state, paths);
+    EbayAccountDataSnapshot account;
+    account.sellerProfileOptedIn = true;
+    account.policies.fulfillmentPolicies = {{.policyID = "F1", .name = "Standard shipping"}};
+    EbaySnapshotStore({.accountDataFileURL = paths.accountDataFileURL}, {})
+        .saveAccountData(account, EbayEnvironment::production);
+
+    AppStore& appStore = store();
+    ASSERT_FALSE(appStore.lastErrorMessage()) << *appStore.lastErrorMessage();
+    EXPECT_EQ(storage.loadLocalState(paths).draftDefaults.fulfillmentPolicyID, "F1");
+    EXPECT_EQ(appStore.profile().ebayProductionDraftDefaults.fulfillmentPolicyID, "F1");
+    EXPECT_EQ(appStore.profile().favoriteDraftCategories, state.favoriteDraftCategories);
+
+    // Already reconciled: the next launch writes nothing.
+    const std::string saved = fileText(paths.localStateFileURL);
+    const auto savedAt = fs::last_write_time(paths.localStateFileURL);
+    reopenStore();
+    EXPECT_EQ(fileText(paths.localStateFileURL), saved);
+    EXPECT_EQ(fs::last_write_time(paths.localStateFileURL), savedAt);
+}
+
+TEST_F(AppStoreTest, StoredSetupsComeBackWithARunContextThatExistsNow)
+{
+    writeText(appDirectoryURL / "contexts" / "general-item-identification.md", "# Draft Builder");
+    writeText(appDirectoryURL / "contexts" / "jeans.md", "# Jeans");
+    RunSetupTemplate setup;
+    setup.id = Uuid::random();
+    setup.name = "Gone";
+    setup.configuration = RunSessionConfiguration::generalItemIdentification();
+    setup.configuration.runContextID = "deleted-context";
+    setup.configuration.additionalInstructions = "  Check the seams.  ";
+    fs::create_directories(pendingProduction().rootDirectoryURL);
+    RunSetupStorageCoordinator::saveTemplates({setup}, pendingProduction().runSetupTemplatesFileURL, now);
+
+    AppStore& appStore = store();
+    ASSERT_EQ(appStore.runs()->runSetupTemplates().size(), 1u);
+    const RunSessionConfiguration& loaded = appStore.runs()->runSetupTemplates()[0].configuration;
+    EXPECT_EQ(loaded.runContextID, "general-item-identification");
+    EXPECT_EQ(loaded.additionalInstructions, "Check the seams.");
+}
+
+TEST_F(AppStoreTest, SecretsReachTheRealSecretServiceAndComeBackAtTheNextLaunch)
+{
+    const char* available = std::getenv("QUENDRAL_SECRET_SERVICE_AVAILABLE");
+    ASSERT_TRUE(available && std::string(available) == "1")
+        << "run inside scripts/with-test-session, which provides a private Secret Service";
+    useRealSecretService();
+    writeText(appDirectoryURL / "profile.json", R"({"name": "Ann", "openAIAPIKey": "sk-keyring"})");
+
+    EXPECT_EQ(store().profile().openAIAPIKey, "sk-keyring");
+    EXPECT_EQ(fileText(appDirectoryURL / "profile.json").find("sk-keyring"), std::string::npos);
+    EXPECT_EQ(reopenStore().profile().openAIAPIKey, "sk-keyring");
+    removeRealSecrets();
+}
+
+TEST_F(AppStoreTest, LookupsFollowEveryChangeOfTheirList)
+{
+    AppStore& appStore = store();
+    ImageRow first;
+    first.id = Uuid::random();
+    ImageRow second;
+    second.id = Uuid::random();
+    appStore.photoLibrary()->setRows({first, second});
+    appStore.photoLibrary()->setRows({second, first});
+    EXPECT_EQ(appStore.photoLibrary()->rowIndexByID().at(first.id), 1u);
+    EXPECT_EQ(appStore.photoLibrary()->rowIndexByID().at(second.id), 0u);
+
+    // Ids are exact: another letter case is another context.
+    appStore.runs()->setRunContexts({{.id = "jeans", .displayName = "Jeans", .fileURL = {}}});
+    EXPECT_TRUE(appStore.runs()->runContextWithID("jeans"));
+    EXPECT_FALSE(appStore.runs()->runContextWithID("Jeans"));
+
+    // A repeated id does not stop anything; the lookup answers with one of them.
+    SavedListingDraft lamp = draft(1'700'000'000, "Lamp");
+    SavedListingDraft copy = lamp;
+    copy.identifiedItem = "Copy";
+    appStore.drafts()->setSavedDrafts({lamp, copy});
+    ASSERT_TRUE(appStore.drafts()->savedDraftWithID(lamp.id));
+    SavedListingDraft edited = lamp;
+    edited.identifiedItem = "Edited lamp";
+    appStore.drafts()->setSavedDrafts({edited});
+    EXPECT_EQ(appStore.drafts()->savedDraftWithID(lamp.id)->identifiedItem, "Edited lamp");
 }
 
 } // namespace

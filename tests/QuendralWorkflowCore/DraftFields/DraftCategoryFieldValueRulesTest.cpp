@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 
 #include "QuendralFoundation/Text.h"
@@ -137,6 +138,38 @@ TEST(DraftCategoryFieldValueRulesTest, ConditionGuessMatchesTheCategoryCondition
     EXPECT_EQ(Rules::resolvedConditionFieldGuess("Broken beyond words", "used", conditions), "Used");
     EXPECT_EQ(Rules::resolvedConditionFieldGuess("  ", " ", conditions), "");
     EXPECT_EQ(Rules::resolvedConditionFieldGuess(" Like new ", "", {}), "Like new");
+}
+
+TEST(DraftCategoryFieldValueRulesTest, IdentifierFieldNamesAreTheShortKeysAndTheSpelledOutNames)
+{
+    struct Case {
+        const char* name;
+        bool isIdentifier;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"UPC", true},
+             {"Upc", true},
+             {"U.P.C.", true},
+             {"ISBN-13", true},
+             {"isbn_10", true},
+             {"EAN", true},
+             {"GTIN", true},
+             {"Barcode", true},
+             {"Product Code", true},
+             {"Global Trade Item Number (GTIN)", true},
+             {"Universal Product Code", true},
+             {"International Standard Book Number", true},
+             // Neither one of the keys nor a spelled-out name.
+             {"GTIN-13", false},
+             {"EAN/UPC", false},
+             {"JAN", false},
+             {"MPN", false},
+             {"Brand", false},
+             {"", false},
+             {"--", false},
+         }) {
+        EXPECT_EQ(Rules::isIdentifierFieldName(c.name), c.isIdentifier) << c.name;
+    }
 }
 
 TEST(DraftCategoryFieldValueRulesTest, IdentifierMappingShapesTheValueForItsField)

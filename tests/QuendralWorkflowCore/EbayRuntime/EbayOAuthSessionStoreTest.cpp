@@ -141,5 +141,25 @@ TEST(EbayOAuthSessionStoreTest, AFailedMoveLeavesTwoCopiesNeverNone)
     EXPECT_FALSE(store.workspaceSession(seller));
 }
 
+TEST(EbayOAuthSessionStoreTest, ClearingAllSessionsReachesWorkspacesNoRegistryNames)
+{
+    auto secureStore = std::make_shared<VolatileSecureValueStore>();
+    EbayOAuthSessionStore store(secureStore);
+    store.savePendingSession(signedInSession(), EbayEnvironment::sandbox);
+    store.saveWorkspaceSession(signedInSession(), SellerWorkspaceID(EbayEnvironment::production, "forgotten_seller"));
+    secureStore->setString("kept", "profile.secrets.v1");
+    secureStore->setString("kept", "ebay-oauth-sessions-note");
+
+    EXPECT_TRUE(store.clearAllSessions());
+    EXPECT_EQ(secureStore->keys(), (std::vector<std::string>{"ebay-oauth-sessions-note", "profile.secrets.v1"}));
+
+    // A store that cannot list its keys says so and removes nothing.
+    auto unlisted = std::make_shared<FlakySecureStore>();
+    EbayOAuthSessionStore overUnlisted(unlisted);
+    overUnlisted.savePendingSession(signedInSession(), EbayEnvironment::production);
+    EXPECT_FALSE(overUnlisted.clearAllSessions());
+    EXPECT_EQ(unlisted->values.size(), 1u);
+}
+
 } // namespace
 } // namespace quendral

@@ -1,0 +1,98 @@
+#pragma once
+// The store's eBay account data and catalogs of each environment, as cached
+// in the seller workspace of that environment, and the state of the account
+// data sync.
+//
+// State only: the store's operations (AppStore) read and change it; each
+// setter announces its change, and a list with id lookups rebuilds them.
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
+#include "QuendralDomain/TradingCatalogs/EbayLegacyReturnPolicyMetadataDomain.h"
+#include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
+#include "QuendralFoundation/Uuid.h"
+
+namespace quendral {
+
+class EbayAccountStore : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The store owns it.")
+
+public:
+    explicit EbayAccountStore(QObject* parent = nullptr);
+
+    /// Cached account data of each environment.
+    const std::map<EbayEnvironment, EbayAccountDataSnapshot>& ebayAccountDataByEnvironment() const
+    {
+        return ebayAccountDataByEnvironment_;
+    }
+    void setEbayAccountDataByEnvironment(std::map<EbayEnvironment, EbayAccountDataSnapshot> value);
+    /// Cached shipping services of each environment.
+    const std::map<EbayEnvironment, EbayShippingServiceCatalogSnapshot>& ebayShippingServiceCatalogByEnvironment() const
+    {
+        return ebayShippingServiceCatalogByEnvironment_;
+    }
+    void setEbayShippingServiceCatalogByEnvironment(
+        std::map<EbayEnvironment, EbayShippingServiceCatalogSnapshot> value);
+    /// Cached return-policy rules per marketplace-and-category key.
+    const std::map<EbayEnvironment, std::map<std::string, EbayLegacyReturnPolicyCategoryPolicy>>&
+    ebayLegacyReturnPolicyMetadataByEnvironment() const
+    {
+        return ebayLegacyReturnPolicyMetadataByEnvironment_;
+    }
+    void setEbayLegacyReturnPolicyMetadataByEnvironment(
+        std::map<EbayEnvironment, std::map<std::string, EbayLegacyReturnPolicyCategoryPolicy>> value);
+    /// An account data sync is under way.
+    const bool& isSyncingEbayAccountData() const { return isSyncingEbayAccountData_; }
+    void setIsSyncingEbayAccountData(bool value);
+    /// The account data sync waits before a retry.
+    const bool& isEbayAccountDataSyncCoolingDown() const { return isEbayAccountDataSyncCoolingDown_; }
+    void setIsEbayAccountDataSyncCoolingDown(bool value);
+    /// The status line of the account data sync.
+    const std::optional<std::string>& ebayAccountDataSyncStatusMessage() const
+    {
+        return ebayAccountDataSyncStatusMessage_;
+    }
+    void setEbayAccountDataSyncStatusMessage(std::optional<std::string> value);
+    /// The running account data sync's operation lock.
+    const std::optional<Uuid>& activeEbayAccountSyncOperationID() const { return activeEbayAccountSyncOperationID_; }
+    void setActiveEbayAccountSyncOperationID(std::optional<Uuid> value);
+    /// The seller asked the account data sync to stop.
+    const bool& isEbayAccountDataSyncCancellationRequested() const
+    {
+        return isEbayAccountDataSyncCancellationRequested_;
+    }
+    void setIsEbayAccountDataSyncCancellationRequested(bool value);
+
+signals:
+    void ebayAccountDataByEnvironmentChanged();
+    void ebayShippingServiceCatalogByEnvironmentChanged();
+    void ebayLegacyReturnPolicyMetadataByEnvironmentChanged();
+    void isSyncingEbayAccountDataChanged();
+    void isEbayAccountDataSyncCoolingDownChanged();
+    void ebayAccountDataSyncStatusMessageChanged();
+    void activeEbayAccountSyncOperationIDChanged();
+    void isEbayAccountDataSyncCancellationRequestedChanged();
+
+private:
+    std::map<EbayEnvironment, EbayAccountDataSnapshot> ebayAccountDataByEnvironment_;
+    std::map<EbayEnvironment, EbayShippingServiceCatalogSnapshot> ebayShippingServiceCatalogByEnvironment_;
+    std::map<EbayEnvironment, std::map<std::string, EbayLegacyReturnPolicyCategoryPolicy>>
+        ebayLegacyReturnPolicyMetadataByEnvironment_;
+    bool isSyncingEbayAccountData_ = false;
+    bool isEbayAccountDataSyncCoolingDown_ = false;
+    std::optional<std::string> ebayAccountDataSyncStatusMessage_;
+    std::optional<Uuid> activeEbayAccountSyncOperationID_;
+    bool isEbayAccountDataSyncCancellationRequested_ = false;
+};
+
+} // namespace quendral

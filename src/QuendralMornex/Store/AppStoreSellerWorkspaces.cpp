@@ -1,0 +1,380 @@
+// Seller workspaces in the store: the storage migration into workspace
+// folders, the workspace backings, the workspace list with activation,
+// switching and deletion, the OAuth credentials being edited, the switch of
+// the run workspaces between owners, and the factory reset.
+
+#include "QuendralMornex/Store/AppStore.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/ErrorDescription.h"
+#include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
+#include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceListCoordinator.h"
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageMigrationCoordinator.h"
+
+namespace quendral {
+
+namespace {
+
+const std::vector<EbayEnvironment>& workspaceEnvironments()
+{
+    static const std::vector<EbayEnvironment> environments(allEbayEnvironments.begin(), allEbayEnvironments.end());
+    return environments;
+}
+
+/// The eBay caches of both environments from the workspaces now bound, with
+/// the draft defaults checked against them, in the order every rebinding uses.
+void reloadWorkspaceEbayCaches(AppStore& store)
+{
+    const EbaySnapshotStore snapshots = store.ebaySnapshotStore();
+    store.ebayAccount()->setEbayAccountDataByEnvironment(snapshots.loadAccountDataSnapshots(workspaceEnvironments()));
+    store.reconcileProfileEbayDraftDefaultsForCachedData(workspaceEnvironments());
+    store.ebayAccount()->setEbayShippingServiceCatalogByEnvironment(
+        snapshots.loadShippingServiceCatalogSnapshots(workspaceEnvironments()));
+    store.reconcileProfileEbayDraftDefaultsForCachedData(workspaceEnvironments());
+    store.sellerListings()->setEbaySellerListingsByEnvironment(
+        snapshots.loadSellerListingsSnapshots(workspaceEnvironments()));
+}
+
+/// The templates, last-used setups and drafts of the working workspace.
+void reloadWorkspaceRecords(AppStore& store)
+{
+    store.loadRunSetupTemplates();
+    store.loadLastUsedRunSetupSnapshots();
+    store.loadSavedDrafts();
+    store.loadPublishedDrafts();
+}
+
+SellerWorkspaceLegacyLocations legacyLocationsOf(const AppStoreLocations& l)
+{
+    return SellerWorkspaceLegacyLocations{
+        .draftsFileURL = l.legacyDraftsFileURL,
+        .publishedDraftsFileURL = l.legacyPublishedDraftsFileURL,
+        .draftImagesDirectoryURL = l.legacyDraftImagesDirectoryURL,
+        .publishedDraftImagesDirectoryURL = l.legacyPublishedDraftImagesDirectoryURL,
+        .runSetupTemplatesFileURL = l.legacyRunSetupTemplatesFileURL,
+        .lastRunSetupSnapshotFileURL = l.legacyLastRunSetupSnapshotFileURL,
+        .imageDirectoryURL = l.legacyImageDirectoryURL,
+        .production = {.accountDataFileURL = l.legacyEbayAccountDataProductionURL,
+                       .sellerListingsFileURL = l.legacyEbaySellerListingsProductionURL,
+                       .sellerListingImagesDirectoryURL = l.legacyEbaySellerListingProductionImagesDirectoryURL,
+                       .activeListingEditImagesDirectoryURL =
+                           l.legacyEbayActiveListingEditProductionImagesDirectoryURL},
+        .sandbox = {.accountDataFileURL = l.legacyEbayAccountDataSandboxURL,
+                    .sellerListingsFileURL = l.legacyEbaySellerListingsSandboxURL,
+                    .sellerListingImagesDirectoryURL = l.legacyEbaySellerListingSandboxImagesDirectoryURL,
+                    .activeListingEditImagesDirectoryURL = l.legacyEbayActiveListingEditSandboxImagesDirectoryURL},
+    };
+}
+
+/// The first running (or stopping) operation, whose title a refusal names.
+const AppOperationLock* firstActiveOperation(const std::vector<AppOperationLock>& locks)
+{
+    const auto found = std::find_if(locks.begin(), locks.end(),
+                                    [](const AppOperationLock& lock) { return lock.isActive(); });
+    return found == locks.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+// --- Migration and backings -------------------------------------------------------------
+
+void AppStore::migrateSellerWorkspaceStorageIfNeeded()
+{
+    UserProfile profile = profile_;
+    const SellerWorkspaceStorageMigrationCoordinator::Services services{*sellerWorkspaceStorageCoordinator_,
+                                                                        *ebayOAuthSessionStore_, *profileSecretsStore_};
+    SellerWorkspaceStorageMigrationCoordinator::Result result;
+    try {
+        result = SellerWorkspaceStorageMigrationCoordinator::migrate(
+            {.legacy = legacyLocationsOf(locations_),
+             .legacyProfileOAuthSessionByEnvironment = legacyProfileOAuthSessionByEnvironment_,
+             .now = now()},
+            profile, services);
+    } catch (...) {
+        // An active workspace already recorded stays in memory; the registry copy is dropped.
+        if (profile != profile_) setProfile(std::move(profile));
+        throw;
+    }
+    if (profile != profile_) setProfile(std::move(profile));
+    sellerWorkspaceRegistry_ = std::move(result.registry);
+    refreshSellerWorkspacesByEnvironment();
+    sellerWorkspaceStorageCoordinator_->saveRegistry(sellerWorkspaceRegistry_);
+    // The record keeps only developer credentials: the tokens older records
+    // held now live in the workspace sessions.
+    profileSecretsStore_->persistFrom(profile_);
+    saveProfileToDisk();
+}
+
+void AppStore::rebuildSellerWorkspaceBackings()
+{
+    const SellerWorkspaceStorageCoordinator& storage = *sellerWorkspaceStorageCoordinator_;
+    storage.ensureBaseDirectories();
+    sellerWorkspaceRegistry_ = storage.loadRegistry();
+    refreshSellerWorkspacesByEnvironment();
+    const auto bound = SellerWorkspaceListCoordinator::binding(profile_, sellerWorkspaceRegistry_, storage);
+    storage.ensureDirectories(bound.production);
+    storage.ensureDirectories(bound.sandbox);
+    const auto& active = bound.active;
+    const auto& production = bound.production;
+    const auto& sandbox = bound.sandbox;
+    backings_ = {
+        .imageDirectoryURL = active.transientImageDirectoryURL,
+        .draftsDirectoryURL = active.draftsDirectoryURL,
+        .draftImagesDirectoryURL = active.draftImagesDirectoryURL,
+        .publishedDraftImagesDirectoryURL = active.publishedDraftImagesDirectoryURL,
+        .draftsFileURL = active.draftsFileURL,
+        .publishedDraftsFileURL = active.publishedDraftsFileURL,
+        .runSetupTemplatesFileURL = active.runSetupTemplatesFileURL,
+        .lastRunSetupSnapshotFileURL = active.lastRunSetupSnapshotFileURL,
+        .ebaySellerListingImagesDirectoryURL = active.sellerListingImagesDirectoryURL,
+        .ebayActiveListingEditImagesDirectoryURL = active.activeListingEditImagesDirectoryURL,
+        .ebayAccountDataProductionURL = production.accountDataFileURL,
+        .ebayAccountDataSandboxURL = sandbox.accountDataFileURL,
+        .ebayShippingServiceCatalogProductionURL = production.shippingServiceCatalogFileURL,
+        .ebayShippingServiceCatalogSandboxURL = sandbox.shippingServiceCatalogFileURL,
+        .ebaySellerListingsProductionURL = production.sellerListingsFileURL,
+        .ebaySellerListingsSandboxURL = sandbox.sellerListingsFileURL,
+        .ebaySellerListingProductionImagesDirectoryURL = production.sellerListingImagesDirectoryURL,
+        .ebaySellerListingSandboxImagesDirectoryURL = sandbox.sellerListingImagesDirectoryURL,
+        .ebayActiveListingEditProductionImagesDirectoryURL = production.activeListingEditImagesDirectoryURL,
+        .ebayActiveListingEditSandboxImagesDirectoryURL = sandbox.activeListingEditImagesDirectoryURL,
+    };
+    switchWorkflowWorkspaceOwnerIfNeeded(bound.ownerKey);
+    refreshProfileWorkspaceMirrors();
+}
+
+void AppStore::clearDirectoryContents(const std::filesystem::path& directoryURL)
+{
+    SellerWorkspaceStorageMigrationCoordinator::clearDirectoryContents(directoryURL);
+}
+
+// --- The workspace list -------------------------------------------------------------------
+
+void AppStore::refreshSellerWorkspacesByEnvironment()
+{
+    setSellerWorkspacesByEnvironment(
+        SellerWorkspaceListCoordinator::sellerWorkspacesByEnvironment(sellerWorkspaceRegistry_));
+}
+
+std::vector<SellerWorkspaceSummary> AppStore::sellerWorkspaces(EbayEnvironment environment) const
+{
+    const EbayEnvironment resolved = EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(environment,
+                                                                                                       profile_);
+    const auto found = sellerWorkspacesByEnvironment_.find(resolved);
+    return found == sellerWorkspacesByEnvironment_.end() ? std::vector<SellerWorkspaceSummary>{} : found->second;
+}
+
+std::optional<SellerWorkspaceID> AppStore::activeSellerWorkspaceID(EbayEnvironment environment) const
+{
+    return SellerWorkspaceListCoordinator::activeSellerWorkspaceID(environment, profile_, sellerWorkspaceRegistry_);
+}
+
+EbayOAuthEnvironmentCredentials AppStore::mergedEbayCredentialsForEditing(EbayEnvironment environment) const
+{
+    const EbayOAuthEnvironmentCredentials developer =
+        (environment == EbayEnvironment::sandbox ? profile_.ebaySandboxCredentials : profile_.ebayProductionCredentials)
+            .developerCredentialsOnly();
+    try {
+        if (const auto pending = ebayOAuthSessionStore_->pendingSession(environment); pending && !pending->isEmpty()) {
+            return developer.merged(pending);
+        }
+    } catch (const std::exception&) {
+    }
+    if (const std::optional<SellerWorkspaceID> id = activeSellerWorkspaceID(environment)) {
+        try {
+            if (const auto session = ebayOAuthSessionStore_->workspaceSession(*id); session && !session->isEmpty()) {
+                return developer.merged(session);
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    return developer;
+}
+
+void AppStore::switchWorkflowWorkspaceOwnerIfNeeded(const std::string& ownerKey)
+{
+    PhotoLibraryStore& library = *photoLibrary_;
+    if (library.currentWorkflowWorkspaceOwnerKey() == ownerKey) return;
+    const RunSessionConfiguration configuration = runs_->activeRunConfiguration();
+    if (const std::optional<std::string> oldKey = library.currentWorkflowWorkspaceOwnerKey()) {
+        auto stored = library.workflowWorkspaceStateByPresetID();
+        stored[configuration.presetID] = currentWorkflowWorkspaceState();
+        auto byOwner = library.workflowWorkspaceStatesByOwnerKey();
+        byOwner[*oldKey] = std::move(stored);
+        library.setWorkflowWorkspaceStatesByOwnerKey(std::move(byOwner));
+    }
+    library.setCurrentWorkflowWorkspaceOwnerKey(ownerKey);
+    std::map<RunPresetID, WorkflowWorkspaceState> stored;
+    if (const auto it = library.workflowWorkspaceStatesByOwnerKey().find(ownerKey);
+        it != library.workflowWorkspaceStatesByOwnerKey().end()) {
+        stored = it->second;
+    }
+    library.setWorkflowWorkspaceStateByPresetID(stored);
+    const auto active = stored.find(configuration.presetID);
+    applyWorkflowWorkspaceState(active == stored.end() ? WorkflowWorkspaceState::empty() : active->second,
+                                configuration);
+}
+
+// --- Activation, switching, deletion ------------------------------------------------------
+
+void AppStore::activateSellerWorkspace(const EbayIdentityUserResponse& identity, EbayEnvironment environment)
+{
+    activateResolvedSellerWorkspace(SellerWorkspaceListCoordinator::signedInSellerWorkspaceSummary(
+        identity, environment, sellerWorkspaceRegistry_, now()));
+}
+
+void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& summary)
+{
+    const EbayEnvironment environment = summary.workspaceID.environment;
+    const SellerWorkspaceID& id = summary.workspaceID;
+    SellerWorkspaceRegistry registry = sellerWorkspaceRegistry_;
+    sellerWorkspaceStorageCoordinator_->attachPendingWorkspace(environment, id);
+    std::erase(registry.pendingMigrationEnvironments, environment);
+    ebayOAuthSessionStore_->movePendingSession(environment, id);
+    registry.upsertSellerWorkspaceSummary(summary);
+    UserProfile profile = profile_;
+    profile.setActiveSellerWorkspaceID(id, environment);
+    setProfile(std::move(profile));
+    commitSellerWorkspaceChange(std::move(registry));
+    reloadWorkspaceEbayCaches(*this);
+    if (environment == profile_.effectiveEbayEnvironment()) reloadWorkspaceRecords(*this);
+}
+
+void AppStore::switchSellerWorkspace(const SellerWorkspaceID& workspaceID)
+{
+    SellerWorkspaceRegistry registry = sellerWorkspaceRegistry_;
+    const auto known = std::find_if(
+        registry.workspaces.begin(), registry.workspaces.end(),
+        [&](const SellerWorkspaceSummary& entry) { return entry.workspaceID == workspaceID; });
+    if (known == registry.workspaces.end()) {
+        throw OpenAIItemIdentifierError::requestFailed(-1, "That seller workspace is no longer available.");
+    }
+    known->lastUsedAt = now();
+    UserProfile profile = profile_;
+    profile.setActiveSellerWorkspaceID(workspaceID, workspaceID.environment);
+    setProfile(std::move(profile));
+    commitSellerWorkspaceChange(std::move(registry));
+    if (workspaceID.environment != profile_.effectiveEbayEnvironment()) return;
+    reloadWorkspaceEbayCaches(*this);
+    reloadWorkspaceRecords(*this);
+}
+
+void AppStore::deleteSellerWorkspace(const SellerWorkspaceID& workspaceID)
+{
+    if (const AppOperationLock* running = firstActiveOperation(operationLocks_)) {
+        throw OpenAIItemIdentifierError::requestFailed(-1, "Wait for \"" + running->title +
+                                                               "\" to finish before deleting a seller workspace.");
+    }
+    SellerWorkspaceRegistry registry = sellerWorkspaceRegistry_;
+    std::erase_if(registry.workspaces,
+                  [&](const SellerWorkspaceSummary& entry) { return entry.workspaceID == workspaceID; });
+    auto byOwner = photoLibrary_->workflowWorkspaceStatesByOwnerKey();
+    if (byOwner.erase(workspaceID.id()) > 0) photoLibrary_->setWorkflowWorkspaceStatesByOwnerKey(std::move(byOwner));
+    sellerWorkspaceStorageCoordinator_->deleteWorkspace(workspaceID);
+    ebayOAuthSessionStore_->clearWorkspaceSession(workspaceID);
+    const EbayEnvironment environment = workspaceID.environment;
+    if (profile_.activeSellerWorkspaceID(environment) == workspaceID) {
+        UserProfile profile = profile_;
+        profile.setActiveSellerWorkspaceID(
+            SellerWorkspaceListCoordinator::activeSellerWorkspaceAfterDeletion(environment, registry), environment);
+        setProfile(std::move(profile));
+    }
+    commitSellerWorkspaceChange(std::move(registry));
+    if (environment != profile_.effectiveEbayEnvironment()) return;
+    reloadWorkspaceEbayCaches(*this);
+    reloadWorkspaceRecords(*this);
+}
+
+void AppStore::commitSellerWorkspaceChange(SellerWorkspaceRegistry registry)
+{
+    sellerWorkspaceRegistry_ = std::move(registry);
+    refreshSellerWorkspacesByEnvironment();
+    sellerWorkspaceStorageCoordinator_->saveRegistry(sellerWorkspaceRegistry_);
+    saveProfileToDisk();
+    rebuildSellerWorkspaceBackings();
+}
+
+void AppStore::saveEbayOAuthEditingCredentials(const EbayOAuthEnvironmentCredentials& credentials,
+                                               EbayEnvironment environment)
+{
+    const EbayOAuthEnvironmentCredentials normalized = EbayAuthorizationCoordinator::normalizedCredentials(credentials);
+    UserProfile profile = profile_;
+    (environment == EbayEnvironment::sandbox ? profile.ebaySandboxCredentials : profile.ebayProductionCredentials) =
+        normalized.developerCredentialsOnly();
+    try {
+        ebayOAuthSessionStore_->savePendingSession(normalized.sessionState(), environment);
+        profileSecretsStore_->persistFrom(profile);
+        setProfile(std::move(profile));
+        saveProfileToDisk();
+    } catch (...) {
+        setLastErrorMessage("Failed to save eBay authorization state: " + errorDescription(std::current_exception()));
+        return;
+    }
+    refreshProfileWorkspaceMirrors();
+    setLastErrorMessage(std::nullopt);
+}
+
+// --- Factory reset -------------------------------------------------------------------------
+
+void AppStore::eraseAllLocalAppDataForFactoryReset()
+{
+    if (const AppOperationLock* running = firstActiveOperation(operationLocks_)) {
+        throw FactoryResetError("Wait for \"" + running->title + "\" to finish before clearing all app data.");
+    }
+    SellerWorkspaceStorageMigrationCoordinator::clearAllAppDirectoryContents(locations_.appDirectoryURL);
+    profileSecretsStore_->clear();
+    for (const EbayEnvironment environment : allEbayEnvironments) {
+        ebayOAuthSessionStore_->savePendingSession(std::nullopt, environment);
+    }
+    for (const SellerWorkspaceSummary& summary : sellerWorkspaceRegistry_.workspaces) {
+        ebayOAuthSessionStore_->clearWorkspaceSession(summary.workspaceID);
+    }
+    // Also the sessions of workspaces the registry in memory does not name
+    // (all of them after a damaged registry or a failed start-up).
+    ebayOAuthSessionStore_->clearAllSessions();
+
+    ensureStorageDirectories();
+    ensureDefaultRunContextFiles();
+    resetTransientSessionState(std::nullopt);
+
+    setProfile(UserProfile::empty());
+    sellerWorkspaceRegistry_ = SellerWorkspaceRegistry::empty();
+    setSellerWorkspacesByEnvironment({});
+    ebayAccount_->setEbayAccountDataByEnvironment({});
+    ebayAccount_->setEbayShippingServiceCatalogByEnvironment({});
+    ebayAccount_->setIsSyncingEbayAccountData(false);
+    ebayAccount_->setIsEbayAccountDataSyncCoolingDown(false);
+    ebayAccount_->setEbayAccountDataSyncStatusMessage(std::nullopt);
+    ebayAccount_->setIsEbayAccountDataSyncCancellationRequested(false);
+    sellerListings_->setEbaySellerListingsByEnvironment({});
+    sellerListings_->setRefreshingEbaySellerActiveListingDetailIDs({});
+    sellerListings_->setIsSyncingEbaySellerListings(false);
+    sellerListings_->setEbaySellerListingsSyncStatusMessage(std::nullopt);
+    sellerListings_->setIsEbaySellerListingsSyncCancellationRequested(false);
+    drafts_->setSavedDrafts({});
+    drafts_->setPublishedDrafts({});
+    runs_->setRunUsageReports({});
+    runs_->setRunSetupTemplates({});
+    runs_->setLastUsedRunSetupSnapshotsByPresetID({});
+    drafts_->setCachedDraftCategoryFieldCatalog(std::nullopt);
+    drafts_->setCachedDraftCategoryEditMetadataByCategoryID({});
+
+    refreshRunContexts();
+    loadProfile();
+    rebuildSellerWorkspaceBackings();
+    reloadWorkspaceEbayCaches(*this);
+    reloadWorkspaceRecords(*this);
+    loadRunUsageReports();
+    setLastErrorMessage(std::nullopt);
+}
+
+} // namespace quendral

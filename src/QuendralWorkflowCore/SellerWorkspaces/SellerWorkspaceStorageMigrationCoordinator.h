@@ -1,0 +1,124 @@
+#pragma once
+// Carrying the single-folder layout of older versions (drafts, run setups,
+// eBay caches and listing photos directly in the data folder, OAuth tokens in
+// the profile's credentials) into seller workspaces. It runs at every launch
+// and keeps no done-flag: each step looks for its older source and does
+// nothing once the source has moved.
+//
+// Also the data folder's file primitives: the replacing move, the folder
+// clear and the emptying of the whole data folder.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
+#include "QuendralDomain/Profile/UserProfileDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
+#include "QuendralFoundation/Date.h"
+
+namespace quendral {
+
+class EbayOAuthSessionStore;
+class ProfileSecretsStore;
+class SellerWorkspaceStorageCoordinator;
+struct StoredProfileSecrets;
+
+/// Where older versions kept the seller's data, below the data folder.
+struct SellerWorkspaceLegacyLocations {
+    struct EnvironmentLocations {
+        std::filesystem::path accountDataFileURL;
+        std::filesystem::path sellerListingsFileURL;
+        std::filesystem::path sellerListingImagesDirectoryURL;
+        std::filesystem::path activeListingEditImagesDirectoryURL;
+
+        friend bool operator==(const EnvironmentLocations&, const EnvironmentLocations&) = default;
+    };
+
+    std::filesystem::path draftsFileURL;
+    std::filesystem::path publishedDraftsFileURL;
+    std::filesystem::path draftImagesDirectoryURL;
+    std::filesystem::path publishedDraftImagesDirectoryURL;
+    std::filesystem::path runSetupTemplatesFileURL;
+    std::filesystem::path lastRunSetupSnapshotFileURL;
+    /// The photo library of the single-folder layout; emptied, never moved.
+    std::filesystem::path imageDirectoryURL;
+    EnvironmentLocations production;
+    EnvironmentLocations sandbox;
+
+    const EnvironmentLocations& forEnvironment(EbayEnvironment environment) const;
+
+    /// "drafts/saved-drafts.json", "run-templates.json",
+    /// "metadata/ebay-account-data-production.json", ... below `appDirectory`.
+    static SellerWorkspaceLegacyLocations inDataFolder(const std::filesystem::path& appDirectory);
+
+    friend bool operator==(const SellerWorkspaceLegacyLocations&, const SellerWorkspaceLegacyLocations&) = default;
+};
+
+namespace SellerWorkspaceStorageMigrationCoordinator {
+
+/// Moves `from` to `to` when `from` exists (file or folder); nothing happens
+/// when it does not. The destination's parent is created. Whatever already
+/// lies at `to` is renamed beside itself to "<name>.replaced-<yyyyMMdd-HHmmss>"
+/// (the local time `now`) rather than removed, so older data wins the place
+/// and the newer data is still there. Returns where that item went.
+std::optional<std::filesystem::path> moveReplacingDestinationIfNeeded(const std::filesystem::path& from,
+                                                                      const std::filesystem::path& to, Date now);
+
+/// Removes whatever lies at `folder` (folder or file) and creates an empty
+/// folder there with its parents.
+void clearDirectoryContents(const std::filesystem::path& folder);
+
+/// Deletes every entry directly inside the data folder, hidden ones too, in
+/// listing order; the first failure is thrown and later entries stay. A
+/// missing data folder, or a plain file in its place, is left alone.
+void clearAllAppDirectoryContents(const std::filesystem::path& appDirectory);
+
+/// The seller workspace services the pass works through.
+struct Services {
+    const SellerWorkspaceStorageCoordinator& workspaces;
+    EbayOAuthSessionStore& sessions;
+    const ProfileSecretsStore& secrets;
+};
+
+struct Request {
+    SellerWorkspaceLegacyLocations legacy;
+    /// OAuth sessions the profile file itself still carried in its credentials.
+    std::map<EbayEnvironment, EbayOAuthSessionState> legacyProfileOAuthSessionByEnvironment;
+    Date now;
+};
+
+struct Result {
+    /// The registry with the workspaces and pending environments the pass
+    /// found; the caller publishes and saves it.
+    SellerWorkspaceRegistry registry;
+    /// Workspace items that older data took the place of, where they now lie.
+    std::vector<std::filesystem::path> replacedItems;
+
+    friend bool operator==(const Result&, const Result&) = default;
+};
+
+/// One pass: every environment's eBay caches and OAuth session to the
+/// seller's workspace (or the pending one when the seller is not known), the
+/// shared drafts and run setups to the workspace chosen for them, and the
+/// single-folder photo library emptied. `profile` gains the active workspace
+/// of an environment that had none. The first failure is thrown; what moved
+/// stays moved, and `profile` keeps what was recorded in it. The caller then
+/// publishes and saves the registry, rewrites the secrets record from the
+/// profile (dropping the tokens older records carried) and saves the profile.
+Result migrate(const Request& request, UserProfile& profile, const Services& services);
+
+/// The environment's session from older storage: the secrets record's
+/// credentials when they carry one, else the profile file's, else empty.
+EbayOAuthSessionState legacyOAuthSessionState(
+    EbayEnvironment environment, const std::optional<StoredProfileSecrets>& storedSecrets,
+    const std::map<EbayEnvironment, EbayOAuthSessionState>& legacyProfileOAuthSessionByEnvironment);
+
+/// The workspace settings an older profile carried for the environment
+/// (favourites belong to production only).
+SellerWorkspaceLocalState legacyWorkspaceLocalState(EbayEnvironment environment, const UserProfile& profile);
+
+} // namespace SellerWorkspaceStorageMigrationCoordinator
+} // namespace quendral

@@ -1,0 +1,386 @@
+#include "QuendralMornex/Store/AppStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "QuendralDomain/Drafts/DraftRecordDomain.h"
+#include "QuendralDomain/RunSessions/RunSetupTemplateDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
+#include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
+#include "QuendralWorkflowCore/RunSetup/RunSetupStorageCoordinator.h"
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
+#include "support/AppStoreFixture.h"
+
+namespace quendral {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeText(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string thrownMessage(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "";
+}
+
+SavedListingDraft draftTitled(const std::string& title)
+{
+    SavedListingDraft value;
+    value.id = Uuid::random();
+    value.sourceRowID = Uuid::random();
+    value.sourceRunTypeName = "Draft Builder";
+    value.createdAt = date::fromUnixSeconds(1'700'000'000);
+    value.lastSavedAt = value.createdAt;
+    value.identifiedItem = title;
+    value.editorSnapshot.title = title;
+    return value;
+}
+
+EbayOAuthSessionState signedInSession(const std::string& token)
+{
+    EbayOAuthSessionState session;
+    session.accessToken = token;
+    session.refreshToken = token + "-refresh";
+    return session;
+}
+
+AppOperationLock lockTitled(const std::string& title, AppOperationStatus status)
+{
+    AppOperationLock lock;
+    lock.id = Uuid::random();
+    lock.title = title;
+    lock.status = std::move(status);
+    return lock;
+}
+
+struct AppStoreSellerWorkspacesTest : ::testing::Test, test_support::AppStoreFixture {
+    SellerWorkspaceStorageCoordinator workspaces() const
+    {
+        return SellerWorkspaceStorageCoordinator(appDirectoryURL / "seller-workspaces");
+    }
+    DraftStorageCoordinator draftsOf(const SellerWorkspaceStorageCoordinator::WorkspacePaths& paths) const
+    {
+        return {.draftsFileURL = paths.draftsFileURL,
+                .publishedDraftsFileURL = paths.publishedDraftsFileURL,
+                .draftImagesDirectoryURL = paths.draftImagesDirectoryURL,
+                .publishedDraftImagesDirectoryURL = paths.publishedDraftImagesDirectoryURL};
+    }
+    /// A seller registered by an earlier launch.
+    SellerWorkspaceSummary registered(EbayEnvironment environment, const std::string& userID, Date lastUsedAt)
+    {
+        return SellerWorkspaceSummary(SellerWorkspaceID(environment, userID), userID + " shop", "BUSINESS", "EBAY_US",
+                                      false, lastUsedAt, lastUsedAt, std::nullopt);
+    }
+    void registerSellers(const std::vector<SellerWorkspaceSummary>& summaries)
+    {
+        SellerWorkspaceRegistry registry;
+        registry.workspaces = summaries;
+        workspaces().ensureBaseDirectories();
+        workspaces().saveRegistry(registry);
+    }
+    EbayOAuthSessionStore sessions() { return EbayOAuthSessionStore(secureStore); }
+
+    const Date earlier = date::fromUnixSeconds(1'790'000'000);
+};
+
+TEST_F(AppStoreSellerWorkspacesTest, SigningInMovesThePendingWorkIntoTheSellersWorkspace)
+{
+    draftsOf(workspaces().pendingWorkspacePaths(EbayEnvironment::production)).saveSavedDrafts({draftTitled("Lamp")});
+    sessions().savePendingSession(signedInSession("pending-token"), EbayEnvironment::production);
+    AppStore& appStore = store();
+    ASSERT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
+    ImportedImage photo;
+    photo.id = Uuid::random();
+    photo.originalFilename = "before.jpg";
+    photo.storedFilename = "before.jpg";
+    appStore.photoLibrary()->setAvailableImages({photo});
+
+    EXPECT_EQ(thrownMessage([&] {
+                  appStore.activateSellerWorkspace({.userId = " ", .registrationMarketplaceId = "EBAY_US"},
+                                                   EbayEnvironment::production);
+              }),
+              "API request failed (-1): Failed to resolve the signed-in eBay seller identity.");
+    EXPECT_FALSE(appStore.profile().activeProductionSellerWorkspaceID);
+
+    appStore.activateSellerWorkspace(
+        {.userId = "Seller_One", .username = "Seller One", .registrationMarketplaceId = "ebay_us"},
+        EbayEnvironment::production);
+
+    const SellerWorkspaceID seller(EbayEnvironment::production, "Seller_One");
+    EXPECT_EQ(appStore.profile().activeProductionSellerWorkspaceID, seller);
+    EXPECT_EQ(appStore.backings().draftsFileURL, workspaces().workspacePaths(seller).draftsFileURL);
+    ASSERT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
+    EXPECT_EQ(appStore.drafts()->savedDrafts()[0].identifiedItem, "Lamp");
+    EXPECT_FALSE(fs::exists(workspaces().pendingWorkspacePaths(EbayEnvironment::production).rootDirectoryURL));
+    EXPECT_EQ(sessions().workspaceSession(seller)->accessToken, "pending-token");
+    EXPECT_FALSE(sessions().pendingSession(EbayEnvironment::production));
+    ASSERT_EQ(appStore.sellerWorkspaces(EbayEnvironment::sandbox).size(), 1u) << "sandbox lists production";
+    EXPECT_EQ(appStore.sellerWorkspaces(EbayEnvironment::production)[0].registrationMarketplaceID, "EBAY_US");
+    EXPECT_EQ(workspaces().loadRegistry().workspaces.size(), 1u);
+
+    // The photo library shown before stays with the pending owner; the seller's own is empty.
+    EXPECT_TRUE(appStore.photoLibrary()->availableImages().empty());
+    EXPECT_EQ(appStore.photoLibrary()->currentWorkflowWorkspaceOwnerKey(), seller.id());
+    const auto& byOwner = appStore.photoLibrary()->workflowWorkspaceStatesByOwnerKey();
+    ASSERT_TRUE(byOwner.contains("pending::production"));
+    EXPECT_EQ(byOwner.at("pending::production").at(RunPresetID::generalItemIdentification).availableImages.size(), 1u);
+}
+
+TEST_F(AppStoreSellerWorkspacesTest, ASignInWhosePendingFilesClashIsRefusedNamingThemAndChangesNothing)
+{
+    const SellerWorkspaceID seller(EbayEnvironment::production, "seller");
+    draftsOf(workspaces().pendingWorkspacePaths(EbayEnvironment::production)).saveSavedDrafts({draftTitled("Pending")});
+    draftsOf(workspaces().workspacePaths(seller)).saveSavedDrafts({draftTitled("Seller's own")});
+    AppStore& appStore = store();
+
+    const std::string refusal = thrownMessage([&] {
+        appStore.activateSellerWorkspace({.userId = "seller", .registrationMarketplaceId = "EBAY_US"},
+                                         EbayEnvironment::production);
+    });
+    EXPECT_TRUE(text::contains(refusal, "drafts/saved-drafts.json")) << refusal;
+    EXPECT_TRUE(text::endsWith(refusal, "Nothing was moved.")) << refusal;
+    EXPECT_FALSE(appStore.profile().activeProductionSellerWorkspaceID);
+    EXPECT_TRUE(appStore.sellerWorkspaces(EbayEnvironment::production).empty());
+    ASSERT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
+    EXPECT_EQ(appStore.drafts()->savedDrafts()[0].identifiedItem, "Pending");
+}
+
+TEST_F(AppStoreSellerWorkspacesTest, SwitchingBindsAKnownWorkspaceAndReloadsOnlyForProduction)
+{
+    const auto first = registered(EbayEnvironment::production, "first", earlier);
+    const auto second = registered(EbayEnvironment::production, "second", earlier - std::chrono::hours(1));
+    const auto sandbox = registered(EbayEnvironment::sandbox, "sandbox", earlier);
+    registerSellers({first, second, sandbox});
+    draftsOf(workspaces().workspacePaths(second.workspaceID)).saveSavedDrafts({draftTitled("Second's draft")});
+    AppStore& appStore = store();
+    EXPECT_TRUE(appStore.drafts()->savedDrafts().empty()) << "no active production seller yet";
+
+    EXPECT_EQ(thrownMessage(
+                  [&] { appStore.switchSellerWorkspace(SellerWorkspaceID(EbayEnvironment::production, "SECOND")); }),
+              "API request failed (-1): That seller workspace is no longer available.");
+
+    appStore.switchSellerWorkspace(second.workspaceID);
+    ASSERT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
+    EXPECT_EQ(appStore.sellerWorkspaces(EbayEnvironment::production)[0].workspaceID, second.workspaceID)
+        << "the switch makes it the most recently used";
+    EXPECT_EQ(appStore.sellerWorkspaces(EbayEnvironment::production)[0].lastUsedAt, now);
+
+    // A sandbox workspace moves the sandbox caches only; drafts and the photo library shown stay.
+    ImportedImage photo;
+    photo.id = Uuid::random();
+    photo.originalFilename = "shown.jpg";
+    photo.storedFilename = "shown.jpg";
+    appStore.photoLibrary()->setAvailableImages({photo});
+    appStore.switchSellerWorkspace(sandbox.workspaceID);
+    EXPECT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
+    EXPECT_EQ(appStore.photoLibrary()->availableImages().size(), 1u);
+    EXPECT_EQ(appStore.backings().ebayAccountDataSandboxURL,
+              workspaces().workspacePaths(sandbox.workspaceID).accountDataFileURL);
+    EXPECT_EQ(appStore.backings().draftsFileURL, workspaces().workspacePaths(second.workspaceID).draftsFileURL);
+
+    // A second launch comes back to the same workspace.
+    AppStore& reopened = reopenStore();
+    EXPECT_EQ(reopened.profile().activeProductionSellerWorkspaceID, second.workspaceID);
+    EXPECT_EQ(reopened.drafts()->savedDrafts().size(), 1u);
+}
+
+TEST_F(AppStoreSellerWorkspacesTest, DeletingAWorkspace)
+{
+    const auto active = registered(EbayEnvironment::production, "active", earlier);
+    const auto recent = registered(EbayEnvironment::production, "recent", earlier - std::chrono::hours(1));
+    const auto old = registered(EbayEnvironment::production, "old", earlier - std::chrono::hours(2));
+    registerSellers({active, recent, old});
+    sessions().saveWorkspaceSession(signedInSession("token"), active.workspaceID);
+    AppStore& appStore = store();
+    appStore.switchSellerWorkspace(active.workspaceID);
+
+    appStore.setOperationLocks({lockTitled("Publishing drafts", AppOperationStatus::succeeded()),
+                                lockTitled("Syncing listings", AppOperationStatus::cancelRequested())});
+    EXPECT_EQ(thrownMessage([&] { appStore.deleteSellerWorkspace(active.workspaceID); }),
+              "API request failed (-1): Wait for \"Syncing listings\" to finish before deleting a seller workspace.");
+    EXPECT_TRUE(fs::exists(workspaces().workspacePaths(active.workspaceID).rootDirectoryURL));
+    appStore.setOperationLocks({lockTitled("Publishing drafts", AppOperationStatus::failed("x"))});
+
+    appStore.deleteSellerWorkspace(active.workspaceID);
+    EXPECT_FALSE(fs::exists(workspaces().workspacePaths(active.workspaceID).rootDirectoryURL));
+    EXPECT_FALSE(sessions().workspaceSession(active.workspaceID));
+    EXPECT_EQ(appStore.profile().activeProductionSellerWorkspaceID, recent.workspaceID);
+    EXPECT_EQ(appStore.backings().draftsFileURL, workspaces().workspacePaths(recent.workspaceID).draftsFileURL);
+    EXPECT_EQ(appStore.sellerWorkspaces(EbayEnvironment::production).size(), 2u);
+
+    appStore.deleteSellerWorkspace(recent.workspaceID);
+    appStore.deleteSellerWorkspace(old.workspaceID);
+    EXPECT_FALSE(appStore.profile().activeProductionSellerWorkspaceID);
+    EXPECT_EQ(appStore.backings().draftsFileURL,
+              workspaces().pendingWorkspacePaths(EbayEnvironment::production).draftsFileURL);
+    // Deleting a workspace nobody knows is no error.
+    EXPECT_NO_THROW(appStore.deleteSellerWorkspace(SellerWorkspaceID(EbayEnvironment::production, "nobody")));
+}
+
+TEST_F(AppStoreSellerWorkspacesTest, EditedCredentialsKeepTheDeveloperHalfInTheProfileAndTheSessionPending)
+{
+    AppStore& appStore = store();
+    appStore.setLastErrorMessage("earlier failure");
+    EbayOAuthEnvironmentCredentials edited = EbayOAuthEnvironmentCredentials::empty();
+    edited.clientID = " client ";
+    edited.clientSecret = "secret";
+    edited.state = "state-1";
+    edited.codeVerifier = "verifier";
+    appStore.saveEbayOAuthEditingCredentials(edited, EbayEnvironment::production);
+
+    EXPECT_FALSE(appStore.lastErrorMessage());
+    EXPECT_EQ(appStore.profile().ebayProductionCredentials.clientID, "client");
+    EXPECT_EQ(sessions().pendingSession(EbayEnvironment::production)->state, "state-1");
+    EXPECT_EQ(appStore.mergedEbayCredentialsForEditing(EbayEnvironment::production).codeVerifier, "verifier");
+    const std::string profileFile = files::readTextFile(appDirectoryURL / "profile.json");
+    EXPECT_FALSE(text::contains(profileFile, "secret"));
+    EXPECT_FALSE(text::contains(profileFile, "verifier"));
+    ProfileSecretsStore secrets(secureStore, nullptr, ProfileSecretsStore::defaultSecureStoreKey,
+                                ProfileSecretsStore::defaultProgrammedAdditionalKeyNames());
+    EXPECT_EQ(secrets.load()->ebayProductionCredentials.clientSecret, "secret");
+}
+
+TEST_F(AppStoreSellerWorkspacesTest, FactoryResetErasesEverythingIncludingSessionsNoRegistryNames)
+{
+    const auto seller = registered(EbayEnvironment::production, "seller", earlier);
+    registerSellers({seller});
+    draftsOf(workspaces().workspacePaths(seller.workspaceID)).saveSavedDrafts({draftTitled("Lamp")});
+    sessions().saveWorkspaceSession(signedInSession("known"), seller.workspaceID);
+    // A session of a workspace whose registry entry was lost.
+    sessions().saveWorkspaceSession(signedInSession("orphan"), SellerWorkspaceID(EbayEnvironment::sandbox, "lost"));
+    writeText(appDirectoryURL / ".hidden-note", "x");
+    writeText(appDirectoryURL / "contexts" / "my-context.md", "# Mine");
+    AppStore& appStore = store();
+    appStore.switchSellerWorkspace(seller.workspaceID);
+    appStore.saveEbayOAuthEditingCredentials(EbayOAuthEnvironmentCredentials::empty(), EbayEnvironment::production);
+    ASSERT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
+
+    appStore.setOperationLocks({lockTitled("Draft Builder run", AppOperationStatus::running())});
+    EXPECT_EQ(thrownMessage([&] { appStore.eraseAllLocalAppDataForFactoryReset(); }),
+              "Wait for \"Draft Builder run\" to finish before clearing all app data.");
+    EXPECT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
+    appStore.setOperationLocks({lockTitled("Draft Builder run", AppOperationStatus::canceled())});
+
+    appStore.eraseAllLocalAppDataForFactoryReset();
+
+    EXPECT_FALSE(appStore.lastErrorMessage());
+    EXPECT_EQ(keyring->keys(), std::vector<std::string>{}) << "no secret is left, the orphaned session included";
+    EXPECT_FALSE(fs::exists(appDirectoryURL / ".hidden-note"));
+    EXPECT_FALSE(fs::exists(appDirectoryURL / "profile.json"));
+    EXPECT_FALSE(fs::exists(appDirectoryURL / "contexts" / "my-context.md"));
+    EXPECT_TRUE(fs::exists(appDirectoryURL / "contexts" / "general-item-identification.md"));
+    EXPECT_TRUE(appStore.drafts()->savedDrafts().empty());
+    EXPECT_FALSE(appStore.profile().activeProductionSellerWorkspaceID);
+    EXPECT_TRUE(appStore.sellerWorkspaces(EbayEnvironment::production).empty());
+    EXPECT_TRUE(appStore.runs()->runUsageReports().empty());
+    EXPECT_EQ(appStore.runs()->runContexts().size(), 7u);
+    EXPECT_EQ(appStore.backings().draftsFileURL,
+              workspaces().pendingWorkspacePaths(EbayEnvironment::production).draftsFileURL);
+    EXPECT_EQ(appStore.photoLibrary()->currentWorkflowWorkspaceOwnerKey(), "pending::production");
+}
+
+TEST_F(AppStoreSellerWorkspacesTest, AnUnreadableRegistryIsSetAsideAndToldWhileStartUpGoesOn)
+{
+    writeText(appDirectoryURL / "seller-workspaces" / "registry.json", "{ not a registry");
+    draftsOf(workspaces().pendingWorkspacePaths(EbayEnvironment::production)).saveSavedDrafts({draftTitled("Lamp")});
+    AppStore& appStore = store();
+
+    ASSERT_TRUE(appStore.lastErrorMessage());
+    EXPECT_TRUE(text::startsWith(*appStore.lastErrorMessage(), "Could not read registry.json ("))
+        << *appStore.lastErrorMessage();
+    EXPECT_TRUE(text::contains(*appStore.lastErrorMessage(), "It was kept as registry.json.damaged-"));
+    EXPECT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(appDirectoryURL / "seller-workspaces")) {
+        if (text::startsWith(entry.path().filename().string(), "registry.json.damaged-")) {
+            keptAside = files::readTextFile(entry.path()) == "{ not a registry";
+        }
+    }
+    EXPECT_TRUE(keptAside);
+}
+
+TEST_F(AppStoreSellerWorkspacesTest, StartUpWritesTheDefaultContextsAndSelectsTheGeneralOne)
+{
+    writeText(appDirectoryURL / "contexts" / "my-context.md", "# Mine");
+    AppStore& appStore = store();
+    const auto& contexts = appStore.runs()->runContexts();
+    ASSERT_EQ(contexts.size(), 8u);
+    EXPECT_EQ(contexts[2].id, "my-context");
+    EXPECT_EQ(contexts[2].displayName, "My Context");
+    EXPECT_EQ(appStore.runs()->selectedRunContextID(), "general-item-identification");
+    EXPECT_EQ(appStore.runs()->activeRunConfiguration().runContextID, "general-item-identification");
+
+    // A scan that cannot list the folder empties the contexts and says why.
+    fs::remove_all(appDirectoryURL / "contexts");
+    appStore.refreshRunContexts();
+    EXPECT_TRUE(appStore.runs()->runContexts().empty());
+    EXPECT_EQ(appStore.runs()->selectedRunContextID(), "");
+    EXPECT_EQ(appStore.runs()->activeRunConfiguration().runContextID, "");
+    ASSERT_TRUE(appStore.lastErrorMessage());
+    EXPECT_TRUE(text::startsWith(*appStore.lastErrorMessage(), "Failed to load Draft Builder setups: "));
+}
+
+TEST_F(AppStoreSellerWorkspacesTest, TemplatesAreSavedIntoTheActiveWorkspaceAndFailuresReachTheSeller)
+{
+    AppStore& appStore = store();
+    const auto saved = appStore.saveRunSetupTemplate(" Cards ", true, RunSessionConfiguration::fastItemIdentification(),
+                                                     std::nullopt);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(appStore.pinnedRunSetupTemplates().size(), 1u);
+    appStore.rememberLastUsedRunSetup(RunSessionConfiguration::fastItemIdentification(), saved->id);
+    EXPECT_EQ(reopenStore().runs()->runSetupTemplates().size(), 1u);
+    AppStore& reopened = store();
+    EXPECT_TRUE(reopened.runs()->lastUsedRunSetupSnapshotsByPresetID().contains(RunPresetID::fastItemIdentification));
+
+    EXPECT_FALSE(
+        reopened.saveRunSetupTemplate("  ", false, RunSessionConfiguration::generalItemIdentification(), std::nullopt));
+    EXPECT_EQ(reopened.lastErrorMessage(), "Template name is required.");
+
+    // A templates file that turned unreadable is set aside before the next
+    // write, and the seller hears of it.
+    writeText(reopened.backings().runSetupTemplatesFileURL, "{broken");
+    EXPECT_TRUE(reopened.togglePinnedRunSetupTemplate(saved->id));
+    ASSERT_TRUE(reopened.lastErrorMessage());
+    EXPECT_TRUE(text::startsWith(*reopened.lastErrorMessage(), "Could not read run-templates.json"))
+        << *reopened.lastErrorMessage();
+    EXPECT_EQ(RunSetupStorageCoordinator::loadTemplates(reopened.backings().runSetupTemplatesFileURL,
+                                                        [](const RunSessionConfiguration& c) { return c; })
+                  .size(),
+              1u);
+}
+
+TEST_F(AppStoreSellerWorkspacesTest, DeletingRunLogsAndResultsTakesOnlyTheirVisibleFiles)
+{
+    AppStore& appStore = store();
+    EXPECT_NO_THROW(appStore.deleteAllRunLogFiles());
+    writeText(appDirectoryURL / "logs" / "run-20260101-010101.log", "log");
+    writeText(appDirectoryURL / "logs" / ".keep", "");
+    writeText(appDirectoryURL / "results" / "run-20260101-010101.csv", "csv");
+    appStore.deleteAllRunLogFiles();
+    appStore.deleteAllRunResultFiles();
+    EXPECT_FALSE(fs::exists(appDirectoryURL / "logs" / "run-20260101-010101.log"));
+    EXPECT_TRUE(fs::exists(appDirectoryURL / "logs" / ".keep"));
+    EXPECT_FALSE(fs::exists(appDirectoryURL / "results" / "run-20260101-010101.csv"));
+}
+
+} // namespace
+} // namespace quendral
