@@ -87,37 +87,10 @@ struct PricingConfiguration {
 };
 
 /// The answer of one lookup; a skipped or failed lookup has no snapshot and
-/// says why in `ebayMarketLookupError` and its trace parts.
-struct MarketPricingResponse {
-    std::optional<int> ebayListingCount{};
-    std::optional<int> ebayAnalyzedListingCount{};
-    std::string ebaySuggestedPriceLow{};
-    std::string ebaySuggestedPriceHigh{};
-    std::string ebayMedianPrice{};
-    std::string ebaySuggestedListPrice{};
-    std::string ebayQuickSalePrice{};
-    std::string ebayPremiumPrice{};
-    std::string ebayFreeShippingRate{};
-    std::string ebayDominantCondition{};
-    std::string ebayMatchedItemID{};
-    std::string ebayItemIDMatchConfidence{};
-    std::string ebayItemIDMatchNote{};
-    std::string ebayMarketLookupError{};
+/// says why in `ebayMarketLookupError` and its trace parts. The row reads a
+/// blank price as it reads "0.00": no price.
+struct MarketPricingResponse : MarketPricing {
     std::string ebayBrowseQueryUsed{};
-    std::string ebayResolvedEPID{};
-    std::string ebayEPIDLookupSource{};
-    std::optional<bool> ebayEPIDSearchExecuted{};
-    std::optional<bool> ebayKeywordSearchExecuted{};
-    std::optional<int> ebayEPIDReturnedListingCount{};
-    std::optional<int> ebayKeywordReturnedListingCount{};
-    std::optional<int> ebayEPIDListingCount{};
-    std::optional<int> ebayKeywordListingCount{};
-    std::optional<int> ebayMergedUniqueListingCount{};
-    std::string ebayPricingRangeLow{};
-    std::string ebayPricingRangeHigh{};
-    std::vector<EbayPricingCompSnapshot> ebayPricingCompListings{};
-    std::optional<Date> ebayMarketLastCheckedAt{};
-    std::string ebayCategoryEvidenceSummary{};
     std::optional<EbayBrowseMarketSnapshot> marketSnapshotForCategorySelection{};
     /// The request's initial parts followed by the lookup's own.
     std::vector<std::string> ebayDecisionTraceParts{};
