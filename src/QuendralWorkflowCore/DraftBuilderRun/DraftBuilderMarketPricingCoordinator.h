@@ -14,6 +14,7 @@
 #include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralDomain/RunSessions/RunUsageItemDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunLogCallbacks.h"
 
@@ -44,15 +45,8 @@ struct Request {
 };
 
 /// The eBay access of the lookup.
-struct PricingConfiguration {
+struct PricingConfiguration : EbayCredentials {
     EbayEnvironment activeEnvironment = EbayEnvironment::production;
-    /// Whose credentials and endpoints the lookup uses.
-    EbayEnvironment environment = EbayEnvironment::production;
-    std::string appID{};
-    std::string clientSecret{};
-    std::string accessToken{};
-    std::string refreshToken{};
-    std::string scopes{};
     std::string marketplaceID{};
     bool hasPricingCredentials = false;
     bool shouldFetchApplicationToken = false;

@@ -384,39 +384,34 @@ SharedCategoryIndex rowCategoryIndex(const Request& request)
                                            : emptyIndex;
 }
 
+/// The recommendation step calls eBay with the requirements stage's access
+/// and its stored category tree.
+RowCategoryStage::EbayConfiguration rowCategoryEbayConfiguration(const Request& request)
+{
+    const RowRequirementsStage::EbayConfiguration& requirements = request.categoryFieldRequirementsConfiguration;
+    RowCategoryStage::EbayConfiguration ebay{.marketplaceID = request.marketplaceID,
+                                             .categoryTreeID = requirements.storedEbayCategoryTreeID};
+    ebay.ebayCredentials() = requirements.ebayCredentials();
+    return ebay;
+}
+
 void selectRowCategory(const Request& request, const LLMConfiguration& configuration, const Dependencies& dependencies,
                        const LogClosures& closures, RowState& state)
 {
-    const RowRequirementsStage::EbayConfiguration& ebay = request.categoryFieldRequirementsConfiguration;
-    const RowCategoryStage::Request selection{
-        .suggestions = state.suggestions,
-        .marketSnapshot = state.market.marketSnapshotForCategorySelection,
-        .availableCategories = rowCategoryIndex(request),
-        .additionalContextInstructions = request.additionalContextInstructions,
-        .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
-        .fixedCategoryOption = request.fixedRunCategoryOption,
-        .stopRequested = request.stopRequested,
-        .initialDecisionTraceParts = state.decisionTrace,
-        .ebayConfiguration = RowCategoryStage::EbayConfiguration{.environment = ebay.environment,
-                                                                 .appID = ebay.appID,
-                                                                 .clientSecret = ebay.clientSecret,
-                                                                 .accessToken = ebay.accessToken,
-                                                                 .refreshToken = ebay.refreshToken,
-                                                                 .scopes = ebay.scopes,
-                                                                 .marketplaceID = request.marketplaceID,
-                                                                 .categoryTreeID = ebay.storedEbayCategoryTreeID},
-        .imageFileURLs = state.selectedPhotos.imageURLs,
-        .categoryRecommendationContext = {},
-        .now = state.startedAt};
-    const RowCategoryStage::LLMConfiguration selectionConfiguration{
-        .provider = configuration.provider,
-        .apiKey = configuration.apiKey,
-        .apiModelName = configuration.apiModelName,
-        .modelDisplayName = configuration.modelDisplayName,
-        .providerServiceName = configuration.providerServiceName,
-        .inferenceEndpointPath = configuration.inferenceEndpointPath};
+    const RowCategoryStage::Request selection{.suggestions = state.suggestions,
+                                              .marketSnapshot = state.market.marketSnapshotForCategorySelection,
+                                              .availableCategories = rowCategoryIndex(request),
+                                              .additionalContextInstructions = request.additionalContextInstructions,
+                                              .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
+                                              .fixedCategoryOption = request.fixedRunCategoryOption,
+                                              .stopRequested = request.stopRequested,
+                                              .initialDecisionTraceParts = state.decisionTrace,
+                                              .ebayConfiguration = rowCategoryEbayConfiguration(request),
+                                              .imageFileURLs = state.selectedPhotos.imageURLs,
+                                              .categoryRecommendationContext = {},
+                                              .now = state.startedAt};
     if (!dependencies.resolveCategorySelection) return;
-    const RowCategoryStage::Response response = dependencies.resolveCategorySelection(selection, selectionConfiguration,
+    const RowCategoryStage::Response response = dependencies.resolveCategorySelection(selection, configuration,
                                                                                       closures);
     state.categoryPath = response.ebayCategoryPath;
     state.categoryID = response.ebayCategoryID;
@@ -555,14 +550,8 @@ RowFieldValues resolveRowFieldValues(const Request& request, const LLMConfigurat
         .userNotes = request.note,
         .additionalContextInstructions = mergedInstructions({request.additionalContextInstructions, policyPrompt}),
         .stopRequested = request.stopRequested};
-    return dependencies.resolveFieldValueResolution(fieldRequest,
-                                                    {.provider = configuration.provider,
-                                                     .apiKey = configuration.apiKey,
-                                                     .apiModelName = configuration.apiModelName,
-                                                     .modelDisplayName = configuration.modelDisplayName,
-                                                     .providerServiceName = configuration.providerServiceName,
-                                                     .inferenceEndpointPath = configuration.inferenceEndpointPath},
-                                                    request.fieldValueEbayConfiguration, closures);
+    return dependencies.resolveFieldValueResolution(fieldRequest, configuration, request.fieldValueEbayConfiguration,
+                                                    closures);
 }
 
 /// What checking a part's exact identity found.

@@ -24,25 +24,17 @@
 #include "QuendralDomain/RunSessions/RunQueueDomain.h"
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralWorkflowCore/RunLifecycle/LLMUsageAggregationCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunLLMConfiguration.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunLogCallbacks.h"
 
 namespace quendral::FastIdentificationRowCoordinator {
 
 /// The model that identifies the item; handed unchanged to the
 /// identification and category-selection closures.
-struct LLMConfiguration {
-    LLMProvider provider = LLMProvider::openAI;
-    std::string apiKey{};
-    std::string apiModelName{};
-    std::string modelDisplayName{};
-    std::optional<FastIdentificationMode> fastIdentificationMode{};
-    std::string providerServiceName{};   ///< "OpenAI", "Google", ...: the identification call's log name
-    std::string inferenceEndpointPath{}; ///< the identification call's logged address
-
-    friend bool operator==(const LLMConfiguration&, const LLMConfiguration&) = default;
-};
+using LLMConfiguration = RunLLMConfiguration;
 
 struct SelectedPhotos {
     std::vector<std::filesystem::path> imageURLs{};
@@ -70,14 +62,8 @@ struct MarketPricingRequest {
 
 /// The eBay access for market data. Holds credentials in memory only; the row
 /// reads none of it and never logs or stores it.
-struct PricingConfiguration {
+struct PricingConfiguration : EbayCredentials {
     EbayEnvironment activeEnvironment = EbayEnvironment::production;
-    EbayEnvironment environment = EbayEnvironment::production;
-    std::string appID{};
-    std::string clientSecret{};
-    std::string accessToken{};
-    std::string refreshToken{};
-    std::string scopes{};
     bool hasPricingCredentials = false;
     bool shouldFetchApplicationToken = false;
     std::string tokenCallSkipReason{};

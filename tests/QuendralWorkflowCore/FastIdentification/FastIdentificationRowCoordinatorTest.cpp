@@ -96,6 +96,13 @@ struct FastIDRowFixture {
     std::vector<EbayCategoryOption> categories = {{"139971", "Video Games & Consoles > Consoles"},
                                                   {"11116", "Coins & Paper Money > Coins"}};
 
+    static PricingConfiguration pricingConfiguration()
+    {
+        PricingConfiguration configuration{.canUseEbayPricing = true};
+        configuration.appID = "app";
+        return configuration;
+    }
+
     Request request()
     {
         ImageRow row{.id = *Uuid::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F")};
@@ -111,7 +118,7 @@ struct FastIDRowFixture {
                 .categorySuggestionsEnabled = true,
                 // Already filtered by condition: only the tests that ask for it refine.
                 .browseSearchConfiguration = {.additionalFilters = {"conditionIds:{3000}"}},
-                .pricingConfiguration = {.appID = "app", .canUseEbayPricing = true},
+                .pricingConfiguration = pricingConfiguration(),
                 .llmConfiguration = {.provider = LLMProvider::openAI,
                                      .providerServiceName = "OpenAI",
                                      .inferenceEndpointPath = "/v1/chat/completions"}};
