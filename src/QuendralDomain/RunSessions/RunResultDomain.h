@@ -39,6 +39,20 @@ void to_json(nlohmann::json& json, const RowRunStatus& value);
 void from_json(const nlohmann::json& json, RowRunStatus& value);
 
 // ---------------------------------------------------------------------------
+// RowConfidence: the confidence words a row writes itself, a category's
+// ("Preset" only for the category a run fixed) and the identification's when a
+// guard lowers it. Code branches on the value and writes the word from it.
+
+enum class RowConfidence { preset, high, medium, low };
+
+inline constexpr auto rowConfidenceTable = makeEnumTable<RowConfidence>(
+    EnumCase<RowConfidence>{RowConfidence::preset, "Preset"}, EnumCase<RowConfidence>{RowConfidence::high, "High"},
+    EnumCase<RowConfidence>{RowConfidence::medium, "Medium"}, EnumCase<RowConfidence>{RowConfidence::low, "Low"});
+
+constexpr std::string_view rawValue(RowConfidence confidence) { return rowConfidenceTable.raw(confidence); }
+inline std::string confidenceWord(RowConfidence confidence) { return std::string(rawValue(confidence)); }
+
+// ---------------------------------------------------------------------------
 // RowRunResult
 
 /// Forms of some texts:

@@ -40,6 +40,8 @@ struct RowState {
     std::string rawResponseText{};
     std::map<std::string, std::string> presetFieldValues{};
     bool usedCombinedVision = false;
+    /// The variant the row last resolved; `suggestions.productVariant` holds its word.
+    ProductVariant productVariant = ProductVariant::unknown;
     bool isPart = false;
     bool initialIsPart = false;
     std::string detectedIdentifierType{};
@@ -272,6 +274,14 @@ void identifyRowItem(const Request& request, const LLMConfiguration& configurati
     state.usedCombinedVision = false;
 }
 
+/// The row's variant and its word in the suggestions, and the part flag.
+void setRowProductVariant(RowState& state, ProductVariant variant)
+{
+    state.productVariant = variant;
+    state.suggestions.productVariant = std::string(rawValue(variant));
+    state.isPart = variant == ProductVariant::parts;
+}
+
 void cleanIdentification(const Request& request, RowState& state)
 {
     namespace Operational = SellerProvidedOperationalEvidenceCoordinator;
@@ -287,12 +297,11 @@ void cleanIdentification(const Request& request, RowState& state)
     suggestions.ebayTitleSuggestion = EbayListingTextQualityCoordinator::sanitizedTitle(
         Operational::sanitizedCompactListingText(suggestions.ebayTitleSuggestion, userNotes), suggestions.itemName);
     suggestions.notes = Operational::sanitizedExplanation(suggestions.notes, userNotes);
-    suggestions.productVariant = EbayProductVariantEvidenceCoordinator::resolvedVariant(
-        suggestions.productVariant,
-        {suggestions.itemName, suggestions.ebayTitleSuggestion, suggestions.ebaySearchTerm,
-         suggestions.ebayCatalogSearchTerm, suggestions.notes, request.note},
-        "");
-    state.isPart = EbayProductVariantEvidenceCoordinator::isParts(suggestions.productVariant);
+    setRowProductVariant(state, EbayProductVariantEvidenceCoordinator::resolvedProductVariant(
+                                    suggestions.productVariant,
+                                    {suggestions.itemName, suggestions.ebayTitleSuggestion, suggestions.ebaySearchTerm,
+                                     suggestions.ebayCatalogSearchTerm, suggestions.notes, request.note},
+                                    ""));
     state.initialIsPart = state.isPart;
     if (state.isPart) {
         suggestions.ebaySearchTerm = rowPartSearchTerm(suggestions.ebaySearchTerm);
@@ -496,7 +505,7 @@ void rollBackTreeMismatch(const Request& request, const Dependencies& dependenci
     log.line("eBay Category Rollback: category " + oldID + " did not belong to the active category tree; selected " +
              state.categoryPath + ".");
     resolveRequirementsAndPolicy(request, dependencies, closures, state, log);
-    state.categoryConfidence = "Medium";
+    state.categoryConfidence = confidenceWord(RowConfidence::medium);
     state.categoryNote = "eBay rejected the previous category tree, so the next supported Taxonomy category was "
                          "selected.";
     state.mappingReferenceID.clear();
@@ -565,13 +574,13 @@ struct PartIdentityFindings {
 /// Checks the exact identity of an item of `variant` against what corroborates
 /// it, lowers the identification confidence when nothing does, and logs both
 /// findings.
-PartIdentityFindings calibratePartIdentity(const Request& request, const std::string& variant, RowState& state,
+PartIdentityFindings calibratePartIdentity(const Request& request, ProductVariant variant, RowState& state,
                                            const RowLog& log)
 {
     namespace Identity = EbayIdentityEvidenceCoordinator;
     ItemRunSuggestions& suggestions = state.suggestions;
     const Identity::PartIdentityEvidence evidence{
-        .productVariant = variant,
+        .productVariant = std::string(rawValue(variant)),
         .detectedIdentifierType = state.detectedIdentifierType,
         .detectedIdentifierValue = state.detectedIdentifierValue,
         .hasExternalIdentityCorroboration = state.hasExternalCorroboration,
@@ -620,13 +629,12 @@ void revalidatePartsCategory(const Request& request, const LLMConfiguration& con
                                       request.note};
     const std::vector<std::string> pairs = rowFieldPairs(first.ebayCategoryFieldValuesByName);
     evidence.insert(evidence.end(), pairs.begin(), pairs.end());
-    const std::string finalVariant = EbayProductVariantEvidenceCoordinator::resolvedVariant(
+    const ProductVariant finalVariant = EbayProductVariantEvidenceCoordinator::resolvedProductVariant(
         suggestions.productVariant, evidence, state.categoryPath);
-    if (finalVariant != "parts" || state.isPart || request.fixedRunCategoryOption) return;
+    if (finalVariant != ProductVariant::parts || state.isPart || request.fixedRunCategoryOption) return;
 
-    suggestions.productVariant = "parts";
-    state.isPart = true;
-    const PartIdentityFindings findings = calibratePartIdentity(request, "parts", state, log);
+    setRowProductVariant(state, ProductVariant::parts);
+    const PartIdentityFindings findings = calibratePartIdentity(request, ProductVariant::parts, state, log);
     if (findings.corroborationMissing) state.corroborationMissing = true;
     if (findings.confidenceLowered) state.confidenceLowered = true;
     dropExactIdentity(state);
@@ -657,7 +665,7 @@ void revalidatePartsCategory(const Request& request, const LLMConfiguration& con
     log.line("eBay Category Revalidation: final part/component evidence selected " + state.categoryPath);
     resolveRequirementsAndPolicy(request, dependencies, closures, state, log);
     state.fieldValues = resolveRowFieldValues(request, configuration, dependencies, closures, state);
-    state.categoryConfidence = "Medium";
+    state.categoryConfidence = confidenceWord(RowConfidence::medium);
     state.categoryNote =
         "Final item evidence identifies a loose part or component, so the closest related parts category was selected.";
     state.epidLookupSource.clear();
@@ -668,14 +676,15 @@ void revalidatePartsCategory(const Request& request, const LLMConfiguration& con
 void reconcileProductVariant(const Request& request, RowState& state, const RowLog& log)
 {
     ItemRunSuggestions& suggestions = state.suggestions;
-    const std::string variant = EbayProductVariantEvidenceCoordinator::resolvedVariant(
+    const ProductVariant variant = EbayProductVariantEvidenceCoordinator::resolvedProductVariant(
         suggestions.productVariant,
         {suggestions.itemName, suggestions.ebayTitleSuggestion, suggestions.ebaySearchTerm,
          suggestions.ebayCatalogSearchTerm, suggestions.notes, request.note},
         state.categoryPath);
-    if (variant != suggestions.productVariant) state.decisionTrace.push_back("product_variant_reconciled=" + variant);
-    suggestions.productVariant = variant;
-    state.isPart = EbayProductVariantEvidenceCoordinator::isParts(variant);
+    if (variant != state.productVariant) {
+        state.decisionTrace.push_back("product_variant_reconciled=" + std::string(rawValue(variant)));
+    }
+    setRowProductVariant(state, variant);
 
     const RowMarketPricingResponse& initial = state.market;
     state.hasExternalCorroboration = (initial.ebayAnalyzedListingCount && *initial.ebayAnalyzedListingCount >= 2) ||
@@ -741,7 +750,7 @@ void applyGuardBlock(const Request& request, RowState& state)
         suggestions.ebayTitleSuggestion = identity;
         suggestions.ebaySearchTerm = identity;
         suggestions.ebayCatalogSearchTerm.clear();
-        suggestions.confidence = "Low";
+        suggestions.confidence = confidenceWord(RowConfidence::low);
         state.decisionTrace.push_back("identity_text_guard=generic_part");
         state.genericPartIdentity = identity;
         state.listingDescription = Identity::genericizedPartDescription(state.listingDescription, unverified);
@@ -795,11 +804,13 @@ void adoptListingProjection(RowState& state, const RowLog& log)
 {
     ItemRunSuggestions& suggestions = state.suggestions;
     if (state.isPart) {
-        suggestions.productVariant = "parts";
+        setRowProductVariant(state, ProductVariant::parts);
         suggestions.ebayCatalogSearchTerm.clear();
         suggestions.ebaySearchTerm = rowPartSearchTerm(suggestions.ebaySearchTerm);
     }
-    const std::string variant = state.isPart ? std::string("parts")
+    // The refined search prices a part as a part, anything else as the
+    // projection settled it (graded, ungraded or standard).
+    const std::string variant = state.isPart ? std::string(rawValue(ProductVariant::parts))
                                              : std::string(rawValue(state.projection.productVariant));
     const EbayPricingConditionCoordinator::Plan plan = EbayPricingConditionCoordinator::resolve(
         state.fieldValues.ebayConditionGuess, variant, state.conditionMetadata);
@@ -897,6 +908,44 @@ void refineListingText(const Request& request, const LLMConfiguration& configura
     state.listingDescription = description;
 }
 
+/// The refined market search with the row's final category, terms and
+/// filters; the row keeps the stronger pricing.
+void refineRowMarketPricing(const Request& request, const Dependencies& dependencies, const LogClosures& closures,
+                            RowState& state)
+{
+    MarketRefinementState pricing{.market = state.market,
+                                  .resolvedEPID = state.resolvedEPID,
+                                  .epidLookupSource = state.epidLookupSource,
+                                  .decisionTrace = state.decisionTrace};
+    const ItemRunSuggestions& suggestions = state.suggestions;
+    refineMarketPricing(request,
+                        {.initialPricing = state.market,
+                         .initialBrowseConfiguration = state.initialBrowseConfiguration,
+                         .initialIsPart = state.initialIsPart,
+                         .isPart = state.isPart,
+                         .searchTerm = suggestions.ebaySearchTerm,
+                         .catalogSearchTerm = suggestions.ebayCatalogSearchTerm,
+                         .title = suggestions.ebayTitleSuggestion,
+                         .preProjectionSearchTerm = state.preProjectionSearchTerm,
+                         .preProjectionCatalogSearchTerm = state.preProjectionCatalogSearchTerm,
+                         .preProjectionTitle = state.preProjectionTitle,
+                         .itemName = suggestions.itemName,
+                         .confidence = suggestions.confidence,
+                         .detectedIdentifierValue = state.detectedIdentifierValue,
+                         .detectedIdentifierType = state.detectedIdentifierType,
+                         .fallbackPrice = state.fallbackPrice,
+                         .categoryID = state.categoryID,
+                         .exactFilter = state.exactConditionFilter,
+                         .compatibleFilter = state.compatibleConditionFilter,
+                         .marketVariantFilters = state.marketVariantFilters,
+                         .trustedEPID = state.fieldValues.trustedResolvedEPID},
+                        dependencies, closures, pricing);
+    state.market = std::move(pricing.market);
+    state.resolvedEPID = std::move(pricing.resolvedEPID);
+    state.epidLookupSource = std::move(pricing.epidLookupSource);
+    state.decisionTrace = std::move(pricing.decisionTrace);
+}
+
 Response finishRow(const Request& request, RowState& state, const RowLog& log)
 {
     namespace Identity = EbayIdentityEvidenceCoordinator;
@@ -921,7 +970,7 @@ Response finishRow(const Request& request, RowState& state, const RowLog& log)
             suggestions.ebayTitleSuggestion = identity;
             suggestions.ebaySearchTerm = identity;
             suggestions.ebayCatalogSearchTerm.clear();
-            suggestions.confidence = "Low";
+            suggestions.confidence = confidenceWord(RowConfidence::low);
             state.listingDescription = Identity::genericizedPartDescription(state.listingDescription, unverified);
         } else {
             for (std::string* value : {&suggestions.itemName, &suggestions.ebayTitleSuggestion,
@@ -1151,37 +1200,7 @@ Response run(const Request& request, const LLMConfiguration& configuration, cons
         applyListingProjection(state);
         refineListingText(request, configuration, dependencies, state, log);
         adoptListingProjection(state, log);
-        MarketRefinementState pricing{.market = state.market,
-                                      .resolvedEPID = state.resolvedEPID,
-                                      .epidLookupSource = state.epidLookupSource,
-                                      .decisionTrace = state.decisionTrace};
-        const ItemRunSuggestions& suggestions = state.suggestions;
-        refineMarketPricing(request,
-                            {.initialPricing = state.market,
-                             .initialBrowseConfiguration = state.initialBrowseConfiguration,
-                             .initialIsPart = state.initialIsPart,
-                             .isPart = state.isPart,
-                             .searchTerm = suggestions.ebaySearchTerm,
-                             .catalogSearchTerm = suggestions.ebayCatalogSearchTerm,
-                             .title = suggestions.ebayTitleSuggestion,
-                             .preProjectionSearchTerm = state.preProjectionSearchTerm,
-                             .preProjectionCatalogSearchTerm = state.preProjectionCatalogSearchTerm,
-                             .preProjectionTitle = state.preProjectionTitle,
-                             .itemName = suggestions.itemName,
-                             .confidence = suggestions.confidence,
-                             .detectedIdentifierValue = state.detectedIdentifierValue,
-                             .detectedIdentifierType = state.detectedIdentifierType,
-                             .fallbackPrice = state.fallbackPrice,
-                             .categoryID = state.categoryID,
-                             .exactFilter = state.exactConditionFilter,
-                             .compatibleFilter = state.compatibleConditionFilter,
-                             .marketVariantFilters = state.marketVariantFilters,
-                             .trustedEPID = state.fieldValues.trustedResolvedEPID},
-                            dependencies, closures, pricing);
-        state.market = std::move(pricing.market);
-        state.resolvedEPID = std::move(pricing.resolvedEPID);
-        state.epidLookupSource = std::move(pricing.epidLookupSource);
-        state.decisionTrace = std::move(pricing.decisionTrace);
+        refineRowMarketPricing(request, dependencies, closures, state);
     }
     return finishRow(request, state, log);
 }

@@ -247,7 +247,7 @@ void runFastIDCategorySelection(FastIDRowState& state)
             selection = CategorySelectionResponse{
                 .ebayCategoryPath = fallback->categoryPath,
                 .ebayCategoryID = fallback->categoryID,
-                .ebayCategoryConfidence = "Low",
+                .ebayCategoryConfidence = confidenceWord(RowConfidence::low),
                 .ebayCategorySelectionNote = "Local category ranker selected the best available category.",
                 .ebayCategorySelectionError = "",
                 .ebayMappingReferenceID = "",
