@@ -128,10 +128,10 @@ std::vector<SavedListingDraft> benchmarkDrafts(int count, int versions)
                                                      .runTypeID = "general-item-identification",
                                                      .runTypeName = "General Item Identification",
                                                      .identifiedItem = "Brass desk lamp",
-                                                     .ebayMedianPrice = "24.5",
                                                      .rawResponse = std::string(1200, 'r'),
                                                      .runAt = created,
-                                                     .imageCount = 6});
+                                                     .imageCount = 6},
+                                                    {.ebayMedianPrice = "24.5"});
         const auto shipping = legacy ? std::optional(benchmarkShipping()) : std::nullopt;
         SavedListingDraft draft(Uuid::random(), runResult.rowID, "General Item Identification", created, std::nullopt,
                                 "Brass desk lamp", "24.99", benchmarkSnapshot(i, legacy), benchmarkImages(6), shipping,

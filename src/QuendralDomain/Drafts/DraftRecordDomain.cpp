@@ -182,31 +182,27 @@ RowRunResult fallbackRunResult(const PublishedDraftRecord& record)
     std::string identifierType = text::trimmed(snapshot.identifierType);
     std::string identifierValue = text::trimmed(snapshot.identifierValue);
     std::string upc = text::equalsCaseInsensitive(identifierType, "UPC") ? identifierValue : std::string();
-    return RowRunResult::make({
-        .rowID = record.sourceRowID,
-        .runTypeID = "",
-        .runTypeName = record.sourceRunTypeName,
-        .status = RowRunStatus::success,
-        .identifiedItem = record.identifiedItem,
-        .estimatedPriceLow = "",
-        .estimatedPriceHigh = "",
-        .extractedUPC = std::move(upc),
-        .extractedIdentifierType = std::move(identifierType),
-        .extractedIdentifierValue = std::move(identifierValue),
-        .ebayTitleSuggestion = snapshot.title,
-        .ebayCategoryPath = snapshot.categoryPath,
-        .ebayCategoryID = snapshot.categoryID,
-        .ebayConditionGuess = snapshot.condition,
-        .ebaySuggestedPriceLow = "0.00",
-        .ebaySuggestedPriceHigh = "0.00",
-        .ebayMedianPrice = record.suggestedPrice,
-        .ebaySuggestedListPrice = record.suggestedPrice,
-        .ebayQuickSalePrice = "0.00",
-        .ebayPremiumPrice = "0.00",
-        .rawResponse = "Published listing import",
-        .runAt = record.originalDraftCreatedAt,
-        .imageCount = static_cast<int>(record.images.size()),
-    });
+    return RowRunResult::make(
+        {
+            .rowID = record.sourceRowID,
+            .runTypeID = "",
+            .runTypeName = record.sourceRunTypeName,
+            .status = RowRunStatus::success,
+            .identifiedItem = record.identifiedItem,
+            .estimatedPriceLow = "",
+            .estimatedPriceHigh = "",
+            .extractedUPC = std::move(upc),
+            .extractedIdentifierType = std::move(identifierType),
+            .extractedIdentifierValue = std::move(identifierValue),
+            .ebayTitleSuggestion = snapshot.title,
+            .ebayCategoryPath = snapshot.categoryPath,
+            .ebayCategoryID = snapshot.categoryID,
+            .ebayConditionGuess = snapshot.condition,
+            .rawResponse = "Published listing import",
+            .runAt = record.originalDraftCreatedAt,
+            .imageCount = static_cast<int>(record.images.size()),
+        },
+        {.ebayMedianPrice = record.suggestedPrice, .ebaySuggestedListPrice = record.suggestedPrice});
 }
 
 } // namespace

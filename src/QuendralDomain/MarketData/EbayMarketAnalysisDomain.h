@@ -4,10 +4,13 @@
 // comparables sit in and the catalog product's aspects.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "QuendralFoundation/Date.h"
 
 namespace quendral {
 
@@ -167,6 +170,52 @@ struct EbayBrowseMarketSnapshot {
     /// The stand-in where a stage needs a snapshot without a market lookup:
     /// no search ran, every count 0, every text but the query empty, no lists.
     static EbayBrowseMarketSnapshot empty(std::string query);
+};
+
+/// What a row keeps of its market pricing: the block a pricing answer carries
+/// and a row result stores, under the same names in both. The query a lookup
+/// used is not part of it, since the answer and the result name it apart.
+///
+/// The six prices default to "0.00", the form of "no price". A producer whose
+/// answers have always left them blank sets them to "" itself; a row result
+/// brings either form to "0.00" when it is made.
+struct MarketPricing {
+    std::optional<int> ebayListingCount{};
+    std::optional<int> ebayAnalyzedListingCount{};
+    std::string ebaySuggestedPriceLow = "0.00";
+    std::string ebaySuggestedPriceHigh = "0.00";
+    std::string ebayMedianPrice = "0.00";
+    std::string ebaySuggestedListPrice = "0.00";
+    std::string ebayQuickSalePrice = "0.00";
+    std::string ebayPremiumPrice = "0.00";
+    /// As the market lookup wrote it ("40%", "-").
+    std::string ebayFreeShippingRate{};
+    std::string ebayDominantCondition{};
+    std::string ebayMatchedItemID{};
+    std::string ebayItemIDMatchConfidence{};
+    std::string ebayItemIDMatchNote{};
+    /// Empty when the lookup succeeded.
+    std::string ebayMarketLookupError{};
+    std::string ebayResolvedEPID{};
+    std::string ebayEPIDLookupSource{};
+    std::optional<bool> ebayEPIDSearchExecuted{};
+    std::optional<bool> ebayKeywordSearchExecuted{};
+    std::optional<int> ebayEPIDReturnedListingCount{};
+    std::optional<int> ebayKeywordReturnedListingCount{};
+    std::optional<int> ebayEPIDListingCount{};
+    std::optional<int> ebayKeywordListingCount{};
+    std::optional<int> ebayMergedUniqueListingCount{};
+    std::string ebayPricingRangeLow{};  ///< as the market lookup gave it
+    std::string ebayPricingRangeHigh{}; ///< as the market lookup gave it
+    std::vector<EbayPricingCompSnapshot> ebayPricingCompListings{};
+    std::optional<Date> ebayMarketLastCheckedAt{};
+    /// At most six "category id:score" entries joined with " | ".
+    std::string ebayCategoryEvidenceSummary{};
+
+    MarketPricing& marketPricing() { return *this; }
+    const MarketPricing& marketPricing() const { return *this; }
+
+    friend bool operator==(const MarketPricing&, const MarketPricing&) = default;
 };
 
 } // namespace quendral

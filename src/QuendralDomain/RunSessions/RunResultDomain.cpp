@@ -85,6 +85,12 @@ RowRunResult RowRunResult::make(RowRunResult fields)
     return fields;
 }
 
+RowRunResult RowRunResult::make(RowRunResult fields, const MarketPricing& market)
+{
+    fields.marketPricing() = market;
+    return make(std::move(fields));
+}
+
 void to_json(nlohmann::json& json, const RowRunResult& value)
 {
     JsonWriter w;

@@ -39,6 +39,20 @@ void to_json(nlohmann::json& json, const RowRunStatus& value);
 void from_json(const nlohmann::json& json, RowRunStatus& value);
 
 // ---------------------------------------------------------------------------
+// RowConfidence: the confidence words a row writes itself, a category's
+// ("Preset" only for the category a run fixed) and the identification's when a
+// guard lowers it. Code branches on the value and writes the word from it.
+
+enum class RowConfidence { preset, high, medium, low };
+
+inline constexpr auto rowConfidenceTable = makeEnumTable<RowConfidence>(
+    EnumCase<RowConfidence>{RowConfidence::preset, "Preset"}, EnumCase<RowConfidence>{RowConfidence::high, "High"},
+    EnumCase<RowConfidence>{RowConfidence::medium, "Medium"}, EnumCase<RowConfidence>{RowConfidence::low, "Low"});
+
+constexpr std::string_view rawValue(RowConfidence confidence) { return rowConfidenceTable.raw(confidence); }
+inline std::string confidenceWord(RowConfidence confidence) { return std::string(rawValue(confidence)); }
+
+// ---------------------------------------------------------------------------
 // RowRunResult
 
 /// Forms of some texts:
@@ -48,10 +62,13 @@ void from_json(const nlohmann::json& json, RowRunStatus& value);
 ///   "Unavailable" or "Skipped due stop request." when they could not be fetched;
 /// - values text: a JSON object of item-specific names to values, or empty.
 ///
-/// Build a result with `RowRunResult::make({.rowID = ..., ...})`, which brings
-/// the prices into their canonical form. Assigning a field later stores the
-/// value as it stands.
-struct RowRunResult {
+/// The market block (counts, the six market prices, the item's match, the
+/// comparables) is the row's `MarketPricing`, stored flat beside the other keys.
+///
+/// Build a result with `RowRunResult::make({.rowID = ..., ...}, market)`, which
+/// brings the prices into their canonical form. Assigning a field later stores
+/// the value as it stands.
+struct RowRunResult : MarketPricing {
     Uuid rowID{};              ///< the photo row (`ImageRow.id`)
     std::string runTypeID{};   ///< the run context the row ran under
     std::string runTypeName{}; ///< that context's display name
@@ -84,36 +101,8 @@ struct RowRunResult {
     std::string conditionConfidence{};
     std::string conditionEvidence{};
     std::string ebayBrowseQuery{};
-    std::optional<int> ebayListingCount{};
-    std::optional<int> ebayAnalyzedListingCount{};
-    std::string ebaySuggestedPriceLow = "0.00";  ///< amount
-    std::string ebaySuggestedPriceHigh = "0.00"; ///< amount
-    std::string ebayMedianPrice = "0.00";        ///< amount
-    std::string ebaySuggestedListPrice = "0.00"; ///< amount
-    std::string ebayQuickSalePrice = "0.00";     ///< amount
-    std::string ebayPremiumPrice = "0.00";       ///< amount
-    std::string ebayFreeShippingRate{};          ///< as the market lookup wrote it ("40%", "-")
-    std::string ebayDominantCondition{};
-    std::string ebayMatchedItemID{};
-    std::string ebayItemIDMatchConfidence{};
-    std::string ebayItemIDMatchNote{};
-    std::string ebayResolvedEPID{};
-    std::string ebayEPIDLookupSource{};
-    std::optional<bool> ebayEPIDSearchExecuted{};
-    std::optional<bool> ebayKeywordSearchExecuted{};
-    std::optional<int> ebayEPIDReturnedListingCount{};
-    std::optional<int> ebayKeywordReturnedListingCount{};
-    std::optional<int> ebayEPIDListingCount{};
-    std::optional<int> ebayKeywordListingCount{};
-    std::optional<int> ebayMergedUniqueListingCount{};
-    std::string ebayPricingRangeLow{};  ///< as the market lookup gave it
-    std::string ebayPricingRangeHigh{}; ///< as the market lookup gave it
-    std::vector<EbayPricingCompSnapshot> ebayPricingCompListings{};
-    std::optional<Date> ebayMarketLastCheckedAt{};
-    std::string ebayCategoryEvidenceSummary{};
-    std::string ebayDecisionTrace{};     ///< "key=value" parts joined by commas
-    std::string ebayMarketLookupError{}; ///< empty when the lookup succeeded
-    std::string rawResponse{};           ///< on a failed row, the (sanitised) error message
+    std::string ebayDecisionTrace{}; ///< "key=value" parts joined by commas
+    std::string rawResponse{};       ///< on a failed row, the (sanitised) error message
     Date runAt{};
     int imageCount = 0;
 
@@ -122,6 +111,8 @@ struct RowRunResult {
     /// median, list, quick-sale, premium) become amounts, so an empty one is
     /// "0.00". Every other field is kept exactly as given.
     static RowRunResult make(RowRunResult fields);
+    /// The same, with the market block given on its own.
+    static RowRunResult make(RowRunResult fields, const MarketPricing& market);
 
     friend bool operator==(const RowRunResult&, const RowRunResult&) = default;
 };

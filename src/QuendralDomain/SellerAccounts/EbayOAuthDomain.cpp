@@ -418,4 +418,25 @@ void from_json(const Json& json, EbayOAuthEnvironmentCredentials& value)
     value.codeVerifier = r.required<std::string>("codeVerifier");
 }
 
+EbayCredentials EbayCredentials::from(EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& credentials)
+{
+    return {.environment = environment,
+            .appID = credentials.clientID,
+            .clientSecret = credentials.clientSecret,
+            .accessToken = credentials.accessToken,
+            .refreshToken = credentials.refreshToken,
+            .scopes = credentials.scopes};
+}
+
+EbayOAuthEnvironmentCredentials EbayCredentials::oauthCredentials() const
+{
+    EbayOAuthEnvironmentCredentials credentials;
+    credentials.clientID = appID;
+    credentials.clientSecret = clientSecret;
+    credentials.accessToken = accessToken;
+    credentials.refreshToken = refreshToken;
+    credentials.scopes = scopes;
+    return credentials;
+}
+
 } // namespace quendral

@@ -173,4 +173,33 @@ struct EbayOAuthTokenResult {
     friend bool operator==(const EbayOAuthTokenResult&, const EbayOAuthTokenResult&) = default;
 };
 
+// ---------------------------------------------------------------------------
+// EbayCredentials: the eBay access one stage of a run calls with. Every stage
+// configuration carries it whole, so the stage's eBay closures read one value
+// instead of credentials taken apart and built again. Memory only: never
+// logged or stored.
+
+struct EbayCredentials {
+    /// Whose keys and endpoints the calls use.
+    EbayEnvironment environment = EbayEnvironment::production;
+    std::string appID{};
+    std::string clientSecret{};
+    /// Possibly empty or expired.
+    std::string accessToken{};
+    std::string refreshToken{};
+    /// The granted scopes, white-space separated; empty when not recorded.
+    std::string scopes{};
+
+    /// The client ID, secret, tokens and scopes of `credentials`, as they stand.
+    static EbayCredentials from(EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& credentials);
+    /// The OAuth credentials the token and request runtimes take: the same
+    /// six values, every other field empty (no RuName, no session dates).
+    EbayOAuthEnvironmentCredentials oauthCredentials() const;
+
+    EbayCredentials& ebayCredentials() { return *this; }
+    const EbayCredentials& ebayCredentials() const { return *this; }
+
+    friend bool operator==(const EbayCredentials&, const EbayCredentials&) = default;
+};
+
 } // namespace quendral

@@ -7,6 +7,7 @@
 #include <exception>
 #include <string_view>
 
+#include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
@@ -185,12 +186,11 @@ std::optional<EbayCategoryOption> semanticallySupportedPartsCategory(const Parts
     const std::string evidence = normalizedComparableText(text::join(parts, " "));
     static const Regex loosePartPattern(R"(\b(?:part|component)\s+(?:for|from)\b)");
     const std::string paddedEvidence = guardPadded(evidence);
-    const bool loosePart = EbayProductVariantEvidenceCoordinator::normalizedVariant(s.productVariant) == "parts" ||
-                           std::any_of(guardLoosePartPhrases.begin(), guardLoosePartPhrases.end(),
-                                       [&](std::string_view phrase) {
-                                           return text::contains(paddedEvidence, guardPadded(phrase));
-                                       }) ||
-                           loosePartPattern.matches(evidence);
+    const bool loosePart =
+        EbayProductVariantEvidenceCoordinator::canonicalVariant(s.productVariant) == ProductVariant::parts ||
+        std::any_of(guardLoosePartPhrases.begin(), guardLoosePartPhrases.end(),
+                    [&](std::string_view phrase) { return text::contains(paddedEvidence, guardPadded(phrase)); }) ||
+        loosePartPattern.matches(evidence);
     if (!loosePart) return std::nullopt;
 
     std::vector<std::string> preferred;
@@ -303,9 +303,9 @@ bool selectionUsesDisputedInventoryMapping(const EbayCategoryOption& selected,
 std::string normalizedSelectionConfidence(std::string_view confidence)
 {
     const std::string normalized = text::lowercased(text::trimmed(confidence));
-    if (normalized == "high") return "High";
-    if (normalized == "medium") return "Medium";
-    return "Low";
+    if (normalized == "high") return confidenceWord(RowConfidence::high);
+    if (normalized == "medium") return confidenceWord(RowConfidence::medium);
+    return confidenceWord(RowConfidence::low);
 }
 
 void recordStandaloneLLMUsage(const std::optional<LLMTokenUsage>& usage, LLMUsageStage stage, Date recordedAt,
@@ -398,7 +398,8 @@ std::optional<LocalFallbackCategorySelection> localFallbackCategorySelection(
     if (scored.empty()) return std::nullopt;
     const std::string& path = scored.front().path;
     const auto option = EbayCategoryCandidateCoordinator::categoryOption(path, candidates);
-    return LocalFallbackCategorySelection{path, option ? option->categoryID : std::string(), "Low", note};
+    return LocalFallbackCategorySelection{path, option ? option->categoryID : std::string(),
+                                          confidenceWord(RowConfidence::low), note};
 }
 
 } // namespace quendral::DraftBuilderCategorySelectionCoordinator

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionRules.h"
 
@@ -236,8 +237,8 @@ std::optional<EbayCategoryRecommendationResolution> resolveRecommendationEvidenc
                                          ? "eBay Inventory Mapping and Taxonomy agreed on this category."
                                          : "eBay Inventory Mapping and Taxonomy rank " +
                                                std::to_string(agreeing->rank) + " agreed on this category.";
-            return EbayCategoryRecommendationResolution{*category, "High", note, mapping->mappingReferenceID,
-                                                        "ebay_mapping_taxonomy_agreement"};
+            return EbayCategoryRecommendationResolution{*category, confidenceWord(RowConfidence::high), note,
+                                                        mapping->mappingReferenceID, "ebay_mapping_taxonomy_agreement"};
         }
     }
 
@@ -248,7 +249,8 @@ std::optional<EbayCategoryRecommendationResolution> resolveRecommendationEvidenc
     const auto leader = stronglySupportedMarketLeader(request.marketSnapshot, request.availableCategories);
     if (leader && recommendationIDsEqual(leader->categoryID, first.categoryID)) {
         return EbayCategoryRecommendationResolution{
-            *category, "High", "eBay Taxonomy and strong marketplace category evidence agreed on this category.", "",
+            *category, confidenceWord(RowConfidence::high),
+            "eBay Taxonomy and strong marketplace category evidence agreed on this category.", "",
             "ebay_taxonomy_market_agreement"};
     }
     return std::nullopt;

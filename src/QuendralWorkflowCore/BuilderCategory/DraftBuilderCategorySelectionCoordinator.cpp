@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionRules.h"
 
@@ -91,7 +92,8 @@ void runCategoryPresetStep(const Request& request, CategoryStageState& state, co
         log.line("eBay Category Confidence: Preset");
         log.line("eBay Category Note: Identification preset fixed category.");
         log.skipped("run preset fixed category");
-        state.take(candidate->categoryID, candidate->categoryPath, "Preset", "Identification preset fixed category.");
+        state.take(candidate->categoryID, candidate->categoryPath, confidenceWord(RowConfidence::preset),
+                   "Identification preset fixed category.");
         return;
     }
     state.trace.push_back("category_selection=invalid_run_preset_rejected");
@@ -203,7 +205,7 @@ void runCategoryModelStep(const Request& request, const LLMConfiguration& config
     std::string confidence = normalizedSelectionConfidence(answer->value.confidence);
     std::string note = answer->value.note;
     if (selectionUsesDisputedInventoryMapping(*option, state.workingContext)) {
-        confidence = "Medium";
+        confidence = confidenceWord(RowConfidence::medium);
         note = "Inventory Mapping conflicted with Taxonomy, so the selected category remains Medium confidence.";
         state.trace.push_back("category_confidence_guard=disputed_inventory_mapping_medium");
     }
@@ -256,7 +258,7 @@ void runCategoryGuards(const Request& request, CategoryStageState& state, const 
              .availableCategories = working,
              .taxonomyCategories = state.workingContext.taxonomyCategories});
         if (market) {
-            state.take(market->categoryID, market->categoryPath, "High",
+            state.take(market->categoryID, market->categoryPath, confidenceWord(RowConfidence::high),
                        "Strong eBay listing-category evidence overrode a conflicting category suggestion.");
             state.mappingReferenceID.clear();
             state.trace.push_back("category_guard=market_evidence:" + market->categoryID);
@@ -279,10 +281,10 @@ void runCategoryGuards(const Request& request, CategoryStageState& state, const 
                 taxonomyPaths.push_back(category.categoryPath);
             if (categoryPathIsDirectlyRecommended(parts->categoryPath, taxonomyPaths)) {
                 state.take(
-                    parts->categoryID, parts->categoryPath, "High",
+                    parts->categoryID, parts->categoryPath, confidenceWord(RowConfidence::high),
                     "Item evidence and eBay category recommendations identify this as a loose part or component.");
             } else {
-                state.take(parts->categoryID, parts->categoryPath, "Medium",
+                state.take(parts->categoryID, parts->categoryPath, confidenceWord(RowConfidence::medium),
                            "Item evidence identifies a loose part or component, so the closest related parts category "
                            "was selected.");
             }
@@ -314,7 +316,7 @@ void runCategoryGuards(const Request& request, CategoryStageState& state, const 
             if (const auto found = lookups->optionsByComparablePath.find("books magazines books");
                 found != lookups->optionsByComparablePath.end()) {
                 const EbayCategoryOption& option = found->second;
-                state.take(option.categoryID, option.categoryPath, "High",
+                state.take(option.categoryID, option.categoryPath, confidenceWord(RowConfidence::high),
                            "An ordinary ISBN-bearing book was assigned to Books; collectible-book evidence is required "
                            "for Antiquarian & Collectible.");
                 state.mappingReferenceID.clear();

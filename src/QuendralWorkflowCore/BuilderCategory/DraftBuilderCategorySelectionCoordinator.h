@@ -29,6 +29,7 @@
 #include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
 #include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Url.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategoryListPreparation.h"
@@ -37,6 +38,7 @@
 #include "QuendralWorkflowCore/CategorySelection/EbayCategorySelectionPromptCoordinator.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayInventoryMappingCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/LLMUsageAggregationCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunLLMConfiguration.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunLogCallbacks.h"
 
 namespace quendral::DraftBuilderCategorySelectionCoordinator {
@@ -44,30 +46,11 @@ namespace quendral::DraftBuilderCategorySelectionCoordinator {
 /// The model settings of the stage. `resolve` reads only the service name and
 /// the endpoint path (for the endpoint log lines) and hands the whole value to
 /// `selectCategory`.
-struct LLMConfiguration {
-    LLMProvider provider = LLMProvider::openAI;
-    std::string apiKey{};
-    std::string apiModelName{};
-    std::string modelDisplayName{};
-    std::optional<FastIdentificationMode> fastIdentificationMode{};
-    /// Service name of every endpoint log call of the stage ("OpenAI").
-    std::string providerServiceName{};
-    /// Endpoint path of every endpoint log call of the stage.
-    std::string inferenceEndpointPath{};
-
-    friend bool operator==(const LLMConfiguration&, const LLMConfiguration&) = default;
-};
+using LLMConfiguration = RunLLMConfiguration;
 
 /// The eBay access of the recommendation step; passed unchanged to the three
 /// eBay closures.
-struct EbayConfiguration {
-    EbayEnvironment environment = EbayEnvironment::production;
-    std::string appID{};
-    std::string clientSecret{};
-    std::string accessToken{};
-    std::string refreshToken{};
-    /// The granted scopes, white-space separated; empty when not recorded.
-    std::string scopes{};
+struct EbayConfiguration : EbayCredentials {
     std::string marketplaceID{};
     std::string categoryTreeID{};
 

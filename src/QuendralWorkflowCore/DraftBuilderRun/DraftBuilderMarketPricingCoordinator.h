@@ -14,6 +14,7 @@
 #include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralDomain/RunSessions/RunUsageItemDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunLogCallbacks.h"
 
@@ -44,15 +45,8 @@ struct Request {
 };
 
 /// The eBay access of the lookup.
-struct PricingConfiguration {
+struct PricingConfiguration : EbayCredentials {
     EbayEnvironment activeEnvironment = EbayEnvironment::production;
-    /// Whose credentials and endpoints the lookup uses.
-    EbayEnvironment environment = EbayEnvironment::production;
-    std::string appID{};
-    std::string clientSecret{};
-    std::string accessToken{};
-    std::string refreshToken{};
-    std::string scopes{};
     std::string marketplaceID{};
     bool hasPricingCredentials = false;
     bool shouldFetchApplicationToken = false;
@@ -98,36 +92,10 @@ struct Dependencies {
     std::function<Date()> now{};
 };
 
-struct Response {
-    std::optional<int> ebayListingCount{};
-    std::optional<int> ebayAnalyzedListingCount{};
-    std::string ebaySuggestedPriceLow = "0.00";
-    std::string ebaySuggestedPriceHigh = "0.00";
-    std::string ebayMedianPrice = "0.00";
-    std::string ebaySuggestedListPrice = "0.00";
-    std::string ebayQuickSalePrice = "0.00";
-    std::string ebayPremiumPrice = "0.00";
-    std::string ebayFreeShippingRate{};
-    std::string ebayDominantCondition{};
-    std::string ebayMatchedItemID{};
-    std::string ebayItemIDMatchConfidence{};
-    std::string ebayItemIDMatchNote{};
-    std::string ebayMarketLookupError{};
+/// The market block as the row keeps it (prices "0.00" when not found), the
+/// query the lookup used, the snapshot the category stage reads and the trace.
+struct Response : MarketPricing {
     std::string ebayBrowseQueryUsed{};
-    std::string ebayResolvedEPID{};
-    std::string ebayEPIDLookupSource{};
-    std::optional<bool> ebayEPIDSearchExecuted{};
-    std::optional<bool> ebayKeywordSearchExecuted{};
-    std::optional<int> ebayEPIDReturnedListingCount{};
-    std::optional<int> ebayKeywordReturnedListingCount{};
-    std::optional<int> ebayEPIDListingCount{};
-    std::optional<int> ebayKeywordListingCount{};
-    std::optional<int> ebayMergedUniqueListingCount{};
-    std::string ebayPricingRangeLow{};
-    std::string ebayPricingRangeHigh{};
-    std::vector<EbayPricingCompSnapshot> ebayPricingCompListings{};
-    std::optional<Date> ebayMarketLastCheckedAt{};
-    std::string ebayCategoryEvidenceSummary{};
     std::optional<EbayBrowseMarketSnapshot> marketSnapshotForCategorySelection{};
     std::vector<std::string> ebayDecisionTraceParts{};
 };

@@ -40,6 +40,8 @@ struct RowState {
     std::string rawResponseText{};
     std::map<std::string, std::string> presetFieldValues{};
     bool usedCombinedVision = false;
+    /// The variant the row last resolved; `suggestions.productVariant` holds its word.
+    ProductVariant productVariant = ProductVariant::unknown;
     bool isPart = false;
     bool initialIsPart = false;
     std::string detectedIdentifierType{};
@@ -272,6 +274,14 @@ void identifyRowItem(const Request& request, const LLMConfiguration& configurati
     state.usedCombinedVision = false;
 }
 
+/// The row's variant and its word in the suggestions, and the part flag.
+void setRowProductVariant(RowState& state, ProductVariant variant)
+{
+    state.productVariant = variant;
+    state.suggestions.productVariant = std::string(rawValue(variant));
+    state.isPart = variant == ProductVariant::parts;
+}
+
 void cleanIdentification(const Request& request, RowState& state)
 {
     namespace Operational = SellerProvidedOperationalEvidenceCoordinator;
@@ -287,12 +297,11 @@ void cleanIdentification(const Request& request, RowState& state)
     suggestions.ebayTitleSuggestion = EbayListingTextQualityCoordinator::sanitizedTitle(
         Operational::sanitizedCompactListingText(suggestions.ebayTitleSuggestion, userNotes), suggestions.itemName);
     suggestions.notes = Operational::sanitizedExplanation(suggestions.notes, userNotes);
-    suggestions.productVariant = EbayProductVariantEvidenceCoordinator::resolvedVariant(
-        suggestions.productVariant,
-        {suggestions.itemName, suggestions.ebayTitleSuggestion, suggestions.ebaySearchTerm,
-         suggestions.ebayCatalogSearchTerm, suggestions.notes, request.note},
-        "");
-    state.isPart = EbayProductVariantEvidenceCoordinator::isParts(suggestions.productVariant);
+    setRowProductVariant(state, EbayProductVariantEvidenceCoordinator::resolvedProductVariant(
+                                    suggestions.productVariant,
+                                    {suggestions.itemName, suggestions.ebayTitleSuggestion, suggestions.ebaySearchTerm,
+                                     suggestions.ebayCatalogSearchTerm, suggestions.notes, request.note},
+                                    ""));
     state.initialIsPart = state.isPart;
     if (state.isPart) {
         suggestions.ebaySearchTerm = rowPartSearchTerm(suggestions.ebaySearchTerm);
@@ -384,39 +393,34 @@ SharedCategoryIndex rowCategoryIndex(const Request& request)
                                            : emptyIndex;
 }
 
+/// The recommendation step calls eBay with the requirements stage's access
+/// and its stored category tree.
+RowCategoryStage::EbayConfiguration rowCategoryEbayConfiguration(const Request& request)
+{
+    const RowRequirementsStage::EbayConfiguration& requirements = request.categoryFieldRequirementsConfiguration;
+    RowCategoryStage::EbayConfiguration ebay{.marketplaceID = request.marketplaceID,
+                                             .categoryTreeID = requirements.storedEbayCategoryTreeID};
+    ebay.ebayCredentials() = requirements.ebayCredentials();
+    return ebay;
+}
+
 void selectRowCategory(const Request& request, const LLMConfiguration& configuration, const Dependencies& dependencies,
                        const LogClosures& closures, RowState& state)
 {
-    const RowRequirementsStage::EbayConfiguration& ebay = request.categoryFieldRequirementsConfiguration;
-    const RowCategoryStage::Request selection{
-        .suggestions = state.suggestions,
-        .marketSnapshot = state.market.marketSnapshotForCategorySelection,
-        .availableCategories = rowCategoryIndex(request),
-        .additionalContextInstructions = request.additionalContextInstructions,
-        .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
-        .fixedCategoryOption = request.fixedRunCategoryOption,
-        .stopRequested = request.stopRequested,
-        .initialDecisionTraceParts = state.decisionTrace,
-        .ebayConfiguration = RowCategoryStage::EbayConfiguration{.environment = ebay.environment,
-                                                                 .appID = ebay.appID,
-                                                                 .clientSecret = ebay.clientSecret,
-                                                                 .accessToken = ebay.accessToken,
-                                                                 .refreshToken = ebay.refreshToken,
-                                                                 .scopes = ebay.scopes,
-                                                                 .marketplaceID = request.marketplaceID,
-                                                                 .categoryTreeID = ebay.storedEbayCategoryTreeID},
-        .imageFileURLs = state.selectedPhotos.imageURLs,
-        .categoryRecommendationContext = {},
-        .now = state.startedAt};
-    const RowCategoryStage::LLMConfiguration selectionConfiguration{
-        .provider = configuration.provider,
-        .apiKey = configuration.apiKey,
-        .apiModelName = configuration.apiModelName,
-        .modelDisplayName = configuration.modelDisplayName,
-        .providerServiceName = configuration.providerServiceName,
-        .inferenceEndpointPath = configuration.inferenceEndpointPath};
+    const RowCategoryStage::Request selection{.suggestions = state.suggestions,
+                                              .marketSnapshot = state.market.marketSnapshotForCategorySelection,
+                                              .availableCategories = rowCategoryIndex(request),
+                                              .additionalContextInstructions = request.additionalContextInstructions,
+                                              .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
+                                              .fixedCategoryOption = request.fixedRunCategoryOption,
+                                              .stopRequested = request.stopRequested,
+                                              .initialDecisionTraceParts = state.decisionTrace,
+                                              .ebayConfiguration = rowCategoryEbayConfiguration(request),
+                                              .imageFileURLs = state.selectedPhotos.imageURLs,
+                                              .categoryRecommendationContext = {},
+                                              .now = state.startedAt};
     if (!dependencies.resolveCategorySelection) return;
-    const RowCategoryStage::Response response = dependencies.resolveCategorySelection(selection, selectionConfiguration,
+    const RowCategoryStage::Response response = dependencies.resolveCategorySelection(selection, configuration,
                                                                                       closures);
     state.categoryPath = response.ebayCategoryPath;
     state.categoryID = response.ebayCategoryID;
@@ -501,7 +505,7 @@ void rollBackTreeMismatch(const Request& request, const Dependencies& dependenci
     log.line("eBay Category Rollback: category " + oldID + " did not belong to the active category tree; selected " +
              state.categoryPath + ".");
     resolveRequirementsAndPolicy(request, dependencies, closures, state, log);
-    state.categoryConfidence = "Medium";
+    state.categoryConfidence = confidenceWord(RowConfidence::medium);
     state.categoryNote = "eBay rejected the previous category tree, so the next supported Taxonomy category was "
                          "selected.";
     state.mappingReferenceID.clear();
@@ -555,14 +559,8 @@ RowFieldValues resolveRowFieldValues(const Request& request, const LLMConfigurat
         .userNotes = request.note,
         .additionalContextInstructions = mergedInstructions({request.additionalContextInstructions, policyPrompt}),
         .stopRequested = request.stopRequested};
-    return dependencies.resolveFieldValueResolution(fieldRequest,
-                                                    {.provider = configuration.provider,
-                                                     .apiKey = configuration.apiKey,
-                                                     .apiModelName = configuration.apiModelName,
-                                                     .modelDisplayName = configuration.modelDisplayName,
-                                                     .providerServiceName = configuration.providerServiceName,
-                                                     .inferenceEndpointPath = configuration.inferenceEndpointPath},
-                                                    request.fieldValueEbayConfiguration, closures);
+    return dependencies.resolveFieldValueResolution(fieldRequest, configuration, request.fieldValueEbayConfiguration,
+                                                    closures);
 }
 
 /// What checking a part's exact identity found.
@@ -576,13 +574,13 @@ struct PartIdentityFindings {
 /// Checks the exact identity of an item of `variant` against what corroborates
 /// it, lowers the identification confidence when nothing does, and logs both
 /// findings.
-PartIdentityFindings calibratePartIdentity(const Request& request, const std::string& variant, RowState& state,
+PartIdentityFindings calibratePartIdentity(const Request& request, ProductVariant variant, RowState& state,
                                            const RowLog& log)
 {
     namespace Identity = EbayIdentityEvidenceCoordinator;
     ItemRunSuggestions& suggestions = state.suggestions;
     const Identity::PartIdentityEvidence evidence{
-        .productVariant = variant,
+        .productVariant = std::string(rawValue(variant)),
         .detectedIdentifierType = state.detectedIdentifierType,
         .detectedIdentifierValue = state.detectedIdentifierValue,
         .hasExternalIdentityCorroboration = state.hasExternalCorroboration,
@@ -631,13 +629,12 @@ void revalidatePartsCategory(const Request& request, const LLMConfiguration& con
                                       request.note};
     const std::vector<std::string> pairs = rowFieldPairs(first.ebayCategoryFieldValuesByName);
     evidence.insert(evidence.end(), pairs.begin(), pairs.end());
-    const std::string finalVariant = EbayProductVariantEvidenceCoordinator::resolvedVariant(
+    const ProductVariant finalVariant = EbayProductVariantEvidenceCoordinator::resolvedProductVariant(
         suggestions.productVariant, evidence, state.categoryPath);
-    if (finalVariant != "parts" || state.isPart || request.fixedRunCategoryOption) return;
+    if (finalVariant != ProductVariant::parts || state.isPart || request.fixedRunCategoryOption) return;
 
-    suggestions.productVariant = "parts";
-    state.isPart = true;
-    const PartIdentityFindings findings = calibratePartIdentity(request, "parts", state, log);
+    setRowProductVariant(state, ProductVariant::parts);
+    const PartIdentityFindings findings = calibratePartIdentity(request, ProductVariant::parts, state, log);
     if (findings.corroborationMissing) state.corroborationMissing = true;
     if (findings.confidenceLowered) state.confidenceLowered = true;
     dropExactIdentity(state);
@@ -668,7 +665,7 @@ void revalidatePartsCategory(const Request& request, const LLMConfiguration& con
     log.line("eBay Category Revalidation: final part/component evidence selected " + state.categoryPath);
     resolveRequirementsAndPolicy(request, dependencies, closures, state, log);
     state.fieldValues = resolveRowFieldValues(request, configuration, dependencies, closures, state);
-    state.categoryConfidence = "Medium";
+    state.categoryConfidence = confidenceWord(RowConfidence::medium);
     state.categoryNote =
         "Final item evidence identifies a loose part or component, so the closest related parts category was selected.";
     state.epidLookupSource.clear();
@@ -679,14 +676,15 @@ void revalidatePartsCategory(const Request& request, const LLMConfiguration& con
 void reconcileProductVariant(const Request& request, RowState& state, const RowLog& log)
 {
     ItemRunSuggestions& suggestions = state.suggestions;
-    const std::string variant = EbayProductVariantEvidenceCoordinator::resolvedVariant(
+    const ProductVariant variant = EbayProductVariantEvidenceCoordinator::resolvedProductVariant(
         suggestions.productVariant,
         {suggestions.itemName, suggestions.ebayTitleSuggestion, suggestions.ebaySearchTerm,
          suggestions.ebayCatalogSearchTerm, suggestions.notes, request.note},
         state.categoryPath);
-    if (variant != suggestions.productVariant) state.decisionTrace.push_back("product_variant_reconciled=" + variant);
-    suggestions.productVariant = variant;
-    state.isPart = EbayProductVariantEvidenceCoordinator::isParts(variant);
+    if (variant != state.productVariant) {
+        state.decisionTrace.push_back("product_variant_reconciled=" + std::string(rawValue(variant)));
+    }
+    setRowProductVariant(state, variant);
 
     const RowMarketPricingResponse& initial = state.market;
     state.hasExternalCorroboration = (initial.ebayAnalyzedListingCount && *initial.ebayAnalyzedListingCount >= 2) ||
@@ -752,7 +750,7 @@ void applyGuardBlock(const Request& request, RowState& state)
         suggestions.ebayTitleSuggestion = identity;
         suggestions.ebaySearchTerm = identity;
         suggestions.ebayCatalogSearchTerm.clear();
-        suggestions.confidence = "Low";
+        suggestions.confidence = confidenceWord(RowConfidence::low);
         state.decisionTrace.push_back("identity_text_guard=generic_part");
         state.genericPartIdentity = identity;
         state.listingDescription = Identity::genericizedPartDescription(state.listingDescription, unverified);
@@ -806,11 +804,13 @@ void adoptListingProjection(RowState& state, const RowLog& log)
 {
     ItemRunSuggestions& suggestions = state.suggestions;
     if (state.isPart) {
-        suggestions.productVariant = "parts";
+        setRowProductVariant(state, ProductVariant::parts);
         suggestions.ebayCatalogSearchTerm.clear();
         suggestions.ebaySearchTerm = rowPartSearchTerm(suggestions.ebaySearchTerm);
     }
-    const std::string variant = state.isPart ? std::string("parts")
+    // The refined search prices a part as a part, anything else as the
+    // projection settled it (graded, ungraded or standard).
+    const std::string variant = state.isPart ? std::string(rawValue(ProductVariant::parts))
                                              : std::string(rawValue(state.projection.productVariant));
     const EbayPricingConditionCoordinator::Plan plan = EbayPricingConditionCoordinator::resolve(
         state.fieldValues.ebayConditionGuess, variant, state.conditionMetadata);
@@ -908,6 +908,44 @@ void refineListingText(const Request& request, const LLMConfiguration& configura
     state.listingDescription = description;
 }
 
+/// The refined market search with the row's final category, terms and
+/// filters; the row keeps the stronger pricing.
+void refineRowMarketPricing(const Request& request, const Dependencies& dependencies, const LogClosures& closures,
+                            RowState& state)
+{
+    MarketRefinementState pricing{.market = state.market,
+                                  .resolvedEPID = state.resolvedEPID,
+                                  .epidLookupSource = state.epidLookupSource,
+                                  .decisionTrace = state.decisionTrace};
+    const ItemRunSuggestions& suggestions = state.suggestions;
+    refineMarketPricing(request,
+                        {.initialPricing = state.market,
+                         .initialBrowseConfiguration = state.initialBrowseConfiguration,
+                         .initialIsPart = state.initialIsPart,
+                         .isPart = state.isPart,
+                         .searchTerm = suggestions.ebaySearchTerm,
+                         .catalogSearchTerm = suggestions.ebayCatalogSearchTerm,
+                         .title = suggestions.ebayTitleSuggestion,
+                         .preProjectionSearchTerm = state.preProjectionSearchTerm,
+                         .preProjectionCatalogSearchTerm = state.preProjectionCatalogSearchTerm,
+                         .preProjectionTitle = state.preProjectionTitle,
+                         .itemName = suggestions.itemName,
+                         .confidence = suggestions.confidence,
+                         .detectedIdentifierValue = state.detectedIdentifierValue,
+                         .detectedIdentifierType = state.detectedIdentifierType,
+                         .fallbackPrice = state.fallbackPrice,
+                         .categoryID = state.categoryID,
+                         .exactFilter = state.exactConditionFilter,
+                         .compatibleFilter = state.compatibleConditionFilter,
+                         .marketVariantFilters = state.marketVariantFilters,
+                         .trustedEPID = state.fieldValues.trustedResolvedEPID},
+                        dependencies, closures, pricing);
+    state.market = std::move(pricing.market);
+    state.resolvedEPID = std::move(pricing.resolvedEPID);
+    state.epidLookupSource = std::move(pricing.epidLookupSource);
+    state.decisionTrace = std::move(pricing.decisionTrace);
+}
+
 Response finishRow(const Request& request, RowState& state, const RowLog& log)
 {
     namespace Identity = EbayIdentityEvidenceCoordinator;
@@ -932,7 +970,7 @@ Response finishRow(const Request& request, RowState& state, const RowLog& log)
             suggestions.ebayTitleSuggestion = identity;
             suggestions.ebaySearchTerm = identity;
             suggestions.ebayCatalogSearchTerm.clear();
-            suggestions.confidence = "Low";
+            suggestions.confidence = confidenceWord(RowConfidence::low);
             state.listingDescription = Identity::genericizedPartDescription(state.listingDescription, unverified);
         } else {
             for (std::string* value : {&suggestions.itemName, &suggestions.ebayTitleSuggestion,
@@ -976,70 +1014,48 @@ Response finishRow(const Request& request, RowState& state, const RowLog& log)
     const std::string traceText = text::join(state.decisionTrace, " -> ");
 
     const RowMarketPricingResponse& market = state.market;
-    const RowRunResult result = RowRunResult::make({
-        .rowID = request.row.id,
-        .runTypeID = request.runContext.id,
-        .runTypeName = request.runContext.displayName,
-        .status = RowRunStatus::success,
-        .identifiedItem = suggestions.itemName,
-        .modelConfidence = suggestions.confidence,
-        .identificationNotes = suggestions.notes,
-        .extractedUPC = suggestions.upc,
-        .extractedIdentifierType = state.detectedIdentifierType,
-        .extractedIdentifierValue = state.detectedIdentifierValue,
-        .ebaySearchTermSuggestion = suggestions.ebaySearchTerm,
-        .ebayCatalogSearchSuggestion = suggestions.ebayCatalogSearchTerm,
-        .ebayTitleSuggestion = suggestions.ebayTitleSuggestion,
-        .ebayListingDescription = state.listingDescription,
-        .ebayCategoryPath = state.categoryPath,
-        .ebayCategoryID = state.categoryID,
-        .ebayCategoryConfidence = state.categoryConfidence,
-        .ebayCategorySelectionNote = state.categoryNote,
-        .ebayCategorySelectionError = state.categoryError,
-        .ebayMappingReferenceID = state.mappingReferenceID,
-        .ebayCategoryRequiredFields = state.requiredFields,
-        .ebayCategoryRecommendedFields = state.recommendedFields,
-        .ebayCategoryOptionalFields = state.optionalFields,
-        .ebayCatalogLockedFields = fieldValues.ebayCatalogLockedFields,
-        .ebayCatalogFieldValuesJSON = fieldValues.ebayCatalogFieldValuesJSON,
-        .ebayCategoryFieldValuesJSON = fieldValues.ebayCategoryFieldValuesJSON,
-        .ebayConditionGuess = fieldValues.ebayConditionGuess,
-        .conditionConfidence = fieldValues.conditionConfidence,
-        .conditionEvidence = fieldValues.conditionEvidence,
-        .ebayBrowseQuery = market.ebayBrowseQueryUsed,
-        .ebayListingCount = market.ebayListingCount,
-        .ebayAnalyzedListingCount = market.ebayAnalyzedListingCount,
-        .ebaySuggestedPriceLow = market.ebaySuggestedPriceLow,
-        .ebaySuggestedPriceHigh = market.ebaySuggestedPriceHigh,
-        .ebayMedianPrice = market.ebayMedianPrice,
-        .ebaySuggestedListPrice = market.ebaySuggestedListPrice,
-        .ebayQuickSalePrice = market.ebayQuickSalePrice,
-        .ebayPremiumPrice = market.ebayPremiumPrice,
-        .ebayFreeShippingRate = market.ebayFreeShippingRate,
-        .ebayDominantCondition = market.ebayDominantCondition,
-        .ebayMatchedItemID = market.ebayMatchedItemID,
-        .ebayItemIDMatchConfidence = market.ebayItemIDMatchConfidence,
-        .ebayItemIDMatchNote = market.ebayItemIDMatchNote,
-        .ebayResolvedEPID = state.resolvedEPID,
-        .ebayEPIDLookupSource = state.epidLookupSource,
-        .ebayEPIDSearchExecuted = market.ebayEPIDSearchExecuted,
-        .ebayKeywordSearchExecuted = market.ebayKeywordSearchExecuted,
-        .ebayEPIDReturnedListingCount = market.ebayEPIDReturnedListingCount,
-        .ebayKeywordReturnedListingCount = market.ebayKeywordReturnedListingCount,
-        .ebayEPIDListingCount = market.ebayEPIDListingCount,
-        .ebayKeywordListingCount = market.ebayKeywordListingCount,
-        .ebayMergedUniqueListingCount = market.ebayMergedUniqueListingCount,
-        .ebayPricingRangeLow = market.ebayPricingRangeLow,
-        .ebayPricingRangeHigh = market.ebayPricingRangeHigh,
-        .ebayPricingCompListings = market.ebayPricingCompListings,
-        .ebayMarketLastCheckedAt = market.ebayMarketLastCheckedAt,
-        .ebayCategoryEvidenceSummary = market.ebayCategoryEvidenceSummary,
-        .ebayDecisionTrace = traceText,
-        .ebayMarketLookupError = market.ebayMarketLookupError,
-        .rawResponse = state.rawResponseText,
-        .runAt = log.now(),
-        .imageCount = static_cast<int>(request.row.images.size()),
-    });
+    RowRunResult result = RowRunResult::make(
+        {
+            .rowID = request.row.id,
+            .runTypeID = request.runContext.id,
+            .runTypeName = request.runContext.displayName,
+            .status = RowRunStatus::success,
+            .identifiedItem = suggestions.itemName,
+            .modelConfidence = suggestions.confidence,
+            .identificationNotes = suggestions.notes,
+            .extractedUPC = suggestions.upc,
+            .extractedIdentifierType = state.detectedIdentifierType,
+            .extractedIdentifierValue = state.detectedIdentifierValue,
+            .ebaySearchTermSuggestion = suggestions.ebaySearchTerm,
+            .ebayCatalogSearchSuggestion = suggestions.ebayCatalogSearchTerm,
+            .ebayTitleSuggestion = suggestions.ebayTitleSuggestion,
+            .ebayListingDescription = state.listingDescription,
+            .ebayCategoryPath = state.categoryPath,
+            .ebayCategoryID = state.categoryID,
+            .ebayCategoryConfidence = state.categoryConfidence,
+            .ebayCategorySelectionNote = state.categoryNote,
+            .ebayCategorySelectionError = state.categoryError,
+            .ebayMappingReferenceID = state.mappingReferenceID,
+            .ebayCategoryRequiredFields = state.requiredFields,
+            .ebayCategoryRecommendedFields = state.recommendedFields,
+            .ebayCategoryOptionalFields = state.optionalFields,
+            .ebayCatalogLockedFields = fieldValues.ebayCatalogLockedFields,
+            .ebayCatalogFieldValuesJSON = fieldValues.ebayCatalogFieldValuesJSON,
+            .ebayCategoryFieldValuesJSON = fieldValues.ebayCategoryFieldValuesJSON,
+            .ebayConditionGuess = fieldValues.ebayConditionGuess,
+            .conditionConfidence = fieldValues.conditionConfidence,
+            .conditionEvidence = fieldValues.conditionEvidence,
+            .ebayBrowseQuery = market.ebayBrowseQueryUsed,
+            .ebayDecisionTrace = traceText,
+            .rawResponse = state.rawResponseText,
+            .runAt = log.now(),
+            .imageCount = static_cast<int>(request.row.images.size()),
+        },
+        market);
+    // The row's own EPID: a part drops it, and a refinement keeps it only when
+    // the field values trusted the same product.
+    result.ebayResolvedEPID = state.resolvedEPID;
+    result.ebayEPIDLookupSource = state.epidLookupSource;
 
     if (log.closures.appendLog) {
         const auto optionalLine = [&](const char* label, const std::string& value) {
@@ -1184,37 +1200,7 @@ Response run(const Request& request, const LLMConfiguration& configuration, cons
         applyListingProjection(state);
         refineListingText(request, configuration, dependencies, state, log);
         adoptListingProjection(state, log);
-        MarketRefinementState pricing{.market = state.market,
-                                      .resolvedEPID = state.resolvedEPID,
-                                      .epidLookupSource = state.epidLookupSource,
-                                      .decisionTrace = state.decisionTrace};
-        const ItemRunSuggestions& suggestions = state.suggestions;
-        refineMarketPricing(request,
-                            {.initialPricing = state.market,
-                             .initialBrowseConfiguration = state.initialBrowseConfiguration,
-                             .initialIsPart = state.initialIsPart,
-                             .isPart = state.isPart,
-                             .searchTerm = suggestions.ebaySearchTerm,
-                             .catalogSearchTerm = suggestions.ebayCatalogSearchTerm,
-                             .title = suggestions.ebayTitleSuggestion,
-                             .preProjectionSearchTerm = state.preProjectionSearchTerm,
-                             .preProjectionCatalogSearchTerm = state.preProjectionCatalogSearchTerm,
-                             .preProjectionTitle = state.preProjectionTitle,
-                             .itemName = suggestions.itemName,
-                             .confidence = suggestions.confidence,
-                             .detectedIdentifierValue = state.detectedIdentifierValue,
-                             .detectedIdentifierType = state.detectedIdentifierType,
-                             .fallbackPrice = state.fallbackPrice,
-                             .categoryID = state.categoryID,
-                             .exactFilter = state.exactConditionFilter,
-                             .compatibleFilter = state.compatibleConditionFilter,
-                             .marketVariantFilters = state.marketVariantFilters,
-                             .trustedEPID = state.fieldValues.trustedResolvedEPID},
-                            dependencies, closures, pricing);
-        state.market = std::move(pricing.market);
-        state.resolvedEPID = std::move(pricing.resolvedEPID);
-        state.epidLookupSource = std::move(pricing.epidLookupSource);
-        state.decisionTrace = std::move(pricing.decisionTrace);
+        refineRowMarketPricing(request, dependencies, closures, state);
     }
     return finishRow(request, state, log);
 }

@@ -32,6 +32,7 @@
 #include "QuendralWorkflowCore/ItemSpecifics/DraftBuilderCategoryFieldRequirementsCoordinator.h"
 #include "QuendralWorkflowCore/ItemSpecifics/DraftBuilderFieldValueResolutionCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/LLMUsageAggregationCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunLLMConfiguration.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunLogCallbacks.h"
 
 namespace quendral {
@@ -42,17 +43,7 @@ struct EbayCategoryPolicyLibraryBundle;
 namespace quendral::DraftBuilderRowCoordinator {
 
 /// The run's vision model. The key is handed to the model closures only.
-struct LLMConfiguration {
-    LLMProvider provider = LLMProvider::openAI;
-    std::string apiKey{};
-    std::string apiModelName{};
-    std::string modelDisplayName{};
-    /// Named in the endpoint log lines of the row's own model calls.
-    std::string providerServiceName{};
-    std::string inferenceEndpointPath{};
-
-    friend bool operator==(const LLMConfiguration&, const LLMConfiguration&) = default;
-};
+using LLMConfiguration = RunLLMConfiguration;
 
 /// The photos sent to every vision call of the row, in send order.
 struct SelectedPhotos {

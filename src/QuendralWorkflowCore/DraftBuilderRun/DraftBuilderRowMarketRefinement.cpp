@@ -28,16 +28,14 @@ bool refinementListHoldsIgnoringCase(const std::vector<std::string>& list, const
     return false;
 }
 
-/// The market values of a pricing; the snapshot the category stage used stays.
+/// The market values of a pricing; the snapshot the category stage used, the
+/// trace and the row's own EPID stay.
 void adoptRefinementMarketValues(RefinementResponse& row, const RefinementResponse& adopted)
 {
-    std::optional<EbayBrowseMarketSnapshot> snapshot = std::move(row.marketSnapshotForCategorySelection);
-    std::vector<std::string> trace = std::move(row.ebayDecisionTraceParts);
     const std::string epid = row.ebayResolvedEPID;
     const std::string source = row.ebayEPIDLookupSource;
-    row = adopted;
-    row.marketSnapshotForCategorySelection = std::move(snapshot);
-    row.ebayDecisionTraceParts = std::move(trace);
+    row.marketPricing() = adopted.marketPricing();
+    row.ebayBrowseQueryUsed = adopted.ebayBrowseQueryUsed;
     row.ebayResolvedEPID = epid;
     row.ebayEPIDLookupSource = source;
 }

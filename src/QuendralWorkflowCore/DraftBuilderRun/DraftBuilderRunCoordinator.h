@@ -12,6 +12,7 @@
 
 #include "QuendralDomain/RunSessions/RunUsageItemDomain.h"
 #include "QuendralWorkflowCore/DraftBuilderRun/DraftBuilderRowCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunRowLoop.h"
 
 namespace quendral::DraftBuilderRunCoordinator {
 
@@ -51,19 +52,8 @@ struct UsageItemSummaryRequest {
     const std::vector<LLMBillableUsageRecord>& billableUsageRecords;
 };
 
-struct Response {
-    std::map<Uuid, RowQueueStatus> queueStatusByRowID{};
-    std::map<Uuid, RowRunResult> rowResultsByRowID{};
-    std::map<Uuid, Date> rowRunStartedAtByRowID{};
-    std::map<Uuid, Date> rowRunEndedAtByRowID{};
-    int successCount = 0;
-    int failureCount = 0;
-    LLMUsageTotalsByStage llmUsageTotalsByStage{};
-    std::vector<LLMBillableUsageRecord> billableUsageRecords{};
-    std::vector<RunUsageItemSummary> usageItemSummaries{};
+struct Response : RunRowLoopOutcome {
     DraftBuilderRowCoordinator::SharedCategoryFieldCatalog updatedCategoryFieldCatalog{};
-    /// Some row failed on an exhausted AI balance.
-    bool anyRowFailedOnExhaustedBalance = false;
 };
 
 struct Dependencies {

@@ -14,8 +14,7 @@ DraftBuilderRunCoordinator::Request loopRequest(const Request& request)
     const DraftBuilderWorkflowExecutionRequest& execution = request.executionRequest;
     const DraftBuilderRunPreparationCoordinator::Response& preparation = execution.draftBuilderPreparation;
     const std::string marketplaceID = EbayMarketplace::resolve(preparation.marketplaceID).id;
-    const EbayOAuthEnvironmentCredentials& pricing = preparation.pricingEbayCredentials;
-    const EbayOAuthEnvironmentCredentials& user = preparation.ebayCredentials;
+    const EbayCredentials user = EbayCredentials::from(preparation.ebayEnvironment, preparation.ebayCredentials);
 
     // The category list is read once per run and shared by every row, and so is
     // its scoring index: a row never copies or re-prepares the list.
@@ -23,30 +22,29 @@ DraftBuilderRunCoordinator::Request loopRequest(const Request& request)
     if (!categories) categories = std::make_shared<const std::vector<EbayCategoryOption>>();
     auto index = EbayCategoryCandidateIndex::shared(*categories);
 
-    const DraftBuilderCategoryFieldRequirementsCoordinator::EbayConfiguration requirementsConfiguration{
-        .environment = preparation.ebayEnvironment,
-        .appID = user.clientID,
-        .clientSecret = user.clientSecret,
-        .accessToken = user.accessToken,
-        .refreshToken = user.refreshToken,
-        .scopes = user.scopes,
+    DraftBuilderCategoryFieldRequirementsCoordinator::EbayConfiguration requirementsConfiguration{
         .marketplaceID = marketplaceID,
         .hasEbayCredentials = preparation.hasEbayCredentials,
         .shouldFetchEbayAccessToken = preparation.shouldFetchEbayAccessToken,
         .ebayTokenCallSkipReason = preparation.ebayTokenCallSkipReason,
         .storedEbayCategoryTreeID = preparation.storedEbayCategoryTreeID,
         .includeDebugDiagnostics = execution.isDebugRunLoggingEnabled};
-    const DraftBuilderFieldValueResolutionCoordinator::EbayConfiguration fieldValueConfiguration{
-        .environment = preparation.ebayEnvironment,
-        .appID = user.clientID,
-        .clientSecret = user.clientSecret,
-        .accessToken = user.accessToken,
-        .refreshToken = user.refreshToken,
-        .scopes = user.scopes,
+    requirementsConfiguration.ebayCredentials() = user;
+    DraftBuilderFieldValueResolutionCoordinator::EbayConfiguration fieldValueConfiguration{
         .canUseEbayPricing = preparation.canUseEbayPricing,
         .hasEbayCredentials = preparation.hasEbayCredentials,
         .shouldFetchEbayAccessToken = preparation.shouldFetchEbayAccessToken,
         .ebayTokenCallSkipReason = preparation.ebayTokenCallSkipReason};
+    fieldValueConfiguration.ebayCredentials() = user;
+    DraftBuilderMarketPricingCoordinator::PricingConfiguration pricingConfiguration{
+        .activeEnvironment = preparation.ebayEnvironment,
+        .marketplaceID = marketplaceID,
+        .hasPricingCredentials = preparation.hasPricingEbayCredentials,
+        .shouldFetchApplicationToken = preparation.shouldFetchPricingApplicationToken,
+        .tokenCallSkipReason = preparation.pricingTokenCallSkipReason,
+        .canUseEbayPricing = preparation.canUseEbayPricing};
+    pricingConfiguration.ebayCredentials() = EbayCredentials::from(preparation.pricingEbayEnvironment,
+                                                                   preparation.pricingEbayCredentials);
 
     return DraftBuilderRunCoordinator::Request::make({
         .rows = request.rowSnapshot,
@@ -62,18 +60,7 @@ DraftBuilderRunCoordinator::Request loopRequest(const Request& request)
         .presetCategoryFieldResolution = preparation.presetCategoryFieldResolution,
         .presetCategoryCombinedTargetFieldNames = preparation.presetCategoryCombinedTargetFieldNames,
         .pricingConfiguration = DraftBuilderMarketPricingCoordinator::PricingConfiguration::make(
-            {.activeEnvironment = preparation.ebayEnvironment,
-             .environment = preparation.pricingEbayEnvironment,
-             .appID = pricing.clientID,
-             .clientSecret = pricing.clientSecret,
-             .accessToken = pricing.accessToken,
-             .refreshToken = pricing.refreshToken,
-             .scopes = pricing.scopes,
-             .marketplaceID = marketplaceID,
-             .hasPricingCredentials = preparation.hasPricingEbayCredentials,
-             .shouldFetchApplicationToken = preparation.shouldFetchPricingApplicationToken,
-             .tokenCallSkipReason = preparation.pricingTokenCallSkipReason,
-             .canUseEbayPricing = preparation.canUseEbayPricing}),
+            std::move(pricingConfiguration)),
         .categoryFieldRequirementsConfiguration = requirementsConfiguration,
         .fieldValueEbayConfiguration = fieldValueConfiguration,
         .initialCategoryFieldCatalog = std::make_shared<EbayCategoryFieldCatalogSnapshot>(

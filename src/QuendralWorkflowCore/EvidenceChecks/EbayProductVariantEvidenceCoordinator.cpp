@@ -15,18 +15,18 @@ using EvidenceTextRules::comparableText;
 
 // "part only" is what sellers write as often as "parts only"; the strong
 // evidence expressions already read it as a part.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 11> canonicalVariants = {{
-    {"parts", "parts"},
-    {"part", "parts"},
-    {"parts only", "parts"},
-    {"part only", "parts"},
-    {"for parts", "parts"},
-    {"for repair", "parts"},
-    {"sealed", "sealed"},
-    {"complete", "complete"},
-    {"graded", "graded"},
-    {"ungraded", "ungraded"},
-    {"standard", "standard"},
+constexpr std::array<std::pair<std::string_view, ProductVariant>, 11> canonicalVariants = {{
+    {"parts", ProductVariant::parts},
+    {"part", ProductVariant::parts},
+    {"parts only", ProductVariant::parts},
+    {"part only", ProductVariant::parts},
+    {"for parts", ProductVariant::parts},
+    {"for repair", ProductVariant::parts},
+    {"sealed", ProductVariant::sealed},
+    {"complete", ProductVariant::complete},
+    {"graded", ProductVariant::graded},
+    {"ungraded", ProductVariant::ungraded},
+    {"standard", ProductVariant::standard},
 }};
 
 bool categoryIndicatesParts(const std::string& normalizedPath)
@@ -57,28 +57,36 @@ bool containsStrongPartsEvidence(const std::string& evidence)
 
 } // namespace
 
-std::string normalizedVariant(std::string_view variant)
+ProductVariant canonicalVariant(std::string_view variant)
 {
     const std::string normalized = comparableText(variant);
     for (const auto& [input, canonical] : canonicalVariants) {
-        if (normalized == input) return std::string(canonical);
+        if (normalized == input) return canonical;
     }
-    return "unknown";
+    return ProductVariant::unknown;
 }
 
-bool isParts(std::string_view variant) { return normalizedVariant(variant) == "parts"; }
+std::string normalizedVariant(std::string_view variant) { return std::string(rawValue(canonicalVariant(variant))); }
+
+bool isParts(std::string_view variant) { return canonicalVariant(variant) == ProductVariant::parts; }
+
+ProductVariant resolvedProductVariant(std::string_view explicitVariant, const std::vector<std::string>& evidence,
+                                      std::string_view categoryPath)
+{
+    const ProductVariant variant = canonicalVariant(explicitVariant);
+    if (variant == ProductVariant::parts) return variant;
+    if (categoryIndicatesParts(comparableText(categoryPath))) return ProductVariant::parts;
+
+    std::vector<std::string> texts = evidence;
+    texts.emplace_back(categoryPath);
+    if (containsStrongPartsEvidence(comparableText(text::join(texts, " ")))) return ProductVariant::parts;
+    return variant == ProductVariant::unknown ? ProductVariant::standard : variant;
+}
 
 std::string resolvedVariant(std::string_view explicitVariant, const std::vector<std::string>& evidence,
                             std::string_view categoryPath)
 {
-    const std::string variant = normalizedVariant(explicitVariant);
-    if (variant == "parts") return variant;
-    if (categoryIndicatesParts(comparableText(categoryPath))) return "parts";
-
-    std::vector<std::string> texts = evidence;
-    texts.emplace_back(categoryPath);
-    if (containsStrongPartsEvidence(comparableText(text::join(texts, " ")))) return "parts";
-    return variant == "unknown" ? "standard" : variant;
+    return std::string(rawValue(resolvedProductVariant(explicitVariant, evidence, categoryPath)));
 }
 
 } // namespace quendral::EbayProductVariantEvidenceCoordinator

@@ -24,25 +24,17 @@
 #include "QuendralDomain/RunSessions/RunQueueDomain.h"
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralWorkflowCore/RunLifecycle/LLMUsageAggregationCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunLLMConfiguration.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunLogCallbacks.h"
 
 namespace quendral::FastIdentificationRowCoordinator {
 
 /// The model that identifies the item; handed unchanged to the
 /// identification and category-selection closures.
-struct LLMConfiguration {
-    LLMProvider provider = LLMProvider::openAI;
-    std::string apiKey{};
-    std::string apiModelName{};
-    std::string modelDisplayName{};
-    std::optional<FastIdentificationMode> fastIdentificationMode{};
-    std::string providerServiceName{};   ///< "OpenAI", "Google", ...: the identification call's log name
-    std::string inferenceEndpointPath{}; ///< the identification call's logged address
-
-    friend bool operator==(const LLMConfiguration&, const LLMConfiguration&) = default;
-};
+using LLMConfiguration = RunLLMConfiguration;
 
 struct SelectedPhotos {
     std::vector<std::filesystem::path> imageURLs{};
@@ -70,14 +62,8 @@ struct MarketPricingRequest {
 
 /// The eBay access for market data. Holds credentials in memory only; the row
 /// reads none of it and never logs or stores it.
-struct PricingConfiguration {
+struct PricingConfiguration : EbayCredentials {
     EbayEnvironment activeEnvironment = EbayEnvironment::production;
-    EbayEnvironment environment = EbayEnvironment::production;
-    std::string appID{};
-    std::string clientSecret{};
-    std::string accessToken{};
-    std::string refreshToken{};
-    std::string scopes{};
     bool hasPricingCredentials = false;
     bool shouldFetchApplicationToken = false;
     std::string tokenCallSkipReason{};
@@ -87,37 +73,10 @@ struct PricingConfiguration {
 };
 
 /// The answer of one lookup; a skipped or failed lookup has no snapshot and
-/// says why in `ebayMarketLookupError` and its trace parts.
-struct MarketPricingResponse {
-    std::optional<int> ebayListingCount{};
-    std::optional<int> ebayAnalyzedListingCount{};
-    std::string ebaySuggestedPriceLow{};
-    std::string ebaySuggestedPriceHigh{};
-    std::string ebayMedianPrice{};
-    std::string ebaySuggestedListPrice{};
-    std::string ebayQuickSalePrice{};
-    std::string ebayPremiumPrice{};
-    std::string ebayFreeShippingRate{};
-    std::string ebayDominantCondition{};
-    std::string ebayMatchedItemID{};
-    std::string ebayItemIDMatchConfidence{};
-    std::string ebayItemIDMatchNote{};
-    std::string ebayMarketLookupError{};
+/// says why in `ebayMarketLookupError` and its trace parts. The row reads a
+/// blank price as it reads "0.00": no price.
+struct MarketPricingResponse : MarketPricing {
     std::string ebayBrowseQueryUsed{};
-    std::string ebayResolvedEPID{};
-    std::string ebayEPIDLookupSource{};
-    std::optional<bool> ebayEPIDSearchExecuted{};
-    std::optional<bool> ebayKeywordSearchExecuted{};
-    std::optional<int> ebayEPIDReturnedListingCount{};
-    std::optional<int> ebayKeywordReturnedListingCount{};
-    std::optional<int> ebayEPIDListingCount{};
-    std::optional<int> ebayKeywordListingCount{};
-    std::optional<int> ebayMergedUniqueListingCount{};
-    std::string ebayPricingRangeLow{};
-    std::string ebayPricingRangeHigh{};
-    std::vector<EbayPricingCompSnapshot> ebayPricingCompListings{};
-    std::optional<Date> ebayMarketLastCheckedAt{};
-    std::string ebayCategoryEvidenceSummary{};
     std::optional<EbayBrowseMarketSnapshot> marketSnapshotForCategorySelection{};
     /// The request's initial parts followed by the lookup's own.
     std::vector<std::string> ebayDecisionTraceParts{};

@@ -12,6 +12,7 @@
 #include "QuendralDomain/RunSessions/RunUsageItemDomain.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralWorkflowCore/FastIdentification/FastIdentificationRowCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunRowLoop.h"
 
 namespace quendral::FastIdentificationRunCoordinator {
 
@@ -46,19 +47,7 @@ struct UsageItemSummaryRequest {
     std::vector<LLMBillableUsageRecord> billableUsageRecords{};
 };
 
-struct Response {
-    std::map<Uuid, RowQueueStatus> queueStatusByRowID{}; ///< every row of the request
-    std::map<Uuid, RowRunResult> rowResultsByRowID{};    ///< finished rows only
-    std::map<Uuid, Date> rowRunStartedAtByRowID{};
-    std::map<Uuid, Date> rowRunEndedAtByRowID{};
-    int successCount = 0;
-    int failureCount = 0;
-    LLMUsageTotalsByStage llmUsageTotalsByStage{};
-    std::vector<LLMBillableUsageRecord> billableUsageRecords{};
-    std::vector<RunUsageItemSummary> usageItemSummaries{};
-    /// Some row failed on an exhausted AI balance.
-    bool anyRowFailedOnExhaustedBalance = false;
-};
+using Response = RunRowLoopOutcome;
 
 struct Dependencies {
     /// Empty text when the row has no note.

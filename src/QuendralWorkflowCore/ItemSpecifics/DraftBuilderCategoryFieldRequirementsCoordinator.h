@@ -17,6 +17,7 @@
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
 #include "QuendralDomain/CategoryPolicy/EbayCategoryPolicyDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogModels.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunLogCallbacks.h"
@@ -35,13 +36,7 @@ struct CategoryContext {
     bool stopRequested = false;
 };
 
-struct EbayConfiguration {
-    EbayEnvironment environment = EbayEnvironment::production;
-    std::string appID{};
-    std::string clientSecret{};
-    std::string accessToken{};
-    std::string refreshToken{};
-    std::string scopes{};
+struct EbayConfiguration : EbayCredentials {
     /// Resolved to the marketplace the catalog is written for.
     std::string marketplaceID{};
     /// A refresh needs it.

@@ -25,8 +25,10 @@
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralDomain/MarketData/EbayMarketAnalysisDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Url.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunLLMConfiguration.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunLogCallbacks.h"
 
 namespace quendral::DraftBuilderFieldValueResolutionCoordinator {
@@ -34,26 +36,10 @@ namespace quendral::DraftBuilderFieldValueResolutionCoordinator {
 using FieldValues = std::map<std::string, std::string>;
 
 /// The model of the photo field fill and the required-field repair.
-struct LLMConfiguration {
-    LLMProvider provider = LLMProvider::openAI;
-    std::string apiKey{};
-    std::string apiModelName{};
-    std::string modelDisplayName{};
-    /// The service label of the endpoint log lines of both calls.
-    std::string providerServiceName{};
-    /// The path of the endpoint log lines of both calls.
-    std::string inferenceEndpointPath{};
-};
+using LLMConfiguration = RunLLMConfiguration;
 
 /// eBay access for the catalog lookup.
-struct EbayConfiguration {
-    EbayEnvironment environment = EbayEnvironment::production;
-    std::string appID{};
-    std::string clientSecret{};
-    /// Possibly empty or expired.
-    std::string accessToken{};
-    std::string refreshToken{};
-    std::string scopes{};
+struct EbayConfiguration : EbayCredentials {
     /// eBay may be called for this run (credentials present, preflight passed).
     bool canUseEbayPricing = false;
     bool hasEbayCredentials = false;

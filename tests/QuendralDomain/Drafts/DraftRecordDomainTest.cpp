@@ -55,10 +55,10 @@ RowRunResult lampRunResult()
                                .runTypeID = "general-item-identification",
                                .runTypeName = "General Item Identification",
                                .identifiedItem = "Brass desk lamp",
-                               .ebayMedianPrice = "24.5",
                                .rawResponse = "{}",
                                .runAt = createdAt,
-                               .imageCount = 1});
+                               .imageCount = 1},
+                              {.ebayMedianPrice = "24.5"});
 }
 
 SavedListingDraft lampDraft()

@@ -35,73 +35,76 @@ RowRunResult readResult(const Json& json) { return json.get<RowRunResult>(); }
 /// A fully populated result, as a Draft Builder row would make it.
 RowRunResult fullResult()
 {
-    return RowRunResult::make({
-        .rowID = rowID,
-        .runTypeID = "pokemon-cards",
-        .runTypeName = "Pokemon Cards",
-        .status = RowRunStatus::success,
-        .identifiedItem = "Charizard Holo 4/102 Base Set",
-        .estimatedPriceLow = "120",
-        .estimatedPriceHigh = "$180.5",
-        .modelConfidence = "high",
-        .identificationNotes = "Set symbol absent, so Base Set unlimited.",
-        .extractedUPC = "",
-        .extractedIdentifierType = "ISBN",
-        .extractedIdentifierValue = "9780306406157",
-        .ebaySearchTermSuggestion = "charizard 4/102 base set holo",
-        .ebayCatalogSearchSuggestion = "charizard base set",
-        .ebayTitleSuggestion = "Pokemon Charizard 4/102 Base Set Holo Rare",
-        .ebayListingDescription = "Charizard holo from Base Set.",
-        .ebayCategoryPath = "Toys & Hobbies \\ Collectible Card Games \\ CCG Individual Cards",
-        .ebayCategoryID = "183454",
-        .ebayCategoryConfidence = "High",
-        .ebayCategorySelectionNote = "Matched by comparables.",
-        .ebayCategorySelectionError = "",
-        .ebayMappingReferenceID = "ref-77",
-        .ebayCategoryRequiredFields = "Game",
-        .ebayCategoryRecommendedFields = "Card Name, Set, Card Number",
-        .ebayCategoryOptionalFields = "(none)",
-        .ebayCatalogLockedFields = "Unavailable",
-        .ebayCatalogFieldValuesJSON = "{\"Game\": \"Pokémon TCG\"}",
-        .ebayCategoryFieldValuesJSON = "{\"Card Name\": \"Charizard\", \"Set\": \"Base Set\"}",
-        .ebayConditionGuess = "Ungraded",
-        .conditionConfidence = "medium",
-        .conditionEvidence = "Light edge wear visible on the back.",
-        .ebayBrowseQuery = "charizard 4/102",
-        .ebayListingCount = 42,
-        .ebayAnalyzedListingCount = 17,
-        .ebaySuggestedPriceLow = "140",
-        .ebaySuggestedPriceHigh = "210.999",
-        .ebayMedianPrice = "$165",
-        .ebaySuggestedListPrice = "172.4",
-        .ebayQuickSalePrice = "150",
-        .ebayPremiumPrice = "205",
-        .ebayFreeShippingRate = "40%",
-        .ebayDominantCondition = "Ungraded",
-        .ebayMatchedItemID = "v1|1234|0",
-        .ebayItemIDMatchConfidence = "Medium",
-        .ebayItemIDMatchNote = "Title and number agree.",
-        .ebayResolvedEPID = "2305471",
-        .ebayEPIDLookupSource = "catalog_search_term",
-        .ebayEPIDSearchExecuted = true,
-        .ebayKeywordSearchExecuted = false,
-        .ebayEPIDReturnedListingCount = 12,
-        .ebayKeywordReturnedListingCount = 0,
-        .ebayEPIDListingCount = 10,
-        .ebayKeywordListingCount = 0,
-        .ebayMergedUniqueListingCount = 10,
-        .ebayPricingRangeLow = "99.99",
-        .ebayPricingRangeHigh = "240.00",
-        .ebayPricingCompListings = {{"v1|1|0", "Charizard 4/102", "150.00", "epid", "known_total"},
-                                    {"v1|2|0", "(Untitled listing)", "180.00", "keyword", "calculated_shipping"}},
-        .ebayMarketLastCheckedAt = *date::parseIso8601("2026-03-14T15:10:00Z"),
-        .ebayCategoryEvidenceSummary = "183454: 9 of 10",
-        .ebayDecisionTrace = "identity_review=recommended,category=comps",
-        .ebayMarketLookupError = "",
-        .rawResponse = "{\"item_name\":\"Charizard\"}",
-        .runAt = runAt,
-        .imageCount = 4,
-    });
+    return RowRunResult::make(
+        {
+            .rowID = rowID,
+            .runTypeID = "pokemon-cards",
+            .runTypeName = "Pokemon Cards",
+            .status = RowRunStatus::success,
+            .identifiedItem = "Charizard Holo 4/102 Base Set",
+            .estimatedPriceLow = "120",
+            .estimatedPriceHigh = "$180.5",
+            .modelConfidence = "high",
+            .identificationNotes = "Set symbol absent, so Base Set unlimited.",
+            .extractedUPC = "",
+            .extractedIdentifierType = "ISBN",
+            .extractedIdentifierValue = "9780306406157",
+            .ebaySearchTermSuggestion = "charizard 4/102 base set holo",
+            .ebayCatalogSearchSuggestion = "charizard base set",
+            .ebayTitleSuggestion = "Pokemon Charizard 4/102 Base Set Holo Rare",
+            .ebayListingDescription = "Charizard holo from Base Set.",
+            .ebayCategoryPath = "Toys & Hobbies \\ Collectible Card Games \\ CCG Individual Cards",
+            .ebayCategoryID = "183454",
+            .ebayCategoryConfidence = "High",
+            .ebayCategorySelectionNote = "Matched by comparables.",
+            .ebayCategorySelectionError = "",
+            .ebayMappingReferenceID = "ref-77",
+            .ebayCategoryRequiredFields = "Game",
+            .ebayCategoryRecommendedFields = "Card Name, Set, Card Number",
+            .ebayCategoryOptionalFields = "(none)",
+            .ebayCatalogLockedFields = "Unavailable",
+            .ebayCatalogFieldValuesJSON = "{\"Game\": \"Pokémon TCG\"}",
+            .ebayCategoryFieldValuesJSON = "{\"Card Name\": \"Charizard\", \"Set\": \"Base Set\"}",
+            .ebayConditionGuess = "Ungraded",
+            .conditionConfidence = "medium",
+            .conditionEvidence = "Light edge wear visible on the back.",
+            .ebayBrowseQuery = "charizard 4/102",
+            .ebayDecisionTrace = "identity_review=recommended,category=comps",
+            .rawResponse = "{\"item_name\":\"Charizard\"}",
+            .runAt = runAt,
+            .imageCount = 4,
+        },
+        {
+            .ebayListingCount = 42,
+            .ebayAnalyzedListingCount = 17,
+            .ebaySuggestedPriceLow = "140",
+            .ebaySuggestedPriceHigh = "210.999",
+            .ebayMedianPrice = "$165",
+            .ebaySuggestedListPrice = "172.4",
+            .ebayQuickSalePrice = "150",
+            .ebayPremiumPrice = "205",
+            .ebayFreeShippingRate = "40%",
+            .ebayDominantCondition = "Ungraded",
+            .ebayMatchedItemID = "v1|1234|0",
+            .ebayItemIDMatchConfidence = "Medium",
+            .ebayItemIDMatchNote = "Title and number agree.",
+            .ebayMarketLookupError = "",
+            .ebayResolvedEPID = "2305471",
+            .ebayEPIDLookupSource = "catalog_search_term",
+            .ebayEPIDSearchExecuted = true,
+            .ebayKeywordSearchExecuted = false,
+            .ebayEPIDReturnedListingCount = 12,
+            .ebayKeywordReturnedListingCount = 0,
+            .ebayEPIDListingCount = 10,
+            .ebayKeywordListingCount = 0,
+            .ebayMergedUniqueListingCount = 10,
+            .ebayPricingRangeLow = "99.99",
+            .ebayPricingRangeHigh = "240.00",
+            .ebayPricingCompListings = {{"v1|1|0", "Charizard 4/102", "150.00", "epid", "known_total"},
+                                        {"v1|2|0", "(Untitled listing)", "180.00", "keyword", "calculated_shipping"}},
+            .ebayMarketLastCheckedAt = *date::parseIso8601("2026-03-14T15:10:00Z"),
+            .ebayCategoryEvidenceSummary = "183454: 9 of 10",
+        });
 }
 
 // ---------------------------------------------------------------------------
@@ -132,10 +135,10 @@ TEST(RowRunResultPrices, AmountsTakeOneCanonicalForm)
         {"\t19.999\n", "20.00"},
     };
     for (const auto& [input, expected] : cases) {
-        const auto result = RowRunResult::make({.ebayMedianPrice = input});
+        const auto result = RowRunResult::make({}, {.ebayMedianPrice = input});
         EXPECT_EQ(result.ebayMedianPrice, expected) << "input \"" << input << "\"";
         // Normalising a normalised amount changes nothing.
-        EXPECT_EQ(RowRunResult::make({.ebayMedianPrice = expected}).ebayMedianPrice, expected);
+        EXPECT_EQ(RowRunResult::make({}, {.ebayMedianPrice = expected}).ebayMedianPrice, expected);
     }
 }
 
@@ -144,7 +147,7 @@ TEST(RowRunResultPrices, InfinityAndNotANumberAreNoPrice)
     const std::vector<std::string> inputs{"inf",   "INF",    "-infinity",          "nan", "NaN", "nan(0x1)",
                                           "1e999", "-1e400", std::string(400, '9')};
     for (const auto& input : inputs) {
-        const auto result = RowRunResult::make({.estimatedPriceLow = input, .ebayMedianPrice = input});
+        const auto result = RowRunResult::make({.estimatedPriceLow = input}, {.ebayMedianPrice = input});
         EXPECT_EQ(result.ebayMedianPrice, "0.00") << input;
         EXPECT_EQ(result.estimatedPriceLow, "0.00") << input;
     }
@@ -190,15 +193,14 @@ TEST(RowRunResultPrices, OlderRangeTextSplitsIntoBounds)
 
 TEST(RowRunResultPrices, ConstructionNormalisesOnlyThePriceFields)
 {
-    const auto result = RowRunResult::make({
-        .estimatedPriceLow = "",
-        .ebaySuggestedPriceLow = "",
-        .ebaySuggestedListPrice = "",
-        .ebayQuickSalePrice = "$9",
-        .ebayFreeShippingRate = " 40% ",
-        .ebayPricingRangeLow = "$1,000",
-        .ebayPricingRangeHigh = "",
-    });
+    const auto result = RowRunResult::make({.estimatedPriceLow = ""}, {
+                                                                          .ebaySuggestedPriceLow = "",
+                                                                          .ebaySuggestedListPrice = "",
+                                                                          .ebayQuickSalePrice = "$9",
+                                                                          .ebayFreeShippingRate = " 40% ",
+                                                                          .ebayPricingRangeLow = "$1,000",
+                                                                          .ebayPricingRangeHigh = "",
+                                                                      });
     EXPECT_EQ(result.estimatedPriceLow, "");
     EXPECT_EQ(result.ebaySuggestedPriceLow, "0.00");
     EXPECT_EQ(result.ebaySuggestedListPrice, "0.00");

@@ -115,8 +115,9 @@ TEST(DraftBuilderCategoryRecommendationsTest, FailuresAndSkipsBecomeDiagnostics)
     }
     {
         RecommendationFakes fakes;
-        const auto run = runRecommendations(
-            figureItem(), fakes, {.scopes = "https://api.ebay.com/oauth/api_scope", .marketplaceID = "EBAY_US"});
+        Stage::EbayConfiguration withoutMappingScope{.marketplaceID = "EBAY_US"};
+        withoutMappingScope.scopes = "https://api.ebay.com/oauth/api_scope";
+        const auto run = runRecommendations(figureItem(), fakes, withoutMappingScope);
         EXPECT_EQ(run.response.diagnostics, (std::vector<std::string>{"inventory_mapping_scope_missing"}));
         EXPECT_TRUE(fakes.mappingRequests.empty());
     }

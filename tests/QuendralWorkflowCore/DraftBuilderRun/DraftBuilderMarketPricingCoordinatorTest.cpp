@@ -130,7 +130,13 @@ TEST(DraftBuilderMarketPricingCoordinatorTest, SkippedLookupWithoutFallbackPrice
 {
     PricingFixture fixture;
     const Response response = fixture.run(itemRequest("  "), {});
-    EXPECT_EQ(response.ebaySuggestedListPrice, "0.00");
+    // A lookup that found nothing answers the six prices as "no price", the
+    // form the row result stores.
+    for (const std::string* price :
+         {&response.ebaySuggestedPriceLow, &response.ebaySuggestedPriceHigh, &response.ebayMedianPrice,
+          &response.ebaySuggestedListPrice, &response.ebayQuickSalePrice, &response.ebayPremiumPrice}) {
+        EXPECT_EQ(*price, "0.00");
+    }
     EXPECT_EQ(response.ebayDecisionTraceParts.back(), "market_lookup=skipped_missing_pricing_credentials");
     EXPECT_EQ(fixture.log,
               (Lines{"eBay Browse Query: lego 10497", "eBay Browse Lookup: SKIPPED (missing pricing credentials)"}));

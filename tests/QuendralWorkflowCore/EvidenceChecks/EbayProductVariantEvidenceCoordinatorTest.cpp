@@ -61,7 +61,19 @@ TEST(EbayProductVariantEvidenceCoordinatorTest, PartsCategoryOrEvidenceOverrides
     for (const Case& c : cases) {
         EXPECT_EQ(Variant::resolvedVariant(c.explicitVariant, c.evidence, c.categoryPath), c.expected)
             << c.explicitVariant << " / " << c.categoryPath;
+        // The typed answer writes the same word.
+        EXPECT_EQ(rawValue(Variant::resolvedProductVariant(c.explicitVariant, c.evidence, c.categoryPath)), c.expected);
     }
+}
+
+TEST(EbayProductVariantEvidenceCoordinatorTest, EveryVariantReadsBackFromItsOwnWord)
+{
+    for (const ProductVariant variant : productVariantTable.allCases()) {
+        EXPECT_EQ(Variant::canonicalVariant(rawValue(variant)), variant) << rawValue(variant);
+        EXPECT_EQ(Variant::isParts(rawValue(variant)), variant == ProductVariant::parts);
+    }
+    EXPECT_EQ(Variant::canonicalVariant(" For Repair "), ProductVariant::parts);
+    EXPECT_EQ(Variant::canonicalVariant("mint"), ProductVariant::unknown);
 }
 
 } // namespace

@@ -163,11 +163,10 @@ struct FastIDEndToEndHarness {
                                         .fastIdentificationMode = resolved.fastIdentificationMode,
                                         .providerServiceName = resolved.providerServiceName(),
                                         .inferenceEndpointPath = resolved.inferenceEndpointPath()};
-        const Row::PricingConfiguration pricing{.appID = "app-id",
-                                                .clientSecret = "cert-id",
-                                                .hasPricingCredentials = true,
-                                                .shouldFetchApplicationToken = true,
-                                                .canUseEbayPricing = true};
+        Row::PricingConfiguration pricing{
+            .hasPricingCredentials = true, .shouldFetchApplicationToken = true, .canUseEbayPricing = true};
+        pricing.appID = "app-id";
+        pricing.clientSecret = "cert-id";
         const auto rowDependencies = this->rowDependencies();
         FastIdentificationWorkflowCoordinator::Dependencies dependencies{
             .runDependencies = {.rowNote = [](const Uuid&) { return std::string(); },

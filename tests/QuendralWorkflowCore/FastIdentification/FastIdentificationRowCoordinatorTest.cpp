@@ -96,6 +96,13 @@ struct FastIDRowFixture {
     std::vector<EbayCategoryOption> categories = {{"139971", "Video Games & Consoles > Consoles"},
                                                   {"11116", "Coins & Paper Money > Coins"}};
 
+    static PricingConfiguration pricingConfiguration()
+    {
+        PricingConfiguration configuration{.canUseEbayPricing = true};
+        configuration.appID = "app";
+        return configuration;
+    }
+
     Request request()
     {
         ImageRow row{.id = *Uuid::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F")};
@@ -111,7 +118,7 @@ struct FastIDRowFixture {
                 .categorySuggestionsEnabled = true,
                 // Already filtered by condition: only the tests that ask for it refine.
                 .browseSearchConfiguration = {.additionalFilters = {"conditionIds:{3000}"}},
-                .pricingConfiguration = {.appID = "app", .canUseEbayPricing = true},
+                .pricingConfiguration = pricingConfiguration(),
                 .llmConfiguration = {.provider = LLMProvider::openAI,
                                      .providerServiceName = "OpenAI",
                                      .inferenceEndpointPath = "/v1/chat/completions"}};
@@ -295,6 +302,38 @@ TEST(FastIdentificationRowCoordinatorTest, WithoutLogNoLineIsWrittenButTheResult
     // Only the endpoint lines remain: they have their own closures.
     EXPECT_EQ(withoutLog.log,
               (Lines{"CALL START [OpenAI POST /v1/chat/completions]", "CALL SUCCESS [OpenAI] status=200"}));
+}
+
+TEST(FastIdentificationRowCoordinatorTest, BlankAndZeroPricesOfAFailedLookupGiveTheSameRow)
+{
+    // The pricing closure may leave a failed lookup's prices blank or at the
+    // market block's "0.00"; either way the row falls back to the model's
+    // estimate and stores "0.00".
+    const auto failedLookup = [](bool blankPrices) {
+        return [blankPrices](const MarketPricingRequest& request) {
+            auto response = pricedAnswer(request, std::nullopt, blankPrices ? "" : "0.00", blankPrices ? "" : "0.00",
+                                         false, "market_lookup=failed");
+            if (blankPrices) {
+                response.ebayMedianPrice = response.ebaySuggestedListPrice = "";
+                response.ebayQuickSalePrice = response.ebayPremiumPrice = "";
+            }
+            response.ebayMarketLookupError = "eBay is down.";
+            return response;
+        };
+    };
+    FastIDRowFixture blank;
+    blank.pricingAnswers = {failedLookup(true)};
+    const auto fromBlank = blank.run();
+    FastIDRowFixture zero;
+    zero.pricingAnswers = {failedLookup(false)};
+    const auto fromZero = zero.run();
+
+    EXPECT_EQ(fromBlank.rowResult, fromZero.rowResult);
+    EXPECT_EQ(blank.log, zero.log);
+    EXPECT_EQ(fromBlank.rowResult.estimatedPriceLow, "200.00");
+    EXPECT_EQ(fromBlank.rowResult.ebaySuggestedPriceLow, "0.00");
+    EXPECT_EQ(fromBlank.rowResult.ebayMedianPrice, "0.00");
+    EXPECT_TRUE(hasLine(blank.log, "Price Range Source: model estimate"));
 }
 
 TEST(FastIdentificationRowCoordinatorTest, RowWithoutPhotosAndUsageWithoutValues)
