@@ -77,10 +77,10 @@ std::vector<SavedListingDraft> listDrafts(int count, int versions)
                                                      .runTypeID = "general-item-identification",
                                                      .runTypeName = "General Item Identification",
                                                      .identifiedItem = "Brass desk lamp",
-                                                     .ebayMedianPrice = "24.5",
                                                      .rawResponse = std::string(1200, 'r'),
                                                      .runAt = created,
-                                                     .imageCount = 6});
+                                                     .imageCount = 6},
+                                                    {.ebayMedianPrice = "24.5"});
         SavedListingDraft draft(Uuid::random(), runResult.rowID, "General Item Identification", created, std::nullopt,
                                 "Brass desk lamp", "24.99", listSnapshot(i), listImages(6), std::nullopt, {},
                                 runResult);

@@ -73,10 +73,10 @@ RowRunResult startupBenchmarkRunResult(Date at)
                                .runTypeID = "general-item-identification",
                                .runTypeName = "Draft Builder",
                                .identifiedItem = "Brass desk lamp",
-                               .ebayMedianPrice = "24.5",
                                .rawResponse = std::string(1200, 'r'),
                                .runAt = at,
-                               .imageCount = 6});
+                               .imageCount = 6},
+                              {.ebayMedianPrice = "24.5"});
 }
 
 /// A data folder laid out once per process and reused by every benchmark.
