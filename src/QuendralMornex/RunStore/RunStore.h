@@ -79,6 +79,8 @@ public:
     /// The AI usage reports of all runs and actions.
     const std::vector<RunUsageReport>& runUsageReports() const { return runUsageReports_; }
     void setRunUsageReports(std::vector<RunUsageReport> value);
+    /// The prices that usage costs are estimated with: the built-in catalog.
+    const AIPricingCatalog& aiPricingCatalog() const { return aiPricingCatalog_; }
     /// The running run's operation lock.
     const std::optional<Uuid>& activeRunOperationID() const { return activeRunOperationID_; }
     void setActiveRunOperationID(std::optional<Uuid> value);
@@ -124,6 +126,7 @@ private:
     std::optional<std::string> lastRunLogFilePath_;
     std::optional<std::string> lastRunResultsFilePath_;
     std::vector<RunUsageReport> runUsageReports_;
+    AIPricingCatalog aiPricingCatalog_{AIPricingCatalog::localDefault()};
     std::optional<Uuid> activeRunOperationID_;
     std::map<std::string, std::size_t> runContextIndexByID_;
 };

@@ -152,6 +152,7 @@ TEST_F(AppStoreTest, AFirstLaunchPreparesTheFoldersAndStartsEmpty)
     EXPECT_TRUE(appStore.photoLibrary()->rows().empty());
     EXPECT_FALSE(appStore.photoLibrary()->fixedCountRowBuildPhase());
     EXPECT_FALSE(appStore.runs()->isRunningRows());
+    EXPECT_EQ(appStore.runs()->aiPricingCatalog(), AIPricingCatalog::localDefault());
     EXPECT_EQ(appStore.photoLibrary()->currentWorkflowWorkspaceOwnerKey(), "pending::production");
 }
 
