@@ -212,20 +212,24 @@ Column {
                 background: null
                 onClicked: controller.pick(optionButton.index)
             }
-            footer: Text {
-                objectName: "dropdownFooter"
-                visible: controller.footer.length > 0
+            footer: Item {
                 width: optionList.width - 2
-                height: visible ? implicitHeight : 0
-                leftPadding: 8
-                rightPadding: 8
-                topPadding: 4
-                bottomPadding: 4
-                text: controller.footer
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: AppFonts.font(AppFonts.medium, 9)
-                color: AppPalette.mutedInk
+                height: footerText.visible ? footerText.implicitHeight : 0
+                Text {
+                    id: footerText
+                    objectName: "dropdownFooter"
+                    visible: controller.footer.length > 0
+                    width: parent.width
+                    leftPadding: 8
+                    rightPadding: 8
+                    topPadding: 4
+                    bottomPadding: 4
+                    text: controller.footer
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: AppFonts.font(AppFonts.medium, 9)
+                    color: AppPalette.mutedInk
+                }
             }
         }
     }

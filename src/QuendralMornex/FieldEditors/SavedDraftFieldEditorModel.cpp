@@ -69,9 +69,17 @@ void SavedDraftFieldEditorModel::clearFor(const QString& draftID)
 
 void SavedDraftFieldEditorModel::watchTaps(QQuickItem* editor)
 {
-    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+    if (watchedEditor_) disconnect(watchedEditor_, &QQuickItem::windowChanged, this, nullptr);
     watchedEditor_ = editor;
-    watchedWindow_ = editor ? editor->window() : nullptr;
+    watchWindow(editor ? editor->window() : nullptr);
+    // An editor made before it is placed in a window gets one later.
+    if (editor) connect(editor, &QQuickItem::windowChanged, this, &SavedDraftFieldEditorModel::watchWindow);
+}
+
+void SavedDraftFieldEditorModel::watchWindow(QQuickWindow* window)
+{
+    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = window;
     if (watchedWindow_) watchedWindow_->installEventFilter(this);
 }
 

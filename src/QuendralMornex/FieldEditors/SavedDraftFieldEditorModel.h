@@ -54,6 +54,7 @@ protected:
 
 private:
     void update(const SavedDraftFieldEditorRules::DropdownExpansion& next);
+    void watchWindow(QQuickWindow* window);
 
     SavedDraftFieldEditorRules::DropdownExpansion state_;
     QPointer<QQuickItem> watchedEditor_;
