@@ -171,3 +171,26 @@ TEST(SavedDraftFieldEditorRulesTest, OneDropdownOfTheWindowIsOpen)
 
 } // namespace
 } // namespace quendral
+
+#include <unordered_set>
+
+#include "QuendralWorkflowCore/DraftEditing/SearchableSelectionOption.h"
+
+namespace quendral {
+namespace {
+
+TEST(SearchableSelectionOptionTest, IdentityIsValueAndLabel)
+{
+    const SearchableSelectionOption usShipping{"US", "United States"};
+    const SearchableSelectionOption usLabelled{"US", "USA"};
+    EXPECT_EQ(usShipping.id(), "US|United States");
+    EXPECT_NE(usShipping, usLabelled);
+    EXPECT_NE(usShipping.id(), usLabelled.id());
+    const SearchableSelectionOption same{"US", "United States"};
+    EXPECT_EQ(usShipping, same);
+    const std::unordered_set<SearchableSelectionOption> options{usShipping, usLabelled, same};
+    EXPECT_EQ(options.size(), 2u);
+}
+
+} // namespace
+} // namespace quendral
