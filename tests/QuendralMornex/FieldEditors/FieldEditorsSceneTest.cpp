@@ -4,6 +4,8 @@
 
 #include <QQuickItem>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "QuendralMornex/QuickSceneTesting.h"
@@ -263,6 +265,67 @@ CustomItemSpecificEditorSheet {
     scene->root()->setProperty("accepts", true);
     scene->click(QStringLiteral("customSpecificSave"));
     EXPECT_FALSE(scene->window()->isVisible());
+}
+
+} // namespace
+} // namespace quendral
+
+namespace quendral {
+namespace {
+
+TEST(FieldEditorsSceneTest, SectionCardAndFieldFrameFollowTheirContentAndWidth)
+{
+    auto scene = testing_support::QuickScene::fromSource(R"qml(
+import QtQuick
+import QuendralMornex
+Item {
+    ListingSectionShell {
+        objectName: "narrowSection"
+        fillWidth: false
+        title: "ship 2 go!"
+        Rectangle { implicitWidth: 30; implicitHeight: 10 }
+    }
+    AdaptiveDraftFieldLayout {
+        objectName: "mediumField"
+        y: 100
+        width: 379
+        title: "Size"
+        boxSize: FieldEditorRules.Medium
+        Rectangle { implicitWidth: 50; implicitHeight: 20 }
+    }
+    ListingFieldEditor { objectName: "blankField"; y: 200; width: 400; text: "   "; showClearButton: true }
+    ListingFieldEditor { objectName: "oneLetterField"; y: 260; width: 400; text: "x"; showClearButton: true }
+    ListingFieldEditor { objectName: "lockedField"; y: 320; width: 400; text: "x"; showClearButton: true
+                         isLocked: true; showLockBadge: false }
+}
+)qml");
+    auto* section = scene->item(QStringLiteral("narrowSection"));
+    auto* title = qobject_cast<QQuickItem*>(findObject(section, QStringLiteral("sectionTitle")));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("SHIP 2 GO!"));
+    // Layouts round to whole pixels.
+    EXPECT_NEAR(section->implicitWidth(), std::max({30.0, title->implicitWidth(), 60.0}) + 20, 1.0);
+
+    auto* field = scene->item(QStringLiteral("mediumField"));
+    auto* control = qobject_cast<QQuickItem*>(findObject(field, QStringLiteral("fieldControl")));
+    EXPECT_FALSE(field->property("sideBySide").toBool());
+    EXPECT_DOUBLE_EQ(control->width(), 212.5);
+    field->setWidth(200);
+    EXPECT_DOUBLE_EQ(control->width(), 200);
+    EXPECT_GT(control->y(), 0) << "stacked: the control sits under the title";
+    field->setWidth(380);
+    EXPECT_TRUE(field->property("sideBySide").toBool());
+    EXPECT_DOUBLE_EQ(control->x(), 167.5);
+
+    const auto clearVisible = [&](const char* name) {
+        return findObject(scene->find(QString::fromLatin1(name)), QStringLiteral("fieldClearButton"))->property("visible").toBool();
+    };
+    EXPECT_FALSE(clearVisible("blankField"));
+    EXPECT_TRUE(clearVisible("oneLetterField"));
+    EXPECT_FALSE(clearVisible("lockedField"));
+    auto* locked = findObject(scene->find(QStringLiteral("lockedField")), QStringLiteral("fieldText"));
+    EXPECT_FALSE(locked->property("enabled").toBool());
+    EXPECT_FALSE(findObject(scene->find(QStringLiteral("lockedField")), QStringLiteral("lockBadge"))->property("visible").toBool());
 }
 
 } // namespace
