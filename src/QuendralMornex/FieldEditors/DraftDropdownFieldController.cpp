@@ -75,7 +75,12 @@ void DraftDropdownFieldController::setExpanded(bool expanded)
     if (expanded == isExpanded_) return;
     isExpanded_ = expanded;
     emit isExpandedChanged();
-    if (expanded) {
+    handleExpansionChange();
+}
+
+void DraftDropdownFieldController::handleExpansionChange()
+{
+    if (isExpanded_) {
         setSearchText(QString::fromStdString(text::trimmed(text_.toStdString())));
         // The search field exists only after the redraw the opening causes.
         if (!allowsCustomValue_ && !rawAllowedValues_.isEmpty()) emit searchFieldFocusRequested();

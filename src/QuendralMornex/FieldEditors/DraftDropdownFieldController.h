@@ -82,6 +82,10 @@ public:
     /// Shown under the rows when fewer are listed than values were handed over.
     QString footer() const;
 
+    /// Seeds the query and asks for the focus when open, empties both when
+    /// closed; runs on every change of isExpanded, and once when the control
+    /// comes on screen (it may come on screen already open).
+    Q_INVOKABLE void handleExpansionChange();
     /// A tap on the box that no control inside took.
     Q_INVOKABLE void openDropdown();
     /// The chevron.

@@ -33,6 +33,9 @@ Column {
     spacing: 6
     width: 240
 
+    // Every property is set by now, so the query is seeded from the value.
+    Component.onCompleted: controller.handleExpansionChange()
+
     DraftDropdownFieldController {
         id: controller
         text: control.text

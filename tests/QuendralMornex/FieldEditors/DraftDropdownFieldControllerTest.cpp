@@ -210,3 +210,24 @@ TEST(DraftDropdownFieldControllerTest, CustomFieldsOpenOnFocusUpToFiveHundredVal
 
 } // namespace
 } // namespace quendral
+
+namespace quendral {
+namespace {
+
+TEST(DraftDropdownFieldControllerTest, AControlThatComesOnScreenOpenSeedsAndAsksForTheFocus)
+{
+    DraftDropdownFieldController controller;
+    int focusRequests = 0;
+    QObject::connect(&controller, &DraftDropdownFieldController::searchFieldFocusRequested, [&] { ++focusRequests; });
+    // The owner's properties arrive in any order: open before the value.
+    controller.setExpanded(true);
+    controller.setRawAllowedValues({QStringLiteral("Red"), QStringLiteral("Blue")});
+    controller.setText(QStringLiteral(" Blue "));
+    controller.handleExpansionChange();
+    EXPECT_EQ(controller.searchText(), QStringLiteral("Blue"));
+    EXPECT_EQ(focusRequests, 1);
+    EXPECT_EQ(controller.optionList().rowCount(), 1);
+}
+
+} // namespace
+} // namespace quendral
