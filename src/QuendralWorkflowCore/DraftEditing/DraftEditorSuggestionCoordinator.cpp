@@ -4,9 +4,24 @@
 #include <set>
 
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::DraftEditorSuggestionCoordinator {
+
+namespace {
+
+std::string suggestionSearchForm(std::string_view text) { return text::nfc(text::folded(text, true, false)); }
+
+/// Turkish and Azerbaijani fold the dotted and dotless i apart, so the untailored
+/// search form may miss what the locale's containment finds there.
+bool searchFormRulesOutMismatches()
+{
+    const std::string current = locale::currentLocale();
+    return !(text::startsWith(current, "tr") || text::startsWith(current, "az"));
+}
+
+} // namespace
 
 PreparedOptions::PreparedOptions(const std::vector<std::string>& options)
 {
@@ -17,6 +32,7 @@ PreparedOptions::PreparedOptions(const std::vector<std::string>& options)
         entry.trimmed = text::trimmed(option);
         if (!entry.trimmed.empty()) {
             entry.key = normalizedListingFieldKey(entry.trimmed);
+            entry.searchForm = suggestionSearchForm(entry.trimmed);
             // Of several spellings that differ only in case, the first stands for all.
             entry.isFirstOfItsCase = seenLowercased.insert(text::lowercased(entry.trimmed)).second;
         }
@@ -39,14 +55,20 @@ std::vector<std::string> filteredOptions(const PreparedOptions& options, std::st
     std::vector<std::string> result;
     result.reserve(std::min(options.rawCount(), cap));
     std::optional<std::string> exactMatch;
+    const std::string wantedForm = wanted.empty() ? std::string() : suggestionSearchForm(wanted);
+    const bool prefilterContainment = searchFormRulesOutMismatches();
     for (const PreparedOptions::Entry& entry : options.entries()) {
         if (!entry.isFirstOfItsCase) continue;
         if (!wanted.empty()) {
-            if (text::equalsCaseInsensitive(entry.trimmed, wanted)) {
+            // Texts equal ignoring case have equal search forms.
+            if (entry.searchForm == wantedForm && text::equalsCaseInsensitive(entry.trimmed, wanted)) {
                 exactMatch = entry.trimmed;
                 continue;
             }
-            const bool matches = text::localizedCaseInsensitiveContains(entry.trimmed, wanted)
+            // A value whose search form does not hold the query's cannot contain it.
+            const bool contained = (!prefilterContainment || text::contains(entry.searchForm, wantedForm))
+                                   && text::localizedCaseInsensitiveContains(entry.trimmed, wanted);
+            const bool matches = contained
                                  || (!wantedKey.empty() && text::contains(entry.key, wantedKey));
             if (!matches) continue;
         }
@@ -71,8 +93,9 @@ std::optional<std::string> matchingOption(const PreparedOptions& options, std::s
 {
     const std::string wanted = text::trimmed(query);
     if (wanted.empty()) return std::nullopt;
+    const std::string wantedForm = suggestionSearchForm(wanted);
     for (const PreparedOptions::Entry& entry : options.entries()) {
-        if (text::equalsCaseInsensitive(entry.trimmed, wanted)) return entry.trimmed;
+        if (entry.searchForm == wantedForm && text::equalsCaseInsensitive(entry.trimmed, wanted)) return entry.trimmed;
     }
     // The key pass also runs for a query of punctuation alone, whose key is empty.
     const std::string wantedKey = normalizedListingFieldKey(wanted);

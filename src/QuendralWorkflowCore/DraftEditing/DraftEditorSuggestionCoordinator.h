@@ -25,6 +25,10 @@ public:
         std::string trimmed;
         /// normalizedListingFieldKey of the trimmed text.
         std::string key;
+        /// Case folded (no locale tailoring), then NFC: the form in which the
+        /// case-insensitive containment compares, to rule out most values
+        /// with a plain byte search before the full comparison.
+        std::string searchForm;
         /// Not blank, and the first entry of its lower-case form in the list.
         bool isFirstOfItsCase = false;
     };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "QuendralFoundation/Locale.h"
 #include "QuendralWorkflowCore/DraftEditing/DraftEditorSuggestionCoordinator.h"
 
 namespace quendral {
@@ -41,6 +42,16 @@ TEST(DraftEditorSuggestionCoordinatorTest, FilteredOptionsListsMatchesInOrderWit
         EXPECT_EQ(Suggestions::filteredOptions(c.options, c.query, c.limit), c.expected);
         EXPECT_EQ(Suggestions::filteredOptions(Suggestions::PreparedOptions(c.options), c.query, c.limit), c.expected);
     }
+}
+
+TEST(DraftEditorSuggestionCoordinatorTest, ContainmentFollowsTheCurrentLocale)
+{
+    // In Turkish the capital dotted I folds to a plain i, so "ist" is found in "İstanbul".
+    const Values options{"\u0130stanbul", "Izmir"};
+    EXPECT_EQ(Suggestions::filteredOptions(options, "ist", 50), Values{});
+    locale::setCurrentLocale("tr_TR");
+    EXPECT_EQ(Suggestions::filteredOptions(options, "ist", 50), Values{"\u0130stanbul"});
+    locale::setCurrentLocale("en_US");
 }
 
 TEST(DraftEditorSuggestionCoordinatorTest, MatchingOptionResolvesByCaseThenByKey)
