@@ -1,0 +1,332 @@
+// The field editors in a real scene: every component of the folder in one
+// gallery window (grabbed for review), typing and pasting into limited fields,
+// and the searchable dropdowns, of which only one is open in the window.
+
+#include <QQuickItem>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "QuendralMornex/QuickSceneTesting.h"
+
+namespace quendral {
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::findObject;
+using testing_support::QuickScene;
+
+const QByteArray gallerySource = R"qml(
+import QtQuick
+import QtQuick.Layouts
+import QuendralMornex
+
+Rectangle {
+    id: gallery
+    color: AppPalette.surface
+
+    property string draftID: "6F9619FF-8B86-D011-B42D-00CF4FC964FF"
+    property string titleValue: "Lamp"
+    property string skuValue: "SKU-1234567890-LONG"
+    property string colorValue: "Red"
+    property string typeValue: ""
+    property string descriptionValue: ""
+    property SavedDraftFieldEditorModel editorModel: SavedDraftFieldEditorModel { }
+
+    Component.onCompleted: editorModel.watchTaps(gallery)
+
+    ColumnLayout {
+        x: 16; y: 16
+        width: 780
+        spacing: 12
+
+        ListingSectionShell {
+            Layout.fillWidth: true
+            title: "Item details"
+            subtitle: "What the listing says about the item."
+            ListingFieldEditor {
+                objectName: "titleEditor"
+                Layout.fillWidth: true
+                title: "Title"
+                placeholder: "Listing title"
+                text: gallery.titleValue
+                maxLength: 10
+                showClearButton: true
+                boxSize: FieldEditorRules.Wide
+                onValueEdited: value => gallery.titleValue = value
+            }
+            ListingFieldEditor {
+                objectName: "skuEditor"
+                Layout.fillWidth: true
+                title: "Custom label (SKU)"
+                text: gallery.skuValue
+                maxLength: 10
+                isRecentlyUpdated: true
+                boxSize: FieldEditorRules.Medium
+                onValueEdited: value => gallery.skuValue = value
+            }
+            ListingFieldEditor {
+                Layout.fillWidth: true
+                title: "Brand"
+                text: "Lumina"
+                isLocked: true
+                showLockBadge: true
+                isRecentlyUpdated: true
+                boxSize: FieldEditorRules.Compact
+            }
+            SavedDraftFieldEditor {
+                objectName: "colorEditor"
+                Layout.fillWidth: true
+                editorModel: gallery.editorModel
+                draftID: gallery.draftID
+                fieldName: "Main Color"
+                placeholder: "Choose a colour"
+                text: gallery.colorValue
+                metadata: ({ "fieldName": "Main Color", "aspectMode": "FREE_TEXT",
+                             "allowedValues": ["Red", "Dark Red", "Blue", "Green"] })
+                showClearButton: true
+                boxSize: FieldEditorRules.Wide
+                onValueEdited: value => gallery.colorValue = value
+            }
+            SavedDraftFieldEditor {
+                objectName: "typeEditor"
+                Layout.fillWidth: true
+                editorModel: gallery.editorModel
+                draftID: gallery.draftID
+                fieldName: "Item Type"
+                placeholder: "Choose a type"
+                text: gallery.typeValue
+                metadata: ({ "fieldName": "Item Type", "aspectMode": "SELECTION_ONLY",
+                             "allowedValues": ["T-Shirt", "Sweater", "Hoodie"] })
+                boxSize: FieldEditorRules.Medium
+                onValueEdited: value => gallery.typeValue = value
+            }
+        }
+        ListingSectionShell {
+            Layout.fillWidth: true
+            title: "Description & review"
+            accent: AppPalette.success
+            LimitedDescriptionEditor {
+                objectName: "descriptionEditor"
+                Layout.fillWidth: true
+                text: gallery.descriptionValue
+                placeholder: "Describe the item"
+                maxLength: 20
+                onValueEdited: value => gallery.descriptionValue = value
+            }
+            MetadataRow { Layout.fillWidth: true; title: "Category"; value: "Lamps > Table Lamps" }
+            ConditionEvidenceMetadataRow { Layout.fillWidth: true; evidence: "  " }
+            ConfidenceMetadataRow { Layout.fillWidth: true; title: "Identification confidence"; value: " HIGH " }
+            ConfidenceMetadataRow { Layout.fillWidth: true; title: "Condition confidence"; value: "low"
+                                    helpText: FieldEditorRules.conditionConfidenceHelpText }
+            DraftReadinessSummary { objectName: "readyRow"; Layout.fillWidth: true }
+            DraftReadinessSummary { objectName: "attentionRow"; Layout.fillWidth: true; issues: ["a", "b", "c"] }
+        }
+    }
+}
+)qml";
+
+QObject* inside(QuickScene& scene, const char* editor, const char* part)
+{
+    QObject* found = findObject(scene.find(QString::fromLatin1(editor)), QString::fromLatin1(part));
+    EXPECT_TRUE(found) << editor << " has no " << part;
+    return found;
+}
+
+QString rootText(QuickScene& scene, const char* property) { return scene.root()->property(property).toString(); }
+
+std::unique_ptr<QuickScene> gallery() { return QuickScene::fromSource(gallerySource, {.windowSize = QSize(820, 1000)}); }
+
+TEST(FieldEditorsSceneTest, GalleryOfTheFieldEditorsLoadsAndIsGrabbed)
+{
+    auto scene = gallery();
+    EXPECT_EQ(inside(*scene, "readyRow", "readinessHeadline")->property("text").toString(), QStringLiteral("Ready to list"));
+    EXPECT_EQ(inside(*scene, "attentionRow", "readinessDetail")->property("text").toString(),
+              QStringLiteral("3 issues need attention."));
+    // The stored value longer than the limit is shown whole and not written back.
+    EXPECT_EQ(inside(*scene, "skuEditor", "fieldText")->property("text").toString(),
+              QStringLiteral("SKU-1234567890-LONG"));
+    EXPECT_EQ(rootText(*scene, "skuValue"), QStringLiteral("SKU-1234567890-LONG"));
+    scene->click(qobject_cast<QQuickItem*>(inside(*scene, "typeEditor", "dropdownChevron")));
+    EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("FieldEditorsGallery")).empty());
+}
+
+TEST(FieldEditorsSceneTest, TypingAndPastingIntoALimitedFieldKeepsOnlyWhatFits)
+{
+    auto scene = gallery();
+    auto* title = qobject_cast<QQuickItem*>(inside(*scene, "titleEditor", "fieldText"));
+    title->forceActiveFocus();
+    title->setProperty("cursorPosition", 4);
+    scene->typeText(QStringLiteral("shade"));
+    scene->paste(QStringLiteral("12345"));
+    EXPECT_EQ(rootText(*scene, "titleValue"), QStringLiteral("Lampshade1"));
+    // At the limit a keystroke in the middle is refused; the text keeps its end.
+    title->setProperty("cursorPosition", 2);
+    scene->typeText(QStringLiteral("X"));
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Lampshade1"));
+    EXPECT_EQ(rootText(*scene, "titleValue"), QStringLiteral("Lampshade1"));
+    // An emoji of several code points is one character.
+    scene->pressKey(Qt::Key_End);
+    scene->pressKey(Qt::Key_Backspace);
+    scene->typeText(QStringLiteral("\U0001F44D\U0001F3FD"));
+    EXPECT_EQ(rootText(*scene, "titleValue"), QStringLiteral("Lampshade\U0001F44D\U0001F3FD"));
+    scene->click(qobject_cast<QQuickItem*>(inside(*scene, "titleEditor", "fieldClearButton")));
+    EXPECT_EQ(rootText(*scene, "titleValue"), QString());
+
+    // Typing into an over-long stored value changes nothing; deleting shortens it.
+    auto* sku = qobject_cast<QQuickItem*>(inside(*scene, "skuEditor", "fieldText"));
+    sku->forceActiveFocus();
+    scene->pressKey(Qt::Key_End);
+    scene->typeText(QStringLiteral("Z"));
+    EXPECT_EQ(rootText(*scene, "skuValue"), QStringLiteral("SKU-1234567890-LONG"));
+    scene->pressKey(Qt::Key_Backspace);
+    EXPECT_EQ(rootText(*scene, "skuValue"), QStringLiteral("SKU-1234567890-LON"));
+
+    // The description: a paste keeps its first 20 characters; the counter turns accent.
+    auto* description = qobject_cast<QQuickItem*>(inside(*scene, "descriptionEditor", "descriptionText"));
+    description->forceActiveFocus();
+    scene->paste(QStringLiteral("abcdefghijklmnopqrstuvwxy"));
+    EXPECT_EQ(rootText(*scene, "descriptionValue"), QStringLiteral("abcdefghijklmnopqrst"));
+    EXPECT_EQ(inside(*scene, "descriptionEditor", "descriptionCounter")->property("text").toString(),
+              QStringLiteral("20/20"));
+    EXPECT_FALSE(inside(*scene, "descriptionEditor", "descriptionPlaceholder")->property("visible").toBool());
+}
+
+TEST(FieldEditorsSceneTest, DropdownOpensTakesAQueryCommitsOnReturnAndOnlyOneIsOpen)
+{
+    auto scene = gallery();
+    auto* model = scene->root()->property("editorModel").value<QObject*>();
+    ASSERT_TRUE(model);
+    auto* colorDropdown = inside(*scene, "colorEditor", "savedDraftDropdown");
+    auto* typeDropdown = inside(*scene, "typeEditor", "savedDraftDropdown");
+
+    scene->click(qobject_cast<QQuickItem*>(inside(*scene, "colorEditor", "dropdownChevron")));
+    ASSERT_TRUE(scene->waitForProperty(colorDropdown, "isExpanded", true));
+    auto* search = qobject_cast<QQuickItem*>(inside(*scene, "colorEditor", "dropdownSearchField"));
+    ASSERT_TRUE(scene->waitUntil([&] { return search->hasActiveFocus(); })) << "the search field takes the focus";
+    EXPECT_EQ(search->property("text").toString(), QStringLiteral("Red"));
+    scene->pressKey(Qt::Key_A, Qt::ControlModifier);
+    scene->typeText(QStringLiteral("blu"));
+    EXPECT_EQ(inside(*scene, "colorEditor", "dropdownOptions")->property("count").toInt(), 1);
+    // Return on a query that names no value changes nothing.
+    scene->pressKey(Qt::Key_Return);
+    EXPECT_EQ(rootText(*scene, "colorValue"), QStringLiteral("Red"));
+    EXPECT_TRUE(colorDropdown->property("isExpanded").toBool());
+    scene->typeText(QStringLiteral("E "));
+    scene->pressKey(Qt::Key_Return);
+    EXPECT_EQ(rootText(*scene, "colorValue"), QStringLiteral("Blue"));
+    EXPECT_TRUE(scene->waitForProperty(colorDropdown, "isExpanded", false));
+
+    // Opening one dropdown closes the other; a tap elsewhere closes the open one.
+    scene->click(qobject_cast<QQuickItem*>(inside(*scene, "typeEditor", "dropdownBox")));
+    ASSERT_TRUE(scene->waitForProperty(typeDropdown, "isExpanded", true));
+    scene->click(qobject_cast<QQuickItem*>(inside(*scene, "colorEditor", "dropdownChevron")));
+    EXPECT_TRUE(scene->waitForProperty(colorDropdown, "isExpanded", true));
+    EXPECT_FALSE(typeDropdown->property("isExpanded").toBool());
+    scene->settle(50ms);
+    EXPECT_TRUE(colorDropdown->property("isExpanded").toBool()) << "the tap that opened it does not close it";
+    scene->clickAtWindow(QPointF(810, 10));
+    EXPECT_TRUE(scene->waitForProperty(colorDropdown, "isExpanded", false));
+    EXPECT_TRUE(model->property("expandedFieldKey").toString().isEmpty());
+
+    // Picking a row of the choice-only field.
+    scene->click(qobject_cast<QQuickItem*>(inside(*scene, "typeEditor", "dropdownChevron")));
+    ASSERT_TRUE(scene->waitForProperty(typeDropdown, "isExpanded", true));
+    scene->settle(50ms);
+    scene->click(qobject_cast<QQuickItem*>(inside(*scene, "typeEditor", "dropdownOption1")));
+    EXPECT_EQ(rootText(*scene, "typeValue"), QStringLiteral("Sweater"));
+    EXPECT_TRUE(scene->waitForProperty(typeDropdown, "isExpanded", false));
+}
+
+TEST(FieldEditorsSceneTest, CustomItemSpecificSheetClosesOnlyWhenTheSaveSucceeded)
+{
+    auto scene = QuickScene::fromSource(R"(
+import QtQuick
+import QuendralMornex
+CustomItemSpecificEditorSheet {
+    property bool accepts: false
+    property var received: []
+    sheetTitle: "Edit Custom Item Specific"
+    initialFieldName: "Finish"
+    initialValue: "Matte"
+    save: function(name, value) { received = [name, value]; return accepts }
+}
+)");
+    EXPECT_EQ(scene->find(QStringLiteral("customSpecificName"))->property("text").toString(), QStringLiteral("Finish"));
+    auto* name = scene->item(QStringLiteral("customSpecificName"));
+    name->forceActiveFocus();
+    scene->pressKey(Qt::Key_End);
+    scene->typeText(QStringLiteral(" "));
+    scene->saveScreenshot(QStringLiteral("CustomItemSpecificEditorSheet"));
+    scene->click(QStringLiteral("customSpecificSave"));
+    EXPECT_EQ(scene->root()->property("received").toStringList(), (QStringList{"Finish ", "Matte"}));
+    EXPECT_TRUE(scene->window()->isVisible()) << "a refused save leaves the sheet open";
+    scene->root()->setProperty("accepts", true);
+    scene->click(QStringLiteral("customSpecificSave"));
+    EXPECT_FALSE(scene->window()->isVisible());
+}
+
+} // namespace
+} // namespace quendral
+
+namespace quendral {
+namespace {
+
+TEST(FieldEditorsSceneTest, SectionCardAndFieldFrameFollowTheirContentAndWidth)
+{
+    auto scene = testing_support::QuickScene::fromSource(R"qml(
+import QtQuick
+import QuendralMornex
+Item {
+    ListingSectionShell {
+        objectName: "narrowSection"
+        fillWidth: false
+        title: "ship 2 go!"
+        Rectangle { implicitWidth: 30; implicitHeight: 10 }
+    }
+    AdaptiveDraftFieldLayout {
+        objectName: "mediumField"
+        y: 100
+        width: 379
+        title: "Size"
+        boxSize: FieldEditorRules.Medium
+        Rectangle { implicitWidth: 50; implicitHeight: 20 }
+    }
+    ListingFieldEditor { objectName: "blankField"; y: 200; width: 400; text: "   "; showClearButton: true }
+    ListingFieldEditor { objectName: "oneLetterField"; y: 260; width: 400; text: "x"; showClearButton: true }
+    ListingFieldEditor { objectName: "lockedField"; y: 320; width: 400; text: "x"; showClearButton: true
+                         isLocked: true; showLockBadge: false }
+}
+)qml");
+    auto* section = scene->item(QStringLiteral("narrowSection"));
+    auto* title = qobject_cast<QQuickItem*>(findObject(section, QStringLiteral("sectionTitle")));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("SHIP 2 GO!"));
+    // Layouts round to whole pixels.
+    EXPECT_NEAR(section->implicitWidth(), std::max({30.0, title->implicitWidth(), 60.0}) + 20, 1.0);
+
+    auto* field = scene->item(QStringLiteral("mediumField"));
+    auto* control = qobject_cast<QQuickItem*>(findObject(field, QStringLiteral("fieldControl")));
+    EXPECT_FALSE(field->property("sideBySide").toBool());
+    EXPECT_DOUBLE_EQ(control->width(), 212.5);
+    field->setWidth(200);
+    EXPECT_DOUBLE_EQ(control->width(), 200);
+    EXPECT_GT(control->y(), 0) << "stacked: the control sits under the title";
+    field->setWidth(380);
+    EXPECT_TRUE(field->property("sideBySide").toBool());
+    EXPECT_DOUBLE_EQ(control->x(), 167.5);
+
+    const auto clearVisible = [&](const char* name) {
+        return findObject(scene->find(QString::fromLatin1(name)), QStringLiteral("fieldClearButton"))->property("visible").toBool();
+    };
+    EXPECT_FALSE(clearVisible("blankField"));
+    EXPECT_TRUE(clearVisible("oneLetterField"));
+    EXPECT_FALSE(clearVisible("lockedField"));
+    auto* locked = findObject(scene->find(QStringLiteral("lockedField")), QStringLiteral("fieldText"));
+    EXPECT_FALSE(locked->property("enabled").toBool());
+    EXPECT_FALSE(findObject(scene->find(QStringLiteral("lockedField")), QStringLiteral("lockBadge"))->property("visible").toBool());
+}
+
+} // namespace
+} // namespace quendral
