@@ -52,13 +52,18 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
 {
     // Design symbol name -> Material Icons code point. Later views add their
     // symbols here; nothing else maps symbol names.
-    static constexpr std::array<std::pair<std::string_view, char16_t>, 6> table{{
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 11> table{{
         {"arrow.down.circle.fill", 0xF181},        // arrow_circle_down
         {"exclamationmark.circle.fill", 0xE000},   // error
         {"exclamationmark.triangle", 0xF083},      // warning_amber
         {"exclamationmark.triangle.fill", 0xE002}, // warning
         {"checkmark.circle.fill", 0xE86C},         // check_circle
         {"info.circle", 0xE88E},                   // info
+        {"lock.fill", 0xE897},                     // lock
+        {"chevron.down", 0xE5CF},                  // expand_more
+        {"chevron.up", 0xE5CE},                    // expand_less
+        {"checkmark", 0xE5CA},                     // check
+        {"checkmark.circle", 0xE92D},              // check_circle_outline
     }};
     for (const auto& [name, codePoint] : table) {
         if (name == symbolName) return QString(QChar(codePoint));

@@ -1,0 +1,171 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QuendralMornex
+
+// The sheet in which the seller types the name and value of a custom item
+// specific. It checks nothing itself: `save` (name, value) -> bool is the
+// owner's, which reports a refusal through the store's last error message;
+// the sheet closes only when the save succeeded.
+Window {
+    id: sheet
+
+    property string sheetTitle: "Add Custom Item Specific"
+    property string initialFieldName
+    property string initialValue
+    // (fieldName, value) -> true when stored; untrimmed texts, name first.
+    property var save: null
+    property string fieldName: initialFieldName
+    property string fieldValue: initialValue
+
+    signal dismissed()
+
+    title: sheetTitle
+    modality: Qt.WindowModal
+    flags: Qt.Sheet
+    width: 560
+    height: 340
+    minimumWidth: 560
+    minimumHeight: 340
+
+    function dismiss() {
+        sheet.close()
+        sheet.dismissed()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: AppPalette.surfaceStrong }
+            GradientStop { position: 1; color: AppPalette.surfaceSoft }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 20
+        spacing: 14
+
+        RowLayout {
+            Layout.fillWidth: true
+            Text {
+                objectName: "customSpecificTitle"
+                text: sheet.sheetTitle
+                textFormat: Text.PlainText
+                font: AppFonts.font(AppFonts.demiBold, 17)
+                color: AppPalette.ink
+            }
+            Item { Layout.fillWidth: true }
+            PillButton {
+                objectName: "customSpecificHeaderCancel"
+                text: "Cancel"
+                pillStyle: AppButtonStyle.ghost
+                onClicked: sheet.dismiss()
+            }
+        }
+        Text {
+            Layout.fillWidth: true
+            text: "Custom specifics are preserved on publish, but Quendral Mornex does not validate them against the eBay taxonomy for this category."
+            wrapMode: Text.Wrap
+            font: AppFonts.font(AppFonts.medium, 11)
+            color: AppPalette.mutedInk
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            Text {
+                text: "Field Name"
+                font: AppFonts.font(AppFonts.demiBold, 11)
+                color: AppPalette.ink
+            }
+            TextField {
+                objectName: "customSpecificName"
+                Layout.fillWidth: true
+                text: sheet.fieldName
+                placeholderText: "Enter custom field name"
+                font: AppFonts.font(AppFonts.regular, 12)
+                color: AppPalette.ink
+                selectionColor: AppPalette.accent
+                selectByMouse: true
+                leftPadding: 12
+                rightPadding: 12
+                topPadding: 9
+                bottomPadding: 9
+                background: Rectangle {
+                    radius: 10
+                    color: Qt.rgba(1, 1, 1, 0.92)
+                    border.width: 1
+                    border.color: AppPalette.withOpacity(AppPalette.accent, 0.24)
+                }
+                onTextEdited: sheet.fieldName = text
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            Text {
+                text: "Value"
+                font: AppFonts.font(AppFonts.demiBold, 11)
+                color: AppPalette.ink
+            }
+            ScrollView {
+                id: valueScroll
+                Layout.fillWidth: true
+                // Three lines are always reserved, and three show at a time.
+                Layout.preferredHeight: valueMetrics.height * 3 + 18
+                TextArea {
+                    objectName: "customSpecificValue"
+                    text: sheet.fieldValue
+                    placeholderText: "Enter value"
+                    wrapMode: TextEdit.Wrap
+                    textFormat: TextEdit.PlainText
+                    font: AppFonts.font(AppFonts.regular, 12)
+                    color: AppPalette.ink
+                    selectionColor: AppPalette.accent
+                    selectByMouse: true
+                    leftPadding: 12
+                    rightPadding: 12
+                    topPadding: 9
+                    bottomPadding: 9
+                    background: Rectangle {
+                        radius: 10
+                        color: Qt.rgba(1, 1, 1, 0.92)
+                        border.width: 1
+                        border.color: AppPalette.withOpacity(AppPalette.accent, 0.24)
+                    }
+                    onTextChanged: if (text !== sheet.fieldValue) sheet.fieldValue = text
+                }
+            }
+            FontMetrics {
+                id: valueMetrics
+                font: AppFonts.font(AppFonts.regular, 12)
+            }
+            Text {
+                text: "Blank values stay local until you set one, and will not be sent to eBay."
+                font: AppFonts.font(AppFonts.medium, 10)
+                color: AppPalette.mutedInk
+            }
+        }
+        Item { Layout.fillHeight: true }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            PillButton {
+                objectName: "customSpecificCancel"
+                text: "Cancel"
+                pillStyle: AppButtonStyle.ghost
+                onClicked: sheet.dismiss()
+            }
+            PillButton {
+                objectName: "customSpecificSave"
+                text: "Save"
+                pillStyle: AppButtonStyle.primary
+                onClicked: {
+                    if (sheet.save && sheet.save(sheet.fieldName, sheet.fieldValue))
+                        sheet.dismiss()
+                }
+            }
+        }
+    }
+}

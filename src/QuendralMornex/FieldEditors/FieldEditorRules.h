@@ -1,0 +1,70 @@
+#pragma once
+// The display rules of the field editors, for their QML: field box widths and
+// the arrangement that fits, length-limited editing counted in user-perceived
+// characters, the counter, and the texts of the metadata, confidence and
+// readiness rows. QML asks here instead of deciding in JavaScript.
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace quendral {
+
+class FieldEditorRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(QString identificationConfidenceHelpText READ identificationConfidenceHelpText CONSTANT)
+    Q_PROPERTY(QString conditionConfidenceHelpText READ conditionConfidenceHelpText CONSTANT)
+    Q_PROPERTY(qreal titleColumnWidth READ titleColumnWidth CONSTANT)
+    Q_PROPERTY(qreal sideBySideGap READ sideBySideGap CONSTANT)
+
+public:
+    /// The width class of an editor field's control.
+    enum BoxSize { Compact, Medium, Wide, ExtraWide, Fill };
+    Q_ENUM(BoxSize)
+
+    using QObject::QObject;
+
+    static QString identificationConfidenceHelpText();
+    static QString conditionConfidenceHelpText();
+    static qreal titleColumnWidth() { return 155; }
+    static qreal sideBySideGap() { return 12.5; }
+
+    /// The control's width; -1 for Fill, which takes what it is offered.
+    Q_INVOKABLE static qreal boxWidth(int boxSize);
+    /// Whether the title fits beside the control in `offeredWidth`; a Fill
+    /// control needs its own (implicit) width beside the title column.
+    Q_INVOKABLE static bool fitsSideBySide(int boxSize, qreal offeredWidth, qreal fillControlWidth);
+
+    /// Not blank once trimmed of white space and line breaks.
+    Q_INVOKABLE static bool hasText(const QString& text);
+    Q_INVOKABLE static QString upperCased(const QString& text);
+    Q_INVOKABLE static int characterCount(const QString& text);
+
+    /// The outcome of an edit of a limited field: {text, cursorPosition} (UTF-16 position for the control).
+    Q_INVOKABLE static QVariantMap limitedEdit(const QString& before, const QString& proposed, int maxLength);
+    Q_INVOKABLE static QString counterText(const QString& text, int maxLength);
+    Q_INVOKABLE static QColor counterColor(const QString& text, int maxLength);
+
+    Q_INVOKABLE static QString metadataValue(const QString& value);
+    Q_INVOKABLE static QString conditionEvidence(const QString& value);
+    /// {displayText, accessibilityText, tint}.
+    Q_INVOKABLE static QVariantMap confidence(const QString& value);
+    /// The set-up of one field. `request` holds fieldName, metadata (a map of
+    /// fieldName, aspectMode, allowedValues, maxLength, itemToAspectCardinality;
+    /// absent when unknown), allowedValuesOverride, forceChoiceOnly,
+    /// showDropdownWhenNoAllowedValues, isLocked and maxLength (absent: none).
+    /// The answer: maxLength (-1 for none), offeredValues, isChoiceOnly,
+    /// allowsCustomValue, usesDropdown.
+    Q_INVOKABLE static QVariantMap savedDraftFieldSetup(const QVariantMap& request);
+
+    /// {isReady, headline, detail, tint} for a draft with these issues.
+    Q_INVOKABLE static QVariantMap readinessSummary(const QStringList& issues);
+};
+
+} // namespace quendral

@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import QuendralMornex
+
+// A single-line field whose value never grows past maxLength user-perceived
+// characters (below 1: no limit). Every accepted keystroke reaches the owner
+// at once through valueEdited. Only what the seller types or pastes is cut:
+// a stored value longer than the limit is shown whole, and an edit keeps only
+// as much of what it inserts as fits, never removing text already there.
+TextField {
+    id: field
+
+    // The owner's value; the owner stores what valueEdited reports.
+    property string value
+    property int maxLength: 0
+    // The text as last accepted, against which the next edit is measured.
+    property string acceptedText
+
+    signal valueEdited(string value)
+
+    placeholderTextColor: AppPalette.withOpacity(AppPalette.mutedInk, 0.72)
+    selectByMouse: true
+
+    Component.onCompleted: {
+        text = value
+        acceptedText = value
+    }
+    onValueChanged: {
+        if (value !== text) {
+            text = value
+            acceptedText = value
+        }
+    }
+    onTextEdited: {
+        const accepted = FieldEditorRules.limitedEdit(acceptedText, text, maxLength)
+        if (accepted.text !== text) {
+            text = accepted.text
+            cursorPosition = accepted.cursorPosition
+        }
+        acceptedText = text
+        if (value !== text)
+            valueEdited(text)
+    }
+}

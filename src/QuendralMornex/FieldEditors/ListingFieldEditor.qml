@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Layouts
+import QuendralMornex
+
+// The single-line field of the listing editors, in the adaptive field frame:
+// a rounded white box with the text and, when allowed and the field has text,
+// the "Clear" button. The owner stores what valueEdited reports.
+AdaptiveDraftFieldLayout {
+    id: editor
+
+    property string text
+    property string placeholder
+    property bool showClearButton: false
+    // Undefined: no limit.
+    property var maxLength: undefined
+    readonly property bool hasText: FieldEditorRules.hasText(text)
+
+    signal valueEdited(string value)
+
+    Rectangle {
+        id: box
+        objectName: "fieldBox"
+        implicitWidth: 120
+        implicitHeight: Math.max(field.implicitHeight, clear.implicitHeight) + 17.5
+        radius: 10
+        color: Qt.rgba(1, 1, 1, editor.isLocked ? 0.74 : 0.92)
+        border.width: editor.isLocked ? 1 : (editor.isRecentlyUpdated ? 1.5 : 1)
+        border.color: editor.isLocked ? AppPalette.withOpacity(AppPalette.mutedInk, 0.2)
+                    : editor.isRecentlyUpdated ? AppPalette.withOpacity(AppPalette.success, 0.72)
+                    : AppPalette.withOpacity(AppPalette.accent, 0.24)
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 12.5
+            anchors.rightMargin: 12.5
+            anchors.topMargin: 8.75
+            anchors.bottomMargin: 8.75
+            spacing: 8
+
+            ImmediateLimitedTextField {
+                id: field
+                objectName: "fieldText"
+                Layout.fillWidth: true
+                value: editor.text
+                maxLength: editor.maxLength === undefined || editor.maxLength === null ? 0 : editor.maxLength
+                placeholderText: editor.placeholder
+                enabled: !editor.isLocked
+                background: null
+                padding: 0
+                font: AppFonts.font(AppFonts.regular, 11)
+                color: editor.isLocked ? AppPalette.mutedInk : AppPalette.ink
+                selectionColor: AppPalette.accent
+                onValueEdited: value => {
+                    editor.text = value
+                    editor.valueEdited(value)
+                }
+            }
+            ClearFieldButton {
+                id: clear
+                objectName: "fieldClearButton"
+                visible: editor.showClearButton && !editor.isLocked && editor.hasText
+                onClicked: {
+                    editor.text = ""
+                    editor.valueEdited("")
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,85 @@
+#include "QuendralWorkflowCore/DraftEditing/DraftEditorSuggestionCoordinator.h"
+
+#include <algorithm>
+#include <set>
+
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralFoundation/Text.h"
+
+namespace quendral::DraftEditorSuggestionCoordinator {
+
+PreparedOptions::PreparedOptions(const std::vector<std::string>& options)
+{
+    entries_.reserve(options.size());
+    std::set<std::string> seenLowercased;
+    for (const std::string& option : options) {
+        Entry entry;
+        entry.trimmed = text::trimmed(option);
+        if (!entry.trimmed.empty()) {
+            entry.key = normalizedListingFieldKey(entry.trimmed);
+            // Of several spellings that differ only in case, the first stands for all.
+            entry.isFirstOfItsCase = seenLowercased.insert(text::lowercased(entry.trimmed)).second;
+        }
+        entries_.push_back(std::move(entry));
+    }
+}
+
+std::vector<std::string> filteredOptions(const std::vector<std::string>& options, std::string_view query, int limit)
+{
+    if (limit < 1) return {};
+    return filteredOptions(PreparedOptions(options), query, limit);
+}
+
+std::vector<std::string> filteredOptions(const PreparedOptions& options, std::string_view query, int limit)
+{
+    if (limit < 1) return {};
+    const auto cap = static_cast<std::size_t>(limit);
+    const std::string wanted = text::trimmed(query);
+    const std::string wantedKey = normalizedListingFieldKey(wanted);
+    std::vector<std::string> result;
+    result.reserve(std::min(options.rawCount(), cap));
+    std::optional<std::string> exactMatch;
+    for (const PreparedOptions::Entry& entry : options.entries()) {
+        if (!entry.isFirstOfItsCase) continue;
+        if (!wanted.empty()) {
+            if (text::equalsCaseInsensitive(entry.trimmed, wanted)) {
+                exactMatch = entry.trimmed;
+                continue;
+            }
+            const bool matches = text::localizedCaseInsensitiveContains(entry.trimmed, wanted)
+                                 || (!wantedKey.empty() && text::contains(entry.key, wantedKey));
+            if (!matches) continue;
+        }
+        if (result.size() < cap) result.push_back(entry.trimmed);
+        // With a query the walk goes on: an exact match may stand behind the first matches.
+        if (wanted.empty() && result.size() == cap) break;
+    }
+    if (!exactMatch) return result;
+    std::erase_if(result, [&](const std::string& value) { return text::equalsCaseInsensitive(value, *exactMatch); });
+    result.insert(result.begin(), *exactMatch);
+    if (result.size() > cap) result.resize(cap);
+    return result;
+}
+
+std::optional<std::string> matchingOption(const std::vector<std::string>& options, std::string_view query)
+{
+    if (text::isBlank(query)) return std::nullopt;
+    return matchingOption(PreparedOptions(options), query);
+}
+
+std::optional<std::string> matchingOption(const PreparedOptions& options, std::string_view query)
+{
+    const std::string wanted = text::trimmed(query);
+    if (wanted.empty()) return std::nullopt;
+    for (const PreparedOptions::Entry& entry : options.entries()) {
+        if (text::equalsCaseInsensitive(entry.trimmed, wanted)) return entry.trimmed;
+    }
+    // The key pass also runs for a query of punctuation alone, whose key is empty.
+    const std::string wantedKey = normalizedListingFieldKey(wanted);
+    for (const PreparedOptions::Entry& entry : options.entries()) {
+        if (!entry.trimmed.empty() && entry.key == wantedKey) return entry.trimmed;
+    }
+    return std::nullopt;
+}
+
+} // namespace quendral::DraftEditorSuggestionCoordinator

@@ -1,0 +1,48 @@
+#pragma once
+// Which of a field's eBay allowed values the editor's dropdown lists for what
+// the seller typed, and which single value a typed query stands for. Allowed
+// values arrive as eBay gives them: blanks, surrounding spaces and values that
+// differ only in case occur. Both answers are trimmed.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quendral::DraftEditorSuggestionCoordinator {
+
+/// An allowed-values list read once, so that a dropdown filtering it on every
+/// keystroke does not trim, case-map or key every value again.
+class PreparedOptions {
+public:
+    PreparedOptions() = default;
+    explicit PreparedOptions(const std::vector<std::string>& options);
+
+    /// How many entries were handed over, blank and repeated ones included.
+    std::size_t rawCount() const { return entries_.size(); }
+
+    struct Entry {
+        std::string trimmed;
+        /// normalizedListingFieldKey of the trimmed text.
+        std::string key;
+        /// Not blank, and the first entry of its lower-case form in the list.
+        bool isFirstOfItsCase = false;
+    };
+    const std::vector<Entry>& entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+/// At most `limit` values to list, trimmed: every distinct non-blank option that
+/// contains the query (ignoring case) or whose key contains the query's key, in
+/// list order, an exact match (ignoring case) moved to the front.
+std::vector<std::string> filteredOptions(const std::vector<std::string>& options, std::string_view query, int limit);
+std::vector<std::string> filteredOptions(const PreparedOptions& options, std::string_view query, int limit);
+
+/// The trimmed option the query names: first one equal to it ignoring case,
+/// else the first non-blank one with the same key; none for a blank query.
+std::optional<std::string> matchingOption(const std::vector<std::string>& options, std::string_view query);
+std::optional<std::string> matchingOption(const PreparedOptions& options, std::string_view query);
+
+} // namespace quendral::DraftEditorSuggestionCoordinator

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "QuendralWorkflowCore/DraftEditing/DraftEditorSuggestionCoordinator.h"
+
+namespace quendral {
+namespace {
+
+namespace Suggestions = DraftEditorSuggestionCoordinator;
+using Values = std::vector<std::string>;
+
+TEST(DraftEditorSuggestionCoordinatorTest, FilteredOptionsListsMatchesInOrderWithTheExactMatchFirst)
+{
+    struct Case {
+        const char* name;
+        Values options;
+        std::string query;
+        int limit;
+        Values expected;
+    };
+    Values sixty;
+    for (int i = 0; i < 60; ++i) sixty.push_back("Value " + std::to_string(i));
+    const Values firstFifty(sixty.begin(), sixty.begin() + 50);
+    const std::vector<Case> cases{
+        {"no room", {"Red", "Blue"}, "", 0, {}},
+        {"negative room", {"Red", "Blue"}, "red", -3, {}},
+        {"blank query: distinct, trimmed", {" Red ", "red", "", "Blue"}, "  ", 50, {"Red", "Blue"}},
+        {"blank query stops at the limit", sixty, "", 50, firstFifty},
+        {"exact match first, others in order", {"Dark Red", "Red", "Reddish"}, "red", 50, {"Red", "Dark Red", "Reddish"}},
+        {"exact match behind the limit", {"Dark Red", "Reddish", "Brick Red", "Red"}, "red", 2, {"Red", "Dark Red"}},
+        {"through the keys", {"Main Color", "Size"}, "main-color", 50, {"Main Color"}},
+        {"punctuation only: no key matches", {"T-Shirt", "TShirt", "Tee"}, "-", 50, {"T-Shirt"}},
+        {"first case variant stands for all", {"red", "Red"}, "RED ", 50, {"red"}},
+        {"no match", {"Red", "Blue"}, "green", 50, {}},
+        {"accented letters ignoring case", {"Crème", "CRÈME BRÛLÉE", "Creme"}, "crème", 50, {"Crème", "CRÈME BRÛLÉE"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Suggestions::filteredOptions(c.options, c.query, c.limit), c.expected);
+        EXPECT_EQ(Suggestions::filteredOptions(Suggestions::PreparedOptions(c.options), c.query, c.limit), c.expected);
+    }
+}
+
+TEST(DraftEditorSuggestionCoordinatorTest, MatchingOptionResolvesByCaseThenByKey)
+{
+    struct Case {
+        const char* name;
+        Values options;
+        std::string query;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"case pass before the key pass", {"T Shirt", "T-Shirt"}, " t-shirt ", "T-Shirt"},
+        {"key pass", {"T Shirt"}, "tshirt", "T Shirt"},
+        {"return with 't shirt' names T-Shirt", {"T-Shirt"}, "t shirt", "T-Shirt"},
+        {"blank query", {"Red"}, "   ", std::nullopt},
+        {"no match", {"Red"}, "Blue", std::nullopt},
+        {"empty key finds an option of punctuation", {"", "Red", " ?! "}, "--", "?!"},
+        {"empty key skips blanks", {"  ", "Red"}, "?", std::nullopt},
+        {"duplicates are not dropped", {" red ", "Red"}, "RED", "red"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Suggestions::matchingOption(c.options, c.query), c.expected);
+        EXPECT_EQ(Suggestions::matchingOption(Suggestions::PreparedOptions(c.options), c.query), c.expected);
+    }
+}
+
+} // namespace
+} // namespace quendral
