@@ -70,8 +70,9 @@ void DraftRibbonFlowLayout::setRowSpacing(qreal rowSpacing)
 std::vector<QQuickItem*> DraftRibbonFlowLayout::laidOutChildren() const
 {
     std::vector<QQuickItem*> children;
+    // A Repeater that makes the children sits among them but takes no place.
     for (QQuickItem* child : childItems())
-        if (child->isVisible()) children.push_back(child);
+        if (child->isVisible() && !child->inherits("QQuickRepeater")) children.push_back(child);
     return children;
 }
 
