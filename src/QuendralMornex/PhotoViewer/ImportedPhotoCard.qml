@@ -11,7 +11,8 @@ Item {
     property url imageURL
     property string originalFilename
     property int rotationDegrees: 0
-    property string importedAtText
+    property date importedAt
+    readonly property string importedAtText: PhotoCardTexts.importTime(importedAt)
     property bool showsImportTime: false
     property bool isSelected: false
     property real thumbnailHeight: 88

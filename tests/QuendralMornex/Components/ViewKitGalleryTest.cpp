@@ -54,7 +54,7 @@ TEST(ViewKitGallery, EveryComponentOnOneWindow)
                 PublishedDraftCard { width: parent.width; model: gallery.cardModel; showsMark: true; isSelected: true }
                 Row {
                     spacing: 12
-                    SelectableImageCard { originalFilename: "IMG_2041.jpg"; importedAtText: "9:41 AM"; isSelected: true }
+                    SelectableImageCard { originalFilename: "IMG_2041.jpg"; importedAt: new Date(2026, 11, 17, 9, 41); isSelected: true }
                     ReadOnlyImageCard { originalFilename: "a-very-long-file-name-that-is-cut.jpg" }
                 }
             }

@@ -13,6 +13,7 @@
 #include "QuendralMornex/PhotoViewer/MainViewDragState.h"
 #include "QuendralMornex/PhotoViewer/PhotoDropDelegates.h"
 #include "QuendralMornex/PhotoViewer/PhotoLightboxModel.h"
+#include "QuendralMornex/PhotoViewer/PricingCompsModel.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 
 namespace quendral {
@@ -249,6 +250,34 @@ TEST(PhotoDropScene, ARowDraggedOverARowMovesItAndAStaleDragDoesNot)
     // ...so a later unrelated drag passing over a row reorders nothing.
     dragTo(*scene, QStringLiteral("foreignSource"), QPoint(400, 125));
     EXPECT_TRUE(fixture.calls.empty());
+}
+
+TEST(PricingCompsUsedSheetScene, ClickingARowHighlightsItAlone)
+{
+    // No item page address can be made here, so the sheet shows its
+    // placeholder and never opens a page.
+    PricingCompsModel model;
+    model.setItemPageBase("not an address/");
+    model.setContext({.rowID = Uuid::random(),
+                      .snapshotAt = date::fromUnixSeconds(1'765'000'000),
+                      .pricingCompListings = {{.itemID = "v1|111|0", .title = "Brass lamp", .analyzedPrice = "20.00"},
+                                              {.itemID = "222", .title = "Desk lamp", .analyzedPrice = "31.50"}}});
+    auto scene = QuickScene::load(QStringLiteral("PhotoViewer/PricingCompsUsedSheet.qml"),
+                                  {.initialProperties = {{QStringLiteral("model"), QVariant::fromValue(&model)}}});
+    ASSERT_TRUE(scene->root());
+    EXPECT_TRUE(scene->item(QStringLiteral("compsPlaceholder"))->isVisible());
+    QQuickItem* first = scene->item(QStringLiteral("compRow_v1|111|0"));
+    QQuickItem* second = scene->item(QStringLiteral("compRow_222"));
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->property("isSelected").toBool());
+
+    scene->click(second);
+    EXPECT_EQ(model.selectedItemID(), QStringLiteral("222"));
+    EXPECT_TRUE(scene->waitForProperty(second, "isSelected", true));
+    EXPECT_FALSE(first->property("isSelected").toBool());
+    EXPECT_TRUE(scene->find(QStringLiteral("compsCaption"))->property("text").toString().endsWith(
+        QStringLiteral(" • 2 listings used")));
+    scene->saveScreenshot(QStringLiteral("PricingCompsUsedSheet"));
 }
 
 } // namespace
