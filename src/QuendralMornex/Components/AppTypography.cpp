@@ -52,7 +52,7 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
 {
     // Design symbol name -> Material Icons code point. Later views add their
     // symbols here; nothing else maps symbol names.
-    static constexpr std::array<std::pair<std::string_view, char16_t>, 11> table{{
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 18> table{{
         {"arrow.down.circle.fill", 0xF181},        // arrow_circle_down
         {"exclamationmark.circle.fill", 0xE000},   // error
         {"exclamationmark.triangle", 0xF083},      // warning_amber
@@ -64,6 +64,13 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
         {"chevron.up", 0xE5CE},                    // expand_less
         {"checkmark", 0xE5CA},                     // check
         {"checkmark.circle", 0xE92D},              // check_circle_outline
+        {"magnifyingglass", 0xE8B6},               // search
+        {"xmark.circle.fill", 0xE5C9},             // cancel
+        {"chevron.down.circle", 0xE5C6},           // arrow_drop_down_circle
+        {"circle", 0xE836},                        // radio_button_unchecked
+        {"photo", 0xE410},                         // photo
+        {"chevron.left", 0xE5CB},                  // chevron_left
+        {"chevron.right", 0xE5CC},                 // chevron_right
     }};
     for (const auto& [name, codePoint] : table) {
         if (name == symbolName) return QString(QChar(codePoint));

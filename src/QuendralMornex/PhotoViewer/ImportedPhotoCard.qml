@@ -1,0 +1,122 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import QuendralMornex
+
+// One imported photo as a card: a rounded thumbnail with the file name (and,
+// for the selectable card, the import time) under it, an accent ring and a
+// check symbol while selected. The placing view sets its width and gestures.
+Item {
+    id: card
+
+    property url imageURL
+    property string originalFilename
+    property int rotationDegrees: 0
+    property date importedAt
+    readonly property string importedAtText: PhotoCardTexts.importTime(importedAt)
+    property bool showsImportTime: false
+    property bool isSelected: false
+    property real thumbnailHeight: 88
+    property real maxPixelSize: 240
+    property real shadowOpacity: 0.06
+    property viewDensity density: ViewDensities.mainWindow
+
+    implicitWidth: density.poolCardWidth
+    implicitHeight: column.implicitHeight + 16
+
+    DropShadow {
+        anchors.fill: cardBackground
+        source: cardBackground
+        radius: 8
+        samples: 17
+        verticalOffset: 3
+        color: Qt.rgba(0, 0, 0, card.shadowOpacity)
+        transparentBorder: true
+    }
+
+    Rectangle {
+        id: cardBackground
+        anchors.fill: parent
+        radius: 12
+        color: Qt.rgba(1, 1, 1, 0.72)
+    }
+
+    Column {
+        id: column
+        x: 8
+        y: 8
+        width: card.width - 16
+        spacing: 6
+
+        Item {
+            width: parent.width
+            height: card.thumbnailHeight
+
+            Rectangle {
+                id: thumbnailClip
+                anchors.fill: parent
+                radius: 10
+                clip: true
+                color: "transparent"
+                layer.enabled: true
+                layer.effect: OpacityMask {
+                    maskSource: Rectangle { width: thumbnailClip.width; height: thumbnailClip.height; radius: 10 }
+                }
+
+                ImageThumbnail {
+                    anchors.fill: parent
+                    imageURL: card.imageURL
+                    maxPixelSize: card.maxPixelSize
+                    rotationDegrees: card.rotationDegrees
+                    contentMode: LinuxImageThumbnail.Fill
+                }
+            }
+
+            Text {
+                objectName: "photoCardCheck"
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.margins: 6
+                opacity: card.isSelected ? 1 : 0
+                visible: opacity > 0
+                text: AppSymbols.glyph("checkmark.circle.fill")
+                textFormat: Text.PlainText
+                font: AppSymbols.font(16)
+                color: AppPalette.accent
+                Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.InOutQuad } }
+            }
+        }
+
+        Text {
+            objectName: "photoCardFileName"
+            width: parent.width
+            text: card.originalFilename
+            textFormat: Text.PlainText
+            font: AppFonts.font(AppFonts.medium, 11)
+            color: AppPalette.ink
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        }
+
+        Text {
+            visible: card.showsImportTime
+            width: parent.width
+            text: card.importedAtText
+            textFormat: Text.PlainText
+            font: AppFonts.font(AppFonts.regular, 10)
+            color: AppPalette.mutedInk
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        }
+    }
+
+    Rectangle {
+        objectName: "photoCardRing"
+        anchors.fill: parent
+        radius: 12
+        color: "transparent"
+        border.width: card.isSelected ? 2.5 : 1
+        border.color: card.isSelected ? AppPalette.accent : Qt.rgba(1, 1, 1, 0.88)
+        Behavior on border.width { NumberAnimation { duration: 160; easing.type: Easing.InOutQuad } }
+        Behavior on border.color { ColorAnimation { duration: 160; easing.type: Easing.InOutQuad } }
+    }
+}
