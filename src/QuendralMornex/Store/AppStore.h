@@ -68,9 +68,16 @@ namespace quendral {
 
 class EbayOAuthSessionStore;
 class EbaySnapshotStore;
+struct EbayCredentialTestResult;
 struct EbayIdentityUserResponse;
 struct ResolvedLLMConfiguration;
 class ProfileSecretsStore;
+namespace EbayAuthorizationCoordinator {
+struct Dependencies;
+}
+namespace OpenAIItemIdentifier {
+struct Transport;
+}
 class SellerWorkspaceStorageCoordinator;
 
 class AppStore : public QObject {
@@ -244,6 +251,29 @@ public:
     /// secure store's error.
     void persistWorkspaceSessionFromProfileSave(const EbayOAuthEnvironmentCredentials& credentials,
                                                 EbayEnvironment environment);
+
+    // --- eBay authorization and the credential test (AppStoreEbayAuthorization.cpp) ------
+    // The members that take a job's context run on a worker of `jobs()` and
+    // hop to the UI thread for every read or write of store state.
+
+    /// The eBay transports over the store's addresses and clock, bound to `cancellation`.
+    OpenAIItemIdentifier::Transport ebayTransport(const CancellationToken& cancellation) const;
+    /// The code exchange and refresh over the store's eBay addresses.
+    EbayAuthorizationCoordinator::Dependencies ebayAuthorizationDependencies(const CancellationToken& cancellation) const;
+    /// The credentials as given while their access token has time left;
+    /// otherwise refreshed, saved at once (while the store lives) and returned.
+    EbayOAuthEnvironmentCredentials ensureEbayAuthorizationReadyForRun(const AsyncJobs::Context& context,
+                                                                       EbayEnvironment environment,
+                                                                       const EbayOAuthEnvironmentCredentials& credentials);
+    /// Developer keys into the profile and its secrets, the session where it
+    /// belongs, then "profile.json". Never throws: a failure is reported in
+    /// `lastErrorMessage` and what was written stays written.
+    void persistEbayCredentials(const EbayOAuthEnvironmentCredentials& credentials, EbayEnvironment environment);
+    /// Tests the keys against the environment given (no developer-mode
+    /// resolution). A rejected access token is refreshed once and the test run
+    /// once more. The result tells a passed test from an inconclusive one.
+    EbayCredentialTestResult testEbayCredentials(const AsyncJobs::Context& context, EbayEnvironment environment,
+                                                 const EbayOAuthEnvironmentCredentials& credentials);
 
     // --- Start-up steps, in the order start-up runs them (AppStore.cpp) -----------
 
