@@ -275,6 +275,24 @@ public:
     EbayCredentialTestResult testEbayCredentials(const AsyncJobs::Context& context, EbayEnvironment environment,
                                                  const EbayOAuthEnvironmentCredentials& credentials);
 
+    // --- The signed-in seller (AppStoreSellerResolution.cpp) ----------------------------
+
+    /// Finishes a pending sign-in: asks eBay who signed in and activates that
+    /// seller's workspace. Returns quietly when nothing usable is pending.
+    /// Another seller than the expected one removes the pending sign-in and
+    /// throws; no workspace is switched then.
+    void resolvePendingSellerWorkspace(const AsyncJobs::Context& context, EbayEnvironment environment,
+                                       const std::optional<SellerWorkspaceID>& expectedWorkspaceID);
+    /// The active seller's supported marketplace; throws the sentence that
+    /// tells the seller why there is none.
+    EbayMarketplace requiredSellerMarketplace(EbayEnvironment environment) const;
+    /// The developer keys with the active workspace's session laid over them.
+    EbayOAuthEnvironmentCredentials activeWorkspaceEbayCredentials(EbayEnvironment environment) const;
+    /// Makes the seller of freshly downloaded account data the active one,
+    /// once the data is known to belong to the seller's own marketplace.
+    /// Changes nothing when it throws.
+    void activateSellerWorkspace(const EbayAccountDataSnapshot& snapshot);
+
     // --- Start-up steps, in the order start-up runs them (AppStore.cpp) -----------
 
     /// Moves the older data folder into place when only it exists.
