@@ -74,10 +74,10 @@ struct ResolvedLLMConfiguration;
 class ProfileSecretsStore;
 namespace EbayAuthorizationCoordinator {
 struct Dependencies;
-}
+} // namespace EbayAuthorizationCoordinator
 namespace OpenAIItemIdentifier {
 struct Transport;
-}
+} // namespace OpenAIItemIdentifier
 class SellerWorkspaceStorageCoordinator;
 
 class AppStore : public QObject {
@@ -259,12 +259,13 @@ public:
     /// The eBay transports over the store's addresses and clock, bound to `cancellation`.
     OpenAIItemIdentifier::Transport ebayTransport(const CancellationToken& cancellation) const;
     /// The code exchange and refresh over the store's eBay addresses.
-    EbayAuthorizationCoordinator::Dependencies ebayAuthorizationDependencies(const CancellationToken& cancellation) const;
+    EbayAuthorizationCoordinator::Dependencies ebayAuthorizationDependencies(
+        const CancellationToken& cancellation) const;
     /// The credentials as given while their access token has time left;
     /// otherwise refreshed, saved at once (while the store lives) and returned.
-    EbayOAuthEnvironmentCredentials ensureEbayAuthorizationReadyForRun(const AsyncJobs::Context& context,
-                                                                       EbayEnvironment environment,
-                                                                       const EbayOAuthEnvironmentCredentials& credentials);
+    EbayOAuthEnvironmentCredentials ensureEbayAuthorizationReadyForRun(
+        const AsyncJobs::Context& context, EbayEnvironment environment,
+        const EbayOAuthEnvironmentCredentials& credentials);
     /// Developer keys into the profile and its secrets, the session where it
     /// belongs, then "profile.json". Never throws: a failure is reported in
     /// `lastErrorMessage` and what was written stays written.

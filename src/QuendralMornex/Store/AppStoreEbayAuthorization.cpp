@@ -61,10 +61,10 @@ EbayOAuthEnvironmentCredentials AppStore::ensureEbayAuthorizationReadyForRun(
 void AppStore::persistEbayCredentials(const EbayOAuthEnvironmentCredentials& credentials, EbayEnvironment environment)
 {
     try {
-        const EbayOAuthEnvironmentCredentials normalized = EbayAuthorizationCoordinator::normalizedCredentials(credentials);
+        const EbayOAuthEnvironmentCredentials normalized = EbayAuthorizationCoordinator::normalizedCredentials(
+            credentials);
         UserProfile updated = profile_;
-        (environment == EbayEnvironment::sandbox ? updated.ebaySandboxCredentials
-                                                 : updated.ebayProductionCredentials) =
+        (environment == EbayEnvironment::sandbox ? updated.ebaySandboxCredentials : updated.ebayProductionCredentials) =
             normalized.developerCredentialsOnly();
         persistWorkspaceSessionFromProfileSave(normalized, environment);
         profileSecretsStore_->persistFrom(updated);
@@ -89,8 +89,8 @@ EbayCredentialTestResult AppStore::testEbayCredentials(const AsyncJobs::Context&
     // refused one) and test once more. There is no third attempt.
     normalized.accessToken.clear();
     normalized.accessTokenExpiresAt.reset();
-    const EbayOAuthEnvironmentCredentials refreshed =
-        ensureEbayAuthorizationReadyForRun(context, environment, normalized);
+    const EbayOAuthEnvironmentCredentials refreshed = ensureEbayAuthorizationReadyForRun(context, environment,
+                                                                                         normalized);
     return OpenAIItemIdentifier::testEbayCredentials(environment, refreshed, ebayTransport(context.token()));
 }
 

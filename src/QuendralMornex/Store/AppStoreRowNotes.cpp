@@ -22,8 +22,8 @@ void AppStore::toggleSelection(const ImportedImage& image)
 void AppStore::toggleRowImageSelection(const Uuid& rowID, const Uuid& imageID)
 {
     const auto& byRow = photoLibrary_->selectedRowImageIDsByRow();
-    const bool otherRowSelected =
-        std::any_of(byRow.begin(), byRow.end(), [&rowID](const auto& entry) { return entry.first != rowID; });
+    const bool otherRowSelected = std::any_of(byRow.begin(), byRow.end(),
+                                              [&rowID](const auto& entry) { return entry.first != rowID; });
     if (!photoLibrary_->selectedImageIDs().empty() || otherRowSelected) {
         photoLibrary_->setSelectedImageIDs({});
         photoLibrary_->setSelectedRowImageIDsByRow({{rowID, {imageID}}});
@@ -61,8 +61,8 @@ void AppStore::setRowNote(const Uuid& rowID, const std::string& note)
 {
     std::map<Uuid, std::string> notes = photoLibrary_->rowNotesByRowID();
     const auto previous = notes.find(rowID);
-    const std::optional<std::string> before =
-        previous == notes.end() ? std::nullopt : std::optional<std::string>(previous->second);
+    const std::optional<std::string> before = previous == notes.end() ? std::nullopt
+                                                                      : std::optional<std::string>(previous->second);
     std::optional<std::string> after;
     if (text::isBlank(note)) {
         notes.erase(rowID);

@@ -32,8 +32,7 @@ bool AppStore::isFixedCountRowBuildActive() const
 
 bool AppStore::isFixedCountIntakeActive() const
 {
-    return isFixedCountRowBuildActive() &&
-           photoLibrary_->fixedCountRowBuildPhase() == FixedCountRowBuildPhase::intake;
+    return isFixedCountRowBuildActive() && photoLibrary_->fixedCountRowBuildPhase() == FixedCountRowBuildPhase::intake;
 }
 
 bool AppStore::isFixedCountBuiltReviewActive() const
@@ -52,7 +51,8 @@ std::optional<std::string> AppStore::fixedCountIntakeBuildWarningMessage() const
            ". Delete photos or empty the library first.";
 }
 
-AppStore::EbayCategoryStorageURLs AppStore::ebayCategoryStorageURLs(const std::optional<std::string>& marketplaceID) const
+AppStore::EbayCategoryStorageURLs AppStore::ebayCategoryStorageURLs(
+    const std::optional<std::string>& marketplaceID) const
 {
     std::string id;
     if (marketplaceID) {
@@ -97,7 +97,8 @@ std::string AppStore::sanitizedRunLogMessage(std::string_view message)
 
 std::optional<EbayMarketplace> AppStore::activeSellerMarketplace(EbayEnvironment environment) const
 {
-    const EbayEnvironment resolved = EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(environment, profile_);
+    const EbayEnvironment resolved = EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(environment,
+                                                                                                       profile_);
     const std::optional<SellerWorkspaceID> id = activeSellerWorkspaceID(resolved);
     if (!id) return std::nullopt;
     for (const SellerWorkspaceSummary& workspace : sellerWorkspaceRegistry_.workspaces) {
@@ -110,7 +111,8 @@ std::optional<EbayMarketplace> AppStore::activeSellerMarketplace(EbayEnvironment
 
 std::optional<EbayAccountDataSnapshot> AppStore::cachedEbayAccountData(EbayEnvironment environment) const
 {
-    const EbayEnvironment resolved = EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(environment, profile_);
+    const EbayEnvironment resolved = EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(environment,
+                                                                                                       profile_);
     const auto& cached = ebayAccount_->ebayAccountDataByEnvironment();
     const auto snapshot = cached.find(resolved);
     if (snapshot == cached.end()) return std::nullopt;

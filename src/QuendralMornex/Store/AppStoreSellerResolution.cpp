@@ -28,8 +28,8 @@ std::string unsupportedMarketplaceMessage(const std::string& marketplaceID)
 /// Whether the credentials carry any part of a signed-in session.
 bool holdsOAuthSession(const EbayOAuthEnvironmentCredentials& credentials)
 {
-    return !credentials.accessToken.empty() || !credentials.refreshToken.empty() ||
-           credentials.accessTokenExpiresAt || credentials.refreshTokenExpiresAt;
+    return !credentials.accessToken.empty() || !credentials.refreshToken.empty() || credentials.accessTokenExpiresAt ||
+           credentials.refreshTokenExpiresAt;
 }
 
 } // namespace
@@ -42,8 +42,8 @@ void AppStore::resolvePendingSellerWorkspace(const AsyncJobs::Context& context, 
         std::optional<EbayOAuthEnvironmentCredentials> credentials;
     };
     const Pending pending = context.onUiThread([this, environment] {
-        const EbayEnvironment resolved =
-            EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(environment, profile_);
+        const EbayEnvironment resolved = EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(environment,
+                                                                                                           profile_);
         const auto session = ebayOAuthSessionStore_->pendingSession(resolved);
         if (!session || session->isEmpty()) return Pending{resolved, std::nullopt};
         return Pending{resolved, mergedEbayCredentialsForEditing(resolved)};
@@ -52,12 +52,13 @@ void AppStore::resolvePendingSellerWorkspace(const AsyncJobs::Context& context, 
     if (pending.credentials->clientID.empty() || pending.credentials->clientSecret.empty()) return;
 
     const EbayEnvironment resolved = pending.environment;
-    const EbayOAuthEnvironmentCredentials ready =
-        ensureEbayAuthorizationReadyForRun(context, resolved, *pending.credentials);
+    const EbayOAuthEnvironmentCredentials ready = ensureEbayAuthorizationReadyForRun(context, resolved,
+                                                                                     *pending.credentials);
     const OpenAIItemIdentifier::Transport transport = ebayTransport(context.token());
     const std::string token = OpenAIItemIdentifier::userTokenResolver(transport)(resolved, ready);
     const EbayIdentityUserResponse identity = EbayIdentityTransportCoordinator::fetchIdentityUser(
-        {.environment = resolved, .accessToken = token}, OpenAIItemIdentifier::ebayIdentityTransportDependencies(transport));
+        {.environment = resolved, .accessToken = token},
+        OpenAIItemIdentifier::ebayIdentityTransportDependencies(transport));
 
     context.onUiThread([this, &identity, &expectedWorkspaceID, resolved] {
         if (expectedWorkspaceID) {
@@ -76,7 +77,8 @@ void AppStore::resolvePendingSellerWorkspace(const AsyncJobs::Context& context, 
 
 EbayMarketplace AppStore::requiredSellerMarketplace(EbayEnvironment environment) const
 {
-    const EbayEnvironment resolved = EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(environment, profile_);
+    const EbayEnvironment resolved = EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(environment,
+                                                                                                       profile_);
     const std::optional<SellerWorkspaceID> id = activeSellerWorkspaceID(resolved);
     const SellerWorkspaceSummary* summary = nullptr;
     if (id) {
@@ -88,7 +90,8 @@ EbayMarketplace AppStore::requiredSellerMarketplace(EbayEnvironment environment)
         }
     }
     if (!summary) {
-        throw OpenAIItemIdentifierError::requestFailed(-1, "Connect an eBay account before using eBay marketplace data.");
+        throw OpenAIItemIdentifierError::requestFailed(-1,
+                                                       "Connect an eBay account before using eBay marketplace data.");
     }
     const std::string marketplaceID = text::uppercased(text::trimmed(summary->registrationMarketplaceID));
     if (marketplaceID.empty()) {

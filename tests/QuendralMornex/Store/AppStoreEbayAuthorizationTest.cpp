@@ -103,8 +103,8 @@ struct AppStoreEbayAuthorizationTest : ::testing::Test, test_support::AppStoreFi
     void activateSeller()
     {
         SellerWorkspaceRegistry registry;
-        registry.workspaces = {SellerWorkspaceSummary(seller, "vintage_finds_co", "INDIVIDUAL", "EBAY_US", false, {},
-                                                      {}, std::nullopt)};
+        registry.workspaces = {
+            SellerWorkspaceSummary(seller, "vintage_finds_co", "INDIVIDUAL", "EBAY_US", false, {}, {}, std::nullopt)};
         store().commitSellerWorkspaceChange(registry);
         UserProfile profile = store().profile();
         profile.activeProductionSellerWorkspaceID = seller;
@@ -136,8 +136,8 @@ TEST_F(AppStoreEbayAuthorizationTest, AnAcceptedTokenPassesAtOnceWithoutARefresh
 TEST_F(AppStoreEbayAuthorizationTest, ARejectedTokenIsRefreshedOnceTestedOnceMoreAndSaved)
 {
     store();
-    const EbayCredentialTestResult result =
-        testCredentials(EbayEnvironment::production, credentials("v^1.1#i^1#revoked", "v^1.1#r^1#refresh"));
+    const EbayCredentialTestResult result = testCredentials(EbayEnvironment::production,
+                                                            credentials("v^1.1#i^1#revoked", "v^1.1#r^1#refresh"));
     EXPECT_TRUE(result.isPassed()) << result.message;
     EXPECT_EQ(refreshRequestCount(), 1u);
     EXPECT_EQ(identityRequestCount(), 2u);
@@ -156,8 +156,8 @@ TEST_F(AppStoreEbayAuthorizationTest, ARejectedTokenIsRefreshedOnceTestedOnceMor
 TEST_F(AppStoreEbayAuthorizationTest, WhatCannotBeCuredByARefreshFailsWithItsOwnError)
 {
     store();
-    const std::string noRefreshToken =
-        messageOf([&] { testCredentials(EbayEnvironment::production, credentials("v^1.1#i^1#revoked", "")); });
+    const std::string noRefreshToken = messageOf(
+        [&] { testCredentials(EbayEnvironment::production, credentials("v^1.1#i^1#revoked", "")); });
     EXPECT_NE(noRefreshToken.find("nvalid access token"), std::string::npos)
         << "without a refresh token the 401 is thrown unchanged: " << noRefreshToken;
     EXPECT_EQ(refreshRequestCount(), 0u);

@@ -139,8 +139,8 @@ TEST_F(AppStoreRowNotesTest, SavedCredentialsAreFiledWhereTheSellersSessionBelon
         }
         SellerWorkspaceRegistry registry;
         if (c.activeWorkspace) {
-            registry.workspaces = {SellerWorkspaceSummary(seller, "Seller One", "BUSINESS", "EBAY_US", false, {}, {},
-                                                          std::nullopt)};
+            registry.workspaces = {
+                SellerWorkspaceSummary(seller, "Seller One", "BUSINESS", "EBAY_US", false, {}, {}, std::nullopt)};
         }
         store().commitSellerWorkspaceChange(registry);
         UserProfile profile = store().profile();

@@ -32,8 +32,8 @@ struct AppStoreRunGatingTest : ::testing::Test, test_support::AppStoreFixture {
     {
         const SellerWorkspaceID id(EbayEnvironment::production, userID);
         SellerWorkspaceRegistry registry;
-        registry.workspaces = {SellerWorkspaceSummary(id, userID, "BUSINESS", marketplaceID, false, {}, {},
-                                                      std::nullopt)};
+        registry.workspaces = {
+            SellerWorkspaceSummary(id, userID, "BUSINESS", marketplaceID, false, {}, {}, std::nullopt)};
         store().commitSellerWorkspaceChange(registry);
         UserProfile profile = store().profile();
         profile.activeProductionSellerWorkspaceID = id;

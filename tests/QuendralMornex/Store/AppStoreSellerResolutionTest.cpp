@@ -86,7 +86,8 @@ struct AppStoreSellerResolutionTest : ::testing::Test, test_support::AppStoreFix
     {
         const SellerWorkspaceID id(EbayEnvironment::production, userID);
         SellerWorkspaceRegistry registry;
-        registry.workspaces = {SellerWorkspaceSummary(id, userID, "BUSINESS", marketplaceID, false, {}, {}, std::nullopt)};
+        registry.workspaces = {
+            SellerWorkspaceSummary(id, userID, "BUSINESS", marketplaceID, false, {}, {}, std::nullopt)};
         store().commitSellerWorkspaceChange(registry);
         UserProfile profile = store().profile();
         profile.activeProductionSellerWorkspaceID = id;
@@ -188,11 +189,14 @@ TEST_F(AppStoreSellerResolutionTest, DownloadedAccountDataActivatesItsSellerOnly
         std::string registered, policies, error;
     };
     const Case refused[] = {
-        {"", "EBAY_US", "API request failed (-1): eBay did not return a registration marketplace for this seller account."},
-        {"EBAY_DE", "EBAY_DE", "API request failed (-1): This seller account is registered on EBAY_DE, which Quendral "
-                               "Mornex does not currently support."},
-        {"EBAY_US", " ", "API request failed (-1): eBay account data returned marketplace  for a seller registered on "
-                         "EBAY_US. Refresh was stopped to prevent a marketplace mismatch."},
+        {"", "EBAY_US",
+         "API request failed (-1): eBay did not return a registration marketplace for this seller account."},
+        {"EBAY_DE", "EBAY_DE",
+         "API request failed (-1): This seller account is registered on EBAY_DE, which Quendral "
+         "Mornex does not currently support."},
+        {"EBAY_US", " ",
+         "API request failed (-1): eBay account data returned marketplace  for a seller registered on "
+         "EBAY_US. Refresh was stopped to prevent a marketplace mismatch."},
     };
     EbayAccountDataSnapshot snapshot;
     snapshot.environment = EbayEnvironment::production;
@@ -206,7 +210,8 @@ TEST_F(AppStoreSellerResolutionTest, DownloadedAccountDataActivatesItsSellerOnly
     snapshot.identity.registrationMarketplaceID = "ebay_gb";
     snapshot.policies.marketplaceID = "EBAY_GB";
     store().activateSellerWorkspace(snapshot);
-    EXPECT_EQ(store().profile().activeProductionSellerWorkspaceID, SellerWorkspaceID(EbayEnvironment::production, "shop_owner"));
+    EXPECT_EQ(store().profile().activeProductionSellerWorkspaceID,
+              SellerWorkspaceID(EbayEnvironment::production, "shop_owner"));
     EXPECT_EQ(store().requiredSellerMarketplace(EbayEnvironment::production).id, "EBAY_GB");
 }
 
@@ -221,8 +226,10 @@ TEST_F(AppStoreSellerResolutionTest, AnUnreadableWorkspaceSessionLeavesTheDevelo
     sessions().saveWorkspaceSession(session, SellerWorkspaceID(EbayEnvironment::production, "seller"));
     EXPECT_EQ(store().activeWorkspaceEbayCredentials(EbayEnvironment::production).accessToken, acceptedToken);
 
-    unreadable->unreadableKey = EbayOAuthSessionStore::workspaceSessionKey(SellerWorkspaceID(EbayEnvironment::production, "seller"));
-    const EbayOAuthEnvironmentCredentials credentials = store().activeWorkspaceEbayCredentials(EbayEnvironment::production);
+    unreadable->unreadableKey = EbayOAuthSessionStore::workspaceSessionKey(
+        SellerWorkspaceID(EbayEnvironment::production, "seller"));
+    const EbayOAuthEnvironmentCredentials credentials = store().activeWorkspaceEbayCredentials(
+        EbayEnvironment::production);
     EXPECT_EQ(credentials.clientSecret, "cert-id");
     EXPECT_TRUE(credentials.accessToken.empty());
 }
