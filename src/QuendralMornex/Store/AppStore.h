@@ -69,6 +69,7 @@ namespace quendral {
 class EbayOAuthSessionStore;
 class EbaySnapshotStore;
 struct EbayCredentialTestResult;
+struct FavoriteDraftCategoryToggleResult;
 struct EbayIdentityUserResponse;
 struct ResolvedLLMConfiguration;
 class ProfileSecretsStore;
@@ -293,6 +294,17 @@ public:
     /// once the data is known to belong to the seller's own marketplace.
     /// Changes nothing when it throws.
     void activateSellerWorkspace(const EbayAccountDataSnapshot& snapshot);
+
+    // --- Favourite categories (AppStoreFavoriteCategories.cpp) ---------------------------
+
+    /// The production workspace's favourites that still name a category of
+    /// the seller's list, as that list names them; at most 25. Writes nothing.
+    std::vector<EbayCategoryOption> favoriteDraftCategoryOptions() const;
+    /// Saves the favourites as listed when the stored ones differ.
+    void reconcileFavoriteDraftCategoriesIfNeeded();
+    /// Adds or removes one favourite; a failed save answers `unchanged` and
+    /// is reported in `lastErrorMessage`.
+    FavoriteDraftCategoryToggleResult toggleFavoriteDraftCategory(const EbayCategoryOption& option);
 
     // --- Start-up steps, in the order start-up runs them (AppStore.cpp) -----------
 
