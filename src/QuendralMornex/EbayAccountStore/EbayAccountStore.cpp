@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
+
 namespace quendral {
 
 EbayAccountStore::EbayAccountStore(QObject* parent) : QObject(parent) {}
@@ -59,6 +61,13 @@ void EbayAccountStore::setIsEbayAccountDataSyncCancellationRequested(bool value)
     if (value == isEbayAccountDataSyncCancellationRequested_) return;
     isEbayAccountDataSyncCancellationRequested_ = std::move(value);
     emit isEbayAccountDataSyncCancellationRequestedChanged();
+}
+
+std::shared_ptr<const EbayLeafCategoryFile> EbayAccountStore::leafCategoryFile(const std::filesystem::path& file) const
+{
+    std::shared_ptr<const EbayLeafCategoryFile>& handle = leafCategoryFiles_[file];
+    if (!handle) handle = std::make_shared<const EbayLeafCategoryFile>(file);
+    return handle;
 }
 
 } // namespace quendral

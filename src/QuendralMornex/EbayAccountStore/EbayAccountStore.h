@@ -10,7 +10,9 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,6 +23,8 @@
 #include "QuendralFoundation/Uuid.h"
 
 namespace quendral {
+
+class EbayLeafCategoryFile;
 
 class EbayAccountStore : public QObject {
     Q_OBJECT
@@ -73,6 +77,11 @@ public:
     }
     void setIsEbayAccountDataSyncCancellationRequested(bool value);
 
+    /// The leaf-category list of one file, parsed once and kept; it reads the
+    /// file again only when the file changed. One handle per file for the
+    /// life of the store.
+    std::shared_ptr<const EbayLeafCategoryFile> leafCategoryFile(const std::filesystem::path& file) const;
+
 signals:
     void ebayAccountDataByEnvironmentChanged();
     void ebayShippingServiceCatalogByEnvironmentChanged();
@@ -93,6 +102,7 @@ private:
     std::optional<std::string> ebayAccountDataSyncStatusMessage_;
     std::optional<Uuid> activeEbayAccountSyncOperationID_;
     bool isEbayAccountDataSyncCancellationRequested_ = false;
+    mutable std::map<std::filesystem::path, std::shared_ptr<const EbayLeafCategoryFile>> leafCategoryFiles_;
 };
 
 } // namespace quendral

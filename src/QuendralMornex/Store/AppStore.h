@@ -38,8 +38,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "QuendralCore/SecureStorageCore.h"
@@ -50,6 +52,7 @@
 #include "QuendralDomain/Profile/UserProfileDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralDomain/RunSessions/RunUsageReportingDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
@@ -65,8 +68,17 @@ namespace quendral {
 
 class EbayOAuthSessionStore;
 class EbaySnapshotStore;
+struct EbayCredentialTestResult;
+struct FavoriteDraftCategoryToggleResult;
 struct EbayIdentityUserResponse;
+struct ResolvedLLMConfiguration;
 class ProfileSecretsStore;
+namespace EbayAuthorizationCoordinator {
+struct Dependencies;
+} // namespace EbayAuthorizationCoordinator
+namespace OpenAIItemIdentifier {
+struct Transport;
+} // namespace OpenAIItemIdentifier
 class SellerWorkspaceStorageCoordinator;
 
 class AppStore : public QObject {
@@ -178,6 +190,121 @@ public:
     /// A stored run setup with its texts normalised and its run context
     /// chosen from the contexts found now.
     RunSessionConfiguration normalizedRunSessionConfiguration(const RunSessionConfiguration& configuration) const;
+
+    // --- Run gating and shared run members (AppStoreRunGating.cpp) -------------------
+
+    /// The six category files of one marketplace, all in "metadata".
+    struct EbayCategoryStorageURLs {
+        std::filesystem::path hierarchy;
+        std::filesystem::path hierarchyMetadata;
+        std::filesystem::path fieldCatalog;
+        std::filesystem::path fieldCatalogMetadata;
+        std::filesystem::path policyCatalog;
+        std::filesystem::path policyCoverage;
+
+        friend bool operator==(const EbayCategoryStorageURLs&, const EbayCategoryStorageURLs&) = default;
+    };
+
+    /// No run in progress, a run context selected, and the keys the next run needs.
+    bool canStartRun() const;
+    /// A fixed photos-per-row option and a fixed-count phase are both set.
+    bool isFixedCountRowBuildActive() const;
+    bool isFixedCountIntakeActive() const;
+    bool isFixedCountBuiltReviewActive() const;
+    /// During intake, when the library does not split evenly into rows.
+    std::optional<std::string> fixedCountIntakeBuildWarningMessage() const;
+    /// No id: the seller's marketplace, else the default one. The US
+    /// marketplace keeps its fixed file names; others are prefixed with their
+    /// storage component.
+    EbayCategoryStorageURLs ebayCategoryStorageURLs(const std::optional<std::string>& marketplaceID) const;
+    /// No profile given: the store's.
+    ResolvedLLMConfiguration resolvedLLMConfiguration(const std::optional<RunSessionConfiguration>& configuration,
+                                                      const std::optional<UserProfile>& profile,
+                                                      std::optional<LLMProvider> providerOverride) const;
+    /// Every run, account refresh and sync log line passes here, so no token
+    /// or key reaches a log file in clear.
+    static std::string sanitizedRunLogMessage(std::string_view message);
+
+    // --- Seller marketplace and cached account data (AppStoreRunGating.cpp) ------------
+
+    /// The active workspace's registration marketplace when it is a supported
+    /// one; none otherwise. Both environments read production.
+    std::optional<EbayMarketplace> activeSellerMarketplace(EbayEnvironment environment) const;
+    /// The cached account data only when its identity and its business
+    /// policies both belong to the seller's marketplace.
+    std::optional<EbayAccountDataSnapshot> cachedEbayAccountData(EbayEnvironment environment) const;
+
+    // --- Row selections, notes and the profile's session (AppStoreRowNotes.cpp) ----------
+
+    /// Selects or deselects a library photo; ends every row selection first.
+    void toggleSelection(const ImportedImage& image);
+    /// Selects or deselects a photo of one row; a selection elsewhere starts over with it.
+    void toggleRowImageSelection(const Uuid& rowID, const Uuid& imageID);
+    /// Takes the photos out of every row's selection (moves, imports, removals).
+    void clearSelectionsAcrossRows(const std::set<Uuid>& imageIDs);
+    /// The row's note, or the empty text.
+    std::string rowNote(const Uuid& rowID) const;
+    /// A blank note removes the row's note. A changed note drops the row's run
+    /// result, since the result no longer answers what the seller asked.
+    void setRowNote(const Uuid& rowID, const std::string& note);
+    /// Files the saved credentials' session: over a pending sign-in when one
+    /// is under way, else in the active workspace, else as pending. Throws the
+    /// secure store's error.
+    void persistWorkspaceSessionFromProfileSave(const EbayOAuthEnvironmentCredentials& credentials,
+                                                EbayEnvironment environment);
+
+    // --- eBay authorization and the credential test (AppStoreEbayAuthorization.cpp) ------
+    // The members that take a job's context run on a worker of `jobs()` and
+    // hop to the UI thread for every read or write of store state.
+
+    /// The eBay transports over the store's addresses and clock, bound to `cancellation`.
+    OpenAIItemIdentifier::Transport ebayTransport(const CancellationToken& cancellation) const;
+    /// The code exchange and refresh over the store's eBay addresses.
+    EbayAuthorizationCoordinator::Dependencies ebayAuthorizationDependencies(
+        const CancellationToken& cancellation) const;
+    /// The credentials as given while their access token has time left;
+    /// otherwise refreshed, saved at once (while the store lives) and returned.
+    EbayOAuthEnvironmentCredentials ensureEbayAuthorizationReadyForRun(
+        const AsyncJobs::Context& context, EbayEnvironment environment,
+        const EbayOAuthEnvironmentCredentials& credentials);
+    /// Developer keys into the profile and its secrets, the session where it
+    /// belongs, then "profile.json". Never throws: a failure is reported in
+    /// `lastErrorMessage` and what was written stays written.
+    void persistEbayCredentials(const EbayOAuthEnvironmentCredentials& credentials, EbayEnvironment environment);
+    /// Tests the keys against the environment given (no developer-mode
+    /// resolution). A rejected access token is refreshed once and the test run
+    /// once more. The result tells a passed test from an inconclusive one.
+    EbayCredentialTestResult testEbayCredentials(const AsyncJobs::Context& context, EbayEnvironment environment,
+                                                 const EbayOAuthEnvironmentCredentials& credentials);
+
+    // --- The signed-in seller (AppStoreSellerResolution.cpp) ----------------------------
+
+    /// Finishes a pending sign-in: asks eBay who signed in and activates that
+    /// seller's workspace. Returns quietly when nothing usable is pending.
+    /// Another seller than the expected one removes the pending sign-in and
+    /// throws; no workspace is switched then.
+    void resolvePendingSellerWorkspace(const AsyncJobs::Context& context, EbayEnvironment environment,
+                                       const std::optional<SellerWorkspaceID>& expectedWorkspaceID);
+    /// The active seller's supported marketplace; throws the sentence that
+    /// tells the seller why there is none.
+    EbayMarketplace requiredSellerMarketplace(EbayEnvironment environment) const;
+    /// The developer keys with the active workspace's session laid over them.
+    EbayOAuthEnvironmentCredentials activeWorkspaceEbayCredentials(EbayEnvironment environment) const;
+    /// Makes the seller of freshly downloaded account data the active one,
+    /// once the data is known to belong to the seller's own marketplace.
+    /// Changes nothing when it throws.
+    void activateSellerWorkspace(const EbayAccountDataSnapshot& snapshot);
+
+    // --- Favourite categories (AppStoreFavoriteCategories.cpp) ---------------------------
+
+    /// The production workspace's favourites that still name a category of
+    /// the seller's list, as that list names them; at most 25. Writes nothing.
+    std::vector<EbayCategoryOption> favoriteDraftCategoryOptions() const;
+    /// Saves the favourites as listed when the stored ones differ.
+    void reconcileFavoriteDraftCategoriesIfNeeded();
+    /// Adds or removes one favourite; a failed save answers `unchanged` and
+    /// is reported in `lastErrorMessage`.
+    FavoriteDraftCategoryToggleResult toggleFavoriteDraftCategory(const EbayCategoryOption& option);
 
     // --- Start-up steps, in the order start-up runs them (AppStore.cpp) -----------
 

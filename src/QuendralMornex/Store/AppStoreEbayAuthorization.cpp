@@ -1,0 +1,97 @@
+// The store's side of eBay authorization: the token closures, the readiness
+// step every seller-facing eBay operation takes first, where refreshed
+// credentials are saved, and the credential test.
+
+#include "QuendralMornex/Store/AppStore.h"
+
+#include <QPointer>
+
+#include "QuendralFoundation/Cancellation.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayCredentialTestingCoordinator.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayOAuthTransportCoordinator.h"
+#include "QuendralWorkflowCore/EbayTransports/OpenAIItemIdentifier.h"
+#include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
+
+namespace quendral {
+
+OpenAIItemIdentifier::Transport AppStore::ebayTransport(const CancellationToken& cancellation) const
+{
+    return {.addresses = environment_.addresses.ebay,
+            .graphQLBaseURL = environment_.addresses.ebayGraphQLBaseURL,
+            .cancellation = cancellation,
+            .now = environment_.now};
+}
+
+EbayAuthorizationCoordinator::Dependencies AppStore::ebayAuthorizationDependencies(
+    const CancellationToken& cancellation) const
+{
+    const EbayOAuthTransportCoordinator::Dependencies oauth{.cancellation = cancellation,
+                                                            .addresses = environment_.addresses.ebay};
+    return {.exchangeAuthorizationCode =
+                [oauth](EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& credentials) {
+                    return EbayOAuthTransportCoordinator::exchangeAuthorizationCode(environment, credentials, oauth);
+                },
+            .refreshAccessToken =
+                [oauth](EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& credentials) {
+                    return EbayOAuthTransportCoordinator::refreshUserAccessToken(environment, credentials, oauth);
+                },
+            .now = environment_.now};
+}
+
+EbayOAuthEnvironmentCredentials AppStore::ensureEbayAuthorizationReadyForRun(
+    const AsyncJobs::Context& context, EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& credentials)
+{
+    const QPointer<AppStore> store(this);
+    const auto persist = [&context, store, environment](const EbayOAuthEnvironmentCredentials& updated) {
+        try {
+            context.onUiThread([&store, &updated, environment] {
+                if (store) store->persistEbayCredentials(updated, environment);
+            });
+        } catch (const CancellationError&) {
+            // The store closed while eBay answered: there is nothing left to save into.
+        }
+    };
+    return EbayAuthorizationCoordinator::ensureAuthorizationReadyForRun(
+        {.environment = environment, .credentials = credentials, .persistCredentials = persist},
+        ebayAuthorizationDependencies(context.token()));
+}
+
+void AppStore::persistEbayCredentials(const EbayOAuthEnvironmentCredentials& credentials, EbayEnvironment environment)
+{
+    try {
+        const EbayOAuthEnvironmentCredentials normalized = EbayAuthorizationCoordinator::normalizedCredentials(
+            credentials);
+        UserProfile updated = profile_;
+        (environment == EbayEnvironment::sandbox ? updated.ebaySandboxCredentials : updated.ebayProductionCredentials) =
+            normalized.developerCredentialsOnly();
+        persistWorkspaceSessionFromProfileSave(normalized, environment);
+        profileSecretsStore_->persistFrom(updated);
+        setProfile(std::move(updated));
+        saveProfileToDisk();
+        refreshProfileWorkspaceMirrors();
+    } catch (const std::exception& error) {
+        setLastErrorMessage("Failed to save updated eBay OAuth credentials: " + std::string(error.what()));
+    }
+}
+
+EbayCredentialTestResult AppStore::testEbayCredentials(const AsyncJobs::Context& context, EbayEnvironment environment,
+                                                       const EbayOAuthEnvironmentCredentials& credentials)
+{
+    EbayOAuthEnvironmentCredentials normalized = EbayAuthorizationCoordinator::normalizedCredentials(credentials);
+    try {
+        return OpenAIItemIdentifier::testEbayCredentials(environment, normalized, ebayTransport(context.token()));
+    } catch (const std::exception& error) {
+        if (!EbayAuthorizationCoordinator::shouldRetryCredentialTestWithTokenRefresh(error, normalized)) throw;
+    }
+    // eBay refused the access token: refresh it once (never reusing the
+    // refused one) and test once more. There is no third attempt.
+    normalized.accessToken.clear();
+    normalized.accessTokenExpiresAt.reset();
+    const EbayOAuthEnvironmentCredentials refreshed = ensureEbayAuthorizationReadyForRun(context, environment,
+                                                                                         normalized);
+    return OpenAIItemIdentifier::testEbayCredentials(environment, refreshed, ebayTransport(context.token()));
+}
+
+} // namespace quendral
