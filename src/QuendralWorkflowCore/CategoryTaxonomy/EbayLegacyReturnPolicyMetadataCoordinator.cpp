@@ -161,7 +161,7 @@ EbayLegacyReturnPolicyCategoryPolicy fetchCategoryPolicy(const Request& request,
                                                 chosen->required.value_or(false),
                                                 returnPolicyRuleSet(chosen->domestic),
                                                 returnPolicyRuleSet(chosen->international),
-                                                dependencies.now ? dependencies.now() : date::now()};
+                                                dependencies.now()};
 }
 
 } // namespace quendral::EbayLegacyReturnPolicyMetadataCoordinator

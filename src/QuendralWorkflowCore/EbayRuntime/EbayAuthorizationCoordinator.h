@@ -43,7 +43,7 @@ struct Dependencies {
     TokenOperation exchangeAuthorizationCode;
     /// Passes the client ID, secret, refresh token and scopes on.
     TokenOperation refreshAccessToken;
-    std::function<Date()> now = [] { return date::now(); };
+    std::function<Date()> now;
 };
 
 struct PreparedAuthorization {

@@ -117,7 +117,7 @@ std::string normalizedRequestMethod(const HttpRequest& request)
 
 } // namespace
 
-Dependencies Dependencies::live(CancellationToken cancellation)
+Dependencies Dependencies::live(std::function<Date()> now, CancellationToken cancellation)
 {
     Dependencies dependencies;
     dependencies.httpClient = defaultHttpClient();
@@ -127,7 +127,7 @@ Dependencies Dependencies::live(CancellationToken cancellation)
         thread_local std::mt19937 engine{std::random_device{}()};
         return std::uniform_int_distribution<int>(0, maximumRetryJitterMilliseconds)(engine);
     };
-    dependencies.now = [] { return date::now(); };
+    dependencies.now = std::move(now);
     return dependencies;
 }
 
@@ -169,8 +169,7 @@ std::vector<std::uint8_t> performRequest(const HttpRequest& request, std::string
                 writeLine(responseLine(status, method, label, response, secrets));
                 return response.body;
             }
-            const auto retryAfter = retryAfterDelaySeconds(response,
-                                                           dependencies.now ? dependencies.now() : date::now());
+            const auto retryAfter = retryAfterDelaySeconds(response, dependencies.now());
             const std::string message = failedAnswerMessage(errorPrefix, response, retryAfter, secrets);
             const bool isTransient = isIdempotent && isTransientEbayStatus(status);
             if (isTransient && attempt >= attempts) {

@@ -5,7 +5,7 @@
 // with a readable message built from eBay's error body.
 //
 //   auto runner = EbayRequestRuntimeCoordinator::makePerformRequest(
-//       EbayRequestRuntimeCoordinator::Dependencies::live(cancellation));
+//       EbayRequestRuntimeCoordinator::Dependencies::live(clock, cancellation));
 //   const auto body = runner(request, "eBay category tree request failed", logger);
 //   const auto tree = EbayRequestRuntimeCoordinator::decodeResponse<Tree>(body, "eBay category tree");
 
@@ -48,9 +48,9 @@ inline constexpr int maximumRetryJitterMilliseconds = 180;
 /// Body characters quoted by a decode failure.
 inline constexpr std::size_t decodeFailureSnippetLength = 320;
 
-/// An empty client, sleep or clock falls back to the shared client, a real
-/// sleep that wakes on `cancellation` and the system clock; no jitter source
-/// means no jitter.
+/// An empty client or sleep falls back to the shared client and a real sleep
+/// that wakes on `cancellation`; no jitter source means no jitter. The clock
+/// is the caller's.
 struct Dependencies {
     std::shared_ptr<HttpClient> httpClient;
     /// Handed to every send; the sleep is expected to honour it too.
@@ -63,8 +63,8 @@ struct Dependencies {
     std::function<Date()> now;
 
     /// The process's shared HTTP client, a real sleep that wakes on
-    /// `cancellation`, a uniform random jitter and the system clock.
-    static Dependencies live(CancellationToken cancellation = {});
+    /// `cancellation`, a uniform random jitter and the caller's clock.
+    static Dependencies live(std::function<Date()> now, CancellationToken cancellation = {});
 };
 
 /// Sends the request (3 attempts for GET and HEAD, 1 otherwise) and returns

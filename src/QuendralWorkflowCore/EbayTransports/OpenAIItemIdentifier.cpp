@@ -43,10 +43,9 @@ TokenResolver applicationTokenResolver(const Transport& transport)
 
 EbayPerformRequest requestPerformer(const Transport& transport)
 {
-    auto runner = EbayRequestRuntimeCoordinator::Dependencies::live(transport.cancellation);
+    auto runner = EbayRequestRuntimeCoordinator::Dependencies::live(transport.now, transport.cancellation);
     runner.httpClient = transportHttpClient(transport);
     if (transport.sleep) runner.sleep = transport.sleep;
-    if (transport.now) runner.now = transport.now;
     return EbayRequestRuntimeCoordinator::makePerformRequest(std::move(runner));
 }
 

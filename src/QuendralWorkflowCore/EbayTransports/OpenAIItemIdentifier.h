@@ -65,9 +65,8 @@ struct Transport {
     /// The request runner's and the inventory mapping's waits between
     /// attempts; empty: a real wait that ends when `cancellation` fires.
     SleepFunction sleep{};
-    /// The clock of sync times and Retry-After dates. The account snapshot and
-    /// the shipping service catalog stamp their results with it and need it;
-    /// elsewhere empty leaves each coordinator's own default.
+    /// The clock of sync times, Retry-After dates and cache stamps; every
+    /// caller passes one (the store its own, tests theirs).
     std::function<Date()> now{};
 };
 

@@ -13,15 +13,14 @@ struct KeyTestUsageSummary {
     std::vector<LLMBillableUsageRecord> billableUsageRecords;
 };
 
-KeyTestUsageSummary standaloneUsageSummary(const std::optional<LLMTokenUsage>& usage)
+KeyTestUsageSummary standaloneUsageSummary(const std::optional<LLMTokenUsage>& usage, Date recordedAt)
 {
     KeyTestUsageSummary summary;
     if (!usage || !usage->hasAnyValues()) return summary;
     LLMTokenUsageAccumulator accumulator;
     accumulator.record(usage);
     summary.totalsByStage.emplace(LLMUsageStage::apiKeyValidation, std::move(accumulator));
-    // The record is dated by the system clock, like every billable record.
-    if (auto record = LLMBillableUsageRecord::fromUsage(*usage, date::now())) {
+    if (auto record = LLMBillableUsageRecord::fromUsage(*usage, recordedAt)) {
         summary.billableUsageRecords.push_back(std::move(*record));
     }
     return summary;
@@ -50,22 +49,21 @@ UsageReportRequest keyTestReportRequest(LLMProvider provider, std::string modelN
 
 std::string testAPIKey(LLMProvider provider, const std::string& key, const Dependencies& dependencies)
 {
-    const auto now = [&dependencies] { return dependencies.now ? dependencies.now() : date::now(); };
-    const Date startedAt = now();
+    const Date startedAt = dependencies.now();
     LLMAPIKeyValidationResult result;
     try {
         result = dependencies.validateLLMAPIKey(provider, key);
     } catch (...) {
-        const Date endedAt = now();
+        const Date endedAt = dependencies.now();
         dependencies.storeRunUsageReport(dependencies.makeStandaloneAIUsageReport(
             keyTestReportRequest(provider, LLMAPIKeyValidationCoordinator::validationModelName(provider), startedAt,
                                  endedAt, RowRunStatus::failed, {})));
         throw;
     }
-    const Date endedAt = now();
+    const Date endedAt = dependencies.now();
     dependencies.storeRunUsageReport(dependencies.makeStandaloneAIUsageReport(
         keyTestReportRequest(provider, result.validationModelName, startedAt, endedAt, RowRunStatus::success,
-                             standaloneUsageSummary(result.usage))));
+                             standaloneUsageSummary(result.usage, dependencies.now()))));
     return result.message;
 }
 

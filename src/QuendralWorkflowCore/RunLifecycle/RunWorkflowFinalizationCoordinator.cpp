@@ -35,7 +35,7 @@ Response finalize(const Request& request, const Dependencies& dependencies)
         log(workflow.stoppedLogMessagePrefix + " " + std::to_string(response.queuedCount) + ".");
     }
 
-    response.runEndedAt = dependencies.now ? dependencies.now() : date::now();
+    response.runEndedAt = dependencies.now();
 
     std::optional<std::string> resultsFileName;
     try {

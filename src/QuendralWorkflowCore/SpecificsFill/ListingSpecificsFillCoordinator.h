@@ -179,7 +179,7 @@ struct Dependencies {
     /// The "## Generated eBay Category Policy" prompt block of a policy.
     std::function<std::string(const EbayResolvedCategoryPolicy& policy)> categoryPolicyPromptMarkdown;
 
-    std::function<Date()> now = [] { return date::now(); };
+    std::function<Date()> now;
 };
 
 /// The line logged when the bundled policy library could not be loaded and

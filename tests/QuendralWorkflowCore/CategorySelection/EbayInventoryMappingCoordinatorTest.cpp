@@ -46,7 +46,7 @@ Json preview(std::string categoryID, std::vector<std::string> ancestors, std::st
 /// The real request runner, without waits between attempts, against the fake eBay.
 EbayPerformRequest mappingRunner()
 {
-    auto runner = EbayRequestRuntimeCoordinator::Dependencies::live();
+    auto runner = EbayRequestRuntimeCoordinator::Dependencies::live(date::now);
     runner.sleep = [](std::chrono::duration<double>) {};
     return EbayRequestRuntimeCoordinator::makePerformRequest(runner);
 }

@@ -29,7 +29,7 @@ protected:
     }
     static EbayRequestRuntimeCoordinator::Dependencies runnerDependencies()
     {
-        auto runner = EbayRequestRuntimeCoordinator::Dependencies::live();
+        auto runner = EbayRequestRuntimeCoordinator::Dependencies::live(date::now);
         runner.sleep = [](std::chrono::duration<double>) {};
         return runner;
     }

@@ -64,7 +64,7 @@ struct HierarchyHarness {
 
     H::Dependencies dependencies()
     {
-        auto runner = EbayRequestRuntimeCoordinator::Dependencies::live();
+        auto runner = EbayRequestRuntimeCoordinator::Dependencies::live(date::now);
         runner.sleep = [](std::chrono::duration<double>) {};
         return {.resolveUserAccessToken =
                     [this](EbayEnvironment, const EbayOAuthEnvironmentCredentials& credentials) {

@@ -258,7 +258,8 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
     LiveRunVisionModel vision({.apiBaseURL = [base = provider.baseURL](LLMProvider) { return base; }});
     LiveRunEbayServices ebayServices({.addresses = addresses,
                                       .graphQLBaseURL = [origin = ebay.origin()](EbayEnvironment) { return origin; },
-                                      .sleep = [](std::chrono::duration<double>) {}});
+                                      .sleep = [](std::chrono::duration<double>) {},
+                                      .now = date::now});
     const auto catalogFile = folder / "EBAY_US-category-fields.json";
     const DraftBuilderRowCoordinator::Dependencies rowDependencies = DraftBuilderRowWiring::rowDependencies(
         {.vision = vision,
@@ -305,6 +306,7 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
     const RunUsageReportingCoordinator::PricingEstimator unpriced =
         [](LLMProvider, const std::string&, const std::vector<LLMBillableUsageRecord>&) { return AIPricingEstimate{}; };
     DraftBuilderWorkflowCoordinator::Dependencies workflowDependencies;
+    workflowDependencies.now = date::now;
     workflowDependencies.runDependencies.rowNote = [](const Uuid&) { return std::string("Box opened once."); };
     workflowDependencies.runDependencies.runRow = [&](const Row& rowRequest) {
         return DraftBuilderRowCoordinator::run(rowRequest, llm, rowDependencies, rowLog);

@@ -53,6 +53,7 @@ struct WorkflowFixture {
     RunWorkflowExecutionResult run()
     {
         Dependencies dependencies;
+        dependencies.now = date::now;
         dependencies.runDependencies.runRow = [this](const DraftBuilderRowCoordinator::Request& rowRequest) {
             const std::size_t index = static_cast<std::size_t>(rowRequest.itemNumber - 1);
             categoryListsSeen.push_back(rowRequest.availableEbayCategories.get());

@@ -75,7 +75,7 @@ struct AccountSyncWorld {
     }
     EbayPerformRequest runner() const
     {
-        auto runner = Runner::Dependencies::live();
+        auto runner = Runner::Dependencies::live(date::now);
         runner.sleep = [](std::chrono::duration<double>) {};
         runner.jitterMilliseconds = [] { return 0; };
         runner.now = [] { return at("2026-05-01T12:00:00Z"); };

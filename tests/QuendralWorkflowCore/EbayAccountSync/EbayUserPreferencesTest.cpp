@@ -34,7 +34,7 @@ struct PreferencesHarness {
 
     Snapshot::Dependencies dependencies()
     {
-        auto runner = Runner::Dependencies::live();
+        auto runner = Runner::Dependencies::live(date::now);
         runner.sleep = [](std::chrono::duration<double>) {};
         Snapshot::Dependencies dependencies;
         dependencies.performRequest = Runner::makePerformRequest(runner);

@@ -20,7 +20,7 @@ struct IdentityHarness {
 
     Identity::Dependencies dependencies()
     {
-        auto runner = Runner::Dependencies::live();
+        auto runner = Runner::Dependencies::live(date::now);
         runner.sleep = [](std::chrono::duration<double>) {};
         return {Runner::makePerformRequest(runner), EbayServiceAddresses::allAt(ebay.origin())};
     }

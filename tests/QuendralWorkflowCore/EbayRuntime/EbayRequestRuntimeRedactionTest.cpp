@@ -108,7 +108,8 @@ TEST(EbayRequestRuntimeRedactionTest, NoSecretLeavesThroughLogLinesOrErrorTexts)
     authorization.refreshAccessToken = [&](EbayEnvironment e, const EbayOAuthEnvironmentCredentials& c) {
         return EbayOAuthTransportCoordinator::refreshUserAccessToken(e, c, transport);
     };
-    auto runnerDependencies = EbayRequestRuntimeCoordinator::Dependencies::live();
+    authorization.now = date::now;
+    auto runnerDependencies = EbayRequestRuntimeCoordinator::Dependencies::live(date::now);
     runnerDependencies.sleep = [](std::chrono::duration<double>) {};
     const auto runner = EbayRequestRuntimeCoordinator::makePerformRequest(runnerDependencies);
 

@@ -26,6 +26,7 @@ struct TransportHarness {
         ebay.issueRefreshToken("v^1.1#r^1#refresh", "https://api.ebay.com/oauth/api_scope");
         transport.addresses = EbayServiceAddresses::allAt(ebay.origin());
         transport.sleep = [](std::chrono::duration<double>) {};
+        transport.now = date::now;
     }
 
     static EbayOAuthEnvironmentCredentials credentials(std::string clientID, std::string clientSecret,

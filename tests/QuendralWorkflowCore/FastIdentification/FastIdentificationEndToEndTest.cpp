@@ -90,7 +90,7 @@ struct FastIDEndToEndHarness {
     std::vector<std::string> log;
     std::string resolvedModelName;
     LiveRunVisionModel vision{{.apiBaseURL = [origin = openAI.baseURL()](LLMProvider) { return origin; }}};
-    LiveRunEbayServices ebayServices{{.addresses = EbayServiceAddresses::allAt(ebay.origin())}};
+    LiveRunEbayServices ebayServices{{.addresses = EbayServiceAddresses::allAt(ebay.origin()), .now = date::now}};
 
     FastIDEndToEndHarness()
     {

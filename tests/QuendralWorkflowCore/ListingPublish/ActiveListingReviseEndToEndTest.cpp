@@ -142,7 +142,7 @@ struct LiveListingJourney {
 
     LiveListingJourney()
     {
-        auto runnerDependencies = EbayRequestRuntimeCoordinator::Dependencies::live();
+        auto runnerDependencies = EbayRequestRuntimeCoordinator::Dependencies::live(date::now);
         runnerDependencies.sleep = [](std::chrono::duration<double>) {};
         runner = EbayRequestRuntimeCoordinator::makePerformRequest(runnerDependencies);
         trading.acceptUserAccessToken("v^1.1#access");

@@ -140,7 +140,7 @@ TEST(EbayImageUploadCoordinatorTest, EveryAddressFormOfTheMediaServiceIsRead)
     test_support::ScratchFolder scratch;
     const auto file = scratch.path() / "side.webp";
     files::writeAtomically(file, std::string_view("WEBP"));
-    auto runner = EbayRequestRuntimeCoordinator::Dependencies::live();
+    auto runner = EbayRequestRuntimeCoordinator::Dependencies::live(date::now);
     const Upload::Dependencies dependencies{.performRequest = EbayRequestRuntimeCoordinator::makePerformRequest(runner),
                                             .addresses = EbayServiceAddresses::allAt(ebay.origin())};
     int number = 0;

@@ -29,7 +29,7 @@ struct OfferHarness {
 
     Offers::Dependencies dependencies()
     {
-        auto runner = Runner::Dependencies::live();
+        auto runner = Runner::Dependencies::live(date::now);
         runner.sleep = [](std::chrono::duration<double>) {};
         return {Runner::makePerformRequest(runner), EbayServiceAddresses::allAt(ebay.origin())};
     }

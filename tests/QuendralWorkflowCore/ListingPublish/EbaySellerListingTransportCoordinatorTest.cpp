@@ -32,7 +32,7 @@ struct ListingTransportHarness {
 
     EbayTradingRuntimeCoordinator::Dependencies dependencies()
     {
-        auto runner = Runner::Dependencies::live();
+        auto runner = Runner::Dependencies::live(date::now);
         runner.sleep = [](std::chrono::duration<double>) {};
         return {Runner::makePerformRequest(runner), EbayServiceAddresses::allAt(ebay.origin())};
     }

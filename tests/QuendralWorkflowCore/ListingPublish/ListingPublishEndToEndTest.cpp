@@ -117,7 +117,7 @@ struct PublishRun {
     EbayDraftUploadResult publish(SellerWorkspace& workspace)
     {
         const auto addresses = EbayServiceAddresses::allAt(ebay.origin());
-        auto runnerDependencies = EbayRequestRuntimeCoordinator::Dependencies::live();
+        auto runnerDependencies = EbayRequestRuntimeCoordinator::Dependencies::live(date::now);
         runnerDependencies.sleep = [](std::chrono::duration<double>) {};
         const auto runner = EbayRequestRuntimeCoordinator::makePerformRequest(runnerDependencies);
         const EbayOAuthTransportCoordinator::Dependencies oauth{

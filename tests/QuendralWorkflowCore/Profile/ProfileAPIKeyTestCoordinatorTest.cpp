@@ -34,7 +34,6 @@ struct Recorder {
 TEST(ProfileAPIKeyTestCoordinatorTest, ASuccessfulTestRecordsItsTokens)
 {
     Recorder recorder;
-    const Date before = date::now();
     const auto message = testAPIKey(
         LLMProvider::moonshot, "sk-moon", recorder.dependencies([](LLMProvider, const std::string& key) {
             EXPECT_EQ(key, "sk-moon");
@@ -55,7 +54,7 @@ TEST(ProfileAPIKeyTestCoordinatorTest, ASuccessfulTestRecordsItsTokens)
     ASSERT_EQ(request.totalsByStage.size(), 1u);
     EXPECT_EQ(request.totalsByStage.at(LLMUsageStage::apiKeyValidation).inputTokens, 12);
     ASSERT_EQ(request.billableUsageRecords.size(), 1u);
-    EXPECT_GE(request.billableUsageRecords[0].recordedAt, before) << "dated by the system clock, not `now`";
+    EXPECT_GE(request.billableUsageRecords[0].recordedAt, request.endedAt) << "dated by the caller's clock once done";
 
     Recorder noTokens;
     testAPIKey(LLMProvider::openAI, "sk", noTokens.dependencies([](LLMProvider, const std::string&) {

@@ -20,7 +20,7 @@ TEST(LiveRunEbayServicesTest, CatalogValuesOfAnEPIDAreReadOnTheDefaultMarketplac
                         .title = "LEGO Classic 10696",
                         .brand = "LEGO",
                         .aspects = {{"LEGO Set Number", {"10696"}}}});
-    LiveRunEbayServices services({.addresses = EbayServiceAddresses::allAt(ebay.origin())});
+    LiveRunEbayServices services({.addresses = EbayServiceAddresses::allAt(ebay.origin()), .now = date::now});
     EbayOAuthEnvironmentCredentials credentials;
     credentials.clientID = "app-id";
     credentials.clientSecret = "cert-id";

@@ -27,7 +27,7 @@ struct TradingHarness {
 
     Runtime::Dependencies dependencies()
     {
-        auto runner = Runner::Dependencies::live();
+        auto runner = Runner::Dependencies::live(date::now);
         runner.sleep = [](std::chrono::duration<double>) {};
         return {Runner::makePerformRequest(runner), EbayServiceAddresses::allAt(ebay.origin())};
     }
