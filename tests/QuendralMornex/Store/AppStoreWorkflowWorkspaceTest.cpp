@@ -237,5 +237,23 @@ TEST_F(AppStoreWorkflowWorkspaceTest, StoppingARunMarksItsLockOnce)
     EXPECT_EQ(store().operationLocks()[0].updatedAt, date::fromUnixSeconds(1'800'000'100));
 }
 
+TEST_F(AppStoreWorkflowWorkspaceTest, DeletingIntakePhotosNeverReachesOutsideThePhotoFolder)
+{
+    ASSERT_TRUE(store().beginFixedCountRowBuildWorkflow(builder()));
+    const fs::path folder = store().backings().imageDirectoryURL;
+    const fs::path outside = folder.parent_path() / "outside.txt";
+    std::ofstream(outside) << "keep";
+    fs::create_symlink(outside, folder / "link.jpg");
+    library().setAvailableImages({ImportedImage(Uuid::random(), "a.jpg", "../outside.txt", now),
+                                  ImportedImage(Uuid::random(), "b.jpg", "link.jpg", now),
+                                  ImportedImage(Uuid::random(), "c.jpg", "..", now)});
+
+    ASSERT_TRUE(store().emptyFixedCountIntake());
+    EXPECT_TRUE(library().availableImages().empty());
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "link.jpg"))); // the link goes, never its target
+    EXPECT_TRUE(fs::is_directory(folder));
+}
+
 } // namespace
 } // namespace quendral
