@@ -794,4 +794,51 @@ int hexDigitValue(char c)
     return -1;
 }
 
+namespace {
+
+/// An optional sign, digits, and at most one decimal point with digits on some side.
+bool isPlainNumber(std::string_view field)
+{
+    std::size_t index = 0;
+    if (index < field.size() && (field[index] == '+' || field[index] == '-')) ++index;
+    bool sawDigit = false;
+    bool sawPoint = false;
+    for (; index < field.size(); ++index) {
+        const char c = field[index];
+        if (c >= '0' && c <= '9') {
+            sawDigit = true;
+        } else if (c == '.' && !sawPoint) {
+            sawPoint = true;
+        } else {
+            return false;
+        }
+    }
+    return sawDigit;
+}
+
+std::string csvCell(std::string_view field)
+{
+    std::string cell;
+    if (!field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos &&
+        !isPlainNumber(field)) {
+        cell.push_back('\'');
+    }
+    cell.append(field);
+    const bool needsQuoting = cell.find_first_of(",\"\n\r") != std::string::npos;
+    cell = replacingAll(cell, "\"", "\"\"");
+    return needsQuoting ? "\"" + cell + "\"" : cell;
+}
+
+} // namespace
+
+std::string csvLine(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) line.push_back(',');
+        line += csvCell(fields[i]);
+    }
+    return line;
+}
+
 } // namespace quendral::text

@@ -144,6 +144,13 @@ std::string asciiUppercased(std::string_view text);
 std::string trimmedOfAsciiCharacters(std::string_view text, std::string_view characters);
 /// Equal when only the case of A-Z differs; other bytes must match exactly.
 bool equalsAsciiCaseInsensitive(std::string_view a, std::string_view b);
+
+/// One line of comma-separated values, without a line end. A cell holding a
+/// comma, a double quote, a line feed or a carriage return is quoted, its
+/// quotes doubled. A cell that begins with "=", "+", "-", "@", a tab or a
+/// carriage return and is not a plain number gets a leading apostrophe first,
+/// so a spreadsheet shows model and eBay text instead of running it.
+std::string csvLine(const std::vector<std::string>& fields);
 /// 0-15 for "0"-"9", "a"-"f" and "A"-"F"; -1 for any other byte.
 int hexDigitValue(char c);
 

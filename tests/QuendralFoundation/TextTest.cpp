@@ -281,5 +281,22 @@ TEST_F(TextTest, AsciiHelpersLeaveOtherBytesAlone)
     for (const auto& [c, value] : digits) EXPECT_EQ(text::hexDigitValue(c), value) << c;
 }
 
+TEST_F(TextTest, CsvLineQuotesLikeRfc4180AndDisarmsFormulaCells)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{}, ""},
+        {{""}, ""},
+        {{"plain", " spaced ", ""}, "plain, spaced ,"},
+        {{"a,b"}, "\"a,b\""},
+        {{"say \"hi\""}, "\"say \"\"hi\"\"\""},
+        {{"line\nbreak", "x"}, "\"line\nbreak\",x"},
+        {{"=HYPERLINK(\"http://x\")"}, "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {{"+1 cmd", "-x", "@SUM(A1)", "\tTab", "\rCR"}, "'+1 cmd,'-x,'@SUM(A1),'\tTab,\"'\rCR\""},
+        {{"-12.50", "+3", "-7", ".5", "12"}, "-12.50,+3,-7,.5,12"},
+        {{"-", "+", "-1.2.3", "a=b"}, "'-,'+,'-1.2.3,a=b"},
+    };
+    for (const auto& [fields, expected] : cases) EXPECT_EQ(text::csvLine(fields), expected) << expected;
+}
+
 } // namespace
 } // namespace quendral

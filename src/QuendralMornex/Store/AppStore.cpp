@@ -1,5 +1,6 @@
 #include "QuendralMornex/Store/AppStore.h"
 
+#include <algorithm>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -114,6 +115,13 @@ void AppStore::setOperationLocks(std::vector<AppOperationLock> locks)
 {
     operationLocks_ = std::move(locks);
     emit operationLocksChanged();
+}
+
+const AppOperationLock* AppStore::firstActiveOperationLock() const
+{
+    const auto found = std::find_if(operationLocks_.begin(), operationLocks_.end(),
+                                    [](const AppOperationLock& lock) { return lock.isActive(); });
+    return found == operationLocks_.end() ? nullptr : &*found;
 }
 
 void AppStore::setSellerWorkspacesByEnvironment(

@@ -33,6 +33,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -46,6 +47,7 @@
 
 #include "QuendralCore/SecureStorageCore.h"
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 #include "QuendralDomain/OperationLocks/ActivityOperationDomain.h"
 #include "QuendralDomain/PhotoWorkspace/WorkflowWorkspaceStateDomain.h"
 #include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
@@ -125,6 +127,8 @@ public:
     void setProfile(UserProfile profile);
     const std::vector<AppOperationLock>& operationLocks() const { return operationLocks_; }
     void setOperationLocks(std::vector<AppOperationLock> locks);
+    /// The first running (or stopping) operation, whose title a refusal names; null when none runs.
+    const AppOperationLock* firstActiveOperationLock() const;
     /// The known seller workspaces of each environment, in list order.
     const std::map<EbayEnvironment, std::vector<SellerWorkspaceSummary>>& sellerWorkspacesByEnvironment() const
     {
@@ -402,6 +406,83 @@ public:
     /// Deletes every visible regular file in "results"; throws the first failure.
     void deleteAllRunResultFiles();
 
+    /// The most photos a row (and a draft listing) takes in.
+    static constexpr std::size_t maximumPhotosPerRow = 24;
+
+    // --- Run workspaces per preset, fixed-count intake, stop (AppStoreWorkflowWorkspace.cpp) ---
+    // A false result means the operation did not apply and nothing changed.
+
+    /// Makes the configuration the active one and brings out its preset's workspace.
+    void applyRunConfiguration(const RunSessionConfiguration& configuration);
+    /// Starts a fresh, empty intake for the configuration; the files of the
+    /// workspace it discards are deleted. False while a run is in progress.
+    bool beginFixedCountRowBuildWorkflow(const RunSessionConfiguration& configuration);
+    bool isFixedCountRowBuildActive() const;
+    bool isFixedCountIntakeActive() const;
+    bool isFixedCountBuiltReviewActive() const;
+    /// Deletes the selected library photos, files included, during intake.
+    bool deleteSelectedFixedCountIntakeImages();
+    /// Deletes every library photo, files included, during intake.
+    bool emptyFixedCountIntake();
+    /// Cuts the library, in name order, into rows of the fixed count for review.
+    bool buildFixedCountReviewRows();
+    /// Discards one built row and its photo files.
+    bool removeFixedCountBuiltRow(const Uuid& rowID);
+    bool returnFixedCountBuiltRowsToIntake();
+    /// Makes the reviewed rows the run's rows; the build is over.
+    bool commitFixedCountBuiltRowsToRun();
+    /// Asks the running run to stop once the current group is done.
+    void requestStopRun();
+
+    // --- Photo import (AppStorePhotoImport.cpp) ----------------------------------------
+    // Photos are copied byte for byte as "<new UUID>.<extension>"; a file that
+    // fails is told by name in `lastErrorMessage` and the others still copy.
+
+    /// Copies the files into the photo library; refused while a run is in progress.
+    void importImages(const std::vector<std::filesystem::path>& fileURLs);
+    /// Copies as many files as the row has room for in front of `before` (or
+    /// at the end); true when a photo was added. The row keeps its run result.
+    bool importImagesIntoRow(const std::vector<std::filesystem::path>& fileURLs, const Uuid& rowID,
+                             const std::optional<Uuid>& before);
+    /// Copies at most `maxCount` files into the draft photo folder and returns
+    /// their records, in order, for the caller to attach to its draft.
+    std::vector<SavedDraftImage> importSavedDraftImages(const std::vector<std::filesystem::path>& fileURLs,
+                                                        int maxCount);
+
+    // --- Rows (AppStoreRows.cpp) -------------------------------------------------------
+    // Each refuses while a run is in progress; ids that name nothing change nothing.
+
+    /// Makes a row of the selected library photos (at most a full row); false when none was made.
+    bool addSelectionAsRow();
+    void moveRow(const Uuid& draggedRowID, const Uuid& targetRowID);
+    /// Turns the photo a quarter; only the record changes, never the file.
+    void rotateRowImage(const Uuid& rowID, const Uuid& imageID, bool clockwise);
+    void reorderRowImage(const Uuid& rowID, const Uuid& movingImageID, const std::optional<Uuid>& before);
+    /// The photo drop: photos from the library (no source row) or from a row
+    /// move into the target row, in front of `before` or at the end.
+    void moveDroppedImages(const std::vector<Uuid>& draggedIDs, const std::optional<Uuid>& sourceRowID,
+                           const Uuid& targetRowID, const std::optional<Uuid>& before);
+    /// Returns the row's photos to the library; refused when the row would be left empty.
+    bool moveImagesToPool(const std::vector<Uuid>& imageIDs, const std::optional<Uuid>& sourceRowID);
+    bool removePhotoFromDraft(const Uuid& imageID, const Uuid& rowID);
+    bool removeSelectedImagesFromRow(const Uuid& rowID);
+    /// Deletes the row; its photos go back to the library, unselected.
+    void removeRow(const Uuid& rowID);
+    /// Empties the run workspace and its photo folder and starts the preset's
+    /// default setup (the current preset's when none is given). Refused while
+    /// any operation runs.
+    void resetWorkspace(std::optional<RunPresetID> preserving);
+
+    /// Where photos go in `images`: in front of the photo `before`, else `defaultIndex`.
+    static std::size_t insertionIndex(const std::vector<ImportedImage>& images, const std::optional<Uuid>& before,
+                                      std::size_t defaultIndex);
+    /// Removes the photos from every row's selection; emptied selections go.
+    void clearSelectionsAcrossRows(const std::set<Uuid>& imageIDs);
+    /// Makes the photos the only selection anywhere (none when empty).
+    void setRowSelection(const Uuid& rowID, const std::set<Uuid>& imageIDs);
+    /// Puts the library in name order.
+    void sortAvailableImages();
+
 signals:
     void lastErrorMessageChanged();
     void profileChanged();
@@ -409,6 +490,27 @@ signals:
     void sellerWorkspacesByEnvironmentChanged();
 
 private:
+    template <typename Record>
+    struct CopiedImages {
+        std::vector<Record> records;
+        /// "<file name>: <reason>", in file order.
+        std::vector<std::string> failures;
+    };
+    CopiedImages<ImportedImage> copyImagesIntoRowStorage(const std::vector<std::filesystem::path>& fileURLs) const;
+    CopiedImages<SavedDraftImage> copyImagesIntoDraftStorage(const std::vector<std::filesystem::path>& fileURLs) const;
+
+    /// Removes the library photos and deletes their files.
+    bool deleteAvailableImages(const std::set<Uuid>& ids);
+
+    // The moves behind the photo drop; the drop guards them.
+    void moveImagesFromPool(const std::vector<Uuid>& imageIDs, const Uuid& toRow, const std::optional<Uuid>& before);
+    void moveImagesFromRow(const std::vector<Uuid>& imageIDs, const Uuid& sourceRowID, const Uuid& targetRowID,
+                           const std::optional<Uuid>& before);
+    void moveImagesWithinSameRow(std::size_t rowIndex, const std::set<Uuid>& movingSet,
+                                 const std::vector<ImportedImage>& moving, const std::optional<Uuid>& before);
+    /// Drops the rows' run results and queue statuses, so the next run identifies them again.
+    void invalidateRunResults(const std::vector<Uuid>& rowIDs);
+
     /// The start-up sequence; the first failing step ends it.
     void prepareStorage();
     /// Why "profile.json" failed to load, while it still lies unread in place.

@@ -75,14 +75,6 @@ SellerWorkspaceLegacyLocations legacyLocationsOf(const AppStoreLocations& l)
     };
 }
 
-/// The first running (or stopping) operation, whose title a refusal names.
-const AppOperationLock* firstActiveOperation(const std::vector<AppOperationLock>& locks)
-{
-    const auto found = std::find_if(locks.begin(), locks.end(),
-                                    [](const AppOperationLock& lock) { return lock.isActive(); });
-    return found == locks.end() ? nullptr : &*found;
-}
-
 } // namespace
 
 // --- Migration and backings -------------------------------------------------------------
@@ -270,7 +262,7 @@ void AppStore::switchSellerWorkspace(const SellerWorkspaceID& workspaceID)
 
 void AppStore::deleteSellerWorkspace(const SellerWorkspaceID& workspaceID)
 {
-    if (const AppOperationLock* running = firstActiveOperation(operationLocks_)) {
+    if (const AppOperationLock* running = firstActiveOperationLock()) {
         throw OpenAIItemIdentifierError::requestFailed(-1, "Wait for \"" + running->title +
                                                                "\" to finish before deleting a seller workspace.");
     }
@@ -327,7 +319,7 @@ void AppStore::saveEbayOAuthEditingCredentials(const EbayOAuthEnvironmentCredent
 
 void AppStore::eraseAllLocalAppDataForFactoryReset()
 {
-    if (const AppOperationLock* running = firstActiveOperation(operationLocks_)) {
+    if (const AppOperationLock* running = firstActiveOperationLock()) {
         throw FactoryResetError("Wait for \"" + running->title + "\" to finish before clearing all app data.");
     }
     SellerWorkspaceStorageMigrationCoordinator::clearAllAppDirectoryContents(locations_.appDirectoryURL);
