@@ -244,8 +244,7 @@ public:
     void toggleSelection(const ImportedImage& image);
     /// Selects or deselects a photo of one row; a selection elsewhere starts over with it.
     void toggleRowImageSelection(const Uuid& rowID, const Uuid& imageID);
-    /// Takes the photos out of every row's selection (moves, imports, removals).
-    void clearSelectionsAcrossRows(const std::set<Uuid>& imageIDs);
+    // clearSelectionsAcrossRows, which the selections use too, lives with row editing (AppStoreRows.cpp).
     /// The row's note, or the empty text.
     std::string rowNote(const Uuid& rowID) const;
     /// A blank note removes the row's note. A changed note drops the row's run
@@ -417,9 +416,7 @@ public:
     /// Starts a fresh, empty intake for the configuration; the files of the
     /// workspace it discards are deleted. False while a run is in progress.
     bool beginFixedCountRowBuildWorkflow(const RunSessionConfiguration& configuration);
-    bool isFixedCountRowBuildActive() const;
-    bool isFixedCountIntakeActive() const;
-    bool isFixedCountBuiltReviewActive() const;
+    // The three intake phase checks live with the run gating (AppStoreRunGating.cpp).
     /// Deletes the selected library photos, files included, during intake.
     bool deleteSelectedFixedCountIntakeImages();
     /// Deletes every library photo, files included, during intake.

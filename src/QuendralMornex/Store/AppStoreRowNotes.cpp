@@ -36,20 +36,6 @@ void AppStore::toggleRowImageSelection(const Uuid& rowID, const Uuid& imageID)
     photoLibrary_->setSelectedRowImageIDsByRow(std::move(updated));
 }
 
-void AppStore::clearSelectionsAcrossRows(const std::set<Uuid>& imageIDs)
-{
-    std::vector<Uuid> rowIDs;
-    for (const auto& [rowID, selected] : photoLibrary_->selectedRowImageIDsByRow()) rowIDs.push_back(rowID);
-    for (const Uuid& rowID : rowIDs) {
-        std::map<Uuid, std::set<Uuid>> updated = photoLibrary_->selectedRowImageIDsByRow();
-        const auto entry = updated.find(rowID);
-        if (entry == updated.end()) continue;
-        for (const Uuid& imageID : imageIDs) entry->second.erase(imageID);
-        if (entry->second.empty()) updated.erase(entry);
-        photoLibrary_->setSelectedRowImageIDsByRow(std::move(updated));
-    }
-}
-
 std::string AppStore::rowNote(const Uuid& rowID) const
 {
     const auto& notes = photoLibrary_->rowNotesByRowID();

@@ -67,23 +67,6 @@ bool AppStore::beginFixedCountRowBuildWorkflow(const RunSessionConfiguration& co
     return true;
 }
 
-bool AppStore::isFixedCountRowBuildActive() const
-{
-    return fixedPhotoCount(runs_->activeRunConfiguration().photosPerRowOption).has_value() &&
-           photoLibrary_->fixedCountRowBuildPhase().has_value();
-}
-
-bool AppStore::isFixedCountIntakeActive() const
-{
-    return isFixedCountRowBuildActive() && photoLibrary_->fixedCountRowBuildPhase() == FixedCountRowBuildPhase::intake;
-}
-
-bool AppStore::isFixedCountBuiltReviewActive() const
-{
-    return isFixedCountRowBuildActive() &&
-           photoLibrary_->fixedCountRowBuildPhase() == FixedCountRowBuildPhase::builtReview;
-}
-
 bool AppStore::deleteAvailableImages(const std::set<Uuid>& ids)
 {
     if (ids.empty()) return false;
