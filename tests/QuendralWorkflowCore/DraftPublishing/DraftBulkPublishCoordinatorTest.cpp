@@ -424,12 +424,18 @@ TEST(DraftBulkPublishWorkflow, TwoConfirmationsRunOneBulkPublish)
         std::unique_lock lock(gateMutex);
         gate.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
     });
-    std::thread one([&] { Workflow::publishSavedDrafts({.selectedDraftIDs = {idOf(1)}}, dependencies); });
-    std::thread two([&] { Workflow::publishSavedDrafts({.selectedDraftIDs = {idOf(1)}}, dependencies); });
+    std::atomic<int> finished = 0;
+    const auto publish = [&] {
+        Workflow::publishSavedDrafts({.selectedDraftIDs = {idOf(1)}}, dependencies);
+        ++finished;
+    };
+    std::thread one(publish);
+    std::thread two(publish);
+    // The refused call returns while the other is held at the gate; release only then, so that a slow start
+    // of the second thread cannot let it in after the first has finished. Were both let in, neither would
+    // return before the deadline and the count below says so.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (executions == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    // The second call, whichever it was, has found the flag raised or is about to.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (finished == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     {
         std::lock_guard lock(gateMutex);
         released = true;
