@@ -9,7 +9,6 @@
 
 #include <QObject>
 #include <QThread>
-#include <QThreadPool>
 
 #include <condition_variable>
 #include <cstdint>
@@ -24,6 +23,8 @@
 #include <utility>
 
 #include "QuendralFoundation/Cancellation.h"
+
+class QThreadPool;
 
 namespace quendral {
 
@@ -95,7 +96,7 @@ public:
     void cancelAll();
     /// Waits until no job runs on a worker; outcomes may still be queued. Only
     /// for jobs that never hop: a hop would wait for this very thread.
-    void waitForWorkers() { pool_.waitForDone(); }
+    void waitForWorkers();
     /// Jobs started and not yet delivered (or dropped).
     int pendingJobCount() const { return static_cast<int>(pending_.size()); }
     /// Cancels every token, releases every waiting hop with CancellationError,
@@ -134,7 +135,7 @@ private:
     };
 
     std::shared_ptr<AsyncJobsMailbox> mailbox_;
-    QThreadPool pool_;
+    std::unique_ptr<QThreadPool> pool_;
     std::map<std::uint64_t, PendingJob> pending_;
     std::map<std::string, std::uint64_t> latestJobByKey_;
     std::uint64_t nextJobID_ = 1;
