@@ -1,5 +1,6 @@
 #include "QuendralWorkflowCore/DraftBuilderRun/DraftBuilderRowCoordinator.h"
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -85,6 +86,7 @@ struct RowState {
     /// The first resolution's, when a parts category made the row resolve again.
     bool earlierIdentityReviewRequired = false;
     bool earlierCompatibilityClaimsRemoved = false;
+    RowAttention earlierAttention{};
     /// Present once the row's category resolved a policy.
     std::optional<EbayResolvedCategoryPolicy> categoryPolicy{};
     std::vector<EbayCategoryConditionMetadata> conditionMetadata{};
@@ -658,6 +660,7 @@ void revalidatePartsCategory(const Request& request, const LLMConfiguration& con
     mergeRowUsage(state, first.usageSummary);
     state.earlierIdentityReviewRequired = first.identityReview == RowFieldValuesStage::IdentityReview::required;
     state.earlierCompatibilityClaimsRemoved = first.compatibilityClaimsRemoved;
+    state.earlierAttention = RowAttention::of(first);
     state.categoryPath = candidate->categoryPath;
     state.categoryID = candidate->categoryID;
     state.decisionTrace = first.ebayDecisionTraceParts;
@@ -1095,7 +1098,8 @@ Response finishRow(const Request& request, RowState& state, const RowLog& log)
             .endedAt = log.now(),
             .updatedCategoryFieldCatalog = state.workingCatalog,
             .llmUsageTotalsByStage = state.usage.totalsByStage,
-            .billableUsageRecords = state.usage.billableUsageRecords};
+            .billableUsageRecords = state.usage.billableUsageRecords,
+            .attention = state.earlierAttention.merging(RowAttention::of(fieldValues))};
 }
 
 Response failedRow(const Request& request, RowState& state, const RowLog& log, const std::string& sanitizedError)
@@ -1123,6 +1127,25 @@ Response failedRow(const Request& request, RowState& state, const RowLog& log, c
 }
 
 } // namespace
+
+RowAttention RowAttention::of(const RowFieldValues& fieldValues)
+{
+    return {.photoFieldFillFailed = fieldValues.photoFieldFillFailed,
+            .requiredFieldsMissing = !fieldValues.missingRequiredFieldNames.empty(),
+            .identityReview = fieldValues.identityReview};
+}
+
+RowAttention RowAttention::merging(const RowAttention& other) const
+{
+    return {.photoFieldFillFailed = photoFieldFillFailed || other.photoFieldFillFailed,
+            .requiredFieldsMissing = requiredFieldsMissing || other.requiredFieldsMissing,
+            .identityReview = std::max(identityReview, other.identityReview)};
+}
+
+bool RowAttention::needsAttention() const
+{
+    return photoFieldFillFailed || requiredFieldsMissing || identityReview != RowFieldValuesStage::IdentityReview::none;
+}
 
 std::string mergedInstructions(const std::vector<std::string>& texts)
 {

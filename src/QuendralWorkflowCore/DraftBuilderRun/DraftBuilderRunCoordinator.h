@@ -54,6 +54,8 @@ struct UsageItemSummaryRequest {
 
 struct Response : RunRowLoopOutcome {
     DraftBuilderRowCoordinator::SharedCategoryFieldCatalog updatedCategoryFieldCatalog{};
+    /// What each finished row's draft needs the seller to look at.
+    std::map<Uuid, DraftBuilderRowCoordinator::RowAttention> rowAttentionByRowID{};
 };
 
 struct Dependencies {
