@@ -19,6 +19,7 @@
 #include "QuendralWorkflowCore/ListingText/ListingMeasurementEvidenceCoordinator.h"
 #include "QuendralWorkflowCore/ListingText/SellerProvidedOperationalEvidenceCoordinator.h"
 #include "QuendralWorkflowCore/MarketComparables/EbayPricingConditionCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunRowLines.h"
 
 namespace quendral::DraftBuilderRowCoordinator {
 
@@ -1090,8 +1091,7 @@ Response finishRow(const Request& request, RowState& state, const RowLog& log)
         optionalLine("Notes: ", suggestions.notes);
         log.line("Raw Response: " + state.rawResponseText);
     }
-    LLMUsageAggregationCoordinator::appendSummary("Group " + std::to_string(request.itemNumber),
-                                                  state.usage.totalsByStage, log.closures.appendLog);
+    RunRowLines::writeUsageSummary(log.closures, request.itemNumber, state.usage.totalsByStage);
     return {.rowResult = result,
             .queueStatus = RowQueueStatus::completed,
             .startedAt = state.startedAt,
@@ -1104,20 +1104,13 @@ Response finishRow(const Request& request, RowState& state, const RowLog& log)
 
 Response failedRow(const Request& request, RowState& state, const RowLog& log, const std::string& sanitizedError)
 {
-    const RowRunResult result = RowRunResult::make({.rowID = request.row.id,
-                                                    .runTypeID = request.runContext.id,
-                                                    .runTypeName = request.runContext.displayName,
-                                                    .status = RowRunStatus::failed,
-                                                    .identifiedItem = "Failed",
-                                                    .ebayDecisionTrace = "run_failed:" + sanitizedError,
-                                                    .rawResponse = sanitizedError,
-                                                    .runAt = log.now(),
-                                                    .imageCount = static_cast<int>(request.row.images.size())});
-    log.line("Result: FAILED");
-    log.line("Error: " + sanitizedError);
-    LLMUsageAggregationCoordinator::appendSummary("Group " + std::to_string(request.itemNumber),
-                                                  state.usage.totalsByStage, log.closures.appendLog);
-    return {.rowResult = result,
+    return {.rowResult = RunRowLines::failedResult({.row = request.row,
+                                                    .itemNumber = request.itemNumber,
+                                                    .runContext = request.runContext,
+                                                    .sanitizedError = sanitizedError,
+                                                    .decisionTrace = "run_failed:" + sanitizedError,
+                                                    .runAt = log.now()},
+                                                   state.usage.totalsByStage, log.closures),
             .queueStatus = RowQueueStatus::failed,
             .startedAt = state.startedAt,
             .endedAt = log.now(),
@@ -1187,15 +1180,7 @@ Response run(const Request& request, const LLMConfiguration& configuration, cons
     state.workingCatalog = request.categoryFieldCatalog;
     const RowLog log{closures, configuration, dependencies.now};
 
-    if (closures.appendLog) {
-        std::vector<std::string> names;
-        for (const ImportedImage& image : request.row.images) names.push_back(image.originalFilename);
-        log.line("--- Group " + std::to_string(request.itemNumber) + " ---");
-        log.line("Group ID: " + request.row.id.uuidString());
-        log.line("Image Count: " + std::to_string(request.row.images.size()));
-        log.line("Images: " + text::join(names, ", "));
-        log.line("Note: " + rowValueOrNone(request.note, "(none)"));
-    }
+    RunRowLines::writeHeader(closures, request.row, request.itemNumber, request.note);
     if (dependencies.selectedRunPhotos) state.selectedPhotos = dependencies.selectedRunPhotos(request.row.images);
     if (dependencies.appendSelectedRunPhotoSummary) {
         dependencies.appendSelectedRunPhotoSummary(state.selectedPhotos,

@@ -15,6 +15,7 @@
 #include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 #include "QuendralWorkflowCore/LLMRetry/LLMProviderFailureCoordinator.h"
 #include "QuendralWorkflowCore/ListingText/SellerProvidedOperationalEvidenceCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunRowLines.h"
 
 namespace quendral::FastIdentificationRowCoordinator {
 namespace {
@@ -102,39 +103,19 @@ Response failedFastIDRow(FastIDRowState& state, const std::string& service, cons
                          const std::exception& error)
 {
     state.log.endpointFailed(service, "POST", path, error);
-    const auto message = state.sanitized(error.what());
     const auto& request = state.request;
-    auto result = RowRunResult::make({.rowID = request.row.id,
-                                      .runTypeID = request.runContext.id,
-                                      .runTypeName = request.runContext.displayName,
-                                      .status = RowRunStatus::failed,
-                                      .identifiedItem = "Failed",
-                                      .rawResponse = message,
-                                      .runAt = state.now(),
-                                      .imageCount = static_cast<int>(request.row.images.size())});
-    state.write("Result: FAILED");
-    state.write("Error: " + message);
-    LLMUsageAggregationCoordinator::appendSummary("Group " + std::to_string(request.itemNumber),
-                                                  state.usage.totalsByStage, state.log.appendLog);
-    return {.rowResult = std::move(result),
+    return {.rowResult = RunRowLines::failedResult({.row = request.row,
+                                                    .itemNumber = request.itemNumber,
+                                                    .runContext = request.runContext,
+                                                    .sanitizedError = state.sanitized(error.what()),
+                                                    .runAt = state.now()},
+                                                   state.usage.totalsByStage, state.log),
             .queueStatus = RowQueueStatus::failed,
             .startedAt = state.startedAt,
             .endedAt = state.now(),
             .llmUsageTotalsByStage = state.usage.totalsByStage,
-            .billableUsageRecords = {},
+            .billableUsageRecords = state.usage.billableUsageRecords,
             .failedOnExhaustedBalance = LLMProviderFailureCoordinator::isInsufficientBalanceError(error)};
-}
-
-void writeFastIDHeader(FastIDRowState& state)
-{
-    const auto& request = state.request;
-    std::vector<std::string> filenames;
-    for (const auto& image : request.row.images) filenames.push_back(image.originalFilename);
-    state.write("--- Group " + std::to_string(request.itemNumber) + " ---");
-    state.write("Group ID: " + request.row.id.uuidString());
-    state.write("Image Count: " + std::to_string(request.row.images.size()));
-    state.write("Images: " + text::join(filenames, ", "));
-    state.write("Note: " + (request.note.empty() ? std::string("(none)") : request.note));
 }
 
 void cleanUpFastIDClaims(FastIDRowState& state, const FastItemIdentificationAnalysis& analysis)
@@ -389,8 +370,7 @@ Response finishFastIDRow(FastIDRowState& state)
     state.write("Decision Trace: " + traceText);
     state.write("Raw Response: " + state.rawResponseText);
 
-    LLMUsageAggregationCoordinator::appendSummary("Group " + std::to_string(request.itemNumber),
-                                                  state.usage.totalsByStage, state.log.appendLog);
+    RunRowLines::writeUsageSummary(state.log, request.itemNumber, state.usage.totalsByStage);
     return {.rowResult = std::move(result),
             .queueStatus = RowQueueStatus::completed,
             .startedAt = state.startedAt,
@@ -405,7 +385,7 @@ Response run(const Request& request, const Dependencies& dependencies, const Log
 {
     FastIDRowState state{.request = request, .dependencies = dependencies, .log = log};
     state.startedAt = state.now();
-    writeFastIDHeader(state);
+    RunRowLines::writeHeader(log, request.row, request.itemNumber, request.note);
     if (dependencies.selectedRunPhotos) state.photos = dependencies.selectedRunPhotos(request.row.images);
     if (dependencies.appendSelectedRunPhotoSummary) {
         dependencies.appendSelectedRunPhotoSummary(state.photos, state.lineSink());
