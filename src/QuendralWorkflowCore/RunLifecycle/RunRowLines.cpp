@@ -20,8 +20,7 @@ void writeHeader(const RunLog& log, const ImageRow& row, int itemNumber, const s
 
 void writeUsageSummary(const RunLog& log, int itemNumber, const LLMUsageTotalsByStage& totalsByStage)
 {
-    LLMUsageAggregationCoordinator::appendSummary("Group " + std::to_string(itemNumber), totalsByStage,
-                                                  log.appendLog);
+    LLMUsageAggregationCoordinator::appendSummary("Group " + std::to_string(itemNumber), totalsByStage, log.appendLog);
 }
 
 RowRunResult failedResult(const FailedRow& failed, const LLMUsageTotalsByStage& totalsByStage, const RunLog& log)
