@@ -14,6 +14,42 @@
 
 namespace quendral::DraftBuilderRowCoordinator::stages {
 
+namespace {
+
+/// Holds the item's texts to what the seller can verify: a part is listed
+/// under `partIdentity` at low confidence, anything else loses the unverified
+/// values; the description is then normalised against what remains.
+void withholdUnverifiedIdentity(const RowRun& row, const RowFieldValues& fieldValues, const std::string& partIdentity,
+                                RowItem& item, RowListing& listing)
+{
+    namespace Identity = EbayIdentityEvidenceCoordinator;
+    ItemRunSuggestions& suggestions = item.suggestions;
+    const std::vector<std::string>& unverified = fieldValues.unverifiedIdentityValues;
+    if (item.isPart) {
+        suggestions.itemName = partIdentity;
+        suggestions.ebayTitleSuggestion = partIdentity;
+        suggestions.ebaySearchTerm = partIdentity;
+        suggestions.ebayCatalogSearchTerm.clear();
+        suggestions.confidence = confidenceWord(RowConfidence::low);
+        listing.description = Identity::genericizedPartDescription(listing.description, unverified);
+    } else {
+        for (std::string* value : {&suggestions.itemName, &suggestions.ebayTitleSuggestion, &suggestions.ebaySearchTerm,
+                                   &suggestions.ebayCatalogSearchTerm}) {
+            *value = Identity::redactingUnverifiedValues(*value, unverified);
+        }
+        listing.description = Identity::redactingUnverifiedValues(listing.description, unverified);
+    }
+    std::vector<std::string> evidence{suggestions.itemName, suggestions.ebayTitleSuggestion, suggestions.ebaySearchTerm,
+                                      suggestions.notes};
+    const std::vector<std::string> pairs = rowFieldPairs(fieldValues.ebayCategoryFieldValuesByName);
+    evidence.insert(evidence.end(), pairs.begin(), pairs.end());
+    listing.description = ListingDescriptionPostprocessingCoordinator::normalizedDescription(
+        listing.description, fieldValues.ebayConditionGuess, row.request.note,
+        row.request.additionalContextInstructions, text::join(evidence, " "));
+}
+
+} // namespace
+
 RowListing applyGuardBlock(const RowRun& row, const RowFieldFindings& findings, const RowIdentityChecks& checks,
                            RowItem& item, RowPricing& pricing, RowTrail& trail)
 {
@@ -44,34 +80,16 @@ RowListing applyGuardBlock(const RowRun& row, const RowFieldFindings& findings, 
     }
     if (!listing.identityReviewRequired) return listing;
 
-    const std::vector<std::string>& unverified = fieldValues.unverifiedIdentityValues;
-    const std::vector<std::string> pairs = rowFieldPairs(fieldValues.ebayCategoryFieldValuesByName);
     if (item.isPart) {
+        const std::vector<std::string> pairs = rowFieldPairs(fieldValues.ebayCategoryFieldValuesByName);
         std::vector<std::string> sourceParts{suggestions.itemName, suggestions.ebayTitleSuggestion,
                                              suggestions.ebaySearchTerm, listing.description};
         sourceParts.insert(sourceParts.end(), pairs.begin(), pairs.end());
-        const std::string identity = Identity::genericizedPartIdentity(text::join(sourceParts, "\n"), unverified);
-        suggestions.itemName = identity;
-        suggestions.ebayTitleSuggestion = identity;
-        suggestions.ebaySearchTerm = identity;
-        suggestions.ebayCatalogSearchTerm.clear();
-        suggestions.confidence = confidenceWord(RowConfidence::low);
+        listing.genericPartIdentity = Identity::genericizedPartIdentity(text::join(sourceParts, "\n"),
+                                                                        fieldValues.unverifiedIdentityValues);
         decisionTrace.push_back("identity_text_guard=generic_part");
-        listing.genericPartIdentity = identity;
-        listing.description = Identity::genericizedPartDescription(listing.description, unverified);
-    } else {
-        for (std::string* value : {&suggestions.itemName, &suggestions.ebayTitleSuggestion, &suggestions.ebaySearchTerm,
-                                   &suggestions.ebayCatalogSearchTerm}) {
-            *value = Identity::redactingUnverifiedValues(*value, unverified);
-        }
-        listing.description = Identity::redactingUnverifiedValues(listing.description, unverified);
     }
-    std::vector<std::string> evidence{suggestions.itemName, suggestions.ebayTitleSuggestion, suggestions.ebaySearchTerm,
-                                      suggestions.notes};
-    evidence.insert(evidence.end(), pairs.begin(), pairs.end());
-    listing.description = ListingDescriptionPostprocessingCoordinator::normalizedDescription(
-        listing.description, fieldValues.ebayConditionGuess, row.request.note,
-        row.request.additionalContextInstructions, text::join(evidence, " "));
+    withholdUnverifiedIdentity(row, fieldValues, listing.genericPartIdentity, item, listing);
     suggestions.notes = mergedInstructions(
         {suggestions.notes, "Identity needs seller verification; unverified exact item specifics were left blank."});
     return listing;
@@ -222,33 +240,15 @@ void applyFinalGuards(const RowRun& row, const RowFieldValues& fieldValues, RowI
         decisionTrace.push_back("final_compatibility_guard=applied");
     }
     if (listing.identityReviewRequired) {
-        const std::vector<std::string>& unverified = fieldValues.unverifiedIdentityValues;
+        std::string partIdentity;
         if (item.isPart) {
-            const std::string identity =
-                !listing.genericPartIdentity.empty()
-                    ? listing.genericPartIdentity
-                    : Identity::genericizedPartIdentity(
-                          mergedInstructions({suggestions.itemName, suggestions.ebayTitleSuggestion}), unverified);
-            suggestions.itemName = identity;
-            suggestions.ebayTitleSuggestion = identity;
-            suggestions.ebaySearchTerm = identity;
-            suggestions.ebayCatalogSearchTerm.clear();
-            suggestions.confidence = confidenceWord(RowConfidence::low);
-            listing.description = Identity::genericizedPartDescription(listing.description, unverified);
-        } else {
-            for (std::string* value : {&suggestions.itemName, &suggestions.ebayTitleSuggestion,
-                                       &suggestions.ebaySearchTerm, &suggestions.ebayCatalogSearchTerm}) {
-                *value = Identity::redactingUnverifiedValues(*value, unverified);
-            }
-            listing.description = Identity::redactingUnverifiedValues(listing.description, unverified);
+            partIdentity = !listing.genericPartIdentity.empty()
+                               ? listing.genericPartIdentity
+                               : Identity::genericizedPartIdentity(
+                                     mergedInstructions({suggestions.itemName, suggestions.ebayTitleSuggestion}),
+                                     fieldValues.unverifiedIdentityValues);
         }
-        std::vector<std::string> evidence{suggestions.itemName, suggestions.ebayTitleSuggestion,
-                                          suggestions.ebaySearchTerm, suggestions.notes};
-        const std::vector<std::string> pairs = rowFieldPairs(fieldValues.ebayCategoryFieldValuesByName);
-        evidence.insert(evidence.end(), pairs.begin(), pairs.end());
-        listing.description = ListingDescriptionPostprocessingCoordinator::normalizedDescription(
-            listing.description, fieldValues.ebayConditionGuess, request.note, request.additionalContextInstructions,
-            text::join(evidence, " "));
+        withholdUnverifiedIdentity(row, fieldValues, partIdentity, item, listing);
         decisionTrace.push_back("final_identity_guard=applied");
     }
 
