@@ -545,16 +545,22 @@ TEST(DraftBuilderRowCoordinatorTest, CategoryPolicyRowProjectsRefinesTextAndSear
         "WARNING: Category-aware listing text refinement failed; retained initial text: timeout [REDACTED]"));
 }
 
-TEST(DraftBuilderRowCoordinatorTest, LatePartEvidenceMovesTheRowToAPartsCategory)
+/// The LEGO sets category with its parts category beside it, as eBay recommends it.
+void offerLegoPartsCategory(RowFixture& fixture)
 {
-    RowFixture fixture;
-    fixture.category = legoCategory();
     fixture.category->categoryRecommendationContext.taxonomyCategories = {
         {"183448", "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Pieces & Parts"}};
     fixture.request.availableEbayCategories = std::make_shared<const std::vector<EbayCategoryOption>>(
         std::vector<EbayCategoryOption>{
             {"19006", "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Sets"},
             {"183448", "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Pieces & Parts"}});
+}
+
+TEST(DraftBuilderRowCoordinatorTest, LatePartEvidenceMovesTheRowToAPartsCategory)
+{
+    RowFixture fixture;
+    fixture.category = legoCategory();
+    offerLegoPartsCategory(fixture);
     DraftBuilderFieldValueResolutionCoordinator::Response first;
     first.ebayListingDescription = "Replacement part only: a single LEGO hinge piece, sold for parts.";
     first.ebayCategoryFieldValuesByName = {{"Type", "Replacement Part"}};
@@ -629,12 +635,7 @@ TEST(DraftBuilderRowCoordinatorTest, ARowsAttentionAgreesWithItsStoredTrace)
          {.photoFieldFillFailed = true},
          [](RowFixture& fixture) {
              fixture.request.knownFieldValuesByFieldName = {{"Type", "Replacement Part"}};
-             fixture.category->categoryRecommendationContext.taxonomyCategories = {
-                 {"183448", "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Pieces & Parts"}};
-             fixture.request.availableEbayCategories = std::make_shared<const std::vector<EbayCategoryOption>>(
-                 std::vector<EbayCategoryOption>{
-                     {"19006", "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Sets"},
-                     {"183448", "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Pieces & Parts"}});
+             offerLegoPartsCategory(fixture);
          },
          2},
     };
