@@ -91,6 +91,28 @@ struct Request {
     SharedCategoryFieldCatalog categoryFieldCatalog{};
 };
 
+/// Why a finished row's draft needs the seller's attention. A run takes it
+/// from what its field value resolutions found; a stored result keeps only
+/// its trace text, which `DraftBuilderWorkflowCoordinator::storedRowAttention`
+/// reads back.
+struct RowAttention {
+    /// A photo field fill call failed.
+    bool photoFieldFillFailed = false;
+    /// Required item specifics were left without a value.
+    bool requiredFieldsMissing = false;
+    /// The strongest review of the item's exact identity that was asked for.
+    DraftBuilderFieldValueResolutionCoordinator::IdentityReview identityReview =
+        DraftBuilderFieldValueResolutionCoordinator::IdentityReview::none;
+
+    /// What one field value resolution found.
+    static RowAttention of(const DraftBuilderFieldValueResolutionCoordinator::Response& fieldValues);
+    /// Either finding: each flag set by either, the stronger review.
+    RowAttention merging(const RowAttention& other) const;
+    bool needsAttention() const;
+
+    friend bool operator==(const RowAttention&, const RowAttention&) = default;
+};
+
 /// The outcome of one row.
 struct Response {
     RowRunResult rowResult{};
@@ -102,6 +124,8 @@ struct Response {
     std::vector<LLMBillableUsageRecord> billableUsageRecords{};
     /// The row failed on an exhausted AI balance (its message may not say so).
     bool failedOnExhaustedBalance = false;
+    /// What the seller should look at in the row's draft; none for a failed row.
+    RowAttention attention{};
 };
 
 /// Retry notices of the shared retry policy; the row passes none.

@@ -24,7 +24,7 @@ Response run(const Request& request, const Dependencies& dependencies, const Cal
         .rowNote = dependencies.rowNote,
         .runRow =
             [&](const RunRowTurn& turn) {
-                return dependencies.runRow(
+                RowResponse row = dependencies.runRow(
                     {.row = turn.row,
                      .itemNumber = turn.itemNumber,
                      .note = turn.note,
@@ -44,17 +44,10 @@ Response run(const Request& request, const Dependencies& dependencies, const Cal
                      .categoryFieldRequirementsConfiguration = request.categoryFieldRequirementsConfiguration,
                      .fieldValueEbayConfiguration = request.fieldValueEbayConfiguration,
                      .categoryFieldCatalog = response.updatedCategoryFieldCatalog});
+                response.rowAttentionByRowID[turn.row.id] = row.attention;
+                return row;
             },
-        .usageItemSummary = [&](const RunRowTurn& turn, const RowResponse& row) -> std::optional<RunUsageItemSummary> {
-            if (!dependencies.makeUsageItemSummary) return std::nullopt;
-            return dependencies.makeUsageItemSummary({.row = turn.row,
-                                                      .itemNumber = turn.itemNumber,
-                                                      .result = row.rowResult,
-                                                      .startedAt = row.startedAt,
-                                                      .endedAt = row.endedAt,
-                                                      .totalsByStage = row.llmUsageTotalsByStage,
-                                                      .billableUsageRecords = row.billableUsageRecords});
-        },
+        .makeUsageItemSummary = dependencies.makeUsageItemSummary,
         // The next row reads the catalog entries this one fetched.
         .afterRow =
             [&](const RowResponse& row) { response.updatedCategoryFieldCatalog = row.updatedCategoryFieldCatalog; },

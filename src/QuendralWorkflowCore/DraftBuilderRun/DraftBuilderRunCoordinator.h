@@ -40,20 +40,13 @@ struct Request {
     static Request make(Request fields);
 };
 
-/// What `makeUsageItemSummary` receives for one finished row.
-struct UsageItemSummaryRequest {
-    const ImageRow& row;
-    int itemNumber = 1;
-    const RowRunResult& result;
-    Date startedAt{};
-    Date endedAt{};
-    /// The row's own usage, not the run's.
-    const LLMUsageTotalsByStage& totalsByStage;
-    const std::vector<LLMBillableUsageRecord>& billableUsageRecords;
-};
+/// What `makeUsageItemSummary` receives for one finished row: the same for both runs.
+using UsageItemSummaryRequest = RunUsageItemSummaryRequest;
 
 struct Response : RunRowLoopOutcome {
     DraftBuilderRowCoordinator::SharedCategoryFieldCatalog updatedCategoryFieldCatalog{};
+    /// What each finished row's draft needs the seller to look at.
+    std::map<Uuid, DraftBuilderRowCoordinator::RowAttention> rowAttentionByRowID{};
 };
 
 struct Dependencies {

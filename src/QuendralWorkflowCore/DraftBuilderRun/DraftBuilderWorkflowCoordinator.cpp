@@ -68,15 +68,29 @@ DraftBuilderRunCoordinator::Request loopRequest(const Request& request)
     });
 }
 
+DraftBuilderRowCoordinator::RowAttention storedRowAttention(const std::string& decisionTrace)
+{
+    using IdentityReview = DraftBuilderFieldValueResolutionCoordinator::IdentityReview;
+    const std::string trace = text::trimmed(decisionTrace);
+    const auto holds = [&trace](std::string_view marker) {
+        return !trace.empty() && text::localizedCaseInsensitiveContains(trace, marker);
+    };
+    DraftBuilderRowCoordinator::RowAttention attention;
+    attention.photoFieldFillFailed = holds("field_fill=photo_llm_failed") ||
+                                     holds("field_fill_fallback=photo_llm_failed");
+    attention.requiredFieldsMissing = holds("required_fields_missing:");
+    if (holds(DraftBuilderFieldValueResolutionCoordinator::identityReviewTracePart(IdentityReview::required))) {
+        attention.identityReview = IdentityReview::required;
+    } else if (holds(
+                   DraftBuilderFieldValueResolutionCoordinator::identityReviewTracePart(IdentityReview::recommended))) {
+        attention.identityReview = IdentityReview::recommended;
+    }
+    return attention;
+}
+
 bool rowNeedsAttention(const RowRunResult& result)
 {
-    const std::string trace = text::trimmed(result.ebayDecisionTrace);
-    if (trace.empty()) return false;
-    for (const char* marker : {"field_fill=photo_llm_failed", "field_fill_fallback=photo_llm_failed",
-                               "required_fields_missing:", "identity_review=required", "identity_review=recommended"}) {
-        if (text::localizedCaseInsensitiveContains(trace, marker)) return true;
-    }
-    return false;
+    return storedRowAttention(result.ebayDecisionTrace).needsAttention();
 }
 
 RunWorkflowExecutionResult run(const Request& request, const Dependencies& dependencies, const Callbacks& callbacks)
@@ -99,7 +113,8 @@ RunWorkflowExecutionResult run(const Request& request, const Dependencies& depen
     for (const auto& [rowID, result] : loop.rowResultsByRowID) {
         if (result.status == RowRunStatus::failed) {
             failedRowMessages.push_back(result.rawResponse);
-        } else if (rowNeedsAttention(result)) {
+        } else if (const auto attention = loop.rowAttentionByRowID.find(rowID);
+                   attention != loop.rowAttentionByRowID.end() && attention->second.needsAttention()) {
             ++attentionCount;
         }
     }

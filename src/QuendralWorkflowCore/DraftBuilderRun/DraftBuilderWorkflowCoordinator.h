@@ -46,8 +46,14 @@ struct Callbacks {
 /// once, the category list shared by every row, the three eBay configurations.
 DraftBuilderRunCoordinator::Request loopRequest(const Request& request);
 
-/// A successful row needs attention when its trace names a failed photo field
-/// fill, missing required fields or an identity review.
+/// What a stored row's trace text says needs the seller's attention: a failed
+/// photo field fill, missing required fields or an identity review. Stored
+/// results carry only the text; a run counts its rows by their own
+/// `DraftBuilderRowCoordinator::RowAttention`.
+DraftBuilderRowCoordinator::RowAttention storedRowAttention(const std::string& decisionTrace);
+
+/// A stored successful row needs attention when its trace names a failed
+/// photo field fill, missing required fields or an identity review.
 bool rowNeedsAttention(const RowRunResult& result);
 
 /// Never throws.

@@ -15,6 +15,7 @@
 #include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 #include "QuendralWorkflowCore/LLMRetry/LLMProviderFailureCoordinator.h"
 #include "QuendralWorkflowCore/ListingText/SellerProvidedOperationalEvidenceCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunRowLines.h"
 
 namespace quendral::FastIdentificationRowCoordinator {
 namespace {
@@ -22,26 +23,18 @@ namespace {
 namespace claims = SellerProvidedOperationalEvidenceCoordinator;
 namespace refinement = FastIDPricingRefinementCoordinator;
 
-/// The working state of one row, kept from stage to stage.
-struct FastIDRowState {
+// ---------------------------------------------------------------------------
+// The row's states. Each stage takes the ones it reads and returns or changes
+// only the ones it writes.
+
+/// What every stage reads and none changes: the row, the run's closures and
+/// log, the row's start and the photos the model saw.
+struct FastIDRow {
     const Request& request;
     const Dependencies& dependencies;
     const LogClosures& log;
-
     Date startedAt{};
     SelectedPhotos photos{};
-    LLMUsageTotals usage{};
-    FastItemIdentificationSuggestions fastSuggestions{};
-    std::string rawResponseText{};
-    ItemRunSuggestions itemSuggestions{};
-    std::shared_ptr<const std::vector<EbayCategoryOption>> categories{};
-    FastIDProductSearchCoordinator::Resolution search{};
-    std::string identifierType{};
-    std::string identifierValue{};
-    std::string fallbackPrice{};
-    std::vector<std::string> trace{};
-    MarketPricingResponse pricing{};
-    CategorySelectionResponse category{};
 
     Date now() const { return dependencies.now(); }
     void write(const std::string& line) const { log.line(line); }
@@ -58,18 +51,42 @@ struct FastIDRowState {
     {
         return dependencies.resolveMarketPricing(pricingRequest, request.pricingConfiguration, log);
     }
+};
+
+/// What the stages record as they go: the decision trace and the model usage.
+struct FastIDTrail {
+    std::vector<std::string> trace{};
+    LLMUsageTotals usage{};
+};
+
+/// The model's answer with unbacked operational claims cut.
+struct FastIDItem {
+    /// The Fast ID answer: name, notes, price estimate and confidence of the result.
+    FastItemIdentificationSuggestions fastSuggestions{};
+    std::string rawResponseText{};
+    /// The same answer read as item suggestions, for the lookups and the category.
+    ItemRunSuggestions itemSuggestions{};
+};
+
+/// What the row searches eBay with.
+struct FastIDSearch {
+    FastIDProductSearchCoordinator::Resolution resolution{};
+    std::string identifierType{};
+    std::string identifierValue{};
+    std::string fallbackPrice{};
 
     /// A lookup with the row's six target fields and the given terms.
-    MarketPricingRequest pricingRequest(std::string searchTerm, std::string catalogSearchTerm,
-                                        EbayBrowseSearchConfiguration browse, std::vector<std::string> parts) const
+    MarketPricingRequest pricingRequest(const ItemRunSuggestions& suggestions, std::string searchTerm,
+                                        std::string catalogSearchTerm, EbayBrowseSearchConfiguration browse,
+                                        std::vector<std::string> parts) const
     {
         return {.searchTerm = std::move(searchTerm),
                 .catalogSearchTerm = std::move(catalogSearchTerm),
-                .targetTitleSuggestion = itemSuggestions.ebayTitleSuggestion,
-                .targetItemName = itemSuggestions.itemName,
+                .targetTitleSuggestion = suggestions.ebayTitleSuggestion,
+                .targetItemName = suggestions.itemName,
                 .targetIdentifier = identifierValue,
                 .targetIdentifierType = identifierType,
-                .modelConfidenceHint = itemSuggestions.confidence,
+                .modelConfidenceHint = suggestions.confidence,
                 .fallbackShippingIncludedPrice = fallbackPrice,
                 .browseSearchConfiguration = std::move(browse),
                 .stopRequested = false,
@@ -98,95 +115,86 @@ FastIDRankerCategories fastIDRankerCategories(const std::vector<EbayCategoryOpti
 
 std::string fastIDOrNone(const std::string& value) { return value.empty() ? "none" : value; }
 
-Response failedFastIDRow(FastIDRowState& state, const std::string& service, const std::string& path,
-                         const std::exception& error)
+// ---------------------------------------------------------------------------
+// The stages
+
+Response failedFastIDRow(const FastIDRow& row, const FastIDTrail& trail, const std::string& service,
+                         const std::string& path, const std::exception& error)
 {
-    state.log.endpointFailed(service, "POST", path, error);
-    const auto message = state.sanitized(error.what());
-    const auto& request = state.request;
-    auto result = RowRunResult::make({.rowID = request.row.id,
-                                      .runTypeID = request.runContext.id,
-                                      .runTypeName = request.runContext.displayName,
-                                      .status = RowRunStatus::failed,
-                                      .identifiedItem = "Failed",
-                                      .rawResponse = message,
-                                      .runAt = state.now(),
-                                      .imageCount = static_cast<int>(request.row.images.size())});
-    state.write("Result: FAILED");
-    state.write("Error: " + message);
-    LLMUsageAggregationCoordinator::appendSummary("Group " + std::to_string(request.itemNumber),
-                                                  state.usage.totalsByStage, state.log.appendLog);
-    return {.rowResult = std::move(result),
+    row.log.endpointFailed(service, "POST", path, error);
+    const auto& request = row.request;
+    return {.rowResult = RunRowLines::failedResult({.row = request.row,
+                                                    .itemNumber = request.itemNumber,
+                                                    .runContext = request.runContext,
+                                                    .sanitizedError = row.sanitized(error.what()),
+                                                    .runAt = row.now()},
+                                                   trail.usage.totalsByStage, row.log),
             .queueStatus = RowQueueStatus::failed,
-            .startedAt = state.startedAt,
-            .endedAt = state.now(),
-            .llmUsageTotalsByStage = state.usage.totalsByStage,
-            .billableUsageRecords = {},
+            .startedAt = row.startedAt,
+            .endedAt = row.now(),
+            .llmUsageTotalsByStage = trail.usage.totalsByStage,
+            .billableUsageRecords = trail.usage.billableUsageRecords,
             .failedOnExhaustedBalance = LLMProviderFailureCoordinator::isInsufficientBalanceError(error)};
 }
 
-void writeFastIDHeader(FastIDRowState& state)
+FastIDItem cleanUpFastIDClaims(const std::string& note, const FastItemIdentificationAnalysis& analysis)
 {
-    const auto& request = state.request;
-    std::vector<std::string> filenames;
-    for (const auto& image : request.row.images) filenames.push_back(image.originalFilename);
-    state.write("--- Group " + std::to_string(request.itemNumber) + " ---");
-    state.write("Group ID: " + request.row.id.uuidString());
-    state.write("Image Count: " + std::to_string(request.row.images.size()));
-    state.write("Images: " + text::join(filenames, ", "));
-    state.write("Note: " + (request.note.empty() ? std::string("(none)") : request.note));
-}
-
-void cleanUpFastIDClaims(FastIDRowState& state, const FastItemIdentificationAnalysis& analysis)
-{
-    const auto& note = state.request.note;
-    state.rawResponseText = analysis.rawResponseText;
-    state.fastSuggestions = analysis.suggestions;
-    state.fastSuggestions.itemName = claims::sanitizedCompactListingText(analysis.suggestions.itemName, note);
-    state.fastSuggestions.notes = claims::sanitizedExplanation(analysis.suggestions.notes, note);
-    state.itemSuggestions = sanitizedOperationalClaims(
+    FastIDItem item{.fastSuggestions = analysis.suggestions, .rawResponseText = analysis.rawResponseText};
+    item.fastSuggestions.itemName = claims::sanitizedCompactListingText(analysis.suggestions.itemName, note);
+    item.fastSuggestions.notes = claims::sanitizedExplanation(analysis.suggestions.notes, note);
+    item.itemSuggestions = sanitizedOperationalClaims(
         LLMResponseParsingCoordinator::extractSuggestions(analysis.rawResponseText), note);
-    state.categories = state.dependencies.availableEbayCategories ? state.dependencies.availableEbayCategories()
-                                                                  : nullptr;
-    if (!state.categories) state.categories = std::make_shared<const std::vector<EbayCategoryOption>>();
+    return item;
 }
 
-void resolveFastIDSearchTerm(FastIDRowState& state)
+/// The run's shared category list; never null.
+std::shared_ptr<const std::vector<EbayCategoryOption>> fastIDCategories(const Dependencies& dependencies)
 {
-    auto& suggestions = state.itemSuggestions;
-    state.search = FastIDProductSearchCoordinator::resolve(suggestions);
-    suggestions.ebaySearchTerm = state.search.searchTerm;
-    state.identifierType = text::trimmed(suggestions.identifierType);
-    state.identifierValue = text::trimmed(suggestions.identifierValue);
-    state.fallbackPrice = text::trimmed(suggestions.fallbackShippingIncludedPrice);
-    state.trace = {"identifier_type=" + fastIDOrNone(state.identifierType),
-                   "identifier_value=" + fastIDOrNone(state.identifierValue),
-                   "search_term=" + fastIDOrNone(state.search.searchTerm),
-                   "fast_id_search_source=" + state.search.source,
-                   "catalog_term=" + fastIDOrNone(text::trimmed(suggestions.ebayCatalogSearchTerm)),
-                   "pricing_condition=" + suggestions.pricingCondition,
-                   "product_variant=" + suggestions.productVariant,
-                   "llm_fallback_shipping_price=" + fastIDOrNone(state.fallbackPrice)};
+    auto categories = dependencies.availableEbayCategories ? dependencies.availableEbayCategories() : nullptr;
+    if (!categories) categories = std::make_shared<const std::vector<EbayCategoryOption>>();
+    return categories;
 }
 
-void runFastIDMarketPricing(FastIDRowState& state)
+/// The search term and identifiers; the term becomes the item's own; starts the trace.
+FastIDSearch resolveFastIDSearchTerm(FastIDItem& item, std::vector<std::string>& trace)
 {
-    const auto& request = state.request;
-    const auto initialRequest = state.pricingRequest(state.search.searchTerm,
-                                                     state.itemSuggestions.ebayCatalogSearchTerm,
-                                                     request.browseSearchConfiguration, state.trace);
-    state.pricing = state.resolvePricing(initialRequest);
-    state.trace = state.pricing.ebayDecisionTraceParts;
+    auto& suggestions = item.itemSuggestions;
+    FastIDSearch search{.resolution = FastIDProductSearchCoordinator::resolve(suggestions)};
+    suggestions.ebaySearchTerm = search.resolution.searchTerm;
+    search.identifierType = text::trimmed(suggestions.identifierType);
+    search.identifierValue = text::trimmed(suggestions.identifierValue);
+    search.fallbackPrice = text::trimmed(suggestions.fallbackShippingIncludedPrice);
+    trace = {"identifier_type=" + fastIDOrNone(search.identifierType),
+             "identifier_value=" + fastIDOrNone(search.identifierValue),
+             "search_term=" + fastIDOrNone(search.resolution.searchTerm),
+             "fast_id_search_source=" + search.resolution.source,
+             "catalog_term=" + fastIDOrNone(text::trimmed(suggestions.ebayCatalogSearchTerm)),
+             "pricing_condition=" + suggestions.pricingCondition,
+             "product_variant=" + suggestions.productVariant,
+             "llm_fallback_shipping_price=" + fastIDOrNone(search.fallbackPrice)};
+    return search;
+}
+
+MarketPricingResponse runFastIDMarketPricing(const FastIDRow& row, const FastIDItem& item, const FastIDSearch& search,
+                                             std::vector<std::string>& trace)
+{
+    const auto& request = row.request;
+    const auto& suggestions = item.itemSuggestions;
+    const auto initialRequest = search.pricingRequest(suggestions, search.resolution.searchTerm,
+                                                      suggestions.ebayCatalogSearchTerm,
+                                                      request.browseSearchConfiguration, trace);
+    MarketPricingResponse pricing = row.resolvePricing(initialRequest);
+    trace = pricing.ebayDecisionTraceParts;
 
     const auto plan = refinement::resolve({.searchTerm = initialRequest.searchTerm,
                                            .catalogSearchTerm = initialRequest.catalogSearchTerm,
-                                           .pricingCondition = state.itemSuggestions.pricingCondition,
-                                           .productVariant = state.itemSuggestions.productVariant,
+                                           .pricingCondition = suggestions.pricingCondition,
+                                           .productVariant = suggestions.productVariant,
                                            .browseSearchConfiguration = request.browseSearchConfiguration,
-                                           .marketSnapshot = state.pricing.marketSnapshotForCategorySelection});
-    if (!plan.shouldRefine || !state.pricing.marketSnapshotForCategorySelection) return;
+                                           .marketSnapshot = pricing.marketSnapshotForCategorySelection});
+    if (!plan.shouldRefine || !pricing.marketSnapshotForCategorySelection) return pricing;
 
-    auto parts = state.pricing.ebayDecisionTraceParts;
+    auto parts = pricing.ebayDecisionTraceParts;
     parts.push_back("fast_id_market_refinement=true");
     if (!plan.categoryID.empty()) parts.push_back("fast_id_market_category_id=" + plan.categoryID);
     if (!plan.appliedConditionFilter.empty()) {
@@ -194,51 +202,53 @@ void runFastIDMarketPricing(FastIDRowState& state)
     }
     if (!plan.appliedVariant.empty()) parts.push_back("fast_id_market_variant=" + plan.appliedVariant);
 
-    auto refined = state.resolvePricing(
-        state.pricingRequest(plan.searchTerm, plan.catalogSearchTerm, plan.browseSearchConfiguration, parts));
-    if (refinement::shouldAdoptRefinedPricing(state.pricing.ebayAnalyzedListingCount, refined.ebayAnalyzedListingCount,
+    auto refined = row.resolvePricing(search.pricingRequest(suggestions, plan.searchTerm, plan.catalogSearchTerm,
+                                                            plan.browseSearchConfiguration, parts));
+    if (refinement::shouldAdoptRefinedPricing(pricing.ebayAnalyzedListingCount, refined.ebayAnalyzedListingCount,
                                               refined.marketSnapshotForCategorySelection.has_value(),
                                               plan.requiresCompatiblePricing)) {
-        state.pricing = std::move(refined);
-        state.pricing.ebayDecisionTraceParts.push_back("fast_id_market_refinement=adopted");
+        pricing = std::move(refined);
+        pricing.ebayDecisionTraceParts.push_back("fast_id_market_refinement=adopted");
     } else {
-        state.pricing.ebayDecisionTraceParts.push_back("fast_id_market_refinement=rejected_weaker_snapshot");
-        state.write("Fast ID pricing refinement returned weaker market evidence; retained initial pricing.");
+        pricing.ebayDecisionTraceParts.push_back("fast_id_market_refinement=rejected_weaker_snapshot");
+        row.write("Fast ID pricing refinement returned weaker market evidence; retained initial pricing.");
     }
-    state.trace = state.pricing.ebayDecisionTraceParts;
+    trace = pricing.ebayDecisionTraceParts;
+    return pricing;
 }
 
-void runFastIDCategorySelection(FastIDRowState& state)
+CategorySelectionResponse runFastIDCategorySelection(
+    const FastIDRow& row, const FastIDItem& item, const MarketPricingResponse& pricing,
+    const std::shared_ptr<const std::vector<EbayCategoryOption>>& categories, FastIDTrail& trail)
 {
-    const auto& request = state.request;
+    const auto& request = row.request;
     if (!request.categorySuggestionsEnabled) {
-        state.trace.push_back("category_selection=disabled");
-        state.write("Suggested eBay Category: skipped (disabled in Fast ID setup)");
-        state.category = CategorySelectionResponse{.ebayDecisionTraceParts = state.trace};
-        return;
+        trail.trace.push_back("category_selection=disabled");
+        row.write("Suggested eBay Category: skipped (disabled in Fast ID setup)");
+        return CategorySelectionResponse{.ebayDecisionTraceParts = trail.trace};
     }
 
-    auto selection = state.dependencies.resolveCategorySelection(
-        {.suggestions = state.itemSuggestions,
-         .marketSnapshot = state.pricing.marketSnapshotForCategorySelection,
-         .availableCategories = state.categories,
+    auto selection = row.dependencies.resolveCategorySelection(
+        {.suggestions = item.itemSuggestions,
+         .marketSnapshot = pricing.marketSnapshotForCategorySelection,
+         .availableCategories = categories,
          .additionalContextInstructions = request.effectiveRunAdditionalInstructions,
          .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
          .stopRequested = false,
-         .initialDecisionTraceParts = state.trace,
-         .imageFileURLs = state.photos.imageURLs},
-        request.llmConfiguration, state.log);
+         .initialDecisionTraceParts = trail.trace,
+         .imageFileURLs = row.photos.imageURLs},
+        request.llmConfiguration, row.log);
     if (selection.usageSummary) {
         LLMUsageAggregationCoordinator::merge({.totalsByStage = selection.usageSummary->totalsByStage,
                                                .billableUsageRecords = selection.usageSummary->billableUsageRecords},
-                                              state.usage);
+                                              trail.usage);
     }
 
     if (text::trimmed(selection.ebayCategoryID).empty()) {
         const auto fallback = localFallbackCategory(
-            {.suggestions = state.itemSuggestions,
-             .marketSnapshot = state.pricing.marketSnapshotForCategorySelection,
-             .availableCategories = state.categories,
+            {.suggestions = item.itemSuggestions,
+             .marketSnapshot = pricing.marketSnapshotForCategorySelection,
+             .availableCategories = categories,
              .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
              .additionalContextInstructions = request.effectiveRunAdditionalInstructions});
         if (fallback) {
@@ -253,59 +263,71 @@ void runFastIDCategorySelection(FastIDRowState& state)
                 .ebayMappingReferenceID = "",
                 .ebayDecisionTraceParts = std::move(parts),
                 .usageSummary = std::move(selection.usageSummary)};
-            state.write("Suggested eBay Category: local fallback selected " + fallback->categoryPath);
+            row.write("Suggested eBay Category: local fallback selected " + fallback->categoryPath);
         }
     }
-    state.category = std::move(selection);
-    state.trace = state.category.ebayDecisionTraceParts;
+    trail.trace = selection.ebayDecisionTraceParts;
+    return selection;
 }
 
 /// Prices the row once more within the chosen category when the run's
 /// searches are not already limited to it, and keeps that answer only when
 /// the same rule as for the narrower lookup prefers it: a snapshot alone
 /// does not make thinner evidence better.
-void runFastIDCategoryPricing(FastIDRowState& state)
+void runFastIDCategoryPricing(const FastIDRow& row, const FastIDItem& item, const FastIDSearch& search,
+                              const CategorySelectionResponse& category, MarketPricingResponse& pricing,
+                              std::vector<std::string>& trace)
 {
-    const auto categoryID = text::trimmed(state.category.ebayCategoryID);
+    const auto categoryID = text::trimmed(category.ebayCategoryID);
     if (categoryID.empty()) return;
-    const auto& configured = state.request.browseSearchConfiguration;
+    const auto& configured = row.request.browseSearchConfiguration;
     for (const auto& entry : configured.categoryIDs) {
         if (text::equalsCaseInsensitive(entry, categoryID)) return;
     }
 
-    auto parts = state.trace;
+    auto parts = trace;
     parts.push_back("fast_id_category_pricing=true");
     parts.push_back("fast_id_category_pricing_id=" + categoryID);
     auto categoryIDs = configured.categoryIDs;
     categoryIDs.push_back(categoryID);
     EbayBrowseSearchConfiguration browse{.additionalFilters = configured.additionalFilters,
                                          .categoryIDs = uniqueCaseInsensitiveStrings(categoryIDs)};
-    auto scoped = state.resolvePricing(state.pricingRequest(
-        state.search.searchTerm, state.itemSuggestions.ebayCatalogSearchTerm, std::move(browse), std::move(parts)));
+    auto scoped = row.resolvePricing(search.pricingRequest(item.itemSuggestions, search.resolution.searchTerm,
+                                                           item.itemSuggestions.ebayCatalogSearchTerm,
+                                                           std::move(browse), std::move(parts)));
 
     if (!scoped.marketSnapshotForCategorySelection) {
-        state.trace.push_back("fast_id_category_pricing=no_snapshot");
+        trace.push_back("fast_id_category_pricing=no_snapshot");
         return;
     }
-    if (!refinement::shouldAdoptRefinedPricing(state.pricing.ebayAnalyzedListingCount, scoped.ebayAnalyzedListingCount,
-                                               true, false)) {
-        state.trace.push_back("fast_id_category_pricing=rejected_weaker_snapshot");
+    if (!refinement::shouldAdoptRefinedPricing(pricing.ebayAnalyzedListingCount, scoped.ebayAnalyzedListingCount, true,
+                                               false)) {
+        trace.push_back("fast_id_category_pricing=rejected_weaker_snapshot");
         return;
     }
-    state.pricing = std::move(scoped);
-    state.trace = state.pricing.ebayDecisionTraceParts;
-    state.trace.push_back("fast_id_category_pricing=adopted");
+    pricing = std::move(scoped);
+    trace = pricing.ebayDecisionTraceParts;
+    trace.push_back("fast_id_category_pricing=adopted");
 }
 
-Response finishFastIDRow(FastIDRowState& state)
+/// Everything a finished row's result is written from.
+struct FastIDOutcome {
+    const FastIDItem& item;
+    const FastIDSearch& search;
+    const MarketPricingResponse& pricing;
+    const CategorySelectionResponse& category;
+};
+
+Response finishFastIDRow(const FastIDRow& row, const FastIDOutcome& outcome, FastIDTrail& trail)
 {
-    const auto& request = state.request;
-    const auto& pricing = state.pricing;
-    const auto& fast = state.fastSuggestions;
+    const auto& request = row.request;
+    const auto& pricing = outcome.pricing;
+    const auto& fast = outcome.item.fastSuggestions;
+    const auto& search = outcome.search;
 
     const auto analyzed = pricing.ebayAnalyzedListingCount;
     if (analyzed && *analyzed >= 1 && *analyzed <= 4) {
-        state.trace.push_back("fast_id_market_comps=insufficient_" + std::to_string(*analyzed));
+        trail.trace.push_back("fast_id_market_comps=insufficient_" + std::to_string(*analyzed));
     }
 
     // With neither usable comparables nor a model estimate the range stays
@@ -330,10 +352,10 @@ Response finishFastIDRow(FastIDRowState& state)
     } else {
         source = "none";
     }
-    state.trace.push_back("fast_id_price_source=" + source);
-    const auto traceText = text::join(state.trace, " -> ");
-    const auto& category = state.category;
-    const auto& suggestions = state.itemSuggestions;
+    trail.trace.push_back("fast_id_price_source=" + source);
+    const auto traceText = text::join(trail.trace, " -> ");
+    const auto& category = outcome.category;
+    const auto& suggestions = outcome.item.itemSuggestions;
 
     auto result = RowRunResult::make({.rowID = request.row.id,
                                       .runTypeID = request.runContext.id,
@@ -347,7 +369,7 @@ Response finishFastIDRow(FastIDRowState& state)
                                       .extractedUPC = suggestions.upc,
                                       .extractedIdentifierType = suggestions.identifierType,
                                       .extractedIdentifierValue = suggestions.identifierValue,
-                                      .ebaySearchTermSuggestion = state.search.searchTerm,
+                                      .ebaySearchTermSuggestion = search.resolution.searchTerm,
                                       .ebayCatalogSearchSuggestion = suggestions.ebayCatalogSearchTerm,
                                       .ebayTitleSuggestion = suggestions.ebayTitleSuggestion,
                                       .ebayListingDescription = "",
@@ -359,57 +381,61 @@ Response finishFastIDRow(FastIDRowState& state)
                                       .ebayMappingReferenceID = category.ebayMappingReferenceID,
                                       .ebayBrowseQuery = pricing.ebayBrowseQueryUsed,
                                       .ebayDecisionTrace = traceText,
-                                      .rawResponse = state.rawResponseText,
-                                      .runAt = state.now(),
+                                      .rawResponse = outcome.item.rawResponseText,
+                                      .runAt = row.now(),
                                       .imageCount = static_cast<int>(request.row.images.size())},
                                      pricing);
 
-    state.write("Result: SUCCESS");
-    state.write("Identified Item: " + result.identifiedItem);
-    state.write("Price Range Source: " + std::string(source == "market" ? "eBay market comps"
-                                                     : source == "llm"  ? "model estimate"
-                                                                        : "(none)"));
+    row.write("Result: SUCCESS");
+    row.write("Identified Item: " + result.identifiedItem);
+    row.write("Price Range Source: " + std::string(source == "market" ? "eBay market comps"
+                                                   : source == "llm"  ? "model estimate"
+                                                                      : "(none)"));
     // The stored amounts: a blank estimate end stays blank there and is not logged.
-    if (!result.estimatedPriceLow.empty()) state.write("Estimated Price Low: " + result.estimatedPriceLow);
-    if (!result.estimatedPriceHigh.empty()) state.write("Estimated Price High: " + result.estimatedPriceHigh);
-    if (!result.modelConfidence.empty()) state.write("Confidence: " + result.modelConfidence);
-    if (!result.identificationNotes.empty()) state.write("Notes: " + result.identificationNotes);
-    state.write("Extracted Identifier Type: " +
-                (state.identifierType.empty() ? std::string("(none)") : state.identifierType));
-    state.write("Extracted Identifier Value: " +
-                (state.identifierValue.empty() ? std::string("(none)") : state.identifierValue));
-    state.write("eBay Search Term Suggestion: " + state.search.searchTerm);
-    state.write("eBay Catalog Search Suggestion: " + result.ebayCatalogSearchSuggestion);
-    state.write("eBay Title Suggestion: " + result.ebayTitleSuggestion);
-    if (!state.fallbackPrice.empty()) state.write("LLM Fallback Shipping-Included Price: " + state.fallbackPrice);
+    if (!result.estimatedPriceLow.empty()) row.write("Estimated Price Low: " + result.estimatedPriceLow);
+    if (!result.estimatedPriceHigh.empty()) row.write("Estimated Price High: " + result.estimatedPriceHigh);
+    if (!result.modelConfidence.empty()) row.write("Confidence: " + result.modelConfidence);
+    if (!result.identificationNotes.empty()) row.write("Notes: " + result.identificationNotes);
+    row.write("Extracted Identifier Type: " +
+              (search.identifierType.empty() ? std::string("(none)") : search.identifierType));
+    row.write("Extracted Identifier Value: " +
+              (search.identifierValue.empty() ? std::string("(none)") : search.identifierValue));
+    row.write("eBay Search Term Suggestion: " + search.resolution.searchTerm);
+    row.write("eBay Catalog Search Suggestion: " + result.ebayCatalogSearchSuggestion);
+    row.write("eBay Title Suggestion: " + result.ebayTitleSuggestion);
+    if (!search.fallbackPrice.empty()) row.write("LLM Fallback Shipping-Included Price: " + search.fallbackPrice);
     if (!result.ebayCategoryPath.empty()) {
-        state.write("Suggested eBay Category: " + result.ebayCategoryPath);
-        if (!result.ebayCategoryID.empty()) state.write("Suggested eBay Category ID: " + result.ebayCategoryID);
+        row.write("Suggested eBay Category: " + result.ebayCategoryPath);
+        if (!result.ebayCategoryID.empty()) row.write("Suggested eBay Category ID: " + result.ebayCategoryID);
     }
-    state.write("Decision Trace: " + traceText);
-    state.write("Raw Response: " + state.rawResponseText);
+    row.write("Decision Trace: " + traceText);
+    row.write("Raw Response: " + outcome.item.rawResponseText);
 
-    LLMUsageAggregationCoordinator::appendSummary("Group " + std::to_string(request.itemNumber),
-                                                  state.usage.totalsByStage, state.log.appendLog);
+    RunRowLines::writeUsageSummary(row.log, request.itemNumber, trail.usage.totalsByStage);
     return {.rowResult = std::move(result),
             .queueStatus = RowQueueStatus::completed,
-            .startedAt = state.startedAt,
-            .endedAt = state.now(),
-            .llmUsageTotalsByStage = state.usage.totalsByStage,
-            .billableUsageRecords = state.usage.billableUsageRecords};
+            .startedAt = row.startedAt,
+            .endedAt = row.now(),
+            .llmUsageTotalsByStage = trail.usage.totalsByStage,
+            .billableUsageRecords = trail.usage.billableUsageRecords};
 }
 
 } // namespace
 
 Response run(const Request& request, const Dependencies& dependencies, const LogClosures& log)
 {
-    FastIDRowState state{.request = request, .dependencies = dependencies, .log = log};
-    state.startedAt = state.now();
-    writeFastIDHeader(state);
-    if (dependencies.selectedRunPhotos) state.photos = dependencies.selectedRunPhotos(request.row.images);
-    if (dependencies.appendSelectedRunPhotoSummary) {
-        dependencies.appendSelectedRunPhotoSummary(state.photos, state.lineSink());
-    }
+    const Date startedAt = dependencies.now();
+    RunRowLines::writeHeader(log, request.row, request.itemNumber, request.note);
+    SelectedPhotos photos;
+    if (dependencies.selectedRunPhotos) photos = dependencies.selectedRunPhotos(request.row.images);
+    const FastIDRow row{.request = request,
+                        .dependencies = dependencies,
+                        .log = log,
+                        .startedAt = startedAt,
+                        .photos = std::move(photos)};
+    if (dependencies.appendSelectedRunPhotoSummary)
+        dependencies.appendSelectedRunPhotoSummary(row.photos, row.lineSink());
+    FastIDTrail trail;
 
     const auto& llm = request.llmConfiguration;
     log.endpointStarted(llm.providerServiceName, "POST", llm.inferenceEndpointPath);
@@ -418,32 +444,33 @@ Response run(const Request& request, const Dependencies& dependencies, const Log
         if (!dependencies.fastIdentifyItemUsingSelectedLLM) throw std::bad_function_call();
         answer = dependencies.fastIdentifyItemUsingSelectedLLM(
             {.llmConfiguration = llm,
-             .imageURLs = state.photos.imageURLs,
+             .imageURLs = row.photos.imageURLs,
              .runTypeName = request.runContext.displayName,
              .contextMarkdown = request.contextMarkdown,
              .rowNote = request.note,
              .additionalContextInstructions = request.effectiveRunAdditionalInstructions,
-             .retryLogger = state.lineSink()});
+             .retryLogger = row.lineSink()});
     } catch (const std::exception& error) {
-        return failedFastIDRow(state, llm.providerServiceName, llm.inferenceEndpointPath, error);
+        return failedFastIDRow(row, trail, llm.providerServiceName, llm.inferenceEndpointPath, error);
     } catch (...) {
-        return failedFastIDRow(state, llm.providerServiceName, llm.inferenceEndpointPath,
+        return failedFastIDRow(row, trail, llm.providerServiceName, llm.inferenceEndpointPath,
                                std::runtime_error("The item identification failed."));
     }
 
     LLMUsageAggregationCoordinator::record({.usage = answer.usage,
                                             .stage = LLMUsageStage::itemIdentification,
                                             .appendLog = log.appendLog,
-                                            .recordedAt = state.now()},
-                                           state.usage);
+                                            .recordedAt = row.now()},
+                                           trail.usage);
     log.endpointSucceeded(llm.providerServiceName, "POST", llm.inferenceEndpointPath, 200);
 
-    cleanUpFastIDClaims(state, answer.value);
-    resolveFastIDSearchTerm(state);
-    runFastIDMarketPricing(state);
-    runFastIDCategorySelection(state);
-    runFastIDCategoryPricing(state);
-    return finishFastIDRow(state);
+    FastIDItem item = cleanUpFastIDClaims(request.note, answer.value);
+    const auto categories = fastIDCategories(dependencies);
+    const FastIDSearch search = resolveFastIDSearchTerm(item, trail.trace);
+    MarketPricingResponse pricing = runFastIDMarketPricing(row, item, search, trail.trace);
+    const CategorySelectionResponse category = runFastIDCategorySelection(row, item, pricing, categories, trail);
+    runFastIDCategoryPricing(row, item, search, category, pricing, trail.trace);
+    return finishFastIDRow(row, {.item = item, .search = search, .pricing = pricing, .category = category}, trail);
 }
 
 std::optional<double> parsedPositivePrice(std::string_view priceText)

@@ -25,16 +25,7 @@ Response run(const Request& request, const Dependencies& dependencies, const Pro
                                             .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
                                             .categorySuggestionsEnabled = request.categorySuggestionsEnabled});
             },
-        .usageItemSummary = [&](const RunRowTurn& turn, const RowResponse& row) -> std::optional<RunUsageItemSummary> {
-            if (!dependencies.makeUsageItemSummary) return std::nullopt;
-            return dependencies.makeUsageItemSummary({.row = turn.row,
-                                                      .itemNumber = turn.itemNumber,
-                                                      .result = row.rowResult,
-                                                      .startedAt = row.startedAt,
-                                                      .endedAt = row.endedAt,
-                                                      .totalsByStage = row.llmUsageTotalsByStage,
-                                                      .billableUsageRecords = row.billableUsageRecords});
-        },
+        .makeUsageItemSummary = dependencies.makeUsageItemSummary,
     };
     loop.run(request.rows, response);
     return response;

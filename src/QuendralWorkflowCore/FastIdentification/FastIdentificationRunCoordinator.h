@@ -37,15 +37,8 @@ struct RowRequest {
     bool categorySuggestionsEnabled = false;
 };
 
-struct UsageItemSummaryRequest {
-    ImageRow row{};
-    int itemNumber = 1;
-    RowRunResult result{};
-    Date startedAt{};
-    Date endedAt{};
-    LLMUsageTotalsByStage totalsByStage{}; ///< the row's own, not the run's
-    std::vector<LLMBillableUsageRecord> billableUsageRecords{};
-};
+/// What `makeUsageItemSummary` receives for one finished row: the same for both runs.
+using UsageItemSummaryRequest = RunUsageItemSummaryRequest;
 
 using Response = RunRowLoopOutcome;
 

@@ -478,6 +478,7 @@ private:
     void photoFillFailed(const std::exception& error, const std::string& tracePrefix)
     {
         endpointFailure(llm_.providerServiceName, llm_.inferenceEndpointPath, error);
+        photoFieldFillFailed_ = true;
         trace_.push_back(tracePrefix + "=photo_llm_failed");
         logWarning("WARNING: Photo field fill failed: ", error);
     }
@@ -696,6 +697,8 @@ private:
             .unverifiedIdentityValues = identity.removedFieldValues,
             .identityReview = review,
             .compatibilityClaimsRemoved = identity.compatibilityGuardApplied,
+            .photoFieldFillFailed = photoFieldFillFailed_,
+            .missingRequiredFieldNames = open,
             .ebayDecisionTraceParts = trace_,
         };
         if (!totalsByStage_.empty()) {
@@ -756,6 +759,7 @@ private:
     std::string identityEvidence_;
     std::string knownEPID_;
     std::string trustedEPID_;
+    bool photoFieldFillFailed_ = false;
     std::map<LLMUsageStage, LLMTokenUsageAccumulator> totalsByStage_;
     std::vector<LLMBillableUsageRecord> billableRecords_;
     std::map<std::string, EbayCategoryAspectMetadata> metadataByKey_;

@@ -133,6 +133,10 @@ struct Response {
     IdentityReview identityReview = IdentityReview::none;
     /// The identity guard took unsupported compatibility claims out of the values.
     bool compatibilityClaimsRemoved = false;
+    /// The photo field fill call failed (its trace part ends "=photo_llm_failed").
+    bool photoFieldFillFailed = false;
+    /// The required fields left without a value (traced after "required_fields_missing:").
+    std::vector<std::string> missingRequiredFieldNames{};
     /// The initial parts followed by every part this resolution appended.
     std::vector<std::string> ebayDecisionTraceParts{};
     /// Absent when no call reported usage.

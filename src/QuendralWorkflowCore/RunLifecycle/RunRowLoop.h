@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +46,17 @@ struct RunRowTurn {
     bool stopRequested = false;
 };
 
+/// What a run's usage line for one finished row is made from.
+struct RunUsageItemSummaryRequest {
+    ImageRow row{};
+    int itemNumber = 1; ///< 1-based
+    RowRunResult result{};
+    Date startedAt{};
+    Date endedAt{};
+    LLMUsageTotalsByStage totalsByStage{}; ///< the row's own, not the run's
+    std::vector<LLMBillableUsageRecord> billableUsageRecords{};
+};
+
 /// What the loop is given; absent callbacks are skipped. `RowResponse` is the
 /// run's row response: it carries `rowResult`, `queueStatus`, `startedAt`,
 /// `endedAt`, `llmUsageTotalsByStage`, `billableUsageRecords` and
@@ -60,9 +70,8 @@ struct RunRowLoop {
     std::function<void(const Uuid& rowID, const RowResponse& response)> onDidFinishRow{};
     std::function<std::string(const Uuid& rowID)> rowNote{}; ///< absent: no note
     std::function<RowResponse(const RunRowTurn& turn)> runRow{};
-    /// The usage line of a finished row; absent or nothing: none.
-    std::function<std::optional<RunUsageItemSummary>(const RunRowTurn& turn, const RowResponse& response)>
-        usageItemSummary{};
+    /// The usage line of a finished row; absent: none.
+    std::function<RunUsageItemSummary(const RunUsageItemSummaryRequest& request)> makeUsageItemSummary{};
     /// The run's own bookkeeping of a finished row, before `onDidFinishRow`.
     std::function<void(const RowResponse& response)> afterRow{};
 
@@ -103,10 +112,15 @@ struct RunRowLoop {
             outcome.billableUsageRecords.insert(outcome.billableUsageRecords.end(),
                                                 response.billableUsageRecords.begin(),
                                                 response.billableUsageRecords.end());
-            if (usageItemSummary) {
-                if (auto summary = usageItemSummary(turn, response)) {
-                    outcome.usageItemSummaries.push_back(std::move(*summary));
-                }
+            if (makeUsageItemSummary) {
+                outcome.usageItemSummaries.push_back(
+                    makeUsageItemSummary({.row = row,
+                                          .itemNumber = itemNumber,
+                                          .result = response.rowResult,
+                                          .startedAt = response.startedAt,
+                                          .endedAt = response.endedAt,
+                                          .totalsByStage = response.llmUsageTotalsByStage,
+                                          .billableUsageRecords = response.billableUsageRecords}));
             }
             outcome.anyRowFailedOnExhaustedBalance |= response.failedOnExhaustedBalance;
             if (response.rowResult.status == RowRunStatus::failed) {

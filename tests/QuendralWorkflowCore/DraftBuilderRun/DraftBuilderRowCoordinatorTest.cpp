@@ -10,6 +10,8 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"
+#include "QuendralWorkflowCore/DraftBuilderRun/DraftBuilderWorkflowCoordinator.h"
+#include "QuendralWorkflowCore/DraftFields/DraftFieldValueResolutionRules.h"
 
 namespace quendral {
 namespace {
@@ -61,6 +63,9 @@ struct RowFixture {
     std::vector<DraftBuilderCategoryFieldRequirementsCoordinator::CategoryContext> requirementContexts;
     std::deque<DraftBuilderFieldValueResolutionCoordinator::Response> laterFieldValues;
     std::function<LLMOperationResult<EbayListingTextRefinement>()> refinement;
+    /// Set: the real field value rules resolve the row, and these answer its
+    /// photo fill and repair calls in turn (nothing: the call fails).
+    std::optional<std::deque<std::optional<std::map<std::string, std::string>>>> photoFillAnswers;
 
     RowFixture()
     {
@@ -156,6 +161,30 @@ struct RowFixture {
                     for (const std::string& part : ownParts) response.ebayDecisionTraceParts.push_back(part);
                     return response;
                 };
+        }
+        if (photoFillAnswers) {
+            namespace FieldValueStage = DraftBuilderFieldValueResolutionCoordinator;
+            FieldValueStage::Dependencies rules = DraftCategoryFieldValueRules::fieldValueResolutionDependencies();
+            rules.fetchCatalogFieldValuesForEPID = [](const std::string&, const FieldValueStage::EbayConfiguration&) {
+                return EbayCatalogFieldResolution{};
+            };
+            rules.inferFieldValues = [this](const FieldValueStage::FieldInferenceRequest&) {
+                std::optional<std::map<std::string, std::string>> answer;
+                if (!photoFillAnswers->empty()) {
+                    answer = photoFillAnswers->front();
+                    photoFillAnswers->pop_front();
+                }
+                if (!answer) throw std::runtime_error("photo fill timed out");
+                return LLMOperationResult<std::map<std::string, std::string>>{*answer, LLMTokenUsage(300, 20)};
+            };
+            rules.now = [] { return Date{}; };
+            dependencies.resolveFieldValueResolution = [this, rules](const FieldValueStage::Request& fieldRequest,
+                                                                     const FieldValueStage::LLMConfiguration& llm,
+                                                                     const FieldValueStage::EbayConfiguration& ebay,
+                                                                     const FieldValueStage::Logging& logging) {
+                fieldValueRequests.push_back(fieldRequest);
+                return FieldValueStage::resolve(fieldRequest, llm, ebay, rules, logging);
+            };
         }
         LogClosures closures;
         closures.sanitizeMessage = [](const std::string& text) {
@@ -516,16 +545,22 @@ TEST(DraftBuilderRowCoordinatorTest, CategoryPolicyRowProjectsRefinesTextAndSear
         "WARNING: Category-aware listing text refinement failed; retained initial text: timeout [REDACTED]"));
 }
 
-TEST(DraftBuilderRowCoordinatorTest, LatePartEvidenceMovesTheRowToAPartsCategory)
+/// The LEGO sets category with its parts category beside it, as eBay recommends it.
+void offerLegoPartsCategory(RowFixture& fixture)
 {
-    RowFixture fixture;
-    fixture.category = legoCategory();
     fixture.category->categoryRecommendationContext.taxonomyCategories = {
         {"183448", "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Pieces & Parts"}};
     fixture.request.availableEbayCategories = std::make_shared<const std::vector<EbayCategoryOption>>(
         std::vector<EbayCategoryOption>{
             {"19006", "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Sets"},
             {"183448", "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Pieces & Parts"}});
+}
+
+TEST(DraftBuilderRowCoordinatorTest, LatePartEvidenceMovesTheRowToAPartsCategory)
+{
+    RowFixture fixture;
+    fixture.category = legoCategory();
+    offerLegoPartsCategory(fixture);
     DraftBuilderFieldValueResolutionCoordinator::Response first;
     first.ebayListingDescription = "Replacement part only: a single LEGO hinge piece, sold for parts.";
     first.ebayCategoryFieldValuesByName = {{"Type", "Replacement Part"}};
@@ -552,6 +587,76 @@ TEST(DraftBuilderRowCoordinatorTest, LatePartEvidenceMovesTheRowToAPartsCategory
     EXPECT_NE(response.rowResult.ebaySearchTermSuggestion.find("replacement part"), std::string::npos)
         << response.rowResult.ebaySearchTermSuggestion;
     EXPECT_TRUE(response.rowResult.extractedIdentifierValue.empty());
+}
+
+// A run counts attention from what its stages found; a stored result keeps
+// only the trace text. Rows resolved by the real field value rules must read
+// the same both ways.
+TEST(DraftBuilderRowCoordinatorTest, ARowsAttentionAgreesWithItsStoredTrace)
+{
+    using Review = DraftBuilderFieldValueResolutionCoordinator::IdentityReview;
+    using Values = std::map<std::string, std::string>;
+    struct Row {
+        std::string name;
+        std::vector<std::string> requiredFieldNames;
+        std::deque<std::optional<Values>> photoFillAnswers;
+        RowAttention expected;
+        std::function<void(RowFixture&)> setUp = [](RowFixture&) {};
+        std::size_t resolutions = 1;
+    };
+    const std::vector<Row> rows{
+        {"every field found", {"Brand"}, {Values{{"Brand", "LEGO"}}}, {}},
+        {"photo fill failed", {}, {std::nullopt}, {.photoFieldFillFailed = true}},
+        {"required field left open",
+         {"Brand", "Model"},
+         {Values{{"Brand", "LEGO"}}, Values{}},
+         {.requiredFieldsMissing = true}},
+        {"photo fill and repair failed",
+         {"Brand"},
+         {std::nullopt, std::nullopt},
+         {.photoFieldFillFailed = true, .requiredFieldsMissing = true}},
+        {"identity not confirmed",
+         {},
+         {Values{{"Brand", "LEGO"}}},
+         {.identityReview = Review::required},
+         [](RowFixture& fixture) {
+             fixture.suggestions.confidence = "Low";
+             fixture.suggestions.identifierType.clear();
+             fixture.suggestions.identifierValue.clear();
+         }},
+        {"uncorroborated part",
+         {},
+         {Values{{"Type", "Hinge"}}},
+         {.identityReview = Review::recommended},
+         [](RowFixture& fixture) { fixture.suggestions.productVariant = "parts"; }},
+        {"part found late after a failed photo fill",
+         {},
+         {std::nullopt, Values{{"Type", "Hinge"}}},
+         {.photoFieldFillFailed = true},
+         [](RowFixture& fixture) {
+             fixture.request.knownFieldValuesByFieldName = {{"Type", "Replacement Part"}};
+             offerLegoPartsCategory(fixture);
+         },
+         2},
+    };
+    for (const Row& row : rows) {
+        RowFixture fixture;
+        fixture.category = legoCategory();
+        DraftBuilderCategoryFieldRequirementsCoordinator::Response requirements;
+        requirements.ebayCategoryRequiredFieldNames = row.requiredFieldNames;
+        fixture.requirements = {requirements, requirements};
+        fixture.photoFillAnswers = row.photoFillAnswers;
+        row.setUp(fixture);
+        const Response response = fixture.run();
+        const std::string& trace = response.rowResult.ebayDecisionTrace;
+        EXPECT_EQ(fixture.fieldValueRequests.size(), row.resolutions) << row.name;
+        EXPECT_EQ(response.attention, row.expected) << row.name << ": " << trace;
+        EXPECT_EQ(DraftBuilderWorkflowCoordinator::storedRowAttention(trace), response.attention)
+            << row.name << ": " << trace;
+        EXPECT_EQ(DraftBuilderWorkflowCoordinator::rowNeedsAttention(response.rowResult),
+                  response.attention.needsAttention())
+            << row.name;
+    }
 }
 
 TEST(DraftBuilderRowCoordinatorTest, TextAndFilterOperations)

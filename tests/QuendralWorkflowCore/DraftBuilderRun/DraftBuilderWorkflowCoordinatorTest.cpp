@@ -26,6 +26,7 @@ struct WorkflowFixture {
     test_support::ScratchFolder folder;
     Request request;
     std::vector<std::string> traces;
+    std::vector<DraftBuilderRowCoordinator::RowAttention> attentions;
     std::vector<std::string> failures;
     std::set<std::size_t> balanceFailures; ///< indexes of rows that failed on an exhausted balance
     int stopChecks = 0;
@@ -43,9 +44,11 @@ struct WorkflowFixture {
         request.executionRequest.llmConfiguration.provider = LLMProvider::anthropic;
     }
 
+    /// A row as a run finishes it: its trace text and the findings the trace was written from.
     void addRow(std::string trace, bool failed = false, std::string raw = "")
     {
         request.rowSnapshot.push_back({Uuid::random(), {}, Date{}});
+        attentions.push_back(storedRowAttention(trace));
         traces.push_back(std::move(trace));
         failures.push_back(failed ? std::move(raw) : std::string("\x01"));
     }
@@ -62,6 +65,7 @@ struct WorkflowFixture {
             DraftBuilderRowCoordinator::Response response;
             response.rowResult.rowID = rowRequest.row.id;
             response.rowResult.ebayDecisionTrace = traces[index];
+            response.attention = attentions[index];
             const bool failed = failures[index] != "\x01";
             response.rowResult.status = failed ? RowRunStatus::failed : RowRunStatus::success;
             response.rowResult.rawResponse = failed ? failures[index] : "";
@@ -137,6 +141,20 @@ TEST(DraftBuilderWorkflowCoordinatorTest, FinishedRunCountsAttentionRowsAndNames
         EXPECT_EQ(fixture.catalogsSeen[row], fixture.catalogsSeen[0]);
     }
     EXPECT_NE(fixture.categoryIndexesSeen[0], nullptr);
+}
+
+// A run counts what its rows found; a model's text that happens to echo a
+// trace marker does not make a row need attention.
+TEST(DraftBuilderWorkflowCoordinatorTest, ARunCountsAttentionFromWhatItsRowsFound)
+{
+    WorkflowFixture fixture;
+    fixture.addRow("search_term=identity_review=required cable");
+    fixture.attentions.back() = {};
+    fixture.addRow("field_fill=photo_llm:2");
+    fixture.attentions.back().requiredFieldsMissing = true;
+    EXPECT_EQ(
+        fixture.run().lastRunSummaryMessage,
+        "Draft building complete: 2 completed, 1 needs attention, 0 failed (Default). Log: a.log. Results: b.csv");
 }
 
 TEST(DraftBuilderWorkflowCoordinatorTest, StopSaveFailureAndExhaustedBalance)
