@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralMornex/QtTestSupport.h"
@@ -477,6 +478,21 @@ TEST_F(AppStoreCategoryCatalogsTest, ATreeWithoutLeafCategoriesFailsAndKeepsEver
     EXPECT_EQ(fileText(files().hierarchyMetadata), metadataText);
     EXPECT_EQ(fileText(files().policyCatalog), policyText);
     EXPECT_EQ(fileText(files().policyCoverage), reportText);
+}
+
+TEST_F(AppStoreCategoryCatalogsTest, ACancelledJobDownloadsAndWritesNothing)
+{
+    taxonomy.setDefaultTree("EBAY_US", "0", "131");
+    taxonomy.setTree("0", treeAnswer(leafList(4, "131")));
+    EXPECT_THROW(inJob([&](const AsyncJobs::Context& context) {
+                     context.token().cancel();
+                     store().updateEbayCategoryHierarchyIfDue(context, "EBAY_US", EbayEnvironment::production,
+                                                              sellerCredentials());
+                 }),
+                 CancellationError);
+    EXPECT_TRUE(ebay.requests(FakeEbayTaxonomy::treePath("0")).empty());
+    EXPECT_FALSE(std::filesystem::exists(files().hierarchy));
+    EXPECT_FALSE(std::filesystem::exists(files().policyCatalog));
 }
 
 TEST_F(AppStoreCategoryCatalogsTest, TheShippingCatalogIsFetchedAgainOnANewDayOrForAnotherMarketplace)
