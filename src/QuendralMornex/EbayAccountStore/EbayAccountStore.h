@@ -115,6 +115,7 @@ public:
     /// Held while one marketplace's category files are read, changed and
     /// written, so two operations never lose each other's changes. The same
     /// thread may take it again (a save inside a resolution that holds it).
+    /// Only workers take it, so a holder may still wait on the UI thread.
     std::unique_lock<std::recursive_mutex> lockCategoryCatalogs(const std::string& marketplaceID) const;
 
 signals:

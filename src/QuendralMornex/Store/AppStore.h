@@ -323,10 +323,11 @@ public:
     // --- Category field and policy catalogs (AppStoreCategoryCatalogs.cpp) ----------------
     // A marketplace's six category files (ebayCategoryStorageURLs). Members
     // given a marketplace id touch only those files and the parsed copies
-    // `ebayAccount` keeps, so they run on any thread (their callers run them
-    // in a job); each holds the marketplace's catalog lock while it reads and
-    // writes. Members that fall back to the seller's marketplace read store
-    // state: on the UI thread, or through the job's context where they take one.
+    // `ebayAccount` keeps, so they run on any thread; each holds the
+    // marketplace's catalog lock while it reads and writes, and the store
+    // calls them from jobs only, so the UI thread never waits for that lock.
+    // Members that fall back to the seller's marketplace read store state: on
+    // the UI thread, or through the job's context where they take one.
 
     /// The field requirements stage's bundle over the store's eBay transports,
     /// each bound to the job's cancellation. Built and used inside the job;
@@ -344,9 +345,9 @@ public:
     /// the stored leaf list (tree, version, leaf count, library schema);
     /// rewrites only a stale report. Returns the policy count; 0, with nothing
     /// written, when there is no leaf list or no readable summary of it.
-    /// No id: the seller's marketplace (UI thread only), else the default one.
-    /// Throws the write error.
-    int ensureStoredEbayCategoryPolicyCatalog(const std::optional<std::string>& marketplaceID, Date generatedAt);
+    /// Every caller knows the marketplace (the field catalog's, the seller's
+    /// checked one). Throws the write error.
+    int ensureStoredEbayCategoryPolicyCatalog(const std::string& marketplaceID, Date generatedAt);
     /// Builds and writes the hierarchy's policy catalog, then its coverage
     /// report; returns the policy count. Throws the write error.
     int saveEbayCategoryPolicyCatalog(const EbayCategoryHierarchySnapshot& hierarchy, Date generatedAt);

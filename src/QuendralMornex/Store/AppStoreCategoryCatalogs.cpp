@@ -8,10 +8,7 @@
 
 #include "QuendralMornex/Store/AppStore.h"
 
-#include <QThread>
-
 #include <memory>
-#include <stdexcept>
 #include <utility>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
@@ -140,12 +137,9 @@ void AppStore::saveStoredEbayCategoryFieldCatalog(const AsyncJobs::Context& cont
     });
 }
 
-int AppStore::ensureStoredEbayCategoryPolicyCatalog(const std::optional<std::string>& marketplaceID, Date generatedAt)
+int AppStore::ensureStoredEbayCategoryPolicyCatalog(const std::string& marketplaceID, Date generatedAt)
 {
-    if (!marketplaceID && QThread::currentThread() != thread()) {
-        throw std::logic_error("The seller's marketplace is read on the UI thread; pass the marketplace id.");
-    }
-    const std::string id = marketplaceID ? *marketplaceID : sellerOrDefaultCategoryMarketplaceID(*this);
+    const std::string& id = marketplaceID;
     const EbayCategoryStorageURLs urls = ebayCategoryStorageURLs(id);
     const auto lock = ebayAccount_->lockCategoryCatalogs(id);
 
