@@ -10,6 +10,18 @@
 
 namespace quendral {
 
+namespace {
+
+/// A file's reading as the caches keep it; null when the file could not be read.
+template <class Value>
+std::shared_ptr<const Value> sharedIfRead(std::optional<Value> read)
+{
+    if (!read) return nullptr;
+    return std::make_shared<const Value>(std::move(*read));
+}
+
+} // namespace
+
 struct EbayAccountStore::CategoryCatalogCaches {
     /// A field catalog and the marketplace an unreadable file was read for.
     struct FieldCatalog {
@@ -131,11 +143,7 @@ std::shared_ptr<const EbayCategoryPolicyCatalogSnapshot> EbayAccountStore::store
     const std::filesystem::path& file) const
 {
     return categoryCatalogCaches_->policyCatalogs.get(
-        {file}, [&]() -> std::shared_ptr<const EbayCategoryPolicyCatalogSnapshot> {
-            auto loaded = EbayCategoryPolicyCatalogStorageCoordinator::loadCatalog(file);
-            if (!loaded) return nullptr;
-            return std::make_shared<const EbayCategoryPolicyCatalogSnapshot>(std::move(*loaded));
-        });
+        {file}, [&] { return sharedIfRead(EbayCategoryPolicyCatalogStorageCoordinator::loadCatalog(file)); });
 }
 
 void EbayAccountStore::rememberCategoryPolicyCatalog(
@@ -148,11 +156,7 @@ std::shared_ptr<const EbayCategoryPolicyCoverageReport> EbayAccountStore::stored
     const std::filesystem::path& file) const
 {
     return categoryCatalogCaches_->coverageReports.get(
-        {file}, [&]() -> std::shared_ptr<const EbayCategoryPolicyCoverageReport> {
-            auto loaded = EbayCategoryPolicyCatalogStorageCoordinator::loadCoverageReport(file);
-            if (!loaded) return nullptr;
-            return std::make_shared<const EbayCategoryPolicyCoverageReport>(std::move(*loaded));
-        });
+        {file}, [&] { return sharedIfRead(EbayCategoryPolicyCatalogStorageCoordinator::loadCoverageReport(file)); });
 }
 
 void EbayAccountStore::rememberCategoryPolicyCoverageReport(
