@@ -156,6 +156,8 @@ TEST_F(AppStoreCategoryFieldResolutionTest, EditMetadataComesFromTheStoredCatalo
 {
     EbayCategoryFieldCatalogEntry entry = storedLampEntry(now);
     entry.recommendedFieldNames = {" Color ", "color", ""};
+    entry.fieldMetadata.push_back({.fieldName = "Item Length", .aspectMode = "FREE_TEXT"});
+    entry.fieldMetadata.push_back({.fieldName = "item-length", .aspectMode = "SELECTION_ONLY"});
     entry.conditionMetadata = {{.conditionID = "1000", .conditionDescription = "New"},
                                {.conditionID = "1500", .conditionDescription = " new "},
                                {.conditionID = "7000", .conditionDescription = ""}};
@@ -166,6 +168,8 @@ TEST_F(AppStoreCategoryFieldResolutionTest, EditMetadataComesFromTheStoredCatalo
     EXPECT_EQ(metadata.recommendedFieldNames, std::vector<std::string>{"Color"});
     EXPECT_EQ(metadata.allowedConditionValues, (std::vector<std::string>{"New", "7000"}));
     ASSERT_TRUE(metadata.fieldMetadata("brand"));
+    ASSERT_TRUE(metadata.fieldMetadata("ITEM_LENGTH"));
+    EXPECT_EQ(metadata.fieldMetadata("ITEM_LENGTH")->fieldName, "item-length") << "the later aspect of one key wins";
     EXPECT_TRUE(store().drafts()->cachedDraftCategoryEditMetadataByCategoryID().count("112581"));
 
     // A category the catalog lacks is not memoised, so that a later save can fill it.
@@ -316,6 +320,51 @@ TEST_F(AppStoreCategoryFieldResolutionTest, AFailedConditionFetchKeepsTheStoredC
         EXPECT_EQ(saved.itemConditionRequired, c.itemConditionRequired);
         EXPECT_EQ(saved.conditionMetadata.size(), c.conditions);
     }
+}
+
+TEST_F(AppStoreCategoryFieldResolutionTest, CancellingTheJobAbandonsTheRequestInFlight)
+{
+    signInSeller();
+    storeCatalog({storedLampEntry(now - std::chrono::hours(30))});
+    const std::string before = files::readTextFile(usFiles().fieldCatalog);
+    // eBay holds the aspect request until the test lets it go.
+    struct Hold {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool arrived = false;
+        bool released = false;
+    };
+    auto hold = std::make_shared<Hold>();
+    ebay.addRoute("GET", FakeEbayTaxonomy::aspectsPath("0"), [hold](const RecordedRequest&) {
+        std::unique_lock lock(hold->mutex);
+        hold->arrived = true;
+        hold->changed.notify_all();
+        hold->changed.wait_for(lock, std::chrono::seconds(20), [&] { return hold->released; });
+        return ScriptedResponse::json(lampAspects);
+    });
+
+    std::optional<DraftCategoryFieldResolution> answer;
+    const CancellationToken token = store().jobs().start(
+        [this](const AsyncJobs::Context& context) {
+            return store().resolvedDraftCategoryFieldResolution(context, "112581", "Home & Garden > Lamps", "EBAY_US");
+        },
+        [&](DraftCategoryFieldResolution value) { answer = std::move(value); }, [](std::exception_ptr) {});
+    ASSERT_TRUE(testing_support::processEventsUntil([&] {
+        const std::lock_guard lock(hold->mutex);
+        return hold->arrived;
+    }));
+    token.cancel();
+    const bool answered = testing_support::processEventsUntil([&] { return answer.has_value(); },
+                                                              std::chrono::seconds(5));
+    {
+        const std::lock_guard lock(hold->mutex);
+        hold->released = true;
+    }
+    hold->changed.notify_all();
+
+    ASSERT_TRUE(answered) << "the held request was not abandoned";
+    EXPECT_EQ(answer->requirements.requiredFieldNames, std::vector<std::string>{"Brand"}) << "the stale entry";
+    EXPECT_EQ(files::readTextFile(usFiles().fieldCatalog), before);
 }
 
 TEST_F(AppStoreCategoryFieldResolutionTest, MotorsCategoriesAreAskedOfTheMotorsMarketplaceFirst)
