@@ -309,6 +309,27 @@ public:
     /// Changes nothing when it throws.
     void activateSellerWorkspace(const EbayAccountDataSnapshot& snapshot);
 
+    // --- Category edit metadata and field resolution (AppStoreCategoryFieldResolution.cpp) ---
+
+    /// What the stored field catalog says a category asks of a draft; the
+    /// empty metadata for a blank id or a category the catalog lacks. Never
+    /// touches the network; after the first call one lookup per category.
+    DraftCategoryEditMetadata draftCategoryEditMetadata(const std::string& categoryID);
+    /// The field catalog of the seller's marketplace as last loaded or saved;
+    /// read from disk once, on first use. Valid until the next catalog save.
+    const EbayCategoryFieldCatalogSnapshot& cachedDraftCategoryFieldCatalogSnapshot();
+    /// A category's fields and conditions: from the stored catalog while its
+    /// entry is current, else fetched from eBay (tried per candidate
+    /// marketplace) and stored; when that fails, the stale entry or the empty
+    /// answer. Runs on a worker of `jobs()`; every request carries the job's
+    /// token. The read, update and save of one catalog file are done by one
+    /// job at a time, so overlapping resolutions keep each other's entries.
+    /// Throws only CancellationError, when the store closes under it.
+    DraftCategoryFieldResolution resolvedDraftCategoryFieldResolution(const AsyncJobs::Context& context,
+                                                                      const std::string& categoryID,
+                                                                      const std::string& categoryPath,
+                                                                      const std::string& marketplaceID);
+
     // --- Favourite categories (AppStoreFavoriteCategories.cpp) ---------------------------
 
     /// The production workspace's favourites that still name a category of
