@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySyncCoordinator.h"
-#include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 
 namespace quendral {
 namespace {
@@ -76,7 +76,8 @@ TEST_F(AppStoreAccountDataSyncTest, A503CoolsDownTickBySecondThenTheSnapshotIsSt
     const std::string reason = "eBay returned HTTP 503.";
     std::vector<Moment> expected = {
         {"running", "Preparing a refresh for Live.", "Starting refresh...", ""},
-        {"running", "Refreshing Live account data from eBay.", "Starting refresh...", "Refreshing eBay account data..."},
+        {"running", "Refreshing Live account data from eBay.", "Starting refresh...",
+         "Refreshing eBay account data..."},
         {"running", "Refreshing Live account data. Attempt 1 of 4.", "Attempt 1 of 4",
          "Refreshing eBay account data (attempt 1 of 4)..."},
     };
@@ -148,6 +149,7 @@ TEST_F(AppStoreAccountDataSyncTest, TheGuardsRefuseBeforeAnyLogOrFlag)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        now += std::chrono::seconds(1); // the newest lock comes first
         signIn();
         c.arrange(*this);
         EXPECT_EQ(messageOf([&] { sync(); }), c.thrown);
@@ -201,6 +203,7 @@ TEST_F(AppStoreAccountDataSyncTest, ACancelStopsAtTheNextCheckAndKeepsNothingOfT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        now += std::chrono::seconds(1); // the newest lock comes first
         AppStoreAccountDataSyncTest& t = *this;
         t.timeline.clear();
         t.signIn();

@@ -63,8 +63,8 @@ public:
     {
         const SellerWorkspaceID id(EbayEnvironment::production, sellerID);
         SellerWorkspaceRegistry registry;
-        registry.workspaces = {SellerWorkspaceSummary(id, "vintage_finds_co", "INDIVIDUAL", registeredMarketplace,
-                                                      true, {}, {}, std::nullopt)};
+        registry.workspaces = {SellerWorkspaceSummary(id, "vintage_finds_co", "INDIVIDUAL", registeredMarketplace, true,
+                                                      {}, {}, std::nullopt)};
         store().commitSellerWorkspaceChange(registry);
         UserProfile profile = store().profile();
         profile.activeProductionSellerWorkspaceID = id;
@@ -83,8 +83,8 @@ public:
         session.accessTokenExpiresAt = accessExpiresAt;
         session.refreshToken = refreshToken;
         session.refreshTokenExpiresAt = now + std::chrono::hours(24 * 500);
-        EbayOAuthSessionStore(secureStore).saveWorkspaceSession(session,
-                                                                SellerWorkspaceID(EbayEnvironment::production, sellerID));
+        EbayOAuthSessionStore(secureStore)
+            .saveWorkspaceSession(session, SellerWorkspaceID(EbayEnvironment::production, sellerID));
     }
 
     /// Runs `job` as a store job and waits for it; its value, or its error rethrown.
