@@ -73,11 +73,7 @@ void AppStore::refreshEbayShippingServiceCatalogIfNeeded(const AsyncJobs::Contex
         return;
     }
     const auto decision = context.onUiThread([this, environment, &id] {
-        // MERGE-T47A: becomes ebayShippingServiceCatalogRefreshDecision(environment, id, now()).
-        return EbayShippingServiceCatalogStorageCoordinator::refreshDecision(
-            {.asOf = now(),
-             .catalog = ebaySnapshotStore().loadShippingServiceCatalog(environment),
-             .expectedMarketplaceID = id});
+        return ebayShippingServiceCatalogRefreshDecision(environment, id, now());
     });
     if (!decision.shouldRefresh) {
         writeCatalogLine(requestLogger, "Shipping service catalog refresh skipped (" + decision.reason + ").");
