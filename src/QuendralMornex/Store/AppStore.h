@@ -352,6 +352,15 @@ public:
     /// The store's wait, bound to the job's token.
     SleepFunction ebaySleep(const CancellationToken& cancellation) const;
 
+    // --- The seller's category catalog (AppStoreSellerCategoryCatalog.cpp) -------------------
+
+    /// Brings the signed-in seller's leaf category list and generated policy
+    /// catalog up to date (the tree at most once a calendar day) and answers
+    /// one summary line. Runs in a job; throws a marketplace mismatch, missing
+    /// client keys, and the steps' errors unchanged.
+    std::string refreshSellerEbayCategoryCatalog(const AsyncJobs::Context& context, EbayEnvironment environment,
+                                                 const std::optional<std::string>& marketplaceID);
+
     // --- Shipping-service catalog and return-policy rules (AppStoreShippingCatalogs.cpp) ---
     // None of these throws (but for CancellationError once the store closes):
     // a failure is a "WARNING: " line through the optional request logger,
