@@ -72,9 +72,8 @@ void AppStore::refreshEbayShippingServiceCatalogIfNeeded(const AsyncJobs::Contex
                          "Skipping shipping service catalog refresh because the marketplace ID is missing.");
         return;
     }
-    const auto decision = context.onUiThread([this, environment, &id] {
-        return ebayShippingServiceCatalogRefreshDecision(environment, id, now());
-    });
+    const auto decision = context.onUiThread(
+        [this, environment, &id] { return ebayShippingServiceCatalogRefreshDecision(environment, id, now()); });
     if (!decision.shouldRefresh) {
         writeCatalogLine(requestLogger, "Shipping service catalog refresh skipped (" + decision.reason + ").");
         return;
