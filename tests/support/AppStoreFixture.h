@@ -9,7 +9,9 @@
 // its data folder when it is made. `reopenStore()` makes a new store on the
 // same folder and secrets, as a second launch would.
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,7 +40,8 @@ public:
                 .legacyAppDirectoryURL = legacyAppDirectoryURL,
                 .secureStore = secureStore,
                 .now = [this] { return now; },
-                .addresses = addresses};
+                .addresses = addresses,
+                .sleep = sleep};
     }
 
     /// The store, made on first use from the members as they are then.
@@ -94,6 +97,8 @@ public:
     /// Answers every service; script it, or point `addresses` at a fake of its own.
     LoopbackHttpServer services;
     AppServiceAddresses addresses = AppServiceAddresses::allAt(*Url::parse(services.baseUrl()));
+    /// The store's waits (request back-off, cool-down ticks); empty: real ones.
+    std::function<void(std::chrono::duration<double>, const CancellationToken&)> sleep;
 
 private:
     std::unique_ptr<AppStore> store_;

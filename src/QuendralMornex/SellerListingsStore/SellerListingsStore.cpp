@@ -4,12 +4,20 @@
 
 namespace quendral {
 
-SellerListingsStore::SellerListingsStore(QObject* parent) : QObject(parent) {}
+SellerListingsStore::SellerListingsStore(QObject* parent)
+    : QObject(parent), activeListings_(new SellerActiveListingsModel(this))
+{
+}
 
 void SellerListingsStore::setEbaySellerListingsByEnvironment(
     std::map<EbayEnvironment, EbaySellerListingsSnapshot> value)
 {
     ebaySellerListingsByEnvironment_ = std::move(value);
+    // Every store operation works in production (sandbox resolves to it).
+    const auto shown = ebaySellerListingsByEnvironment_.find(EbayEnvironment::production);
+    activeListings_->resetListings(shown == ebaySellerListingsByEnvironment_.end()
+                                       ? std::vector<EbaySellerActiveListing>{}
+                                       : shown->second.activeListings);
     emit ebaySellerListingsByEnvironmentChanged();
 }
 

@@ -18,6 +18,7 @@
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/SellerListings/EbaySellerListingsDomain.h"
 #include "QuendralFoundation/Uuid.h"
+#include "QuendralMornex/SellerListingsStore/SellerActiveListingsModel.h"
 
 namespace quendral {
 
@@ -25,6 +26,8 @@ class SellerListingsStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The store owns it.")
+    /// The active listings of the environment the store works in (production).
+    Q_PROPERTY(quendral::SellerActiveListingsModel* activeListings READ activeListings CONSTANT)
 
 public:
     explicit SellerListingsStore(QObject* parent = nullptr);
@@ -34,7 +37,9 @@ public:
     {
         return ebaySellerListingsByEnvironment_;
     }
+    /// Also resets `activeListings` once with the production listings.
     void setEbaySellerListingsByEnvironment(std::map<EbayEnvironment, EbaySellerListingsSnapshot> value);
+    SellerActiveListingsModel* activeListings() const { return activeListings_; }
     /// Live listings whose detail is being refreshed.
     const std::set<std::string>& refreshingEbaySellerActiveListingDetailIDs() const
     {
@@ -86,6 +91,7 @@ private:
     std::map<std::string, std::string> latestActiveListingUpdateLogPathByListingID_;
     std::optional<Uuid> activeEbaySellerListingsSyncOperationID_;
     bool isEbaySellerListingsSyncCancellationRequested_ = false;
+    SellerActiveListingsModel* activeListings_ = nullptr;
 };
 
 } // namespace quendral

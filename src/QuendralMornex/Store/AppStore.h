@@ -33,7 +33,9 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <cstddef>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -82,6 +84,11 @@ namespace OpenAIItemIdentifier {
 struct Transport;
 } // namespace OpenAIItemIdentifier
 class SellerWorkspaceStorageCoordinator;
+class HttpClient;
+class RunFileLogger;
+namespace EbaySyncCoordinator {
+struct Dependencies;
+} // namespace EbaySyncCoordinator
 // Category catalogs (AppStoreCategoryCatalogs.cpp)
 struct EbayCategoryHierarchySnapshot;
 namespace DraftBuilderCategoryFieldRequirementsCoordinator {
@@ -120,6 +127,12 @@ public:
         std::shared_ptr<SecureValueStore> secureStore;
         std::function<Date()> now;
         AppServiceAddresses addresses;
+        /// Every wait of the store's eBay work (the request runner's back-off,
+        /// the account sync's cool-down ticks); it throws CancellationError
+        /// when the token fires. Empty: a real wait.
+        std::function<void(std::chrono::duration<double>, const CancellationToken&)> sleep;
+        /// The client of the store's eBay requests; empty: the process's shared one.
+        std::shared_ptr<HttpClient> httpClient;
     };
 
     /// Prepares and loads the data folder. Never throws.
@@ -329,6 +342,92 @@ public:
                                                                       const std::string& categoryID,
                                                                       const std::string& categoryPath,
                                                                       const std::string& marketplaceID);
+
+    // --- eBay account data sync (AppStoreAccountDataSync.cpp) -----------------------------
+    // One job of `jobs()` under a blocking, cancelable lock. The member taking
+    // the job's context runs on its worker and hops to the UI thread for every
+    // read or write of store state; the progress texts, the cancel flag and
+    // the lock change there. Cancel only sets the flag the sync checks between
+    // steps; the job's token fires when the store closes.
+
+    /// Where the outcome of a sync started from the UI thread goes: the stored
+    /// snapshot, or the error (a CancellationError for a canceled sync).
+    template <class Snapshot>
+    using EbaySyncFinished = std::function<void(std::optional<Snapshot>, std::exception_ptr)>;
+    /// Starts the account data sync as a job; `finished` is called on the UI thread.
+    void startEbayAccountDataSync(EbayEnvironment environment, std::optional<SellerWorkspaceID> expectedWorkspaceID,
+                                  EbaySyncFinished<EbayAccountDataSnapshot> finished = {});
+    /// Downloads the seller's account data (four attempts with cool-downs),
+    /// makes the seller's workspace the active one, stores the snapshot and
+    /// refreshes the shipping-service catalog. Throws the guards' sentences,
+    /// the download's error, or CancellationError once canceled.
+    EbayAccountDataSnapshot syncEbayAccountData(const AsyncJobs::Context& context, EbayEnvironment environment,
+                                                const std::optional<SellerWorkspaceID>& expectedWorkspaceID);
+    /// Asks a running account data sync to stop at its next check.
+    void cancelEbayAccountDataSync();
+    /// "ebay-account-refresh-<environment>-<local start>.log" in "logs"; null when it cannot be opened.
+    std::shared_ptr<RunFileLogger> makeEbayAccountRefreshLogger(Date startedAt, EbayEnvironment environment) const;
+    /// The account snapshot download; the two listing fetches fail the sync
+    /// with an internal error, since this sync never asks for listings.
+    EbaySyncCoordinator::Dependencies ebayAccountDataSyncDependencies(const AsyncJobs::Context& context) const;
+    /// The store's wait, bound to the job's token.
+    SleepFunction ebaySleep(const CancellationToken& cancellation) const;
+
+    // --- The seller's category catalog (AppStoreSellerCategoryCatalog.cpp) -------------------
+
+    /// Brings the signed-in seller's leaf category list and generated policy
+    /// catalog up to date (the tree at most once a calendar day) and answers
+    /// one summary line. Runs in a job; throws a marketplace mismatch, missing
+    /// client keys, and the steps' errors unchanged.
+    std::string refreshSellerEbayCategoryCatalog(const AsyncJobs::Context& context, EbayEnvironment environment,
+                                                 const std::optional<std::string>& marketplaceID);
+
+    // --- Shipping-service catalog and return-policy rules (AppStoreShippingCatalogs.cpp) ---
+    // None of these throws (but for CancellationError once the store closes):
+    // a failure is a "WARNING: " line through the optional request logger,
+    // and the callers carry on with what is cached.
+
+    /// The cached catalog only when it belongs to the seller's marketplace.
+    std::optional<EbayShippingServiceCatalogSnapshot> cachedEbayShippingServiceCatalog(
+        EbayEnvironment environment) const;
+    /// Refreshes the catalog when the active seller's keys and session can call eBay; silent otherwise.
+    void ensureEbayShippingServiceCatalogLoadedIfNeeded(const AsyncJobs::Context& context, EbayEnvironment environment,
+                                                        const std::string& marketplaceID,
+                                                        const std::function<void(const std::string&)>& requestLogger);
+    /// Downloads the marketplace's catalog at most once a calendar day; saves
+    /// the file, then publishes it. A failure keeps the cached copy.
+    void refreshEbayShippingServiceCatalogIfNeeded(const AsyncJobs::Context& context, EbayEnvironment environment,
+                                                   const std::string& marketplaceID,
+                                                   const EbayOAuthEnvironmentCredentials& credentials,
+                                                   const std::function<void(const std::string&)>& requestLogger);
+    /// Fetches a category's return-policy rules unless fetched within the last
+    /// 24 hours; kept in memory only.
+    void refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
+        const AsyncJobs::Context& context, EbayEnvironment environment, const std::string& marketplaceID,
+        const std::string& categoryID, const EbayOAuthEnvironmentCredentials& credentials,
+        const std::function<void(const std::string&)>& requestLogger);
+
+    // --- Seller listings sync (AppStoreSellerListingsSync.cpp) ----------------------------
+    // As the account data sync: one job, a blocking, cancelable lock, a flag.
+
+    /// Starts the listings sync as a job; `finished` is called on the UI thread.
+    void startEbaySellerListingsSync(EbayEnvironment environment, bool forceFullRefresh,
+                                     EbaySyncFinished<EbaySellerListingsSnapshot> finished = {});
+    /// Brings the cached active listings up to date, fully (forced, first
+    /// time, or six hours after the last full refresh) or by seller events,
+    /// saves and publishes them. Every outcome is also told in the status
+    /// message (and, for failures, `lastErrorMessage`). Throws like the
+    /// account data sync.
+    EbaySellerListingsSnapshot syncEbaySellerListings(const AsyncJobs::Context& context, EbayEnvironment environment,
+                                                      bool forceFullRefresh);
+    /// Asks a running listings sync to stop at its next check.
+    void cancelEbaySellerListingsSync();
+    /// "ebay-listings-sync-<environment>-<local start>.log" in "logs"; null when it cannot be opened.
+    std::shared_ptr<RunFileLogger> makeEbaySellerListingsSyncLogger(Date startedAt, EbayEnvironment environment) const;
+    /// The Trading page and seller event reads for the marketplace; the
+    /// account snapshot fetch fails the sync with an internal error.
+    EbaySyncCoordinator::Dependencies ebaySellerListingsSyncDependencies(const AsyncJobs::Context& context,
+                                                                         const std::string& marketplaceID) const;
 
     // --- Favourite categories (AppStoreFavoriteCategories.cpp) ---------------------------
 

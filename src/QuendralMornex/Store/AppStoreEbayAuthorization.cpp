@@ -18,17 +18,21 @@ namespace quendral {
 
 OpenAIItemIdentifier::Transport AppStore::ebayTransport(const CancellationToken& cancellation) const
 {
-    return {.addresses = environment_.addresses.ebay,
-            .graphQLBaseURL = environment_.addresses.ebayGraphQLBaseURL,
-            .cancellation = cancellation,
-            .now = environment_.now};
+    OpenAIItemIdentifier::Transport transport{.addresses = environment_.addresses.ebay,
+                                              .graphQLBaseURL = environment_.addresses.ebayGraphQLBaseURL,
+                                              .cancellation = cancellation,
+                                              .httpClient = environment_.httpClient,
+                                              .now = environment_.now};
+    if (environment_.sleep) transport.sleep = ebaySleep(cancellation);
+    return transport;
 }
 
 EbayAuthorizationCoordinator::Dependencies AppStore::ebayAuthorizationDependencies(
     const CancellationToken& cancellation) const
 {
-    const EbayOAuthTransportCoordinator::Dependencies oauth{.cancellation = cancellation,
-                                                            .addresses = environment_.addresses.ebay};
+    EbayOAuthTransportCoordinator::Dependencies oauth{.cancellation = cancellation,
+                                                      .addresses = environment_.addresses.ebay};
+    if (environment_.httpClient) oauth.httpClient = environment_.httpClient;
     return {.exchangeAuthorizationCode =
                 [oauth](EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& credentials) {
                     return EbayOAuthTransportCoordinator::exchangeAuthorizationCode(environment, credentials, oauth);

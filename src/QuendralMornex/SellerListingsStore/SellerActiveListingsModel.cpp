@@ -1,0 +1,61 @@
+#include "QuendralMornex/SellerListingsStore/SellerActiveListingsModel.h"
+
+#include <QString>
+
+#include <utility>
+
+#include "QuendralFoundation/Date.h"
+
+namespace quendral {
+
+SellerActiveListingsModel::SellerActiveListingsModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int SellerActiveListingsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(listings_.size());
+}
+
+QVariant SellerActiveListingsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
+    const EbaySellerActiveListing& listing = listings_[static_cast<std::size_t>(index.row())];
+    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
+    switch (role) {
+    case listingIDRole: return text(listing.listingID);
+    case titleRole: return text(listing.title);
+    case skuRole: return text(listing.sku);
+    case listingStatusRole: return text(listing.listingStatus);
+    case currentPriceRole: return text(listing.currentPrice);
+    case currencyRole: return text(listing.currency);
+    case quantityAvailableRole: return listing.quantityAvailable.value_or(-1);
+    case quantitySoldRole: return listing.quantitySold.value_or(-1);
+    case endTimeRole: return listing.endTime ? text(date::iso8601(*listing.endTime)) : QString();
+    case viewItemURLRole: return listing.viewItemURL ? text(listing.viewItemURL->string()) : QString();
+    case imageURLRole: return listing.imageURL ? text(listing.imageURL->string()) : QString();
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> SellerActiveListingsModel::roleNames() const
+{
+    return {{listingIDRole, "listingID"},
+            {titleRole, "title"},
+            {skuRole, "sku"},
+            {listingStatusRole, "listingStatus"},
+            {currentPriceRole, "currentPrice"},
+            {currencyRole, "currency"},
+            {quantityAvailableRole, "quantityAvailable"},
+            {quantitySoldRole, "quantitySold"},
+            {endTimeRole, "endTime"},
+            {viewItemURLRole, "viewItemURL"},
+            {imageURLRole, "imageURL"}};
+}
+
+void SellerActiveListingsModel::resetListings(std::vector<EbaySellerActiveListing> listings)
+{
+    beginResetModel();
+    listings_ = std::move(listings);
+    endResetModel();
+}
+
+} // namespace quendral

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "QuendralMornex/Store/EbaySyncStoreFixture.h"
+#include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
+#include "support/FakeEbaySellerListings.h"
+
+namespace quendral {
+namespace {
+
+struct AppStoreSellerListingsSyncTest : ::testing::Test, test_support::EbaySyncStoreFixture {
+    using Moment = test_support::EbaySyncStoreFixture::Moment;
+    FakeEbaySellerListings seller{trading};
+
+    void list(int count)
+    {
+        const Date listedAt = now - std::chrono::hours(24 * 10);
+        for (int i = 1; i <= count; ++i) {
+            seller.add({.itemID = std::to_string(110000 + i),
+                        .title = "Listing " + std::to_string(i),
+                        .sku = "QM-" + std::to_string(i),
+                        .quantity = 2,
+                        .startTime = listedAt,
+                        .endTime = listedAt + std::chrono::hours(24 * 30) + std::chrono::minutes(i),
+                        .modifiedAt = listedAt});
+        }
+    }
+    EbaySellerListingsSnapshot sync(bool forceFullRefresh, EbayEnvironment environment = EbayEnvironment::production)
+    {
+        return run([this, environment, forceFullRefresh](const AsyncJobs::Context& context) {
+            return store().syncEbaySellerListings(context, environment, forceFullRefresh);
+        });
+    }
+    void recordListingsTimeline(std::function<void(const Moment&)> onMoment = {})
+    {
+        recordTimeline(
+            AppOperationKind::syncEbaySellerListings,
+            [this] { return store().sellerListings()->ebaySellerListingsSyncStatusMessage().value_or(""); },
+            std::move(onMoment));
+    }
+    /// A cached snapshot whose last full refresh lies `age` before now.
+    EbaySellerListingsSnapshot cacheSnapshot(std::chrono::seconds age)
+    {
+        EbaySellerListingsSnapshot previous;
+        previous.environment = EbayEnvironment::production;
+        previous.syncedAt = now - std::chrono::minutes(30);
+        previous.lastActiveFullRefreshAt = now - age;
+        previous.activeListingsCursor = now - std::chrono::minutes(30);
+        EbaySellerActiveListing listing;
+        listing.listingID = "110001";
+        listing.title = "Listing 1";
+        listing.lastSeenAt = previous.syncedAt;
+        previous.activeListings = {listing};
+        store().sellerListings()->setEbaySellerListingsByEnvironment({{EbayEnvironment::production, previous}});
+        return previous;
+    }
+    const std::optional<std::string>& statusMessage()
+    {
+        return store().sellerListings()->ebaySellerListingsSyncStatusMessage();
+    }
+};
+
+TEST_F(AppStoreSellerListingsSyncTest, AForcedSyncReadsEveryPageSavesOnceAndResetsTheListOnce)
+{
+    list(450);
+    signIn();
+    recordListingsTimeline();
+    QSignalSpy resets(store().sellerListings()->activeListings(), &QAbstractItemModel::modelReset);
+
+    const EbaySellerListingsSnapshot snapshot = sync(true, EbayEnvironment::sandbox);
+
+    const std::vector<Moment> expected = {
+        {"running", "Preparing a seller listings sync for Live.", "Starting sync...", ""},
+        {"running", "Syncing seller listings for Live.", "Refreshing access token...",
+         "Syncing eBay seller listings..."},
+        {"running", "Reconciling active eBay listings for Live.", "Active listings page 1 of 1",
+         "Syncing active eBay listings (active listings page 1 of 1)..."},
+        {"running", "Reconciling active eBay listings for Live.", "Active listings page 2 of 3",
+         "Syncing active eBay listings (active listings page 2 of 3)..."},
+        {"running", "Reconciling active eBay listings for Live.", "Active listings page 3 of 3",
+         "Syncing active eBay listings (active listings page 3 of 3)..."},
+        {"succeeded", "Synced 450 active eBay records for Live.", "Listings sync complete",
+         "Listings sync complete. 450 active records are cached."},
+    };
+    EXPECT_EQ(timeline, expected);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(store().sellerListings()->activeListings()->rowCount(), 450);
+    EXPECT_FALSE(store().sellerListings()->isSyncingEbaySellerListings());
+    EXPECT_FALSE(store().sellerListings()->activeEbaySellerListingsSyncOperationID());
+    EXPECT_EQ(statusMessage(), "Listings sync complete. 450 active records are cached.") << "stays after the sync";
+
+    const auto pages = trading.requests("GetMyeBaySelling");
+    ASSERT_EQ(pages.size(), 3u);
+    for (const auto& page : pages) {
+        EXPECT_EQ(FakeEbayTrading::requestElementTexts(page, "Pagination/EntriesPerPage"),
+                  std::vector<std::string>{"200"});
+    }
+    EXPECT_EQ(snapshot.activeListings.size(), 450u);
+    EXPECT_EQ(store().sellerListings()->ebaySellerListingsByEnvironment().at(EbayEnvironment::production), snapshot);
+    EXPECT_EQ(store().ebaySnapshotStore().loadSellerListings(EbayEnvironment::production), snapshot);
+
+    const auto logs = this->logs("ebay-listings-sync-");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].filename(), "ebay-listings-sync-production-20270115-030000.log");
+    const auto lines = unstampedLines(logs[0]);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+              (std::vector<std::string>{"=== eBay Seller Listings Sync Started ===", "Environment: Live",
+                                        "Manual listings sync requested. Forcing full active listings refresh."}));
+    EXPECT_EQ(lines.back(), "=== eBay Seller Listings Sync Finished ===");
+    EXPECT_EQ(files::readTextFile(logs[0]).rfind("[2027-01-15T08:00:00Z] ", 0), 0u);
+    expectNoSecretInAnyFile();
+}
+
+TEST_F(AppStoreSellerListingsSyncTest, AFullRefreshIsDueSixHoursAfterTheLastOne)
+{
+    list(3);
+    struct Case {
+        std::chrono::seconds age;
+        std::size_t pageRequests, eventRequests;
+    };
+    const Case cases[] = {{std::chrono::seconds(21599), 0, 1}, {std::chrono::seconds(21600), 1, 0}};
+    signIn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.age.count());
+        const std::size_t pagesBefore = trading.requests("GetMyeBaySelling").size();
+        const std::size_t eventsBefore = trading.requests("GetSellerEvents").size();
+        cacheSnapshot(c.age);
+        sync(false);
+        EXPECT_EQ(trading.requests("GetMyeBaySelling").size() - pagesBefore, c.pageRequests);
+        EXPECT_EQ(trading.requests("GetSellerEvents").size() - eventsBefore, c.eventRequests);
+        const auto lines = unstampedLines(logs("ebay-listings-sync-").back());
+        EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                             "Manual listings sync requested. Forcing full active listings refresh."),
+                  0);
+    }
+}
+
+TEST_F(AppStoreSellerListingsSyncTest, TheGuardsAndAMissingSellerFinishTheLockAndTellTheSeller)
+{
+    struct Case {
+        const char* name;
+        std::function<void(AppStoreSellerListingsSyncTest&)> arrange;
+        std::string message, lockStatus, lockDetail;
+    };
+    const Case cases[] = {
+        {"no seller", [](AppStoreSellerListingsSyncTest&) {},
+         "API request failed (-1): Connect an eBay account before using eBay marketplace data.",
+         "failed: API request failed (-1): Connect an eBay account before using eBay marketplace data.",
+         "Seller listings sync failed for Live: API request failed (-1): Connect an eBay account before using eBay "
+         "marketplace data."},
+        {"no session",
+         [](AppStoreSellerListingsSyncTest& t) {
+             t.signIn();
+             EbayOAuthSessionStore(t.secureStore)
+                 .saveWorkspaceSession(std::nullopt, SellerWorkspaceID(EbayEnvironment::production, sellerID));
+         },
+         "Authorize eBay OAuth for Live in Profile before syncing seller listings.",
+         "failed: Authorize eBay OAuth before syncing listings.",
+         "Authorize eBay OAuth for Live in Profile before syncing seller listings."},
+        {"no client id",
+         [](AppStoreSellerListingsSyncTest& t) {
+             t.signIn();
+             UserProfile profile = t.store().profile();
+             profile.ebayProductionCredentials.clientID.clear();
+             t.store().setProfile(profile);
+         },
+         "Missing eBay Client ID or Client Secret for Live.", "failed: Missing eBay client credentials.",
+         "Missing eBay Client ID or Client Secret for Live."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        now += std::chrono::seconds(1); // the newest lock comes first
+        c.arrange(*this);
+        const std::string thrown = messageOf([&] { sync(true); });
+        EXPECT_NE(thrown.find(c.message), std::string::npos) << thrown;
+        const AppOperationLock& lock = store().operationLocks().at(0);
+        EXPECT_EQ(statusText(lock.status), c.lockStatus);
+        EXPECT_EQ(lock.detail, c.lockDetail);
+        EXPECT_EQ(lock.progressLabel, "Starting sync...");
+        EXPECT_FALSE(lock.logPath);
+        const std::string told = c.message.rfind("API", 0) == 0 ? c.lockDetail : c.message;
+        EXPECT_EQ(statusMessage(), told);
+        EXPECT_EQ(store().lastErrorMessage(), told);
+        EXPECT_FALSE(store().sellerListings()->activeEbaySellerListingsSyncOperationID());
+        EXPECT_FALSE(store().sellerListings()->isSyncingEbaySellerListings());
+    }
+    EXPECT_TRUE(logs("ebay-listings-sync-").empty());
+    EXPECT_TRUE(trading.requests("GetMyeBaySelling").empty());
+}
+
+TEST_F(AppStoreSellerListingsSyncTest, ACancelDuringAPageEndsTheSyncAfterThatPageWithNothingKept)
+{
+    list(450);
+    signIn();
+    const EbaySellerListingsSnapshot previous = cacheSnapshot(std::chrono::hours(1));
+    store().setLastErrorMessage("an earlier error");
+    recordListingsTimeline([this](const Moment& moment) {
+        if (moment.progressLabel == "Active listings page 2 of 3") store().cancelEbaySellerListingsSync();
+    });
+
+    EXPECT_EQ(messageOf([&] { sync(true); }), "<canceled>");
+
+    EXPECT_EQ(trading.requests("GetMyeBaySelling").size(), 2u) << "the page in flight is read to its end";
+    ASSERT_GE(timeline.size(), 2u);
+    EXPECT_EQ(
+        timeline[timeline.size() - 2],
+        (Moment{"cancelRequested", "Cancel requested. Finishing the current seller listings step before stopping.",
+                "Stopping listings sync...", "Syncing active eBay listings (active listings page 2 of 3)..."}));
+    EXPECT_EQ(timeline.back(), (Moment{"canceled", "Seller listings sync canceled for Live.",
+                                       "Stopping listings sync...", "Seller listings sync canceled for Live."}));
+    EXPECT_EQ(store().sellerListings()->ebaySellerListingsByEnvironment().at(EbayEnvironment::production), previous);
+    EXPECT_FALSE(store().ebaySnapshotStore().loadSellerListings(EbayEnvironment::production));
+    EXPECT_EQ(store().lastErrorMessage(), "an earlier error");
+    EXPECT_FALSE(store().sellerListings()->isEbaySellerListingsSyncCancellationRequested());
+    EXPECT_EQ(unstampedLines(logs("ebay-listings-sync-").back()).back(), "=== eBay Seller Listings Sync Finished ===");
+}
+
+TEST_F(AppStoreSellerListingsSyncTest, ARefusedReadOrAFailedSaveKeepsTheCachedListings)
+{
+    list(3);
+    signIn();
+    const EbaySellerListingsSnapshot previous = cacheSnapshot(std::chrono::hours(1));
+    struct Case {
+        const char* name;
+        std::function<void(AppStoreSellerListingsSyncTest&)> arrange;
+        std::string descriptionStart;
+    };
+    const Case cases[] = {
+        {"eBay refuses the token",
+         [](AppStoreSellerListingsSyncTest& t) { t.trading.acceptUserAccessToken("v^1.1#someone-else"); },
+         "API request failed (-1): GetMyeBaySelling failed: "},
+        {"the listings file cannot be written",
+         [](AppStoreSellerListingsSyncTest& t) {
+             t.trading.acceptUserAccessToken(accessToken);
+             const auto file = t.store().ebaySnapshotStore().paths(EbayEnvironment::production).sellerListingsFileURL;
+             std::filesystem::create_directories(file / "in-the-way");
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        now += std::chrono::seconds(1); // the newest lock comes first
+        c.arrange(*this);
+        EXPECT_NE(messageOf([&] { sync(true); }), "<no error>");
+        const AppOperationLock& lock = store().operationLocks().at(0);
+        ASSERT_EQ(lock.status.kind, AppOperationStatus::Kind::failed);
+        EXPECT_EQ(lock.status.message.rfind(c.descriptionStart, 0), 0u) << lock.status.message;
+        const std::string told = "Seller listings sync failed for Live: " + lock.status.message;
+        EXPECT_EQ(lock.detail, told);
+        EXPECT_EQ(statusMessage(), told);
+        EXPECT_EQ(store().lastErrorMessage(), told);
+        EXPECT_EQ(store().sellerListings()->ebaySellerListingsByEnvironment().at(EbayEnvironment::production),
+                  previous);
+    }
+    expectNoSecretInAnyFile();
+}
+
+} // namespace
+} // namespace quendral
