@@ -133,8 +133,12 @@ LegacyShippingLocationPickerRules::groupedFilteredOptions(std::string_view text,
 
 bool LegacyShippingLocationPickerRules::isSelected(std::string_view text, const Option& option) const
 {
-    const auto values = selection(text);
-    return std::any_of(values.begin(), values.end(),
+    return isSelectedIn(selection(text), option);
+}
+
+bool LegacyShippingLocationPickerRules::isSelectedIn(const std::vector<std::string>& selection, const Option& option)
+{
+    return std::any_of(selection.begin(), selection.end(),
                        [&](const std::string& value) { return text::equalsCaseInsensitive(value, option.code); });
 }
 

@@ -61,6 +61,8 @@ public:
     std::vector<LocationOptionGroup> groupedFilteredOptions(std::string_view text, std::string_view searchText) const;
 
     bool isSelected(std::string_view text, const Option& option) const;
+    /// The same test against a selection already read.
+    static bool isSelectedIn(const std::vector<std::string>& selection, const Option& option);
     /// The text after a tap on the option: a ticked option leaves; an exclusive
     /// one replaces everything; any other drops the exclusive choices and joins at the end.
     std::string toggle(std::string_view text, const Option& option) const;
