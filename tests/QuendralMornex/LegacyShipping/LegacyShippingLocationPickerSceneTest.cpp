@@ -104,6 +104,13 @@ TEST(LegacyShippingLocationPickerSceneTest, EmptyFiveChosenAndNoMatchStatesAreDr
     EXPECT_EQ(view.locations(), QString());
     EXPECT_EQ(view.picker()->property("searchText").toString(), QStringLiteral("zzqx"));
     EXPECT_TRUE(view.isOpen());
+
+    // Closed again, the five chosen show as chips under the helper line.
+    scene.root()->setProperty("locations", QStringLiteral("FR\nDE\nEurope\nAsia\nAtlantis"));
+    scene.click(view.inPopover(QStringLiteral("locationDoneButton")));
+    ASSERT_TRUE(scene.waitForProperty(view.popover(), "visible", false));
+    scene.settle(50ms);
+    EXPECT_FALSE(scene.saveScreenshot(QStringLiteral("LegacyShippingLocationPickerFiveChosenChips")).empty());
 }
 
 TEST(LegacyShippingLocationPickerSceneTest, SearchTickWorldwideReturnAndRemoveTheChip)
