@@ -21,17 +21,17 @@ std::string EbayLegacyShippingLocationOption::displayLabel() const
 
 namespace EbayLegacyShippingLocationCatalog {
 
+std::string normalizedLookupToken(std::string_view value)
+{
+    return text::keepingAlphanumerics(text::uppercased(text::trimmed(value)));
+}
+
 namespace {
 
 using Option = EbayLegacyShippingLocationOption;
 using CountrySet = std::set<std::string>;
 
 constexpr std::string_view worldwideCode = "Worldwide";
-
-std::string normalizedLookupToken(std::string_view value)
-{
-    return text::keepingAlphanumerics(text::uppercased(text::trimmed(value)));
-}
 
 /// Case folding only: accents still count, as in the platform's
 /// case-insensitive comparison.

@@ -46,6 +46,10 @@ const std::vector<EbayLegacyShippingLocationOption>& shipToOptions();
 const std::vector<EbayLegacyShippingLocationOption>& excludeOptions();
 const std::vector<EbayLegacyShippingLocationOption>& options(Purpose purpose);
 
+/// The letters, marks and numbers of the trimmed, upper-cased value: the form in
+/// which "north-america", "North America" and "NORTH AMERICA" are one location.
+std::string normalizedLookupToken(std::string_view value);
+
 /// Canonical codes, each once, in first-seen order; blanks dropped, unknown
 /// values kept trimmed. An exclusion list naming "none" becomes empty; a
 /// ship-to list naming "Worldwide" becomes ["Worldwide"].

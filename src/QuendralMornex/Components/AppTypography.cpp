@@ -52,7 +52,7 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
 {
     // Design symbol name -> Material Icons code point. Later views add their
     // symbols here; nothing else maps symbol names.
-    static constexpr std::array<std::pair<std::string_view, char16_t>, 18> table{{
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 21> table{{
         {"arrow.down.circle.fill", 0xF181},        // arrow_circle_down
         {"exclamationmark.circle.fill", 0xE000},   // error
         {"exclamationmark.triangle", 0xF083},      // warning_amber
@@ -71,6 +71,9 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
         {"photo", 0xE410},                         // photo
         {"chevron.left", 0xE5CB},                  // chevron_left
         {"chevron.right", 0xE5CC},                 // chevron_right
+        {"checkmark.square.fill", 0xE834},         // check_box
+        {"square", 0xE835},                        // check_box_outline_blank
+        {"xmark", 0xE5CD},                         // close
     }};
     for (const auto& [name, codePoint] : table) {
         if (name == symbolName) return QString(QChar(codePoint));

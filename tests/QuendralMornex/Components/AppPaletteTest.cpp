@@ -102,7 +102,8 @@ TEST(AppSymbols, EverySymbolOfTheTableIsInTheIconFont)
     const QRawFont icons = QRawFont::fromFont(AppSymbols::symbolFont(18));
     EXPECT_EQ(icons.familyName(), QStringLiteral("Material Icons"));
     for (const char* name : {"arrow.down.circle.fill", "exclamationmark.circle.fill", "exclamationmark.triangle",
-                             "exclamationmark.triangle.fill", "checkmark.circle.fill", "info.circle"}) {
+                             "exclamationmark.triangle.fill", "checkmark.circle.fill", "info.circle",
+                             "checkmark.square.fill", "square", "xmark"}) {
         const QString glyph = AppSymbols::glyphFor(name);
         ASSERT_EQ(glyph.size(), 1) << name;
         EXPECT_TRUE(icons.supportsCharacter(glyph.at(0))) << name;
