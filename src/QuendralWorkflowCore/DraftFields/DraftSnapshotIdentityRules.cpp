@@ -39,6 +39,20 @@ std::vector<Uuid> orderedUniqueDraftSaveRowIDs(const std::vector<Uuid>& rowIDs) 
 
 std::string normalizedDraftGuardrailTitle(std::string_view title) { return DraftSaveGuardrails::normalizedTitle(title); }
 
+std::string uniqueDraftCopyTitle(std::string_view baseTitle, const std::vector<std::string>& reservedTitles,
+                                 const std::set<std::string>& usedGuardrailTitles)
+{
+    std::string base = text::trimmed(baseTitle);
+    if (base.empty()) base = "Untitled Draft";
+    std::set<std::string> reserved{normalizedDraftGuardrailTitle(base)};
+    for (const std::string& title : reservedTitles) reserved.insert(normalizedDraftGuardrailTitle(title));
+    for (std::size_t copyNumber = 2;; ++copyNumber) {
+        std::string candidate = base + " (Copy " + std::to_string(copyNumber) + ")";
+        const std::string key = normalizedDraftGuardrailTitle(candidate);
+        if (!usedGuardrailTitles.contains(key) && !reserved.contains(key)) return candidate;
+    }
+}
+
 std::string draftTitleForSnapshot(const ListingEditorSnapshot& snapshot, std::string_view fallback)
 {
     return draftDisplayTitle(snapshot.title, fallback);

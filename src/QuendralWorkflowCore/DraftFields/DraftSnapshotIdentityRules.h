@@ -11,6 +11,7 @@
 // title rule is draftDisplayTitle (all QuendralDomain/Drafts/DraftRecordDomain.h);
 // the members here that share a rule with them call them.
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,13 @@ std::string normalizedDraftGuardrailTitle(std::string_view title);
 /// One part of the guardrails' same-item fingerprint: lower-cased, white space
 /// collapsed, punctuation kept.
 using DraftSaveGuardrails::normalizedFingerprintComponent;
+
+/// The first of "<base> (Copy 2)", "<base> (Copy 3)", ... whose guardrail
+/// title is neither among `usedGuardrailTitles` (the saved drafts' display
+/// titles, already normalised) nor among the reserved titles or the base
+/// itself; the base is `baseTitle` trimmed, "Untitled Draft" when blank.
+std::string uniqueDraftCopyTitle(std::string_view baseTitle, const std::vector<std::string>& reservedTitles,
+                                 const std::set<std::string>& usedGuardrailTitles);
 
 /// The snapshot's trimmed title, else the trimmed fallback, else "Untitled Draft".
 std::string draftTitleForSnapshot(const ListingEditorSnapshot& snapshot, std::string_view fallback);

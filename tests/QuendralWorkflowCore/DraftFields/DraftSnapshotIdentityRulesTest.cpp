@@ -64,6 +64,24 @@ TEST(DraftSnapshotIdentityRulesTest, ComparisonKeys)
     EXPECT_EQ(Rules::normalizedFingerprintComponent("Set #4"), "set #4");
 }
 
+TEST(DraftSnapshotIdentityRulesTest, CopyTitlesAvoidSavedAndReservedTitles)
+{
+    const struct {
+        std::string base;
+        std::vector<std::string> reserved;
+        std::set<std::string> used;
+        std::string expected;
+    } cases[] = {
+        {"Lamp", {}, {"lamp"}, "Lamp (Copy 2)"},
+        {"Lamp", {}, {"lamp", "lamp copy 2"}, "Lamp (Copy 3)"},
+        {" Lamp ", {"LAMP (copy 2)", "Lamp (Copy 3)!"}, {}, "Lamp (Copy 4)"},
+        {"   ", {}, {}, "Untitled Draft (Copy 2)"},
+    };
+    for (const auto& item : cases) {
+        EXPECT_EQ(Rules::uniqueDraftCopyTitle(item.base, item.reserved, item.used), item.expected) << item.base;
+    }
+}
+
 TEST(DraftSnapshotIdentityRulesTest, TitlesFallBackToTheItemThenUntitled)
 {
     ListingEditorSnapshot blank;
