@@ -149,14 +149,17 @@ DraftSaveGuardrailReport AppStore::analyzeDraftSaveGuardrails(
     }
     if (rows.empty()) return {};
 
+    DraftSaveGuardrailEntryCache& entries = *drafts_->guardrailEntries();
     std::vector<DraftSaveGuardrails::Entry> drafts;
     drafts.reserve(drafts_->savedDrafts().size());
     for (const SavedListingDraft& draft : drafts_->savedDrafts()) {
         const std::string photoDigest =
             draft.images.empty() ? std::string()
                                  : digests.digest(backings_.draftImagesDirectoryURL, draft.images.front().storedFilename);
-        drafts.push_back(DraftSaveGuardrails::makeEntry(draft.id, draft.editorSnapshot, draft.identifiedItem, photoDigest));
+        drafts.push_back(entries.entry(draft, photoDigest));
     }
+    // Drafts deleted since the last analysis need no entry any more.
+    if (entries.size() > drafts.size()) entries.retainOnly(drafts_->savedDraftIndexByID());
     return DraftSaveGuardrails::makeReport(rows, drafts);
 }
 

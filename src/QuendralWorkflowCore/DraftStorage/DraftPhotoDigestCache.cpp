@@ -20,7 +20,7 @@ std::string DraftPhotoDigestCache::digest(const std::filesystem::path& folder, s
     const std::filesystem::file_time_type modified = std::filesystem::last_write_time(*file, error);
     if (error) return {};
 
-    std::pair<std::string, std::string> key{folder.lexically_normal().string(), std::string(storedFilename)};
+    std::pair<std::string, std::string> key{folder.string(), std::string(storedFilename)};
     {
         std::lock_guard lock(mutex_);
         const auto found = entries_.find(key);

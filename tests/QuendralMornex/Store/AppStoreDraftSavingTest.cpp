@@ -314,6 +314,25 @@ TEST_F(AppStoreDraftSavingTest, AnAnalysisHashesOnlyPhotosItHasNotSeen)
     EXPECT_EQ(digests.hashedFileCount(), 6u);
 }
 
+TEST_F(AppStoreDraftSavingTest, AnEditedOrDeletedDraftIsComparedAsItIsNow)
+{
+    const SavedListingDraft draft = addSavedDraft("Brass lamp", "photo");
+    const Uuid row = addRow({photo("a.jpg", "other")}, "Green vase");
+    EXPECT_TRUE(store().analyzeDraftSaveGuardrails({row}, {}).titleConflicts.empty());
+
+    auto drafts = savedDrafts();
+    drafts[0].editorSnapshot.title = "Green Vase";
+    store().drafts()->setSavedDrafts(drafts);
+    const DraftSaveGuardrailReport edited = store().analyzeDraftSaveGuardrails({row}, {});
+    ASSERT_EQ(edited.titleConflicts.size(), 1u);
+    EXPECT_EQ(edited.titleConflicts[0].conflictingDraftTitles, (std::vector<std::string>{"Green Vase"}));
+
+    store().drafts()->setSavedDrafts({});
+    EXPECT_EQ(store().analyzeDraftSaveGuardrails({row}, {}), DraftSaveGuardrailReport{});
+    EXPECT_EQ(store().drafts()->guardrailEntries()->size(), 0u);
+    (void)draft;
+}
+
 TEST_F(AppStoreDraftSavingTest, CopyTitlesAreFreeAmongTheSavedDrafts)
 {
     addSavedDraft("Lamp", std::nullopt);
