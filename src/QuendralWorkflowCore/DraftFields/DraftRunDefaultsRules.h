@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"

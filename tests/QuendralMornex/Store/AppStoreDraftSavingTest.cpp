@@ -316,7 +316,7 @@ TEST_F(AppStoreDraftSavingTest, AnAnalysisHashesOnlyPhotosItHasNotSeen)
 
 TEST_F(AppStoreDraftSavingTest, AnEditedOrDeletedDraftIsComparedAsItIsNow)
 {
-    const SavedListingDraft draft = addSavedDraft("Brass lamp", "photo");
+    addSavedDraft("Brass lamp", "photo");
     const Uuid row = addRow({photo("a.jpg", "other")}, "Green vase");
     EXPECT_TRUE(store().analyzeDraftSaveGuardrails({row}, {}).titleConflicts.empty());
 
@@ -330,7 +330,6 @@ TEST_F(AppStoreDraftSavingTest, AnEditedOrDeletedDraftIsComparedAsItIsNow)
     store().drafts()->setSavedDrafts({});
     EXPECT_EQ(store().analyzeDraftSaveGuardrails({row}, {}), DraftSaveGuardrailReport{});
     EXPECT_EQ(store().drafts()->guardrailEntries()->size(), 0u);
-    (void)draft;
 }
 
 TEST_F(AppStoreDraftSavingTest, CopyTitlesAreFreeAmongTheSavedDrafts)
