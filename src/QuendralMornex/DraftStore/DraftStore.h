@@ -19,6 +19,9 @@
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogModels.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftFileWriteSequence.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftPhotoDigestCache.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftSaveGuardrailEntryCache.h"
 
 namespace quendral {
 
@@ -76,6 +79,21 @@ private:
     std::map<std::string, DraftCategoryEditMetadata> cachedDraftCategoryEditMetadataByCategoryID_;
     std::map<Uuid, std::size_t> savedDraftIndexByID_;
     std::map<Uuid, std::size_t> publishedDraftIndexByID_;
+
+    // --- Saving run rows: the guardrails' photo digests and the order of the saves' writes ---
+public:
+    /// The first photos' digests, kept between guardrail analyses; shared so
+    /// a worker may keep using it.
+    const std::shared_ptr<DraftPhotoDigestCache>& photoDigests() const { return photoDigests_; }
+    /// The saved drafts' guardrail entries, kept between analyses.
+    const std::shared_ptr<DraftSaveGuardrailEntryCache>& guardrailEntries() const { return guardrailEntries_; }
+    /// Orders the writes of "saved-drafts.json" that saving run rows makes.
+    const std::shared_ptr<DraftFileWriteSequence>& savedDraftsWrites() const { return savedDraftsWrites_; }
+
+private:
+    std::shared_ptr<DraftPhotoDigestCache> photoDigests_ = std::make_shared<DraftPhotoDigestCache>();
+    std::shared_ptr<DraftSaveGuardrailEntryCache> guardrailEntries_ = std::make_shared<DraftSaveGuardrailEntryCache>();
+    std::shared_ptr<DraftFileWriteSequence> savedDraftsWrites_ = std::make_shared<DraftFileWriteSequence>();
 };
 
 } // namespace quendral

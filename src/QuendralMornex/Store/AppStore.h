@@ -100,6 +100,9 @@ struct RefreshDecision;
 namespace EbayShippingServiceCatalogStorageCoordinator {
 struct RefreshDecision;
 } // namespace EbayShippingServiceCatalogStorageCoordinator
+namespace DraftSnapshotRules {
+struct RunDraftDefaults;
+} // namespace DraftSnapshotRules
 
 class AppStore : public QObject {
     Q_OBJECT
@@ -682,6 +685,41 @@ public:
     void setRowSelection(const Uuid& rowID, const std::set<Uuid>& imageIDs);
     /// Puts the library in name order.
     void sortAvailableImages();
+
+    // --- Saving run rows as drafts and the save guardrails (AppStoreDraftSaving.cpp) -------
+
+    /// What every snapshot of a save is defaulted with, read once: the
+    /// normalised active run setup's draft defaults, the seller's marketplace
+    /// and the cached account data of the profile's environment.
+    DraftSnapshotRules::RunDraftDefaults activeRunDraftDefaults() const;
+    /// The snapshot in the account's publish structure, stamped with the
+    /// seller's marketplace and filled from the run's draft defaults.
+    ListingEditorSnapshot applyingActiveRunDraftDefaults(const ListingEditorSnapshot& snapshot) const;
+    /// The snapshot of a run row the draft queue never edited.
+    ListingEditorSnapshot fallbackListingEditorSnapshot(const RowRunResult& result) const;
+    /// Which rows are the same item as a saved draft (title, identifier,
+    /// condition and first photo) and which share a saved draft's title. The
+    /// rows' snapshots are defaulted exactly as saving will. Changes nothing
+    /// but the kept photo digests: a photo seen before is not read again.
+    DraftSaveGuardrailReport analyzeDraftSaveGuardrails(
+        const std::vector<Uuid>& rowIDs, const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID) const;
+    /// "<base> (Copy n)", free among the saved drafts' and the reserved titles.
+    std::string uniqueDraftCopyTitle(const std::string& baseTitle, const std::vector<std::string>& reservedTitles) const;
+    /// Runs on a worker of `jobs()`: makes one saved draft of each succeeded
+    /// row (its photos copied into the draft photo folder on the worker), puts
+    /// them at the front of the saved drafts and writes "saved-drafts.json"
+    /// there, after any list taken earlier. Answers the rows saved, in order;
+    /// empty while a run is in progress, when nothing was saved, or when the
+    /// file could not be written, in which case the new drafts leave the list
+    /// again and their photo copies are deleted, so the caller keeps the rows.
+    /// Failures are told in `lastErrorMessage`.
+    std::vector<Uuid> saveRowsAsDrafts(const AsyncJobs::Context& context, const std::vector<Uuid>& rowIDs,
+                                       const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID,
+                                       const std::map<Uuid, TradingShippingDetailsSnapshot>& legacyShippingDetailsByRowID);
+    /// Takes saved rows out of the run workspace with their notes, results,
+    /// statuses and selections, and deletes their photo files; refused while a
+    /// run is in progress.
+    void removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs);
 
 signals:
     void lastErrorMessageChanged();

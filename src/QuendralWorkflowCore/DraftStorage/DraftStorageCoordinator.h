@@ -31,9 +31,15 @@ namespace quendral {
 /// An error of the draft storage itself, with the domain "QuendralMornex.Drafts".
 class DraftStorageError : public std::runtime_error {
 public:
-    /// 4102: a photo to copy has no file. 4103: a folder lies where a draft file belongs.
-    /// 4104: a photo's stored name is not a plain file name.
-    enum class Code { missingSourceImage = 4102, storageFileIsDirectory = 4103, unsafeStoredImageName = 4104 };
+    /// 4101: a run row's photo to save as a draft photo has no file (or no plain
+    /// stored name). 4102: a photo to copy has no file. 4103: a folder lies where
+    /// a draft file belongs. 4104: a photo's stored name is not a plain file name.
+    enum class Code {
+        missingRowSourceImage = 4101,
+        missingSourceImage = 4102,
+        storageFileIsDirectory = 4103,
+        unsafeStoredImageName = 4104
+    };
 
     DraftStorageError(Code code, const std::string& description);
 
