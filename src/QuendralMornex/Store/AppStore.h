@@ -76,6 +76,7 @@ struct EbayCredentialTestResult;
 struct FavoriteDraftCategoryToggleResult;
 struct EbayIdentityUserResponse;
 struct ResolvedLLMConfiguration;
+struct LLMAPIKeyValidationResult;
 class ProfileSecretsStore;
 namespace EbayAuthorizationCoordinator {
 struct Dependencies;
@@ -364,6 +365,53 @@ public:
     LLMOperationResult<std::map<std::string, std::string>> inferEbayCategoryFieldValuesUsingSelectedLLM(
         const CancellationToken& cancellation, const ResolvedLLMConfiguration& configuration,
         const RunVisionModel::FieldValueInference& input, const RunVisionModel::RetryLogger& retryLogger = {}) const;
+
+    // --- AI key tests (AppStoreKeyTests.cpp) --------------------------------------------
+
+    /// The provider's key test under the shared retry policy ("API key
+    /// validation"), at the store's address: the confirmation, the tokens it
+    /// spent (Moonshot only) and the model it exercised. Reads no store state;
+    /// `cancellation` ends the test and its waits. Throws the test's failure.
+    LLMAPIKeyValidationResult validateLLMAPIKey(const CancellationToken& cancellation, LLMProvider provider,
+                                                const std::string& key) const;
+    /// The profile sheet's Test buttons, on a worker of `jobs()`: the message
+    /// to show, or the test's failure thrown. Either way the test is recorded
+    /// as a usage report of the profile area; a report that cannot be written
+    /// is dropped and never fails the test.
+    std::string testProfileLLMAPIKey(const AsyncJobs::Context& context, LLMProvider provider, const std::string& key);
+    std::string testOpenAIAPIKey(const AsyncJobs::Context& context, const std::string& key);
+    std::string testAnthropicAPIKey(const AsyncJobs::Context& context, const std::string& key);
+    std::string testGoogleAPIKey(const AsyncJobs::Context& context, const std::string& key);
+    std::string testMoonshotAPIKey(const AsyncJobs::Context& context, const std::string& key);
+    /// Adds one report, or replaces the one with its id, in
+    /// "run-usage-reports.json" and then in `runs()`. Throws the encoding or
+    /// write error, after which nothing has changed. UI thread.
+    void storeRunUsageReport(const RunUsageReport& report);
+
+    // --- Run results files (AppStoreRunResults.cpp) -------------------------------------
+    // A run's finalisation writes one, also for a stopped run, on the UI
+    // thread: "results/run-<stamp>.csv", the stamp of the run's log file.
+    // Each returns the file and throws the file system's error; the folder is
+    // not created, and a file already there is replaced whole.
+
+    /// A run's rows and the four per-row maps of its loop.
+    struct RunResultsCSVRequest {
+        Date runStartedAt;
+        const std::vector<ImageRow>& rowSnapshot;
+        const std::map<Uuid, RowRunResult>& rowRunResultsByRowID;
+        const std::map<Uuid, RowQueueStatus>& queueStatusByRowID;
+        const std::map<Uuid, Date>& rowRunStartedAtByRowID;
+        const std::map<Uuid, Date>& rowRunEndedAtByRowID;
+    };
+    /// The 62-column Draft Builder file: every row of the snapshot, its status
+    /// as the store now holds it ("queued" when none; a queued row gets no
+    /// result columns) and its note.
+    std::filesystem::path writeRunResultsCSV(const RunResultsCSVRequest& run, const RunContextDefinition& runContext,
+                                             const std::string& model);
+    /// The Fast ID quick-estimate file: the rows that finished, with
+    /// "suggested_category" when the run's setup has category suggestions on.
+    std::filesystem::path writeFastIdentificationResultsCSV(const RunResultsCSVRequest& run,
+                                                            const RunSessionConfiguration& configuration);
 
     // --- Start-up steps, in the order start-up runs them (AppStore.cpp) -----------
 
