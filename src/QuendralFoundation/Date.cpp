@@ -425,6 +425,27 @@ std::string format(Date date, std::string_view pattern, std::string_view localeI
     return utf8(out);
 }
 
+struct PatternFormatter::Formatter {
+    std::unique_ptr<icu::SimpleDateFormat> icu;
+};
+
+PatternFormatter::PatternFormatter(std::string_view pattern, std::string_view localeId, std::string_view timeZoneId)
+    : formatter_(std::make_unique<Formatter>(Formatter{makeFormatter(pattern, localeId, timeZoneId)}))
+{
+}
+
+PatternFormatter::~PatternFormatter() = default;
+PatternFormatter::PatternFormatter(PatternFormatter&&) noexcept = default;
+PatternFormatter& PatternFormatter::operator=(PatternFormatter&&) noexcept = default;
+
+std::string PatternFormatter::operator()(Date date) const
+{
+    if (!formatter_ || !formatter_->icu) return {};
+    icu::UnicodeString out;
+    formatter_->icu->format(toUDate(floorToMilliseconds(date)), out);
+    return utf8(out);
+}
+
 std::string formatMediumDateShortTime(Date date, std::string_view localeId, std::string_view timeZoneId)
 {
     // The style's pattern comes from the locale's own data; formatting then goes

@@ -4,6 +4,7 @@
 // calendars are proleptic Gregorian like the ISO 8601 forms.
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,24 @@ std::optional<Date> parseIso8601(std::string_view text);
 /// ("America/New_York"), or empty for the current default time zone.
 std::string format(Date date, std::string_view pattern, std::string_view localeId = "en_US_POSIX",
                    std::string_view timeZoneId = {});
+
+/// `format` for many dates with one pattern: the ICU formatter is made once,
+/// which costs far more than formatting a date with it. Not for sharing
+/// between threads. A pattern ICU refuses formats every date as "".
+class PatternFormatter {
+public:
+    explicit PatternFormatter(std::string_view pattern, std::string_view localeId = "en_US_POSIX",
+                              std::string_view timeZoneId = {});
+    ~PatternFormatter();
+    PatternFormatter(PatternFormatter&&) noexcept;
+    PatternFormatter& operator=(PatternFormatter&&) noexcept;
+
+    std::string operator()(Date date) const;
+
+private:
+    struct Formatter;
+    std::unique_ptr<Formatter> formatter_;
+};
 
 /// Formats in the locale's medium date and short time style ("Dec 17, 2026 at
 /// 10:05 AM" in "en_US_POSIX"), in the default time zone or `timeZoneId`.

@@ -32,6 +32,17 @@ TEST(DateTest, FormatsIcuPatternsInAZoneAndLocale)
     EXPECT_EQ(date::format(d, "EEEE d MMMM", "de_DE", newYork), "Mittwoch 16 Dezember");
 }
 
+// The reusable formatter writes what `format` writes, date after date.
+TEST(DateTest, APatternFormatterMatchesFormatForEveryDate)
+{
+    const date::PatternFormatter logTime("yyyy-MM-dd HH:mm:ss ZZZZ", "en_US_POSIX", newYork);
+    for (const char* iso : {"2026-12-17T01:26:00Z", "2026-07-01T16:00:00Z", "0001-01-01T00:00:00Z"}) {
+        EXPECT_EQ(logTime(utc(iso)), date::format(utc(iso), "yyyy-MM-dd HH:mm:ss ZZZZ", "en_US_POSIX", newYork)) << iso;
+    }
+    date::PatternFormatter moved = date::PatternFormatter("yyyyMMdd", "en_US_POSIX", "UTC");
+    EXPECT_EQ(moved(utc("2026-12-17T01:26:00Z")), "20261217");
+}
+
 TEST(DateTest, ParsesIcuPatternsAndRejectsWhatDoesNotMatch)
 {
     EXPECT_EQ(date::parse("20261216-202600", "yyyyMMdd-HHmmss", "en_US_POSIX", newYork), utc("2026-12-17T01:26:00Z"));

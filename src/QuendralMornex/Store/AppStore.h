@@ -49,6 +49,7 @@
 
 #include "QuendralCore/SecureStorageCore.h"
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
 #include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 #include "QuendralDomain/OperationLocks/ActivityOperationDomain.h"
 #include "QuendralDomain/PhotoWorkspace/WorkflowWorkspaceStateDomain.h"
@@ -67,6 +68,7 @@
 #include "QuendralMornex/Store/AppServiceAddresses.h"
 #include "QuendralMornex/Store/AppStoreLocations.h"
 #include "QuendralMornex/Store/AsyncJobs.h"
+#include "QuendralWorkflowCore/RunServices/RunVisionModel.h"
 
 namespace quendral {
 
@@ -76,6 +78,7 @@ struct EbayCredentialTestResult;
 struct FavoriteDraftCategoryToggleResult;
 struct EbayIdentityUserResponse;
 struct ResolvedLLMConfiguration;
+struct LLMAPIKeyValidationResult;
 class ProfileSecretsStore;
 namespace EbayAuthorizationCoordinator {
 struct Dependencies;
@@ -136,6 +139,9 @@ public:
         std::function<void(std::chrono::duration<double>, const CancellationToken&)> sleep;
         /// The client of the store's eBay requests; empty: the process's shared one.
         std::shared_ptr<HttpClient> httpClient;
+        /// The wait between attempts of an AI call (vision operations and key
+        /// tests); empty: a real wait that ends when the operation is cancelled.
+        SleepFunction llmRetrySleep{};
     };
 
     /// Prepares and loads the data folder. Never throws.
@@ -514,6 +520,104 @@ public:
                                                                  const std::string& marketplaceID,
                                                                  EbayEnvironment environment,
                                                                  const EbayOAuthEnvironmentCredentials& credentials);
+
+    // --- Run wiring utilities (AppStoreRunWiring.cpp) ----------------------------------
+
+    /// The category a run is fixed to: the listed category the configuration
+    /// names by id, else by path; else one of the configured id and path; none
+    /// when both are blank.
+    static std::optional<EbayCategoryOption> resolvedFixedRunCategoryOption(
+        const RunSessionConfiguration& configuration, const std::vector<EbayCategoryOption>& availableCategories);
+    /// "2026-03-14 09:15:02 GMT-04:00": run log lines and result files, in the current time zone.
+    static std::string formatLogDate(Date date);
+    /// The warning added on a line of its own unless blank or already there.
+    static std::optional<std::string> mergedWarning(const std::optional<std::string>& existing,
+                                                    std::string_view additional);
+    /// The run start's `normalizeRunConfiguration`: the setup normalised
+    /// against the run contexts found now. With a job's context it hops to
+    /// the UI thread; without one it must be called there. Holds the store
+    /// weakly: once the store is gone the configuration comes back unchanged.
+    std::function<RunSessionConfiguration(const RunSessionConfiguration&)> runConfigurationNormalizer(
+        const AsyncJobs::Context* context);
+
+    // --- Vision operations through the selected provider (AppStoreVisionDispatch.cpp) ----
+    // The six ways runs and draft operations reach an AI provider. Each sends
+    // its call to the configuration's provider and model under the shared
+    // retry policy (one "AI Retry Scheduled: " line per retry to `retryLogger`)
+    // and returns the answer with its usage. They read no store state, so a
+    // job calls them on its worker; `cancellation` ends a request in flight
+    // and every wait between attempts.
+
+    /// The six operations as one object, for the run coordinators' bundles.
+    /// Must not outlive the store.
+    std::unique_ptr<RunVisionModel> runVisionModel(const CancellationToken& cancellation) const;
+    /// The validated answer text itself.
+    LLMOperationResult<std::string> identifyItemUsingSelectedLLM(
+        const CancellationToken& cancellation, const ResolvedLLMConfiguration& configuration,
+        const RunVisionModel::ItemIdentification& input, const RunVisionModel::RetryLogger& retryLogger = {}) const;
+    LLMOperationResult<FastItemIdentificationAnalysis> fastIdentifyItemUsingSelectedLLM(
+        const CancellationToken& cancellation, const ResolvedLLMConfiguration& configuration,
+        const RunVisionModel::FastIdentification& input, const RunVisionModel::RetryLogger& retryLogger = {}) const;
+    LLMOperationResult<PresetCategoryVisionAnalysis> analyzePresetCategoryUsingSelectedLLM(
+        const CancellationToken& cancellation, const ResolvedLLMConfiguration& configuration,
+        const RunVisionModel::PresetCategoryAnalysis& input, const RunVisionModel::RetryLogger& retryLogger = {}) const;
+    LLMOperationResult<EbayCategorySelection> selectEbayCategoryUsingSelectedLLM(
+        const CancellationToken& cancellation, const ResolvedLLMConfiguration& configuration,
+        const RunVisionModel::CategorySelection& input, const RunVisionModel::RetryLogger& retryLogger = {}) const;
+    LLMOperationResult<EbayListingTextRefinement> refineEbayListingTextUsingSelectedLLM(
+        const CancellationToken& cancellation, const ResolvedLLMConfiguration& configuration,
+        const RunVisionModel::ListingTextRefinement& input, const RunVisionModel::RetryLogger& retryLogger = {}) const;
+    /// Field name to value; no request when no target name is left after cleaning.
+    LLMOperationResult<std::map<std::string, std::string>> inferEbayCategoryFieldValuesUsingSelectedLLM(
+        const CancellationToken& cancellation, const ResolvedLLMConfiguration& configuration,
+        const RunVisionModel::FieldValueInference& input, const RunVisionModel::RetryLogger& retryLogger = {}) const;
+
+    // --- AI key tests (AppStoreKeyTests.cpp) --------------------------------------------
+
+    /// The provider's key test under the shared retry policy ("API key
+    /// validation"), at the store's address: the confirmation, the tokens it
+    /// spent (Moonshot only) and the model it exercised. Reads no store state;
+    /// `cancellation` ends the test and its waits. Throws the test's failure.
+    LLMAPIKeyValidationResult validateLLMAPIKey(const CancellationToken& cancellation, LLMProvider provider,
+                                                const std::string& key) const;
+    /// The profile sheet's Test buttons, on a worker of `jobs()`: the message
+    /// to show, or the test's failure thrown. Either way the test is recorded
+    /// as a usage report of the profile area; a report that cannot be written
+    /// is dropped and never fails the test.
+    std::string testProfileLLMAPIKey(const AsyncJobs::Context& context, LLMProvider provider, const std::string& key);
+    std::string testOpenAIAPIKey(const AsyncJobs::Context& context, const std::string& key);
+    std::string testAnthropicAPIKey(const AsyncJobs::Context& context, const std::string& key);
+    std::string testGoogleAPIKey(const AsyncJobs::Context& context, const std::string& key);
+    std::string testMoonshotAPIKey(const AsyncJobs::Context& context, const std::string& key);
+    /// Adds one report, or replaces the one with its id, in
+    /// "run-usage-reports.json" and then in `runs()`. Throws the encoding or
+    /// write error, after which nothing has changed. UI thread.
+    void storeRunUsageReport(const RunUsageReport& report);
+
+    // --- Run results files (AppStoreRunResults.cpp) -------------------------------------
+    // A run's finalisation writes one, also for a stopped run, on the UI
+    // thread: "results/run-<stamp>.csv", the stamp of the run's log file.
+    // Each returns the file and throws the file system's error; the folder is
+    // not created, and a file already there is replaced whole.
+
+    /// A run's rows and the four per-row maps of its loop.
+    struct RunResultsCSVRequest {
+        Date runStartedAt;
+        const std::vector<ImageRow>& rowSnapshot;
+        const std::map<Uuid, RowRunResult>& rowRunResultsByRowID;
+        const std::map<Uuid, RowQueueStatus>& queueStatusByRowID;
+        const std::map<Uuid, Date>& rowRunStartedAtByRowID;
+        const std::map<Uuid, Date>& rowRunEndedAtByRowID;
+    };
+    /// The 62-column Draft Builder file: every row of the snapshot, its status
+    /// as the store now holds it ("queued" when none; a queued row gets no
+    /// result columns) and its note.
+    std::filesystem::path writeRunResultsCSV(const RunResultsCSVRequest& run, const RunContextDefinition& runContext,
+                                             const std::string& model);
+    /// The Fast ID quick-estimate file: the rows that finished, with
+    /// "suggested_category" when the run's setup has category suggestions on.
+    std::filesystem::path writeFastIdentificationResultsCSV(const RunResultsCSVRequest& run,
+                                                            const RunSessionConfiguration& configuration);
 
     // --- Start-up steps, in the order start-up runs them (AppStore.cpp) -----------
 

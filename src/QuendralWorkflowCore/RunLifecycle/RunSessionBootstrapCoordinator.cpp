@@ -71,6 +71,14 @@ Response prepare(const Request& request, const LogDateFormatter& formatLogDate, 
     return {request.runConfiguration, std::move(lines)};
 }
 
-std::string formatLogDate(Date date) { return date::format(date, "yyyy-MM-dd HH:mm:ss ZZZZ", "en_US_POSIX"); }
+namespace {
+
+constexpr std::string_view runLogDatePattern = "yyyy-MM-dd HH:mm:ss ZZZZ";
+
+} // namespace
+
+std::string formatLogDate(Date date) { return date::format(date, runLogDatePattern, "en_US_POSIX"); }
+
+date::PatternFormatter makeLogDateFormatter() { return date::PatternFormatter(runLogDatePattern, "en_US_POSIX"); }
 
 } // namespace quendral::RunSessionBootstrapCoordinator

@@ -48,5 +48,7 @@ Response prepare(const Request& request, const LogDateFormatter& formatLogDate, 
 /// "2026-03-14 09:15:02 GMT-04:00": dates in run log lines, in the current
 /// time zone.
 std::string formatLogDate(Date date);
+/// The same rule for many dates at once (a results file), the formatter made once.
+date::PatternFormatter makeLogDateFormatter();
 
 } // namespace quendral::RunSessionBootstrapCoordinator

@@ -76,9 +76,11 @@ Response prepare(const Request& request, const Dependencies& dependencies)
     return response;
 }
 
-std::string runLogFileName(Date runStartedAt)
+std::string runLogFileName(Date runStartedAt) { return "run-" + runLogFilenameDateString(runStartedAt) + ".log"; }
+
+std::string runLogFilenameDateString(Date runStartedAt)
 {
-    return "run-" + date::format(runStartedAt, "yyyyMMdd-HHmmss", "en_US_POSIX") + ".log";
+    return date::format(runStartedAt, "yyyyMMdd-HHmmss", "en_US_POSIX");
 }
 
 std::optional<int> requestFailedStatusCode(const std::exception& error)

@@ -66,6 +66,8 @@ Response prepare(const Request& request, const Dependencies& dependencies);
 /// "run-20260314-091502.log": the name of a run's log file in the "logs"
 /// folder, the start time in the current time zone.
 std::string runLogFileName(Date runStartedAt);
+/// "20260314-091502": the stamp that names a run's log and results files.
+std::string runLogFilenameDateString(Date runStartedAt);
 
 /// The store's status lookup: the status of a requestFailed failure of the
 /// shared provider error; none for a negative status and for every other error.

@@ -1,0 +1,41 @@
+// A run's results files. The writers themselves live in the workflow layer;
+// the store adds what only it holds: the rows' statuses and notes, and where
+// the results folder is.
+
+#include "QuendralMornex/Store/AppStore.h"
+
+#include "QuendralWorkflowCore/RunLifecycle/RunResultsCSVWriter.h"
+
+namespace quendral {
+
+std::filesystem::path AppStore::writeRunResultsCSV(const RunResultsCSVRequest& run,
+                                                   const RunContextDefinition& runContext, const std::string& model)
+{
+    // The run's callbacks keep the store's statuses in step row by row, so they
+    // are the ones a stopped run leaves behind.
+    const std::string text = RunResultsCSVWriter::draftBuilderResultsText({
+        .runContext = runContext,
+        .model = model,
+        .rowSnapshot = run.rowSnapshot,
+        .rowRunResultsByRowID = run.rowRunResultsByRowID,
+        .queueStatusByRowID = photoLibrary_->rowQueueStatusByRowID(),
+        .rowRunStartedAtByRowID = run.rowRunStartedAtByRowID,
+        .rowRunEndedAtByRowID = run.rowRunEndedAtByRowID,
+        .rowNotesByRowID = photoLibrary_->rowNotesByRowID(),
+    });
+    return RunResultsCSVWriter::writeResultsFile(locations_.resultsDirectoryURL, run.runStartedAt, text);
+}
+
+std::filesystem::path AppStore::writeFastIdentificationResultsCSV(const RunResultsCSVRequest& run,
+                                                                  const RunSessionConfiguration& configuration)
+{
+    const std::string text = RunResultsCSVWriter::fastIdentificationResultsText({
+        .categorySuggestionsEnabled = configuration.categorySuggestionsEnabled,
+        .rowSnapshot = run.rowSnapshot,
+        .rowRunResultsByRowID = run.rowRunResultsByRowID,
+        .queueStatusByRowID = run.queueStatusByRowID,
+    });
+    return RunResultsCSVWriter::writeResultsFile(locations_.resultsDirectoryURL, run.runStartedAt, text);
+}
+
+} // namespace quendral
