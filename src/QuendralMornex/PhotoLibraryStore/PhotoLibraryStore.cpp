@@ -53,6 +53,22 @@ void PhotoLibraryStore::setRowQueueStatusByRowID(std::map<Uuid, RowQueueStatus> 
     emit rowQueueStatusByRowIDChanged();
 }
 
+void PhotoLibraryStore::setRowQueueStatus(const Uuid& rowID, RowQueueStatus status)
+{
+    const auto [entry, inserted] = rowQueueStatusByRowID_.try_emplace(rowID, status);
+    if (!inserted) {
+        if (entry->second == status) return;
+        entry->second = status;
+    }
+    emit rowRunStateChanged(rowID);
+}
+
+void PhotoLibraryStore::setRowRunResult(const Uuid& rowID, RowRunResult result)
+{
+    rowRunResultsByRowID_.insert_or_assign(rowID, std::move(result));
+    emit rowRunStateChanged(rowID);
+}
+
 void PhotoLibraryStore::setFixedCountRowBuildPhase(std::optional<FixedCountRowBuildPhase> value)
 {
     fixedCountRowBuildPhase_ = std::move(value);

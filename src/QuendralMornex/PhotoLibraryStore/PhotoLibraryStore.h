@@ -55,6 +55,11 @@ public:
     /// Each row's place in the run queue.
     const std::map<Uuid, RowQueueStatus>& rowQueueStatusByRowID() const { return rowQueueStatusByRowID_; }
     void setRowQueueStatusByRowID(std::map<Uuid, RowQueueStatus> value);
+    /// One row's queue status or result as a run starts or finishes it: the
+    /// entry changes in place and only that row is announced, so a long run
+    /// never republishes the whole maps row by row.
+    void setRowQueueStatus(const Uuid& rowID, RowQueueStatus status);
+    void setRowRunResult(const Uuid& rowID, RowRunResult result);
     /// Where a fixed-count intake stands; none outside one.
     const std::optional<FixedCountRowBuildPhase>& fixedCountRowBuildPhase() const { return fixedCountRowBuildPhase_; }
     void setFixedCountRowBuildPhase(std::optional<FixedCountRowBuildPhase> value);
@@ -93,6 +98,8 @@ signals:
     void rowNotesByRowIDChanged();
     void rowRunResultsByRowIDChanged();
     void rowQueueStatusByRowIDChanged();
+    /// One row's queue status or result changed (see setRowQueueStatus).
+    void rowRunStateChanged(const quendral::Uuid& rowID);
     void fixedCountRowBuildPhaseChanged();
     void fixedCountBuiltRowsChanged();
     void workflowWorkspaceStateByPresetIDChanged();

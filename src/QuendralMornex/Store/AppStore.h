@@ -82,6 +82,42 @@ namespace OpenAIItemIdentifier {
 struct Transport;
 } // namespace OpenAIItemIdentifier
 class SellerWorkspaceStorageCoordinator;
+// The run's wiring (AppStoreRunAllRows.cpp, AppStoreRunSessionWiring.cpp,
+// AppStoreDraftBuilderRun.cpp, AppStoreFastIdentificationRun.cpp).
+class RunFileLogger;
+class RunVisionModel;
+class RunEbayServices;
+struct AppStoreRunCoordinators;
+struct FastIdentificationWorkflowExecutionRequest;
+struct DraftBuilderWorkflowExecutionRequest;
+namespace RunSessionStartCoordinator {
+struct Dependencies;
+} // namespace RunSessionStartCoordinator
+namespace RunSessionOperationCoordinator {
+struct Dependencies;
+} // namespace RunSessionOperationCoordinator
+namespace RunSessionPlanningCoordinator {
+struct Dependencies;
+} // namespace RunSessionPlanningCoordinator
+namespace RunSessionWorkflowCoordinator {
+struct Dependencies;
+} // namespace RunSessionWorkflowCoordinator
+namespace RunPreparationCoordinator {
+struct Dependencies;
+} // namespace RunPreparationCoordinator
+namespace DraftBuilderRunPreparationCoordinator {
+struct Dependencies;
+struct CategoryHierarchyRefreshRequest;
+} // namespace DraftBuilderRunPreparationCoordinator
+namespace DraftBuilderWorkflowCoordinator {
+struct Dependencies;
+} // namespace DraftBuilderWorkflowCoordinator
+namespace FastIdentificationWorkflowCoordinator {
+struct Dependencies;
+} // namespace FastIdentificationWorkflowCoordinator
+namespace FastIdentificationRowCoordinator {
+struct PricingConfiguration;
+} // namespace FastIdentificationRowCoordinator
 
 class AppStore : public QObject {
     Q_OBJECT
@@ -480,6 +516,66 @@ public:
     /// Puts the library in name order.
     void sortAvailableImages();
 
+    // --- Runs: start, progress and stop (AppStoreRunAllRows.cpp) ----------------------------
+    // A run is one job of `jobs()`: its preparation and rows run on a worker,
+    // and every closure that reads or changes store state hops to the UI
+    // thread. Its token fires only when the store closes; Stop sets the flag
+    // the row loop reads before each row.
+
+    /// Starts a run of the current rows. Refused, changing nothing, while a
+    /// run holds its lock, preparation included.
+    void runAllRows();
+    /// The coordinators a run goes through; tests put fakes in their place.
+    void setRunCoordinators(AppStoreRunCoordinators coordinators);
+    /// The run's log "run-<yyyyMMdd-HHmmss>.log" in "logs"; null when it cannot be opened.
+    std::shared_ptr<RunFileLogger> makeRunLogger(Date startedAt) const;
+    /// Adds a run's AI usage report to `runUsageReports` and
+    /// "run-usage-reports.json"; throws, changing nothing, when the file
+    /// cannot be written.
+    void recordRunUsageReport(const RunUsageReport& report);
+
+    /// What a run's closures reach the outside through: the job's way back to
+    /// the UI thread, and the vision model and eBay calls bound to its token.
+    struct RunJobServices {
+        const AsyncJobs::Context& context;
+        RunVisionModel& vision;
+        RunEbayServices& ebay;
+    };
+
+    // --- Run session wiring (AppStoreRunSessionWiring.cpp) ------------------------------------
+
+    RunSessionStartCoordinator::Dependencies runSessionStartCoordinatorDependencies() const;
+    RunSessionOperationCoordinator::Dependencies runSessionOperationCoordinatorDependencies() const;
+    RunSessionWorkflowCoordinator::Dependencies runSessionWorkflowCoordinatorDependencies(
+        const RunJobServices& services);
+    RunSessionPlanningCoordinator::Dependencies runSessionPlanningCoordinatorDependencies(
+        const RunJobServices& services);
+    RunPreparationCoordinator::Dependencies runPreparationCoordinatorDependencies(const RunJobServices& services);
+
+    // --- Draft Builder run wiring (AppStoreDraftBuilderRun.cpp) -------------------------------
+
+    DraftBuilderRunPreparationCoordinator::Dependencies draftBuilderRunPreparationCoordinatorDependencies(
+        const RunJobServices& services);
+    /// Called on the UI thread; the closures hop back to it themselves.
+    DraftBuilderWorkflowCoordinator::Dependencies draftBuilderWorkflowCoordinatorDependencies(
+        const DraftBuilderWorkflowExecutionRequest& request, const std::vector<ImageRow>& rowSnapshot,
+        const Uuid& runOperationID, const RunJobServices& services);
+    /// Downloads the seller marketplace's category tree when it is due and
+    /// answers the run log's "SKIPPED for ..." or "SUCCESS for ..." line.
+    /// Throws when there is no seller marketplace or any step fails.
+    std::string ensureEbayCategoryHierarchyIsCurrent(
+        const AsyncJobs::Context& context, const DraftBuilderRunPreparationCoordinator::CategoryHierarchyRefreshRequest&
+                                               request);
+
+    // --- Fast ID wiring (AppStoreFastIdentificationRun.cpp) -----------------------------------
+
+    /// Called on the UI thread; the closures hop back to it themselves.
+    FastIdentificationWorkflowCoordinator::Dependencies fastIdentificationWorkflowCoordinatorDependencies(
+        const FastIdentificationWorkflowExecutionRequest& request, const std::vector<ImageRow>& rowSnapshot,
+        const Uuid& runOperationID, const RunJobServices& services);
+    /// Production pricing with the profile's production keys, whatever environment the profile is in.
+    FastIdentificationRowCoordinator::PricingConfiguration fastIdentificationPricingConfiguration() const;
+
 signals:
     void lastErrorMessageChanged();
     void profileChanged();
@@ -534,6 +630,8 @@ private:
     EbayAccountStore* ebayAccount_ = nullptr;
     SellerListingsStore* sellerListings_ = nullptr;
     std::unique_ptr<AsyncJobs> jobs_;
+    /// The run's coordinators; null: the real ones.
+    std::shared_ptr<const AppStoreRunCoordinators> runCoordinators_;
 };
 
 } // namespace quendral
