@@ -60,6 +60,12 @@ Preparation::Dependencies AppStore::draftBuilderRunPreparationCoordinatorDepende
         if (result.outcome != EbayCredentialTestResult::Outcome::passed) throw std::runtime_error(result.message);
         return result.message;
     };
+    dependencies.ebayCategoryHierarchyRefreshDecision = [this, &context](Date asOf) {
+        const EbayCategoryHierarchyStorageCoordinator::RefreshDecision decision = context.onUiThread(
+            [&] { return ebayCategoryHierarchyRefreshDecision(asOf, std::nullopt); });
+        return Preparation::CategoryHierarchyRefreshDecision{.shouldRefresh = decision.shouldRefresh,
+                                                             .reason = decision.reason};
+    };
     dependencies.ensureEbayCategoryHierarchyIsCurrent = [this, &context](
                                                             const Preparation::CategoryHierarchyRefreshRequest& request) {
         return ensureEbayCategoryHierarchyIsCurrent(context, request);
@@ -81,8 +87,8 @@ Preparation::Dependencies AppStore::draftBuilderRunPreparationCoordinatorDepende
             return std::pair(ebayCategoryStorageURLs(std::nullopt),
                              seller ? seller->id : EbayMarketplace::defaultMarketplace().id);
         });
-        return EbayCategoryFieldCatalogStorageCoordinator::loadCatalog(files.fieldCatalog, files.fieldCatalogMetadata,
-                                                                       expectedMarketplaceID);
+        return *ebayAccount_->storedCategoryFieldCatalog(files.fieldCatalog, files.fieldCatalogMetadata,
+                                                         expectedMarketplaceID);
     };
     dependencies.loadEbayCategoryFieldCatalogMetadata = [this, &context] {
         const EbayCategoryStorageURLs files = context.onUiThread(
@@ -103,9 +109,21 @@ Preparation::Dependencies AppStore::draftBuilderRunPreparationCoordinatorDepende
 std::string AppStore::ensureEbayCategoryHierarchyIsCurrent(const AsyncJobs::Context& context,
                                                            const Preparation::CategoryHierarchyRefreshRequest& request)
 {
-    (void)context;
-    (void)request;
-    throw std::runtime_error("The category tree cannot be refreshed yet.");
+    const EbayMarketplace marketplace = context.onUiThread(
+        [&] { return requiredSellerMarketplace(request.environment); });
+    EbayOAuthEnvironmentCredentials credentials;
+    credentials.clientID = request.clientID;
+    credentials.clientSecret = request.clientSecret;
+    credentials.accessToken = request.accessToken;
+    credentials.refreshToken = request.refreshToken;
+    credentials.scopes = request.scopes;
+    const EbayCategoryHierarchyUpdate update = updateEbayCategoryHierarchyIfDue(context, marketplace.id,
+                                                                                request.environment, credentials);
+    if (!update.downloaded) return "SKIPPED for " + marketplace.displayName + " (already updated today).";
+    return "SUCCESS for " + marketplace.displayName + " (" + update.reason +
+           "): " + std::to_string(update.leafCategoryCount) + " leaf category paths and " +
+           std::to_string(update.policyCount) + " generated category policies in tree version " +
+           update.categoryTreeVersion + ".";
 }
 
 DraftBuilderWorkflowCoordinator::Dependencies AppStore::draftBuilderWorkflowCoordinatorDependencies(
@@ -116,7 +134,7 @@ DraftBuilderWorkflowCoordinator::Dependencies AppStore::draftBuilderWorkflowCoor
     const AsyncJobs::Context& context = services.context;
     const std::filesystem::path photoFolder = backings_.imageDirectoryURL;
     const std::function<Date()> clock = environment_.now;
-    const DraftBuilderRowCoordinator::Dependencies rowDependencies = DraftBuilderRowWiring::rowDependencies(
+    DraftBuilderRowCoordinator::Dependencies rowDependencies = DraftBuilderRowWiring::rowDependencies(
         {.vision = services.vision,
          .ebay = services.ebay,
          .now = clock,
@@ -127,11 +145,19 @@ DraftBuilderWorkflowCoordinator::Dependencies AppStore::draftBuilderWorkflowCoor
              },
          .saveCategoryFieldCatalog =
              [this, &context](const EbayCategoryFieldCatalogSnapshot& catalog) {
-                 const EbayCategoryStorageURLs files = context.onUiThread(
-                     [this] { return ebayCategoryStorageURLs(std::nullopt); });
-                 EbayCategoryFieldCatalogStorageCoordinator::saveCatalog(catalog, files.fieldCatalog,
-                                                                         files.fieldCatalogMetadata);
+                 saveStoredEbayCategoryFieldCatalog(context, catalog);
              }});
+    // The field requirements stage reads and keeps the marketplace's catalog
+    // through the store, so a category edit and a run never write it apart.
+    rowDependencies.resolveCategoryFieldRequirements =
+        [requirements = draftBuilderCategoryFieldRequirementsCoordinatorDependencies(context)](
+            const DraftBuilderCategoryFieldRequirementsCoordinator::CategoryContext& category,
+            const DraftBuilderCategoryFieldRequirementsCoordinator::EbayConfiguration& configuration,
+            EbayCategoryFieldCatalogSnapshot& catalog,
+            const DraftBuilderCategoryFieldRequirementsCoordinator::Logging& log) {
+            return DraftBuilderCategoryFieldRequirementsCoordinator::resolve(category, configuration, catalog,
+                                                                             requirements, log);
+        };
 
     const RunLLMConfiguration rowLLM = AppStoreRunWiring::rowLLMConfiguration(request.llmConfiguration, false);
     const RunLog rowLog = AppStoreRunWiring::rowRunLog(request, request.logDebug);
