@@ -7,7 +7,7 @@
 
 #include "QuendralMornex/Store/AppStore.h"
 
-#include "QuendralMornex/Store/AppStoreRunWiring.h"
+#include "QuendralMornex/Store/AppStoreRowWiring.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogStorageCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryHierarchyStorageCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
@@ -159,8 +159,8 @@ DraftBuilderWorkflowCoordinator::Dependencies AppStore::draftBuilderWorkflowCoor
                                                                              requirements, log);
         };
 
-    const RunLLMConfiguration rowLLM = AppStoreRunWiring::rowLLMConfiguration(request.llmConfiguration, false);
-    const RunLog rowLog = AppStoreRunWiring::rowRunLog(request, request.logDebug);
+    const RunLLMConfiguration rowLLM = AppStoreRowWiring::rowLLMConfiguration(request.llmConfiguration, false);
+    const RunLog rowLog = AppStoreRowWiring::rowRunLog(request, request.logDebug);
     const RunUsageReportingCoordinator::PricingEstimator estimate =
         [catalog = runs_->aiPricingCatalog()](LLMProvider provider, const std::string& modelName,
                                               const std::vector<LLMBillableUsageRecord>& records) {

@@ -6,7 +6,7 @@
 
 #include "QuendralMornex/Store/AppStore.h"
 
-#include "QuendralMornex/Store/AppStoreRunWiring.h"
+#include "QuendralMornex/Store/AppStoreRowWiring.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryHierarchyStorageCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
@@ -135,8 +135,8 @@ FastIdentificationWorkflowCoordinator::Dependencies AppStore::fastIdentification
                  return fastIdentificationMarketPricing(pricing, pricingRequest, configuration, log);
              }});
 
-    const RunLLMConfiguration rowLLM = AppStoreRunWiring::rowLLMConfiguration(request.llmConfiguration, true);
-    const RunLog rowLog = AppStoreRunWiring::rowRunLog(request, {});
+    const RunLLMConfiguration rowLLM = AppStoreRowWiring::rowLLMConfiguration(request.llmConfiguration, true);
+    const RunLog rowLog = AppStoreRowWiring::rowRunLog(request, {});
     const RunUsageReportingCoordinator::PricingEstimator estimate =
         [catalog = runs_->aiPricingCatalog()](LLMProvider provider, const std::string& modelName,
                                               const std::vector<LLMBillableUsageRecord>& records) {

@@ -12,7 +12,7 @@
 #include "QuendralWorkflowCore/RunLifecycle/RunLLMConfiguration.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunLogCallbacks.h"
 
-namespace quendral::AppStoreRunWiring {
+namespace quendral::AppStoreRowWiring {
 
 /// The row's model configuration, built once per run. The Draft Builder's
 /// row stages take no Fast ID mode; the Fast ID row keeps it.
@@ -44,4 +44,4 @@ RunLog rowRunLog(const ExecutionRequest& request, RunLogLineWriter appendDebugLo
     return log;
 }
 
-} // namespace quendral::AppStoreRunWiring
+} // namespace quendral::AppStoreRowWiring
