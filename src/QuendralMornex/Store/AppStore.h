@@ -47,6 +47,7 @@
 
 #include "QuendralCore/SecureStorageCore.h"
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
 #include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 #include "QuendralDomain/OperationLocks/ActivityOperationDomain.h"
 #include "QuendralDomain/PhotoWorkspace/WorkflowWorkspaceStateDomain.h"
@@ -426,6 +427,25 @@ public:
                                                                  const std::string& marketplaceID,
                                                                  EbayEnvironment environment,
                                                                  const EbayOAuthEnvironmentCredentials& credentials);
+
+    // --- Run wiring utilities (AppStoreRunWiring.cpp) ----------------------------------
+
+    /// The category a run is fixed to: the listed category the configuration
+    /// names by id, else by path; else one of the configured id and path; none
+    /// when both are blank.
+    static std::optional<EbayCategoryOption> resolvedFixedRunCategoryOption(
+        const RunSessionConfiguration& configuration, const std::vector<EbayCategoryOption>& availableCategories);
+    /// "2026-03-14 09:15:02 GMT-04:00": run log lines and result files, in the current time zone.
+    static std::string formatLogDate(Date date);
+    /// The warning added on a line of its own unless blank or already there.
+    static std::optional<std::string> mergedWarning(const std::optional<std::string>& existing,
+                                                    std::string_view additional);
+    /// The run start's `normalizeRunConfiguration`: the setup normalised
+    /// against the run contexts found now. With a job's context it hops to
+    /// the UI thread; without one it must be called there. Holds the store
+    /// weakly: once the store is gone the configuration comes back unchanged.
+    std::function<RunSessionConfiguration(const RunSessionConfiguration&)> runConfigurationNormalizer(
+        const AsyncJobs::Context* context);
 
     // --- Start-up steps, in the order start-up runs them (AppStore.cpp) -----------
 
