@@ -646,7 +646,7 @@ public:
 
     // --- Run session wiring (AppStoreRunSessionWiring.cpp) ------------------------------------
 
-    RunSessionStartCoordinator::Dependencies runSessionStartCoordinatorDependencies() const;
+    RunSessionStartCoordinator::Dependencies runSessionStartCoordinatorDependencies();
     RunSessionOperationCoordinator::Dependencies runSessionOperationCoordinatorDependencies() const;
     RunSessionWorkflowCoordinator::Dependencies runSessionWorkflowCoordinatorDependencies(
         const RunJobServices& services);

@@ -95,6 +95,7 @@ Preparation::Dependencies AppStore::draftBuilderRunPreparationCoordinatorDepende
             [this] { return ebayCategoryStorageURLs(std::nullopt); });
         return EbayCategoryFieldCatalogStorageCoordinator::loadMetadata(files.fieldCatalogMetadata);
     };
+    dependencies.resolvedFixedRunCategoryOption = resolvedFixedRunCategoryOption;
     dependencies.sellerMarketplaceID = [this, &context](EbayEnvironment environment) {
         return context.onUiThread([&]() -> std::optional<std::string> {
             const std::optional<EbayMarketplace> seller = activeSellerMarketplace(environment);

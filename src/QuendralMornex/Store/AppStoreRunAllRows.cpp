@@ -63,20 +63,10 @@ void finishRunLock(AppStore& store, const Uuid& operationID, AppOperationStatus 
     if (store.runs()->activeRunOperationID() == operationID) store.runs()->setActiveRunOperationID(std::nullopt);
 }
 
-/// The warning merge of every run text: trimmed, blank or repeated texts change nothing.
-std::optional<std::string> runWarningMerged(const std::optional<std::string>& existing, std::string_view additional)
-{
-    const std::string trimmed = text::trimmed(additional);
-    if (trimmed.empty()) return existing;
-    if (!existing || existing->empty()) return trimmed;
-    if (existing->find(trimmed) != std::string::npos) return existing;
-    return *existing + "\n" + trimmed;
-}
-
 void appendRunWarning(AppStore& store, const std::string& message)
 {
-    store.runs()->setRunWarningMessage(runWarningMerged(store.runs()->runWarningMessage(), message));
-    store.runs()->setPreRunWarningMessage(runWarningMerged(store.runs()->preRunWarningMessage(), message));
+    store.runs()->setRunWarningMessage(AppStore::mergedWarning(store.runs()->runWarningMessage(), message));
+    store.runs()->setPreRunWarningMessage(AppStore::mergedWarning(store.runs()->preRunWarningMessage(), message));
 }
 
 /// Row run steps on the UI thread: the run is now running rows; every row of
@@ -238,7 +228,7 @@ void applyRunResult(AppStore& store, const Uuid& operationID, const RunWorkflowE
     runs.setIsRunningRows(false);
     runs.setRunProgressMessage(std::nullopt);
     if (result.userFacingFailure) {
-        runs.setRunWarningMessage(runWarningMerged(runs.runWarningMessage(), result.userFacingFailure->operationSummary));
+        runs.setRunWarningMessage(AppStore::mergedWarning(runs.runWarningMessage(), result.userFacingFailure->operationSummary));
         std::string message = result.userFacingFailure->message;
         if (result.stateSaveErrorMessage) message += "\n\n" + *result.stateSaveErrorMessage;
         store.setLastErrorMessage(std::move(message));

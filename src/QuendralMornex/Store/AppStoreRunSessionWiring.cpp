@@ -14,7 +14,6 @@
 #include "QuendralWorkflowCore/RunLifecycle/RunContextCompositionCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunFileLogger.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunPreparationCoordinator.h"
-#include "QuendralWorkflowCore/RunLifecycle/RunSessionBootstrapCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionOperationCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionPlanningCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionStartCoordinator.h"
@@ -38,12 +37,9 @@ std::optional<std::string> runContextMarkdown(const Url& fileURL)
 
 } // namespace
 
-RunSessionStartCoordinator::Dependencies AppStore::runSessionStartCoordinatorDependencies() const
+RunSessionStartCoordinator::Dependencies AppStore::runSessionStartCoordinatorDependencies()
 {
-    return {.normalizeRunConfiguration =
-                [this](const RunSessionConfiguration& configuration) {
-                    return normalizedRunSessionConfiguration(configuration);
-                },
+    return {.normalizeRunConfiguration = runConfigurationNormalizer(nullptr),
             .presetDefinition = [](RunPresetID preset) { return runPresetDefinition(preset); },
             .prepareOperation =
                 [this](const RunSessionOperationCoordinator::Request& request) {
@@ -94,7 +90,7 @@ RunSessionPlanningCoordinator::Dependencies AppStore::runSessionPlanningCoordina
                     .validationEndpointPath = resolved.validationEndpointPath(),
                     .inferenceEndpointPath = resolved.inferenceEndpointPath()};
             },
-        .formatLogDate = RunSessionBootstrapCoordinator::formatLogDate,
+        .formatLogDate = formatLogDate,
         .sanitizeLogMessage = [](const std::string& message) { return sanitizedRunLogMessage(message); },
         .prepareRun =
             [this, services](const RunPreparationCoordinator::Request& request, const RunLogCallbacks& callbacks) {
