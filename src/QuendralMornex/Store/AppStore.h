@@ -66,6 +66,7 @@
 #include "QuendralMornex/Store/AppServiceAddresses.h"
 #include "QuendralMornex/Store/AppStoreLocations.h"
 #include "QuendralMornex/Store/AsyncJobs.h"
+#include "QuendralWorkflowCore/RunServices/RunVisionModel.h"
 
 namespace quendral {
 
@@ -157,6 +158,9 @@ public:
         std::shared_ptr<SecureValueStore> secureStore;
         std::function<Date()> now;
         AppServiceAddresses addresses;
+        /// The wait between attempts of an AI call (vision operations and key
+        /// tests); empty: a real wait that ends when the operation is cancelled.
+        SleepFunction llmRetrySleep{};
     };
 
     /// Prepares and loads the data folder. Never throws.
@@ -446,6 +450,38 @@ public:
     /// weakly: once the store is gone the configuration comes back unchanged.
     std::function<RunSessionConfiguration(const RunSessionConfiguration&)> runConfigurationNormalizer(
         const AsyncJobs::Context* context);
+
+    // --- Vision operations through the selected provider (AppStoreVisionDispatch.cpp) ----
+    // The six ways runs and draft operations reach an AI provider. Each sends
+    // its call to the configuration's provider and model under the shared
+    // retry policy (one "AI Retry Scheduled: " line per retry to `retryLogger`)
+    // and returns the answer with its usage. They read no store state, so a
+    // job calls them on its worker; `cancellation` ends a request in flight
+    // and every wait between attempts.
+
+    /// The six operations as one object, for the run coordinators' bundles.
+    /// Must not outlive the store.
+    std::unique_ptr<RunVisionModel> runVisionModel(const CancellationToken& cancellation) const;
+    /// The validated answer text itself.
+    LLMOperationResult<std::string> identifyItemUsingSelectedLLM(
+        const CancellationToken& cancellation, const ResolvedLLMConfiguration& configuration,
+        const RunVisionModel::ItemIdentification& input, const RunVisionModel::RetryLogger& retryLogger = {}) const;
+    LLMOperationResult<FastItemIdentificationAnalysis> fastIdentifyItemUsingSelectedLLM(
+        const CancellationToken& cancellation, const ResolvedLLMConfiguration& configuration,
+        const RunVisionModel::FastIdentification& input, const RunVisionModel::RetryLogger& retryLogger = {}) const;
+    LLMOperationResult<PresetCategoryVisionAnalysis> analyzePresetCategoryUsingSelectedLLM(
+        const CancellationToken& cancellation, const ResolvedLLMConfiguration& configuration,
+        const RunVisionModel::PresetCategoryAnalysis& input, const RunVisionModel::RetryLogger& retryLogger = {}) const;
+    LLMOperationResult<EbayCategorySelection> selectEbayCategoryUsingSelectedLLM(
+        const CancellationToken& cancellation, const ResolvedLLMConfiguration& configuration,
+        const RunVisionModel::CategorySelection& input, const RunVisionModel::RetryLogger& retryLogger = {}) const;
+    LLMOperationResult<EbayListingTextRefinement> refineEbayListingTextUsingSelectedLLM(
+        const CancellationToken& cancellation, const ResolvedLLMConfiguration& configuration,
+        const RunVisionModel::ListingTextRefinement& input, const RunVisionModel::RetryLogger& retryLogger = {}) const;
+    /// Field name to value; no request when no target name is left after cleaning.
+    LLMOperationResult<std::map<std::string, std::string>> inferEbayCategoryFieldValuesUsingSelectedLLM(
+        const CancellationToken& cancellation, const ResolvedLLMConfiguration& configuration,
+        const RunVisionModel::FieldValueInference& input, const RunVisionModel::RetryLogger& retryLogger = {}) const;
 
     // --- Start-up steps, in the order start-up runs them (AppStore.cpp) -----------
 
