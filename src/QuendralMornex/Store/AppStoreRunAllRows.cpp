@@ -21,7 +21,6 @@
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionOperationCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionStartCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
-#include "QuendralWorkflowCore/RunServices/LiveRunVisionModel.h"
 #include "QuendralWorkflowCore/RunServices/RunEbayServices.h"
 
 namespace quendral {
@@ -192,10 +191,9 @@ RunJobOutcome runRowsJob(AppStore& store, const AsyncJobs::Context& context,
 {
     // Every model call and eBay request of the run carries the job's token,
     // which fires when the store closes; a Stop never aborts a call.
-    LiveRunVisionModel vision(
-        {.apiBaseURL = store.addresses().llmProviderAPIBaseURL, .cancellation = context.token()});
+    const std::unique_ptr<RunVisionModel> vision = store.runVisionModel(context.token());
     LiveRunEbayServices ebay(store.ebayTransport(context.token()));
-    const AppStore::RunJobServices services{.context = context, .vision = vision, .ebay = ebay};
+    const AppStore::RunJobServices services{.context = context, .vision = *vision, .ebay = ebay};
 
     request.appendWarning = [&context, store = QPointer<AppStore>(&store)](const std::string& message) {
         context.onUiThread([&store, &message] {
