@@ -161,6 +161,10 @@ public:
         /// The wait between attempts of an AI call (vision operations and key
         /// tests); empty: a real wait that ends when the operation is cancelled.
         SleepFunction llmRetrySleep{};
+        /// The waits of eBay calls: between a request's attempts and between
+        /// the Inventory Mapping's polls; empty: real waits that end when the
+        /// operation is cancelled.
+        SleepFunction ebayWaitSleep{};
     };
 
     /// Prepares and loads the data folder. Never throws.

@@ -21,6 +21,7 @@ OpenAIItemIdentifier::Transport AppStore::ebayTransport(const CancellationToken&
     return {.addresses = environment_.addresses.ebay,
             .graphQLBaseURL = environment_.addresses.ebayGraphQLBaseURL,
             .cancellation = cancellation,
+            .sleep = environment_.ebayWaitSleep,
             .now = environment_.now};
 }
 

@@ -116,6 +116,19 @@ struct AppStoreRunEndToEndTest : ::testing::Test, test_support::AppStoreFixture 
     test::FakeAnthropicProvider anthropic;
     test::FakeGeminiProvider gemini;
     std::vector<std::string> lockHistory;
+    std::unique_ptr<AppStore> runStore;
+
+    /// The store with instant waits between eBay polls and AI attempts.
+    AppStore& store()
+    {
+        if (!runStore) {
+            AppStore::Environment instant = environment();
+            instant.llmRetrySleep = [](std::chrono::duration<double>) {};
+            instant.ebayWaitSleep = [](std::chrono::duration<double>) {};
+            runStore = std::make_unique<AppStore>(std::move(instant));
+        }
+        return *runStore;
+    }
 
     AppStoreRunEndToEndTest()
     {
@@ -180,6 +193,22 @@ struct AppStoreRunEndToEndTest : ::testing::Test, test_support::AppStoreFixture 
         store().photoLibrary()->setRows(rows);
     }
 
+    /// eBay's category recommendations decide nothing: the Taxonomy suggests
+    /// none and the Inventory Mapping task completes without a preview.
+    void answerCategoryRecommendationsWithNone()
+    {
+        taxonomy->setCategorySuggestions("0",
+                                         R"({"categoryTreeId":"0","categoryTreeVersion":"130","categorySuggestions":[]})");
+        ebay.addRoute("POST", "/graphql", [](const RecordedRequest& request) {
+            if (request.body.find("StartListingPreviewsCreation") != std::string::npos) {
+                return ScriptedResponse::json(
+                    R"({"data":{"startListingPreviewsCreation":{"listingPreviewsCreationTask":{"id":"task-run-e2e"}}}})");
+            }
+            return ScriptedResponse::json(R"({"data":{"listingPreviewsCreationTaskById":{"requestedId":"task-run-e2e",
+              "listingPreviewsCreationTask":{"id":"task-run-e2e","result":{"completionStatus":"COMPLETED","listingPreviews":[]}}}}})");
+        });
+    }
+
     void watchRunLock()
     {
         QObject::connect(&store(), &AppStore::operationLocksChanged, [this] {
@@ -225,18 +254,23 @@ class AppStoreDraftBuilderRunEndToEndTest : public AppStoreRunEndToEndTest,
 TEST_P(AppStoreDraftBuilderRunEndToEndTest, TwoRowsBecomeDraftsThroughTheSelectedProvider)
 {
     const LLMProvider provider = GetParam();
-    const std::vector<std::string> answers = {runE2EIdentification, runE2ECategory, runE2EFieldFill,
-                                              runE2ERefinement};
-    for (int row = 0; row < 2; ++row) {
-        for (const std::string& answer : answers) {
-            switch (provider) {
-            case LLMProvider::anthropic: anthropic.enqueue("messages", anthropic.message({answer})); break;
-            case LLMProvider::google: gemini.enqueue("generateContent", gemini.answer({answer})); break;
-            default:
-                openAI.enqueue("chat", openAI.completion(answer, {.promptTokens = 1500, .completionTokens = 140}));
-            }
-        }
-    }
+    // Each step's answer, told apart by the answer schema the request carries.
+    const auto answerFor = [](const RecordedRequest& request) -> std::string {
+        const std::string& body = request.body;
+        if (body.find("ebay_listing_description") != std::string::npos) return runE2ERefinement;
+        if (body.find("field_values") != std::string::npos) return runE2EFieldFill;
+        if (body.find("category_path") != std::string::npos) return runE2ECategory;
+        return runE2EIdentification;
+    };
+    anthropic.setDefaultAnswer("messages", [&](const RecordedRequest& request) {
+        return anthropic.message({answerFor(request)});
+    });
+    gemini.setDefaultAnswer("generateContent", [&](const RecordedRequest& request) {
+        return gemini.answer({answerFor(request)});
+    });
+    openAI.setDefaultAnswer("chat", [&](const RecordedRequest& request) {
+        return openAI.completion(answerFor(request), {.promptTokens = 1500, .completionTokens = 140});
+    });
     taxonomy->setDefaultTree("EBAY_US", "0", "130");
     taxonomy->setTree("0", runE2ETree());
     taxonomy->setItemAspects("0", "19006", R"({"categoryTreeId":"0","categoryAspects":[
@@ -245,15 +279,7 @@ TEST_P(AppStoreDraftBuilderRunEndToEndTest, TwoRowsBecomeDraftsThroughTheSelecte
     taxonomy->setConditionPolicy("EBAY_US", "19006", R"({"categoryTreeId":"0","categoryId":"19006",
       "itemConditionRequired":true,"itemConditions":[{"conditionId":"1000","conditionDescription":"New"},
       {"conditionId":"3000","conditionDescription":"Used"}]})");
-    taxonomy->setCategorySuggestions("0", R"({"categoryTreeId":"0","categoryTreeVersion":"130","categorySuggestions":[]})");
-    ebay.addRoute("POST", "/graphql", [](const RecordedRequest& request) {
-        if (request.body.find("StartListingPreviewsCreation") != std::string::npos) {
-            return ScriptedResponse::json(
-                R"({"data":{"startListingPreviewsCreation":{"listingPreviewsCreationTask":{"id":"task-run-e2e"}}}})");
-        }
-        return ScriptedResponse::json(R"({"data":{"listingPreviewsCreationTaskById":{"requestedId":"task-run-e2e",
-          "listingPreviewsCreationTask":{"id":"task-run-e2e","result":{"completionStatus":"COMPLETED","listingPreviews":[]}}}}})");
-    });
+    answerCategoryRecommendationsWithNone();
     const std::vector<std::string> prices = {"24.00", "26.50", "27.00", "28.99", "30.00", "31.50", "33.00"};
     for (std::size_t index = 0; index < prices.size(); ++index) {
         browse->addListing({.itemId = "v1|5500" + std::to_string(index) + "|0",
@@ -264,9 +290,9 @@ TEST_P(AppStoreDraftBuilderRunEndToEndTest, TwoRowsBecomeDraftsThroughTheSelecte
     }
 
     signInSeller(provider);
+    store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
     addRows();
     watchRunLock();
-    store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
     store().runAllRows();
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return runFinished(); }, std::chrono::seconds(60)));
 
@@ -327,14 +353,17 @@ TEST_F(AppStoreRunEndToEndTest, AnEconomyFastIDRunStoppedAfterItsFirstRowLeavesT
                             .shippingCost = "0.00",
                             .categoryId = "139971"});
     }
+    answerCategoryRecommendationsWithNone();
     signInSeller(LLMProvider::openAI);
     files::writeAtomically(store().ebayCategoryStorageURLs(std::nullopt).hierarchy,
                            std::string_view("# category_tree_id: 0\n\n139971\tVideo Games & Consoles > "
                                             "Video Game Consoles\n11116\tCoins & Paper Money > Coins: US\n"));
-    addRows();
+    // The preset's own workspace comes out first; the rows go into it.
     RunSessionConfiguration configuration = RunSessionConfiguration::fastItemIdentification();
     configuration.fastIdentificationMode = FastIdentificationMode::economy;
+    configuration.categorySuggestionsEnabled = true;
     store().applyRunConfiguration(configuration);
+    addRows();
     watchRunLock();
     // The seller presses Stop as soon as the first row is done.
     const Uuid firstRow = store().photoLibrary()->rows().front().id;
@@ -357,7 +386,7 @@ TEST_F(AppStoreRunEndToEndTest, AnEconomyFastIDRunStoppedAfterItsFirstRowLeavesT
     const RowRunResult& result = store().photoLibrary()->rowRunResultsByRowID().at(rows[0].id);
     EXPECT_EQ(result.status, RowRunStatus::success) << result.rawResponse;
     EXPECT_EQ(result.identifiedItem, "Nintendo Switch OLED Console");
-    EXPECT_EQ(result.ebayCategoryID, "139971");
+    EXPECT_EQ(result.ebayCategoryID, "139971") << result.ebayCategorySelectionError << " / " << result.ebayDecisionTrace;
     const auto bodies = openAI.chatRequestBodies();
     ASSERT_FALSE(bodies.empty());
     EXPECT_EQ(bodies.front()["model"], std::string(chatGPTFastIDEconomyAPIModelName));
