@@ -2,9 +2,14 @@
 
 #include <utility>
 
+#include "QuendralMornex/PhotoLibraryStore/PhotoRowsModel.h"
+
 namespace quendral {
 
-PhotoLibraryStore::PhotoLibraryStore(QObject* parent) : QObject(parent) {}
+PhotoLibraryStore::PhotoLibraryStore(QObject* parent) : QObject(parent)
+{
+    rowsModel_ = new PhotoRowsModel(*this, this);
+}
 
 void PhotoLibraryStore::setAvailableImages(std::vector<ImportedImage> value)
 {

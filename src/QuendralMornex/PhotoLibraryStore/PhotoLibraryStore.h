@@ -23,6 +23,7 @@
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralFoundation/Uuid.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoRowsModel.h"
 
 namespace quendral {
 
@@ -30,9 +31,13 @@ class PhotoLibraryStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The store owns it.")
+    /// The rows with their run state, for the row views.
+    Q_PROPERTY(quendral::PhotoRowsModel* rowsModel READ rowsModel CONSTANT)
 
 public:
     explicit PhotoLibraryStore(QObject* parent = nullptr);
+
+    PhotoRowsModel* rowsModel() const { return rowsModel_; }
 
     /// The photo library: photos not yet in a row.
     const std::vector<ImportedImage>& availableImages() const { return availableImages_; }
@@ -120,6 +125,7 @@ private:
     std::map<std::string, std::map<RunPresetID, WorkflowWorkspaceState>> workflowWorkspaceStatesByOwnerKey_;
     std::optional<std::string> currentWorkflowWorkspaceOwnerKey_;
     std::map<Uuid, std::size_t> rowIndexByID_;
+    PhotoRowsModel* rowsModel_ = nullptr;
 };
 
 } // namespace quendral
