@@ -45,7 +45,8 @@ QCoreApplication& runAllRowsBenchmarkApplication()
 }
 
 /// A finished Fast ID row as a real one looks: every text a row fills.
-FastIdentificationRowCoordinator::Response runAllRowsBenchmarkRow(const FastIdentificationRunCoordinator::RowRequest& row)
+FastIdentificationRowCoordinator::Response runAllRowsBenchmarkRow(
+    const FastIdentificationRunCoordinator::RowRequest& row)
 {
     FastIdentificationRowCoordinator::Response response;
     RowRunResult& result = response.rowResult;

@@ -39,7 +39,8 @@ QVariant PhotoRowsModel::data(const QModelIndex& index, int role) const
     case QueueStatusRole: {
         const auto status = library_.rowQueueStatusByRowID().find(row.id);
         if (status == library_.rowQueueStatusByRowID().end()) return QString();
-        return QString::fromUtf8(rawValue(status->second).data(), static_cast<qsizetype>(rawValue(status->second).size()));
+        return QString::fromUtf8(rawValue(status->second).data(),
+                                 static_cast<qsizetype>(rawValue(status->second).size()));
     }
     case RunStatusRole: {
         const auto result = library_.rowRunResultsByRowID().find(row.id);

@@ -706,8 +706,8 @@ public:
     /// answers the run log's "SKIPPED for ..." or "SUCCESS for ..." line.
     /// Throws when there is no seller marketplace or any step fails.
     std::string ensureEbayCategoryHierarchyIsCurrent(
-        const AsyncJobs::Context& context, const DraftBuilderRunPreparationCoordinator::CategoryHierarchyRefreshRequest&
-                                               request);
+        const AsyncJobs::Context& context,
+        const DraftBuilderRunPreparationCoordinator::CategoryHierarchyRefreshRequest& request);
 
     // --- Fast ID wiring (AppStoreFastIdentificationRun.cpp) -----------------------------------
 

@@ -44,10 +44,10 @@ Preparation::Dependencies AppStore::draftBuilderRunPreparationCoordinatorDepende
             const EbayAuthorizationCoordinator::PricingProfileCredentials pricing =
                 EbayAuthorizationCoordinator::pricingProfileCredentials(
                     activeEnvironment, profile_, [](EbayEnvironment) { return EbayEnvironment::production; });
-            return Preparation::PricingEbayConfiguration{.environment = pricing.environment,
-                                                         .credentials = pricing.credentials,
-                                                         .usesProductionBrowseOverride =
-                                                             pricing.usesProductionBrowseOverride};
+            return Preparation::PricingEbayConfiguration{
+                .environment = pricing.environment,
+                .credentials = pricing.credentials,
+                .usesProductionBrowseOverride = pricing.usesProductionBrowseOverride};
         });
     };
     dependencies.hasRunnableEbayApplicationCredentials =
@@ -66,10 +66,10 @@ Preparation::Dependencies AppStore::draftBuilderRunPreparationCoordinatorDepende
         return Preparation::CategoryHierarchyRefreshDecision{.shouldRefresh = decision.shouldRefresh,
                                                              .reason = decision.reason};
     };
-    dependencies.ensureEbayCategoryHierarchyIsCurrent = [this, &context](
-                                                            const Preparation::CategoryHierarchyRefreshRequest& request) {
-        return ensureEbayCategoryHierarchyIsCurrent(context, request);
-    };
+    dependencies.ensureEbayCategoryHierarchyIsCurrent =
+        [this, &context](const Preparation::CategoryHierarchyRefreshRequest& request) {
+            return ensureEbayCategoryHierarchyIsCurrent(context, request);
+        };
     dependencies.loadStoredEbayCategories = [this, &context] {
         const std::shared_ptr<const EbayLeafCategoryFile> leaves = context.onUiThread(
             [this] { return ebayAccount_->leafCategoryFile(ebayCategoryStorageURLs(std::nullopt).hierarchy); });
@@ -199,7 +199,7 @@ DraftBuilderWorkflowCoordinator::Dependencies AppStore::draftBuilderWorkflowCoor
             },
             .storeUsageReport =
                 [this, &context, request, runOperationID, estimate](Date endedAt,
-                                                                     const DraftBuilderRunCoordinator::Response& loop) {
+                                                                    const DraftBuilderRunCoordinator::Response& loop) {
                     const RunUsageReport report = RunUsageReportingCoordinator::makeRunUsageReport(
                         {.runID = runOperationID,
                          .presetDefinition = request.presetDefinition,

@@ -38,22 +38,22 @@ FastRow::MarketPricingResponse fastIdentificationMarketPricing(const Pricing::De
     access.shouldFetchApplicationToken = configuration.shouldFetchApplicationToken;
     access.tokenCallSkipReason = configuration.tokenCallSkipReason;
     access.canUseEbayPricing = configuration.canUseEbayPricing;
-    Pricing::Response answer = Pricing::resolve(Pricing::Request::make({
-                                                    .searchTerm = request.searchTerm,
-                                                    .catalogSearchTerm = request.catalogSearchTerm,
-                                                    .targetTitleSuggestion = request.targetTitleSuggestion,
-                                                    .targetItemName = request.targetItemName,
-                                                    .targetIdentifier = request.targetIdentifier,
-                                                    .targetIdentifierType = request.targetIdentifierType,
-                                                    .modelConfidenceHint = request.modelConfidenceHint,
-                                                    .fallbackShippingIncludedPrice =
-                                                        request.fallbackShippingIncludedPrice,
-                                                    .browseSearchConfiguration = request.browseSearchConfiguration,
-                                                    .stopRequested = request.stopRequested,
-                                                    .initialDecisionTraceParts = request.initialDecisionTraceParts,
-                                                    .minimumComparableCountForMarketPrice = 5,
-                                                }),
-                                                Pricing::PricingConfiguration::make(std::move(access)), pricing, log);
+    Pricing::Response answer = Pricing::resolve(
+        Pricing::Request::make({
+            .searchTerm = request.searchTerm,
+            .catalogSearchTerm = request.catalogSearchTerm,
+            .targetTitleSuggestion = request.targetTitleSuggestion,
+            .targetItemName = request.targetItemName,
+            .targetIdentifier = request.targetIdentifier,
+            .targetIdentifierType = request.targetIdentifierType,
+            .modelConfidenceHint = request.modelConfidenceHint,
+            .fallbackShippingIncludedPrice = request.fallbackShippingIncludedPrice,
+            .browseSearchConfiguration = request.browseSearchConfiguration,
+            .stopRequested = request.stopRequested,
+            .initialDecisionTraceParts = request.initialDecisionTraceParts,
+            .minimumComparableCountForMarketPrice = 5,
+        }),
+        Pricing::PricingConfiguration::make(std::move(access)), pricing, log);
     FastRow::MarketPricingResponse response;
     static_cast<MarketPricing&>(response) = std::move(static_cast<MarketPricing&>(answer));
     response.ebayBrowseQueryUsed = std::move(answer.ebayBrowseQueryUsed);
@@ -71,9 +71,8 @@ FastRow::PricingConfiguration AppStore::fastIdentificationPricingConfiguration()
     // Pricing runs on an application token of the production keys; the
     // seller workspace's tokens are never used for it.
     const EbayAuthorizationCoordinator::PricingProfileCredentials pricing =
-        EbayAuthorizationCoordinator::pricingProfileCredentials(active, profile_, [](EbayEnvironment) {
-            return EbayEnvironment::production;
-        });
+        EbayAuthorizationCoordinator::pricingProfileCredentials(
+            active, profile_, [](EbayEnvironment) { return EbayEnvironment::production; });
     const bool runnable = EbayAuthorizationCoordinator::hasRunnableApplicationCredentials(pricing.credentials);
     FastRow::PricingConfiguration configuration;
     static_cast<EbayCredentials&>(configuration) = EbayCredentials::from(pricing.environment, pricing.credentials);
@@ -94,8 +93,8 @@ FastIdentificationWorkflowCoordinator::Dependencies AppStore::fastIdentification
     const FastRow::PricingConfiguration pricingConfiguration = fastIdentificationPricingConfiguration();
 
     const std::optional<EbayMarketplace> seller = activeSellerMarketplace(pricingConfiguration.activeEnvironment);
-    const EbayCategoryStorageURLs sellerFiles = ebayCategoryStorageURLs(
-        seller ? std::optional<std::string>(seller->id) : std::nullopt);
+    const EbayCategoryStorageURLs sellerFiles = ebayCategoryStorageURLs(seller ? std::optional<std::string>(seller->id)
+                                                                               : std::nullopt);
     const std::string categoryTreeID = EbayCategoryHierarchyStorageCoordinator::loadStoredCategoryTreeID(
         sellerFiles.hierarchy, sellerFiles.hierarchyMetadata);
 
@@ -180,11 +179,10 @@ FastIdentificationWorkflowCoordinator::Dependencies AppStore::fastIdentification
     return {.runDependencies = std::move(runDependencies),
             // The workflow's state save has nothing to do here.
             .saveState = [] {},
-            .writeResultsCSV =
-                [](const std::map<Uuid, RowRunResult>&, const std::map<Uuid, RowQueueStatus>&,
-                   const std::map<Uuid, Date>&, const std::map<Uuid, Date>&) -> std::filesystem::path {
-                    throw std::runtime_error("The results file cannot be written yet.");
-                },
+            .writeResultsCSV = [](const std::map<Uuid, RowRunResult>&, const std::map<Uuid, RowQueueStatus>&,
+                                  const std::map<Uuid, Date>&, const std::map<Uuid, Date>&) -> std::filesystem::path {
+                throw std::runtime_error("The results file cannot be written yet.");
+            },
             .storeUsageReport =
                 [this, &context, request, runOperationID, estimate](Date endedAt, const FastRun::Response& response) {
                     const RunUsageReport report = RunUsageReportingCoordinator::makeRunUsageReport(

@@ -134,9 +134,9 @@ RunWorkflowExecutionResult runFastIdentificationRows(AppStore& store, const AppS
 {
     const bool isFastIDPreset = request.presetDefinition.id == RunPresetID::fastItemIdentification;
     const std::vector<ImageRow> rowSnapshot = services.context.onUiThread([&] {
-        return beginRunRows(store, operationID, isFastIDPreset ? "Preparing Fast ID." : "Preparing draft build.",
-                            request.presetDefinition.runPreparationSummary(
-                                static_cast<int>(store.photoLibrary()->rows().size())));
+        return beginRunRows(
+            store, operationID, isFastIDPreset ? "Preparing Fast ID." : "Preparing draft build.",
+            request.presetDefinition.runPreparationSummary(static_cast<int>(store.photoLibrary()->rows().size())));
     });
     const FastIdentificationWorkflowCoordinator::Dependencies dependencies = services.context.onUiThread([&] {
         return store.fastIdentificationWorkflowCoordinatorDependencies(request, rowSnapshot, operationID, services);
@@ -153,8 +153,8 @@ RunWorkflowExecutionResult runFastIdentificationRows(AppStore& store, const AppS
             [&hops](const Uuid& rowID, const FastIdentificationRowCoordinator::Response& response) {
                 hops.onDidFinishRow(rowID, response.rowResult, response.queueStatus);
             }};
-    return coordinators.runFastIdentification({.executionRequest = request, .rowSnapshot = rowSnapshot},
-                                              dependencies, callbacks);
+    return coordinators.runFastIdentification({.executionRequest = request, .rowSnapshot = rowSnapshot}, dependencies,
+                                              callbacks);
 }
 
 RunWorkflowExecutionResult runDraftBuilderRows(AppStore& store, const AppStore::RunJobServices& services,
@@ -167,9 +167,8 @@ RunWorkflowExecutionResult runDraftBuilderRows(AppStore& store, const AppStore::
                             "Preparing draft build for " + std::to_string(store.photoLibrary()->rows().size()) +
                                 " group(s).");
     });
-    const DraftBuilderWorkflowCoordinator::Dependencies dependencies = services.context.onUiThread([&] {
-        return store.draftBuilderWorkflowCoordinatorDependencies(request, rowSnapshot, operationID, services);
-    });
+    const DraftBuilderWorkflowCoordinator::Dependencies dependencies = services.context.onUiThread(
+        [&] { return store.draftBuilderWorkflowCoordinatorDependencies(request, rowSnapshot, operationID, services); });
     const RunProgressHops hops{
         .store = store, .context = services.context, .operationID = operationID, .verb = "Building drafts"};
     const DraftBuilderWorkflowCoordinator::Callbacks callbacks{
@@ -226,7 +225,8 @@ void applyRunResult(AppStore& store, const Uuid& operationID, const RunWorkflowE
     runs.setIsRunningRows(false);
     runs.setRunProgressMessage(std::nullopt);
     if (result.userFacingFailure) {
-        runs.setRunWarningMessage(AppStore::mergedWarning(runs.runWarningMessage(), result.userFacingFailure->operationSummary));
+        runs.setRunWarningMessage(
+            AppStore::mergedWarning(runs.runWarningMessage(), result.userFacingFailure->operationSummary));
         std::string message = result.userFacingFailure->message;
         if (result.stateSaveErrorMessage) message += "\n\n" + *result.stateSaveErrorMessage;
         store.setLastErrorMessage(std::move(message));

@@ -43,7 +43,8 @@ RunSessionStartCoordinator::Dependencies AppStore::runSessionStartCoordinatorDep
             .presetDefinition = [](RunPresetID preset) { return runPresetDefinition(preset); },
             .prepareOperation =
                 [this](const RunSessionOperationCoordinator::Request& request) {
-                    return RunSessionOperationCoordinator::prepare(request, runSessionOperationCoordinatorDependencies());
+                    return RunSessionOperationCoordinator::prepare(request,
+                                                                   runSessionOperationCoordinatorDependencies());
                 }};
 }
 
@@ -58,66 +59,64 @@ RunSessionOperationCoordinator::Dependencies AppStore::runSessionOperationCoordi
 RunSessionWorkflowCoordinator::Dependencies AppStore::runSessionWorkflowCoordinatorDependencies(
     const RunJobServices& services)
 {
-    return {.preparePlanning =
-                [this, services](const RunSessionPlanningCoordinator::Request& request,
-                                 const RunLogCallbacks& callbacks) {
-                    return RunSessionPlanningCoordinator::prepare(
-                        request, runSessionPlanningCoordinatorDependencies(services), callbacks);
-                },
-            .resolveLLMConfiguration =
-                [](const RunSessionPlanningCoordinator::LLMConfiguration& configuration) {
-                    return LLMConfigurationResolver::resolve(configuration);
-                }};
+    return {
+        .preparePlanning =
+            [this, services](const RunSessionPlanningCoordinator::Request& request, const RunLogCallbacks& callbacks) {
+                return RunSessionPlanningCoordinator::prepare(
+                    request, runSessionPlanningCoordinatorDependencies(services), callbacks);
+            },
+        .resolveLLMConfiguration =
+            [](const RunSessionPlanningCoordinator::LLMConfiguration& configuration) {
+                return LLMConfigurationResolver::resolve(configuration);
+            }};
 }
 
 RunSessionPlanningCoordinator::Dependencies AppStore::runSessionPlanningCoordinatorDependencies(
     const RunJobServices& services)
 {
-    return {
-        .resolveLLMConfiguration =
-            [this, &context = services.context](const RunSessionConfiguration& configuration) {
-                const ResolvedLLMConfiguration resolved = context.onUiThread(
-                    [&] { return resolvedLLMConfiguration(configuration, std::nullopt, std::nullopt); });
-                return RunSessionPlanningCoordinator::LLMConfiguration{
-                    .provider = resolved.provider,
-                    .apiKey = resolved.apiKey,
-                    .apiModelName = resolved.apiModelName,
-                    .modelDisplayName = resolved.modelDisplayName,
-                    .fastIdentificationMode = resolved.fastIdentificationMode,
-                    .providerDisplayName = resolved.providerDisplayName(),
-                    .providerServiceName = resolved.providerServiceName(),
-                    .validationHTTPMethod = resolved.validationHTTPMethod(),
-                    .validationEndpointPath = resolved.validationEndpointPath(),
-                    .inferenceEndpointPath = resolved.inferenceEndpointPath()};
-            },
-        .formatLogDate = formatLogDate,
-        .sanitizeLogMessage = [](const std::string& message) { return sanitizedRunLogMessage(message); },
-        .prepareRun =
-            [this, services](const RunPreparationCoordinator::Request& request, const RunLogCallbacks& callbacks) {
-                return RunPreparationCoordinator::prepare(request, runPreparationCoordinatorDependencies(services),
-                                                          callbacks);
-            },
-        .prepareDraftBuilderRun =
-            [this, services](const RunSessionConfiguration& configuration, const RunLogCallbacks& callbacks) {
-                return DraftBuilderRunPreparationCoordinator::prepare(
-                    configuration, draftBuilderRunPreparationCoordinatorDependencies(services), callbacks);
-            }};
+    return {.resolveLLMConfiguration =
+                [this, &context = services.context](const RunSessionConfiguration& configuration) {
+                    const ResolvedLLMConfiguration resolved = context.onUiThread(
+                        [&] { return resolvedLLMConfiguration(configuration, std::nullopt, std::nullopt); });
+                    return RunSessionPlanningCoordinator::LLMConfiguration{
+                        .provider = resolved.provider,
+                        .apiKey = resolved.apiKey,
+                        .apiModelName = resolved.apiModelName,
+                        .modelDisplayName = resolved.modelDisplayName,
+                        .fastIdentificationMode = resolved.fastIdentificationMode,
+                        .providerDisplayName = resolved.providerDisplayName(),
+                        .providerServiceName = resolved.providerServiceName(),
+                        .validationHTTPMethod = resolved.validationHTTPMethod(),
+                        .validationEndpointPath = resolved.validationEndpointPath(),
+                        .inferenceEndpointPath = resolved.inferenceEndpointPath()};
+                },
+            .formatLogDate = formatLogDate,
+            .sanitizeLogMessage = [](const std::string& message) { return sanitizedRunLogMessage(message); },
+            .prepareRun =
+                [this, services](const RunPreparationCoordinator::Request& request, const RunLogCallbacks& callbacks) {
+                    return RunPreparationCoordinator::prepare(request, runPreparationCoordinatorDependencies(services),
+                                                              callbacks);
+                },
+            .prepareDraftBuilderRun =
+                [this, services](const RunSessionConfiguration& configuration, const RunLogCallbacks& callbacks) {
+                    return DraftBuilderRunPreparationCoordinator::prepare(
+                        configuration, draftBuilderRunPreparationCoordinatorDependencies(services), callbacks);
+                }};
 }
 
 RunPreparationCoordinator::Dependencies AppStore::runPreparationCoordinatorDependencies(const RunJobServices& services)
 {
-    return {.validateLLMAPIKey =
-                [](LLMProvider, const std::string&) {
-                    throw std::runtime_error("The AI key test is not available yet.");
-                },
-            .resolvedRunContextComposition =
-                [this, &context = services.context](const std::string& runContextID) {
-                    const std::vector<RunContextDefinition> contexts = context.onUiThread(
-                        [this] { return runs_->runContexts(); });
-                    return RunContextCompositionCoordinator::resolvedRunContextComposition(runContextID, contexts,
-                                                                                           runContextMarkdown);
-                },
-            .sanitizeLogMessage = [](const std::string& message) { return sanitizedRunLogMessage(message); }};
+    return {
+        .validateLLMAPIKey =
+            [](LLMProvider, const std::string&) { throw std::runtime_error("The AI key test is not available yet."); },
+        .resolvedRunContextComposition =
+            [this, &context = services.context](const std::string& runContextID) {
+                const std::vector<RunContextDefinition> contexts = context.onUiThread(
+                    [this] { return runs_->runContexts(); });
+                return RunContextCompositionCoordinator::resolvedRunContextComposition(runContextID, contexts,
+                                                                                       runContextMarkdown);
+            },
+        .sanitizeLogMessage = [](const std::string& message) { return sanitizedRunLogMessage(message); }};
 }
 
 } // namespace quendral

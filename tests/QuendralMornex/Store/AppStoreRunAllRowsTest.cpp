@@ -41,7 +41,8 @@ struct AppStoreRunAllRowsTest : ::testing::Test, test_support::AppStoreFixture {
                                  .detail = lock.detail,
                                  .progressLabel = lock.progressLabel.value_or("")};
                 if (lockHistory.empty() || lockHistory.back().detail != step.detail ||
-                    lockHistory.back().status != step.status || lockHistory.back().progressLabel != step.progressLabel) {
+                    lockHistory.back().status != step.status ||
+                    lockHistory.back().progressLabel != step.progressLabel) {
                     lockHistory.push_back(step);
                 }
             }
@@ -99,20 +100,21 @@ struct AppStoreRunAllRowsTest : ::testing::Test, test_support::AppStoreFixture {
                                           const RunSessionWorkflowCoordinator::Dependencies&) {
             return preparedFastIDRun(request);
         };
-        coordinators.runFastIdentification = [onRow](const FastIdentificationWorkflowCoordinator::Request& request,
-                                                     const FastIdentificationWorkflowCoordinator::Dependencies& store,
-                                                     const FastIdentificationRunCoordinator::ProgressCallbacks& progress) {
-            FastIdentificationWorkflowCoordinator::Dependencies dependencies = store;
-            dependencies.runDependencies.runRow = [onRow](const FastIdentificationRunCoordinator::RowRequest& row) {
-                if (onRow) onRow(row.itemNumber);
-                FastIdentificationRowCoordinator::Response response;
-                response.rowResult.status = RowRunStatus::success;
-                response.rowResult.identifiedItem = "Item " + std::to_string(row.itemNumber);
-                response.queueStatus = RowQueueStatus::completed;
-                return response;
+        coordinators.runFastIdentification =
+            [onRow](const FastIdentificationWorkflowCoordinator::Request& request,
+                    const FastIdentificationWorkflowCoordinator::Dependencies& store,
+                    const FastIdentificationRunCoordinator::ProgressCallbacks& progress) {
+                FastIdentificationWorkflowCoordinator::Dependencies dependencies = store;
+                dependencies.runDependencies.runRow = [onRow](const FastIdentificationRunCoordinator::RowRequest& row) {
+                    if (onRow) onRow(row.itemNumber);
+                    FastIdentificationRowCoordinator::Response response;
+                    response.rowResult.status = RowRunStatus::success;
+                    response.rowResult.identifiedItem = "Item " + std::to_string(row.itemNumber);
+                    response.queueStatus = RowQueueStatus::completed;
+                    return response;
+                };
+                return FastIdentificationWorkflowCoordinator::run(request, dependencies, progress);
             };
-            return FastIdentificationWorkflowCoordinator::run(request, dependencies, progress);
-        };
         return coordinators;
     }
 

@@ -21,10 +21,10 @@
 #include <nlohmann/json.hpp>
 
 #include "QuendralFoundation/Files.h"
-#include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
 #include "support/AppStoreFixture.h"
 #include "support/FakeAnthropicProvider.h"
 #include "support/FakeEbayBrowseCatalog.h"
@@ -84,18 +84,19 @@ std::string runE2ETree()
     const nlohmann::json lego = {
         {"category", category("19000", "LEGO Building Toys")},
         {"childCategoryTreeNodes",
-         nlohmann::json::array({{{"category", category("19006", "LEGO Sets")}, {"leafCategoryTreeNode", true}},
-                                {{"category", category("183448", "LEGO Pieces & Parts")},
-                                 {"leafCategoryTreeNode", true}}})}};
+         nlohmann::json::array(
+             {{{"category", category("19006", "LEGO Sets")}, {"leafCategoryTreeNode", true}},
+              {{"category", category("183448", "LEGO Pieces & Parts")}, {"leafCategoryTreeNode", true}}})}};
     const nlohmann::json toys = {
         {"category", category("220", "Toys & Hobbies")},
         {"childCategoryTreeNodes",
          nlohmann::json::array({{{"category", category("183446", "Building Toys")},
                                  {"childCategoryTreeNodes", nlohmann::json::array({lego})}}})}};
-    return nlohmann::json{{"categoryTreeId", "0"},
-                          {"categoryTreeVersion", "130"},
-                          {"rootCategoryNode",
-                           {{"category", category("0", "Root")}, {"childCategoryTreeNodes", nlohmann::json::array({toys})}}}}
+    return nlohmann::json{
+        {"categoryTreeId", "0"},
+        {"categoryTreeVersion", "130"},
+        {"rootCategoryNode",
+         {{"category", category("0", "Root")}, {"childCategoryTreeNodes", nlohmann::json::array({toys})}}}}
         .dump();
 }
 
@@ -197,8 +198,8 @@ struct AppStoreRunEndToEndTest : ::testing::Test, test_support::AppStoreFixture 
     /// none and the Inventory Mapping task completes without a preview.
     void answerCategoryRecommendationsWithNone()
     {
-        taxonomy->setCategorySuggestions("0",
-                                         R"({"categoryTreeId":"0","categoryTreeVersion":"130","categorySuggestions":[]})");
+        taxonomy->setCategorySuggestions(
+            "0", R"({"categoryTreeId":"0","categoryTreeVersion":"130","categorySuggestions":[]})");
         ebay.addRoute("POST", "/graphql", [](const RecordedRequest& request) {
             if (request.body.find("StartListingPreviewsCreation") != std::string::npos) {
                 return ScriptedResponse::json(
@@ -232,8 +233,9 @@ struct AppStoreRunEndToEndTest : ::testing::Test, test_support::AppStoreFixture 
 
     const AppOperationLock& runLock()
     {
-        return *std::find_if(store().operationLocks().begin(), store().operationLocks().end(),
-                             [](const AppOperationLock& lock) { return lock.kind == AppOperationKind::identificationRun; });
+        return *std::find_if(
+            store().operationLocks().begin(), store().operationLocks().end(),
+            [](const AppOperationLock& lock) { return lock.kind == AppOperationKind::identificationRun; });
     }
 
     void expectNoSecretInAnyFile()
@@ -262,12 +264,10 @@ TEST_P(AppStoreDraftBuilderRunEndToEndTest, TwoRowsBecomeDraftsThroughTheSelecte
         if (body.find("category_path") != std::string::npos) return runE2ECategory;
         return runE2EIdentification;
     };
-    anthropic.setDefaultAnswer("messages", [&](const RecordedRequest& request) {
-        return anthropic.message({answerFor(request)});
-    });
-    gemini.setDefaultAnswer("generateContent", [&](const RecordedRequest& request) {
-        return gemini.answer({answerFor(request)});
-    });
+    anthropic.setDefaultAnswer("messages",
+                               [&](const RecordedRequest& request) { return anthropic.message({answerFor(request)}); });
+    gemini.setDefaultAnswer("generateContent",
+                            [&](const RecordedRequest& request) { return gemini.answer({answerFor(request)}); });
     openAI.setDefaultAnswer("chat", [&](const RecordedRequest& request) {
         return openAI.completion(answerFor(request), {.promptTokens = 1500, .completionTokens = 140});
     });
@@ -386,7 +386,8 @@ TEST_F(AppStoreRunEndToEndTest, AnEconomyFastIDRunStoppedAfterItsFirstRowLeavesT
     const RowRunResult& result = store().photoLibrary()->rowRunResultsByRowID().at(rows[0].id);
     EXPECT_EQ(result.status, RowRunStatus::success) << result.rawResponse;
     EXPECT_EQ(result.identifiedItem, "Nintendo Switch OLED Console");
-    EXPECT_EQ(result.ebayCategoryID, "139971") << result.ebayCategorySelectionError << " / " << result.ebayDecisionTrace;
+    EXPECT_EQ(result.ebayCategoryID, "139971")
+        << result.ebayCategorySelectionError << " / " << result.ebayDecisionTrace;
     const auto bodies = openAI.chatRequestBodies();
     ASSERT_FALSE(bodies.empty());
     EXPECT_EQ(bodies.front()["model"], std::string(chatGPTFastIDEconomyAPIModelName));

@@ -87,16 +87,18 @@ TEST_F(AppStoreRunWiringBundlesTest, TheCategoryTreeStepDownloadsOnceADayAndSays
     FakeEbayTaxonomy taxonomy(ebay);
     taxonomy.setDefaultTree("EBAY_US", "0", "130");
     const auto leaf = [](const std::string& id, const std::string& name) {
-        return nlohmann::json{{"category", {{"categoryId", id}, {"categoryName", name}}}, {"leafCategoryTreeNode", true}};
+        return nlohmann::json{{"category", {{"categoryId", id}, {"categoryName", name}}},
+                              {"leafCategoryTreeNode", true}};
     };
-    taxonomy.setTree("0", nlohmann::json{{"categoryTreeId", "0"},
-                                         {"categoryTreeVersion", "130"},
-                                         {"rootCategoryNode",
-                                          {{"category", {{"categoryId", "0"}, {"categoryName", "Root"}}},
-                                           {"childCategoryTreeNodes",
-                                            nlohmann::json::array({leaf("19006", "LEGO Sets"),
-                                                                   leaf("139971", "Video Game Consoles")})}}}}
-                              .dump());
+    taxonomy.setTree(
+        "0",
+        nlohmann::json{{"categoryTreeId", "0"},
+                       {"categoryTreeVersion", "130"},
+                       {"rootCategoryNode",
+                        {{"category", {{"categoryId", "0"}, {"categoryName", "Root"}}},
+                         {"childCategoryTreeNodes",
+                          nlohmann::json::array({leaf("19006", "LEGO Sets"), leaf("139971", "Video Game Consoles")})}}}}
+            .dump());
     const DraftBuilderRunPreparationCoordinator::CategoryHierarchyRefreshRequest request{
         .environment = EbayEnvironment::production,
         .clientID = "app-id",
@@ -123,7 +125,8 @@ TEST_F(AppStoreRunWiringBundlesTest, TheCategoryTreeStepDownloadsOnceADayAndSays
         });
     };
     const std::string first = ensure();
-    EXPECT_TRUE(first.starts_with("SUCCESS for " + marketplace + " (missing local category file): 2 leaf category "
+    EXPECT_TRUE(first.starts_with("SUCCESS for " + marketplace +
+                                  " (missing local category file): 2 leaf category "
                                   "paths and "))
         << first;
     EXPECT_TRUE(first.ends_with(" generated category policies in tree version 130.")) << first;
