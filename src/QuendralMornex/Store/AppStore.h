@@ -107,6 +107,9 @@ struct Dependencies;
 namespace RunPreparationCoordinator {
 struct Dependencies;
 } // namespace RunPreparationCoordinator
+namespace LLMAPIKeyValidationCoordinator {
+struct Dependencies;
+} // namespace LLMAPIKeyValidationCoordinator
 namespace DraftBuilderRunPreparationCoordinator {
 struct Dependencies;
 struct CategoryHierarchyRefreshRequest;
@@ -693,6 +696,10 @@ public:
     RunSessionPlanningCoordinator::Dependencies runSessionPlanningCoordinatorDependencies(
         const RunJobServices& services);
     RunPreparationCoordinator::Dependencies runPreparationCoordinatorDependencies(const RunJobServices& services);
+    /// The live AI key tests of the run's preparation, at the store's provider
+    /// addresses, bound to `cancellation` (which must outlive the closures).
+    LLMAPIKeyValidationCoordinator::Dependencies runKeyValidationDependencies(
+        const CancellationToken& cancellation) const;
 
     // --- Draft Builder run wiring (AppStoreDraftBuilderRun.cpp) -------------------------------
 

@@ -9,6 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "QuendralWorkflowCore/ProviderClients/AnthropicExecutionCoordinator.h"
+#include "QuendralWorkflowCore/ProviderClients/GeminiExecutionCoordinator.h"
+#include "QuendralWorkflowCore/ProviderClients/LLMAPIKeyValidationCoordinator.h"
+#include "QuendralWorkflowCore/ProviderClients/OpenAIExecutionCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/DraftBuilderRunPreparationCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/LLMConfigurationResolver.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunContextCompositionCoordinator.h"
@@ -36,6 +40,37 @@ std::optional<std::string> runContextMarkdown(const Url& fileURL)
 }
 
 } // namespace
+
+LLMAPIKeyValidationCoordinator::Dependencies AppStore::runKeyValidationDependencies(
+    const CancellationToken& cancellation) const
+{
+    const std::function<Url(LLMProvider)> baseURL = environment_.addresses.llmProviderAPIBaseURL;
+    const LLMProviderConnection connection{.cancellation = &cancellation};
+    return {.testOpenAI =
+                [baseURL, connection](const std::string& key) {
+                    return OpenAIExecutionCoordinator::testAPIKey(
+                        key, OpenAIChatAPIConfiguration::openAI(baseURL(LLMProvider::openAI)), connection);
+                },
+            .testAnthropic =
+                [baseURL, connection](const std::string& key) {
+                    return AnthropicExecutionCoordinator::testAPIKey(
+                        key, {.apiBaseURL = baseURL(LLMProvider::anthropic), .connection = connection});
+                },
+            .testGoogle =
+                [baseURL, connection](const std::string& key) {
+                    return GeminiExecutionCoordinator::testAPIKey(
+                        key, {.apiBaseURL = baseURL(LLMProvider::google), .connection = connection});
+                },
+            .testMoonshot =
+                [baseURL, connection](const std::string& key) {
+                    return OpenAIExecutionCoordinator::testChatCompletionAPIKey(
+                        {.apiKey = key,
+                         .model = LLMAPIKeyValidationCoordinator::validationModelName(LLMProvider::moonshot),
+                         .apiConfiguration = OpenAIChatAPIConfiguration::moonshot(baseURL(LLMProvider::moonshot)),
+                         .connection = connection});
+                },
+            .sleep = environment_.llmRetrySleep ? environment_.llmRetrySleep : makeCancellableSleep(cancellation)};
+}
 
 RunSessionStartCoordinator::Dependencies AppStore::runSessionStartCoordinatorDependencies()
 {
@@ -108,7 +143,10 @@ RunPreparationCoordinator::Dependencies AppStore::runPreparationCoordinatorDepen
 {
     return {
         .validateLLMAPIKey =
-            [](LLMProvider, const std::string&) { throw std::runtime_error("The AI key test is not available yet."); },
+            [this, &context = services.context](LLMProvider provider, const std::string& key) {
+                // Only a failure matters here: the validation's message and usage are not used.
+                LLMAPIKeyValidationCoordinator::validate(provider, key, runKeyValidationDependencies(context.token()));
+            },
         .resolvedRunContextComposition =
             [this, &context = services.context](const std::string& runContextID) {
                 const std::vector<RunContextDefinition> contexts = context.onUiThread(
