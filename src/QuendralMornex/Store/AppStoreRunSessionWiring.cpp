@@ -141,20 +141,20 @@ RunSessionPlanningCoordinator::Dependencies AppStore::runSessionPlanningCoordina
 
 RunPreparationCoordinator::Dependencies AppStore::runPreparationCoordinatorDependencies(const RunJobServices& services)
 {
-    return {
-        .validateLLMAPIKey =
-            [this, &context = services.context](LLMProvider provider, const std::string& key) {
-                // Only a failure matters here: the validation's message and usage are not used.
-                LLMAPIKeyValidationCoordinator::validate(provider, key, runKeyValidationDependencies(context.token()));
-            },
-        .resolvedRunContextComposition =
-            [this, &context = services.context](const std::string& runContextID) {
-                const std::vector<RunContextDefinition> contexts = context.onUiThread(
-                    [this] { return runs_->runContexts(); });
-                return RunContextCompositionCoordinator::resolvedRunContextComposition(runContextID, contexts,
-                                                                                       runContextMarkdown);
-            },
-        .sanitizeLogMessage = [](const std::string& message) { return sanitizedRunLogMessage(message); }};
+    return {.validateLLMAPIKey =
+                [this, &context = services.context](LLMProvider provider, const std::string& key) {
+                    // Only a failure matters here: the validation's message and usage are not used.
+                    LLMAPIKeyValidationCoordinator::validate(provider, key,
+                                                             runKeyValidationDependencies(context.token()));
+                },
+            .resolvedRunContextComposition =
+                [this, &context = services.context](const std::string& runContextID) {
+                    const std::vector<RunContextDefinition> contexts = context.onUiThread(
+                        [this] { return runs_->runContexts(); });
+                    return RunContextCompositionCoordinator::resolvedRunContextComposition(runContextID, contexts,
+                                                                                           runContextMarkdown);
+                },
+            .sanitizeLogMessage = [](const std::string& message) { return sanitizedRunLogMessage(message); }};
 }
 
 } // namespace quendral
