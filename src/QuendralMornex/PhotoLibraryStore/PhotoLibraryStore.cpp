@@ -2,9 +2,14 @@
 
 #include <utility>
 
+#include "QuendralMornex/PhotoLibraryStore/PhotoRowsModel.h"
+
 namespace quendral {
 
-PhotoLibraryStore::PhotoLibraryStore(QObject* parent) : QObject(parent) {}
+PhotoLibraryStore::PhotoLibraryStore(QObject* parent) : QObject(parent)
+{
+    rowsModel_ = new PhotoRowsModel(*this, this);
+}
 
 void PhotoLibraryStore::setAvailableImages(std::vector<ImportedImage> value)
 {
@@ -51,6 +56,22 @@ void PhotoLibraryStore::setRowQueueStatusByRowID(std::map<Uuid, RowQueueStatus> 
 {
     rowQueueStatusByRowID_ = std::move(value);
     emit rowQueueStatusByRowIDChanged();
+}
+
+void PhotoLibraryStore::setRowQueueStatus(const Uuid& rowID, RowQueueStatus status)
+{
+    const auto [entry, inserted] = rowQueueStatusByRowID_.try_emplace(rowID, status);
+    if (!inserted) {
+        if (entry->second == status) return;
+        entry->second = status;
+    }
+    emit rowRunStateChanged(rowID);
+}
+
+void PhotoLibraryStore::setRowRunResult(const Uuid& rowID, RowRunResult result)
+{
+    rowRunResultsByRowID_.insert_or_assign(rowID, std::move(result));
+    emit rowRunStateChanged(rowID);
 }
 
 void PhotoLibraryStore::setFixedCountRowBuildPhase(std::optional<FixedCountRowBuildPhase> value)

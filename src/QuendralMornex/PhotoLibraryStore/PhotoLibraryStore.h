@@ -23,6 +23,7 @@
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralFoundation/Uuid.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoRowsModel.h"
 
 namespace quendral {
 
@@ -30,9 +31,13 @@ class PhotoLibraryStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The store owns it.")
+    /// The rows with their run state, for the row views.
+    Q_PROPERTY(quendral::PhotoRowsModel* rowsModel READ rowsModel CONSTANT)
 
 public:
     explicit PhotoLibraryStore(QObject* parent = nullptr);
+
+    PhotoRowsModel* rowsModel() const { return rowsModel_; }
 
     /// The photo library: photos not yet in a row.
     const std::vector<ImportedImage>& availableImages() const { return availableImages_; }
@@ -55,6 +60,11 @@ public:
     /// Each row's place in the run queue.
     const std::map<Uuid, RowQueueStatus>& rowQueueStatusByRowID() const { return rowQueueStatusByRowID_; }
     void setRowQueueStatusByRowID(std::map<Uuid, RowQueueStatus> value);
+    /// One row's queue status or result as a run starts or finishes it: the
+    /// entry changes in place and only that row is announced, so a long run
+    /// never republishes the whole maps row by row.
+    void setRowQueueStatus(const Uuid& rowID, RowQueueStatus status);
+    void setRowRunResult(const Uuid& rowID, RowRunResult result);
     /// Where a fixed-count intake stands; none outside one.
     const std::optional<FixedCountRowBuildPhase>& fixedCountRowBuildPhase() const { return fixedCountRowBuildPhase_; }
     void setFixedCountRowBuildPhase(std::optional<FixedCountRowBuildPhase> value);
@@ -93,6 +103,8 @@ signals:
     void rowNotesByRowIDChanged();
     void rowRunResultsByRowIDChanged();
     void rowQueueStatusByRowIDChanged();
+    /// One row's queue status or result changed (see setRowQueueStatus).
+    void rowRunStateChanged(const quendral::Uuid& rowID);
     void fixedCountRowBuildPhaseChanged();
     void fixedCountBuiltRowsChanged();
     void workflowWorkspaceStateByPresetIDChanged();
@@ -113,6 +125,7 @@ private:
     std::map<std::string, std::map<RunPresetID, WorkflowWorkspaceState>> workflowWorkspaceStatesByOwnerKey_;
     std::optional<std::string> currentWorkflowWorkspaceOwnerKey_;
     std::map<Uuid, std::size_t> rowIndexByID_;
+    PhotoRowsModel* rowsModel_ = nullptr;
 };
 
 } // namespace quendral

@@ -92,6 +92,44 @@ class RunFileLogger;
 namespace EbaySyncCoordinator {
 struct Dependencies;
 } // namespace EbaySyncCoordinator
+// The run's wiring (AppStoreRunAllRows.cpp, AppStoreRunSessionWiring.cpp,
+// AppStoreDraftBuilderRun.cpp, AppStoreFastIdentificationRun.cpp).
+class RunVisionModel;
+class RunEbayServices;
+struct AppStoreRunCoordinators;
+struct FastIdentificationWorkflowExecutionRequest;
+struct DraftBuilderWorkflowExecutionRequest;
+namespace RunSessionStartCoordinator {
+struct Dependencies;
+} // namespace RunSessionStartCoordinator
+namespace RunSessionOperationCoordinator {
+struct Dependencies;
+} // namespace RunSessionOperationCoordinator
+namespace RunSessionPlanningCoordinator {
+struct Dependencies;
+} // namespace RunSessionPlanningCoordinator
+namespace RunSessionWorkflowCoordinator {
+struct Dependencies;
+} // namespace RunSessionWorkflowCoordinator
+namespace RunPreparationCoordinator {
+struct Dependencies;
+} // namespace RunPreparationCoordinator
+namespace LLMAPIKeyValidationCoordinator {
+struct Dependencies;
+} // namespace LLMAPIKeyValidationCoordinator
+namespace DraftBuilderRunPreparationCoordinator {
+struct Dependencies;
+struct CategoryHierarchyRefreshRequest;
+} // namespace DraftBuilderRunPreparationCoordinator
+namespace DraftBuilderWorkflowCoordinator {
+struct Dependencies;
+} // namespace DraftBuilderWorkflowCoordinator
+namespace FastIdentificationWorkflowCoordinator {
+struct Dependencies;
+} // namespace FastIdentificationWorkflowCoordinator
+namespace FastIdentificationRowCoordinator {
+struct PricingConfiguration;
+} // namespace FastIdentificationRowCoordinator
 // Category catalogs (AppStoreCategoryCatalogs.cpp)
 struct EbayCategoryHierarchySnapshot;
 namespace DraftBuilderCategoryFieldRequirementsCoordinator {
@@ -134,7 +172,7 @@ public:
         std::function<Date()> now;
         AppServiceAddresses addresses;
         /// Every wait of the store's eBay work (the request runner's back-off,
-        /// the account sync's cool-down ticks); it throws CancellationError
+        /// the Inventory Mapping's polls, the account sync's cool-down ticks); it throws CancellationError
         /// when the token fires. Empty: a real wait.
         std::function<void(std::chrono::duration<double>, const CancellationToken&)> sleep;
         /// The client of the store's eBay requests; empty: the process's shared one.
@@ -808,7 +846,8 @@ public:
     DraftSaveGuardrailReport analyzeDraftSaveGuardrails(
         const std::vector<Uuid>& rowIDs, const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID) const;
     /// "<base> (Copy n)", free among the saved drafts' and the reserved titles.
-    std::string uniqueDraftCopyTitle(const std::string& baseTitle, const std::vector<std::string>& reservedTitles) const;
+    std::string uniqueDraftCopyTitle(const std::string& baseTitle,
+                                     const std::vector<std::string>& reservedTitles) const;
     /// Runs on a worker of `jobs()`: makes one saved draft of each succeeded
     /// row (its photos copied into the draft photo folder on the worker), puts
     /// them at the front of the saved drafts and writes "saved-drafts.json"
@@ -817,13 +856,78 @@ public:
     /// file could not be written, in which case the new drafts leave the list
     /// again and their photo copies are deleted, so the caller keeps the rows.
     /// Failures are told in `lastErrorMessage`.
-    std::vector<Uuid> saveRowsAsDrafts(const AsyncJobs::Context& context, const std::vector<Uuid>& rowIDs,
-                                       const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID,
-                                       const std::map<Uuid, TradingShippingDetailsSnapshot>& legacyShippingDetailsByRowID);
+    std::vector<Uuid> saveRowsAsDrafts(
+        const AsyncJobs::Context& context, const std::vector<Uuid>& rowIDs,
+        const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID,
+        const std::map<Uuid, TradingShippingDetailsSnapshot>& legacyShippingDetailsByRowID);
     /// Takes saved rows out of the run workspace with their notes, results,
     /// statuses and selections, and deletes their photo files; refused while a
     /// run is in progress.
     void removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs);
+
+    // --- Runs: start, progress and stop (AppStoreRunAllRows.cpp) ----------------------------
+    // A run is one job of `jobs()`: its preparation and rows run on a worker,
+    // and every closure that reads or changes store state hops to the UI
+    // thread. Its token fires only when the store closes; Stop sets the flag
+    // the row loop reads before each row.
+
+    /// Starts a run of the current rows. Refused, changing nothing, while a
+    /// run holds its lock, preparation included.
+    void runAllRows();
+    /// The coordinators a run goes through; tests put fakes in their place.
+    void setRunCoordinators(AppStoreRunCoordinators coordinators);
+    /// The run's log "run-<yyyyMMdd-HHmmss>.log" in "logs"; null when it cannot be opened.
+    std::shared_ptr<RunFileLogger> makeRunLogger(Date startedAt) const;
+    /// Adds a run's AI usage report to `runUsageReports` and
+    /// "run-usage-reports.json"; throws, changing nothing, when the file
+    /// cannot be written.
+    void recordRunUsageReport(const RunUsageReport& report);
+
+    /// What a run's closures reach the outside through: the job's way back to
+    /// the UI thread, and the vision model and eBay calls bound to its token.
+    struct RunJobServices {
+        const AsyncJobs::Context& context;
+        RunVisionModel& vision;
+        RunEbayServices& ebay;
+    };
+
+    // --- Run session wiring (AppStoreRunSessionWiring.cpp) ------------------------------------
+
+    RunSessionStartCoordinator::Dependencies runSessionStartCoordinatorDependencies();
+    RunSessionOperationCoordinator::Dependencies runSessionOperationCoordinatorDependencies() const;
+    RunSessionWorkflowCoordinator::Dependencies runSessionWorkflowCoordinatorDependencies(
+        const RunJobServices& services);
+    RunSessionPlanningCoordinator::Dependencies runSessionPlanningCoordinatorDependencies(
+        const RunJobServices& services);
+    RunPreparationCoordinator::Dependencies runPreparationCoordinatorDependencies(const RunJobServices& services);
+    /// The live AI key tests of the run's preparation, at the store's provider
+    /// addresses, bound to `cancellation` (which must outlive the closures).
+    LLMAPIKeyValidationCoordinator::Dependencies runKeyValidationDependencies(
+        const CancellationToken& cancellation) const;
+
+    // --- Draft Builder run wiring (AppStoreDraftBuilderRun.cpp) -------------------------------
+
+    DraftBuilderRunPreparationCoordinator::Dependencies draftBuilderRunPreparationCoordinatorDependencies(
+        const RunJobServices& services);
+    /// Called on the UI thread; the closures hop back to it themselves.
+    DraftBuilderWorkflowCoordinator::Dependencies draftBuilderWorkflowCoordinatorDependencies(
+        const DraftBuilderWorkflowExecutionRequest& request, const std::vector<ImageRow>& rowSnapshot,
+        const Uuid& runOperationID, const RunJobServices& services);
+    /// Downloads the seller marketplace's category tree when it is due and
+    /// answers the run log's "SKIPPED for ..." or "SUCCESS for ..." line.
+    /// Throws when there is no seller marketplace or any step fails.
+    std::string ensureEbayCategoryHierarchyIsCurrent(
+        const AsyncJobs::Context& context,
+        const DraftBuilderRunPreparationCoordinator::CategoryHierarchyRefreshRequest& request);
+
+    // --- Fast ID wiring (AppStoreFastIdentificationRun.cpp) -----------------------------------
+
+    /// Called on the UI thread; the closures hop back to it themselves.
+    FastIdentificationWorkflowCoordinator::Dependencies fastIdentificationWorkflowCoordinatorDependencies(
+        const FastIdentificationWorkflowExecutionRequest& request, const std::vector<ImageRow>& rowSnapshot,
+        const Uuid& runOperationID, const RunJobServices& services);
+    /// Production pricing with the profile's production keys, whatever environment the profile is in.
+    FastIdentificationRowCoordinator::PricingConfiguration fastIdentificationPricingConfiguration() const;
 
 signals:
     void lastErrorMessageChanged();
@@ -879,6 +983,8 @@ private:
     EbayAccountStore* ebayAccount_ = nullptr;
     SellerListingsStore* sellerListings_ = nullptr;
     std::unique_ptr<AsyncJobs> jobs_;
+    /// The run's coordinators; null: the real ones.
+    std::shared_ptr<const AppStoreRunCoordinators> runCoordinators_;
 };
 
 } // namespace quendral

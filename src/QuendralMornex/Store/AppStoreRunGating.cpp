@@ -16,7 +16,9 @@ namespace quendral {
 bool AppStore::canStartRun() const
 {
     return RunCredentialEvaluator::canStartRun(
-        {.isRunningRows = runs_->isRunningRows(),
+        // A run holds its lock from its start, preparation included, while
+        // `isRunningRows` waits for the rows: either refuses a second start.
+        {.isRunningRows = runs_->isRunningRows() || runs_->activeRunOperationID().has_value(),
          .selectedRunContextID = runs_->selectedRunContextID(),
          .configuration = normalizedRunSessionConfiguration(runs_->activeRunConfiguration()),
          .profile = profile_,

@@ -1,0 +1,405 @@
+// A seller's runs through the real store from a scratch data folder: the
+// seller's keys and signed-in workspace, two rows of photos, and Start. The
+// store prepares the run (AI key test, eBay sign-in and key test, the
+// category tree download) and runs its rows through the real provider clients
+// against the fake providers and the real eBay clients against the fake eBay.
+// Checked: the lock's history, the rows' statuses, the results file, the run
+// log and usage report, and that no key or token reaches any file written.
+
+#include "QuendralMornex/Store/AppStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Json.h"
+#include "QuendralMornex/QtTestSupport.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
+#include "support/AppStoreFixture.h"
+#include "support/FakeAnthropicProvider.h"
+#include "support/FakeEbayBrowseCatalog.h"
+#include "support/FakeEbayMedia.h"
+#include "support/FakeEbayService.h"
+#include "support/FakeEbayTaxonomy.h"
+#include "support/FakeGeminiProvider.h"
+#include "support/FakeOpenAICompatibleProvider.h"
+#include "support/ProviderTestHelpers.h"
+
+namespace quendral {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The seller's secrets: none may reach a file the store writes.
+constexpr const char* runE2EProviderKey = "sk-run-e2e-provider-key-8c1d";
+constexpr const char* runE2EClientSecret = "PRD-run-e2e-client-secret-44f0";
+constexpr const char* runE2EUserToken = "v^1.1#i^1#run-e2e-user-token-2b7e";
+constexpr const char* runE2ERefreshToken = "v^1.1#r^1#run-e2e-refresh-token-9a31";
+
+const char* const runE2EIdentification = R"({
+  "item_name": "LEGO Classic 10696 Medium Creative Brick Box",
+  "ebay_search_term": "lego classic 10696",
+  "ebay_catalog_search_term": "",
+  "ebay_title_suggestion": "LEGO Classic 10696 Medium Creative Brick Box 484 Pieces",
+  "fallback_shipping_included_price": "39.99",
+  "identifier_type": "none", "identifier_value": "", "upc": "",
+  "product_variant": "complete", "visible_measurement": "", "measurement_confidence": "low",
+  "confidence": "high", "notes": "Box and bricks shown."
+})";
+const char* const runE2ECategory =
+    R"({"category_path": "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Sets",
+  "confidence": "high", "notes": "A boxed LEGO set."})";
+const char* const runE2EFieldFill = R"({"field_values": {
+  "Brand": "LEGO", "LEGO Set Number": "10696", "Condition": "used",
+  "Description": "LEGO Classic 10696 Medium Creative Brick Box, 484 pieces.",
+  "__Quendral Condition Confidence": "High", "__Quendral Condition Evidence": "Opened box in photo 2."
+}})";
+const char* const runE2ERefinement = R"({
+  "ebay_title_suggestion": "LEGO Classic 10696 Medium Creative Brick Box 484 Pieces Complete",
+  "ebay_search_term": "lego classic 10696", "ebay_catalog_search_term": "LEGO Classic 10696",
+  "ebay_listing_description": "LEGO Classic 10696 Medium Creative Brick Box with 484 pieces."
+})";
+const char* const runE2EFastID =
+    R"({"item_name":"Nintendo Switch OLED Console","ebay_search_term":"Nintendo Switch OLED",
+"ebay_catalog_search_term":"Nintendo Switch OLED Model","ebay_title_suggestion":"Nintendo Switch OLED Console White",
+"fallback_shipping_included_price":"289.99","identifier_type":"","identifier_value":"","upc":"","product_variant":"standard",
+"visible_measurement":"","measurement_confidence":"","confidence":"high","notes":"White OLED console with dock.",
+"estimated_price_low":"230","estimated_price_high":"290","pricing_condition":"used"})";
+
+std::string runE2ETree()
+{
+    const auto category = [](const std::string& id, const std::string& name) {
+        return nlohmann::json{{"categoryId", id}, {"categoryName", name}};
+    };
+    const nlohmann::json lego = {
+        {"category", category("19000", "LEGO Building Toys")},
+        {"childCategoryTreeNodes",
+         nlohmann::json::array(
+             {{{"category", category("19006", "LEGO Sets")}, {"leafCategoryTreeNode", true}},
+              {{"category", category("183448", "LEGO Pieces & Parts")}, {"leafCategoryTreeNode", true}}})}};
+    const nlohmann::json toys = {
+        {"category", category("220", "Toys & Hobbies")},
+        {"childCategoryTreeNodes",
+         nlohmann::json::array({{{"category", category("183446", "Building Toys")},
+                                 {"childCategoryTreeNodes", nlohmann::json::array({lego})}}})}};
+    return nlohmann::json{
+        {"categoryTreeId", "0"},
+        {"categoryTreeVersion", "130"},
+        {"rootCategoryNode",
+         {{"category", category("0", "Root")}, {"childCategoryTreeNodes", nlohmann::json::array({toys})}}}}
+        .dump();
+}
+
+std::string runE2EFileText(const fs::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+struct AppStoreRunEndToEndTest : ::testing::Test, test_support::AppStoreFixture {
+    FakeEbayService ebay;
+    std::unique_ptr<FakeEbayBrowseCatalog> browse;
+    std::unique_ptr<FakeEbayTaxonomy> taxonomy;
+    std::unique_ptr<FakeEbayMedia> media;
+    test::FakeOpenAICompatibleProvider openAI;
+    test::FakeAnthropicProvider anthropic;
+    test::FakeGeminiProvider gemini;
+    std::vector<std::string> lockHistory;
+    std::unique_ptr<AppStore> runStore;
+
+    /// The store with instant waits between eBay polls and AI attempts.
+    AppStore& store()
+    {
+        if (!runStore) {
+            AppStore::Environment instant = environment();
+            instant.llmRetrySleep = [](std::chrono::duration<double>) {};
+            instant.sleep = [](std::chrono::duration<double>, const CancellationToken&) {};
+            runStore = std::make_unique<AppStore>(std::move(instant));
+        }
+        return *runStore;
+    }
+
+    AppStoreRunEndToEndTest()
+    {
+        ebay.setDeveloperKeys({"run-e2e-app-id", runE2EClientSecret, "run-e2e-RuName"});
+        ebay.acceptUserAccessToken(runE2EUserToken);
+        browse = std::make_unique<FakeEbayBrowseCatalog>(ebay);
+        taxonomy = std::make_unique<FakeEbayTaxonomy>(ebay);
+        media = std::make_unique<FakeEbayMedia>(ebay);
+        addresses = AppServiceAddresses::allAt(ebay.origin());
+        addresses.llmProviderAPIBaseURL = [this](LLMProvider provider) {
+            switch (provider) {
+            case LLMProvider::anthropic: return anthropic.baseURL();
+            case LLMProvider::google: return gemini.baseURL();
+            default: return openAI.baseURL();
+            }
+        };
+    }
+
+    /// The seller's keys for every provider, the eBay developer keys, and a
+    /// signed-in US seller workspace whose token is good for two hours.
+    void signInSeller(LLMProvider provider)
+    {
+        EbayOAuthEnvironmentCredentials credentials;
+        credentials.clientID = "run-e2e-app-id";
+        credentials.clientSecret = runE2EClientSecret;
+        credentials.ruName = "run-e2e-RuName";
+        credentials.accessToken = runE2EUserToken;
+        credentials.refreshToken = runE2ERefreshToken;
+        credentials.accessTokenExpiresAt = now + std::chrono::hours(2);
+        credentials.refreshTokenExpiresAt = now + std::chrono::hours(24 * 300);
+        store().saveEbayOAuthEditingCredentials(credentials, EbayEnvironment::production);
+        store().activateSellerWorkspace(EbayIdentityUserResponse{.userId = "run-e2e-seller",
+                                                                 .username = "run_e2e_seller",
+                                                                 .accountType = "INDIVIDUAL",
+                                                                 .registrationMarketplaceId = "EBAY_US"},
+                                        EbayEnvironment::production);
+        ASSERT_TRUE(store().activeSellerMarketplace(EbayEnvironment::production));
+
+        UserProfile profile = store().profile();
+        profile.openAIAPIKey = runE2EProviderKey;
+        profile.additionalKeys = {{.id = Uuid::random(), .name = "Anthropic API Key", .value = runE2EProviderKey},
+                                  {.id = Uuid::random(), .name = "Google API Key", .value = runE2EProviderKey}};
+        profile.selectedLLMProvider = provider;
+        store().setProfile(profile);
+    }
+
+    /// Two rows of two photos each in the workspace's photo folder.
+    void addRows()
+    {
+        std::vector<ImageRow> rows;
+        for (int rowIndex = 0; rowIndex < 2; ++rowIndex) {
+            ImageRow row{.id = Uuid::random(), .images = {}, .createdAt = now};
+            for (int photoIndex = 0; photoIndex < 2; ++photoIndex) {
+                const std::string name = "run-e2e-" + std::to_string(rowIndex) + "-" + std::to_string(photoIndex) +
+                                         ".jpg";
+                files::writeAtomically(store().backings().imageDirectoryURL / name,
+                                       test::jpegPhoto(320, 240, 0.85, 5 + rowIndex * 2 + photoIndex));
+                row.images.push_back(ImportedImage(Uuid::random(), "IMG_" + name, name, now));
+            }
+            rows.push_back(row);
+        }
+        store().photoLibrary()->setRows(rows);
+    }
+
+    /// eBay's category recommendations decide nothing: the Taxonomy suggests
+    /// none and the Inventory Mapping task completes without a preview.
+    void answerCategoryRecommendationsWithNone()
+    {
+        taxonomy->setCategorySuggestions(
+            "0", R"({"categoryTreeId":"0","categoryTreeVersion":"130","categorySuggestions":[]})");
+        ebay.addRoute("POST", "/graphql", [](const RecordedRequest& request) {
+            if (request.body.find("StartListingPreviewsCreation") != std::string::npos) {
+                return ScriptedResponse::json(
+                    R"({"data":{"startListingPreviewsCreation":{"listingPreviewsCreationTask":{"id":"task-run-e2e"}}}})");
+            }
+            return ScriptedResponse::json(R"({"data":{"listingPreviewsCreationTaskById":{"requestedId":"task-run-e2e",
+              "listingPreviewsCreationTask":{"id":"task-run-e2e","result":{"completionStatus":"COMPLETED","listingPreviews":[]}}}}})");
+        });
+    }
+
+    void watchRunLock()
+    {
+        QObject::connect(&store(), &AppStore::operationLocksChanged, [this] {
+            for (const AppOperationLock& lock : store().operationLocks()) {
+                if (lock.kind != AppOperationKind::identificationRun) continue;
+                const bool stopping = lock.status.kind == AppOperationStatus::Kind::cancelRequested;
+                std::string step = std::string(lock.isActive() ? (stopping ? "cancelRequested" : "running") : "ended") +
+                                   ": " + lock.detail;
+                if (lockHistory.empty() || lockHistory.back() != step) lockHistory.push_back(step);
+            }
+        });
+    }
+
+    bool runFinished()
+    {
+        return std::any_of(store().operationLocks().begin(), store().operationLocks().end(),
+                           [](const AppOperationLock& lock) {
+                               return lock.kind == AppOperationKind::identificationRun && !lock.isActive();
+                           });
+    }
+
+    const AppOperationLock& runLock()
+    {
+        return *std::find_if(
+            store().operationLocks().begin(), store().operationLocks().end(),
+            [](const AppOperationLock& lock) { return lock.kind == AppOperationKind::identificationRun; });
+    }
+
+    void expectNoSecretInAnyFile()
+    {
+        for (const auto& entry : fs::recursive_directory_iterator(appDirectoryURL)) {
+            if (!entry.is_regular_file() || entry.path().extension() == ".jpg") continue;
+            const std::string text = runE2EFileText(entry.path());
+            for (const char* secret : {runE2EProviderKey, runE2EClientSecret, runE2EUserToken, runE2ERefreshToken}) {
+                EXPECT_EQ(text.find(secret), std::string::npos) << entry.path() << " holds a secret";
+            }
+        }
+    }
+};
+
+class AppStoreDraftBuilderRunEndToEndTest : public AppStoreRunEndToEndTest,
+                                            public ::testing::WithParamInterface<LLMProvider> {};
+
+TEST_P(AppStoreDraftBuilderRunEndToEndTest, TwoRowsBecomeDraftsThroughTheSelectedProvider)
+{
+    const LLMProvider provider = GetParam();
+    // Each step's answer, told apart by the answer schema the request carries.
+    const auto answerFor = [](const RecordedRequest& request) -> std::string {
+        const std::string& body = request.body;
+        if (body.find("ebay_listing_description") != std::string::npos) return runE2ERefinement;
+        if (body.find("field_values") != std::string::npos) return runE2EFieldFill;
+        if (body.find("category_path") != std::string::npos) return runE2ECategory;
+        return runE2EIdentification;
+    };
+    anthropic.setDefaultAnswer("messages",
+                               [&](const RecordedRequest& request) { return anthropic.message({answerFor(request)}); });
+    gemini.setDefaultAnswer("generateContent",
+                            [&](const RecordedRequest& request) { return gemini.answer({answerFor(request)}); });
+    openAI.setDefaultAnswer("chat", [&](const RecordedRequest& request) {
+        return openAI.completion(answerFor(request), {.promptTokens = 1500, .completionTokens = 140});
+    });
+    taxonomy->setDefaultTree("EBAY_US", "0", "130");
+    taxonomy->setTree("0", runE2ETree());
+    taxonomy->setItemAspects("0", "19006", R"({"categoryTreeId":"0","categoryAspects":[
+      {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
+      {"localizedAspectName":"LEGO Set Number","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}}]})");
+    taxonomy->setConditionPolicy("EBAY_US", "19006", R"({"categoryTreeId":"0","categoryId":"19006",
+      "itemConditionRequired":true,"itemConditions":[{"conditionId":"1000","conditionDescription":"New"},
+      {"conditionId":"3000","conditionDescription":"Used"}]})");
+    answerCategoryRecommendationsWithNone();
+    const std::vector<std::string> prices = {"24.00", "26.50", "27.00", "28.99", "30.00", "31.50", "33.00"};
+    for (std::size_t index = 0; index < prices.size(); ++index) {
+        browse->addListing({.itemId = "v1|5500" + std::to_string(index) + "|0",
+                            .title = "LEGO Classic 10696 Medium Creative Brick Box Used",
+                            .price = prices[index],
+                            .shippingCostType = "FREE",
+                            .categoryId = "19006"});
+    }
+
+    signInSeller(provider);
+    store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    addRows();
+    watchRunLock();
+    store().runAllRows();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return runFinished(); }, std::chrono::seconds(60)));
+
+    ASSERT_EQ(runLock().status, AppOperationStatus::succeeded())
+        << runLock().status.message << " / " << store().lastErrorMessage().value_or("");
+    EXPECT_EQ(runLock().progressLabel, "Run complete");
+    ASSERT_FALSE(lockHistory.empty());
+    EXPECT_EQ(lockHistory.front(), "running: Preparing draft build for 2 group(s).");
+    EXPECT_NE(std::find(lockHistory.begin(), lockHistory.end(), "running: Building drafts for group 2 of 2."),
+              lockHistory.end());
+    for (const ImageRow& row : store().photoLibrary()->rows()) {
+        EXPECT_EQ(store().photoLibrary()->rowQueueStatusByRowID().at(row.id), RowQueueStatus::completed);
+        const RowRunResult& result = store().photoLibrary()->rowRunResultsByRowID().at(row.id);
+        EXPECT_EQ(result.status, RowRunStatus::success) << result.rawResponse;
+        EXPECT_EQ(result.ebayCategoryID, "19006") << result.ebayDecisionTrace;
+        EXPECT_EQ(result.identifiedItem, "LEGO Classic 10696 Medium Creative Brick Box");
+    }
+    EXPECT_FALSE(store().lastErrorMessage()) << *store().lastErrorMessage();
+
+    const std::string log = runE2EFileText(*store().runs()->lastRunLogFilePath());
+    EXPECT_NE(log.find("eBay Category Sync: SUCCESS for "), std::string::npos) << log;
+    EXPECT_NE(log.find("Result: SUCCESS"), std::string::npos);
+    EXPECT_NE(log.find("AI Usage Report: SUCCESS"), std::string::npos);
+    // The downloaded tree is the run's category list.
+    EXPECT_TRUE(fs::exists(store().ebayCategoryStorageURLs(std::nullopt).hierarchy));
+    ASSERT_EQ(store().runs()->runUsageReports().size(), 1u);
+    EXPECT_EQ(store().runs()->runUsageReports().front().provider, provider);
+    EXPECT_EQ(RunUsageReportingCoordinator::loadRunUsageReports(store().locations().runUsageReportsFileURL).size(), 1u);
+    if (const auto results = store().runs()->lastRunResultsFilePath()) {
+        EXPECT_TRUE(fs::exists(*results));
+        EXPECT_NE(runE2EFileText(*results).find("LEGO Classic 10696"), std::string::npos);
+    }
+    expectNoSecretInAnyFile();
+}
+
+INSTANTIATE_TEST_SUITE_P(Providers, AppStoreDraftBuilderRunEndToEndTest,
+                         ::testing::Values(LLMProvider::anthropic, LLMProvider::google, LLMProvider::openAI),
+                         [](const ::testing::TestParamInfo<LLMProvider>& info) {
+                             return std::string(rawValue(info.param));
+                         });
+
+TEST_F(AppStoreRunEndToEndTest, AnEconomyFastIDRunStoppedAfterItsFirstRowLeavesTheSecondQueued)
+{
+    openAI.setDefaultAnswer("chat", [this](const RecordedRequest& request) {
+        const auto body = nlohmann::json::parse(request.body, nullptr, false);
+        if (body.is_object() && body.value("/response_format/json_schema/name"_json_pointer, std::string()) ==
+                                    "quendral_category_selection") {
+            return openAI.completion(
+                R"({"category_path":"Video Games & Consoles > Video Game Consoles","confidence":"high","notes":"A console."})",
+                {.promptTokens = 400, .completionTokens = 20});
+        }
+        return openAI.completion(runE2EFastID, {.promptTokens = 900, .completionTokens = 120});
+    });
+    for (int index = 0; index < 8; ++index) {
+        browse->addListing({.itemId = "v1|60000" + std::to_string(index) + "|0",
+                            .title = "Nintendo Switch OLED Console White",
+                            .price = std::to_string(240 + index * 5) + ".00",
+                            .shippingCost = "0.00",
+                            .categoryId = "139971"});
+    }
+    answerCategoryRecommendationsWithNone();
+    signInSeller(LLMProvider::openAI);
+    files::writeAtomically(store().ebayCategoryStorageURLs(std::nullopt).hierarchy,
+                           std::string_view("# category_tree_id: 0\n\n139971\tVideo Games & Consoles > "
+                                            "Video Game Consoles\n11116\tCoins & Paper Money > Coins: US\n"));
+    // The preset's own workspace comes out first; the rows go into it.
+    RunSessionConfiguration configuration = RunSessionConfiguration::fastItemIdentification();
+    configuration.fastIdentificationMode = FastIdentificationMode::economy;
+    configuration.categorySuggestionsEnabled = true;
+    store().applyRunConfiguration(configuration);
+    addRows();
+    watchRunLock();
+    // The seller presses Stop as soon as the first row is done.
+    const Uuid firstRow = store().photoLibrary()->rows().front().id;
+    QObject::connect(store().photoLibrary(), &PhotoLibraryStore::rowRunStateChanged, [&](const Uuid& rowID) {
+        const auto& statuses = store().photoLibrary()->rowQueueStatusByRowID();
+        if (rowID == firstRow && statuses.at(rowID) == RowQueueStatus::completed) store().requestStopRun();
+    });
+
+    store().runAllRows();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return runFinished(); }, std::chrono::seconds(60)));
+
+    EXPECT_EQ(runLock().status, AppOperationStatus::canceled()) << store().lastErrorMessage().value_or("");
+    EXPECT_EQ(runLock().progressLabel, "Stopped safely");
+    EXPECT_NE(std::find(lockHistory.begin(), lockHistory.end(),
+                        "cancelRequested: Stopping safely after completing 1 of 2 groups."),
+              lockHistory.end());
+    const std::vector<ImageRow>& rows = store().photoLibrary()->rows();
+    EXPECT_EQ(store().photoLibrary()->rowQueueStatusByRowID().at(rows[0].id), RowQueueStatus::completed);
+    EXPECT_EQ(store().photoLibrary()->rowQueueStatusByRowID().at(rows[1].id), RowQueueStatus::queued);
+    const RowRunResult& result = store().photoLibrary()->rowRunResultsByRowID().at(rows[0].id);
+    EXPECT_EQ(result.status, RowRunStatus::success) << result.rawResponse;
+    EXPECT_EQ(result.identifiedItem, "Nintendo Switch OLED Console");
+    EXPECT_EQ(result.ebayCategoryID, "139971")
+        << result.ebayCategorySelectionError << " / " << result.ebayDecisionTrace;
+    const auto bodies = openAI.chatRequestBodies();
+    ASSERT_FALSE(bodies.empty());
+    EXPECT_EQ(bodies.front()["model"], std::string(chatGPTFastIDEconomyAPIModelName));
+
+    const std::string log = runE2EFileText(*store().runs()->lastRunLogFilePath());
+    EXPECT_NE(log.find("STOP: Requested by user. Halting before group 2."), std::string::npos) << log;
+    ASSERT_EQ(store().runs()->runUsageReports().size(), 1u);
+    if (const auto results = store().runs()->lastRunResultsFilePath()) {
+        EXPECT_TRUE(fs::exists(*results));
+    }
+    expectNoSecretInAnyFile();
+}
+
+} // namespace
+} // namespace quendral
