@@ -82,6 +82,7 @@ namespace OpenAIItemIdentifier {
 struct Transport;
 } // namespace OpenAIItemIdentifier
 class SellerWorkspaceStorageCoordinator;
+struct DraftStorageCoordinator;
 
 class AppStore : public QObject {
     Q_OBJECT
@@ -480,6 +481,43 @@ public:
     /// Puts the library in name order.
     void sortAvailableImages();
 
+    // --- Draft files (AppStoreDraftFiles.cpp) -------------------------------------------
+    // A change of the drafts changes the in-memory list first; the file follows.
+    // "saved-drafts.json" is written on a worker: writes are coalesced (at most
+    // one in flight, the latest list wins) and only drafts changed since the
+    // last write are encoded again. A failed write takes back, newest first,
+    // every change the file does not hold, so memory and file agree again.
+    // Any other writer of "saved-drafts.json" calls `flushSavedDraftWrites()`
+    // first, so an older list can never land after it.
+
+    /// One change of the saved drafts, carried by the next write.
+    struct SavedDraftsChange {
+        /// Puts the list back as it was just before this change.
+        std::function<void()> undo;
+        /// Once the file holds the change.
+        std::function<void()> afterWrite;
+        /// Once a write failed and every unwritten change was undone; gets the error's description.
+        std::function<void(const std::string& error)> afterFailure;
+    };
+    /// Queues a write of the whole saved drafts list that carries `change`;
+    /// its callbacks run on the UI thread. An unreadable "saved-drafts.json"
+    /// left from loading is set aside before the first write.
+    void saveSavedDraftsToDisk(SavedDraftsChange change);
+    /// Waits until every queued change is written or undone and its callbacks
+    /// have run. Quitting, switching workspace and resetting call it first.
+    void flushSavedDraftWrites();
+    bool hasPendingSavedDraftWrites() const;
+    /// Writes "published-drafts.json" now, an unreadable file left from loading
+    /// set aside first; then answers the notice that tells the seller where it
+    /// was kept, for the caller to show once its own message is settled.
+    /// Throws the set-aside, encoding or write error.
+    std::optional<std::string> savePublishedDraftsToDisk();
+    /// Runs just before either draft file is written (on a worker for saved
+    /// drafts); a throw fails the write. For tests that need a failing disk.
+    void setDraftFileBeforeWrite(std::function<void(const std::filesystem::path& file)> hook);
+    /// The draft storage of the active seller workspace.
+    DraftStorageCoordinator draftStorageCoordinator() const;
+
 signals:
     void lastErrorMessageChanged();
     void profileChanged();
@@ -507,6 +545,15 @@ private:
                                  const std::vector<ImportedImage>& moving, const std::optional<Uuid>& before);
     /// Drops the rows' run results and queue statuses, so the next run identifies them again.
     void invalidateRunResults(const std::vector<Uuid>& rowIDs);
+
+    // The saved drafts write on a worker (AppStoreDraftFiles.cpp).
+    struct SavedDraftsWrite;
+    void startSavedDraftsWrite();
+    void finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& write);
+    std::vector<SavedDraftsChange> unwrittenSavedDraftsChanges_;
+    std::vector<SavedDraftsChange> inFlightSavedDraftsChanges_;
+    std::shared_ptr<SavedDraftsWrite> savedDraftsWriteInFlight_;
+    std::shared_ptr<const std::function<void(const std::filesystem::path&)>> draftFileBeforeWrite_;
 
     /// The start-up sequence; the first failing step ends it.
     void prepareStorage();
