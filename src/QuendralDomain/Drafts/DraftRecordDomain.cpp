@@ -261,13 +261,18 @@ std::string normalizedTitle(std::string_view displayTitle)
     return text::collapsingWhitespace(text::fromCodePoints(spaced));
 }
 
+std::string normalizedFingerprintComponent(std::string_view part)
+{
+    return text::collapsingWhitespace(text::lowercased(part));
+}
+
 std::string fingerprint(std::string_view normalizedTitle, const ListingEditorSnapshot& snapshot,
                         std::string_view firstPhotoSHA256)
 {
     const std::string digest = text::lowercased(text::trimmed(firstPhotoSHA256));
     if (normalizedTitle.empty() || digest.empty()) return {};
-    return std::string(normalizedTitle) + "|" + text::collapsingWhitespace(text::lowercased(snapshot.identifierValue)) +
-           "|" + text::collapsingWhitespace(text::lowercased(snapshot.condition)) + "|" + digest;
+    return std::string(normalizedTitle) + "|" + normalizedFingerprintComponent(snapshot.identifierValue) + "|" +
+           normalizedFingerprintComponent(snapshot.condition) + "|" + digest;
 }
 
 Entry makeEntry(const Uuid& id, const ListingEditorSnapshot& snapshot, std::string_view identifiedItem,

@@ -224,6 +224,11 @@ namespace DraftSaveGuardrails {
 /// spaces, trimmed: "Brass LAMP!" and "brass   lamp" both give "brass lamp".
 std::string normalizedTitle(std::string_view displayTitle);
 
+/// One part of a fingerprint as compared: lower-cased, white space and line
+/// breaks collapsed to single spaces, trimmed; punctuation stays ("Set #4"
+/// gives "set #4").
+std::string normalizedFingerprintComponent(std::string_view part);
+
 /// Normalised title, identifier value, condition (both lower-cased with white
 /// space collapsed) and the first photo's SHA-256 (lower-case hex) joined with
 /// "|"; empty when the title normalises to nothing or there is no digest (no
