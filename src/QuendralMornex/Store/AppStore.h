@@ -47,7 +47,9 @@
 
 #include "QuendralCore/SecureStorageCore.h"
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
+#include "QuendralDomain/Drafts/SavedDraftUpdateResultDomain.h"
 #include "QuendralDomain/OperationLocks/ActivityOperationDomain.h"
 #include "QuendralDomain/PhotoWorkspace/WorkflowWorkspaceStateDomain.h"
 #include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
@@ -517,6 +519,53 @@ public:
     void setDraftFileBeforeWrite(std::function<void(const std::filesystem::path& file)> hook);
     /// The draft storage of the active seller workspace.
     DraftStorageCoordinator draftStorageCoordinator() const;
+
+    // --- Saved draft updates and version restore (AppStoreSavedDraftUpdates.cpp) ---------
+    // Both stamp the seller's marketplace into the snapshot, keep the content
+    // they replace as the newest restore point, and answer at once: `saved`
+    // means the draft holds the content and its write is queued. `completion`
+    // (UI thread, exactly once) gets the final answer: `saved` once the file
+    // holds it, else `failed` with this call's own message, the draft then
+    // put back as it was. Photo files no version names any more are deleted
+    // only after the write.
+
+    using SavedDraftUpdateCompletion = std::function<void(const SavedDraftUpdateResult&)>;
+    struct SavedDraftUpdateRequest {
+        Uuid draftID{};
+        ListingEditorSnapshot snapshot{};
+        /// Absent: the draft keeps its photos.
+        std::optional<std::vector<SavedDraftImage>> images{};
+        /// Absent: the draft keeps its details (an update never clears them).
+        std::optional<TradingShippingDetailsSnapshot> legacyShippingDetails{};
+        /// Becomes `lastSavedAt`; callers pass the current time.
+        Date savedAt{};
+    };
+    /// `unchanged` when the stamped content equals the draft's (nothing
+    /// written, no restore point, no message); `failed` without a message when
+    /// no saved draft has the id.
+    SavedDraftUpdateResult updateSavedDraft(const SavedDraftUpdateRequest& request,
+                                            SavedDraftUpdateCompletion completion = {});
+    /// Makes the version the draft's content again (it leaves the history and
+    /// the replaced content becomes the newest version); always writes.
+    /// `failed` without a message when the draft or the version is unknown.
+    SavedDraftUpdateResult restoreSavedDraftVersion(const Uuid& draftID, const Uuid& versionID,
+                                                    SavedDraftUpdateCompletion completion = {});
+
+    // --- Deleting and duplicating drafts (AppStoreDraftDeletion.cpp) ---------------------
+
+    /// Removes the drafts at once; their photos (versions' included) are
+    /// deleted once the file no longer names them. A failed write brings them
+    /// back and reports "Failed to delete draft: ...".
+    void deleteSavedDrafts(const std::vector<Uuid>& draftIDs);
+    /// Removes the records and writes "published-drafts.json" now; their
+    /// photos go after the write. A failed write brings them back.
+    void deletePublishedDrafts(const std::vector<Uuid>& recordIDs);
+    /// Copies each record (each id once, in order) into a new saved draft with
+    /// its own photo copies and a title no saved draft has; returns the new
+    /// drafts' ids in input order. A record whose photos cannot be copied is
+    /// left out and named in `lastErrorMessage`. A failed write takes the new
+    /// drafts back and deletes their photo copies.
+    std::vector<Uuid> duplicatePublishedDraftsToSavedDrafts(const std::vector<Uuid>& recordIDs);
 
 signals:
     void lastErrorMessageChanged();
