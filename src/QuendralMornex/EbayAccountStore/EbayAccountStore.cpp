@@ -2,11 +2,33 @@
 
 #include <utility>
 
+#include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
+#include "QuendralMornex/EbayAccountStore/StampedFileCache.h"
+#include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyCatalogStorageCoordinator.h"
+#include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogStorageCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
 
 namespace quendral {
 
-EbayAccountStore::EbayAccountStore(QObject* parent) : QObject(parent) {}
+struct EbayAccountStore::CategoryCatalogCaches {
+    /// A field catalog and the marketplace an unreadable file was read for.
+    struct FieldCatalog {
+        std::string expectedMarketplaceID;
+        std::shared_ptr<const EbayCategoryFieldCatalogSnapshot> catalog;
+    };
+    StampedFileCache<FieldCatalog> fieldCatalogs;
+    StampedFileCache<EbayCategoryPolicyCatalogSnapshot> policyCatalogs;
+    StampedFileCache<EbayCategoryPolicyCoverageReport> coverageReports;
+    std::mutex locksMutex;
+    std::map<std::string, std::unique_ptr<std::recursive_mutex>> locksByMarketplaceID;
+};
+
+EbayAccountStore::EbayAccountStore(QObject* parent)
+    : QObject(parent), categoryCatalogCaches_(std::make_unique<CategoryCatalogCaches>())
+{
+}
+
+EbayAccountStore::~EbayAccountStore() = default;
 
 void EbayAccountStore::setEbayAccountDataByEnvironment(std::map<EbayEnvironment, EbayAccountDataSnapshot> value)
 {
@@ -65,9 +87,95 @@ void EbayAccountStore::setIsEbayAccountDataSyncCancellationRequested(bool value)
 
 std::shared_ptr<const EbayLeafCategoryFile> EbayAccountStore::leafCategoryFile(const std::filesystem::path& file) const
 {
+    const std::lock_guard lock(leafCategoryFilesMutex_);
     std::shared_ptr<const EbayLeafCategoryFile>& handle = leafCategoryFiles_[file];
     if (!handle) handle = std::make_shared<const EbayLeafCategoryFile>(file);
     return handle;
+}
+
+std::shared_ptr<const EbayCategoryFieldCatalogSnapshot> EbayAccountStore::storedCategoryFieldCatalog(
+    const std::filesystem::path& file, const std::filesystem::path& metadataFile,
+    std::string_view expectedMarketplaceID) const
+{
+    using Kept = CategoryCatalogCaches::FieldCatalog;
+    const std::string expected(expectedMarketplaceID);
+    const auto load = [&] {
+        return std::make_shared<const Kept>(
+            Kept{expected, std::make_shared<const EbayCategoryFieldCatalogSnapshot>(
+                               EbayCategoryFieldCatalogStorageCoordinator::loadCatalog(file, metadataFile, expected))});
+    };
+    auto& cache = categoryCatalogCaches_->fieldCatalogs;
+    std::shared_ptr<const Kept> kept = cache.get({file, metadataFile}, load);
+    // The expected marketplace only names the empty catalog of an unreadable
+    // file; a reading for another marketplace is made again.
+    if (kept->expectedMarketplaceID != expected &&
+        kept->catalog->syncedAt == EbayCategoryFieldCatalogStorageCoordinator::distantPast() &&
+        kept->catalog->categoriesByCategoryID.empty()) {
+        kept = load();
+        cache.put({file, metadataFile}, kept);
+    }
+    return kept->catalog;
+}
+
+void EbayAccountStore::rememberCategoryFieldCatalog(
+    const std::filesystem::path& file, const std::filesystem::path& metadataFile,
+    std::shared_ptr<const EbayCategoryFieldCatalogSnapshot> catalog) const
+{
+    using Kept = CategoryCatalogCaches::FieldCatalog;
+    std::string marketplaceID = catalog->marketplaceID;
+    categoryCatalogCaches_->fieldCatalogs.put({file, metadataFile},
+                                              std::make_shared<const Kept>(Kept{marketplaceID, std::move(catalog)}));
+}
+
+std::shared_ptr<const EbayCategoryPolicyCatalogSnapshot> EbayAccountStore::storedCategoryPolicyCatalog(
+    const std::filesystem::path& file) const
+{
+    return categoryCatalogCaches_->policyCatalogs.get(
+        {file}, [&]() -> std::shared_ptr<const EbayCategoryPolicyCatalogSnapshot> {
+            auto loaded = EbayCategoryPolicyCatalogStorageCoordinator::loadCatalog(file);
+            if (!loaded) return nullptr;
+            return std::make_shared<const EbayCategoryPolicyCatalogSnapshot>(std::move(*loaded));
+        });
+}
+
+void EbayAccountStore::rememberCategoryPolicyCatalog(
+    const std::filesystem::path& file, std::shared_ptr<const EbayCategoryPolicyCatalogSnapshot> catalog) const
+{
+    categoryCatalogCaches_->policyCatalogs.put({file}, std::move(catalog));
+}
+
+std::shared_ptr<const EbayCategoryPolicyCoverageReport> EbayAccountStore::storedCategoryPolicyCoverageReport(
+    const std::filesystem::path& file) const
+{
+    return categoryCatalogCaches_->coverageReports.get(
+        {file}, [&]() -> std::shared_ptr<const EbayCategoryPolicyCoverageReport> {
+            auto loaded = EbayCategoryPolicyCatalogStorageCoordinator::loadCoverageReport(file);
+            if (!loaded) return nullptr;
+            return std::make_shared<const EbayCategoryPolicyCoverageReport>(std::move(*loaded));
+        });
+}
+
+void EbayAccountStore::rememberCategoryPolicyCoverageReport(
+    const std::filesystem::path& file, std::shared_ptr<const EbayCategoryPolicyCoverageReport> report) const
+{
+    categoryCatalogCaches_->coverageReports.put({file}, std::move(report));
+}
+
+int EbayAccountStore::categoryPolicyCatalogLoadCount() const
+{
+    return categoryCatalogCaches_->policyCatalogs.loadCount();
+}
+
+std::unique_lock<std::recursive_mutex> EbayAccountStore::lockCategoryCatalogs(const std::string& marketplaceID) const
+{
+    std::recursive_mutex* mutex = nullptr;
+    {
+        const std::lock_guard lock(categoryCatalogCaches_->locksMutex);
+        auto& slot = categoryCatalogCaches_->locksByMarketplaceID[EbayMarketplace::resolve(marketplaceID).id];
+        if (!slot) slot = std::make_unique<std::recursive_mutex>();
+        mutex = slot.get();
+    }
+    return std::unique_lock(*mutex);
 }
 
 } // namespace quendral

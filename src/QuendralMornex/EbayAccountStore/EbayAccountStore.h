@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
@@ -25,6 +27,9 @@
 namespace quendral {
 
 class EbayLeafCategoryFile;
+struct EbayCategoryFieldCatalogSnapshot;
+struct EbayCategoryPolicyCatalogSnapshot;
+struct EbayCategoryPolicyCoverageReport;
 
 class EbayAccountStore : public QObject {
     Q_OBJECT
@@ -33,6 +38,7 @@ class EbayAccountStore : public QObject {
 
 public:
     explicit EbayAccountStore(QObject* parent = nullptr);
+    ~EbayAccountStore() override;
 
     /// Cached account data of each environment.
     const std::map<EbayEnvironment, EbayAccountDataSnapshot>& ebayAccountDataByEnvironment() const
@@ -82,6 +88,35 @@ public:
     /// life of the store.
     std::shared_ptr<const EbayLeafCategoryFile> leafCategoryFile(const std::filesystem::path& file) const;
 
+    // --- A marketplace's category field and policy catalogs -----------------------
+    // Parsed once and kept; a file is read again only when it (or, for the
+    // field catalog, its summary) changed on disk. Every member may be called
+    // from any thread.
+
+    /// The stored field catalog as EbayCategoryFieldCatalogStorageCoordinator::loadCatalog reads it.
+    std::shared_ptr<const EbayCategoryFieldCatalogSnapshot> storedCategoryFieldCatalog(
+        const std::filesystem::path& file, const std::filesystem::path& metadataFile,
+        std::string_view expectedMarketplaceID) const;
+    /// Keeps the catalog just written to the two files.
+    void rememberCategoryFieldCatalog(const std::filesystem::path& file, const std::filesystem::path& metadataFile,
+                                      std::shared_ptr<const EbayCategoryFieldCatalogSnapshot> catalog) const;
+    /// Null when the file is missing, unreadable or does not decode.
+    std::shared_ptr<const EbayCategoryPolicyCatalogSnapshot> storedCategoryPolicyCatalog(
+        const std::filesystem::path& file) const;
+    void rememberCategoryPolicyCatalog(const std::filesystem::path& file,
+                                       std::shared_ptr<const EbayCategoryPolicyCatalogSnapshot> catalog) const;
+    /// Null when the file is missing, unreadable or does not decode.
+    std::shared_ptr<const EbayCategoryPolicyCoverageReport> storedCategoryPolicyCoverageReport(
+        const std::filesystem::path& file) const;
+    void rememberCategoryPolicyCoverageReport(const std::filesystem::path& file,
+                                              std::shared_ptr<const EbayCategoryPolicyCoverageReport> report) const;
+    /// How many times a policy catalog file was read and parsed (for tests and benchmarks).
+    int categoryPolicyCatalogLoadCount() const;
+    /// Held while one marketplace's category files are read, changed and
+    /// written, so two operations never lose each other's changes. The same
+    /// thread may take it again (a save inside a resolution that holds it).
+    std::unique_lock<std::recursive_mutex> lockCategoryCatalogs(const std::string& marketplaceID) const;
+
 signals:
     void ebayAccountDataByEnvironmentChanged();
     void ebayShippingServiceCatalogByEnvironmentChanged();
@@ -103,6 +138,9 @@ private:
     std::optional<Uuid> activeEbayAccountSyncOperationID_;
     bool isEbayAccountDataSyncCancellationRequested_ = false;
     mutable std::map<std::filesystem::path, std::shared_ptr<const EbayLeafCategoryFile>> leafCategoryFiles_;
+    mutable std::mutex leafCategoryFilesMutex_;
+    struct CategoryCatalogCaches;
+    std::unique_ptr<CategoryCatalogCaches> categoryCatalogCaches_;
 };
 
 } // namespace quendral

@@ -84,6 +84,18 @@ namespace OpenAIItemIdentifier {
 struct Transport;
 } // namespace OpenAIItemIdentifier
 class SellerWorkspaceStorageCoordinator;
+// Category catalogs (AppStoreCategoryCatalogs.cpp)
+struct EbayCategoryHierarchySnapshot;
+namespace DraftBuilderCategoryFieldRequirementsCoordinator {
+struct Dependencies;
+} // namespace DraftBuilderCategoryFieldRequirementsCoordinator
+namespace EbayCategoryHierarchyStorageCoordinator {
+struct RefreshDecision;
+} // namespace EbayCategoryHierarchyStorageCoordinator
+namespace EbayShippingServiceCatalogStorageCoordinator {
+struct RefreshDecision;
+} // namespace EbayShippingServiceCatalogStorageCoordinator
+// Draft files (AppStoreDraftFiles.cpp)
 struct DraftStorageCoordinator;
 
 class AppStore : public QObject {
@@ -301,6 +313,27 @@ public:
     /// Changes nothing when it throws.
     void activateSellerWorkspace(const EbayAccountDataSnapshot& snapshot);
 
+    // --- Category edit metadata and field resolution (AppStoreCategoryFieldResolution.cpp) ---
+
+    /// What the stored field catalog says a category asks of a draft; the
+    /// empty metadata for a blank id or a category the catalog lacks. Never
+    /// touches the network; after the first call one lookup per category.
+    DraftCategoryEditMetadata draftCategoryEditMetadata(const std::string& categoryID);
+    /// The field catalog of the seller's marketplace as last loaded or saved;
+    /// read from disk once, on first use. Valid until the next catalog save.
+    const EbayCategoryFieldCatalogSnapshot& cachedDraftCategoryFieldCatalogSnapshot();
+    /// A category's fields and conditions: from the stored catalog while its
+    /// entry is current, else fetched from eBay (tried per candidate
+    /// marketplace) and stored; when that fails, the stale entry or the empty
+    /// answer. Runs on a worker of `jobs()`; every request carries the job's
+    /// token. The read, update and save of one catalog file are done by one
+    /// job at a time, so overlapping resolutions keep each other's entries.
+    /// Throws only CancellationError, when the store closes under it.
+    DraftCategoryFieldResolution resolvedDraftCategoryFieldResolution(const AsyncJobs::Context& context,
+                                                                      const std::string& categoryID,
+                                                                      const std::string& categoryPath,
+                                                                      const std::string& marketplaceID);
+
     // --- Favourite categories (AppStoreFavoriteCategories.cpp) ---------------------------
 
     /// The production workspace's favourites that still name a category of
@@ -311,6 +344,77 @@ public:
     /// Adds or removes one favourite; a failed save answers `unchanged` and
     /// is reported in `lastErrorMessage`.
     FavoriteDraftCategoryToggleResult toggleFavoriteDraftCategory(const EbayCategoryOption& option);
+
+    // --- Category field and policy catalogs (AppStoreCategoryCatalogs.cpp) ----------------
+    // A marketplace's six category files (ebayCategoryStorageURLs). Members
+    // given a marketplace id touch only those files and the parsed copies
+    // `ebayAccount` keeps, so they run on any thread (their callers run them
+    // in a job); each holds the marketplace's catalog lock while it reads and
+    // writes. Members that fall back to the seller's marketplace read store
+    // state: on the UI thread, or through the job's context where they take one.
+
+    /// The field requirements stage's bundle over the store's eBay transports,
+    /// each bound to the job's cancellation. Built and used inside the job;
+    /// the closures that need store state hop to the UI thread.
+    DraftBuilderCategoryFieldRequirementsCoordinator::Dependencies
+    draftBuilderCategoryFieldRequirementsCoordinatorDependencies(const AsyncJobs::Context& context);
+    /// Writes the field catalog (marketplace: its own, else the seller's, else
+    /// the default one), then brings the policy catalog and its coverage
+    /// report up to date with it; then, on the UI thread, keeps the catalog as
+    /// the drafts' cached one and forgets the cached edit metadata. Throws the
+    /// first failing write; the caches change only when every write succeeded.
+    void saveStoredEbayCategoryFieldCatalog(const AsyncJobs::Context& context,
+                                            const EbayCategoryFieldCatalogSnapshot& catalog);
+    /// Rebuilds the policy catalog and its report when they no longer match
+    /// the stored leaf list (tree, version, leaf count, library schema);
+    /// rewrites only a stale report. Returns the policy count; 0, with nothing
+    /// written, when there is no leaf list or no readable summary of it.
+    /// No id: the seller's marketplace (UI thread only), else the default one.
+    /// Throws the write error.
+    int ensureStoredEbayCategoryPolicyCatalog(const std::optional<std::string>& marketplaceID, Date generatedAt);
+    /// Builds and writes the hierarchy's policy catalog, then its coverage
+    /// report; returns the policy count. Throws the write error.
+    int saveEbayCategoryPolicyCatalog(const EbayCategoryHierarchySnapshot& hierarchy, Date generatedAt);
+    /// "EBAY_MOTORS_US" for a path under eBay Motors; else the trimmed id;
+    /// else the seller's marketplace, or "". UI thread.
+    std::string resolvedTaxonomyMarketplaceID(const std::string& marketplaceID, const std::string& categoryPath) const;
+    /// The marketplaces a taxonomy lookup tries, in order: US and Motors try
+    /// each other next; any other id (even "") is tried alone. UI thread.
+    std::vector<std::string> candidateTaxonomyMarketplaceIDs(const std::string& marketplaceID,
+                                                             const std::string& categoryPath) const;
+    /// Whether the environment's cached shipping-service catalog must be
+    /// fetched again, and why. UI thread.
+    EbayShippingServiceCatalogStorageCoordinator::RefreshDecision ebayShippingServiceCatalogRefreshDecision(
+        EbayEnvironment environment, const std::string& marketplaceID, Date asOf) const;
+    /// Whether the marketplace's leaf list is due for a download, and why.
+    /// No id: the seller's marketplace (UI thread only).
+    EbayCategoryHierarchyStorageCoordinator::RefreshDecision ebayCategoryHierarchyRefreshDecision(
+        Date asOf, const std::optional<std::string>& marketplaceID) const;
+
+    /// What bringing a marketplace's leaf list up to date did.
+    struct EbayCategoryHierarchyUpdate {
+        /// The list was due and was downloaded and written; false: it was
+        /// current, nothing was downloaded and only the policy catalog was
+        /// made sure of.
+        bool downloaded = false;
+        /// The refresh decision's reason ("missing local category file", "last updated …").
+        std::string reason;
+        /// Downloaded only: the new list's leaf count and tree version.
+        std::size_t leafCategoryCount = 0;
+        std::string categoryTreeVersion;
+        /// Downloaded: the policies generated; else the policy catalog's count.
+        int policyCount = 0;
+    };
+    /// The leaf list of the marketplace, downloaded at most once a calendar
+    /// day: when due, the tree is fetched with the credentials, the leaf file
+    /// and its summary are written and the policy catalog rebuilt, all stamped
+    /// with one time; otherwise the policy catalog is only made sure of. A
+    /// tree without leaf categories fails, and every file stays as it was.
+    /// Runs in a job; throws the fetch's, the files' or the cancellation's error.
+    EbayCategoryHierarchyUpdate updateEbayCategoryHierarchyIfDue(const AsyncJobs::Context& context,
+                                                                 const std::string& marketplaceID,
+                                                                 EbayEnvironment environment,
+                                                                 const EbayOAuthEnvironmentCredentials& credentials);
 
     // --- Start-up steps, in the order start-up runs them (AppStore.cpp) -----------
 
