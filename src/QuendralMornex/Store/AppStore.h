@@ -97,6 +97,12 @@ struct RefreshDecision;
 } // namespace EbayShippingServiceCatalogStorageCoordinator
 // Draft files (AppStoreDraftFiles.cpp)
 struct DraftStorageCoordinator;
+// Draft rebuild on category change (AppStoreDraftCategoryChange.cpp)
+struct SavedDraftCategoryChangeRequest;
+struct PostRunDraftCategoryChangeRequest;
+namespace DraftCategoryChangeRebuildCoordinator {
+struct Request;
+} // namespace DraftCategoryChangeRebuildCoordinator
 
 class AppStore : public QObject {
     Q_OBJECT
@@ -671,6 +677,23 @@ public:
     /// drafts back and deletes their photo copies.
     std::vector<Uuid> duplicatePublishedDraftsToSavedDrafts(const std::vector<Uuid>& recordIDs);
 
+    // --- Draft rebuild on category change (AppStoreDraftCategoryChange.cpp) -------------
+    // Each runs inside the caller's job, on a worker of `jobs()`, and hops to the
+    // UI thread for the store's state (the profile and the run's additional
+    // instructions are read once the field resolution has answered). The
+    // rebuilt snapshot is returned, never saved; a model call that used tokens
+    // adds a usage report. A photo whose stored name is not a plain file name
+    // is not sent.
+
+    /// Throws requestFailed(-1, "Draft not found.") for an unknown draft, and
+    /// the rebuild's own category errors.
+    ListingEditorSnapshot rebuildSavedDraftSnapshotForCategoryChange(const AsyncJobs::Context& context,
+                                                                     const SavedDraftCategoryChangeRequest& request);
+    /// Throws requestFailed(-1, "Draft group not found.") for an unknown row
+    /// or a row without a run result. Sends every photo of the row.
+    ListingEditorSnapshot rebuildPostRunSnapshotForCategoryChange(const AsyncJobs::Context& context,
+                                                                  const PostRunDraftCategoryChangeRequest& request);
+
 signals:
     void lastErrorMessageChanged();
     void profileChanged();
@@ -698,6 +721,10 @@ private:
                                  const std::vector<ImportedImage>& moving, const std::optional<Uuid>& before);
     /// Drops the rows' run results and queue statuses, so the next run identifies them again.
     void invalidateRunResults(const std::vector<Uuid>& rowIDs);
+
+    // The rebuild behind both category change entries (AppStoreDraftCategoryChange.cpp).
+    ListingEditorSnapshot rebuildDraftSnapshotForCategoryChange(
+        const AsyncJobs::Context& context, const DraftCategoryChangeRebuildCoordinator::Request& request);
 
     // The saved drafts write on a worker (AppStoreDraftFiles.cpp).
     struct SavedDraftsWrite;
