@@ -110,6 +110,9 @@ void categoryChangeRebuildCarryExtras(const Request& request, CategoryChangeRebu
         const std::string value = text::trimmed(rawValue);
         const std::string nameKey = categoryChangeRebuildKey(name);
         if (name.empty() || value.empty() || nameKey.empty()) continue;
+        // Publish settings ("__ebay_condition_enum" reads as a condition field)
+        // were kept, or dropped for the new category, with the publish values.
+        if (EbayDraftPublishFieldKey::isReservedFieldName(name)) continue;
         if (!rules::isConditionSupportFieldName(name) || carriedKeys.contains(nameKey)) continue;
         carried[name] = value;
         carriedKeys.insert(nameKey);
