@@ -119,8 +119,19 @@ ListingEditorSnapshot AppStore::rebuildDraftSnapshotForCategoryChange(
                 });
             },
         .inferFieldValues =
-            [&](const ResolvedLLMConfiguration& configuration, const RunVisionModel::FieldValueInference& input) {
-                return vision.inferEbayCategoryFieldValues(configuration, input, {});
+            [&](const ResolvedLLMConfiguration& configuration, const FieldFill& fill) {
+                return vision.inferEbayCategoryFieldValues(
+                    configuration,
+                    {.imageURLs = fill.imageURLs,
+                     .itemNameHint = fill.itemNameHint,
+                     .searchTermHint = fill.searchTermHint,
+                     .titleHint = fill.titleHint,
+                     .additionalContextInstructions = fill.additionalContextInstructions,
+                     .targetFieldNames = fill.targetFieldNames,
+                     .lockedFieldValuesByFieldName = fill.lockedFieldValuesByFieldName,
+                     .conditionMetadata = fill.conditionMetadata,
+                     .dominantConditionHint = fill.dominantConditionHint},
+                    {});
             },
         .now = [this] { return now(); },
         .estimatePricing =

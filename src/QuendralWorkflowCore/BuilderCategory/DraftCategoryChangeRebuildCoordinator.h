@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "QuendralDomain/AIProviders/LLMUsageDomain.h"
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/CategoryPolicy/EbayCategoryPolicyDomain.h"
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
@@ -27,7 +28,6 @@
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogModels.h"
 #include "QuendralWorkflowCore/RunLifecycle/LLMConfigurationResolver.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
-#include "QuendralWorkflowCore/RunServices/RunVisionModel.h"
 
 namespace quendral::DraftCategoryChangeRebuildCoordinator {
 
@@ -48,6 +48,20 @@ struct Request {
     std::optional<LLMProvider> providerOverride{};
 };
 
+/// What the photo field values operation is asked (the run vision model's
+/// field value inference takes the same members).
+struct FieldFill {
+    std::vector<Url> imageURLs{};
+    std::string itemNameHint{};
+    std::string searchTermHint{};
+    std::string titleHint{};
+    std::string additionalContextInstructions{};
+    std::vector<std::string> targetFieldNames{};
+    std::map<std::string, std::string> lockedFieldValuesByFieldName{};
+    std::vector<EbayCategoryConditionMetadata> conditionMetadata{};
+    std::string dominantConditionHint{};
+};
+
 /// What the model call needs of the store, read once the field resolution has answered.
 struct ModelContext {
     ResolvedLLMConfiguration configuration{};
@@ -66,7 +80,7 @@ struct Dependencies {
     std::function<ModelContext(const std::optional<LLMProvider>& providerOverride)> modelContext;
     /// The photo field values operation of the selected provider.
     std::function<LLMOperationResult<std::map<std::string, std::string>>(
-        const ResolvedLLMConfiguration& configuration, const RunVisionModel::FieldValueInference& input)>
+        const ResolvedLLMConfiguration& configuration, const FieldFill& input)>
         inferFieldValues;
     std::function<Date()> now;
     RunUsageReportingCoordinator::PricingEstimator estimatePricing;

@@ -32,7 +32,7 @@ struct DraftCategoryChangeRebuildTest : ::testing::Test {
     std::string apiKey = "sk-test";
     std::optional<LLMOperationResult<Values>> modelAnswer;
     bool modelFails = false;
-    std::vector<RunVisionModel::FieldValueInference> modelInputs;
+    std::vector<FieldFill> modelInputs;
     std::vector<RunUsageReport> reports;
     std::vector<std::string> resolvedFor;
     Date now = date::fromUnixSeconds(1'800'000'000);
@@ -88,7 +88,7 @@ struct DraftCategoryChangeRebuildTest : ::testing::Test {
                     return context;
                 },
             .inferFieldValues =
-                [this](const ResolvedLLMConfiguration&, const RunVisionModel::FieldValueInference& input) {
+                [this](const ResolvedLLMConfiguration&, const FieldFill& input) {
                     modelInputs.push_back(input);
                     if (modelFails) throw OpenAIItemIdentifierError::requestFailed(500, "overloaded");
                     return modelAnswer.value_or(LLMOperationResult<Values>{});
