@@ -1,28 +1,199 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace quendral {
 
-DraftStore::DraftStore(QObject* parent) : QObject(parent) {}
+namespace {
+
+template <class Record>
+std::vector<Uuid> draftStoreIDs(const std::vector<Record>& records)
+{
+    std::vector<Uuid> ids;
+    ids.reserve(records.size());
+    for (const auto& record : records) ids.push_back(record.id);
+    return ids;
+}
+
+} // namespace
+
+DraftStore::DraftStore(QObject* parent)
+    : QObject(parent),
+      savedDraftModel_(new SavedDraftListModel(*this, this)),
+      publishedDraftModel_(new PublishedDraftListModel(*this, this))
+{
+}
+
+std::vector<Uuid> DraftStore::savedDraftIDs() const { return draftStoreIDs(savedDrafts_); }
 
 void DraftStore::setSavedDrafts(std::vector<SavedListingDraft> value)
 {
+    DraftListRowChange change{.previousIDs = savedDraftIDs(), .currentIDs = draftStoreIDs(value), .changedIDs = {}};
+    std::map<Uuid, std::uint64_t> revisions;
+    for (const auto& draft : value) {
+        if (revisions.contains(draft.id)) continue;
+        const SavedListingDraft* previous = savedDraftWithID(draft.id);
+        const auto revision = savedDraftRevisionByID_.find(draft.id);
+        if (previous && revision != savedDraftRevisionByID_.end() && *previous == draft) {
+            revisions.emplace(draft.id, revision->second);
+        } else {
+            revisions.emplace(draft.id, nextSavedDraftRevision_++);
+            if (previous) change.changedIDs.insert(draft.id);
+        }
+    }
+    savedDraftRevisionByID_ = std::move(revisions);
+    std::erase_if(encodedSavedDraftByID_, [this](const auto& entry) {
+        const auto revision = savedDraftRevisionByID_.find(entry.first);
+        return revision == savedDraftRevisionByID_.end() || revision->second != entry.second.revision;
+    });
     savedDrafts_ = std::move(value);
+    finishSavedDraftsChange(std::move(change));
+}
+
+void DraftStore::replaceSavedDraft(std::size_t index, SavedListingDraft draft)
+{
+    if (index >= savedDrafts_.size()) return;
+    DraftListRowChange change{.previousIDs = {}, .currentIDs = {}, .changedIDs = {}};
+    const bool sameID = savedDrafts_[index].id == draft.id;
+    if (!sameID) {
+        change.previousIDs = savedDraftIDs();
+        encodedSavedDraftByID_.erase(savedDrafts_[index].id);
+        savedDraftRevisionByID_.erase(savedDrafts_[index].id);
+    }
+    bumpSavedDraftRevision(draft.id);
+    change.changedIDs.insert(draft.id);
+    savedDrafts_[index] = std::move(draft);
+    if (sameID) {
+        savedDraftModel_->applyRowChange({.previousIDs = {}, .currentIDs = savedDraftModel_->rowIDs(),
+                                          .changedIDs = std::move(change.changedIDs)});
+        emit savedDraftsChanged();
+        return;
+    }
+    change.currentIDs = savedDraftIDs();
+    finishSavedDraftsChange(std::move(change));
+}
+
+std::vector<DraftStore::PlacedSavedDraft> DraftStore::removeSavedDrafts(const std::set<Uuid>& ids)
+{
+    std::vector<PlacedSavedDraft> removed;
+    if (ids.empty()) return removed;
+    DraftListRowChange change{.previousIDs = savedDraftIDs(), .currentIDs = {}, .changedIDs = {}};
+    std::vector<SavedListingDraft> kept;
+    kept.reserve(savedDrafts_.size());
+    for (std::size_t index = 0; index < savedDrafts_.size(); ++index) {
+        if (ids.contains(savedDrafts_[index].id)) {
+            removed.emplace_back(index, std::move(savedDrafts_[index]));
+        } else {
+            kept.push_back(std::move(savedDrafts_[index]));
+        }
+    }
+    savedDrafts_ = std::move(kept);
+    if (removed.empty()) return removed;
+    for (const auto& [index, draft] : removed) {
+        savedDraftRevisionByID_.erase(draft.id);
+        encodedSavedDraftByID_.erase(draft.id);
+    }
+    change.currentIDs = savedDraftIDs();
+    finishSavedDraftsChange(std::move(change));
+    return removed;
+}
+
+void DraftStore::insertSavedDrafts(std::vector<PlacedSavedDraft> drafts)
+{
+    if (drafts.empty()) return;
+    DraftListRowChange change{.previousIDs = savedDraftIDs(), .currentIDs = {}, .changedIDs = {}};
+    for (auto& [index, draft] : drafts) {
+        bumpSavedDraftRevision(draft.id);
+        const std::size_t place = std::min(index, savedDrafts_.size());
+        savedDrafts_.insert(savedDrafts_.begin() + static_cast<std::ptrdiff_t>(place), std::move(draft));
+    }
+    change.currentIDs = savedDraftIDs();
+    finishSavedDraftsChange(std::move(change));
+}
+
+void DraftStore::sortSavedDraftsNewestFirst()
+{
+    if (std::is_sorted(savedDrafts_.begin(), savedDrafts_.end(),
+                       [](const SavedListingDraft& a, const SavedListingDraft& b) { return a.createdAt > b.createdAt; }))
+        return;
+    DraftListRowChange change{.previousIDs = savedDraftIDs(), .currentIDs = {}, .changedIDs = {}};
+    std::stable_sort(savedDrafts_.begin(), savedDrafts_.end(),
+                     [](const SavedListingDraft& a, const SavedListingDraft& b) { return a.createdAt > b.createdAt; });
+    change.currentIDs = savedDraftIDs();
+    finishSavedDraftsChange(std::move(change));
+}
+
+void DraftStore::orderSavedDrafts(const std::vector<Uuid>& ids)
+{
+    DraftListRowChange change{.previousIDs = savedDraftIDs(), .currentIDs = {}, .changedIDs = {}};
+    std::map<Uuid, std::size_t> rank;
+    for (const auto& id : ids) rank.try_emplace(id, rank.size());
+    std::stable_sort(savedDrafts_.begin(), savedDrafts_.end(),
+                     [&rank](const SavedListingDraft& a, const SavedListingDraft& b) {
+                         const auto ra = rank.find(a.id);
+                         const auto rb = rank.find(b.id);
+                         const std::size_t left = ra == rank.end() ? rank.size() : ra->second;
+                         const std::size_t right = rb == rank.end() ? rank.size() : rb->second;
+                         return left < right;
+                     });
+    change.currentIDs = savedDraftIDs();
+    if (change.currentIDs == change.previousIDs) return;
+    finishSavedDraftsChange(std::move(change));
+}
+
+void DraftStore::finishSavedDraftsChange(DraftListRowChange change)
+{
     savedDraftIndexByID_.clear();
     for (std::size_t index = 0; index < savedDrafts_.size(); ++index) {
         savedDraftIndexByID_.try_emplace(savedDrafts_[index].id, index);
     }
+    savedDraftModel_->applyRowChange(change);
     emit savedDraftsChanged();
+}
+
+std::uint64_t DraftStore::bumpSavedDraftRevision(const Uuid& id)
+{
+    const std::uint64_t revision = nextSavedDraftRevision_++;
+    savedDraftRevisionByID_[id] = revision;
+    encodedSavedDraftByID_.erase(id);
+    return revision;
+}
+
+std::uint64_t DraftStore::savedDraftRevision(const Uuid& id) const
+{
+    const auto found = savedDraftRevisionByID_.find(id);
+    return found == savedDraftRevisionByID_.end() ? 0 : found->second;
+}
+
+std::shared_ptr<const std::string> DraftStore::encodedSavedDraft(const Uuid& id) const
+{
+    const auto found = encodedSavedDraftByID_.find(id);
+    if (found == encodedSavedDraftByID_.end() || found->second.revision != savedDraftRevision(id)) return nullptr;
+    return found->second.text;
+}
+
+void DraftStore::keepEncodedSavedDraft(const Uuid& id, std::uint64_t revision, std::shared_ptr<const std::string> text)
+{
+    if (revision == 0 || revision != savedDraftRevision(id)) return;
+    encodedSavedDraftByID_[id] = {revision, std::move(text)};
 }
 
 void DraftStore::setPublishedDrafts(std::vector<PublishedDraftRecord> value)
 {
+    DraftListRowChange change{.previousIDs = draftStoreIDs(publishedDrafts_), .currentIDs = draftStoreIDs(value),
+                              .changedIDs = {}};
+    for (const auto& record : value) {
+        const PublishedDraftRecord* previous = publishedDraftWithID(record.id);
+        if (previous && !(*previous == record)) change.changedIDs.insert(record.id);
+    }
     publishedDrafts_ = std::move(value);
     publishedDraftIndexByID_.clear();
     for (std::size_t index = 0; index < publishedDrafts_.size(); ++index) {
         publishedDraftIndexByID_.try_emplace(publishedDrafts_[index].id, index);
     }
+    publishedDraftModel_->applyRowChange(change);
     emit publishedDraftsChanged();
 }
 

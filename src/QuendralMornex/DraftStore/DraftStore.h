@@ -5,19 +5,28 @@
 //
 // State only: the store's operations (AppStore) read and change it; each
 // setter announces its change, and a list with id lookups rebuilds them.
+//
+// Both lists are also list models for the views: a change announces only the
+// rows it touches. Each saved draft's text as it stands in "saved-drafts.json"
+// is kept until the draft changes, so a save of a large workspace encodes only
+// the drafts that changed since the last write.
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralFoundation/Uuid.h"
+#include "QuendralMornex/DraftStore/DraftListModels.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogModels.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftFileWriteSequence.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftPhotoDigestCache.h"
@@ -29,16 +38,64 @@ class DraftStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The store owns it.")
+    Q_PROPERTY(quendral::SavedDraftListModel* savedDraftModel READ savedDraftModel CONSTANT)
+    Q_PROPERTY(quendral::PublishedDraftListModel* publishedDraftModel READ publishedDraftModel CONSTANT)
 
 public:
     explicit DraftStore(QObject* parent = nullptr);
 
     /// The current workspace's saved drafts, newest first as loaded.
     const std::vector<SavedListingDraft>& savedDrafts() const { return savedDrafts_; }
+    /// Replaces the list; the model moves only the rows that were removed,
+    /// inserted or changed (a reordering resets it).
     void setSavedDrafts(std::vector<SavedListingDraft> value);
+    /// Puts `draft` in place of the draft at `index` (same place in the list);
+    /// only that row changes. An index past the end changes nothing.
+    void replaceSavedDraft(std::size_t index, SavedListingDraft draft);
+    /// A draft taken out of the list and the place it had.
+    using PlacedSavedDraft = std::pair<std::size_t, SavedListingDraft>;
+    /// Takes the drafts with these ids out, the others keeping their order;
+    /// returns them with their places, in list order.
+    std::vector<PlacedSavedDraft> removeSavedDrafts(const std::set<Uuid>& ids);
+    /// Puts drafts in at their places (ascending, each place counted in the
+    /// list as it grows), as `removeSavedDrafts` gave them.
+    void insertSavedDrafts(std::vector<PlacedSavedDraft> drafts);
+    /// Newest `createdAt` first, equal dates keeping their order.
+    void sortSavedDraftsNewestFirst();
+    /// Puts the drafts in the order of `ids` (drafts not named go last, in
+    /// their order); nothing is copied.
+    void orderSavedDrafts(const std::vector<Uuid>& ids);
+    /// The saved drafts' ids, in list order.
+    std::vector<Uuid> savedDraftIDs() const;
     /// The current workspace's published history.
     const std::vector<PublishedDraftRecord>& publishedDrafts() const { return publishedDrafts_; }
     void setPublishedDrafts(std::vector<PublishedDraftRecord> value);
+
+    SavedDraftListModel* savedDraftModel() const { return savedDraftModel_; }
+    PublishedDraftListModel* publishedDraftModel() const { return publishedDraftModel_; }
+
+    /// Counts every change of a saved draft; a draft's revision is the count
+    /// at its latest change, so a kept text is current while the revision holds.
+    std::uint64_t savedDraftRevision(const Uuid& id) const;
+    /// The draft's kept file text while it is current; null otherwise.
+    std::shared_ptr<const std::string> encodedSavedDraft(const Uuid& id) const;
+    /// Keeps a draft's file text encoded at `revision`; dropped when the draft
+    /// has changed since.
+    void keepEncodedSavedDraft(const Uuid& id, std::uint64_t revision, std::shared_ptr<const std::string> text);
+
+    /// Why "saved-drafts.json" could not be read at load, while the unread
+    /// file still lies in place: the first write sets it aside.
+    const std::optional<std::string>& unreadableSavedDraftsReason() const { return unreadableSavedDraftsReason_; }
+    void setUnreadableSavedDraftsReason(std::optional<std::string> reason) { unreadableSavedDraftsReason_ = std::move(reason); }
+    /// The same for "published-drafts.json".
+    const std::optional<std::string>& unreadablePublishedDraftsReason() const
+    {
+        return unreadablePublishedDraftsReason_;
+    }
+    void setUnreadablePublishedDraftsReason(std::optional<std::string> reason)
+    {
+        unreadablePublishedDraftsReason_ = std::move(reason);
+    }
     /// The latest upload log of each saved draft.
     const std::map<Uuid, std::string>& latestDraftUploadLogPathByDraftID() const
     {
@@ -72,6 +129,21 @@ signals:
     void cachedDraftCategoryEditMetadataByCategoryIDChanged();
 
 private:
+    struct EncodedSavedDraft {
+        std::uint64_t revision = 0;
+        std::shared_ptr<const std::string> text;
+    };
+    /// Rebuilds the lookup, tells the model and announces the change.
+    void finishSavedDraftsChange(DraftListRowChange change);
+    std::uint64_t bumpSavedDraftRevision(const Uuid& id);
+
+    SavedDraftListModel* savedDraftModel_ = nullptr;
+    PublishedDraftListModel* publishedDraftModel_ = nullptr;
+    std::uint64_t nextSavedDraftRevision_ = 1;
+    std::map<Uuid, std::uint64_t> savedDraftRevisionByID_;
+    std::map<Uuid, EncodedSavedDraft> encodedSavedDraftByID_;
+    std::optional<std::string> unreadableSavedDraftsReason_;
+    std::optional<std::string> unreadablePublishedDraftsReason_;
     std::vector<SavedListingDraft> savedDrafts_;
     std::vector<PublishedDraftRecord> publishedDrafts_;
     std::map<Uuid, std::string> latestDraftUploadLogPathByDraftID_;

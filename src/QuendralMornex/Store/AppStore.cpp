@@ -61,7 +61,12 @@ AppStore::AppStore(Environment environment, QObject* parent)
     prepareStorage();
 }
 
-AppStore::~AppStore() { jobs_->close(); }
+AppStore::~AppStore()
+{
+    // Edits the seller made are written before the store goes.
+    flushSavedDraftWrites();
+    jobs_->close();
+}
 
 void AppStore::prepareStorage()
 {
@@ -292,22 +297,32 @@ void AppStore::loadLastUsedRunSetupSnapshots()
 
 void AppStore::loadSavedDrafts()
 {
-    const DraftStorageCoordinator storage{
-        .draftsFileURL = backings_.draftsFileURL,
-        .publishedDraftsFileURL = backings_.publishedDraftsFileURL,
-        .draftImagesDirectoryURL = backings_.draftImagesDirectoryURL,
-        .publishedDraftImagesDirectoryURL = backings_.publishedDraftImagesDirectoryURL};
-    drafts_->setSavedDrafts(storage.loadSavedDrafts());
+    std::vector<SavedListingDraft> drafts;
+    try {
+        drafts = draftStorageCoordinator().loadSavedDrafts();
+    } catch (...) {
+        // The file stays as found; the first write sets it aside. No list of
+        // another workspace may stay on show meanwhile.
+        drafts_->setUnreadableSavedDraftsReason(errorDescription(std::current_exception()));
+        drafts_->setSavedDrafts({});
+        throw;
+    }
+    drafts_->setUnreadableSavedDraftsReason(std::nullopt);
+    drafts_->setSavedDrafts(std::move(drafts));
 }
 
 void AppStore::loadPublishedDrafts()
 {
-    const DraftStorageCoordinator storage{
-        .draftsFileURL = backings_.draftsFileURL,
-        .publishedDraftsFileURL = backings_.publishedDraftsFileURL,
-        .draftImagesDirectoryURL = backings_.draftImagesDirectoryURL,
-        .publishedDraftImagesDirectoryURL = backings_.publishedDraftImagesDirectoryURL};
-    drafts_->setPublishedDrafts(storage.loadPublishedDrafts());
+    std::vector<PublishedDraftRecord> records;
+    try {
+        records = draftStorageCoordinator().loadPublishedDrafts();
+    } catch (...) {
+        drafts_->setUnreadablePublishedDraftsReason(errorDescription(std::current_exception()));
+        drafts_->setPublishedDrafts({});
+        throw;
+    }
+    drafts_->setUnreadablePublishedDraftsReason(std::nullopt);
+    drafts_->setPublishedDrafts(std::move(records));
 }
 
 // --- Usage reports ---------------------------------------------------------------------

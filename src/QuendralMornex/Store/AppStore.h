@@ -50,7 +50,9 @@
 #include "QuendralCore/SecureStorageCore.h"
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
+#include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
+#include "QuendralDomain/Drafts/SavedDraftUpdateResultDomain.h"
 #include "QuendralDomain/OperationLocks/ActivityOperationDomain.h"
 #include "QuendralDomain/PhotoWorkspace/WorkflowWorkspaceStateDomain.h"
 #include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
@@ -144,6 +146,14 @@ struct RefreshDecision;
 namespace DraftSnapshotRules {
 struct RunDraftDefaults;
 } // namespace DraftSnapshotRules
+// Draft files (AppStoreDraftFiles.cpp)
+struct DraftStorageCoordinator;
+// Draft rebuild on category change (AppStoreDraftCategoryChange.cpp)
+struct SavedDraftCategoryChangeRequest;
+struct PostRunDraftCategoryChangeRequest;
+namespace DraftCategoryChangeRebuildCoordinator {
+struct Request;
+} // namespace DraftCategoryChangeRebuildCoordinator
 
 class AppStore : public QObject {
     Q_OBJECT
@@ -929,6 +939,107 @@ public:
     /// Production pricing with the profile's production keys, whatever environment the profile is in.
     FastIdentificationRowCoordinator::PricingConfiguration fastIdentificationPricingConfiguration() const;
 
+    // --- Draft files (AppStoreDraftFiles.cpp) -------------------------------------------
+    // A change of the drafts changes the in-memory list first; the file follows.
+    // "saved-drafts.json" is written on a worker: writes are coalesced (at most
+    // one in flight, the latest list wins) and only drafts changed since the
+    // last write are encoded again. A failed write takes back, newest first,
+    // every change the file does not hold, so memory and file agree again.
+    // Any other writer of "saved-drafts.json" calls `flushSavedDraftWrites()`
+    // first, so an older list can never land after it.
+
+    /// One change of the saved drafts, carried by the next write.
+    struct SavedDraftsChange {
+        /// Puts the list back as it was just before this change.
+        std::function<void()> undo;
+        /// Once the file holds the change.
+        std::function<void()> afterWrite;
+        /// Once a write failed and every unwritten change was undone; gets the error's description.
+        std::function<void(const std::string& error)> afterFailure;
+    };
+    /// Queues a write of the whole saved drafts list that carries `change`;
+    /// its callbacks run on the UI thread. An unreadable "saved-drafts.json"
+    /// left from loading is set aside before the first write.
+    void saveSavedDraftsToDisk(SavedDraftsChange change);
+    /// Waits until every queued change is written or undone and its callbacks
+    /// have run. Quitting, switching workspace and resetting call it first.
+    void flushSavedDraftWrites();
+    bool hasPendingSavedDraftWrites() const;
+    /// Writes "published-drafts.json" now, an unreadable file left from loading
+    /// set aside first; then answers the notice that tells the seller where it
+    /// was kept, for the caller to show once its own message is settled.
+    /// Throws the set-aside, encoding or write error.
+    std::optional<std::string> savePublishedDraftsToDisk();
+    /// Runs just before either draft file is written (on a worker for saved
+    /// drafts); a throw fails the write. For tests that need a failing disk.
+    void setDraftFileBeforeWrite(std::function<void(const std::filesystem::path& file)> hook);
+    /// The draft storage of the active seller workspace.
+    DraftStorageCoordinator draftStorageCoordinator() const;
+
+    // --- Saved draft updates and version restore (AppStoreSavedDraftUpdates.cpp) ---------
+    // Both stamp the seller's marketplace into the snapshot, keep the content
+    // they replace as the newest restore point, and answer at once: `saved`
+    // means the draft holds the content and its write is queued. `completion`
+    // (UI thread, exactly once) gets the final answer: `saved` once the file
+    // holds it, else `failed` with this call's own message, the draft then
+    // put back as it was. Photo files no version names any more are deleted
+    // only after the write.
+
+    using SavedDraftUpdateCompletion = std::function<void(const SavedDraftUpdateResult&)>;
+    struct SavedDraftUpdateRequest {
+        Uuid draftID{};
+        ListingEditorSnapshot snapshot{};
+        /// Absent: the draft keeps its photos.
+        std::optional<std::vector<SavedDraftImage>> images{};
+        /// Absent: the draft keeps its details (an update never clears them).
+        std::optional<TradingShippingDetailsSnapshot> legacyShippingDetails{};
+        /// Becomes `lastSavedAt`; callers pass the current time.
+        Date savedAt{};
+    };
+    /// `unchanged` when the stamped content equals the draft's (nothing
+    /// written, no restore point, no message); `failed` without a message when
+    /// no saved draft has the id.
+    SavedDraftUpdateResult updateSavedDraft(const SavedDraftUpdateRequest& request,
+                                            SavedDraftUpdateCompletion completion = {});
+    /// Makes the version the draft's content again (it leaves the history and
+    /// the replaced content becomes the newest version); always writes.
+    /// `failed` without a message when the draft or the version is unknown.
+    SavedDraftUpdateResult restoreSavedDraftVersion(const Uuid& draftID, const Uuid& versionID,
+                                                    SavedDraftUpdateCompletion completion = {});
+
+    // --- Deleting and duplicating drafts (AppStoreDraftDeletion.cpp) ---------------------
+
+    /// Removes the drafts at once; their photos (versions' included) are
+    /// deleted once the file no longer names them. A failed write brings them
+    /// back and reports "Failed to delete draft: ...".
+    void deleteSavedDrafts(const std::vector<Uuid>& draftIDs);
+    /// Removes the records and writes "published-drafts.json" now; their
+    /// photos go after the write. A failed write brings them back.
+    void deletePublishedDrafts(const std::vector<Uuid>& recordIDs);
+    /// Copies each record (each id once, in order) into a new saved draft with
+    /// its own photo copies and a title no saved draft has; returns the new
+    /// drafts' ids in input order. A record whose photos cannot be copied is
+    /// left out and named in `lastErrorMessage`. A failed write takes the new
+    /// drafts back and deletes their photo copies.
+    std::vector<Uuid> duplicatePublishedDraftsToSavedDrafts(const std::vector<Uuid>& recordIDs);
+
+    // --- Draft rebuild on category change (AppStoreDraftCategoryChange.cpp) -------------
+    // Each runs inside the caller's job, on a worker of `jobs()`, and hops to the
+    // UI thread for the store's state (the profile and the run's additional
+    // instructions are read once the field resolution has answered). The
+    // rebuilt snapshot is returned, never saved; a model call that used tokens
+    // adds a usage report. A photo whose stored name is not a plain file name
+    // is not sent.
+
+    /// Throws requestFailed(-1, "Draft not found.") for an unknown draft, and
+    /// the rebuild's own category errors.
+    ListingEditorSnapshot rebuildSavedDraftSnapshotForCategoryChange(const AsyncJobs::Context& context,
+                                                                     const SavedDraftCategoryChangeRequest& request);
+    /// Throws requestFailed(-1, "Draft group not found.") for an unknown row
+    /// or a row without a run result. Sends every photo of the row.
+    ListingEditorSnapshot rebuildPostRunSnapshotForCategoryChange(const AsyncJobs::Context& context,
+                                                                  const PostRunDraftCategoryChangeRequest& request);
+
 signals:
     void lastErrorMessageChanged();
     void profileChanged();
@@ -956,6 +1067,19 @@ private:
                                  const std::vector<ImportedImage>& moving, const std::optional<Uuid>& before);
     /// Drops the rows' run results and queue statuses, so the next run identifies them again.
     void invalidateRunResults(const std::vector<Uuid>& rowIDs);
+
+    // The rebuild behind both category change entries (AppStoreDraftCategoryChange.cpp).
+    ListingEditorSnapshot rebuildDraftSnapshotForCategoryChange(
+        const AsyncJobs::Context& context, const DraftCategoryChangeRebuildCoordinator::Request& request);
+
+    // The saved drafts write on a worker (AppStoreDraftFiles.cpp).
+    struct SavedDraftsWrite;
+    void startSavedDraftsWrite();
+    void finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& write);
+    std::vector<SavedDraftsChange> unwrittenSavedDraftsChanges_;
+    std::vector<SavedDraftsChange> inFlightSavedDraftsChanges_;
+    std::shared_ptr<SavedDraftsWrite> savedDraftsWriteInFlight_;
+    std::shared_ptr<const std::function<void(const std::filesystem::path&)>> draftFileBeforeWrite_;
 
     /// The start-up sequence; the first failing step ends it.
     void prepareStorage();

@@ -108,6 +108,8 @@ void AppStore::migrateSellerWorkspaceStorageIfNeeded()
 
 void AppStore::rebuildSellerWorkspaceBackings()
 {
+    // Pending draft edits belong to the workspace they were made in.
+    flushSavedDraftWrites();
     const SellerWorkspaceStorageCoordinator& storage = *sellerWorkspaceStorageCoordinator_;
     storage.ensureBaseDirectories();
     sellerWorkspaceRegistry_ = storage.loadRegistry();
@@ -322,6 +324,8 @@ void AppStore::eraseAllLocalAppDataForFactoryReset()
     if (const AppOperationLock* running = firstActiveOperationLock()) {
         throw FactoryResetError("Wait for \"" + running->title + "\" to finish before clearing all app data.");
     }
+    // No draft write may land in the folder after it was cleared.
+    flushSavedDraftWrites();
     SellerWorkspaceStorageMigrationCoordinator::clearAllAppDirectoryContents(locations_.appDirectoryURL);
     profileSecretsStore_->clear();
     for (const EbayEnvironment environment : allEbayEnvironments) {

@@ -155,26 +155,29 @@ std::vector<Record> readDraftFileRecords(const fs::path& fileURL)
     return records;
 }
 
-/// The file's text: the array pretty-printed with sorted keys, exactly as one
-/// document would print, built one record at a time.
+/// One record as it stands inside the file: pretty-printed with sorted keys,
+/// every line indented one level.
 template <class Record>
-std::string encodedDraftFileText(const std::vector<Record>& records)
+std::string encodedDraftFileElement(const Record& record)
 {
-    if (records.empty()) return "[]";
-    std::vector<std::string> elements(records.size());
-    forEachDraftRecordIndex(records.size(), [&](std::size_t index) {
-        const std::string element = prettySorted(Json(records[index]));
-        std::string& indented = elements[index];
-        indented.reserve(element.size() + element.size() / 8 + 2);
+    const std::string element = prettySorted(Json(record));
+    std::string indented;
+    indented.reserve(element.size() + element.size() / 8 + 2);
+    indented += "  ";
+    std::size_t start = 0;
+    for (std::size_t end = element.find('\n'); end != std::string::npos; end = element.find('\n', start)) {
+        indented.append(element, start, end + 1 - start);
         indented += "  ";
-        std::size_t start = 0;
-        for (std::size_t end = element.find('\n'); end != std::string::npos; end = element.find('\n', start)) {
-            indented.append(element, start, end + 1 - start);
-            indented += "  ";
-            start = end + 1;
-        }
-        indented.append(element, start);
-    });
+        start = end + 1;
+    }
+    indented.append(element, start);
+    return indented;
+}
+
+/// The file's text from its encoded elements, in order.
+std::string joinedDraftFileElements(const std::vector<std::string_view>& elements)
+{
+    if (elements.empty()) return "[]";
     std::size_t size = 4;
     for (const auto& element : elements) size += element.size() + 2;
     std::string out;
@@ -183,10 +186,20 @@ std::string encodedDraftFileText(const std::vector<Record>& records)
     for (std::size_t index = 0; index < elements.size(); ++index) {
         out += elements[index];
         out += index + 1 < elements.size() ? ",\n" : "\n";
-        std::string().swap(elements[index]);
     }
     out += "]";
     return out;
+}
+
+/// The file's text: the array pretty-printed with sorted keys, exactly as one
+/// document would print, built one record at a time.
+template <class Record>
+std::string encodedDraftFileText(const std::vector<Record>& records)
+{
+    std::vector<std::string> elements(records.size());
+    forEachDraftRecordIndex(records.size(),
+                            [&](std::size_t index) { elements[index] = encodedDraftFileElement(records[index]); });
+    return joinedDraftFileElements(std::vector<std::string_view>(elements.begin(), elements.end()));
 }
 
 template <class Record>
@@ -272,6 +285,20 @@ void DraftStorageCoordinator::saveSavedDrafts(const std::vector<SavedListingDraf
                                               const BeforeWrite& beforeWrite) const
 {
     writeDraftFile(draftsFileURL, drafts, beforeWrite);
+}
+
+std::string DraftStorageCoordinator::encodedSavedDraftFileElement(const SavedListingDraft& draft)
+{
+    return encodedDraftFileElement(draft);
+}
+
+void DraftStorageCoordinator::saveEncodedSavedDrafts(const std::vector<std::string_view>& elements,
+                                                     const BeforeWrite& beforeWrite) const
+{
+    if (beforeWrite) beforeWrite();
+    const std::string text = joinedDraftFileElements(elements);
+    if (draftsFileURL.has_parent_path()) files::createDirectories(draftsFileURL.parent_path());
+    files::writeAtomically(draftsFileURL, text);
 }
 
 void DraftStorageCoordinator::savePublishedDrafts(const std::vector<PublishedDraftRecord>& records,

@@ -19,6 +19,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
@@ -131,6 +132,14 @@ struct DraftStorageCoordinator {
     void saveSavedDrafts(const std::vector<SavedListingDraft>& drafts, const BeforeWrite& beforeWrite = {}) const;
     void savePublishedDrafts(const std::vector<PublishedDraftRecord>& records,
                              const BeforeWrite& beforeWrite = {}) const;
+
+    /// One saved draft exactly as `saveSavedDrafts` puts it into the file, so
+    /// a writer that keeps each draft's text re-encodes only changed drafts.
+    static std::string encodedSavedDraftFileElement(const SavedListingDraft& draft);
+    /// `saveSavedDrafts` over drafts already encoded by
+    /// `encodedSavedDraftFileElement`, in the order given: the same bytes.
+    void saveEncodedSavedDrafts(const std::vector<std::string_view>& elements,
+                                const BeforeWrite& beforeWrite = {}) const;
 
     /// Before the first write after a failed load: moves the unreadable file
     /// beside itself to "<name>.damaged-<yyyyMMdd-HHmmss>" (local time `now`)

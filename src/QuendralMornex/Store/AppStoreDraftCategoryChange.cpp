@@ -1,0 +1,152 @@
+// A draft moved to another category: the store gathers the draft's inputs on
+// the UI thread, then the rebuild runs on the caller's worker, reaching the
+// field resolution, the selected vision model and the usage reports file.
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/BuilderCategory/DraftCategoryChangeCoordinator.h"
+#include "QuendralWorkflowCore/BuilderCategory/DraftCategoryChangeRebuildCoordinator.h"
+#include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryHierarchyStorageCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
+#include "QuendralWorkflowCore/RunServices/LiveRunVisionModel.h"
+
+namespace quendral {
+
+namespace {
+
+/// The photo's file inside `folder` as an address for the model; none for a
+/// name that is not a plain file name, or a folder in its place.
+std::optional<Url> categoryChangePhotoURL(const std::filesystem::path& folder, const std::string& storedFilename)
+{
+    const auto file = storedImageFilePath(folder, storedFilename);
+    if (!file || std::filesystem::is_directory(*file)) return std::nullopt;
+    return Url::fromFilePath(*file);
+}
+
+} // namespace
+
+ListingEditorSnapshot AppStore::rebuildSavedDraftSnapshotForCategoryChange(
+    const AsyncJobs::Context& context, const SavedDraftCategoryChangeRequest& request)
+{
+    const DraftCategoryChangeRebuildCoordinator::Request rebuild = context.onUiThread([&] {
+        const SavedListingDraft* draft = drafts_->savedDraftWithID(request.draftID);
+        if (!draft) throw OpenAIItemIdentifierError::requestFailed(-1, "Draft not found.");
+        std::vector<Url> imageURLs;
+        for (const auto& image : request.images) {
+            if (auto url = categoryChangePhotoURL(backings_.draftImagesDirectoryURL, image.storedFilename)) {
+                imageURLs.push_back(std::move(*url));
+            }
+        }
+        return DraftCategoryChangeRebuildCoordinator::Request{.currentSnapshot = request.currentSnapshot,
+                                                              .selectedCategory = request.selectedCategory,
+                                                              .runResult = draft->runResult,
+                                                              .identifiedItem = draft->identifiedItem,
+                                                              .imageURLs = std::move(imageURLs),
+                                                              .usageArea = AIUsageArea::savedDrafts,
+                                                              .providerOverride = request.providerOverride};
+    });
+    return rebuildDraftSnapshotForCategoryChange(context, rebuild);
+}
+
+ListingEditorSnapshot AppStore::rebuildPostRunSnapshotForCategoryChange(
+    const AsyncJobs::Context& context, const PostRunDraftCategoryChangeRequest& request)
+{
+    const DraftCategoryChangeRebuildCoordinator::Request rebuild = context.onUiThread([&] {
+        const ImageRow* row = photoLibrary_->rowWithID(request.rowID);
+        const auto& results = photoLibrary_->rowRunResultsByRowID();
+        const auto result = results.find(request.rowID);
+        if (!row || result == results.end()) {
+            throw OpenAIItemIdentifierError::requestFailed(-1, "Draft group not found.");
+        }
+        std::vector<Url> imageURLs;
+        for (const auto& image : row->images) {
+            if (auto url = categoryChangePhotoURL(backings_.imageDirectoryURL, image.storedFilename)) {
+                imageURLs.push_back(std::move(*url));
+            }
+        }
+        const bool hasTitle = !text::trimmed(request.currentSnapshot.title).empty();
+        return DraftCategoryChangeRebuildCoordinator::Request{
+            .currentSnapshot = request.currentSnapshot,
+            .selectedCategory = request.selectedCategory,
+            .runResult = result->second,
+            .identifiedItem = hasTitle ? request.currentSnapshot.title : result->second.identifiedItem,
+            .imageURLs = std::move(imageURLs),
+            .usageArea = AIUsageArea::draftBuilder,
+            .providerOverride = request.providerOverride};
+    });
+    return rebuildDraftSnapshotForCategoryChange(context, rebuild);
+}
+
+ListingEditorSnapshot AppStore::rebuildDraftSnapshotForCategoryChange(
+    const AsyncJobs::Context& context, const DraftCategoryChangeRebuildCoordinator::Request& request)
+{
+    struct StoreReadings {
+        std::filesystem::path categoryFile;
+        std::string marketplaceID;
+        AIPricingCatalog pricing;
+    };
+    const StoreReadings readings = context.onUiThread([this] {
+        const auto marketplace = activeSellerMarketplace(EbayEnvironment::production);
+        return StoreReadings{.categoryFile = ebayCategoryStorageURLs(std::nullopt).hierarchy,
+                             .marketplaceID = marketplace ? marketplace->id : std::string(),
+                             .pricing = runs_->aiPricingCatalog()};
+    });
+    LiveRunVisionModel vision({.apiBaseURL = addresses().llmProviderAPIBaseURL, .cancellation = context.token()});
+
+    using namespace DraftCategoryChangeRebuildCoordinator;
+    const Dependencies dependencies{
+        .resolveCategoryOption =
+            [&](const EbayCategoryOption& option) {
+                return EbayCategoryHierarchyStorageCoordinator::resolveCategoryOption(option, readings.categoryFile);
+            },
+        .sellerMarketplaceID = [&] { return readings.marketplaceID; },
+        .resolveFieldResolution =
+            [&](const std::string& categoryID, const std::string& categoryPath, const std::string& marketplaceID) {
+                return resolvedDraftCategoryFieldResolution(context, categoryID, categoryPath, marketplaceID);
+            },
+        .modelContext =
+            [&](const std::optional<LLMProvider>& providerOverride) {
+                return context.onUiThread([&] {
+                    return ModelContext{
+                        .configuration = resolvedLLMConfiguration(std::nullopt, std::nullopt, providerOverride),
+                        .additionalInstructions = runs_->runAdditionalInstructions()};
+                });
+            },
+        .inferFieldValues =
+            [&](const ResolvedLLMConfiguration& configuration, const FieldFill& fill) {
+                return vision.inferEbayCategoryFieldValues(
+                    configuration,
+                    {.imageURLs = fill.imageURLs,
+                     .itemNameHint = fill.itemNameHint,
+                     .searchTermHint = fill.searchTermHint,
+                     .titleHint = fill.titleHint,
+                     .additionalContextInstructions = fill.additionalContextInstructions,
+                     .targetFieldNames = fill.targetFieldNames,
+                     .lockedFieldValuesByFieldName = fill.lockedFieldValuesByFieldName,
+                     .conditionMetadata = fill.conditionMetadata,
+                     .dominantConditionHint = fill.dominantConditionHint},
+                    {});
+            },
+        .now = [this] { return now(); },
+        .estimatePricing =
+            [&](LLMProvider provider, const std::string& modelName, const std::vector<LLMBillableUsageRecord>& records) {
+                return readings.pricing.estimate(provider, modelName, records);
+            },
+        .storeRunUsageReport =
+            [&](const RunUsageReport& report) {
+                context.onUiThread([&] {
+                    runs_->setRunUsageReports(RunUsageReportingCoordinator::storeRunUsageReport(
+                        report, runs_->runUsageReports(), {.fileURL = locations_.runUsageReportsFileURL}));
+                });
+            },
+    };
+    return DraftCategoryChangeRebuildCoordinator::rebuild(request, dependencies);
+}
+
+} // namespace quendral

@@ -1,0 +1,240 @@
+// The two draft files of the active seller workspace. "saved-drafts.json" can
+// grow past 100 MB, so it is written on a worker from each draft's kept text;
+// the UI thread only lists which texts to join and copies the drafts that
+// changed since the last write.
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
+
+namespace quendral {
+
+namespace {
+
+std::string draftFilesErrorText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+} // namespace
+
+/// One write of "saved-drafts.json": what the UI thread handed over, and what
+/// came back. Whoever claims it first runs it: the worker, or a flush on the
+/// UI thread when the worker has not started yet (the pool may be busy with
+/// jobs that wait for the UI thread).
+struct AppStore::SavedDraftsWrite {
+    struct Element {
+        /// The kept text, when the draft has not changed since it was encoded.
+        std::shared_ptr<const std::string> text;
+        Uuid id{};
+        /// Otherwise a copy to encode, and the revision it was copied at.
+        std::optional<SavedListingDraft> draft;
+        std::uint64_t revision = 0;
+    };
+
+    DraftStorageCoordinator storage;
+    std::vector<Element> elements;
+    std::optional<std::string> unreadableReason;
+    Date now{};
+    std::shared_ptr<const std::function<void(const std::filesystem::path&)>> beforeWrite;
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool claimed = false;
+    bool done = false;
+    bool handled = false;
+    std::optional<std::string> error;
+    std::optional<DraftDamagedFile> setAside;
+
+    /// Encodes the changed drafts, joins every text and writes the file.
+    void run()
+    {
+        std::optional<std::string> failure;
+        std::optional<DraftDamagedFile> damaged;
+        try {
+            for (auto& element : elements) {
+                if (element.text) continue;
+                element.text =
+                    std::make_shared<const std::string>(DraftStorageCoordinator::encodedSavedDraftFileElement(*element.draft));
+                element.draft.reset();
+            }
+            std::vector<std::string_view> texts;
+            texts.reserve(elements.size());
+            for (const auto& element : elements) texts.emplace_back(*element.text);
+            storage.saveEncodedSavedDrafts(texts, [&] {
+                if (unreadableReason) damaged = storage.setAsideUnreadableSavedDrafts(now, *unreadableReason);
+                if (beforeWrite && *beforeWrite) (*beforeWrite)(storage.draftsFileURL);
+            });
+        } catch (...) {
+            failure = draftFilesErrorText(std::current_exception());
+        }
+        const std::lock_guard lock(mutex);
+        error = std::move(failure);
+        setAside = std::move(damaged);
+        done = true;
+        finished.notify_all();
+    }
+
+    /// True when the caller is the one to run it.
+    bool claim()
+    {
+        const std::lock_guard lock(mutex);
+        if (claimed) return false;
+        claimed = true;
+        return true;
+    }
+
+    void waitUntilDone()
+    {
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [this] { return done; });
+    }
+};
+
+DraftStorageCoordinator AppStore::draftStorageCoordinator() const
+{
+    return DraftStorageCoordinator{.draftsFileURL = backings_.draftsFileURL,
+                                   .publishedDraftsFileURL = backings_.publishedDraftsFileURL,
+                                   .draftImagesDirectoryURL = backings_.draftImagesDirectoryURL,
+                                   .publishedDraftImagesDirectoryURL = backings_.publishedDraftImagesDirectoryURL};
+}
+
+void AppStore::setDraftFileBeforeWrite(std::function<void(const std::filesystem::path& file)> hook)
+{
+    draftFileBeforeWrite_ = std::make_shared<const std::function<void(const std::filesystem::path&)>>(std::move(hook));
+}
+
+void AppStore::saveSavedDraftsToDisk(SavedDraftsChange change)
+{
+    unwrittenSavedDraftsChanges_.push_back(std::move(change));
+    if (!savedDraftsWriteInFlight_) startSavedDraftsWrite();
+}
+
+bool AppStore::hasPendingSavedDraftWrites() const
+{
+    return savedDraftsWriteInFlight_ || !unwrittenSavedDraftsChanges_.empty();
+}
+
+void AppStore::startSavedDraftsWrite()
+{
+    auto write = std::make_shared<SavedDraftsWrite>();
+    write->storage = draftStorageCoordinator();
+    write->unreadableReason = drafts_->unreadableSavedDraftsReason();
+    write->now = now();
+    write->beforeWrite = draftFileBeforeWrite_;
+    const auto& drafts = drafts_->savedDrafts();
+    write->elements.reserve(drafts.size());
+    for (const auto& draft : drafts) {
+        SavedDraftsWrite::Element element;
+        element.id = draft.id;
+        element.text = drafts_->encodedSavedDraft(draft.id);
+        if (!element.text) {
+            element.draft = draft;
+            element.revision = drafts_->savedDraftRevision(draft.id);
+        }
+        write->elements.push_back(std::move(element));
+    }
+    inFlightSavedDraftsChanges_ = std::move(unwrittenSavedDraftsChanges_);
+    unwrittenSavedDraftsChanges_.clear();
+    savedDraftsWriteInFlight_ = write;
+    jobs_->start(
+        [write](const AsyncJobs::Context&) {
+            if (write->claim()) write->run();
+        },
+        [this, write] { finishSavedDraftsWrite(write); }, [this, write](const std::exception_ptr&) {
+            finishSavedDraftsWrite(write);
+        });
+}
+
+void AppStore::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& write)
+{
+    if (write != savedDraftsWriteInFlight_) return;
+    {
+        const std::lock_guard lock(write->mutex);
+        if (!write->done || write->handled) return;
+        write->handled = true;
+    }
+    savedDraftsWriteInFlight_.reset();
+    std::vector<SavedDraftsChange> written = std::move(inFlightSavedDraftsChanges_);
+    inFlightSavedDraftsChanges_.clear();
+    // Once set aside, the unread file is safe whatever the write did.
+    if (write->setAside) drafts_->setUnreadableSavedDraftsReason(std::nullopt);
+
+    if (write->error) {
+        // Newest first, the changes after this write included: each undo
+        // expects the list as its own change left it.
+        std::vector<SavedDraftsChange> unwritten = std::move(unwrittenSavedDraftsChanges_);
+        unwrittenSavedDraftsChanges_.clear();
+        for (auto it = unwritten.rbegin(); it != unwritten.rend(); ++it) {
+            if (it->undo) it->undo();
+        }
+        for (auto it = written.rbegin(); it != written.rend(); ++it) {
+            if (it->undo) it->undo();
+        }
+        for (const auto& change : written) {
+            if (change.afterFailure) change.afterFailure(*write->error);
+        }
+        for (const auto& change : unwritten) {
+            if (change.afterFailure) change.afterFailure(*write->error);
+        }
+        return;
+    }
+
+    for (const auto& element : write->elements) {
+        if (element.revision != 0) drafts_->keepEncodedSavedDraft(element.id, element.revision, element.text);
+    }
+    for (const auto& change : written) {
+        if (change.afterWrite) change.afterWrite();
+    }
+    if (write->setAside) setLastErrorMessage(write->setAside->message());
+    if (!unwrittenSavedDraftsChanges_.empty()) startSavedDraftsWrite();
+}
+
+void AppStore::flushSavedDraftWrites()
+{
+    while (hasPendingSavedDraftWrites()) {
+        if (!savedDraftsWriteInFlight_) {
+            startSavedDraftsWrite();
+            continue;
+        }
+        const std::shared_ptr<SavedDraftsWrite> write = savedDraftsWriteInFlight_;
+        if (write->claim()) {
+            write->run();
+        } else {
+            write->waitUntilDone();
+        }
+        finishSavedDraftsWrite(write);
+    }
+}
+
+std::optional<std::string> AppStore::savePublishedDraftsToDisk()
+{
+    const DraftStorageCoordinator storage = draftStorageCoordinator();
+    std::optional<DraftDamagedFile> setAside;
+    storage.savePublishedDrafts(drafts_->publishedDrafts(), [&] {
+        if (const auto& reason = drafts_->unreadablePublishedDraftsReason()) {
+            setAside = storage.setAsideUnreadablePublishedDrafts(now(), *reason);
+            drafts_->setUnreadablePublishedDraftsReason(std::nullopt);
+        }
+        if (draftFileBeforeWrite_ && *draftFileBeforeWrite_) (*draftFileBeforeWrite_)(storage.publishedDraftsFileURL);
+    });
+    if (!setAside) return std::nullopt;
+    return setAside->message();
+}
+
+} // namespace quendral

@@ -1,0 +1,351 @@
+#include "QuendralWorkflowCore/BuilderCategory/DraftCategoryChangeRebuildCoordinator.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string_view>
+#include <utility>
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "QuendralWorkflowCore/ItemSpecifics/FieldValueResolutionUtilities.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunPhotoSelectionCoordinator.h"
+
+namespace quendral::DraftCategoryChangeRebuildCoordinator {
+
+namespace {
+
+namespace rules = DraftCategoryFieldValueRules;
+using CategoryChangeFieldValues = std::map<std::string, std::string>;
+
+/// Keys an old value is never carried under by key alone: the listing's own
+/// fields, which a category's item specific of a similar name must not take.
+constexpr std::array<std::string_view, 14> categoryChangeRebuildExcludedKeys = {
+    "title",        "condition",     "description", "price",          "listprice",      "suggestedlistprice", "category",
+    "itemcategory", "categoryid",    "categorypath", "identifiertype", "identifiervalue", "sku",              "customlabelsku"};
+
+std::string categoryChangeRebuildKey(const std::string& name) { return rules::normalizedEbayFieldKey(name); }
+
+/// The first non-blank of the texts, trimmed.
+std::string categoryChangeRebuildFirstFilled(std::initializer_list<std::string_view> texts)
+{
+    for (const auto text : texts) {
+        std::string value = text::trimmed(text);
+        if (!value.empty()) return value;
+    }
+    return {};
+}
+
+bool categoryChangeRebuildHasValue(const CategoryChangeFieldValues& values, const std::string& name)
+{
+    const auto found = values.find(name);
+    return found != values.end() && !text::trimmed(found->second).empty();
+}
+
+/// What the category resolution gives, in the shapes the later steps use.
+struct CategoryChangeRebuildFields {
+    std::vector<std::string> required;
+    std::vector<std::string> recommended;
+    std::vector<std::string> optional;
+    std::vector<std::string> ordered;
+    std::map<std::string, EbayCategoryAspectMetadata> metadataByKey;
+    DraftCategoryEditMetadata editMetadata;
+
+    const EbayCategoryAspectMetadata* metadata(const std::string& name) const
+    {
+        const auto found = metadataByKey.find(categoryChangeRebuildKey(name));
+        return found == metadataByKey.end() ? nullptr : &found->second;
+    }
+};
+
+CategoryChangeRebuildFields categoryChangeRebuildFields(const DraftCategoryFieldResolution& resolution)
+{
+    const EbayCategoryFieldRequirements& requirements = resolution.requirements;
+    CategoryChangeRebuildFields fields;
+    fields.required = rules::deduplicatedTrimmedStrings(requirements.requiredFieldNames);
+    fields.recommended = rules::deduplicatedTrimmedStrings(requirements.recommendedFieldNames);
+    fields.optional = rules::deduplicatedTrimmedStrings(requirements.optionalFieldNames);
+    fields.ordered = rules::orderedEbayCategoryFieldNames(fields.required, fields.recommended, fields.optional);
+    for (const auto& aspect : requirements.fieldMetadata) {
+        const std::string key = categoryChangeRebuildKey(aspect.fieldName);
+        if (!key.empty()) fields.metadataByKey.insert_or_assign(key, aspect);
+    }
+    fields.editMetadata = rules::makeDraftCategoryEditMetadata(
+        fields.required, fields.recommended, fields.optional, requirements.fieldMetadata, resolution.conditionMetadata);
+    return fields;
+}
+
+/// Old values by field key: item specifics only, first met wins.
+std::map<std::string, std::string> categoryChangeRebuildPreviousValues(const CategoryChangeFieldValues& old)
+{
+    const std::vector<std::string>& reserved = EbayDraftPublishFieldKey::all();
+    std::map<std::string, std::string> byKey;
+    for (const auto& [name, raw] : old) {
+        if (std::find(reserved.begin(), reserved.end(), name) != reserved.end()) continue;
+        std::string value = text::trimmed(raw);
+        if (value.empty()) continue;
+        const std::string key = categoryChangeRebuildKey(name);
+        if (key.empty() || std::find(categoryChangeRebuildExcludedKeys.begin(), categoryChangeRebuildExcludedKeys.end(),
+                                     key) != categoryChangeRebuildExcludedKeys.end())
+            continue;
+        byKey.try_emplace(key, std::move(value));
+    }
+    return byKey;
+}
+
+/// The product identifier, the eBay product id and the condition-support
+/// fields, added to what the category's own fields carried.
+void categoryChangeRebuildCarryExtras(const Request& request, CategoryChangeRebuildFields& fields,
+                                      CategoryChangeFieldValues& carried)
+{
+    const FieldValueResolutionUtilities::FieldKey key = categoryChangeRebuildKey;
+    const ListingEditorSnapshot& old = request.currentSnapshot;
+
+    std::set<std::string> carriedKeys;
+    for (const auto& [name, value] : carried) carriedKeys.insert(categoryChangeRebuildKey(name));
+    for (const auto& [rawName, rawValue] : old.fieldValuesByName) {
+        const std::string name = text::trimmed(rawName);
+        const std::string value = text::trimmed(rawValue);
+        const std::string nameKey = categoryChangeRebuildKey(name);
+        if (name.empty() || value.empty() || nameKey.empty()) continue;
+        // Publish settings ("__ebay_condition_enum" reads as a condition field)
+        // were kept, or dropped for the new category, with the publish values.
+        if (EbayDraftPublishFieldKey::isReservedFieldName(name)) continue;
+        if (!rules::isConditionSupportFieldName(name) || carriedKeys.contains(nameKey)) continue;
+        carried[name] = value;
+        carriedKeys.insert(nameKey);
+        FieldValueResolutionUtilities::appendFieldNameIfMissing(name, fields.ordered, key);
+    }
+
+    const RowRunResult& result = request.runResult;
+    const std::string detectedValue =
+        categoryChangeRebuildFirstFilled({old.identifierValue, result.extractedIdentifierValue, result.extractedUPC});
+    const std::string legacyUPC = text::trimmed(result.extractedUPC);
+    std::string detectedType = categoryChangeRebuildFirstFilled({old.identifierType, result.extractedIdentifierType});
+    if (detectedType.empty() && !detectedValue.empty()) detectedType = "UPC";
+    const auto mappedFor = [&](const std::string& target) {
+        return rules::resolvedIdentifierValueForFieldMapping({.detectedIdentifierValue = detectedValue,
+                                                              .detectedIdentifierType = detectedType,
+                                                              .legacyUPCValue = legacyUPC,
+                                                              .targetFieldName = target});
+    };
+    if (const auto target = rules::singleIdentifierTargetFieldName(fields.required, fields.ordered);
+        target && !categoryChangeRebuildHasValue(carried, *target)) {
+        if (std::string mapped = mappedFor(*target); !mapped.empty()) carried[*target] = std::move(mapped);
+    }
+    if (std::none_of(fields.ordered.begin(), fields.ordered.end(),
+                     [](const std::string& name) { return rules::isIdentifierFieldName(name); })) {
+        const std::string fallback = rules::syntheticIdentifierFallbackFieldName(detectedValue, legacyUPC);
+        std::string mapped = mappedFor(fallback);
+        if (!mapped.empty() && !categoryChangeRebuildHasValue(carried, fallback)) {
+            carried[fallback] = std::move(mapped);
+            FieldValueResolutionUtilities::appendFieldNameIfMissing(fallback, fields.ordered, key);
+            FieldValueResolutionUtilities::appendFieldNameIfMissing(fallback, fields.optional, key);
+        }
+    }
+
+    if (const std::string epid = text::trimmed(result.ebayResolvedEPID); !epid.empty()) {
+        const auto existing = std::find_if(fields.ordered.begin(), fields.ordered.end(), [](const std::string& name) {
+            return categoryChangeRebuildKey(name) == "epid";
+        });
+        const std::string target = existing != fields.ordered.end() ? *existing : "EPID";
+        if (!categoryChangeRebuildHasValue(carried, target)) {
+            carried[target] = epid;
+            FieldValueResolutionUtilities::appendFieldNameIfMissing(target, fields.ordered, key);
+        }
+    }
+}
+
+/// Asks the model for the blank fields; its answers fill only blank fields
+/// the category names. Returns the model's description when it gave one.
+std::optional<std::string> categoryChangeRebuildFillFromPhotos(const Request& request, const Dependencies& dependencies,
+                                                               const CategoryChangeRebuildFields& fields,
+                                                               const DraftCategoryFieldResolution& resolution,
+                                                               CategoryChangeFieldValues& carried)
+{
+    std::vector<std::string> toInfer;
+    for (const auto& name : fields.ordered) {
+        if (!categoryChangeRebuildHasValue(carried, name)) toInfer.push_back(name);
+    }
+    if (text::trimmed(request.currentSnapshot.description).empty()) toInfer.push_back("Description");
+    toInfer = rules::deduplicatedTrimmedStrings(toInfer);
+
+    const ModelContext context = dependencies.modelContext(request.providerOverride);
+    const std::vector<Url> photos = RunPhotoSelectionCoordinator::selectedRunPhotos(request.imageURLs).imageURLs;
+    if (toInfer.empty() || context.configuration.apiKey.empty() || photos.empty()) return std::nullopt;
+
+    const Date startedAt = dependencies.now();
+    LLMOperationResult<std::map<std::string, std::string>> answer;
+    try {
+        answer = dependencies.inferFieldValues(
+            context.configuration, FieldFill{.imageURLs = photos,
+                                    .itemNameHint = request.identifiedItem,
+                                    .searchTermHint = request.runResult.ebaySearchTermSuggestion,
+                                    .titleHint = request.currentSnapshot.title,
+                                    .additionalContextInstructions = context.additionalInstructions,
+                                    .targetFieldNames = toInfer,
+                                    .lockedFieldValuesByFieldName = carried,
+                                    .conditionMetadata = resolution.conditionMetadata,
+                                    .dominantConditionHint = request.runResult.ebayDominantCondition});
+    } catch (...) {
+        // Filling blank fields is a convenience: the rebuild stands without it.
+        return std::nullopt;
+    }
+
+    LLMUsageTotalsByStage totals;
+    std::vector<LLMBillableUsageRecord> billable;
+    FieldValueResolutionUtilities::recordStandaloneLLMUsage(answer.usage, LLMUsageStage::photoFieldFill, totals,
+                                                            billable, dependencies.now());
+    const Date endedAt = dependencies.now();
+
+    std::optional<std::string> description;
+    for (const auto& [name, raw] : answer.value) {
+        std::string value = text::trimmed(raw);
+        if (value.empty()) continue;
+        const std::string nameKey = categoryChangeRebuildKey(name);
+        if (nameKey == "description") {
+            if (!description) description = std::move(value);
+            continue;
+        }
+        const auto target = std::find_if(fields.ordered.begin(), fields.ordered.end(), [&](const std::string& field) {
+            return categoryChangeRebuildKey(field) == nameKey;
+        });
+        if (target == fields.ordered.end() || categoryChangeRebuildHasValue(carried, *target)) continue;
+        if (auto submitted = rules::resolvedDraftAspectSubmissionValue(value, fields.metadata(*target))) {
+            carried[*target] = std::move(*submitted);
+        }
+    }
+
+    if (!totals.empty()) {
+        try {
+            dependencies.storeRunUsageReport(RunUsageReportingCoordinator::makeStandaloneAIUsageReport(
+                {.usageArea = request.usageArea,
+                 .actionID = std::string(usageActionID),
+                 .actionName = std::string(usageActionName),
+                 .provider = context.configuration.provider,
+                 .modelName = context.configuration.apiModelName,
+                 .startedAt = startedAt,
+                 .endedAt = endedAt,
+                 .itemName = RunUsageReportingCoordinator::resolvedAIUsageItemName(request.currentSnapshot.title,
+                                                                                   request.identifiedItem),
+                 .attachedImageCount = static_cast<int>(photos.size()),
+                 .status = RowRunStatus::success,
+                 .totalsByStage = totals,
+                 .billableUsageRecords = billable},
+                dependencies.estimatePricing));
+        } catch (...) {
+            // The report is bookkeeping; the rebuilt draft is what the seller waits for.
+        }
+    }
+    return description;
+}
+
+} // namespace
+
+ListingEditorSnapshot rebuild(const Request& request, const Dependencies& dependencies)
+{
+    const ListingEditorSnapshot& old = request.currentSnapshot;
+    const EbayCategoryOption resolvedOption = dependencies.resolveCategoryOption(request.selectedCategory);
+    const std::string categoryID = text::trimmed(resolvedOption.categoryID);
+    const std::string categoryPath = text::trimmed(resolvedOption.categoryPath);
+    if (categoryID.empty()) throw OpenAIItemIdentifierError::requestFailed(-1, "Selected category is missing a category ID.");
+    if (categoryPath.empty()) throw OpenAIItemIdentifierError::requestFailed(-1, "Selected category path is empty.");
+
+    const DraftCategoryFieldResolution resolution =
+        dependencies.resolveFieldResolution(categoryID, categoryPath, dependencies.sellerMarketplaceID());
+    CategoryChangeRebuildFields fields = categoryChangeRebuildFields(resolution);
+
+    CategoryChangeFieldValues publishValues;
+    for (const auto& key : EbayDraftPublishFieldKey::all()) {
+        const auto found = old.fieldValuesByName.find(key);
+        if (found == old.fieldValuesByName.end()) continue;
+        if (std::string value = text::trimmed(found->second); !value.empty()) publishValues[key] = std::move(value);
+    }
+
+    // The new category's fields keep an old value under their exact name, else
+    // one under the same field key; the aspect rules decide what is kept.
+    const std::map<std::string, std::string> previousByKey = categoryChangeRebuildPreviousValues(old.fieldValuesByName);
+    CategoryChangeFieldValues carried;
+    for (const auto& name : fields.ordered) {
+        std::string candidate;
+        if (const auto exact = old.fieldValuesByName.find(name); exact != old.fieldValuesByName.end()) {
+            candidate = text::trimmed(exact->second);
+        }
+        if (candidate.empty()) {
+            const auto byKey = previousByKey.find(categoryChangeRebuildKey(name));
+            if (byKey != previousByKey.end()) candidate = byKey->second;
+        }
+        if (candidate.empty()) continue;
+        if (auto submitted = rules::resolvedDraftAspectSubmissionValue(candidate, fields.metadata(name))) {
+            carried[name] = std::move(*submitted);
+        }
+    }
+    categoryChangeRebuildCarryExtras(request, fields, carried);
+
+    const std::optional<std::string> modelDescription =
+        categoryChangeRebuildFillFromPhotos(request, dependencies, fields, resolution, carried);
+    CategoryChangeFieldValues normalized = rules::normalizedAutoGeneratedDraftAspectValues(carried, fields.ordered, fields.editMetadata);
+
+    const std::string& dominantCondition = request.runResult.ebayDominantCondition;
+    std::string condition = old.condition;
+    if (resolution.itemConditionRequired == false && resolution.conditionMetadata.empty()) {
+        condition.clear();
+        publishValues.erase(std::string(EbayDraftPublishFieldKey::conditionEnum));
+    } else {
+        const auto conditionField = std::find_if(fields.ordered.begin(), fields.ordered.end(), [](const std::string& name) {
+            return categoryChangeRebuildKey(name) == "condition";
+        });
+        if (conditionField == fields.ordered.end()) {
+            std::string guess = rules::resolvedConditionFieldGuess(old.condition, dominantCondition, normalized,
+                                                                   resolution.conditionMetadata);
+            if (!guess.empty()) condition = std::move(guess);
+        } else {
+            const auto current = normalized.find(*conditionField);
+            const std::string currentValue = current != normalized.end() ? current->second : old.condition;
+            std::string guess = rules::resolvedConditionFieldGuess(currentValue, dominantCondition, normalized,
+                                                                   resolution.conditionMetadata);
+            if (!guess.empty()) {
+                condition = guess;
+                normalized[*conditionField] = std::move(guess);
+            }
+        }
+    }
+
+    std::string description = text::trimmed(old.description);
+    if (description.empty()) {
+        description = rules::normalizedConditionDescriptionFieldValue(
+            modelDescription.value_or("Please see photos for condition details."), condition, dominantCondition, "");
+    }
+
+    CategoryChangeFieldValues fieldValues = std::move(publishValues);
+    for (const auto& name : fields.ordered) {
+        const auto found = normalized.find(name);
+        if (found == normalized.end()) continue;
+        if (std::string value = text::trimmed(found->second); !value.empty()) fieldValues[name] = std::move(value);
+    }
+
+    ListingEditorSnapshot rebuilt;
+    rebuilt.publishStructureMode = old.publishStructureMode;
+    rebuilt.title = old.title;
+    rebuilt.sku = old.sku;
+    rebuilt.listPrice = old.listPrice;
+    rebuilt.categoryPath = categoryPath;
+    rebuilt.categoryID = categoryID;
+    rebuilt.ebayMappingReferenceID =
+        text::lowercased(categoryID) == text::lowercased(old.categoryID) ? old.ebayMappingReferenceID : std::string();
+    rebuilt.condition = condition;
+    rebuilt.conditionDescription = old.conditionDescription;
+    rebuilt.identifierType = old.identifierType;
+    rebuilt.identifierValue = old.identifierValue;
+    rebuilt.description = description;
+    rebuilt.requiredFieldNames = fields.required;
+    rebuilt.recommendedFieldNames = fields.recommended;
+    rebuilt.optionalFieldNames = rules::deduplicatedTrimmedStrings(fields.optional);
+    rebuilt.fieldValuesByName = std::move(fieldValues);
+    rebuilt.lockedFieldKeys = old.lockedFieldKeys;
+    return rebuilt;
+}
+
+} // namespace quendral::DraftCategoryChangeRebuildCoordinator

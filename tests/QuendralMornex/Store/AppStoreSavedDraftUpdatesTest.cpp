@@ -1,0 +1,277 @@
+#include "QuendralMornex/Store/AppStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralFoundation/Files.h"
+#include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/Store/DraftFilesTestFixture.h"
+
+namespace quendral {
+namespace {
+
+namespace fs = std::filesystem;
+using Result = SavedDraftUpdateResult;
+
+struct AppStoreSavedDraftUpdatesTest : test_support::DraftFilesTestFixture {
+    /// An update stamped now, with the completion's answer caught.
+    Result update(const Uuid& id, const ListingEditorSnapshot& s,
+                  std::optional<std::vector<SavedDraftImage>> images = std::nullopt,
+                  std::optional<Result>* finalAnswer = nullptr)
+    {
+        return store().updateSavedDraft({.draftID = id, .snapshot = s, .images = std::move(images), .savedAt = now},
+                                        [finalAnswer](const Result& r) {
+                                            if (finalAnswer) *finalAnswer = r;
+                                        });
+    }
+};
+
+TEST_F(AppStoreSavedDraftUpdatesTest, AnUpdateKeepsTheReplacedContentAsTheNewestVersion)
+{
+    SavedListingDraft original = draft("Brass Lamp", {photo("a.jpg")});
+    seed({original});
+    countWrites();
+    const Date created = original.createdAt;
+
+    now += hour;
+    std::optional<Result> answer;
+    EXPECT_EQ(update(original.id, snapshot("Brass Desk Lamp", " 12.50 "), std::nullopt, &answer), Result::saved());
+    store().flushSavedDraftWrites();
+    EXPECT_EQ(answer, Result::saved()) << "the final answer comes once the file holds the change";
+    const SavedListingDraft& updated = stored(original.id);
+    ASSERT_EQ(updated.versionHistory.size(), 1u);
+    EXPECT_EQ(updated.versionHistory[0].savedAt, created) << "never saved: stamped with its creation";
+    EXPECT_EQ(updated.versionHistory[0].snapshot, original.editorSnapshot);
+    EXPECT_EQ(updated.versionHistory[0].images, original.images);
+    EXPECT_EQ(updated.lastSavedAt, now);
+    EXPECT_EQ(updated.identifiedItem, "Brass Desk Lamp");
+    EXPECT_EQ(updated.suggestedPrice, "12.50");
+    EXPECT_EQ(updated.images, original.images) << "no photos given: kept";
+    EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
+    EXPECT_EQ(writes, 1);
+
+    EXPECT_EQ(update(original.id, snapshot("Brass Desk Lamp", " 12.50 ")), Result::unchanged());
+    store().flushSavedDraftWrites();
+    EXPECT_EQ(writes, 1) << "nothing changed, nothing written";
+    EXPECT_EQ(stored(original.id).versionHistory.size(), 1u);
+
+    now += hour;
+    update(original.id, snapshot("  ", ""));
+    store().flushSavedDraftWrites();
+    EXPECT_EQ(stored(original.id).identifiedItem, "Brass Desk Lamp") << "a blank title keeps the item name";
+    EXPECT_EQ(stored(original.id).suggestedPrice, "") << "a blank price empties it";
+    EXPECT_EQ(stored(original.id).versionHistory.back().savedAt, now - hour);
+
+    std::optional<Result> missing;
+    EXPECT_EQ(update(Uuid::random(), snapshot("x"), std::nullopt, &missing), Result::failed({}));
+    EXPECT_EQ(missing, Result::failed({}));
+}
+
+TEST_F(AppStoreSavedDraftUpdatesTest, ContentEqualToTheNewestVersionOnlyMovesItsTime)
+{
+    SavedListingDraft d = draft("Lamp");
+    d.lastSavedAt = now - 2 * hour;
+    d.versionHistory = {{Uuid::random(), now - 5 * hour, d.editorSnapshot, d.images, std::nullopt}};
+    seed({d});
+
+    update(d.id, snapshot("Lamp, boxed"));
+    store().flushSavedDraftWrites();
+    ASSERT_EQ(stored(d.id).versionHistory.size(), 1u);
+    EXPECT_EQ(stored(d.id).versionHistory[0].id, d.versionHistory[0].id);
+    EXPECT_EQ(stored(d.id).versionHistory[0].savedAt, now - 2 * hour);
+}
+
+TEST_F(AppStoreSavedDraftUpdatesTest, TheEighthVersionPushesTheOldestOutAndOnlyItsPhotosAreDeleted)
+{
+    const fs::path outside = photoFolder().parent_path() / "outside.jpg";
+    std::ofstream(outside) << "not a draft photo";
+    SavedListingDraft d = draft("Lamp", {photo("current.jpg")});
+    const SavedDraftImage unsafe(Uuid::random(), "IMG.jpg", "../outside.jpg", 0);
+    d.versionHistory.push_back({Uuid::random(), now - 9 * hour, snapshot("v0"), {photo("only-v0.jpg"), unsafe},
+                                std::nullopt});
+    for (int v = 1; v < 8; ++v) {
+        d.versionHistory.push_back({Uuid::random(), now - 9 * hour + v * hour, snapshot("v" + std::to_string(v)),
+                                    {photo("shared.jpg")}, std::nullopt});
+    }
+    seed({d});
+
+    update(d.id, snapshot("Lamp v9"));
+    EXPECT_TRUE(fs::exists(photoFolder() / "only-v0.jpg")) << "nothing is deleted before the write";
+    store().flushSavedDraftWrites();
+    const auto& history = stored(d.id).versionHistory;
+    ASSERT_EQ(history.size(), 8u);
+    EXPECT_EQ(history.front().id, d.versionHistory[1].id);
+    EXPECT_EQ(history.back().snapshot, d.editorSnapshot);
+    EXPECT_FALSE(fs::exists(photoFolder() / "only-v0.jpg"));
+    EXPECT_TRUE(fs::exists(photoFolder() / "shared.jpg"));
+    EXPECT_TRUE(fs::exists(photoFolder() / "current.jpg"));
+    EXPECT_TRUE(fs::exists(outside)) << "a name that is not a plain file name is never deleted";
+
+    update(d.id, snapshot("Lamp v9"), std::vector<SavedDraftImage>{photo("replacement.jpg")});
+    store().flushSavedDraftWrites();
+    EXPECT_TRUE(fs::exists(photoFolder() / "current.jpg")) << "the newest version still names the replaced photo";
+}
+
+TEST_F(AppStoreSavedDraftUpdatesTest, TheSellersMarketplaceIsStampedIntoWhatIsSaved)
+{
+    const SavedListingDraft d = draft("Lamp");
+    seed({d});
+    update(d.id, snapshot("Lamp"));
+    store().flushSavedDraftWrites();
+    EXPECT_FALSE(stored(d.id).editorSnapshot.fieldValuesByName.contains(std::string(EbayDraftPublishFieldKey::marketplaceID)))
+        << "no seller workspace: no stamp, and nothing changed";
+    EXPECT_TRUE(stored(d.id).versionHistory.empty());
+
+    activateSeller("EBAY_GB");
+    EXPECT_EQ(update(d.id, snapshot("Lamp")), Result::saved()) << "a difference in the stamp alone is a change";
+    store().flushSavedDraftWrites();
+    const auto& fields = stored(d.id).editorSnapshot.fieldValuesByName;
+    EXPECT_EQ(fields.at(std::string(EbayDraftPublishFieldKey::marketplaceID)), "EBAY_GB");
+    EXPECT_EQ(fields.at(std::string(EbayDraftPublishFieldKey::currency)), "GBP");
+    EXPECT_EQ(update(d.id, snapshot("Lamp")), Result::unchanged()) << "compared after stamping";
+}
+
+TEST_F(AppStoreSavedDraftUpdatesTest, RestoringAVersionSwapsItWithTheCurrentContent)
+{
+    activateSeller("EBAY_US");
+    SavedListingDraft d = draft("Current", {photo("current.jpg")});
+    d.lastSavedAt = now - 2 * hour;
+    d.legacyShippingDetails = TradingShippingDetailsSnapshot{};
+    const SavedDraftVersion first{Uuid::random(), now - 8 * hour, snapshot("First", "5.00"), {photo("first.jpg")},
+                                  std::nullopt};
+    const SavedDraftVersion second{Uuid::random(), now - 4 * hour, snapshot("Second"), {photo("second.jpg")},
+                                   std::nullopt};
+    d.versionHistory = {first, second};
+    seed({d});
+
+    EXPECT_EQ(store().restoreSavedDraftVersion(d.id, Uuid::random()), Result::failed({}));
+    now += hour;
+    std::optional<Result> answer;
+    EXPECT_EQ(store().restoreSavedDraftVersion(d.id, first.id, [&](const Result& r) { answer = r; }), Result::saved());
+    store().flushSavedDraftWrites();
+    EXPECT_EQ(answer, Result::saved());
+
+    const SavedListingDraft& restored = stored(d.id);
+    ASSERT_EQ(restored.versionHistory.size(), 2u);
+    EXPECT_EQ(restored.versionHistory[0].id, second.id);
+    EXPECT_EQ(restored.versionHistory[1].snapshot, d.editorSnapshot);
+    EXPECT_EQ(restored.versionHistory[1].savedAt, now - 3 * hour);
+    EXPECT_EQ(restored.editorSnapshot.title, "First");
+    EXPECT_EQ(restored.editorSnapshot.fieldValuesByName.at(std::string(EbayDraftPublishFieldKey::currency)), "USD");
+    EXPECT_EQ(restored.images, first.images);
+    EXPECT_FALSE(restored.legacyShippingDetails) << "the version had none";
+    EXPECT_EQ(restored.lastSavedAt, now);
+    EXPECT_EQ(restored.suggestedPrice, "5.00");
+    EXPECT_TRUE(fs::exists(photoFolder() / "current.jpg")) << "named by the newest version";
+    EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
+}
+
+TEST_F(AppStoreSavedDraftUpdatesTest, AFailedWriteTakesBackEveryChangeTheFileDoesNotHold)
+{
+    const SavedListingDraft one = draft("One", {photo("one.jpg")});
+    const SavedListingDraft two = draft("Two");
+    seed({one, two});
+    const auto before = store().drafts()->savedDrafts();
+    breakDisk();
+
+    std::vector<std::optional<Result>> answers(3);
+    update(one.id, snapshot("One, edited"), std::vector<SavedDraftImage>{}, &answers[0]);
+    update(two.id, snapshot("Two, edited"), std::nullopt, &answers[1]);
+    now += hour;
+    store().restoreSavedDraftVersion(one.id, stored(one.id).versionHistory.back().id,
+                                     [&](const Result& r) { answers[2] = r; });
+    store().flushSavedDraftWrites();
+
+    EXPECT_EQ(store().drafts()->savedDrafts(), before);
+    EXPECT_EQ(onDisk(), before);
+    EXPECT_TRUE(fs::exists(photoFolder() / "one.jpg"));
+    EXPECT_EQ(answers[0], Result::failed("Failed to save draft changes: disk full"));
+    EXPECT_EQ(answers[1], Result::failed("Failed to save draft changes: disk full"));
+    EXPECT_EQ(answers[2], Result::failed("Failed to restore draft version: disk full"));
+    EXPECT_EQ(store().lastErrorMessage(), "Failed to restore draft version: disk full");
+
+    healDisk();
+    EXPECT_EQ(update(one.id, snapshot("One, edited")), Result::saved());
+    store().flushSavedDraftWrites();
+    EXPECT_FALSE(store().lastErrorMessage()) << "a success clears the message";
+}
+
+TEST_F(AppStoreSavedDraftUpdatesTest, WritesRunOnAWorkerOneAtATimeAndTheNewestListWins)
+{
+    std::vector<SavedListingDraft> drafts;
+    for (int i = 0; i < 40; ++i) drafts.push_back(draft("Draft " + std::to_string(i)));
+    seed(drafts);
+    std::atomic<bool> onUiThread{false};
+    std::atomic<int> inFlight{0};
+    std::atomic<int> mostInFlight{0};
+    store().setDraftFileBeforeWrite([&](const fs::path&) {
+        if (QThread::currentThread() == store().thread()) onUiThread = true;
+        mostInFlight = std::max(mostInFlight.load(), ++inFlight);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        --inFlight;
+        ++writes;
+    });
+
+    int answered = 0;
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 40; i += 7) {
+            store().updateSavedDraft({.draftID = drafts[i].id,
+                                      .snapshot = snapshot("Draft " + std::to_string(i) + " r" + std::to_string(round)),
+                                      .savedAt = now},
+                                     [&](const Result& r) { answered += r == Result::saved(); });
+        }
+    }
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !store().hasPendingSavedDraftWrites(); }));
+    EXPECT_EQ(answered, 30);
+    EXPECT_FALSE(onUiThread);
+    EXPECT_EQ(mostInFlight, 1);
+    EXPECT_LT(writes, 30) << "edits made while a write runs share the next one";
+
+    // The file, built from each draft's kept text, is byte for byte what a whole encoding writes.
+    const fs::path reference = dataFolder.path() / "reference.json";
+    DraftStorageCoordinator{.draftsFileURL = reference}.saveSavedDrafts(store().drafts()->savedDrafts());
+    EXPECT_EQ(files::readTextFile(store().backings().draftsFileURL), files::readTextFile(reference));
+}
+
+TEST_F(AppStoreSavedDraftUpdatesTest, AnUnreadableDraftsFileIsSetAsideBeforeTheFirstWrite)
+{
+    store();
+    const fs::path file = store().backings().draftsFileURL;
+    std::ofstream(file, std::ios::binary) << "[{\"id\": broken";
+    EXPECT_ANY_THROW(store().loadSavedDrafts());
+    EXPECT_TRUE(store().drafts()->savedDrafts().empty());
+
+    const SavedListingDraft d = draft("Lamp");
+    store().drafts()->setSavedDrafts({d});
+    update(d.id, snapshot("Lamp, edited"));
+    store().flushSavedDraftWrites();
+
+    std::vector<fs::path> setAside;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        if (entry.path().filename().string().starts_with("saved-drafts.json.damaged-")) setAside.push_back(entry.path());
+    }
+    ASSERT_EQ(setAside.size(), 1u);
+    EXPECT_EQ(files::readTextFile(setAside[0]), "[{\"id\": broken");
+    EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
+    ASSERT_TRUE(store().lastErrorMessage());
+    EXPECT_TRUE(store().lastErrorMessage()->starts_with("Could not read saved-drafts.json (")) << *store().lastErrorMessage();
+
+    update(d.id, snapshot("Lamp, edited again"));
+    store().flushSavedDraftWrites();
+    std::size_t kept = 0;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        kept += entry.path().filename().string().starts_with("saved-drafts.json.damaged-");
+    }
+    EXPECT_EQ(kept, 1u) << "set aside once";
+}
+
+} // namespace
+} // namespace quendral
