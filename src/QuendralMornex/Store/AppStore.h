@@ -888,10 +888,6 @@ public:
     void setRunCoordinators(AppStoreRunCoordinators coordinators);
     /// The run's log "run-<yyyyMMdd-HHmmss>.log" in "logs"; null when it cannot be opened.
     std::shared_ptr<RunFileLogger> makeRunLogger(Date startedAt) const;
-    /// Adds a run's AI usage report to `runUsageReports` and
-    /// "run-usage-reports.json"; throws, changing nothing, when the file
-    /// cannot be written.
-    void recordRunUsageReport(const RunUsageReport& report);
 
     /// What a run's closures reach the outside through: the job's way back to
     /// the UI thread, and the vision model and eBay calls bound to its token.

@@ -96,6 +96,13 @@ Preparation::Dependencies AppStore::draftBuilderRunPreparationCoordinatorDepende
         return EbayCategoryFieldCatalogStorageCoordinator::loadMetadata(files.fieldCatalogMetadata);
     };
     dependencies.resolvedFixedRunCategoryOption = resolvedFixedRunCategoryOption;
+    // The fixed category's fields, read once for the whole run; the resolution
+    // runs on this job's worker and never throws but for the store closing.
+    dependencies.resolvedDraftCategoryFieldResolution = [this, &context](const std::string& categoryID,
+                                                                         const std::string& categoryPath,
+                                                                         const std::string& marketplaceID) {
+        return resolvedDraftCategoryFieldResolution(context, categoryID, categoryPath, marketplaceID);
+    };
     dependencies.sellerMarketplaceID = [this, &context](EbayEnvironment environment) {
         return context.onUiThread([&]() -> std::optional<std::string> {
             const std::optional<EbayMarketplace> seller = activeSellerMarketplace(environment);
@@ -131,7 +138,6 @@ DraftBuilderWorkflowCoordinator::Dependencies AppStore::draftBuilderWorkflowCoor
     const DraftBuilderWorkflowExecutionRequest& request, const std::vector<ImageRow>& rowSnapshot,
     const Uuid& runOperationID, const RunJobServices& services)
 {
-    (void)rowSnapshot;
     const AsyncJobs::Context& context = services.context;
     const std::filesystem::path photoFolder = backings_.imageDirectoryURL;
     const std::function<Date()> clock = environment_.now;
@@ -194,8 +200,21 @@ DraftBuilderWorkflowCoordinator::Dependencies AppStore::draftBuilderWorkflowCoor
     return {.runDependencies = std::move(runDependencies),
             // The workflow's state save has nothing to do here.
             .saveState = [] {},
-            .writeResultsCSV = [](const DraftBuilderRunCoordinator::Response&) -> std::filesystem::path {
-                throw std::runtime_error("The results file cannot be written yet.");
+            // The file is written on the UI thread, where the rows' statuses and
+            // notes live; the closure keeps its own copy of the row snapshot.
+            .writeResultsCSV = [this, &context, request, rowSnapshot](
+                                   const DraftBuilderRunCoordinator::Response& loop) -> std::filesystem::path {
+                std::filesystem::path file;
+                context.onUiThread([&] {
+                    file = writeRunResultsCSV({.runStartedAt = request.runStartedAt,
+                                               .rowSnapshot = rowSnapshot,
+                                               .rowRunResultsByRowID = loop.rowResultsByRowID,
+                                               .queueStatusByRowID = loop.queueStatusByRowID,
+                                               .rowRunStartedAtByRowID = loop.rowRunStartedAtByRowID,
+                                               .rowRunEndedAtByRowID = loop.rowRunEndedAtByRowID},
+                                              request.runContext, request.llmConfiguration.apiModelName);
+                });
+                return file;
             },
             .storeUsageReport =
                 [this, &context, request, runOperationID, estimate](Date endedAt,
@@ -210,7 +229,7 @@ DraftBuilderWorkflowCoordinator::Dependencies AppStore::draftBuilderWorkflowCoor
                          .totalsByStage = loop.llmUsageTotalsByStage,
                          .billableUsageRecords = loop.billableUsageRecords},
                         estimate);
-                    context.onUiThread([&] { recordRunUsageReport(report); });
+                    context.onUiThread([&] { storeRunUsageReport(report); });
                 },
             .sanitizeMessage = [](const std::string& message) { return sanitizedRunLogMessage(message); },
             .now = clock};

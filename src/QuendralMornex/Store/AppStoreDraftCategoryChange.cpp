@@ -14,7 +14,7 @@
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategoryChangeRebuildCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryHierarchyStorageCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
-#include "QuendralWorkflowCore/RunServices/LiveRunVisionModel.h"
+#include "QuendralWorkflowCore/RunServices/RunVisionModel.h"
 
 namespace quendral {
 
@@ -97,7 +97,8 @@ ListingEditorSnapshot AppStore::rebuildDraftSnapshotForCategoryChange(
                              .marketplaceID = marketplace ? marketplace->id : std::string(),
                              .pricing = runs_->aiPricingCatalog()};
     });
-    LiveRunVisionModel vision({.apiBaseURL = addresses().llmProviderAPIBaseURL, .cancellation = context.token()});
+    // The store's model dispatch: its provider addresses and its wait between attempts.
+    const std::unique_ptr<RunVisionModel> vision = runVisionModel(context.token());
 
     using namespace DraftCategoryChangeRebuildCoordinator;
     const Dependencies dependencies{
@@ -120,7 +121,7 @@ ListingEditorSnapshot AppStore::rebuildDraftSnapshotForCategoryChange(
             },
         .inferFieldValues =
             [&](const ResolvedLLMConfiguration& configuration, const FieldFill& fill) {
-                return vision.inferEbayCategoryFieldValues(
+                return vision->inferEbayCategoryFieldValues(
                     configuration,
                     {.imageURLs = fill.imageURLs,
                      .itemNameHint = fill.itemNameHint,
@@ -135,16 +136,12 @@ ListingEditorSnapshot AppStore::rebuildDraftSnapshotForCategoryChange(
             },
         .now = [this] { return now(); },
         .estimatePricing =
-            [&](LLMProvider provider, const std::string& modelName, const std::vector<LLMBillableUsageRecord>& records) {
+            [&](LLMProvider provider, const std::string& modelName,
+                const std::vector<LLMBillableUsageRecord>& records) {
                 return readings.pricing.estimate(provider, modelName, records);
             },
         .storeRunUsageReport =
-            [&](const RunUsageReport& report) {
-                context.onUiThread([&] {
-                    runs_->setRunUsageReports(RunUsageReportingCoordinator::storeRunUsageReport(
-                        report, runs_->runUsageReports(), {.fileURL = locations_.runUsageReportsFileURL}));
-                });
-            },
+            [&](const RunUsageReport& report) { context.onUiThread([&] { storeRunUsageReport(report); }); },
     };
     return DraftCategoryChangeRebuildCoordinator::rebuild(request, dependencies);
 }

@@ -88,7 +88,6 @@ FastIdentificationWorkflowCoordinator::Dependencies AppStore::fastIdentification
     const FastIdentificationWorkflowExecutionRequest& request, const std::vector<ImageRow>& rowSnapshot,
     const Uuid& runOperationID, const RunJobServices& services)
 {
-    (void)rowSnapshot;
     const AsyncJobs::Context& context = services.context;
     const FastRow::PricingConfiguration pricingConfiguration = fastIdentificationPricingConfiguration();
 
@@ -179,9 +178,24 @@ FastIdentificationWorkflowCoordinator::Dependencies AppStore::fastIdentification
     return {.runDependencies = std::move(runDependencies),
             // The workflow's state save has nothing to do here.
             .saveState = [] {},
-            .writeResultsCSV = [](const std::map<Uuid, RowRunResult>&, const std::map<Uuid, RowQueueStatus>&,
-                                  const std::map<Uuid, Date>&, const std::map<Uuid, Date>&) -> std::filesystem::path {
-                throw std::runtime_error("The results file cannot be written yet.");
+            .writeResultsCSV = [this, &context, request,
+                                rowSnapshot](const std::map<Uuid, RowRunResult>& results,
+                                             const std::map<Uuid, RowQueueStatus>& statuses,
+                                             const std::map<Uuid, Date>& startedAt,
+                                             const std::map<Uuid, Date>& endedAt) -> std::filesystem::path {
+                RunSessionConfiguration configuration;
+                configuration.categorySuggestionsEnabled = request.categorySuggestionsEnabled;
+                std::filesystem::path file;
+                context.onUiThread([&] {
+                    file = writeFastIdentificationResultsCSV({.runStartedAt = request.runStartedAt,
+                                                              .rowSnapshot = rowSnapshot,
+                                                              .rowRunResultsByRowID = results,
+                                                              .queueStatusByRowID = statuses,
+                                                              .rowRunStartedAtByRowID = startedAt,
+                                                              .rowRunEndedAtByRowID = endedAt},
+                                                             configuration);
+                });
+                return file;
             },
             .storeUsageReport =
                 [this, &context, request, runOperationID, estimate](Date endedAt, const FastRun::Response& response) {
@@ -195,7 +209,7 @@ FastIdentificationWorkflowCoordinator::Dependencies AppStore::fastIdentification
                          .totalsByStage = response.llmUsageTotalsByStage,
                          .billableUsageRecords = response.billableUsageRecords},
                         estimate);
-                    context.onUiThread([&] { recordRunUsageReport(report); });
+                    context.onUiThread([&] { storeRunUsageReport(report); });
                 },
             .sanitizeMessage = [](const std::string& message) { return sanitizedRunLogMessage(message); },
             .now = clock};

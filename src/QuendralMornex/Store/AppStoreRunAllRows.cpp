@@ -280,12 +280,6 @@ std::shared_ptr<RunFileLogger> AppStore::makeRunLogger(Date startedAt) const
     }
 }
 
-void AppStore::recordRunUsageReport(const RunUsageReport& report)
-{
-    runs_->setRunUsageReports(RunUsageReportingCoordinator::storeRunUsageReport(
-        report, runs_->runUsageReports(), {.fileURL = locations_.runUsageReportsFileURL}));
-}
-
 void AppStore::runAllRows()
 {
     // The guard and the lock are one step on this thread: nothing can start

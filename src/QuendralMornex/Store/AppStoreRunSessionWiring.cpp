@@ -9,10 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "QuendralWorkflowCore/ProviderClients/AnthropicExecutionCoordinator.h"
-#include "QuendralWorkflowCore/ProviderClients/GeminiExecutionCoordinator.h"
 #include "QuendralWorkflowCore/ProviderClients/LLMAPIKeyValidationCoordinator.h"
-#include "QuendralWorkflowCore/ProviderClients/OpenAIExecutionCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/DraftBuilderRunPreparationCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/LLMConfigurationResolver.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunContextCompositionCoordinator.h"
@@ -22,6 +19,7 @@
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionPlanningCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionStartCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionWorkflowCoordinator.h"
+#include "QuendralWorkflowCore/RunServices/LiveLLMKeyTests.h"
 
 namespace quendral {
 namespace {
@@ -44,32 +42,10 @@ std::optional<std::string> runContextMarkdown(const Url& fileURL)
 LLMAPIKeyValidationCoordinator::Dependencies AppStore::runKeyValidationDependencies(
     const CancellationToken& cancellation) const
 {
-    const std::function<Url(LLMProvider)> baseURL = environment_.addresses.llmProviderAPIBaseURL;
-    const LLMProviderConnection connection{.cancellation = &cancellation};
-    return {.testOpenAI =
-                [baseURL, connection](const std::string& key) {
-                    return OpenAIExecutionCoordinator::testAPIKey(
-                        key, OpenAIChatAPIConfiguration::openAI(baseURL(LLMProvider::openAI)), connection);
-                },
-            .testAnthropic =
-                [baseURL, connection](const std::string& key) {
-                    return AnthropicExecutionCoordinator::testAPIKey(
-                        key, {.apiBaseURL = baseURL(LLMProvider::anthropic), .connection = connection});
-                },
-            .testGoogle =
-                [baseURL, connection](const std::string& key) {
-                    return GeminiExecutionCoordinator::testAPIKey(
-                        key, {.apiBaseURL = baseURL(LLMProvider::google), .connection = connection});
-                },
-            .testMoonshot =
-                [baseURL, connection](const std::string& key) {
-                    return OpenAIExecutionCoordinator::testChatCompletionAPIKey(
-                        {.apiKey = key,
-                         .model = LLMAPIKeyValidationCoordinator::validationModelName(LLMProvider::moonshot),
-                         .apiConfiguration = OpenAIChatAPIConfiguration::moonshot(baseURL(LLMProvider::moonshot)),
-                         .connection = connection});
-                },
-            .sleep = environment_.llmRetrySleep ? environment_.llmRetrySleep : makeCancellableSleep(cancellation)};
+    // The same tests as the profile sheet's buttons (validateLLMAPIKey).
+    return LiveLLMKeyTests::validationDependencies({.apiBaseURL = environment_.addresses.llmProviderAPIBaseURL,
+                                                    .cancellation = cancellation,
+                                                    .sleep = environment_.llmRetrySleep});
 }
 
 RunSessionStartCoordinator::Dependencies AppStore::runSessionStartCoordinatorDependencies()

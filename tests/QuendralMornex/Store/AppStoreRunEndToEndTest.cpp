@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -321,10 +320,11 @@ TEST_P(AppStoreDraftBuilderRunEndToEndTest, TwoRowsBecomeDraftsThroughTheSelecte
     ASSERT_EQ(store().runs()->runUsageReports().size(), 1u);
     EXPECT_EQ(store().runs()->runUsageReports().front().provider, provider);
     EXPECT_EQ(RunUsageReportingCoordinator::loadRunUsageReports(store().locations().runUsageReportsFileURL).size(), 1u);
-    if (const auto results = store().runs()->lastRunResultsFilePath()) {
-        EXPECT_TRUE(fs::exists(*results));
-        EXPECT_NE(runE2EFileText(*results).find("LEGO Classic 10696"), std::string::npos);
-    }
+    // The results file of the run.
+    const auto results = store().runs()->lastRunResultsFilePath();
+    ASSERT_TRUE(results) << log;
+    const std::string csv = runE2EFileText(*results);
+    EXPECT_NE(csv.find("LEGO Classic 10696"), std::string::npos) << csv;
     expectNoSecretInAnyFile();
 }
 
@@ -395,9 +395,11 @@ TEST_F(AppStoreRunEndToEndTest, AnEconomyFastIDRunStoppedAfterItsFirstRowLeavesT
     const std::string log = runE2EFileText(*store().runs()->lastRunLogFilePath());
     EXPECT_NE(log.find("STOP: Requested by user. Halting before group 2."), std::string::npos) << log;
     ASSERT_EQ(store().runs()->runUsageReports().size(), 1u);
-    if (const auto results = store().runs()->lastRunResultsFilePath()) {
-        EXPECT_TRUE(fs::exists(*results));
-    }
+    // The quick-estimate file holds the row that finished.
+    const auto results = store().runs()->lastRunResultsFilePath();
+    ASSERT_TRUE(results) << log;
+    const std::string csv = runE2EFileText(*results);
+    EXPECT_NE(csv.find("Nintendo Switch OLED Console"), std::string::npos) << csv;
     expectNoSecretInAnyFile();
 }
 
