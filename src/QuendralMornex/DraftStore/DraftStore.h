@@ -28,7 +28,6 @@
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/DraftStore/DraftListModels.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogModels.h"
-#include "QuendralWorkflowCore/DraftStorage/DraftFileWriteSequence.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftPhotoDigestCache.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftSaveGuardrailEntryCache.h"
 
@@ -86,7 +85,10 @@ public:
     /// Why "saved-drafts.json" could not be read at load, while the unread
     /// file still lies in place: the first write sets it aside.
     const std::optional<std::string>& unreadableSavedDraftsReason() const { return unreadableSavedDraftsReason_; }
-    void setUnreadableSavedDraftsReason(std::optional<std::string> reason) { unreadableSavedDraftsReason_ = std::move(reason); }
+    void setUnreadableSavedDraftsReason(std::optional<std::string> reason)
+    {
+        unreadableSavedDraftsReason_ = std::move(reason);
+    }
     /// The same for "published-drafts.json".
     const std::optional<std::string>& unreadablePublishedDraftsReason() const
     {
@@ -159,13 +161,10 @@ public:
     const std::shared_ptr<DraftPhotoDigestCache>& photoDigests() const { return photoDigests_; }
     /// The saved drafts' guardrail entries, kept between analyses.
     const std::shared_ptr<DraftSaveGuardrailEntryCache>& guardrailEntries() const { return guardrailEntries_; }
-    /// Orders the writes of "saved-drafts.json" that saving run rows makes.
-    const std::shared_ptr<DraftFileWriteSequence>& savedDraftsWrites() const { return savedDraftsWrites_; }
 
 private:
     std::shared_ptr<DraftPhotoDigestCache> photoDigests_ = std::make_shared<DraftPhotoDigestCache>();
     std::shared_ptr<DraftSaveGuardrailEntryCache> guardrailEntries_ = std::make_shared<DraftSaveGuardrailEntryCache>();
-    std::shared_ptr<DraftFileWriteSequence> savedDraftsWrites_ = std::make_shared<DraftFileWriteSequence>();
 };
 
 } // namespace quendral

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <future>
 #include <optional>
 #include <set>
 #include <string>
@@ -36,7 +37,6 @@ struct DraftSavingPlan {
     std::vector<DraftSavingRow> rows;
     DraftStorageCoordinator storage;
     fs::path imageDirectoryURL;
-    std::shared_ptr<DraftFileWriteSequence> writes;
 };
 
 /// A row built into a draft on the worker.
@@ -83,17 +83,6 @@ std::vector<SavedDraftImage> copyRowPhotosIntoDraftStorage(const std::vector<Imp
     return copies;
 }
 
-std::string draftSavingErrorText(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "Unknown error.";
-    }
-}
-
 } // namespace
 
 // --- Run draft defaults -------------------------------------------------------------------
@@ -114,8 +103,8 @@ ListingEditorSnapshot AppStore::applyingActiveRunDraftDefaults(const ListingEdit
 
 ListingEditorSnapshot AppStore::fallbackListingEditorSnapshot(const RowRunResult& result) const
 {
-    return DraftSnapshotRules::fallbackListingEditorSnapshot(result,
-                                                             cachedEbayAccountData(profile_.effectiveEbayEnvironment()));
+    return DraftSnapshotRules::fallbackListingEditorSnapshot(
+        result, cachedEbayAccountData(profile_.effectiveEbayEnvironment()));
 }
 
 // --- Guardrails ---------------------------------------------------------------------------
@@ -143,8 +132,9 @@ DraftSaveGuardrailReport AppStore::analyzeDraftSaveGuardrails(
                 ? edited->second
                 : DraftSnapshotRules::fallbackListingEditorSnapshot(result->second, defaults.accountData),
             defaults);
-        const std::string photoDigest =
-            row->images.empty() ? std::string() : digests.digest(backings_.imageDirectoryURL, row->images.front().storedFilename);
+        const std::string photoDigest = row->images.empty() ? std::string()
+                                                            : digests.digest(backings_.imageDirectoryURL,
+                                                                             row->images.front().storedFilename);
         rows.push_back(DraftSaveGuardrails::makeEntry(rowID, snapshot, result->second.identifiedItem, photoDigest));
     }
     if (rows.empty()) return {};
@@ -153,9 +143,9 @@ DraftSaveGuardrailReport AppStore::analyzeDraftSaveGuardrails(
     std::vector<DraftSaveGuardrails::Entry> drafts;
     drafts.reserve(drafts_->savedDrafts().size());
     for (const SavedListingDraft& draft : drafts_->savedDrafts()) {
-        const std::string photoDigest =
-            draft.images.empty() ? std::string()
-                                 : digests.digest(backings_.draftImagesDirectoryURL, draft.images.front().storedFilename);
+        const std::string photoDigest = draft.images.empty() ? std::string()
+                                                             : digests.digest(backings_.draftImagesDirectoryURL,
+                                                                              draft.images.front().storedFilename);
         drafts.push_back(entries.entry(draft, photoDigest));
     }
     // Drafts deleted since the last analysis need no entry any more.
@@ -195,8 +185,7 @@ std::vector<Uuid> AppStore::saveRowsAsDrafts(
                         .publishedDraftsFileURL = backings_.publishedDraftsFileURL,
                         .draftImagesDirectoryURL = backings_.draftImagesDirectoryURL,
                         .publishedDraftImagesDirectoryURL = backings_.publishedDraftImagesDirectoryURL},
-            .imageDirectoryURL = backings_.imageDirectoryURL,
-            .writes = drafts_->savedDraftsWrites()};
+            .imageDirectoryURL = backings_.imageDirectoryURL};
         for (const Uuid& rowID : ids) {
             const ImageRow* row = photoLibrary_->rowWithID(rowID);
             const auto result = photoLibrary_->rowRunResultsByRowID().find(rowID);
@@ -218,7 +207,8 @@ std::vector<Uuid> AppStore::saveRowsAsDrafts(
                 }
                 if (!legacyShipping) legacyShipping = runLegacyShipping;
             }
-            gathered.rows.push_back({rowID, row->images, result->second, std::move(snapshot), std::move(legacyShipping)});
+            gathered.rows.push_back(
+                {rowID, row->images, result->second, std::move(snapshot), std::move(legacyShipping)});
         }
         return gathered;
     });
@@ -236,21 +226,23 @@ std::vector<Uuid> AppStore::saveRowsAsDrafts(
         }
     }
 
-    // 3. On the UI thread: the new drafts at the front, newest first, and the list to write.
-    struct ListToWrite {
-        std::uint64_t ticket = 0;
-        std::vector<SavedListingDraft> drafts;
+    // 3. On the UI thread: the new drafts at the front, newest first, and the
+    // write queued behind every earlier change of the saved drafts, so the file
+    // never goes back to an older list.
+    struct SavedList {
         std::set<Uuid> newDraftIDs;
         std::vector<std::string> copiedFilenames;
         std::vector<Uuid> savedRowIDs;
+        /// Empty once the file holds the drafts; the write's error otherwise.
+        std::future<std::optional<std::string>> written;
     };
-    std::optional<ListToWrite> toWrite = context.onUiThread([&]() -> std::optional<ListToWrite> {
+    std::optional<SavedList> saved = context.onUiThread([&]() -> std::optional<SavedList> {
         if (built.empty()) {
             if (!failures.empty()) setLastErrorMessage("Failed to save drafts:\n" + joinedDraftSavingLines(failures));
             return std::nullopt;
         }
-        ListToWrite list;
-        std::vector<SavedListingDraft> newDrafts;
+        SavedList list;
+        std::vector<SavedListingDraft> drafts;
         for (DraftSavingBuiltRow& entry : built) {
             SavedListingDraft draft(Uuid::random(), entry.row.rowID, entry.row.result.runTypeName, now(), std::nullopt,
                                     entry.row.result.identifiedItem, entry.row.snapshot.listPrice, entry.row.snapshot,
@@ -260,37 +252,35 @@ std::vector<Uuid> AppStore::saveRowsAsDrafts(
             for (const SavedDraftImage& image : entry.images) list.copiedFilenames.push_back(image.storedFilename);
             list.newDraftIDs.insert(draft.id);
             list.savedRowIDs.push_back(entry.row.rowID);
-            newDrafts.push_back(std::move(draft));
+            drafts.push_back(std::move(draft));
         }
-        list.drafts = std::move(newDrafts);
         const std::vector<SavedListingDraft>& existing = drafts_->savedDrafts();
-        list.drafts.insert(list.drafts.end(), existing.begin(), existing.end());
-        std::stable_sort(list.drafts.begin(), list.drafts.end(),
-                         [](const SavedListingDraft& a, const SavedListingDraft& b) { return a.createdAt > b.createdAt; });
-        drafts_->setSavedDrafts(list.drafts);
-        list.ticket = plan->writes->nextTicket();
+        drafts.insert(drafts.end(), existing.begin(), existing.end());
+        std::stable_sort(drafts.begin(), drafts.end(), [](const SavedListingDraft& a, const SavedListingDraft& b) {
+            return a.createdAt > b.createdAt;
+        });
+        drafts_->setSavedDrafts(std::move(drafts));
+
+        const auto outcome = std::make_shared<std::promise<std::optional<std::string>>>();
+        list.written = outcome->get_future();
+        saveSavedDraftsToDisk(
+            {.undo =
+                 [this, ids = list.newDraftIDs] {
+                     std::vector<SavedListingDraft> restored = drafts_->savedDrafts();
+                     std::erase_if(restored, [&](const SavedListingDraft& draft) { return ids.contains(draft.id); });
+                     drafts_->setSavedDrafts(std::move(restored));
+                 },
+             .afterWrite = [outcome] { outcome->set_value(std::nullopt); },
+             .afterFailure = [outcome](const std::string& error) { outcome->set_value(error); }});
         return list;
     });
-    if (!toWrite) return {};
+    if (!saved) return {};
 
-    // 4. On the worker: the file, after every list taken before this one.
-    std::exception_ptr writeFailure;
-    try {
-        plan->writes->writeInOrder(toWrite->ticket, [&] { plan->storage.saveSavedDrafts(toWrite->drafts); });
-    } catch (...) {
-        writeFailure = std::current_exception();
-    }
-
-    if (writeFailure) {
-        // Nothing of this save may outlive it: the drafts leave the list and their photos the folder.
-        context.onUiThread([&] {
-            std::vector<SavedListingDraft> restored = drafts_->savedDrafts();
-            std::erase_if(restored,
-                          [&](const SavedListingDraft& draft) { return toWrite->newDraftIDs.contains(draft.id); });
-            drafts_->setSavedDrafts(std::move(restored));
-            setLastErrorMessage("Failed to persist drafts: " + draftSavingErrorText(writeFailure));
-        });
-        DraftStorageCoordinator::deleteStoredImages(toWrite->copiedFilenames, plan->storage.draftImagesDirectoryURL);
+    // 4. On the worker: wait for the file. A failed write has already taken the
+    // new drafts out of the list; their photo copies go too.
+    if (const std::optional<std::string> writeFailure = saved->written.get()) {
+        DraftStorageCoordinator::deleteStoredImages(saved->copiedFilenames, plan->storage.draftImagesDirectoryURL);
+        context.onUiThread([&] { setLastErrorMessage("Failed to persist drafts: " + *writeFailure); });
         return {};
     }
 
@@ -298,11 +288,11 @@ std::vector<Uuid> AppStore::saveRowsAsDrafts(
         if (failures.empty()) {
             setLastErrorMessage(std::nullopt);
         } else {
-            setLastErrorMessage("Saved " + std::to_string(toWrite->savedRowIDs.size()) +
+            setLastErrorMessage("Saved " + std::to_string(saved->savedRowIDs.size()) +
                                 " draft(s), but some groups failed:\n" + joinedDraftSavingLines(failures));
         }
     });
-    return toWrite->savedRowIDs;
+    return saved->savedRowIDs;
 }
 
 void AppStore::removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs)

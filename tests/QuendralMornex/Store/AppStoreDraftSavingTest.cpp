@@ -153,6 +153,27 @@ TEST_F(AppStoreDraftSavingTest, SucceededRowsBecomeDraftsWithTheirOwnPhotoCopies
     EXPECT_EQ(reopenStore().drafts()->savedDrafts().size(), 3u);
 }
 
+// Saving rows and an editor's autosave write one file: the save queues behind
+// the edit, so neither list is written over the other.
+TEST_F(AppStoreDraftSavingTest, ASaveQueuedBehindAnEditKeepsBothInTheFile)
+{
+    const SavedListingDraft older = addSavedDraft("Older", "old");
+    const Uuid lamp = addRow({photo("a.jpg", "lamp-a")}, "Brass lamp");
+    ListingEditorSnapshot edited = older.editorSnapshot;
+    edited.title = "Older, edited";
+    ASSERT_EQ(store().updateSavedDraft({.draftID = older.id, .snapshot = edited, .savedAt = now}).kind,
+              SavedDraftUpdateResult::Kind::saved);
+
+    EXPECT_EQ(save({lamp}), std::vector<Uuid>{lamp});
+    store().flushSavedDraftWrites();
+
+    const std::vector<SavedListingDraft> reread = reopenStore().drafts()->savedDrafts();
+    ASSERT_EQ(reread.size(), 2u);
+    EXPECT_EQ(reread[0].sourceRowID, lamp);
+    EXPECT_EQ(reread[1].id, older.id);
+    EXPECT_EQ(reread[1].editorSnapshot.title, "Older, edited");
+}
+
 TEST_F(AppStoreDraftSavingTest, ARowWithAMissingOrUnsafePhotoFailsAloneAndIsToldByGroup)
 {
     const Uuid first = addRow({photo("a.jpg", "a")}, "First");
@@ -268,8 +289,9 @@ TEST_F(AppStoreDraftSavingTest, GuardrailsFindExactDuplicatesAndTitleClashes)
     EXPECT_EQ(report.exactDuplicateMatches[0],
               (DraftExactDuplicateMatch{duplicate, "Vintage Lamp", lamp.id, "Vintage Lamp"}));
     ASSERT_EQ(report.titleConflicts.size(), 4u);
-    EXPECT_EQ(report.titleConflicts[0], (DraftTitleConflict{sameTitle, "VINTAGE LAMP", {lamp.id, otherLamp.id},
-                                                            {"Vintage Lamp", "vintage   lamp!"}}));
+    EXPECT_EQ(
+        report.titleConflicts[0],
+        (DraftTitleConflict{sameTitle, "VINTAGE LAMP", {lamp.id, otherLamp.id}, {"Vintage Lamp", "vintage   lamp!"}}));
     // The same photo with another condition is no duplicate, only a title clash.
     EXPECT_EQ(report.titleConflicts[1].rowID, otherCondition);
     EXPECT_EQ(report.titleConflicts[1].conflictingDraftIDs, (std::vector<Uuid>{vase.id}));
@@ -296,7 +318,8 @@ TEST_F(AppStoreDraftSavingTest, GuardrailsCheckTheEditedSnapshotAsSavingWould)
 
 TEST_F(AppStoreDraftSavingTest, AnAnalysisHashesOnlyPhotosItHasNotSeen)
 {
-    for (int index = 0; index < 3; ++index) addSavedDraft("Draft " + std::to_string(index), "bytes" + std::to_string(index));
+    for (int index = 0; index < 3; ++index)
+        addSavedDraft("Draft " + std::to_string(index), "bytes" + std::to_string(index));
     const Uuid first = addRow({photo("a.jpg", "a")}, "Row");
     const DraftPhotoDigestCache& digests = *store().drafts()->photoDigests();
 
@@ -308,7 +331,8 @@ TEST_F(AppStoreDraftSavingTest, AnAnalysisHashesOnlyPhotosItHasNotSeen)
     EXPECT_EQ(digests.hashedFileCount(), 5u);
 
     // A file that changed under its name is read again.
-    const fs::path changed = store().backings().imageDirectoryURL / library().rowWithID(first)->images[0].storedFilename;
+    const fs::path changed = store().backings().imageDirectoryURL /
+                             library().rowWithID(first)->images[0].storedFilename;
     files::writeAtomically(changed, "a longer content");
     store().analyzeDraftSaveGuardrails({first}, {});
     EXPECT_EQ(digests.hashedFileCount(), 6u);

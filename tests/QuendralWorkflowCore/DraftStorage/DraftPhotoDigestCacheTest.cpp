@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
-#include "QuendralWorkflowCore/DraftStorage/DraftFileWriteSequence.h"
 #include "support/ScratchFolder.h"
 
 namespace quendral {
@@ -42,22 +41,6 @@ TEST(DraftPhotoDigestCacheTest, NamesThatAreNotPlainAndMissingFilesHaveNoDigest)
         EXPECT_EQ(cache.digest(folder, name), "") << name;
     }
     EXPECT_EQ(cache.hashedFileCount(), 0u);
-}
-
-TEST(DraftFileWriteSequenceTest, AnOlderListIsNotWrittenOverANewerOne)
-{
-    DraftFileWriteSequence sequence;
-    const auto older = sequence.nextTicket();
-    const auto failing = sequence.nextTicket();
-    const auto newer = sequence.nextTicket();
-    std::vector<int> written;
-
-    EXPECT_THROW(sequence.writeInOrder(failing, [] { throw std::runtime_error("disk full"); }), std::runtime_error);
-    // A failed write counts as not written: the older list may still go.
-    EXPECT_TRUE(sequence.writeInOrder(older, [&] { written.push_back(1); }));
-    EXPECT_TRUE(sequence.writeInOrder(newer, [&] { written.push_back(3); }));
-    EXPECT_FALSE(sequence.writeInOrder(older, [&] { written.push_back(1); }));
-    EXPECT_EQ(written, (std::vector<int>{1, 3}));
 }
 
 } // namespace
