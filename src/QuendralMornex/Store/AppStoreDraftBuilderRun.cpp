@@ -168,11 +168,8 @@ DraftBuilderWorkflowCoordinator::Dependencies AppStore::draftBuilderWorkflowCoor
 
     const RunLLMConfiguration rowLLM = AppStoreRowWiring::rowLLMConfiguration(request.llmConfiguration, false);
     const RunLog rowLog = AppStoreRowWiring::rowRunLog(request, request.logDebug);
-    const RunUsageReportingCoordinator::PricingEstimator estimate =
-        [catalog = runs_->aiPricingCatalog()](LLMProvider provider, const std::string& modelName,
-                                              const std::vector<LLMBillableUsageRecord>& records) {
-            return catalog.estimate(provider, modelName, records);
-        };
+    const RunUsageReportingCoordinator::PricingEstimator estimate = AppStoreRowWiring::pricingEstimator(
+        runs_->aiPricingCatalog());
 
     DraftBuilderRunCoordinator::Dependencies runDependencies{
         .rowNote = [this, &context](const Uuid& rowID) { return context.onUiThread([&] { return rowNote(rowID); }); },
@@ -180,22 +177,8 @@ DraftBuilderWorkflowCoordinator::Dependencies AppStore::draftBuilderWorkflowCoor
             [rowDependencies, rowLLM, rowLog](const DraftBuilderRowCoordinator::Request& row) {
                 return DraftBuilderRowCoordinator::run(row, rowLLM, rowDependencies, rowLog);
             },
-        .makeUsageItemSummary =
-            [runOperationID, estimate,
-             llm = request.llmConfiguration](const DraftBuilderRunCoordinator::UsageItemSummaryRequest& item) {
-                return RunUsageReportingCoordinator::makeRunUsageItemSummary(
-                    {.runID = runOperationID,
-                     .row = item.row,
-                     .itemNumber = item.itemNumber,
-                     .result = item.result,
-                     .startedAt = item.startedAt,
-                     .endedAt = item.endedAt,
-                     .provider = llm.provider,
-                     .modelName = llm.apiModelName,
-                     .totalsByStage = item.totalsByStage,
-                     .billableUsageRecords = item.billableUsageRecords},
-                    estimate);
-            }};
+        .makeUsageItemSummary = AppStoreRowWiring::usageItemSummaryMaker(runOperationID, estimate,
+                                                                         request.llmConfiguration)};
 
     return {.runDependencies = std::move(runDependencies),
             // The workflow's state save has nothing to do here.

@@ -135,11 +135,8 @@ FastIdentificationWorkflowCoordinator::Dependencies AppStore::fastIdentification
 
     const RunLLMConfiguration rowLLM = AppStoreRowWiring::rowLLMConfiguration(request.llmConfiguration, true);
     const RunLog rowLog = AppStoreRowWiring::rowRunLog(request, {});
-    const RunUsageReportingCoordinator::PricingEstimator estimate =
-        [catalog = runs_->aiPricingCatalog()](LLMProvider provider, const std::string& modelName,
-                                              const std::vector<LLMBillableUsageRecord>& records) {
-            return catalog.estimate(provider, modelName, records);
-        };
+    const RunUsageReportingCoordinator::PricingEstimator estimate = AppStoreRowWiring::pricingEstimator(
+        runs_->aiPricingCatalog());
 
     FastRun::Dependencies runDependencies{
         .rowNote = [this, &context](const Uuid& rowID) { return context.onUiThread([&] { return rowNote(rowID); }); },
@@ -159,21 +156,8 @@ FastIdentificationWorkflowCoordinator::Dependencies AppStore::fastIdentification
                                      .llmConfiguration = rowLLM},
                                     rowDependencies, rowLog);
             },
-        .makeUsageItemSummary =
-            [runOperationID, estimate, llm = request.llmConfiguration](const FastRun::UsageItemSummaryRequest& item) {
-                return RunUsageReportingCoordinator::makeRunUsageItemSummary(
-                    {.runID = runOperationID,
-                     .row = item.row,
-                     .itemNumber = item.itemNumber,
-                     .result = item.result,
-                     .startedAt = item.startedAt,
-                     .endedAt = item.endedAt,
-                     .provider = llm.provider,
-                     .modelName = llm.apiModelName,
-                     .totalsByStage = item.totalsByStage,
-                     .billableUsageRecords = item.billableUsageRecords},
-                    estimate);
-            }};
+        .makeUsageItemSummary = AppStoreRowWiring::usageItemSummaryMaker(runOperationID, estimate,
+                                                                         request.llmConfiguration)};
 
     return {.runDependencies = std::move(runDependencies),
             // The workflow's state save has nothing to do here.

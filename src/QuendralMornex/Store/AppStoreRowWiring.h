@@ -6,11 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "QuendralDomain/AIProviders/AIPricing.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/RunLifecycle/LLMConfigurationResolver.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunFileLogger.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunLLMConfiguration.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunLogCallbacks.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunRowLoop.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
 
 namespace quendral::AppStoreRowWiring {
 
@@ -42,6 +45,37 @@ RunLog rowRunLog(const ExecutionRequest& request, RunLogLineWriter appendDebugLo
         log.appendLog = [logger](const std::string& line) { logger->append(AppStore::sanitizedRunLogMessage(line)); };
     }
     return log;
+}
+
+/// Prices a run's model calls from the store's pricing catalog (a copy: the
+/// closures outlive the call).
+inline RunUsageReportingCoordinator::PricingEstimator pricingEstimator(const AIPricingCatalog& catalog)
+{
+    return [catalog](LLMProvider provider, const std::string& modelName,
+                     const std::vector<LLMBillableUsageRecord>& records) {
+        return catalog.estimate(provider, modelName, records);
+    };
+}
+
+/// One finished row's usage summary, the same for both runs.
+inline std::function<RunUsageItemSummary(const RunUsageItemSummaryRequest&)> usageItemSummaryMaker(
+    const Uuid& runOperationID, RunUsageReportingCoordinator::PricingEstimator estimate,
+    const ResolvedLLMConfiguration& llm)
+{
+    return [runOperationID, estimate = std::move(estimate), llm](const RunUsageItemSummaryRequest& item) {
+        return RunUsageReportingCoordinator::makeRunUsageItemSummary(
+            {.runID = runOperationID,
+             .row = item.row,
+             .itemNumber = item.itemNumber,
+             .result = item.result,
+             .startedAt = item.startedAt,
+             .endedAt = item.endedAt,
+             .provider = llm.provider,
+             .modelName = llm.apiModelName,
+             .totalsByStage = item.totalsByStage,
+             .billableUsageRecords = item.billableUsageRecords},
+            estimate);
+    };
 }
 
 } // namespace quendral::AppStoreRowWiring
