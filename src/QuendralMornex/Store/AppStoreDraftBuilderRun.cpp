@@ -199,21 +199,7 @@ DraftBuilderWorkflowCoordinator::Dependencies AppStore::draftBuilderWorkflowCoor
                 });
                 return file;
             },
-            .storeUsageReport =
-                [this, &context, request, runOperationID, estimate](Date endedAt,
-                                                                    const DraftBuilderRunCoordinator::Response& loop) {
-                    const RunUsageReport report = RunUsageReportingCoordinator::makeRunUsageReport(
-                        {.runID = runOperationID,
-                         .presetDefinition = request.presetDefinition,
-                         .llmConfiguration = request.llmConfiguration,
-                         .startedAt = request.runStartedAt,
-                         .endedAt = endedAt,
-                         .itemSummaries = loop.usageItemSummaries,
-                         .totalsByStage = loop.llmUsageTotalsByStage,
-                         .billableUsageRecords = loop.billableUsageRecords},
-                        estimate);
-                    context.onUiThread([&] { storeRunUsageReport(report); });
-                },
+            .storeUsageReport = AppStoreRowWiring::usageReportStorer(*this, context, request, runOperationID, estimate),
             .sanitizeMessage = [](const std::string& message) { return sanitizedRunLogMessage(message); },
             .now = clock};
 }

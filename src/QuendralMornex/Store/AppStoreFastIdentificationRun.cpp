@@ -181,20 +181,7 @@ FastIdentificationWorkflowCoordinator::Dependencies AppStore::fastIdentification
                 });
                 return file;
             },
-            .storeUsageReport =
-                [this, &context, request, runOperationID, estimate](Date endedAt, const FastRun::Response& response) {
-                    const RunUsageReport report = RunUsageReportingCoordinator::makeRunUsageReport(
-                        {.runID = runOperationID,
-                         .presetDefinition = request.presetDefinition,
-                         .llmConfiguration = request.llmConfiguration,
-                         .startedAt = request.runStartedAt,
-                         .endedAt = endedAt,
-                         .itemSummaries = response.usageItemSummaries,
-                         .totalsByStage = response.llmUsageTotalsByStage,
-                         .billableUsageRecords = response.billableUsageRecords},
-                        estimate);
-                    context.onUiThread([&] { storeRunUsageReport(report); });
-                },
+            .storeUsageReport = AppStoreRowWiring::usageReportStorer(*this, context, request, runOperationID, estimate),
             .sanitizeMessage = [](const std::string& message) { return sanitizedRunLogMessage(message); },
             .now = clock};
 }

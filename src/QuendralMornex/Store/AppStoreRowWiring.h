@@ -78,4 +78,27 @@ inline std::function<RunUsageItemSummary(const RunUsageItemSummaryRequest&)> usa
     };
 }
 
+/// Stores a finished run's usage report, built on the worker and filed on the
+/// UI thread. Both runs' loop outcomes carry what the report needs.
+template <class ExecutionRequest>
+std::function<void(Date, const RunRowLoopOutcome&)> usageReportStorer(
+    AppStore& store, const AsyncJobs::Context& context, const ExecutionRequest& request, const Uuid& runOperationID,
+    RunUsageReportingCoordinator::PricingEstimator estimate)
+{
+    return [&store, &context, request, runOperationID, estimate = std::move(estimate)](Date endedAt,
+                                                                                       const RunRowLoopOutcome& loop) {
+        const RunUsageReport report = RunUsageReportingCoordinator::makeRunUsageReport(
+            {.runID = runOperationID,
+             .presetDefinition = request.presetDefinition,
+             .llmConfiguration = request.llmConfiguration,
+             .startedAt = request.runStartedAt,
+             .endedAt = endedAt,
+             .itemSummaries = loop.usageItemSummaries,
+             .totalsByStage = loop.llmUsageTotalsByStage,
+             .billableUsageRecords = loop.billableUsageRecords},
+            estimate);
+        context.onUiThread([&] { store.storeRunUsageReport(report); });
+    };
+}
+
 } // namespace quendral::AppStoreRowWiring
