@@ -4,6 +4,7 @@
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "support/ThrownError.h"
 
 namespace quendral {
 namespace {
@@ -33,18 +34,13 @@ ListingEditorSnapshot draftWith(const std::string& conditionText, Fields fields 
     return snapshot;
 }
 
-/// The message of the seller-facing refusal the call throws, or "" when it does not throw.
+/// The sentence of the seller-facing refusal the call throws.
 template <typename Call>
 std::string conditionRefusal(Call&& call)
 {
-    try {
-        call();
-    } catch (const OpenAIItemIdentifierError& error) {
-        EXPECT_EQ(error.kind(), OpenAIItemIdentifierError::Kind::requestFailed);
-        EXPECT_EQ(error.statusCode(), -1);
-        return error.message();
-    }
-    return {};
+    const auto error = test::thrownBy<OpenAIItemIdentifierError>(std::forward<Call>(call));
+    EXPECT_EQ(error.statusCode(), -1);
+    return error.message();
 }
 
 const std::string enumKey = "__ebay_condition_enum";

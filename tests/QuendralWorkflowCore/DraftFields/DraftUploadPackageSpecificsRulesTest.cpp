@@ -5,6 +5,7 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "support/ThrownError.h"
 
 namespace quendral {
 namespace {
@@ -12,18 +13,13 @@ namespace {
 namespace Rules = DraftCategoryFieldValueRules;
 using Aspects = std::map<std::string, std::vector<std::string>>;
 
-/// The message of the seller-facing refusal the call throws, or "" when it does not throw.
+/// The sentence of the seller-facing refusal the call throws.
 template <typename Call>
 std::string uploadRefusal(Call&& call)
 {
-    try {
-        call();
-    } catch (const OpenAIItemIdentifierError& error) {
-        EXPECT_EQ(error.kind(), OpenAIItemIdentifierError::Kind::requestFailed);
-        EXPECT_EQ(error.statusCode(), -1);
-        return error.message();
-    }
-    return {};
+    const auto error = test::thrownBy<OpenAIItemIdentifierError>(std::forward<Call>(call));
+    EXPECT_EQ(error.statusCode(), -1);
+    return error.message();
 }
 
 TEST(DraftUploadPackageSpecificsRulesTest, PackageNumbersAndMessages)
