@@ -38,8 +38,9 @@ EbayListingMutationCoordinator::Dependencies AppStore::ebayListingMutationCoordi
                                                                    const EbayOAuthEnvironmentCredentials& credentials) {
         return ensureEbayAuthorizationReadyForRun(context, environment, credentials);
     };
-    dependencies.publishDraft = [transport, beforeSend](const EbayListingMutationCoordinator::DraftPublishRequest& request,
-                                                        const EbayRequestLogger& requestLogger) {
+    dependencies.publishDraft = [transport,
+                                 beforeSend](const EbayListingMutationCoordinator::DraftPublishRequest& request,
+                                             const EbayRequestLogger& requestLogger) {
         return EbayListingTransportCoordinator::publishDraftListing(
             {.environment = request.environment,
              .credentials = listingMutationTransportCredentials(request.credentials),

@@ -10,10 +10,12 @@
 #include <limits>
 #include <system_error>
 
-#include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayTradingPackageCodeCatalog.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingUpdateFailureMessages.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadPackageSpecificsRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadValueRules.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayListingPayloadResolver.h"
@@ -64,25 +66,44 @@ EbayListingPayloadResolver::Dependencies AppStore::ebayListingPayloadResolverDep
     // 4: the resolver's default reader is the store's rule.
     // 5: the seller's marketplace, whatever the draft names.
     dependencies.resolvedDraftMarketplaceID = [this, &context](const std::string&) {
-        return context.onUiThread([this] {
-            const auto marketplace = activeSellerMarketplace(profile_.effectiveEbayEnvironment());
-            return marketplace ? marketplace->id : std::string();
-        });
+        return DraftCategoryFieldValueRules::resolvedDraftMarketplaceID(
+            context.onUiThread([this] { return activeSellerMarketplace(profile_.effectiveEbayEnvironment()); }));
     };
     // 6
     dependencies.resolvedDraftInventoryLocationKey = [](const std::string& value,
                                                         const std::vector<EbayInventoryLocationSummary>& locations) {
-        return ProfilePersistenceCoordinator::resolvedDraftInventoryLocationKey(value, locations);
+        return DraftCategoryFieldValueRules::resolvedDraftInventoryLocationKey(value, locations);
+    };
+    // 7: the seller's marketplace currency wins over the draft's.
+    dependencies.resolvedDraftCurrencyCode = [this, &context](const std::string& text) {
+        return DraftCategoryFieldValueRules::resolvedDraftCurrencyCode(
+            text, context.onUiThread([this] { return activeSellerMarketplace(profile_.effectiveEbayEnvironment()); }));
+    };
+    // 8
+    dependencies.resolvedDraftListingDuration = [](const std::string& text) {
+        return DraftCategoryFieldValueRules::resolvedDraftListingDuration(text);
     };
     // 9
     dependencies.resolvedDraftPackageType = [](const std::string& text) {
         return EbayTradingPackageCodeCatalog::resolvedCode(text);
     };
+    // 10, 11
+    dependencies.resolvedDraftPackageWeightUnit = [](const std::string& text) {
+        return DraftCategoryFieldValueRules::resolvedDraftPackageWeightUnit(text);
+    };
+    dependencies.resolvedDraftPackageDimensionUnit = [](const std::string& text) {
+        return DraftCategoryFieldValueRules::resolvedDraftPackageDimensionUnit(text);
+    };
+    // 12
+    dependencies.resolvedDraftPackageWeightAndSize = [](const Resolver::PackageTexts& texts) {
+        return DraftCategoryFieldValueRules::resolvedDraftPackageWeightAndSize(texts);
+    };
     // 13
     dependencies.normalizedSellerActiveListingUpdateQuantityToPublish =
         [](std::int64_t availableQuantity, std::optional<std::int64_t> quantitySold) -> std::int64_t {
         const auto narrowed = [](std::int64_t value) {
-            return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+            return static_cast<int>(
+                std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
         };
         const std::optional<int> sold = quantitySold ? std::optional<int>(narrowed(*quantitySold)) : std::nullopt;
         return normalizedSellerActiveListingUpdateQuantityToPublish(narrowed(availableQuantity), sold);
@@ -99,19 +120,39 @@ EbayListingPayloadResolver::Dependencies AppStore::ebayListingPayloadResolverDep
     dependencies.refreshedDraftCategoryEditMetadata = [this, &context](const std::string& categoryID,
                                                                        const std::string& categoryPath,
                                                                        const std::string& marketplaceID) {
-        const DraftCategoryFieldResolution resolution = resolvedDraftCategoryFieldResolution(context, categoryID,
-                                                                                             categoryPath,
-                                                                                             marketplaceID);
+        const DraftCategoryFieldResolution resolution = resolvedDraftCategoryFieldResolution(
+            context, categoryID, categoryPath, marketplaceID);
         return DraftCategoryFieldValueRules::makeDraftCategoryEditMetadata(
             resolution.requirements.requiredFieldNames, resolution.requirements.recommendedFieldNames,
             resolution.requirements.optionalFieldNames, resolution.requirements.fieldMetadata,
             resolution.conditionMetadata);
     };
+    // 17-20
+    dependencies.resolvedDraftUploadConditionSelection = [](const ListingEditorSnapshot& snapshot,
+                                                            const DraftCategoryEditMetadata& metadata) {
+        const DraftUploadConditionSelection selection =
+            DraftCategoryFieldValueRules::resolvedDraftUploadConditionSelection(snapshot, metadata);
+        return EbayListingPayloadResolver::ConditionSelection{
+            .conditionEnum = selection.conditionEnum,
+            .conditionDescriptors = DraftCategoryFieldValueRules::draftUploadConditionDescriptors(selection),
+            .controlledAspectFieldNames = selection.controlledAspectFieldNames};
+    };
+    dependencies.resolvedDraftUploadConditionID = [](const ListingEditorSnapshot& snapshot,
+                                                     const DraftCategoryEditMetadata& metadata) {
+        return DraftCategoryFieldValueRules::resolvedDraftUploadConditionID(snapshot, metadata);
+    };
+    dependencies.draftUploadAspectValues = [](const ListingEditorSnapshot& snapshot,
+                                              const DraftCategoryEditMetadata& metadata,
+                                              const std::set<std::string>& excludedNormalizedFieldNames) {
+        return DraftCategoryFieldValueRules::draftUploadAspectValues(snapshot, metadata, excludedNormalizedFieldNames);
+    };
+    dependencies.resolvedDraftUploadSKU = [](const ListingEditorSnapshot& snapshot, const Uuid&) {
+        return DraftCategoryFieldValueRules::resolvedDraftUploadSKU(snapshot);
+    };
     // 21: only a plain file name inside the draft photo folder becomes a path.
     dependencies.draftImageURL = [this, &context](const SavedDraftImage& image) {
-        const std::filesystem::path folder = context.onUiThread(
-            [this] { return backings_.draftImagesDirectoryURL; });
-        return storedImageFilePath(folder, image.storedFilename);
+        const std::filesystem::path folder = context.onUiThread([this] { return backings_.draftImagesDirectoryURL; });
+        return DraftCategoryFieldValueRules::draftImageURL(folder, image);
     };
     // 22
     dependencies.fileExists = [](const std::filesystem::path& file) {

@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "QuendralWorkflowCore/DraftFields/DraftSnapshotIdentityRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 #include "QuendralWorkflowCore/Profile/ProfilePersistenceCoordinator.h"
 
@@ -43,6 +45,11 @@ DraftReadinessEvaluator::Dependencies AppStore::draftReadinessEvaluatorDependenc
         shares->categoryMetadata.emplace(categoryID, metadata);
         return metadata;
     };
+    // The condition the upload would choose; its refusal is the readiness issue.
+    dependencies.validateConditionSelection = [](const ListingEditorSnapshot& snapshot,
+                                                 const DraftCategoryEditMetadata& metadata) {
+        DraftCategoryFieldValueRules::validateDraftUploadConditionSelection(snapshot, metadata);
+    };
     dependencies.cachedAccountData = [this, shares](EbayEnvironment environment) {
         const auto found = shares->accountData.find(environment);
         if (found != shares->accountData.end()) return found->second;
@@ -62,7 +69,7 @@ DraftReadinessEvaluator::Dependencies AppStore::draftReadinessEvaluatorDependenc
     };
     dependencies.resolvedInventoryLocationKey = [](const std::string& value,
                                                    const std::vector<EbayInventoryLocationSummary>& locations) {
-        return ProfilePersistenceCoordinator::resolvedDraftInventoryLocationKey(value, locations);
+        return DraftCategoryFieldValueRules::resolvedDraftInventoryLocationKey(value, locations);
     };
     // The field value reader, the selection-only rule and the aspect value
     // rule are the evaluator's defaults, which are the store's own rules.
@@ -75,7 +82,7 @@ SavedDraftListingReadiness AppStore::sellerMarketplaceListingReadiness(
     const std::optional<EbayMarketplace> marketplace = activeSellerMarketplace(request.environment);
     if (!marketplace) return DraftReadinessEvaluator::evaluate(request, dependencies);
     const ListingEditorSnapshot stamped = DraftSnapshotRules::snapshotApplyingSellerMarketplace(request.snapshot,
-                                                                                               *marketplace);
+                                                                                                *marketplace);
     return DraftReadinessEvaluator::evaluate({.snapshot = stamped,
                                               .images = request.images,
                                               .legacyShippingDetails = request.legacyShippingDetails,
