@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
@@ -88,8 +89,17 @@ Enums draftUploadConditionNumericIDEnums(std::string_view conditionID)
 std::optional<std::string> draftUploadConditionEnumForToken(std::string_view token)
 {
     if (token.empty()) return std::nullopt;
-    for (const DraftConditionEnumOption& option : ebayConditionEnumOptions()) {
-        if (normalizedConditionEnumToken(option.value) == token) return option.value;
+    // Every condition of every category passes through here when readiness
+    // is evaluated, so the thirteen tokens are made once.
+    static const std::vector<std::pair<std::string, std::string>> tokenAndValue = [] {
+        std::vector<std::pair<std::string, std::string>> built;
+        for (const DraftConditionEnumOption& option : ebayConditionEnumOptions()) {
+            built.emplace_back(normalizedConditionEnumToken(option.value), option.value);
+        }
+        return built;
+    }();
+    for (const auto& [optionToken, value] : tokenAndValue) {
+        if (optionToken == token) return value;
     }
     return std::nullopt;
 }
