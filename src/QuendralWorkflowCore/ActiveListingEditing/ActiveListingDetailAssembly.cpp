@@ -79,17 +79,22 @@ void appendUnlistedSpecificsToOptionalNames(const FieldValues& fieldValues, cons
 
 void writeActiveListingLegacyFields(FieldValues& fieldValues, const EbayTradingActiveListingDetailSeed& detailSeed)
 {
-    writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::legacyDispatchTimeMax, detailSeed.dispatchTimeMax);
+    writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::legacyDispatchTimeMax,
+                                        detailSeed.dispatchTimeMax);
     const bool calculated = resolvedEbayLegacyShippingRateType(detailSeed.shippingRateType,
                                                                EbayLegacyShippingRateType::flat) ==
                             EbayLegacyShippingRateType::calculated;
-    fieldValues.insert_or_assign(std::string(ActiveListingPublishKey::legacyShippingRateType), calculated ? "calculated" : "flat");
+    fieldValues.insert_or_assign(std::string(ActiveListingPublishKey::legacyShippingRateType),
+                                 calculated ? "calculated" : "flat");
     writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::legacyShippingServiceCode,
                                         detailSeed.shippingServiceCode);
-    writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::legacyShippingCost, detailSeed.shippingServiceCost);
+    writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::legacyShippingCost,
+                                        detailSeed.shippingServiceCost);
     writeActiveListingFlagWhenKnown(fieldValues, ActiveListingPublishKey::legacyFreeShipping, detailSeed.freeShipping);
-    writeActiveListingFlagWhenKnown(fieldValues, ActiveListingPublishKey::legacyReturnsAccepted, detailSeed.returnsAccepted);
-    writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::legacyReturnWindow, detailSeed.returnWindow);
+    writeActiveListingFlagWhenKnown(fieldValues, ActiveListingPublishKey::legacyReturnsAccepted,
+                                    detailSeed.returnsAccepted);
+    writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::legacyReturnWindow,
+                                        detailSeed.returnWindow);
     writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::legacyReturnShippingCostPayer,
                                         detailSeed.returnShippingCostPayer);
 }
@@ -110,7 +115,8 @@ void writeActiveListingPackageFields(FieldValues& fieldValues, const EbayTrading
                                         normalizedActiveListingMeasurement(detailSeed.packageWidth));
     writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::packageDimensionHeight,
                                         normalizedActiveListingMeasurement(detailSeed.packageHeight));
-    writeActiveListingFlagWhenKnown(fieldValues, ActiveListingPublishKey::irregularPackage, detailSeed.packageIrregular);
+    writeActiveListingFlagWhenKnown(fieldValues, ActiveListingPublishKey::irregularPackage,
+                                    detailSeed.packageIrregular);
 }
 
 } // namespace
@@ -134,10 +140,12 @@ EbaySellerActiveListingDetail makeEbaySellerActiveListingDetail(
         resolution.requirements.requiredFieldNames, resolution.requirements.recommendedFieldNames,
         resolution.requirements.optionalFieldNames, resolution.requirements.fieldMetadata,
         resolution.conditionMetadata);
-    std::vector<std::string> requiredFieldNames = deduplicatedTrimmedStrings(resolution.requirements.requiredFieldNames);
-    std::vector<std::string> recommendedFieldNames =
-        deduplicatedTrimmedStrings(resolution.requirements.recommendedFieldNames);
-    std::vector<std::string> optionalFieldNames = deduplicatedTrimmedStrings(resolution.requirements.optionalFieldNames);
+    std::vector<std::string> requiredFieldNames = deduplicatedTrimmedStrings(
+        resolution.requirements.requiredFieldNames);
+    std::vector<std::string> recommendedFieldNames = deduplicatedTrimmedStrings(
+        resolution.requirements.recommendedFieldNames);
+    std::vector<std::string> optionalFieldNames = deduplicatedTrimmedStrings(
+        resolution.requirements.optionalFieldNames);
 
     FieldValues fieldValues = makeActiveListingSpecificFieldValues(seed, categoryEditMetadata);
     const ActiveListingIdentifier identifier = resolvedActiveListingIdentifier(fieldValues);
@@ -145,15 +153,15 @@ EbaySellerActiveListingDetail makeEbaySellerActiveListingDetail(
 
     const std::string fulfillmentPolicyID = resolvedActiveListingPolicyID(
         seed.fulfillmentPolicyID, seed.fulfillmentPolicyName, policies.fulfillmentPolicies);
-    const std::string paymentPolicyID =
-        resolvedActiveListingPolicyID(seed.paymentPolicyID, seed.paymentPolicyName, policies.paymentPolicies);
-    const std::string returnPolicyID =
-        resolvedActiveListingPolicyID(seed.returnPolicyID, seed.returnPolicyName, policies.returnPolicies);
+    const std::string paymentPolicyID = resolvedActiveListingPolicyID(seed.paymentPolicyID, seed.paymentPolicyName,
+                                                                      policies.paymentPolicies);
+    const std::string returnPolicyID = resolvedActiveListingPolicyID(seed.returnPolicyID, seed.returnPolicyName,
+                                                                     policies.returnPolicies);
     const EbayDraftPublishStructureMode mode = resolvedActiveListingPublishStructureMode(seed, account);
-    const std::string storeCategoryID =
-        resolvedActiveListingStoreCategoryID(seed.storeCategoryID, seed.storeCategoryName, storeCategories);
-    const std::string condition =
-        resolvedActiveListingCondition(seed, categoryEditMetadata, resolution.itemConditionRequired);
+    const std::string storeCategoryID = resolvedActiveListingStoreCategoryID(seed.storeCategoryID,
+                                                                             seed.storeCategoryName, storeCategories);
+    const std::string condition = resolvedActiveListingCondition(seed, categoryEditMetadata,
+                                                                 resolution.itemConditionRequired);
 
     // Publish settings, in order; a later write to a key replaces an earlier one.
     const auto write = [&fieldValues](std::string_view key, std::string value) {
@@ -161,18 +169,22 @@ EbaySellerActiveListingDetail makeEbaySellerActiveListingDetail(
     };
     write(ActiveListingPublishKey::marketplaceID, activeListingMarketplaceID(account, store.activeSellerMarketplace));
     const std::string listingType = text::trimmed(seed.listingType);
-    write(ActiveListingPublishKey::format, listingType.empty() || ActiveListingPublishKey::isSupportedFixedPriceListingType(listingType)
-                                  ? std::string(ActiveListingPublishKey::defaultFormat)
-                                  : listingType);
+    write(ActiveListingPublishKey::format,
+          listingType.empty() || ActiveListingPublishKey::isSupportedFixedPriceListingType(listingType)
+              ? std::string(ActiveListingPublishKey::defaultFormat)
+              : listingType);
     writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::sourceListingType, listingType);
-    writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::listingDuration, text::trimmed(seed.listingDuration));
-    write(ActiveListingPublishKey::currency, text::isBlank(seed.currentPriceCurrency) ? summary.currency : seed.currentPriceCurrency);
+    writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::listingDuration,
+                                        text::trimmed(seed.listingDuration));
+    write(ActiveListingPublishKey::currency,
+          text::isBlank(seed.currentPriceCurrency) ? summary.currency : seed.currentPriceCurrency);
     write(ActiveListingPublishKey::availableQuantity, activeListingAvailableQuantityText(seed, summary));
     for (auto& [key, value] : activeListingLocationFieldValues(seed, mode, inventoryLocations)) write(key, value);
     if (mode == EbayDraftPublishStructureMode::legacyTrading) {
         writeActiveListingLegacyFields(fieldValues, seed);
     } else {
-        writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::fulfillmentPolicyID, fulfillmentPolicyID);
+        writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::fulfillmentPolicyID,
+                                            fulfillmentPolicyID);
         writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::paymentPolicyID, paymentPolicyID);
         writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::returnPolicyID, returnPolicyID);
     }
@@ -206,8 +218,8 @@ EbaySellerActiveListingDetail makeEbaySellerActiveListingDetail(
         DraftCategoryFieldValueRules::normalizedDraftUploadPrice(seed.currentPrice).value_or(summary.currentPrice);
     snapshot.categoryPath = text::trimmed(context.resolvedCategory.categoryPath);
     snapshot.categoryID = text::trimmed(context.resolvedCategory.categoryID);
-    snapshot.ebayMappingReferenceID =
-        publishedDraftMappingReferenceID(summary.listingID, context.environment, store.publishedDrafts);
+    snapshot.ebayMappingReferenceID = publishedDraftMappingReferenceID(summary.listingID, context.environment,
+                                                                       store.publishedDrafts);
     snapshot.condition = condition;
     snapshot.conditionDescription = seed.conditionDescription;
     snapshot.identifierType = identifier.type;
@@ -222,20 +234,19 @@ EbaySellerActiveListingDetail makeEbaySellerActiveListingDetail(
     detail.sourcePictureURLs = seed.pictureURLs;
     detail.imageDirectoryURL = Url::fromFilePath(context.imageDirectory);
     detail.locationDisplay = fallbackActiveListingLocationDisplay(seed);
-    detail.fulfillmentPolicyName =
-        resolvedActiveListingPolicyName(fulfillmentPolicyID, seed.fulfillmentPolicyName, policies.fulfillmentPolicies);
-    detail.paymentPolicyName =
-        resolvedActiveListingPolicyName(paymentPolicyID, seed.paymentPolicyName, policies.paymentPolicies);
-    detail.returnPolicyName =
-        resolvedActiveListingPolicyName(returnPolicyID, seed.returnPolicyName, policies.returnPolicies);
-    detail.storeCategoryName =
-        resolvedActiveListingStoreCategoryName(storeCategoryID, seed.storeCategoryName, storeCategories);
+    detail.fulfillmentPolicyName = resolvedActiveListingPolicyName(fulfillmentPolicyID, seed.fulfillmentPolicyName,
+                                                                   policies.fulfillmentPolicies);
+    detail.paymentPolicyName = resolvedActiveListingPolicyName(paymentPolicyID, seed.paymentPolicyName,
+                                                               policies.paymentPolicies);
+    detail.returnPolicyName = resolvedActiveListingPolicyName(returnPolicyID, seed.returnPolicyName,
+                                                              policies.returnPolicies);
+    detail.storeCategoryName = resolvedActiveListingStoreCategoryName(storeCategoryID, seed.storeCategoryName,
+                                                                      storeCategories);
     detail.legacyShippingDetails = seed.existingShippingDetails;
     detail.legacyReturnPolicy = seed.existingReturnPolicy;
     detail.fetchedAt = store.fetchedAt;
-    detail.statusMessage = activeListingDetailStatusMessage(context.environment, seed.pictureURLs.size(),
-                                                            context.downloadedImages.size(),
-                                                            context.imageDownloadFailures);
+    detail.statusMessage = activeListingDetailStatusMessage(
+        context.environment, seed.pictureURLs.size(), context.downloadedImages.size(), context.imageDownloadFailures);
     return detail;
 }
 

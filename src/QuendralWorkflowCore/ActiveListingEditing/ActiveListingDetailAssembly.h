@@ -194,8 +194,8 @@ FieldValues makeActiveListingSpecificFieldValues(const EbayTradingActiveListingD
 
 /// Each condition descriptor as a field: named and valued by the category's
 /// descriptor metadata, else by the trading-card fallback.
-FieldValues resolvedActiveListingConditionDescriptorFieldValues(
-    const EbayTradingActiveListingDetailSeed& detailSeed, const DraftCategoryEditMetadata& categoryEditMetadata);
+FieldValues resolvedActiveListingConditionDescriptorFieldValues(const EbayTradingActiveListingDetailSeed& detailSeed,
+                                                                const DraftCategoryEditMetadata& categoryEditMetadata);
 
 /// The display names of the descriptor's value ids in the metadata, joined
 /// with ", "; else its trimmed additional info; else nothing.

@@ -96,10 +96,12 @@ std::string fallbackActiveListingLocationDisplay(const EbayTradingActiveListingD
 {
     std::vector<std::string> postalAndCountry;
     for (const std::string* part : {&detailSeed.postalCode, &detailSeed.country}) {
-        if (std::string trimmed = text::trimmed(*part); !trimmed.empty()) postalAndCountry.push_back(std::move(trimmed));
+        if (std::string trimmed = text::trimmed(*part); !trimmed.empty())
+            postalAndCountry.push_back(std::move(trimmed));
     }
     std::vector<std::string> parts;
-    if (std::string location = text::trimmed(detailSeed.location); !location.empty()) parts.push_back(std::move(location));
+    if (std::string location = text::trimmed(detailSeed.location); !location.empty())
+        parts.push_back(std::move(location));
     if (!postalAndCountry.empty()) parts.push_back(text::join(postalAndCountry, " "));
     return text::join(parts, " ");
 }

@@ -16,8 +16,12 @@ namespace quendral::ActiveListingDetailAssembly {
 namespace {
 
 constexpr std::array<ActiveListingIdentifierKind, 7> activeListingIdentifierKindsByPriority{
-    ActiveListingIdentifierKind::upc,  ActiveListingIdentifierKind::isbn, ActiveListingIdentifierKind::ean,
-    ActiveListingIdentifierKind::gtin, ActiveListingIdentifierKind::mpn,  ActiveListingIdentifierKind::epid,
+    ActiveListingIdentifierKind::upc,
+    ActiveListingIdentifierKind::isbn,
+    ActiveListingIdentifierKind::ean,
+    ActiveListingIdentifierKind::gtin,
+    ActiveListingIdentifierKind::mpn,
+    ActiveListingIdentifierKind::epid,
     ActiveListingIdentifierKind::productIdentifier};
 
 bool activeListingIdentifierKindFits(ActiveListingIdentifierKind kind, const std::string& key)
@@ -145,9 +149,9 @@ std::string resolvedActiveListingStoreCategoryName(std::string_view categoryID, 
 EbayDraftPublishStructureMode resolvedActiveListingPublishStructureMode(
     const EbayTradingActiveListingDetailSeed& detailSeed, const std::optional<EbayAccountDataSnapshot>&)
 {
-    for (const std::string* named : {&detailSeed.fulfillmentPolicyID, &detailSeed.fulfillmentPolicyName,
-                                     &detailSeed.paymentPolicyID, &detailSeed.paymentPolicyName,
-                                     &detailSeed.returnPolicyID, &detailSeed.returnPolicyName}) {
+    for (const std::string* named :
+         {&detailSeed.fulfillmentPolicyID, &detailSeed.fulfillmentPolicyName, &detailSeed.paymentPolicyID,
+          &detailSeed.paymentPolicyName, &detailSeed.returnPolicyID, &detailSeed.returnPolicyName}) {
         if (!text::isBlank(*named)) return EbayDraftPublishStructureMode::businessPolicies;
     }
     return EbayDraftPublishStructureMode::legacyTrading;

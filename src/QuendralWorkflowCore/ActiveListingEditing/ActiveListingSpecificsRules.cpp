@@ -17,8 +17,8 @@ namespace {
 
 // The display names of the options the value ids pick, each id's first
 // match, without case-insensitive repeats.
-std::vector<std::string> tradingCardOptionNamesForValueIDs(const std::vector<std::string>& valueIDs,
-                                                           const std::vector<TradingCardConditionDescriptorOption>& options)
+std::vector<std::string> tradingCardOptionNamesForValueIDs(
+    const std::vector<std::string>& valueIDs, const std::vector<TradingCardConditionDescriptorOption>& options)
 {
     std::vector<std::string> names;
     for (const std::string& valueID : valueIDs) {
@@ -55,28 +55,31 @@ FieldValues makeActiveListingSpecificFieldValues(const EbayTradingActiveListingD
     for (const std::string& name : names) {
         const std::string trimmedName = text::trimmed(name);
         if (trimmedName.empty()) continue;
-        const std::vector<std::string> values =
-            DraftCategoryFieldValueRules::deduplicatedTrimmedStrings(detailSeed.itemSpecificValuesByName.at(name));
+        const std::vector<std::string> values = DraftCategoryFieldValueRules::deduplicatedTrimmedStrings(
+            detailSeed.itemSpecificValuesByName.at(name));
         if (values.empty()) continue;
         const std::string key = normalizedListingFieldKey(trimmedName);
         const auto metadata = categoryEditMetadata.fieldMetadataByNormalizedName.find(key);
-        const EbayCategoryAspectMetadata* aspect =
-            metadata == categoryEditMetadata.fieldMetadataByNormalizedName.end() ? nullptr : &metadata->second;
+        const EbayCategoryAspectMetadata* aspect = metadata == categoryEditMetadata.fieldMetadataByNormalizedName.end()
+                                                       ? nullptr
+                                                       : &metadata->second;
         const auto categoryName = categoryFieldNamesByKey.find(key);
-        const std::string& fieldName = categoryName == categoryFieldNamesByKey.end() ? trimmedName : categoryName->second;
+        const std::string& fieldName = categoryName == categoryFieldNamesByKey.end() ? trimmedName
+                                                                                     : categoryName->second;
         const std::string joined = text::join(values, "; ");
-        result.insert_or_assign(fieldName,
-                                DraftCategoryFieldValueRules::resolvedDraftAspectSubmissionValue(joined, aspect)
-                                    .value_or(joined));
+        result.insert_or_assign(
+            fieldName,
+            DraftCategoryFieldValueRules::resolvedDraftAspectSubmissionValue(joined, aspect).value_or(joined));
     }
 
-    for (auto& [fieldName, value] : resolvedActiveListingConditionDescriptorFieldValues(detailSeed, categoryEditMetadata))
+    for (auto& [fieldName, value] :
+         resolvedActiveListingConditionDescriptorFieldValues(detailSeed, categoryEditMetadata))
         result.insert_or_assign(fieldName, std::move(value));
     return result;
 }
 
-FieldValues resolvedActiveListingConditionDescriptorFieldValues(
-    const EbayTradingActiveListingDetailSeed& detailSeed, const DraftCategoryEditMetadata& categoryEditMetadata)
+FieldValues resolvedActiveListingConditionDescriptorFieldValues(const EbayTradingActiveListingDetailSeed& detailSeed,
+                                                                const DraftCategoryEditMetadata& categoryEditMetadata)
 {
     // Descriptor ids are unique within a category; should one repeat, the
     // first condition's descriptor is kept.
@@ -116,9 +119,11 @@ std::optional<std::string> resolvedActiveListingConditionDescriptorValue(
         if (wanted.empty()) continue;
         const auto value = std::find_if(metadata.descriptorValues.begin(), metadata.descriptorValues.end(),
                                         [&](const EbayCategoryConditionDescriptorValueMetadata& candidate) {
-                                            return text::equalsCaseInsensitive(text::trimmed(candidate.valueID), wanted);
+                                            return text::equalsCaseInsensitive(text::trimmed(candidate.valueID),
+                                                                               wanted);
                                         });
-        if (value != metadata.descriptorValues.end()) names.push_back(ConditionDescriptorResolver::valueDisplayName(*value));
+        if (value != metadata.descriptorValues.end())
+            names.push_back(ConditionDescriptorResolver::valueDisplayName(*value));
     }
     names = DraftCategoryFieldValueRules::deduplicatedTrimmedStrings(names);
     if (!names.empty()) return text::join(names, ", ");

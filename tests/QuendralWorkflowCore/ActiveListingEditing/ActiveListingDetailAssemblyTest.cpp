@@ -128,7 +128,8 @@ TEST(ActiveListingReferenceTest, AnyPolicyNamedMeansBusinessPolicies)
               EbayDraftPublishStructureMode::businessPolicies);
     // The account's opt-in has no say.
     seed = {};
-    EXPECT_EQ(Assembly::resolvedActiveListingPublishStructureMode(seed, EbayAccountDataSnapshot{.sellerProfileOptedIn = true}),
+    EXPECT_EQ(Assembly::resolvedActiveListingPublishStructureMode(
+                  seed, EbayAccountDataSnapshot{.sellerProfileOptedIn = true}),
               EbayDraftPublishStructureMode::legacyTrading);
 }
 
@@ -188,16 +189,9 @@ TEST(ActiveListingNormalisationTest, Measurements)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"12,5", "12.5"}, // read as a seller's amount: a final comma before one or two digits is the decimal mark
-        {"1,250", "1250"},
-        {"12,5000", ""}, // a comma that is neither mark nor grouping: no guess
-        {"0", ""},
-        {"-3", ""},
-        {"2.50000", "2.5"},
-        {"1.23456", "1.2346"},
-        {"1.00005", "1"}, // half to even
-        {" 12 in ", "12"},
-        {"in", ""},
-        {"", ""},
+        {"1,250", "1250"}, {"12,5000", ""}, // a comma that is neither mark nor grouping: no guess
+        {"0", ""},         {"-3", ""},      {"2.50000", "2.5"}, {"1.23456", "1.2346"}, {"1.00005", "1"}, // half to even
+        {" 12 in ", "12"}, {"in", ""},      {"", ""},
     };
     for (const auto& [input, expected] : cases)
         EXPECT_EQ(Assembly::normalizedActiveListingMeasurement(input), expected) << input;
@@ -212,7 +206,7 @@ TEST(ActiveListingNormalisationTest, PackageWeights)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"1", "8", "POUND", "1.5"}, {"2", "500", "kg", "2.5"}, {"1", "3", "OUNCE", "4"}, {"", "12", "POUND", "12"},
+        {"1", "8", "POUND", "1.5"}, {"2", "500", "kg", "2.5"}, {"1", "3", "OUNCE", "4"},   {"", "12", "POUND", "12"},
         {"0", "0", "POUND", ""},    {"1", "", "lbs", "1"},     {"0", "3", "lb", "0.1875"},
     };
     for (const Case& c : cases) {
@@ -238,8 +232,12 @@ TEST(ActiveListingNormalisationTest, InventoryLocationMatch)
 {
     const std::vector<EbayInventoryLocationSummary> locations = {
         {.merchantLocationKey = "CA1", .name = "Toronto", .postalCode = "62701", .country = "CA"},
-        {.merchantLocationKey = "IL1", .name = "Shop", .city = "Springfield", .stateOrProvince = "IL",
-         .postalCode = "62704", .country = "US"},
+        {.merchantLocationKey = "IL1",
+         .name = "Shop",
+         .city = "Springfield",
+         .stateOrProvince = "IL",
+         .postalCode = "62704",
+         .country = "US"},
         {.merchantLocationKey = "US1", .name = "Warehouse", .postalCode = "62701", .country = "us"},
     };
     EbayTradingActiveListingDetailSeed seed;
@@ -266,13 +264,13 @@ TEST(ActiveListingNormalisationTest, LocationFieldsAndDisplay)
     seed.postalCode = "62701";
     seed.country = "united states";
 
-    const FieldValues legacy =
-        Assembly::activeListingLocationFieldValues(seed, EbayDraftPublishStructureMode::legacyTrading, locations);
+    const FieldValues legacy = Assembly::activeListingLocationFieldValues(
+        seed, EbayDraftPublishStructureMode::legacyTrading, locations);
     EXPECT_EQ(legacy, (FieldValues{{std::string(Key::legacyLocationName), "Springfield, IL"},
                                    {std::string(Key::legacyPostalCode), "62701"},
                                    {std::string(Key::legacyCountry), "US"}}));
-    const FieldValues business =
-        Assembly::activeListingLocationFieldValues(seed, EbayDraftPublishStructureMode::businessPolicies, locations);
+    const FieldValues business = Assembly::activeListingLocationFieldValues(
+        seed, EbayDraftPublishStructureMode::businessPolicies, locations);
     EXPECT_EQ(business.at(std::string(Key::merchantLocationKey)), "WH1");
     EXPECT_EQ(business.size(), 4u);
 
@@ -280,9 +278,9 @@ TEST(ActiveListingNormalisationTest, LocationFieldsAndDisplay)
     seed.location = "";
     seed.country = " ";
     EXPECT_EQ(Assembly::fallbackActiveListingLocationDisplay(seed), "62701");
-    EXPECT_TRUE(Assembly::activeListingLocationFieldValues({}, EbayDraftPublishStructureMode::businessPolicies,
-                                                           locations)
-                    .empty());
+    EXPECT_TRUE(
+        Assembly::activeListingLocationFieldValues({}, EbayDraftPublishStructureMode::businessPolicies, locations)
+            .empty());
 }
 
 TEST(ActiveListingNormalisationTest, HtmlToPlainText)
@@ -292,11 +290,11 @@ TEST(ActiveListingNormalisationTest, HtmlToPlainText)
         {"", ""},
         {"<div><p></p><br></div>", ""},
         {"A<BR >B<br/ >C", "A\nBC"},
-        {"&lt;b&gt;bold&lt;/b&gt; &amp;lt; &nbsp;x &quot;q&quot; &#39;s &copy;",
-         "<b>bold</b> <  x \"q\" 's &copy;"},
+        {"&lt;b&gt;bold&lt;/b&gt; &amp;lt; &nbsp;x &quot;q&quot; &#39;s &copy;", "<b>bold</b> <  x \"q\" 's &copy;"},
         {"a</p></p></p>b", "a\n\nb"},
     };
-    for (const auto& [html, expected] : cases) EXPECT_EQ(Assembly::plainTextFromActiveListingHTML(html), expected) << html;
+    for (const auto& [html, expected] : cases)
+        EXPECT_EQ(Assembly::plainTextFromActiveListingHTML(html), expected) << html;
 }
 
 // ---------------------------------------------------------------------------
@@ -305,7 +303,8 @@ TEST(ActiveListingNormalisationTest, HtmlToPlainText)
 EbayCategoryAspectMetadata aspect(std::string fieldName, std::vector<std::string> allowedValues = {},
                                   std::string mode = "FREE_TEXT")
 {
-    return {.fieldName = std::move(fieldName), .aspectMode = std::move(mode), .allowedValues = std::move(allowedValues)};
+    return {
+        .fieldName = std::move(fieldName), .aspectMode = std::move(mode), .allowedValues = std::move(allowedValues)};
 }
 
 DraftCategoryEditMetadata editMetadata(const std::vector<EbayCategoryAspectMetadata>& aspects,
@@ -318,7 +317,8 @@ EbayCategoryConditionDescriptorMetadata descriptorMetadata(std::string id, std::
                                                            std::vector<std::pair<std::string, std::string>> values)
 {
     EbayCategoryConditionDescriptorMetadata metadata{.descriptorID = std::move(id), .descriptorName = std::move(name)};
-    for (auto& [valueID, valueName] : values) metadata.descriptorValues.push_back({.valueID = valueID, .valueName = valueName});
+    for (auto& [valueID, valueName] : values)
+        metadata.descriptorValues.push_back({.valueID = valueID, .valueName = valueName});
     return metadata;
 }
 
@@ -336,11 +336,10 @@ TEST(ActiveListingSpecificsTest, ItemSpecificsUnderTheCategorysNames)
     };
     const auto metadata = editMetadata({aspect("Brand"), aspect("Colour Shade"),
                                         aspect("Sport", {"Baseball", "Football (Soccer)"}, "SELECTION_ONLY")});
-    EXPECT_EQ(Assembly::makeActiveListingSpecificFieldValues(seed, metadata),
-              (FieldValues{{"Brand", "Acme; Zeta"},
-                           {"Colour Shade", "blue"},
-                           {"Sport", "Football (Soccer)"},
-                           {"Vintage", "Yes"}}));
+    EXPECT_EQ(
+        Assembly::makeActiveListingSpecificFieldValues(seed, metadata),
+        (FieldValues{
+            {"Brand", "Acme; Zeta"}, {"Colour Shade", "blue"}, {"Sport", "Football (Soccer)"}, {"Vintage", "Yes"}}));
 }
 
 TEST(ActiveListingSpecificsTest, ConditionDescriptorsAsFields)
@@ -376,7 +375,8 @@ TEST(ActiveListingSpecificsTest, ConditionDescriptorsAsFields)
 TEST(ActiveListingSpecificsTest, DescriptorFallbacks)
 {
     const auto withMetadata = editMetadata(
-        {}, {{.conditionID = "2750", .conditionDescriptors = {descriptorMetadata("27502", "Grade", {{"275020", "10"}})}}});
+        {},
+        {{.conditionID = "2750", .conditionDescriptors = {descriptorMetadata("27502", "Grade", {{"275020", "10"}})}}});
     const auto descriptorFields = [&](std::string categoryID,
                                       EbayTradingActiveListingDetailSeed::ConditionDescriptor descriptor) {
         EbayTradingActiveListingDetailSeed seed;
@@ -404,10 +404,14 @@ TEST(ActiveListingSpecificsTest, DescriptorFallbacks)
 TEST(ActiveListingSpecificsTest, DescriptorFieldNames)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"GRADER", "Professional Grader"},          {"Professional Grader", "Professional Grader"},
-        {"certification number", "Certification Number"}, {"Card Condition", "Card Condition"},
-        {"Graded", "Condition Type"},               {"Condition Type", "Condition Type"},
-        {" Surface ", "Surface"},                   {" ", ""},
+        {"GRADER", "Professional Grader"},
+        {"Professional Grader", "Professional Grader"},
+        {"certification number", "Certification Number"},
+        {"Card Condition", "Card Condition"},
+        {"Graded", "Condition Type"},
+        {"Condition Type", "Condition Type"},
+        {" Surface ", "Surface"},
+        {" ", ""},
     };
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(Assembly::resolvedActiveListingConditionDescriptorFieldName({.descriptorName = name}), expected)
@@ -449,13 +453,15 @@ EbayActiveListingDetailCoordinator::DetailBuildContext businessListingContext()
     seed.packageDimensionUnit = "inches";
     seed.packageIrregular = false;
     seed.pictureURLs = {*Url::parse("https://i.ebayimg.com/1.jpg"), *Url::parse("https://i.ebayimg.com/2.jpg")};
-    seed.itemSpecificValuesByName = {{"UPC Code", {"0 12345 67890 5"}},
-                                     {"brand", {"Acme"}},
-                                     {"Vintage", {"Yes"}},
-                                     {"band", {"Strap"}}};
+    seed.itemSpecificValuesByName = {
+        {"UPC Code", {"0 12345 67890 5"}}, {"brand", {"Acme"}}, {"Vintage", {"Yes"}}, {"band", {"Strap"}}};
 
-    context.summary = {.listingID = "111", .title = "Summary Title", .sku = "SUM-SKU", .currentPrice = "10.00",
-                       .currency = "CAD", .quantityAvailable = 4};
+    context.summary = {.listingID = "111",
+                       .title = "Summary Title",
+                       .sku = "SUM-SKU",
+                       .currentPrice = "10.00",
+                       .currency = "CAD",
+                       .quantityAvailable = 4};
     context.imageDirectory = "/tmp/edit/ABC";
     context.environment = EbayEnvironment::production;
     context.resolvedCategory = {.categoryID = " 261328 ", .categoryPath = " Sports > Cards "};
@@ -506,8 +512,7 @@ TEST(ActiveListingDetailAssemblyTest, BusinessPolicyListing)
     EXPECT_TRUE(snapshot.recommendedFieldNames.empty());
     // Unlisted specifics in sorted order ("band" before "UPC Code" and
     // "Vintage"), then the identifier no field holds under its own name.
-    EXPECT_EQ(snapshot.optionalFieldNames,
-              (std::vector<std::string>{"Team", "band", "UPC Code", "Vintage", "UPC"}));
+    EXPECT_EQ(snapshot.optionalFieldNames, (std::vector<std::string>{"Team", "band", "UPC Code", "Vintage", "UPC"}));
     EXPECT_TRUE(snapshot.lockedFieldKeys.empty());
 
     const FieldValues expected = {
