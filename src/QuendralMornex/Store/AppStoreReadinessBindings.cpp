@@ -4,8 +4,12 @@
 
 #include "QuendralMornex/Store/AppStore.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "QuendralWorkflowCore/DraftFields/DraftSnapshotIdentityRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
@@ -23,6 +27,12 @@ struct ReadinessBundleShares {
     std::map<EbayEnvironment, std::shared_ptr<const EbayAccountDataSnapshot>> accountData;
     std::map<EbayEnvironment, std::shared_ptr<const EbayShippingServiceCatalogSnapshot>> shippingCatalogs;
     std::map<std::string, std::shared_ptr<const DraftCategoryEditMetadata>> categoryMetadata;
+    /// Every aspect of the metadata above: alive and unchanged while the bundle lives.
+    std::set<const EbayCategoryAspectMetadata*> sharedAspects;
+    /// What each value of a shared aspect is submitted as; many drafts of a
+    /// category hold the same values, and the answer depends on nothing else.
+    std::map<const EbayCategoryAspectMetadata*, std::map<std::string, std::optional<std::string>, std::less<>>>
+        submissionValues;
 };
 
 template <class Value>
@@ -43,7 +53,19 @@ DraftReadinessEvaluator::Dependencies AppStore::draftReadinessEvaluatorDependenc
         if (found != shares->categoryMetadata.end()) return found->second;
         auto metadata = std::make_shared<const DraftCategoryEditMetadata>(draftCategoryEditMetadata(categoryID));
         shares->categoryMetadata.emplace(categoryID, metadata);
+        for (const auto& [key, aspect] : metadata->fieldMetadataByNormalizedName) shares->sharedAspects.insert(&aspect);
         return metadata;
+    };
+    dependencies.resolvedAspectSubmissionValue = [shares](const std::string& value,
+                                                          const EbayCategoryAspectMetadata* aspect) {
+        using Evaluator = DraftReadinessEvaluator::Dependencies;
+        if (!aspect || !shares->sharedAspects.contains(aspect))
+            return Evaluator::defaultResolvedAspectSubmissionValue(value, aspect);
+        auto& answers = shares->submissionValues[aspect];
+        if (const auto found = answers.find(value); found != answers.end()) return found->second;
+        auto answer = Evaluator::defaultResolvedAspectSubmissionValue(value, aspect);
+        answers.emplace(value, answer);
+        return answer;
     };
     // The condition the upload would choose; its refusal is the readiness issue.
     dependencies.validateConditionSelection = [](const ListingEditorSnapshot& snapshot,
@@ -71,8 +93,8 @@ DraftReadinessEvaluator::Dependencies AppStore::draftReadinessEvaluatorDependenc
                                                    const std::vector<EbayInventoryLocationSummary>& locations) {
         return DraftCategoryFieldValueRules::resolvedDraftInventoryLocationKey(value, locations);
     };
-    // The field value reader, the selection-only rule and the aspect value
-    // rule are the evaluator's defaults, which are the store's own rules.
+    // The field value reader and the selection-only rule are the evaluator's
+    // defaults, which are the store's own rules.
     return dependencies;
 }
 

@@ -73,6 +73,8 @@ TEST_F(AppStoreReadinessBindingsTest, OnePassSharesEachCategoryAndAccountCopyAnd
 {
     DraftCategoryEditMetadata metadata;
     metadata.requiredFieldNames = {"Brand"};
+    metadata.fieldMetadataByNormalizedName["color"] = {
+        .fieldName = "Color", .aspectMode = "SELECTION_ONLY", .allowedValues = {"Blue", "Green"}};
     store().drafts()->setCachedDraftCategoryEditMetadataByCategoryID({{"20625", metadata}});
 
     const DraftReadinessEvaluator::Dependencies bundle = store().draftReadinessEvaluatorDependencies();
@@ -81,6 +83,16 @@ TEST_F(AppStoreReadinessBindingsTest, OnePassSharesEachCategoryAndAccountCopyAnd
     EXPECT_EQ(*first, metadata);
     EXPECT_EQ(bundle.categoryMetadataForID("20625"), first) << "one copy per category for the bundle's pass";
     EXPECT_EQ(*bundle.categoryMetadataForID("99999"), DraftCategoryEditMetadata{}) << "unknown: empty metadata";
+    // A shared aspect's answers are remembered for the pass; they are the rule's answers.
+    const EbayCategoryAspectMetadata* color = &first->fieldMetadataByNormalizedName.at("color");
+    const EbayCategoryAspectMetadata unshared = *color;
+    for (const std::string value : {"blue", "blue", "Purple", "Purple"}) {
+        EXPECT_EQ(bundle.resolvedAspectSubmissionValue(value, color),
+                  DraftReadinessEvaluator::Dependencies::defaultResolvedAspectSubmissionValue(value, &unshared))
+            << value;
+    }
+    EXPECT_EQ(bundle.resolvedAspectSubmissionValue("blue", color), "Blue");
+    EXPECT_EQ(bundle.resolvedAspectSubmissionValue("Purple", &unshared), std::nullopt);
     EXPECT_EQ(bundle.cachedAccountData(EbayEnvironment::production), nullptr) << "nothing synced";
 
     EbayInventoryLocationSummary warehouse;
