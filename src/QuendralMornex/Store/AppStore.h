@@ -486,6 +486,43 @@ public:
     EbaySyncCoordinator::Dependencies ebaySellerListingsSyncDependencies(const AsyncJobs::Context& context,
                                                                          const std::string& marketplaceID) const;
 
+    // --- Cached listing rows after a publish or a revision (AppStoreSellerListingSummary.cpp) ---
+    // The store writes the one listing it has just changed on eBay into the
+    // cached active listings at once, so the listings show it before the next
+    // sync. UI thread; each throws only the listings file's write error, and
+    // then neither the file nor `sellerListings()` has changed.
+
+    struct SellerListingSummaryUpdate {
+        std::string listingID;
+        EbayEnvironment environment = EbayEnvironment::production;
+        /// The edited listing.
+        ListingEditorSnapshot snapshot;
+        /// The cached row as it was before the edit.
+        EbaySellerActiveListing currentListing;
+        /// The item page eBay answered with; none keeps the cached one.
+        std::optional<Url> listingURL;
+    };
+    /// After a revision: the edited title, SKU, price, currency and quantity
+    /// over the cached row, seen now.
+    void updateCachedEbaySellerActiveListingSummary(const SellerListingSummaryUpdate& update);
+    struct SellerListingSummarySeed {
+        std::string listingID;
+        EbayEnvironment environment = EbayEnvironment::production;
+        /// The published content.
+        ListingEditorSnapshot snapshot;
+        std::optional<Url> listingURL;
+        std::optional<Url> previewImageURL;
+        /// The publish time.
+        Date observedAt{};
+    };
+    /// After a draft became a new listing: its "Active" row. Nothing for a blank listing id.
+    void seedCachedEbaySellerActiveListingSummary(const SellerListingSummarySeed& seed);
+    /// Folds the row into the environment's cached listings (the environment
+    /// the profile works in: sandbox resolves to production), writes
+    /// "ebay-seller-listings.json", then publishes the listings.
+    void persistCachedEbaySellerActiveListingSummary(const EbaySellerActiveListing& listing,
+                                                     EbayEnvironment environment);
+
     // --- Favourite categories (AppStoreFavoriteCategories.cpp) ---------------------------
 
     /// The production workspace's favourites that still name a category of
