@@ -2,9 +2,9 @@
 // The parts of an upload that come from a draft's free-form fields: the
 // package block read as numbers, the item specifics with the category's
 // allowed values, multiple values and length limits applied, the SKU, and the
-// file of each draft photo. Pure apart from nothing: the photo's file is a
-// path, never opened here. The package and the item specifics refuse with a
-// sentence for the seller (OpenAIItemIdentifierError::requestFailed, -1).
+// file of each draft photo (a path; nothing is opened here). Pure. The
+// package and the item specifics refuse with a sentence for the seller
+// (OpenAIItemIdentifierError::requestFailed, -1).
 
 #include <filesystem>
 #include <map>
