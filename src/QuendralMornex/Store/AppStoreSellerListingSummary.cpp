@@ -53,13 +53,13 @@ void AppStore::seedCachedEbaySellerActiveListingSummary(const SellerListingSumma
 void AppStore::persistCachedEbaySellerActiveListingSummary(const EbaySellerActiveListing& listing,
                                                            EbayEnvironment environment)
 {
-    const EbayEnvironment resolved =
-        EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(environment, profile_);
+    const EbayEnvironment resolved = EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(environment,
+                                                                                                       profile_);
     auto cached = sellerListings_->ebaySellerListingsByEnvironment();
     std::optional<EbaySellerListingsSnapshot> previous;
     if (auto found = cached.find(resolved); found != cached.end()) previous = std::move(found->second);
-    EbaySellerListingsSnapshot next =
-        CachedSellerListingSummaryRules::snapshotMergingSummary(previous, resolved, listing);
+    EbaySellerListingsSnapshot next = CachedSellerListingSummaryRules::snapshotMergingSummary(previous, resolved,
+                                                                                              listing);
     ebaySnapshotStore().saveSellerListings(next, resolved);
     cached[resolved] = std::move(next);
     sellerListings_->setEbaySellerListingsByEnvironment(std::move(cached));

@@ -17,8 +17,8 @@ namespace SummaryFieldKey = EbayDraftPublishFieldKey;
 
 std::string summaryCurrency(const SeededSummaryRequest& request)
 {
-    const std::string text = SummaryFieldKey::resolvedValue(request.snapshot.fieldValuesByName,
-                                                            SummaryFieldKey::currency, SummaryFieldKey::defaultCurrency);
+    const std::string text = SummaryFieldKey::resolvedValue(
+        request.snapshot.fieldValuesByName, SummaryFieldKey::currency, SummaryFieldKey::defaultCurrency);
     return request.resolvedCurrencyCode ? request.resolvedCurrencyCode(text) : text;
 }
 
@@ -45,12 +45,13 @@ EbaySellerActiveListing updatedSummary(const UpdatedSummaryRequest& request)
 
     const std::string currencyFallback(current.currency.empty() ? SummaryFieldKey::defaultCurrency
                                                                 : std::string_view(current.currency));
-    const std::string currencyText =
-        SummaryFieldKey::resolvedValue(snapshot.fieldValuesByName, SummaryFieldKey::currency, currencyFallback);
+    const std::string currencyText = SummaryFieldKey::resolvedValue(snapshot.fieldValuesByName,
+                                                                    SummaryFieldKey::currency, currencyFallback);
     row.currency = request.resolvedCurrencyCode ? request.resolvedCurrencyCode(currencyText) : currencyText;
 
-    const std::string quantityFallback = current.quantityAvailable ? std::to_string(*current.quantityAvailable)
-                                                                   : std::string(SummaryFieldKey::defaultAvailableQuantity);
+    const std::string quantityFallback = current.quantityAvailable
+                                             ? std::to_string(*current.quantityAvailable)
+                                             : std::string(SummaryFieldKey::defaultAvailableQuantity);
     if (auto quantity = wholeQuantity(SummaryFieldKey::resolvedValue(
             snapshot.fieldValuesByName, SummaryFieldKey::availableQuantity, quantityFallback)))
         row.quantityAvailable = *quantity;
@@ -88,8 +89,7 @@ EbaySellerListingsSnapshot snapshotMergingSummary(const std::optional<EbaySeller
 {
     return EbaySellerListingsMerger::merge(
         previousSnapshot, environment, listing.lastSeenAt, std::vector<EbaySellerActiveListing>{listing},
-        EbayActiveListingsRefreshMode::delta,
-        previousSnapshot ? previousSnapshot->activeListingsCursor : std::nullopt,
+        EbayActiveListingsRefreshMode::delta, previousSnapshot ? previousSnapshot->activeListingsCursor : std::nullopt,
         previousSnapshot ? previousSnapshot->activeListingsStatusMessage : std::string());
 }
 

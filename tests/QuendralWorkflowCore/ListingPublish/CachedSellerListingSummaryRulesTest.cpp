@@ -16,10 +16,7 @@ namespace Rules = CachedSellerListingSummaryRules;
 const Date summaryRulesNow = date::fromUnixSeconds(1'800'000'000);
 
 /// Stands in for the store's currency rule: marks what it was handed.
-std::string taggedCurrency(const std::string& text)
-{
-    return "code(" + text + ")";
-}
+std::string taggedCurrency(const std::string& text) { return "code(" + text + ")"; }
 
 EbaySellerActiveListing cachedSummaryRow()
 {
