@@ -191,6 +191,11 @@ EbayDraftUploadResult AppStore::publishSavedDraftToEbay(const AsyncJobs::Context
         writeLine("Error: " + sanitizedRunLogMessage(description));
         finishLog();
         throw;
+    } catch (...) {
+        writeLine("Result: FAILED");
+        writeLine("Error: " + sanitizedRunLogMessage(errorDescription(std::current_exception())));
+        finishLog();
+        throw;
     }
 
     writeLine("Result: SUCCESS");
