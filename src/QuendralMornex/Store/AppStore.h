@@ -500,6 +500,25 @@ public:
                                                                const std::string& listingID,
                                                                const std::string& actionToken) const;
 
+    /// Deletes the environment's cached listings (its listings file and
+    /// listing photo folder) and forgets them; the status line says so and
+    /// the last error clears. Refused while a listings sync or any listing's
+    /// detail load runs. Throws the refusal, or the file system's error, in
+    /// which case the cache stays. UI thread.
+    void clearCachedEbaySellerListings(EbayEnvironment environment);
+
+    /// Makes sure the cached account data can carry a business-policy edit of
+    /// a live listing: when it is missing, incomplete, not opted in or a day
+    /// old, downloads it once (four attempts with cool-downs), activates the
+    /// seller's workspace and stores it. No lock, no log of its own: its lines
+    /// go to `requestLogger`. Runs on a worker of `jobs()`. Throws the
+    /// marketplace check's and the two credential refusals' sentences, and any
+    /// failure of the download or of storing it as one sentence that says the
+    /// data must refresh before the publish.
+    void refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(
+        const AsyncJobs::Context& context, const ListingEditorSnapshot& snapshot, EbayEnvironment environment,
+        const std::function<void(const std::string&)>& requestLogger);
+
     // --- Favourite categories (AppStoreFavoriteCategories.cpp) ---------------------------
 
     /// The production workspace's favourites that still name a category of
