@@ -94,6 +94,18 @@ class RunFileLogger;
 namespace EbaySyncCoordinator {
 struct Dependencies;
 } // namespace EbaySyncCoordinator
+// The publish bundles (AppStoreReadinessBindings.cpp, AppStoreListingPayloadBindings.cpp,
+// AppStoreListingMutationBindings.cpp).
+namespace DraftReadinessEvaluator {
+struct Dependencies;
+struct Request;
+} // namespace DraftReadinessEvaluator
+namespace EbayListingPayloadResolver {
+struct Dependencies;
+} // namespace EbayListingPayloadResolver
+namespace EbayListingMutationCoordinator {
+struct Dependencies;
+} // namespace EbayListingMutationCoordinator
 // The run's wiring (AppStoreRunAllRows.cpp, AppStoreRunSessionWiring.cpp,
 // AppStoreDraftBuilderRun.cpp, AppStoreFastIdentificationRun.cpp).
 class RunVisionModel;
@@ -463,6 +475,40 @@ public:
         const AsyncJobs::Context& context, EbayEnvironment environment, const std::string& marketplaceID,
         const std::string& categoryID, const EbayOAuthEnvironmentCredentials& credentials,
         const std::function<void(const std::string&)>& requestLogger);
+
+    // --- Publish bundles: readiness, payload resolution, listing mutation ---------------------
+    // (AppStoreReadinessBindings.cpp, AppStoreListingPayloadBindings.cpp,
+    // AppStoreListingMutationBindings.cpp.) Each bundle is made for one
+    // operation, or one pass over the drafts, and only forwards to the store's
+    // rules and transports; none of its closures changes store state.
+
+    /// The readiness checks' bundle, used on the UI thread: its closures read
+    /// the store directly. Category metadata comes from the store's memo (one
+    /// catalog lookup per category until the catalog changes); the account
+    /// data and the shipping-service catalog are handed out as shared copies
+    /// taken once per bundle, so a pass over thousands of drafts copies each once.
+    DraftReadinessEvaluator::Dependencies draftReadinessEvaluatorDependencies();
+    /// What keeps a listing from being published, as the publish and the
+    /// screens judge it: the snapshot stamped with the environment's seller
+    /// marketplace and currency (when the workspace has a marketplace), then
+    /// checked with `dependencies`. The draft itself is not changed. UI thread.
+    SavedDraftListingReadiness sellerMarketplaceListingReadiness(
+        const DraftReadinessEvaluator::Request& request, const DraftReadinessEvaluator::Dependencies& dependencies);
+    /// The payload resolver's bundle for a resolution that runs on a worker
+    /// of `jobs()` (never call its closures on the UI thread): the closures
+    /// that read store state hop to the UI thread, the category metadata
+    /// refresh runs on the worker with the job's token, and the photo files
+    /// are looked at on the worker. `context` must outlive the bundle.
+    EbayListingPayloadResolver::Dependencies ebayListingPayloadResolverDependencies(const AsyncJobs::Context& context);
+    /// The listing mutation coordinator's bundle, on a worker of `jobs()`: the
+    /// store's authorization step, and the Trading publish and revision over
+    /// the store's transports (every send carries the job's token). `stop`
+    /// (the job's token when absent) is checked up to the moment the listing
+    /// request is written and never after it, so a caller whose Stop must not
+    /// abandon a sent request passes its stop token here. The credentials'
+    /// RuName and sign-in leftovers never reach the transport.
+    EbayListingMutationCoordinator::Dependencies ebayListingMutationCoordinatorDependencies(
+        const AsyncJobs::Context& context, std::optional<CancellationToken> stop = std::nullopt);
 
     // --- Seller listings sync (AppStoreSellerListingsSync.cpp) ----------------------------
     // As the account data sync: one job, a blocking, cancelable lock, a flag.

@@ -94,35 +94,16 @@ std::optional<std::string> draftUploadConditionEnumForToken(std::string_view tok
     return std::nullopt;
 }
 
-/// The text strictly between the last "[" and the last "]", when the one
-/// stands before the other. That text holds no "[", so a rule that reads it
-/// again goes one level deep at most.
-std::optional<std::string> draftUploadConditionBracketedText(std::string_view value)
-{
-    const std::size_t open = value.rfind('[');
-    const std::size_t close = value.rfind(']');
-    if (open == std::string_view::npos || close == std::string_view::npos || open > close) return std::nullopt;
-    return std::string(value.substr(open + 1, close - open - 1));
-}
-
 [[noreturn]] void draftUploadConditionRefuse(std::string message)
 {
     throw OpenAIItemIdentifierError::requestFailed(-1, std::move(message));
-}
-
-/// The first twelve names joined by ", ", and ", ..." when there are more.
-std::string draftUploadConditionListedNames(const std::vector<std::string>& names)
-{
-    constexpr std::size_t listedLimit = 12;
-    const std::vector<std::string> listed(names.begin(), names.begin() + std::min(names.size(), listedLimit));
-    return text::join(listed, ", ") + (names.size() > listedLimit ? ", ..." : "");
 }
 
 std::string draftUploadConditionNotValidMessage(std::string_view rawValue, std::string_view fieldName,
                                                 const std::vector<std::string>& allowedNames)
 {
     std::string message = "Value '" + std::string(rawValue) + "' is not valid for '" + std::string(fieldName) + "'.";
-    if (!allowedNames.empty()) message += " Allowed: " + draftUploadConditionListedNames(allowedNames);
+    if (!allowedNames.empty()) message += " Allowed: " + listedAllowedValueNames(allowedNames);
     return message;
 }
 
@@ -190,6 +171,21 @@ std::optional<EbayCategoryConditionDescriptorMetadata> draftUploadConditionNorma
 }
 
 } // namespace
+
+std::optional<std::string> lastBracketedText(std::string_view value)
+{
+    const std::size_t open = value.rfind('[');
+    const std::size_t close = value.rfind(']');
+    if (open == std::string_view::npos || close == std::string_view::npos || open > close) return std::nullopt;
+    return std::string(value.substr(open + 1, close - open - 1));
+}
+
+std::string listedAllowedValueNames(const std::vector<std::string>& names)
+{
+    constexpr std::size_t listedLimit = 12;
+    const std::vector<std::string> listed(names.begin(), names.begin() + std::min(names.size(), listedLimit));
+    return text::join(listed, ", ") + (names.size() > listedLimit ? ", ..." : "");
+}
 
 const std::vector<DraftConditionEnumOption>& ebayConditionEnumOptions()
 {
@@ -287,7 +283,7 @@ std::optional<std::string> resolvedDraftConditionEnumValue(std::string_view valu
         if (text::equalsCaseInsensitive(option.value, trimmedValue)) return option.value;
     }
     if (auto named = draftUploadConditionEnumForToken(normalizedConditionEnumToken(trimmedValue))) return named;
-    if (const auto inner = draftUploadConditionBracketedText(trimmedValue)) {
+    if (const auto inner = lastBracketedText(trimmedValue)) {
         if (auto bracketed = resolvedDraftConditionEnumValue(*inner)) return bracketed;
     }
     for (const std::string& candidate : mappedConditionEnums(trimmedValue, trimmedValue)) {
@@ -328,7 +324,7 @@ std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadat
             }
         }
     }
-    if (const auto inner = draftUploadConditionBracketedText(trimmedValue)) {
+    if (const auto inner = lastBracketedText(trimmedValue)) {
         if (auto bracketed = resolvedDraftUploadConditionMetadata(*inner, conditions)) return bracketed;
     }
     for (const EbayCategoryConditionMetadata& condition : conditions) {

@@ -61,6 +61,15 @@ struct TradingCardDescriptorValidation {
 
 namespace DraftCategoryFieldValueRules {
 
+/// The text strictly between the last "[" and the last "]", when the one
+/// stands before the other ("Used [3000]" gives "3000"). That text holds no
+/// "[", so a rule that reads it again goes one level deep at most.
+std::optional<std::string> lastBracketedText(std::string_view value);
+
+/// The first twelve names joined by ", ", and ", ..." when there are more:
+/// how a refusal lists what the field allows.
+std::string listedAllowedValueNames(const std::vector<std::string>& names);
+
 /// NEW, NEW_OTHER, … LIKE_NEW in the order every first-match rule follows.
 const std::vector<DraftConditionEnumOption>& ebayConditionEnumOptions();
 

@@ -32,22 +32,13 @@
 #include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
 #include "QuendralFoundation/Url.h"
 #include "QuendralFoundation/Uuid.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadPackageSpecificsRules.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 
 namespace quendral::EbayListingPayloadResolver {
 
-/// The package of a listing; every field optional.
-struct PackageWeightAndSizePayload {
-    std::optional<std::string> packageType;
-    std::optional<double> weightValue;
-    std::optional<std::string> weightUnit;
-    std::optional<double> length;
-    std::optional<double> width;
-    std::optional<double> height;
-    std::optional<std::string> dimensionUnit;
-
-    friend bool operator==(const PackageWeightAndSizePayload&, const PackageWeightAndSizePayload&) = default;
-};
+/// The package of a listing, as the draft upload rules read it.
+using PackageWeightAndSizePayload = DraftUploadPackageWeightAndSize;
 
 /// The condition chosen for upload.
 struct ConditionSelection {
@@ -85,15 +76,7 @@ struct Dependencies {
     std::function<std::string(const std::string& text)> resolvedDraftPackageWeightUnit;
     std::function<std::string(const std::string& text)> resolvedDraftPackageDimensionUnit;
 
-    struct PackageTexts {
-        std::optional<std::string> packageType;
-        std::string weight;
-        std::string weightUnit;
-        std::string length;
-        std::string width;
-        std::string height;
-        std::string dimensionUnit;
-    };
+    using PackageTexts = DraftUploadPackageTexts;
     /// May throw with a sentence for the seller.
     std::function<std::optional<PackageWeightAndSizePayload>(const PackageTexts& texts)>
         resolvedDraftPackageWeightAndSize;

@@ -1,0 +1,68 @@
+// The listing mutation coordinator's bundle: the store's authorization step,
+// and the Trading publish and revision over the store's transports.
+
+#include "QuendralMornex/Store/AppStore.h"
+
+#include "QuendralWorkflowCore/EbayTransports/OpenAIItemIdentifier.h"
+#include "QuendralWorkflowCore/ListingPublish/EbayListingMutationCoordinator.h"
+#include "QuendralWorkflowCore/ListingPublish/EbayListingTransportCoordinator.h"
+
+namespace quendral {
+
+namespace {
+
+/// What the Trading transport reads of the credentials: the keys, both
+/// tokens and the scopes. The RuName, the expiry times and the leftovers of
+/// a sign-in in progress stay behind.
+EbayOAuthEnvironmentCredentials listingMutationTransportCredentials(const EbayOAuthEnvironmentCredentials& credentials)
+{
+    EbayOAuthEnvironmentCredentials sent;
+    sent.clientID = credentials.clientID;
+    sent.clientSecret = credentials.clientSecret;
+    sent.accessToken = credentials.accessToken;
+    sent.refreshToken = credentials.refreshToken;
+    sent.scopes = credentials.scopes;
+    return sent;
+}
+
+} // namespace
+
+EbayListingMutationCoordinator::Dependencies AppStore::ebayListingMutationCoordinatorDependencies(
+    const AsyncJobs::Context& context, std::optional<CancellationToken> stop)
+{
+    using Coordinator = EbayListingMutationCoordinator::Dependencies;
+    const CancellationToken beforeSend = stop.value_or(context.token());
+    const OpenAIItemIdentifier::Transport transport = ebayTransport(context.token());
+    Coordinator dependencies;
+    dependencies.ensureAuthorizationReadyForRun = [this, &context](EbayEnvironment environment,
+                                                                   const EbayOAuthEnvironmentCredentials& credentials) {
+        return ensureEbayAuthorizationReadyForRun(context, environment, credentials);
+    };
+    dependencies.publishDraft = [transport,
+                                 beforeSend](const EbayListingMutationCoordinator::DraftPublishRequest& request,
+                                             const EbayRequestLogger& requestLogger) {
+        return EbayListingTransportCoordinator::publishDraftListing(
+            {.environment = request.environment,
+             .credentials = listingMutationTransportCredentials(request.credentials),
+             .payload = request.payload,
+             .requestLogger = requestLogger,
+             .cancellation = beforeSend},
+            OpenAIItemIdentifier::ebayListingTransportDependencies(transport));
+    };
+    dependencies.updateActiveListing =
+        [transport, beforeSend](const EbayListingMutationCoordinator::ActiveListingUpdateRequest& request,
+                                const EbayRequestLogger& requestLogger) {
+            return EbayListingTransportCoordinator::updateActiveListing(
+                {.environment = request.environment,
+                 .credentials = listingMutationTransportCredentials(request.credentials),
+                 .listingID = request.listingID,
+                 .existingViewItemURL = request.existingViewItemURL,
+                 .payload = request.payload,
+                 .requestLogger = requestLogger,
+                 .cancellation = beforeSend},
+                OpenAIItemIdentifier::ebayListingTransportDependencies(transport));
+        };
+    return dependencies;
+}
+
+} // namespace quendral

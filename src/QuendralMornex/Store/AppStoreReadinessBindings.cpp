@@ -1,0 +1,94 @@
+// The readiness checks' bundle: which of the store's rules answers each of
+// the evaluator's questions, and the readiness that the publish and the
+// screens show, judged in the seller's own marketplace.
+
+#include "QuendralMornex/Store/AppStore.h"
+
+#include <memory>
+#include <optional>
+
+#include "QuendralWorkflowCore/DraftFields/DraftSnapshotIdentityRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
+#include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
+#include "QuendralWorkflowCore/Profile/ProfilePersistenceCoordinator.h"
+
+namespace quendral {
+
+namespace {
+
+/// What one bundle has handed out, so that a pass over many drafts shares one
+/// copy of each store value. It lives as long as the bundle's closures.
+struct ReadinessBundleShares {
+    std::map<EbayEnvironment, std::shared_ptr<const EbayAccountDataSnapshot>> accountData;
+    std::map<EbayEnvironment, std::shared_ptr<const EbayShippingServiceCatalogSnapshot>> shippingCatalogs;
+    std::map<std::string, std::shared_ptr<const DraftCategoryEditMetadata>> categoryMetadata;
+};
+
+template <class Value>
+std::shared_ptr<const Value> sharedReadinessCopy(std::optional<Value> value)
+{
+    if (!value) return nullptr;
+    return std::make_shared<const Value>(std::move(*value));
+}
+
+} // namespace
+
+DraftReadinessEvaluator::Dependencies AppStore::draftReadinessEvaluatorDependencies()
+{
+    const auto shares = std::make_shared<ReadinessBundleShares>();
+    DraftReadinessEvaluator::Dependencies dependencies;
+    dependencies.categoryMetadataForID = [this, shares](const std::string& categoryID) {
+        const auto found = shares->categoryMetadata.find(categoryID);
+        if (found != shares->categoryMetadata.end()) return found->second;
+        auto metadata = std::make_shared<const DraftCategoryEditMetadata>(draftCategoryEditMetadata(categoryID));
+        shares->categoryMetadata.emplace(categoryID, metadata);
+        return metadata;
+    };
+    // The condition the upload would choose; its refusal is the readiness issue.
+    dependencies.validateConditionSelection = [](const ListingEditorSnapshot& snapshot,
+                                                 const DraftCategoryEditMetadata& metadata) {
+        DraftCategoryFieldValueRules::validateDraftUploadConditionSelection(snapshot, metadata);
+    };
+    dependencies.cachedAccountData = [this, shares](EbayEnvironment environment) {
+        const auto found = shares->accountData.find(environment);
+        if (found != shares->accountData.end()) return found->second;
+        auto snapshot = sharedReadinessCopy(cachedEbayAccountData(environment));
+        shares->accountData.emplace(environment, snapshot);
+        return snapshot;
+    };
+    dependencies.cachedShippingServiceCatalog = [this, shares](EbayEnvironment environment) {
+        const auto found = shares->shippingCatalogs.find(environment);
+        if (found != shares->shippingCatalogs.end()) return found->second;
+        auto catalog = sharedReadinessCopy(cachedEbayShippingServiceCatalog(environment));
+        shares->shippingCatalogs.emplace(environment, catalog);
+        return catalog;
+    };
+    dependencies.resolvedPolicyID = [](const std::string& value, const std::vector<EbayPolicySummary>& policies) {
+        return ProfilePersistenceCoordinator::resolvedDraftPolicyID(value, policies);
+    };
+    dependencies.resolvedInventoryLocationKey = [](const std::string& value,
+                                                   const std::vector<EbayInventoryLocationSummary>& locations) {
+        return DraftCategoryFieldValueRules::resolvedDraftInventoryLocationKey(value, locations);
+    };
+    // The field value reader, the selection-only rule and the aspect value
+    // rule are the evaluator's defaults, which are the store's own rules.
+    return dependencies;
+}
+
+SavedDraftListingReadiness AppStore::sellerMarketplaceListingReadiness(
+    const DraftReadinessEvaluator::Request& request, const DraftReadinessEvaluator::Dependencies& dependencies)
+{
+    const std::optional<EbayMarketplace> marketplace = activeSellerMarketplace(request.environment);
+    if (!marketplace) return DraftReadinessEvaluator::evaluate(request, dependencies);
+    const ListingEditorSnapshot stamped = DraftSnapshotRules::snapshotApplyingSellerMarketplace(request.snapshot,
+                                                                                                *marketplace);
+    return DraftReadinessEvaluator::evaluate({.snapshot = stamped,
+                                              .images = request.images,
+                                              .legacyShippingDetails = request.legacyShippingDetails,
+                                              .legacyTradingValidationMode = request.legacyTradingValidationMode,
+                                              .environment = request.environment},
+                                             dependencies);
+}
+
+} // namespace quendral

@@ -1,0 +1,121 @@
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
+
+#include <algorithm>
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "QuendralWorkflowCore/ItemSpecifics/ConditionDescriptorResolver.h"
+
+namespace quendral::DraftCategoryFieldValueRules {
+
+namespace {
+
+std::string draftUploadStoredConditionEnumText(const ListingEditorSnapshot& snapshot)
+{
+    const auto stored = snapshot.fieldValuesByName.find(std::string(EbayDraftPublishFieldKey::conditionEnum));
+    return stored == snapshot.fieldValuesByName.end() ? std::string() : text::trimmed(stored->second);
+}
+
+bool draftUploadCategoryRequiresCondition(const DraftCategoryEditMetadata& categoryMetadata)
+{
+    return std::any_of(categoryMetadata.requiredFieldNames.begin(), categoryMetadata.requiredFieldNames.end(),
+                       [](const std::string& name) {
+                           const std::string key = normalizedEbayFieldKey(name);
+                           return key == "condition" || key == "itemcondition";
+                       });
+}
+
+} // namespace
+
+std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadata(
+    const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryMetadata)
+{
+    const std::vector<EbayCategoryConditionMetadata>& conditions = categoryMetadata.conditionMetadata;
+    if (conditions.empty()) return std::nullopt;
+    const std::string storedEnum = draftUploadStoredConditionEnumText(snapshot);
+    const std::string conditionText = text::trimmed(snapshot.condition);
+
+    // What the seller stored as the eBay condition speaks louder than the
+    // free text beside it; the enum inferred from the text comes last.
+    if (auto matched = resolvedDraftUploadConditionMetadata(storedEnum, conditions)) return matched;
+    if (const auto storedValue = resolvedDraftConditionEnumValue(storedEnum)) {
+        if (auto matched = resolvedDraftUploadConditionMetadataForEnum(*storedValue, conditions)) return matched;
+    }
+    if (const auto derived = derivedCategorySpecificConditionValue(conditionText, snapshot.fieldValuesByName,
+                                                                   conditions)) {
+        if (auto matched = resolvedDraftUploadConditionMetadata(*derived, conditions)) return matched;
+    }
+    if (auto matched = resolvedDraftUploadConditionMetadata(conditionText, conditions)) return matched;
+    return resolvedDraftUploadConditionMetadataForEnum(resolvedDraftConditionEnum(snapshot), conditions);
+}
+
+std::string resolvedDraftUploadConditionID(const ListingEditorSnapshot& snapshot,
+                                           const DraftCategoryEditMetadata& categoryMetadata)
+{
+    const auto matched = resolvedDraftUploadConditionMetadata(snapshot, categoryMetadata);
+    return matched ? matched->conditionID : std::string();
+}
+
+DraftUploadConditionSelection resolvedDraftUploadConditionSelection(const ListingEditorSnapshot& snapshot,
+                                                                    const DraftCategoryEditMetadata& categoryMetadata)
+{
+    const std::string draftEnum = resolvedDraftConditionEnum(snapshot);
+    const std::set<std::string> controlledNames = ConditionDescriptorResolver::controlledFieldNames(
+        categoryMetadata.conditionMetadata);
+    const auto matched = resolvedDraftUploadConditionMetadata(snapshot, categoryMetadata);
+
+    std::optional<DraftUploadConditionSelection> candidate;
+    if (matched) {
+        std::string conditionEnum = resolvedInventoryConditionEnum(*matched).value_or(draftEnum);
+        if (!matched->conditionDescriptors.empty()) {
+            return {.conditionEnum = std::move(conditionEnum),
+                    .conditionDescriptors = resolvedDraftUploadConditionDescriptorPayloads(snapshot, *matched),
+                    .controlledAspectFieldNames = controlledNames};
+        }
+        candidate = DraftUploadConditionSelection{.conditionEnum = std::move(conditionEnum),
+                                                  .controlledAspectFieldNames = controlledNames};
+    }
+    // A trading card's grade or card condition is sent as descriptors even
+    // when the category's own policy names none.
+    if (auto tradingCard = resolvedTradingCardFallbackConditionSelection(snapshot, categoryMetadata)) {
+        tradingCard->controlledAspectFieldNames.insert(controlledNames.begin(), controlledNames.end());
+        return *std::move(tradingCard);
+    }
+    if (candidate) return *std::move(candidate);
+
+    const bool hasConditionText = !text::trimmed(snapshot.condition).empty() ||
+                                  !draftUploadStoredConditionEnumText(snapshot).empty();
+    if (!hasConditionText && !draftUploadCategoryRequiresCondition(categoryMetadata)) {
+        return {.controlledAspectFieldNames = controlledNames};
+    }
+    if (categoryMetadata.conditionMetadata.empty()) {
+        return {.conditionEnum = draftEnum, .controlledAspectFieldNames = controlledNames};
+    }
+    std::vector<std::string> labels;
+    for (const EbayCategoryConditionMetadata& condition : categoryMetadata.conditionMetadata) {
+        std::string label = draftUploadAllowedConditionLabel(condition);
+        if (!label.empty()) labels.push_back(std::move(label));
+    }
+    throw OpenAIItemIdentifierError::requestFailed(
+        -1, "Condition '" + draftEnum + "' is not valid for this category. Allowed: " + text::join(labels, ", "));
+}
+
+void validateDraftUploadConditionSelection(const ListingEditorSnapshot& snapshot,
+                                           const DraftCategoryEditMetadata& categoryMetadata)
+{
+    static_cast<void>(resolvedDraftUploadConditionSelection(snapshot, categoryMetadata));
+}
+
+std::vector<EbayDraftUploadConditionDescriptor> draftUploadConditionDescriptors(
+    const DraftUploadConditionSelection& selection)
+{
+    std::vector<EbayDraftUploadConditionDescriptor> descriptors;
+    for (const DraftUploadConditionDescriptorPayload& payload : selection.conditionDescriptors) {
+        descriptors.push_back(draftUploadConditionDescriptor(payload));
+    }
+    return descriptors;
+}
+
+} // namespace quendral::DraftCategoryFieldValueRules

@@ -1,0 +1,51 @@
+#pragma once
+// Which of the category's allowed conditions a draft's condition names, and
+// what the upload sends for it: the numeric condition id the listing call
+// carries, and the selection (inventory enum, descriptor payloads, the item
+// specifics the condition already stands for). Readiness and the publish
+// payload ask the same question, so both go through here. Pure; the selection
+// refuses a condition the category does not allow with a sentence for the
+// seller.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QuendralDomain/CategoryPolicy/EbayCategoryPolicyDomain.h"
+#include "QuendralDomain/Drafts/DraftRecordDomain.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
+
+namespace quendral::DraftCategoryFieldValueRules {
+
+/// The allowed condition the draft names, trying in turn its stored enum as
+/// text, the same as an enum, the category-specific value its fields point
+/// to, its condition text, and its resolved enum; nothing when the category
+/// lists no conditions or none matches.
+std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadata(
+    const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryMetadata);
+
+/// The matched condition's id exactly as the category lists it; "" for none.
+std::string resolvedDraftUploadConditionID(const ListingEditorSnapshot& snapshot,
+                                           const DraftCategoryEditMetadata& categoryMetadata);
+
+/// The condition to upload. A matched condition with descriptors gives its
+/// payloads; otherwise the trading-card selection, when the category is one,
+/// wins over the matched condition's enum. A draft without condition text in
+/// a category that does not require one gives the empty enum. Throws
+/// OpenAIItemIdentifierError::requestFailed (-1) when the draft names a
+/// condition the category does not allow ("Condition 'X' is not valid for
+/// this category. Allowed: New [1000], ..."), or with the descriptor and
+/// trading-card refusals.
+DraftUploadConditionSelection resolvedDraftUploadConditionSelection(const ListingEditorSnapshot& snapshot,
+                                                                    const DraftCategoryEditMetadata& categoryMetadata);
+
+/// The selection resolved for its refusal only, as readiness checks it.
+void validateDraftUploadConditionSelection(const ListingEditorSnapshot& snapshot,
+                                           const DraftCategoryEditMetadata& categoryMetadata);
+
+/// The selection's descriptors as the publish request carries them, in order
+/// (an empty additional text is no text).
+std::vector<EbayDraftUploadConditionDescriptor> draftUploadConditionDescriptors(
+    const DraftUploadConditionSelection& selection);
+
+} // namespace quendral::DraftCategoryFieldValueRules

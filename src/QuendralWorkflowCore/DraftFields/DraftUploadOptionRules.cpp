@@ -1,0 +1,207 @@
+#include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
+
+#include <utility>
+
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftConditionFields/DraftConditionValueLabels.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadValueRules.h"
+#include "QuendralWorkflowCore/Profile/ProfilePersistenceCoordinator.h"
+
+namespace quendral::DraftCategoryFieldValueRules {
+
+namespace {
+
+/// One option table: eBay's codes in the order the matcher tries them, each
+/// with the label a menu shows.
+struct DraftUploadOptionTable {
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::vector<std::string> codes;
+
+    explicit DraftUploadOptionTable(std::vector<std::pair<std::string, std::string>> table) : entries(std::move(table))
+    {
+        for (const auto& entry : entries) codes.push_back(entry.first);
+    }
+
+    /// The label of a listed code, else the readable form of the value.
+    std::string label(std::string_view value) const
+    {
+        const std::string code = text::uppercased(text::trimmed(value));
+        for (const auto& [listed, label] : entries) {
+            if (listed == code) return label;
+        }
+        return DraftConditionValueLabels::humanReadableDraftOptionLabel(value);
+    }
+};
+
+const DraftUploadOptionTable& draftUploadListingDurationTable()
+{
+    static const DraftUploadOptionTable table({{"GTC", "Good 'Til Canceled"},
+                                               {"DAYS_3", "3 Days"},
+                                               {"DAYS_5", "5 Days"},
+                                               {"DAYS_7", "7 Days"},
+                                               {"DAYS_10", "10 Days"},
+                                               {"DAYS_30", "30 Days"}});
+    return table;
+}
+
+const DraftUploadOptionTable& draftUploadWeightUnitTable()
+{
+    static const DraftUploadOptionTable table(
+        {{"POUND", "Pounds"}, {"OUNCE", "Ounces"}, {"KILOGRAM", "Kilograms"}, {"GRAM", "Grams"}});
+    return table;
+}
+
+const DraftUploadOptionTable& draftUploadDimensionUnitTable()
+{
+    static const DraftUploadOptionTable table(
+        {{"INCH", "Inches"}, {"FEET", "Feet"}, {"CENTIMETER", "Centimeters"}, {"METER", "Meters"}});
+    return table;
+}
+
+/// A unit no table lists is passed on in eBay's spelling of codes, for eBay
+/// to judge ("metric ton" goes as "METRIC_TON").
+std::string draftUploadResolvedUnit(std::string_view value, std::string_view defaultCode,
+                                    const DraftUploadOptionTable& table, const DraftUploadOptionLabel& label)
+{
+    const std::string trimmedValue = text::trimmed(value);
+    if (trimmedValue.empty()) return std::string(defaultCode);
+    if (auto code = resolvedMappedDraftPublishOption(trimmedValue, table.codes, label)) return *std::move(code);
+    return text::replacingAll(text::uppercased(trimmedValue), " ", "_");
+}
+
+} // namespace
+
+std::optional<std::string> resolvedMappedDraftPublishOption(std::optional<std::string_view> value,
+                                                            const std::vector<std::string>& allowedValues,
+                                                            const DraftUploadOptionLabel& labelForValue)
+{
+    if (!value) return std::nullopt;
+    const std::string trimmedValue = text::trimmed(*value);
+    if (trimmedValue.empty()) return std::nullopt;
+    for (const std::string& code : allowedValues) {
+        if (text::equalsCaseInsensitive(code, trimmedValue)) return code;
+    }
+    const std::string token = normalizedConditionEnumToken(trimmedValue);
+    for (const std::string& code : allowedValues) {
+        if (!token.empty() && normalizedConditionEnumToken(code) == token) return code;
+    }
+    std::vector<std::string> labelTokens;
+    for (const std::string& code : allowedValues) {
+        labelTokens.push_back(normalizedConditionEnumToken(labelForValue(code)));
+    }
+    for (std::size_t index = 0; index < allowedValues.size(); ++index) {
+        if (!token.empty() && labelTokens[index] == token) return allowedValues[index];
+    }
+    if (const auto inner = lastBracketedText(trimmedValue)) {
+        if (auto code = resolvedMappedDraftPublishOption(*inner, allowedValues, labelForValue)) return code;
+    }
+    // Loose spellings last: "in" is inches, "30" thirty days. A value of no
+    // letters or digits names nothing.
+    if (token.empty()) return std::nullopt;
+    for (std::size_t index = 0; index < allowedValues.size(); ++index) {
+        const std::string& labelToken = labelTokens[index];
+        if (!labelToken.empty() && (text::contains(labelToken, token) || text::contains(token, labelToken))) {
+            return allowedValues[index];
+        }
+    }
+    return std::nullopt;
+}
+
+const std::vector<std::string>& draftUploadListingDurationOptions() { return draftUploadListingDurationTable().codes; }
+
+const std::vector<std::string>& draftUploadPackageWeightUnitOptions() { return draftUploadWeightUnitTable().codes; }
+
+const std::vector<std::string>& draftUploadPackageDimensionUnitOptions()
+{
+    return draftUploadDimensionUnitTable().codes;
+}
+
+std::string draftUploadListingDurationDisplayLabel(std::string_view value)
+{
+    return draftUploadListingDurationTable().label(value);
+}
+
+std::string draftUploadPackageWeightUnitDisplayLabel(std::string_view value)
+{
+    return draftUploadWeightUnitTable().label(value);
+}
+
+std::string draftUploadPackageDimensionUnitDisplayLabel(std::string_view value)
+{
+    return draftUploadDimensionUnitTable().label(value);
+}
+
+std::string resolvedDraftListingDuration(std::string_view value)
+{
+    const std::string trimmedValue = text::trimmed(value);
+    if (trimmedValue.empty()) return std::string(EbayDraftPublishFieldKey::defaultListingDuration);
+    return resolvedMappedDraftPublishOption(trimmedValue, draftUploadListingDurationOptions(),
+                                            draftUploadListingDurationDisplayLabel)
+        .value_or(trimmedValue);
+}
+
+std::string resolvedDraftPackageWeightUnit(std::string_view value)
+{
+    return draftUploadResolvedUnit(value, EbayDraftPublishFieldKey::defaultPackageWeightUnit,
+                                   draftUploadWeightUnitTable(), draftUploadPackageWeightUnitDisplayLabel);
+}
+
+std::string resolvedDraftPackageDimensionUnit(std::string_view value)
+{
+    return draftUploadResolvedUnit(value, EbayDraftPublishFieldKey::defaultPackageDimensionUnit,
+                                   draftUploadDimensionUnitTable(), draftUploadPackageDimensionUnitDisplayLabel);
+}
+
+std::string resolvedDraftMarketplaceID(const std::optional<EbayMarketplace>& activeSellerMarketplace)
+{
+    return activeSellerMarketplace ? activeSellerMarketplace->id : std::string();
+}
+
+std::string resolvedDraftCurrencyCode(std::string_view value,
+                                      const std::optional<EbayMarketplace>& activeSellerMarketplace)
+{
+    // eBay lists only in the currency of the seller's own site.
+    if (activeSellerMarketplace) return activeSellerMarketplace->currencyCode;
+    const std::string trimmedValue = text::trimmed(value);
+    if (trimmedValue.empty()) return {};
+    return resolvedMappedDraftPublishOption(trimmedValue, draftUploadCurrencyOptions(), draftUploadCurrencyDisplayLabel)
+        .value_or(text::uppercased(trimmedValue));
+}
+
+std::string resolvedDraftInventoryLocationKey(std::string_view value,
+                                              const std::vector<EbayInventoryLocationSummary>& locations)
+{
+    const std::string trimmedValue = text::trimmed(value);
+    if (trimmedValue.empty()) return {};
+    for (const EbayInventoryLocationSummary& location : locations) {
+        if (text::equalsCaseInsensitive(location.merchantLocationKey, trimmedValue)) {
+            return location.merchantLocationKey;
+        }
+    }
+    for (const EbayInventoryLocationSummary& location : locations) {
+        if (text::equalsCaseInsensitive(ProfilePersistenceCoordinator::inventoryLocationDisplayLabel(location),
+                                        trimmedValue)) {
+            return location.merchantLocationKey;
+        }
+    }
+    for (const EbayInventoryLocationSummary& location : locations) {
+        if (text::equalsCaseInsensitive(text::trimmed(location.name), trimmedValue)) {
+            return location.merchantLocationKey;
+        }
+    }
+    if (const auto inner = lastBracketedText(trimmedValue)) {
+        std::string key = resolvedDraftInventoryLocationKey(*inner, locations);
+        if (!key.empty()) return key;
+    }
+    for (const EbayInventoryLocationSummary& location : locations) {
+        const std::string key = text::trimmed(location.merchantLocationKey);
+        if (!key.empty() && text::localizedCaseInsensitiveContains(trimmedValue, key)) {
+            return location.merchantLocationKey;
+        }
+    }
+    return {};
+}
+
+} // namespace quendral::DraftCategoryFieldValueRules

@@ -1,0 +1,73 @@
+#pragma once
+// The eBay codes a draft's publish settings stand for. A setting may have been
+// typed, picked from a menu of labels or carried over from an older draft, so
+// a value may be a code ("DAYS_7"), its label ("7 Days"), a label with the
+// code in brackets, a loose spelling of either, or something no table lists;
+// these rules turn it into the code eBay expects. They never fail: a value no
+// table knows is passed on (as typed, or upper-cased) for eBay to judge, and
+// an unknown location gives "". The seller's marketplace, when there is one,
+// is passed in and wins over the draft's currency. Pure.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
+
+namespace quendral::DraftCategoryFieldValueRules {
+
+using DraftUploadOptionLabel = std::function<std::string(std::string_view code)>;
+
+/// One of `allowedValues`, exactly as listed, that the value names: equal
+/// ignoring case, then by token (letters and digits, lower case), then by its
+/// label's token, then through the text in its last brackets, then the first
+/// label whose token contains the value's or lies in it. Nothing for a blank
+/// value or no match.
+std::optional<std::string> resolvedMappedDraftPublishOption(std::optional<std::string_view> value,
+                                                            const std::vector<std::string>& allowedValues,
+                                                            const DraftUploadOptionLabel& labelForValue);
+
+/// GTC, DAYS_3, DAYS_5, DAYS_7, DAYS_10, DAYS_30: the order the matcher tries.
+const std::vector<std::string>& draftUploadListingDurationOptions();
+/// POUND, OUNCE, KILOGRAM, GRAM.
+const std::vector<std::string>& draftUploadPackageWeightUnitOptions();
+/// INCH, FEET, CENTIMETER, METER.
+const std::vector<std::string>& draftUploadPackageDimensionUnitOptions();
+
+/// "Good 'Til Canceled", "7 Days", ...; a code outside the table gets its
+/// readable option label.
+std::string draftUploadListingDurationDisplayLabel(std::string_view value);
+/// "Pounds", "Ounces", "Kilograms", "Grams"; otherwise the readable label.
+std::string draftUploadPackageWeightUnitDisplayLabel(std::string_view value);
+/// "Inches", "Feet", "Centimeters", "Meters"; otherwise the readable label.
+std::string draftUploadPackageDimensionUnitDisplayLabel(std::string_view value);
+
+/// "GTC" for a blank value; the matched code; else the trimmed value as typed.
+std::string resolvedDraftListingDuration(std::string_view value);
+/// "POUND" for a blank value; the matched code; else the trimmed value upper
+/// case with "_" for spaces ("metric ton" gives "METRIC_TON").
+std::string resolvedDraftPackageWeightUnit(std::string_view value);
+/// "INCH" for a blank value; otherwise as the weight unit.
+std::string resolvedDraftPackageDimensionUnit(std::string_view value);
+
+/// The seller's marketplace id, whatever the draft's field says; "" without one.
+std::string resolvedDraftMarketplaceID(const std::optional<EbayMarketplace>& activeSellerMarketplace);
+
+/// The seller's marketplace currency when there is one, whatever the draft
+/// says; else "" for a blank value, the currency the value names, or the
+/// trimmed value upper-cased.
+std::string resolvedDraftCurrencyCode(std::string_view value,
+                                      const std::optional<EbayMarketplace>& activeSellerMarketplace);
+
+/// The key, exactly as stored, of the location the value names: by key, by
+/// display label or by name (ignoring case), through the text in its last
+/// brackets, then the first location whose key the value contains. "" when
+/// none matches. Unlike the profile's defaults rule (which looks for a
+/// location's name inside a longer text), an upload looks for the key.
+std::string resolvedDraftInventoryLocationKey(std::string_view value,
+                                              const std::vector<EbayInventoryLocationSummary>& locations);
+
+} // namespace quendral::DraftCategoryFieldValueRules

@@ -1,0 +1,144 @@
+#include "QuendralWorkflowCore/DraftFields/DraftUploadPackageSpecificsRules.h"
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralDomain/Drafts/SellerTypedAmount.h"
+#include "QuendralDomain/TradingCatalogs/EbayTradingPackageCodeCatalog.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
+
+namespace quendral::DraftCategoryFieldValueRules {
+
+namespace {
+
+/// A package measure as the seller typed it, through the one reader of typed
+/// amounts ("1,250" is 1250, "1,5" is 1.5); nothing unless above zero.
+std::optional<double> draftUploadPackageMeasure(std::string_view typed)
+{
+    const std::optional<Decimal> amount = SellerTypedAmount::amount(typed);
+    if (!amount || *amount <= Decimal(0)) return std::nullopt;
+    return amount->toDouble();
+}
+
+[[noreturn]] void draftUploadPackageRefuse(std::string message)
+{
+    throw OpenAIItemIdentifierError::requestFailed(-1, std::move(message));
+}
+
+} // namespace
+
+std::optional<DraftUploadPackageWeightAndSize> resolvedDraftPackageWeightAndSize(const DraftUploadPackageTexts& texts)
+{
+    const std::string weightText = text::trimmed(texts.weight);
+    std::optional<double> weight;
+    if (!weightText.empty()) {
+        weight = draftUploadPackageMeasure(weightText);
+        if (!weight) draftUploadPackageRefuse("Package weight must be a number greater than zero.");
+    }
+
+    const std::vector<std::string> dimensionTexts = {text::trimmed(texts.length), text::trimmed(texts.width),
+                                                     text::trimmed(texts.height)};
+    std::size_t givenDimensions = 0;
+    for (const std::string& dimension : dimensionTexts) givenDimensions += dimension.empty() ? 0 : 1;
+    std::vector<double> dimensions;
+    if (givenDimensions != 0 && givenDimensions != dimensionTexts.size()) {
+        draftUploadPackageRefuse("Package dimensions require length, width, and height.");
+    }
+    if (givenDimensions != 0) {
+        for (const std::string& dimension : dimensionTexts) {
+            const std::optional<double> measure = draftUploadPackageMeasure(dimension);
+            if (!measure) draftUploadPackageRefuse("Package dimensions must be numbers greater than zero.");
+            dimensions.push_back(*measure);
+        }
+    }
+
+    std::optional<std::string> packageCode;
+    if (texts.packageType) packageCode = EbayTradingPackageCodeCatalog::resolvedCode(text::trimmed(*texts.packageType));
+    if (!packageCode && !weight && dimensions.empty()) return std::nullopt;
+
+    DraftUploadPackageWeightAndSize package{.packageType = std::move(packageCode), .weightValue = weight};
+    if (weight) package.weightUnit = text::uppercased(text::trimmed(texts.weightUnit));
+    if (!dimensions.empty()) {
+        package.length = dimensions[0];
+        package.width = dimensions[1];
+        package.height = dimensions[2];
+        package.dimensionUnit = text::uppercased(text::trimmed(texts.dimensionUnit));
+    }
+    return package;
+}
+
+bool isReservedDraftUploadAspectFieldName(std::string_view fieldName)
+{
+    static const std::set<std::string, std::less<>> reservedKeys = {
+        "title",    "condition",     "description", "price",        "listprice",      "suggestedlistprice",
+        "category", "itemcategory",  "categoryid",  "categorypath", "identifiertype", "identifiervalue",
+        "sku",      "customlabelsku"};
+    if (text::startsWith(fieldName, "__ebay_")) return true;
+    const std::string key = normalizedEbayFieldKey(fieldName);
+    return reservedKeys.contains(key) || EbayDraftPublishFieldKey::normalizedKeys().contains(key);
+}
+
+std::map<std::string, std::vector<std::string>> draftUploadAspectValues(
+    const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryMetadata,
+    const std::set<std::string>& excludedNormalizedFieldNames)
+{
+    namespace Policy = EbayItemSpecificConstraintPolicy;
+    std::map<std::string, std::vector<std::string>> aspects;
+    for (const auto& [fieldName, rawValue] : snapshot.fieldValuesByName) {
+        if (isReservedDraftUploadAspectFieldName(fieldName) ||
+            excludedNormalizedFieldNames.contains(normalizedEbayFieldKey(fieldName))) {
+            continue;
+        }
+        const std::string value = text::trimmed(rawValue);
+        if (value.empty()) continue;
+
+        const EbayCategoryAspectMetadata* metadata = categoryMetadata.fieldMetadata(fieldName);
+        if (metadata == nullptr) {
+            // A field the category does not know goes as the seller wrote
+            // it: one value, never split.
+            std::string aspectName = Policy::sanitizedFieldName(fieldName);
+            std::string sanitized = Policy::sanitizedValue(value, std::nullopt);
+            if (!aspectName.empty() && !sanitized.empty()) aspects[std::move(aspectName)] = {std::move(sanitized)};
+            continue;
+        }
+
+        const std::string categoryName = text::trimmed(metadata->fieldName);
+        const std::string aspectName = Policy::sanitizedFieldName(categoryName.empty() ? fieldName : categoryName);
+        const std::optional<EbayCategoryAspectMetadata> aspect = *metadata;
+        std::vector<std::string> values;
+        if (const auto submission = resolvedDraftAspectSubmissionValue(value, metadata)) {
+            for (const std::string& part : Policy::separatedRawValues(*submission, aspect)) {
+                std::string sanitized = Policy::sanitizedValue(part, aspect);
+                if (!sanitized.empty()) values.push_back(std::move(sanitized));
+            }
+        }
+        if (values.empty()) {
+            std::string message = "Value '" + value + "' is not allowed for field '" + aspectName +
+                                  "' in this category.";
+            if (!metadata->allowedValues.empty()) {
+                message += " Allowed: " + listedAllowedValueNames(metadata->allowedValues);
+            }
+            throw OpenAIItemIdentifierError::requestFailed(-1, std::move(message));
+        }
+        aspects[aspectName] = std::move(values);
+    }
+    return aspects;
+}
+
+std::string resolvedDraftUploadSKU(const ListingEditorSnapshot& snapshot)
+{
+    constexpr std::size_t skuLimit = 50;
+    return text::graphemePrefix(text::trimmed(snapshot.sku), skuLimit);
+}
+
+std::optional<std::filesystem::path> draftImageURL(const std::filesystem::path& draftImagesFolder,
+                                                   const SavedDraftImage& image)
+{
+    // The stored name comes from the drafts file, which may be damaged or
+    // edited by hand: only one plain file name inside the folder is a photo.
+    return storedImageFilePath(draftImagesFolder, image.storedFilename);
+}
+
+} // namespace quendral::DraftCategoryFieldValueRules

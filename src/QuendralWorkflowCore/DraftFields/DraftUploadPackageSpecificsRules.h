@@ -1,0 +1,87 @@
+#pragma once
+// The parts of an upload that come from a draft's free-form fields: the
+// package block read as numbers, the item specifics with the category's
+// allowed values, multiple values and length limits applied, the SKU, and the
+// file of each draft photo (a path; nothing is opened here). Pure. The
+// package and the item specifics refuse with a sentence for the seller
+// (OpenAIItemIdentifierError::requestFailed, -1).
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "QuendralDomain/Drafts/DraftRecordDomain.h"
+#include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
+
+namespace quendral {
+
+/// The package texts of a draft as the upload reads them: the package type
+/// (a Trading code or free text), the weight and the three dimensions as
+/// typed, and the units already mapped to eBay's codes.
+struct DraftUploadPackageTexts {
+    std::optional<std::string> packageType{};
+    std::string weight{};
+    std::string weightUnit{};
+    std::string length{};
+    std::string width{};
+    std::string height{};
+    std::string dimensionUnit{};
+
+    friend bool operator==(const DraftUploadPackageTexts&, const DraftUploadPackageTexts&) = default;
+};
+
+/// The package of a listing; every field optional. Never stored.
+struct DraftUploadPackageWeightAndSize {
+    std::optional<std::string> packageType{};
+    std::optional<double> weightValue{};
+    std::optional<std::string> weightUnit{};
+    std::optional<double> length{};
+    std::optional<double> width{};
+    std::optional<double> height{};
+    std::optional<std::string> dimensionUnit{};
+
+    friend bool operator==(const DraftUploadPackageWeightAndSize&, const DraftUploadPackageWeightAndSize&) = default;
+};
+
+namespace DraftCategoryFieldValueRules {
+
+/// The package, or nothing when there is no package code, weight or
+/// dimensions. Numbers are read without their commas ("1,250" is 1250) and
+/// must be greater than zero; the three dimensions go together. Units are
+/// upper-cased and kept only beside a weight or dimensions. Throws with
+/// "Package weight must be a number greater than zero.", "Package dimensions
+/// require length, width, and height." or "Package dimensions must be numbers
+/// greater than zero.".
+std::optional<DraftUploadPackageWeightAndSize> resolvedDraftPackageWeightAndSize(const DraftUploadPackageTexts& texts);
+
+/// Whether a field is never sent as an item specific: title, condition,
+/// price, category, identifier and SKU fields and every reserved publish key,
+/// compared by field key.
+bool isReservedDraftUploadAspectFieldName(std::string_view fieldName);
+
+/// Every ordinary, non-blank field of the draft as eBay's item specifics,
+/// under the category's spelling of its name: a field the category knows is
+/// submitted as the category accepts it (one value per part for a
+/// multi-valued aspect); any other field as one value cut to eBay's length.
+/// Fields whose key is in `excludedNormalizedFieldNames` (those the condition
+/// already stands for) are left out. Throws "Value 'X' is not allowed for
+/// field 'Y' in this category." (with at most twelve allowed values listed)
+/// when the category cannot take a value.
+std::map<std::string, std::vector<std::string>> draftUploadAspectValues(
+    const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryMetadata,
+    const std::set<std::string>& excludedNormalizedFieldNames);
+
+/// The draft's SKU trimmed and cut to 50 characters; "" when blank. A draft
+/// without a SKU is never given one.
+std::string resolvedDraftUploadSKU(const ListingEditorSnapshot& snapshot);
+
+/// The photo's file inside the draft images folder; nothing when its stored
+/// name is not one plain file name, which the upload counts as a missing photo.
+std::optional<std::filesystem::path> draftImageURL(const std::filesystem::path& draftImagesFolder,
+                                                   const SavedDraftImage& image);
+
+} // namespace DraftCategoryFieldValueRules
+} // namespace quendral

@@ -1,0 +1,173 @@
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
+
+#include <gtest/gtest.h>
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+
+namespace quendral {
+namespace {
+
+namespace Rules = DraftCategoryFieldValueRules;
+using Fields = std::map<std::string, std::string>;
+
+EbayCategoryConditionMetadata allowedCondition(const std::string& id, const std::string& description,
+                                               std::vector<EbayCategoryConditionDescriptorMetadata> descriptors = {})
+{
+    return {.conditionID = id, .conditionDescription = description, .conditionDescriptors = std::move(descriptors)};
+}
+
+DraftCategoryEditMetadata categoryWith(std::vector<EbayCategoryConditionMetadata> conditions,
+                                       std::vector<std::string> requiredFieldNames = {})
+{
+    return Rules::makeDraftCategoryEditMetadata(std::move(requiredFieldNames), {}, {}, {}, std::move(conditions));
+}
+
+ListingEditorSnapshot draftWith(const std::string& conditionText, Fields fields = {},
+                                const std::string& categoryID = "")
+{
+    ListingEditorSnapshot snapshot;
+    snapshot.condition = conditionText;
+    snapshot.fieldValuesByName = std::move(fields);
+    snapshot.categoryID = categoryID;
+    return snapshot;
+}
+
+/// The message of the seller-facing refusal the call throws, or "" when it does not throw.
+template <typename Call>
+std::string conditionRefusal(Call&& call)
+{
+    try {
+        call();
+    } catch (const OpenAIItemIdentifierError& error) {
+        EXPECT_EQ(error.kind(), OpenAIItemIdentifierError::Kind::requestFailed);
+        EXPECT_EQ(error.statusCode(), -1);
+        return error.message();
+    }
+    return {};
+}
+
+const std::string enumKey = "__ebay_condition_enum";
+// eBay's sports trading card category: the trading-card selection applies.
+const std::string sportsCardCategory = "261328";
+
+TEST(DraftUploadConditionSelectionRulesTest, MatchOrder)
+{
+    const DraftCategoryEditMetadata newUsed = categoryWith({allowedCondition("1000", "New"),
+                                                            allowedCondition("3000", "Used"),
+                                                            allowedCondition("7000", "For parts or not working")});
+    struct Case {
+        std::string label;
+        ListingEditorSnapshot draft;
+        std::string expectedID;
+    };
+    const std::vector<Case> cases = {
+        {"stored enum as text wins over the free text", draftWith("Brand new", {{enumKey, " 3000 "}}), "3000"},
+        {"stored enum as an enum", draftWith("Brand new", {{enumKey, "FOR_PARTS_OR_NOT_WORKING"}}), "7000"},
+        {"condition text in brackets", draftWith("Gently used [3000]"), "3000"},
+        {"description inside the condition text", draftWith("Brand new in box"), "1000"},
+        {"the enum inferred from the text", draftWith("Pre-owned"), "3000"},
+        {"nothing to go by", draftWith(""), ""},
+    };
+    for (const Case& item : cases) {
+        EXPECT_EQ(Rules::resolvedDraftUploadConditionID(item.draft, newUsed), item.expectedID) << item.label;
+    }
+
+    // A card's grade fields point to Graded even when the condition text is empty.
+    const DraftCategoryEditMetadata gradedUngraded = categoryWith(
+        {allowedCondition("2750", "Graded"), allowedCondition("4000", "Ungraded")});
+    EXPECT_EQ(Rules::resolvedDraftUploadConditionID(draftWith("", {{"Professional Grader", "PSA"}, {"Grade", "10"}}),
+                                                    gradedUngraded),
+              "2750");
+
+    // The id goes on exactly as the category lists it.
+    EXPECT_EQ(
+        Rules::resolvedDraftUploadConditionID(draftWith("New"), categoryWith({allowedCondition(" 1000 ", "New")})),
+        " 1000 ");
+    EXPECT_EQ(Rules::resolvedDraftUploadConditionMetadata(draftWith("New"), categoryWith({})), std::nullopt);
+}
+
+TEST(DraftUploadConditionSelectionRulesTest, SelectionWithoutAMatch)
+{
+    const std::vector<EbayCategoryConditionMetadata> newUsed = {
+        allowedCondition("1000", "New"), allowedCondition("3000", "Used"), allowedCondition(" ", " ")};
+    // No condition text and none required: nothing is sent, even though the
+    // category lists conditions.
+    EXPECT_EQ(Rules::resolvedDraftUploadConditionSelection(draftWith("  "), categoryWith(newUsed)),
+              DraftUploadConditionSelection{});
+    EXPECT_EQ(conditionRefusal([&] {
+                  Rules::resolvedDraftUploadConditionSelection(draftWith(""),
+                                                               categoryWith(newUsed, {"Item-Condition"}));
+              }),
+              "Condition '' is not valid for this category. Allowed: New [1000], Used [3000]");
+    EXPECT_EQ(conditionRefusal([&] {
+                  Rules::validateDraftUploadConditionSelection(draftWith("", {{enumKey, "Refurbished gadget"}}),
+                                                               categoryWith(newUsed));
+              }),
+              "Condition 'CERTIFIED_REFURBISHED' is not valid for this category. Allowed: New [1000], Used [3000]");
+
+    // A category that lists no conditions takes the draft's enum as it is.
+    EXPECT_EQ(Rules::resolvedDraftUploadConditionSelection(draftWith("Like new"), categoryWith({})),
+              DraftUploadConditionSelection{.conditionEnum = "LIKE_NEW"});
+    EXPECT_EQ(Rules::resolvedDraftUploadConditionSelection(draftWith(""), categoryWith({}, {"Condition"})),
+              DraftUploadConditionSelection{});
+}
+
+EbayCategoryConditionDescriptorMetadata requiredDescriptor(const std::string& id, const std::string& name)
+{
+    return {.descriptorID = id,
+            .descriptorName = name,
+            .mode = "SELECTION_ONLY",
+            .usage = "REQUIRED",
+            .descriptorValues = {{.valueID = id + "1", .valueName = "Excellent"},
+                                 {.valueID = id + "2", .valueName = "Fair"}}};
+}
+
+TEST(DraftUploadConditionSelectionRulesTest, MatchedConditionsDescriptorsOrTheTradingCardSelection)
+{
+    // The matched condition's own descriptors answer; the trading-card
+    // selection is not asked even in a card category.
+    const DraftCategoryEditMetadata withDescriptors = categoryWith(
+        {allowedCondition("4000", "Ungraded", {requiredDescriptor("40001", "Card Condition")})});
+    const DraftUploadConditionSelection own = Rules::resolvedDraftUploadConditionSelection(
+        draftWith("Ungraded", {{"Card Condition", "fair"}}, sportsCardCategory), withDescriptors);
+    EXPECT_EQ(own.conditionDescriptors,
+              (std::vector<DraftUploadConditionDescriptorPayload>{{"40001", {"400012"}, ""}}));
+    EXPECT_TRUE(own.controlledAspectFieldNames.contains("cardcondition"));
+    EXPECT_EQ(conditionRefusal([&] {
+                  Rules::resolvedDraftUploadConditionSelection(draftWith("Ungraded", {}, sportsCardCategory),
+                                                               withDescriptors);
+              }),
+              "'Card Condition' is required for condition 'Ungraded'.");
+
+    // Matched without descriptors in a card category: the card selection,
+    // with the category's controlled names added to its own.
+    const DraftCategoryEditMetadata cardCategory = categoryWith(
+        {allowedCondition("2750", "Graded", {requiredDescriptor("27599", "Grading Notes")}),
+         allowedCondition("4000", "Ungraded")});
+    const DraftUploadConditionSelection card = Rules::resolvedDraftUploadConditionSelection(
+        draftWith("Ungraded", {{"Card Condition", "Excellent"}}, sportsCardCategory), cardCategory);
+    EXPECT_EQ(card.conditionEnum, "USED_VERY_GOOD");
+    EXPECT_EQ(card.conditionDescriptors,
+              (std::vector<DraftUploadConditionDescriptorPayload>{{"40001", {"400011"}, ""}}));
+    EXPECT_TRUE(card.controlledAspectFieldNames.contains("cardcondition"));
+    EXPECT_TRUE(card.controlledAspectFieldNames.contains("gradingnotes"));
+
+    // Outside card categories the matched condition's enum stands alone.
+    const DraftUploadConditionSelection plain = Rules::resolvedDraftUploadConditionSelection(
+        draftWith("Brand new"), categoryWith({allowedCondition("1000", "New")}));
+    EXPECT_EQ(plain, DraftUploadConditionSelection{.conditionEnum = "NEW"});
+}
+
+TEST(DraftUploadConditionSelectionRulesTest, EmptyAdditionalInfoIsNoText)
+{
+    const DraftUploadConditionSelection selection{
+        .conditionEnum = "LIKE_NEW", .conditionDescriptors = {{"27501", {"275010"}, ""}, {"27503", {}, "12345"}}};
+    EXPECT_EQ(Rules::draftUploadConditionDescriptors(selection),
+              (std::vector<EbayDraftUploadConditionDescriptor>{
+                  {.descriptorID = "27501", .valueIDs = {"275010"}, .additionalInfo = std::nullopt},
+                  {.descriptorID = "27503", .valueIDs = {}, .additionalInfo = "12345"}}));
+}
+
+} // namespace
+} // namespace quendral

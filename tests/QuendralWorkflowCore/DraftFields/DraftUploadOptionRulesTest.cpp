@@ -1,0 +1,121 @@
+#include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
+
+#include <gtest/gtest.h>
+
+#include "QuendralWorkflowCore/DraftFields/DraftUploadValueRules.h"
+
+namespace quendral {
+namespace {
+
+namespace Rules = DraftCategoryFieldValueRules;
+
+struct OptionCase {
+    std::string value;
+    std::string expected;
+};
+
+TEST(DraftUploadOptionRulesTest, ListingDurationsMatchCodesLabelsAndLooseSpellings)
+{
+    const std::vector<OptionCase> cases = {
+        {"gtc", "GTC"},
+        {"Good 'Til Canceled", "GTC"},
+        {"7 days", "DAYS_7"},
+        {"days_7", "DAYS_7"},
+        {"Seven Days [DAYS_7]", "DAYS_7"},
+        {"30", "DAYS_30"},
+        {"3", "DAYS_3"},
+        // The loose step takes the first label in table order that holds "1".
+        {"1", "DAYS_10"},
+        {"seven days", "seven days"},
+        {"  ", "GTC"},
+        {"", "GTC"},
+    };
+    for (const OptionCase& item : cases) {
+        EXPECT_EQ(Rules::resolvedDraftListingDuration(item.value), item.expected) << item.value;
+    }
+}
+
+TEST(DraftUploadOptionRulesTest, PackageUnitsMatchOrPassOnInCodeForm)
+{
+    const std::vector<OptionCase> weights = {
+        {"gram", "GRAM"},    {"grams", "GRAM"}, {"Kilograms [KILOGRAM]", "KILOGRAM"},
+        {"ounces", "OUNCE"}, {"lbs", "LBS"},    {"metric ton", "METRIC_TON"},
+        {" ", "POUND"},
+    };
+    for (const OptionCase& item : weights) {
+        EXPECT_EQ(Rules::resolvedDraftPackageWeightUnit(item.value), item.expected) << item.value;
+    }
+    const std::vector<OptionCase> dimensions = {
+        {"in", "INCH"}, {"cm", "CM"}, {"Centimeters", "CENTIMETER"}, {"feet", "FEET"}, {"", "INCH"},
+    };
+    for (const OptionCase& item : dimensions) {
+        EXPECT_EQ(Rules::resolvedDraftPackageDimensionUnit(item.value), item.expected) << item.value;
+    }
+}
+
+TEST(DraftUploadOptionRulesTest, MatcherAnswersOnlyListedCodes)
+{
+    const std::vector<std::string> codes = {"ALPHA_ONE", "BETA"};
+    const auto label = [](std::string_view code) {
+        return code == "BETA" ? std::string("Second Letter") : std::string();
+    };
+    EXPECT_EQ(Rules::resolvedMappedDraftPublishOption(std::nullopt, codes, label), std::nullopt);
+    EXPECT_EQ(Rules::resolvedMappedDraftPublishOption(" beta ", codes, label), "BETA");
+    EXPECT_EQ(Rules::resolvedMappedDraftPublishOption("alpha-one", codes, label), "ALPHA_ONE");
+    EXPECT_EQ(Rules::resolvedMappedDraftPublishOption("the second letter", codes, label), "BETA");
+    // An empty label matches nothing loosely, and punctuation alone names nothing.
+    EXPECT_EQ(Rules::resolvedMappedDraftPublishOption("alpha", codes, label), std::nullopt);
+    EXPECT_EQ(Rules::resolvedMappedDraftPublishOption("--", codes, label), std::nullopt);
+}
+
+TEST(DraftUploadOptionRulesTest, OptionLabels)
+{
+    EXPECT_EQ(Rules::draftUploadListingDurationDisplayLabel(" gtc "), "Good 'Til Canceled");
+    EXPECT_EQ(Rules::draftUploadListingDurationDisplayLabel("DAYS_90"), "Days 90");
+    EXPECT_EQ(Rules::draftUploadPackageWeightUnitDisplayLabel("kilogram"), "Kilograms");
+    EXPECT_EQ(Rules::draftUploadPackageDimensionUnitDisplayLabel("METER"), "Meters");
+    EXPECT_EQ(Rules::draftUploadListingDurationOptions().front(), "GTC");
+    EXPECT_EQ(Rules::draftUploadPackageDimensionUnitOptions().size(), 4u);
+}
+
+TEST(DraftUploadOptionRulesTest, CurrencyAndMarketplaceFollowTheSellersSite)
+{
+    const std::optional<EbayMarketplace> canada = EbayMarketplace::canadaEnglish();
+    EXPECT_EQ(Rules::resolvedDraftCurrencyCode("USD", canada), "CAD");
+    EXPECT_EQ(Rules::resolvedDraftMarketplaceID(canada), "EBAY_CA");
+    EXPECT_EQ(Rules::resolvedDraftMarketplaceID(std::nullopt), "");
+
+    const std::vector<OptionCase> withoutSeller = {
+        {"us dollar", "USD"}, {"gbp", "GBP"}, {"British Pound [GBP]", "GBP"}, {"eur", "EUR"}, {"  ", ""},
+    };
+    for (const OptionCase& item : withoutSeller) {
+        EXPECT_EQ(Rules::resolvedDraftCurrencyCode(item.value, std::nullopt), item.expected) << item.value;
+    }
+}
+
+TEST(DraftUploadOptionRulesTest, LocationsResolveToTheStoredKey)
+{
+    const std::vector<EbayInventoryLocationSummary> locations = {
+        {.merchantLocationKey = "Wh-01", .name = "Main Warehouse", .city = "Austin", .stateOrProvince = "TX"},
+        {.merchantLocationKey = "SHOP", .name = "", .city = "Leeds", .postalCode = "LS1", .country = "GB"},
+    };
+    const std::vector<OptionCase> cases = {
+        {"wh-01", "Wh-01"},
+        {"MAIN WAREHOUSE [WH-01]", "Wh-01"},
+        {"main warehouse", "Wh-01"},
+        {"Leeds LS1 GB [SHOP]", "SHOP"},
+        {"somewhere [shop]", "SHOP"},
+        {"ship from wh-01 please", "Wh-01"},
+        // A location is found by its key inside a longer text, not by its name.
+        {"ship from the main warehouse", ""},
+        {"Elsewhere", ""},
+        {"   ", ""},
+    };
+    for (const OptionCase& item : cases) {
+        EXPECT_EQ(Rules::resolvedDraftInventoryLocationKey(item.value, locations), item.expected) << item.value;
+    }
+    EXPECT_EQ(Rules::resolvedDraftInventoryLocationKey("Wh-01", {}), "");
+}
+
+} // namespace
+} // namespace quendral
