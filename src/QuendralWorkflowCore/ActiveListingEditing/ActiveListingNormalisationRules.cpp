@@ -1,0 +1,166 @@
+// A live listing's location, package and description in the forms a saved
+// draft keeps them: reserved location fields and the key of a synced
+// inventory location, package values as plain decimal numbers with unit
+// codes, and the description as plain text.
+
+#include <cstddef>
+
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralDomain/Drafts/SellerTypedAmount.h"
+#include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
+#include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
+#include "QuendralFoundation/Decimal.h"
+#include "QuendralFoundation/Regex.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/ActiveListingEditing/ActiveListingDetailAssembly.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
+
+namespace quendral::ActiveListingDetailAssembly {
+
+namespace {
+
+// The number a package text starts with ("12 in", "12,5", "1,250.5 cm"), read
+// as a seller's typed amount; nothing when the text does not start with one
+// or its commas are neither a decimal mark nor grouping.
+std::optional<Decimal> leadingActiveListingPackageAmount(std::string_view text)
+{
+    const std::string trimmed = text::trimmed(text);
+    std::size_t end = 0;
+    if (end < trimmed.size() && (trimmed[end] == '-' || trimmed[end] == '+')) ++end;
+    while (end < trimmed.size() &&
+           ((trimmed[end] >= '0' && trimmed[end] <= '9') || trimmed[end] == '.' || trimmed[end] == ','))
+        ++end;
+    std::string number = trimmed.substr(0, end);
+    while (!number.empty() && number.back() == ',') number.pop_back();
+    if (number.empty()) return std::nullopt;
+    return SellerTypedAmount::amount(number);
+}
+
+std::string normalizedActiveListingPackageAmountText(const std::optional<Decimal>& amount)
+{
+    if (!amount || *amount <= Decimal(0)) return {};
+    return amount->rounded(4).toString();
+}
+
+std::string activeListingLocationKeyForm(const EbayInventoryLocationSummary& location)
+{
+    return normalizedListingFieldKey(location.name + location.addressLine1 + location.addressLine2 + location.city +
+                                     location.stateOrProvince + location.postalCode + location.country);
+}
+
+} // namespace
+
+std::optional<EbayInventoryLocationSummary> resolvedActiveListingInventoryLocation(
+    const EbayTradingActiveListingDetailSeed& detailSeed, const std::vector<EbayInventoryLocationSummary>& locations)
+{
+    const std::string postalCode = text::trimmed(detailSeed.postalCode);
+    const std::string country = text::trimmed(detailSeed.country);
+    if (!postalCode.empty()) {
+        for (const EbayInventoryLocationSummary& location : locations) {
+            if (!text::equalsCaseInsensitive(text::trimmed(location.postalCode), postalCode)) continue;
+            if (!country.empty() && !text::equalsCaseInsensitive(text::trimmed(location.country), country)) continue;
+            return location;
+        }
+    }
+    const std::string locationKey = normalizedListingFieldKey(detailSeed.location);
+    if (locationKey.empty()) return std::nullopt;
+    for (const EbayInventoryLocationSummary& location : locations) {
+        const std::string combinedKey = activeListingLocationKeyForm(location);
+        if (combinedKey.empty()) continue;
+        if (text::contains(combinedKey, locationKey) || text::contains(locationKey, combinedKey)) return location;
+    }
+    return std::nullopt;
+}
+
+FieldValues activeListingLocationFieldValues(const EbayTradingActiveListingDetailSeed& detailSeed,
+                                             EbayDraftPublishStructureMode publishStructureMode,
+                                             const std::vector<EbayInventoryLocationSummary>& inventoryLocations)
+{
+    FieldValues values;
+    if (std::string location = text::trimmed(detailSeed.location); !location.empty())
+        values.emplace(EbayDraftPublishFieldKey::legacyLocationName, std::move(location));
+    if (std::string postalCode = EbayLegacyTradingFieldSanitizer::sanitizedPostalCode(detailSeed.postalCode, 64);
+        !postalCode.empty())
+        values.emplace(EbayDraftPublishFieldKey::legacyPostalCode, std::move(postalCode));
+    if (std::string country = EbayCountryResolver::normalizedCountryCode(detailSeed.country, ""); !country.empty())
+        values.emplace(EbayDraftPublishFieldKey::legacyCountry, std::move(country));
+    if (publishStructureMode == EbayDraftPublishStructureMode::businessPolicies) {
+        if (const auto location = resolvedActiveListingInventoryLocation(detailSeed, inventoryLocations))
+            values.emplace(EbayDraftPublishFieldKey::merchantLocationKey, location->merchantLocationKey);
+    }
+    return values;
+}
+
+std::string fallbackActiveListingLocationDisplay(const EbayTradingActiveListingDetailSeed& detailSeed)
+{
+    std::vector<std::string> postalAndCountry;
+    for (const std::string* part : {&detailSeed.postalCode, &detailSeed.country}) {
+        if (std::string trimmed = text::trimmed(*part); !trimmed.empty()) postalAndCountry.push_back(std::move(trimmed));
+    }
+    std::vector<std::string> parts;
+    if (std::string location = text::trimmed(detailSeed.location); !location.empty()) parts.push_back(std::move(location));
+    if (!postalAndCountry.empty()) parts.push_back(text::join(postalAndCountry, " "));
+    return text::join(parts, " ");
+}
+
+std::string normalizedActiveListingMeasurement(std::string_view text)
+{
+    return normalizedActiveListingPackageAmountText(leadingActiveListingPackageAmount(text));
+}
+
+std::string normalizedActiveListingPackageWeightValue(const EbayTradingActiveListingDetailSeed& detailSeed)
+{
+    const auto major = leadingActiveListingPackageAmount(detailSeed.packageWeightMajor);
+    if (!major) return normalizedActiveListingMeasurement(detailSeed.packageWeightMinor);
+    const Decimal minor = leadingActiveListingPackageAmount(detailSeed.packageWeightMinor).value_or(Decimal(0));
+    const std::string unit = text::uppercased(text::trimmed(detailSeed.packageWeightUnit));
+
+    Decimal weight = *major + minor;
+    if (unit == "POUND" || unit == "POUNDS" || unit == "LBS" || unit == "LB") {
+        weight = *major + minor.dividedBy(Decimal(16), 8);
+    } else if (unit == "KILOGRAM" || unit == "KILOGRAMS" || unit == "KG") {
+        weight = *major + minor.dividedByPowerOfTen(3);
+    }
+    return normalizedActiveListingPackageAmountText(weight);
+}
+
+// A blank unit stays blank here: the draft upload's default unit is the
+// upload's to apply, not the loaded listing's to claim.
+std::string normalizedActiveListingPackageWeightUnit(std::string_view unit)
+{
+    if (text::isBlank(unit)) return {};
+    return DraftCategoryFieldValueRules::resolvedDraftPackageWeightUnit(text::trimmed(unit));
+}
+
+std::string normalizedActiveListingPackageDimensionUnit(std::string_view unit)
+{
+    if (text::isBlank(unit)) return {};
+    return DraftCategoryFieldValueRules::resolvedDraftPackageDimensionUnit(text::trimmed(unit));
+}
+
+std::string plainTextFromActiveListingHTML(std::string_view html)
+{
+    std::string textValue = text::trimmed(html);
+    if (textValue.empty()) return {};
+    static const Regex lineBreakTag(R"((?i)<br\s*/?>)");
+    static const Regex paragraphEnd(R"((?i)</p\s*>)");
+    static const Regex anyTag(R"(<[^>]+>)");
+    static const Regex manyLineBreaks(R"(\n{3,})");
+    textValue = lineBreakTag.replaceAll(textValue, "\n");
+    textValue = paragraphEnd.replaceAll(textValue, "\n\n");
+    textValue = anyTag.replaceAll(textValue, "");
+    // Tags go before entities are decoded, so an escaped tag stays as the
+    // characters it stands for; "&amp;" goes first, so a sign encoded twice
+    // ("&amp;lt;") ends as the sign.
+    textValue = text::replacingAll(textValue, "&nbsp;", " ");
+    textValue = text::replacingAll(textValue, "&amp;", "&");
+    textValue = text::replacingAll(textValue, "&lt;", "<");
+    textValue = text::replacingAll(textValue, "&gt;", ">");
+    textValue = text::replacingAll(textValue, "&quot;", "\"");
+    textValue = text::replacingAll(textValue, "&#39;", "'");
+    textValue = manyLineBreaks.replaceAll(textValue, "\n\n");
+    return text::trimmed(textValue);
+}
+
+} // namespace quendral::ActiveListingDetailAssembly
