@@ -106,6 +106,11 @@ struct Dependencies;
 namespace EbayListingMutationCoordinator {
 struct Dependencies;
 } // namespace EbayListingMutationCoordinator
+// The live listing operations (AppStoreActiveListingDetail.cpp, AppStoreActiveListingPublish.cpp).
+namespace EbayActiveListingDetailCoordinator {
+struct Dependencies;
+} // namespace EbayActiveListingDetailCoordinator
+struct SellerActiveListingPublishEditsRequest;
 // The run's wiring (AppStoreRunAllRows.cpp, AppStoreRunSessionWiring.cpp,
 // AppStoreDraftBuilderRun.cpp, AppStoreFastIdentificationRun.cpp).
 class RunVisionModel;
@@ -552,6 +557,24 @@ public:
     /// detail load runs. Throws the refusal, or the file system's error, in
     /// which case the cache stays. UI thread.
     void clearCachedEbaySellerListings(EbayEnvironment environment);
+
+    /// Loads one cached listing's full, editable detail from eBay: GetItem,
+    /// its category's fields, and its photos (https only, at most 24) into a
+    /// fresh edit folder. The trimmed id is in the refreshing set while the
+    /// load runs. The store keeps no copy; `forceRefresh` changes nothing,
+    /// every call loads. Runs on a worker of `jobs()`. Throws the refusals
+    /// (blank id, listing not cached, no sign-in, no client keys) before
+    /// anything is marked or fetched, and the load's errors unchanged.
+    EbaySellerActiveListingDetail refreshEbaySellerActiveListingDetail(const AsyncJobs::Context& context,
+                                                                       const std::string& listingID,
+                                                                       EbayEnvironment environment, bool forceRefresh);
+    /// The detail load's bundle, on a worker of `jobs()`: the store's
+    /// authorization step, the marketplace check and GetItem, the local
+    /// category list and field resolution, the edit folder of the active
+    /// workspace, https-only photo downloads bound to the job's token, atomic
+    /// writes, and the detail assembled from the store's published drafts.
+    EbayActiveListingDetailCoordinator::Dependencies ebayActiveListingDetailCoordinatorDependencies(
+        const AsyncJobs::Context& context);
 
     /// Makes sure the cached account data can carry a business-policy edit of
     /// a live listing: when it is missing, incomplete, not opted in or a day
