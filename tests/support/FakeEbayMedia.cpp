@@ -20,6 +20,9 @@ FakeEbayMedia::FakeEbayMedia(FakeEbayService& ebay) : state_(std::make_shared<St
         const std::string authorization = request.header("Authorization").value_or("");
         if (!text::startsWith(authorization, "Bearer ") || text::isBlank(authorization.substr(7)))
             return FakeEbayService::restErrors(401, {{1001, "Invalid access token"}});
+        // eBay takes the file only as multipart/form-data.
+        if (!text::startsWith(text::lowercased(request.header("Content-Type").value_or("")), "multipart/form-data"))
+            return FakeEbayService::restErrors(400, {{190001, "The Content-Type must be multipart/form-data."}});
         const auto image = request.part("image");
         if (!image || image->fileName.empty())
             return FakeEbayService::restErrors(400, {{190000, "The image file is missing."}});
@@ -36,7 +39,10 @@ FakeEbayMedia::FakeEbayMedia(FakeEbayService& ebay) : state_(std::make_shared<St
         case AddressForm::imagesList: answer = {{"images", nlohmann::json::array({{{"imageUrl", address}}})}}; break;
         }
         answer["expirationDate"] = "2027-12-17T06:00:00.000Z";
-        return ScriptedResponse::json(answer.dump(), 201);
+        // The image's own resource is named in the Location header, as eBay does.
+        return ScriptedResponse::json(answer.dump(), 201)
+            .withHeader("Location", "https://apim.ebay.com/commerce/media/v1_beta/image/fake-" +
+                                        std::to_string(state->uploads.size()));
     });
 }
 

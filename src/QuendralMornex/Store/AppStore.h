@@ -165,6 +165,8 @@ struct RunDraftDefaults;
 } // namespace DraftSnapshotRules
 // Draft files (AppStoreDraftFiles.cpp)
 struct DraftStorageCoordinator;
+// Saved draft publish (AppStoreDraftPublish.cpp)
+struct EbayDraftUploadResult;
 // Draft rebuild on category change (AppStoreDraftCategoryChange.cpp)
 struct SavedDraftCategoryChangeRequest;
 struct PostRunDraftCategoryChangeRequest;
@@ -587,6 +589,79 @@ public:
     void refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(
         const AsyncJobs::Context& context, const ListingEditorSnapshot& snapshot, EbayEnvironment environment,
         const std::function<void(const std::string&)>& requestLogger);
+
+    // --- Cached listing rows after a publish or a revision (AppStoreSellerListingSummary.cpp) ---
+    // The store writes the one listing it has just changed on eBay into the
+    // cached active listings at once, so the listings show it before the next
+    // sync. UI thread; each throws only the listings file's write error, and
+    // then neither the file nor `sellerListings()` has changed.
+
+    struct SellerListingSummaryUpdate {
+        std::string listingID;
+        EbayEnvironment environment = EbayEnvironment::production;
+        /// The edited listing.
+        ListingEditorSnapshot snapshot;
+        /// The cached row as it was before the edit.
+        EbaySellerActiveListing currentListing;
+        /// The item page eBay answered with; none keeps the cached one.
+        std::optional<Url> listingURL;
+    };
+    /// After a revision: the edited title, SKU, price, currency and quantity
+    /// over the cached row, seen now.
+    void updateCachedEbaySellerActiveListingSummary(const SellerListingSummaryUpdate& update);
+    struct SellerListingSummarySeed {
+        std::string listingID;
+        EbayEnvironment environment = EbayEnvironment::production;
+        /// The published content.
+        ListingEditorSnapshot snapshot;
+        std::optional<Url> listingURL;
+        std::optional<Url> previewImageURL;
+        /// The publish time.
+        Date observedAt{};
+    };
+    /// After a draft became a new listing: its "Active" row. Nothing for a blank listing id.
+    void seedCachedEbaySellerActiveListingSummary(const SellerListingSummarySeed& seed);
+    /// Folds the row into the environment's cached listings (the environment
+    /// the profile works in: sandbox resolves to production), writes
+    /// "ebay-seller-listings.json", then publishes the listings.
+    void persistCachedEbaySellerActiveListingSummary(const EbaySellerActiveListing& listing,
+                                                     EbayEnvironment environment);
+
+    // --- Saved draft publish (AppStoreDraftPublish.cpp) ----------------------------------
+    // One job of `jobs()`: the steps up to eBay's answer run on its worker and
+    // hop to the UI thread for store state; the finalisation (archive, the two
+    // lists, the cached listings) is one UI-thread step. No lock is taken: the
+    // publish workflows hold theirs around it.
+
+    struct SavedDraftPublishRequest {
+        Uuid draftID{};
+        /// The draft as the editor holds it now; need not equal the stored draft.
+        ListingEditorSnapshot snapshot{};
+        /// The photos in listing order.
+        std::vector<SavedDraftImage> images{};
+        /// The seller's Stop. It counts until the request that creates the
+        /// listing is written; after that the publish waits for eBay's answer.
+        CancellationToken stop{};
+    };
+    /// Publishes the draft as a new production listing with its own upload
+    /// log ("ebay-draft-upload-production-<id>-<stamp>.log"), then archives it
+    /// into the published drafts and seeds the cached listings. Throws the
+    /// step's error (its status and sanitised text are logged), or
+    /// CancellationError for a Stop before the listing request was sent. Once
+    /// eBay accepted the listing nothing fails the publish: a local problem is
+    /// a log warning and, when the draft could not be archived, a
+    /// `lastErrorMessage` that warns against publishing it again.
+    EbayDraftUploadResult publishSavedDraftToEbay(const AsyncJobs::Context& context,
+                                                  const SavedDraftPublishRequest& request);
+    using SavedDraftPublishFinished =
+        std::function<void(std::optional<EbayDraftUploadResult> result, std::exception_ptr error)>;
+    /// Starts the publish as a job; `finished` is called on the UI thread.
+    void startSavedDraftPublish(SavedDraftPublishRequest request, SavedDraftPublishFinished finished = {});
+    /// Opens the draft's upload log in "logs"; throws when it cannot be created.
+    std::shared_ptr<RunFileLogger> makeEbayDraftUploadLogger(Date startedAt, EbayEnvironment environment,
+                                                             const Uuid& draftID) const;
+    /// The first photo of the newest published record of the draft, when that record has photos.
+    std::optional<Url> publishedDraftPreviewImageURL(const Uuid& sourceDraftID) const;
 
     // --- Favourite categories (AppStoreFavoriteCategories.cpp) ---------------------------
 
@@ -1178,6 +1253,10 @@ private:
     std::vector<SavedDraftsChange> inFlightSavedDraftsChanges_;
     std::shared_ptr<SavedDraftsWrite> savedDraftsWriteInFlight_;
     std::shared_ptr<const std::function<void(const std::filesystem::path&)>> draftFileBeforeWrite_;
+
+    // The local half of a saved draft publish, once eBay accepted the listing (AppStoreDraftPublish.cpp).
+    struct PublishedDraftFinalization;
+    void finalizePublishedDraft(const PublishedDraftFinalization& finalization);
 
     /// The start-up sequence; the first failing step ends it.
     void prepareStorage();

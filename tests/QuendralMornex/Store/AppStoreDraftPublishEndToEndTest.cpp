@@ -1,0 +1,128 @@
+// A saved draft with three photos published through the real store, the real
+// resolver, token handling, media upload and Trading request against the fake
+// eBay, and what the seller's files look like afterwards.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralMornex/Store/DraftPublishStoreFixture.h"
+#include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
+
+namespace quendral {
+namespace {
+
+struct AppStoreDraftPublishEndToEndTest : ::testing::Test, test_support::DraftPublishStoreFixture {
+    AppStoreDraftPublishEndToEndTest() { prepareSellerAndDraft(); }
+
+    std::vector<std::string> sent(const std::string& path) const
+    {
+        return FakeEbayTrading::requestElementTexts(trading.requests("AddFixedPriceItem").at(0), path);
+    }
+    static bool has(const std::vector<std::string>& lines, const std::string& line)
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+};
+
+TEST_F(AppStoreDraftPublishEndToEndTest, ASavedDraftBecomesALiveListingAndMovesToThePublishedHistory)
+{
+    const EbayDraftUploadResult result = publish();
+    EXPECT_EQ(result.listingID, listingID);
+    EXPECT_EQ(result.sku, "QM-GRIFFEY-89");
+
+    // Three photos went to the media service as multipart files, in order.
+    const auto uploads = media.uploads();
+    ASSERT_EQ(uploads.size(), 3U);
+    EXPECT_EQ(uploads.at(0).content, "JPEG front");
+    EXPECT_EQ(uploads.at(1).content, "JPEG back");
+    EXPECT_EQ(uploads.at(2).content, "JPEG slab");
+    for (const auto& upload : uploads) EXPECT_EQ(upload.authorization, std::string("Bearer ") + accessToken);
+
+    // The listing request carries what the store resolved.
+    ASSERT_EQ(trading.requests("AddFixedPriceItem").size(), 1U);
+    EXPECT_EQ(FakeEbayTrading::requestToken(trading.requests("AddFixedPriceItem").at(0)), accessToken);
+    EXPECT_EQ(sent("Item/Title"), std::vector<std::string>{"1989 Upper Deck Ken Griffey Jr. #1 Rookie PSA 10"});
+    EXPECT_EQ(sent("Item/PrimaryCategory/CategoryID"), std::vector<std::string>{"183454"});
+    EXPECT_EQ(sent("Item/ConditionID"), std::vector<std::string>{"2750"});
+    EXPECT_EQ(sent("ConditionDescriptor/Name"), (std::vector<std::string>{"27501", "27502", "27503"}));
+    EXPECT_EQ(sent("ConditionDescriptor/Value"), (std::vector<std::string>{"275010", "275020"}));
+    EXPECT_EQ(sent("ConditionDescriptor/AdditionalInfo"), std::vector<std::string>{"43817291"});
+    EXPECT_EQ(sent("NameValueList/Name"), (std::vector<std::string>{"Player/Athlete", "Sport"}));
+    EXPECT_EQ(sent("NameValueList/Value"), (std::vector<std::string>{"Ken Griffey Jr.", "Baseball"}));
+    EXPECT_EQ(sent("ShippingPackageDetails/ShippingPackage"), std::vector<std::string>{"PackageThickEnvelope"});
+    EXPECT_EQ(sent("ShippingPackageDetails/PackageLength"), std::vector<std::string>{"8"});
+    EXPECT_EQ(sent("SellerShippingProfile/ShippingProfileID"), std::vector<std::string>{"6200001"});
+    EXPECT_EQ(sent("SellerPaymentProfile/PaymentProfileID"), std::vector<std::string>{"6200002"});
+    EXPECT_EQ(sent("SellerReturnProfile/ReturnProfileID"), std::vector<std::string>{"6200003"});
+    EXPECT_EQ(sent("Item/StartPrice"), std::vector<std::string>{"249.50"});
+    EXPECT_EQ(sent("Item/PostalCode"), std::vector<std::string>{"97201"});
+    EXPECT_EQ(sent("PictureDetails/PictureURL"),
+              (std::vector<std::string>{FakeEbayMedia::hostedURL(1), FakeEbayMedia::hostedURL(2),
+                                        FakeEbayMedia::hostedURL(3)}));
+
+    // The draft left "saved-drafts.json" and entered "published-drafts.json"
+    // with its photos copied into "published-images".
+    const DraftStorageCoordinator files = draftFiles();
+    EXPECT_TRUE(files.loadSavedDrafts().empty());
+    const auto published = files.loadPublishedDrafts();
+    ASSERT_EQ(published.size(), 1U);
+    EXPECT_EQ(published.at(0).sourceDraftID, draft.id);
+    EXPECT_EQ(published.at(0).publishEvents.at(0).listingID, listingID);
+    ASSERT_EQ(published.at(0).images.size(), 3U);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto copy = files.publishedDraftImagesDirectoryURL / published.at(0).images.at(i).storedFilename;
+        EXPECT_EQ(files::readTextFile(copy), "JPEG " + std::string(i == 0 ? "front" : i == 1 ? "back" : "slab"));
+    }
+    EXPECT_EQ(store().drafts()->publishedDraftModel()->rowCount(), 1);
+    EXPECT_EQ(store().drafts()->savedDraftModel()->rowCount(), 0);
+
+    // The cached listings gained the listing, on disk and in the listings model.
+    const auto cached = store().ebaySnapshotStore().loadSellerListings(EbayEnvironment::production);
+    ASSERT_TRUE(cached);
+    ASSERT_EQ(cached->activeListings.size(), 1U);
+    EXPECT_EQ(cached->activeListings.at(0).listingID, listingID);
+    EXPECT_EQ(cached->activeListings.at(0).currentPrice, "249.50");
+    EXPECT_EQ(store().sellerListings()->activeListings()->rowCount(), 1);
+
+    // The upload log tells the story; no token or secret is in any file.
+    const auto lines = uploadLogLines();
+    for (const char* line :
+         {"=== eBay Draft Upload Started ===", "Environment: Live", "Readiness check: PASSED",
+          "OAuth preflight: SUCCESS", "Submitting Trading AddFixedPriceItem request.",
+          "Uploaded 3 image(s) to eBay media.", "Result: SUCCESS",
+          "Draft archived to published listings and removed from active drafts.",
+          "Cached seller listings seeded for published draft.", "=== eBay Draft Upload Finished ==="})
+        EXPECT_TRUE(has(lines, line)) << line << "\n" << text::join(lines, "\n");
+    expectNoSecretInAnyFile();
+}
+
+TEST_F(AppStoreDraftPublishEndToEndTest, EbayRefusingTheListingLeavesTheDraftSaved)
+{
+    trading.enqueue("AddFixedPriceItem",
+                    FakeEbayTrading::xml(FakeEbayTrading::answer("AddFixedPriceItem", "Failure", "",
+                                                                 {{"10007", "Internal error to the application.",
+                                                                   "Internal error to the application."}}),
+                                         500));
+    const std::string message = messageOf([&] { publish(); });
+    EXPECT_NE(message, "<no error>");
+
+    const auto lines = uploadLogLines();
+    EXPECT_TRUE(has(lines, "Result: FAILED")) << text::join(lines, "\n");
+    EXPECT_TRUE(has(lines, "HTTP Status: 500")) << text::join(lines, "\n");
+    EXPECT_EQ(lines.back(), "=== eBay Draft Upload Finished ===");
+    EXPECT_EQ(draftFiles().loadSavedDrafts().size(), 1U);
+    EXPECT_TRUE(draftFiles().loadPublishedDrafts().empty());
+    EXPECT_NE(store().drafts()->savedDraftWithID(draft.id), nullptr);
+    EXPECT_FALSE(store().ebaySnapshotStore().loadSellerListings(EbayEnvironment::production));
+    expectNoSecretInAnyFile();
+}
+
+} // namespace
+} // namespace quendral

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralMornex/Store/DraftPublishStoreFixture.h"
+
+namespace quendral {
+namespace {
+
+struct AppStoreDraftPublishTest : ::testing::Test, test_support::DraftPublishStoreFixture {
+    bool savedDraftStillThere() { return store().drafts()->savedDraftWithID(draft.id) != nullptr; }
+    static bool contains(const std::vector<std::string>& lines, const std::string& line)
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    static bool anyStartsWith(const std::vector<std::string>& lines, const std::string& prefix)
+    {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return text::startsWith(line, prefix); });
+    }
+    /// The store's own lines of the log: the request runner's and the transport's left out.
+    static std::vector<std::string> storeLines(const std::vector<std::string>& lines)
+    {
+        static const std::vector<std::string> own{"===",
+                                                  "Draft ID: ",
+                                                  "Environment: ",
+                                                  "Readiness check: ",
+                                                  "Upload details: ",
+                                                  "Resolved condition",
+                                                  "OAuth preflight: ",
+                                                  "Result: ",
+                                                  "HTTP Status: ",
+                                                  "Error: ",
+                                                  "Offer ID: ",
+                                                  "Listing ID: ",
+                                                  "Listing URL: ",
+                                                  "Draft archived",
+                                                  "Cached seller",
+                                                  "WARNING: "};
+        std::vector<std::string> kept;
+        for (const std::string& line : lines) {
+            for (const std::string& prefix : own) {
+                if (text::startsWith(line, prefix)) {
+                    kept.push_back(line);
+                    break;
+                }
+            }
+        }
+        return kept;
+    }
+};
+
+TEST_F(AppStoreDraftPublishTest, APublishLogsEveryStepWithTheTimeAndFinalisesTheDraft)
+{
+    prepareSellerAndDraft();
+    const EbayDraftUploadResult result = publish();
+    EXPECT_EQ(result.listingID, listingID);
+
+    const auto found = logs("ebay-draft-upload-production-" + text::lowercased(draft.id.uuidString().substr(0, 8)) +
+                            "-");
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(store().runs()->lastRunLogFilePath(), found.front().string());
+    const std::string stamp = "[2027-01-15T08:00:00Z] ";
+    std::vector<std::string> stamped;
+    for (const std::string& line : storeLines(unstampedLines(found.front()))) stamped.push_back(stamp + line);
+    const std::vector<std::string> fileLines = [&] {
+        std::vector<std::string> all;
+        for (const std::string& line : text::split(files::readTextFile(found.front()), "\n"))
+            if (!line.empty()) all.push_back(line);
+        return all;
+    }();
+    for (const std::string& line : fileLines) EXPECT_EQ(line.rfind(stamp, 0), 0U) << line;
+
+    const std::string listingURL = "https://www.ebay.com/itm/" + std::string(listingID);
+    EXPECT_EQ(storeLines(unstampedLines(found.front())),
+              (std::vector<std::string>{
+                  "=== eBay Draft Upload Started ===",
+                  "Draft ID: " + draft.id.uuidString(),
+                  "Environment: Live",
+                  "Readiness check: PASSED",
+                  "Upload details: marketplace=EBAY_US, sku=QM-GRIFFEY-89, category_id=183454, quantity=1, images=3.",
+                  "Resolved condition for upload: LIKE_NEW",
+                  "Resolved condition ID for upload: 2750",
+                  "Resolved condition descriptors: 27501=275010; 27502=275020; 27503={43817291}",
+                  "OAuth preflight: SUCCESS",
+                  "Result: SUCCESS",
+                  "Listing ID: " + std::string(listingID),
+                  "Listing URL: " + listingURL,
+                  "Draft archived to published listings and removed from active drafts.",
+                  "Cached seller listings seeded for published draft.",
+                  "=== eBay Draft Upload Finished ===",
+              }));
+    EXPECT_EQ(store().runs()->lastRunSummaryMessage(),
+              "Draft published: " + listingURL + ". Log: " + found.front().filename().string());
+    EXPECT_EQ(store().lastErrorMessage(), std::nullopt);
+    EXPECT_FALSE(savedDraftStillThere());
+    EXPECT_FALSE(store().drafts()->latestDraftUploadLogPathByDraftID().contains(draft.id));
+    ASSERT_EQ(store().drafts()->publishedDrafts().size(), 1U);
+    const PublishedDraftRecord& record = store().drafts()->publishedDrafts().front();
+    EXPECT_EQ(record.sourceDraftID, draft.id);
+    ASSERT_EQ(record.publishEvents.size(), 1U);
+    EXPECT_EQ(record.publishEvents.front().uploadLogPath, found.front().string());
+    EXPECT_EQ(record.editorSnapshot.fieldValuesByName.at("__ebay_marketplace_id"), "EBAY_US")
+        << "the published content is stamped with the seller's marketplace";
+
+    // The listing shows at once, with the first published photo as its picture.
+    const auto& cached = store().sellerListings()->ebaySellerListingsByEnvironment().at(EbayEnvironment::production);
+    ASSERT_EQ(cached.activeListings.size(), 1U);
+    EXPECT_EQ(cached.activeListings.front().listingID, listingID);
+    EXPECT_EQ(
+        cached.activeListings.front().imageURL,
+        Url::fromFilePath(store().backings().publishedDraftImagesDirectoryURL / record.images.front().storedFilename));
+    // The draft's own photo files went with it.
+    for (const auto& image : draft.images)
+        EXPECT_FALSE(std::filesystem::exists(store().backings().draftImagesDirectoryURL / image.storedFilename));
+}
+
+TEST_F(AppStoreDraftPublishTest, AStopBeforeThePublishStartsCreatesNoLog)
+{
+    prepareSellerAndDraft();
+    CancellationToken stop;
+    stop.cancel();
+    EXPECT_EQ(messageOf([&] { publish(stop); }), "<canceled>");
+    EXPECT_FALSE(std::filesystem::exists(appDirectoryURL / "logs") && !logs("ebay-draft-upload-").empty());
+    EXPECT_TRUE(ebay.requests().empty());
+    EXPECT_TRUE(savedDraftStillThere());
+}
+
+TEST_F(AppStoreDraftPublishTest, AStopWhileEbayCreatesTheListingWaitsForItsAnswerAndFinalises)
+{
+    prepareSellerAndDraft();
+    CancellationToken stop;
+    trading.setHandler("AddFixedPriceItem", [stop](const RecordedRequest&) {
+        stop.cancel();
+        return FakeEbayTrading::xml(createdAnswer(listingID));
+    });
+    const EbayDraftUploadResult result = publish(stop);
+    EXPECT_TRUE(stop.isCancelled());
+    EXPECT_EQ(result.listingID, listingID);
+    const auto lines = uploadLogLines();
+    EXPECT_TRUE(contains(lines, "Result: SUCCESS"));
+    EXPECT_FALSE(contains(lines, "Result: CANCELED"));
+    EXPECT_FALSE(savedDraftStillThere()) << "the live listing's draft is archived, so it cannot be listed twice";
+    EXPECT_EQ(store().drafts()->publishedDrafts().size(), 1U);
+}
+
+TEST_F(AppStoreDraftPublishTest, AFailedArchiveStillAnswersWithTheListingAndWarnsAgainstRepublishing)
+{
+    prepareSellerAndDraft();
+    const std::string summaryBefore = "earlier summary";
+    store().runs()->setLastRunSummaryMessage(summaryBefore);
+    store().setDraftFileBeforeWrite([](const std::filesystem::path& file) {
+        if (file.filename() == "published-drafts.json") throw std::runtime_error("Disk full; token Bearer v^1.1#x");
+    });
+    const EbayDraftUploadResult result = publish();
+    EXPECT_EQ(result.listingID, listingID);
+
+    EXPECT_EQ(store().lastErrorMessage(),
+              "Draft published on eBay, but the app could not archive/remove it locally. Do not republish this draft "
+              "until the local issue is resolved. Error: Disk full; token Bearer v^1.1#x");
+    EXPECT_TRUE(savedDraftStillThere());
+    EXPECT_TRUE(store().drafts()->publishedDrafts().empty());
+    EXPECT_TRUE(store().drafts()->latestDraftUploadLogPathByDraftID().contains(draft.id));
+    EXPECT_EQ(store().runs()->lastRunSummaryMessage(), summaryBefore);
+    EXPECT_EQ(draftFiles().loadSavedDrafts().size(), 1U) << "the file keeps the draft";
+    EXPECT_TRUE(draftFiles().loadPublishedDrafts().empty());
+
+    const auto lines = uploadLogLines();
+    EXPECT_TRUE(contains(lines, "Result: SUCCESS"));
+    EXPECT_TRUE(contains(lines,
+                         "WARNING: Draft published on eBay, but local finalization failed: Disk full; token Bearer "
+                         "[REDACTED]"))
+        << text::join(lines, "\n");
+    EXPECT_FALSE(anyStartsWith(lines, "Draft archived"));
+    EXPECT_EQ(lines.back(), "=== eBay Draft Upload Finished ===");
+}
+
+TEST_F(AppStoreDraftPublishTest, AListingCacheThatCannotBeWrittenIsAWarningOnly)
+{
+    prepareSellerAndDraft();
+    std::filesystem::create_directories(store().backings().ebaySellerListingsProductionURL);
+    const EbayDraftUploadResult result = publish();
+    EXPECT_EQ(result.listingID, listingID);
+    const auto lines = uploadLogLines();
+    EXPECT_TRUE(anyStartsWith(
+        lines, "WARNING: Draft published and archived, but cached seller listings could not be seeded locally: "))
+        << text::join(lines, "\n");
+    EXPECT_FALSE(contains(lines, "Cached seller listings seeded for published draft."));
+    EXPECT_FALSE(savedDraftStillThere());
+    EXPECT_EQ(store().lastErrorMessage(), std::nullopt);
+    EXPECT_TRUE(text::startsWith(store().runs()->lastRunSummaryMessage().value_or(""), "Draft published: "));
+}
+
+TEST_F(AppStoreDraftPublishTest, ARefusalBeforeAnyRequestIsLoggedAndRethrownUnchanged)
+{
+    // No connected seller: the marketplace step refuses.
+    saveDraft(makeDraft());
+    const std::string message = messageOf([&] { publish(); });
+    EXPECT_NE(message, "<no error>");
+    EXPECT_EQ(uploadLogLines(),
+              (std::vector<std::string>{"=== eBay Draft Upload Started ===", "Draft ID: " + draft.id.uuidString(),
+                                        "Environment: Live", "Result: FAILED", "Error: " + message,
+                                        "=== eBay Draft Upload Finished ==="}));
+    EXPECT_TRUE(savedDraftStillThere());
+    EXPECT_TRUE(store().drafts()->latestDraftUploadLogPathByDraftID().contains(draft.id))
+        << "the failed publish's log stays offered";
+}
+
+TEST_F(AppStoreDraftPublishTest, EbaysRefusalIsLoggedWithItsCredentialsRedactedAndTheDraftStays)
+{
+    prepareSellerAndDraft();
+    trading.enqueue("AddFixedPriceItem",
+                    FakeEbayTrading::xml(FakeEbayTrading::answer(
+                        "AddFixedPriceItem", "Failure", "",
+                        {{"240", "The item cannot be listed or modified.",
+                          "Token Bearer v^1.1#i^1#seller-access was refused for this listing."}})));
+    std::string thrown;
+    try {
+        publish();
+    } catch (const OpenAIItemIdentifierError& error) {
+        thrown = error.what();
+    }
+    EXPECT_NE(thrown.find("v^1.1#i^1#seller-access"), std::string::npos) << "the caller gets the whole text";
+    const auto lines = uploadLogLines();
+    EXPECT_TRUE(contains(lines, "Result: FAILED"));
+    EXPECT_FALSE(anyStartsWith(lines, "HTTP Status: ")) << "a refusal in the answer carries no HTTP status";
+    ASSERT_TRUE(anyStartsWith(lines, "Error: "));
+    for (const std::string& line : lines) EXPECT_EQ(line.find("seller-access"), std::string::npos) << line;
+    EXPECT_TRUE(savedDraftStillThere());
+    EXPECT_TRUE(store().drafts()->publishedDrafts().empty());
+}
+
+TEST_F(AppStoreDraftPublishTest, APhotoNameFromTheDraftsFileThatLeavesItsFolderUploadsNothing)
+{
+    prepareSellerAndDraft();
+    files::writeAtomically(dataFolder.path() / "secret.jpg", std::string_view("not a draft photo"));
+    std::vector<SavedDraftImage> images = draft.images;
+    images.at(1).storedFilename = "../../../secret.jpg";
+    const std::string message = messageOf([&] { publish(draft.editorSnapshot, images); });
+    EXPECT_NE(message, "<no error>");
+    EXPECT_TRUE(media.uploads().empty());
+    EXPECT_TRUE(trading.requests("AddFixedPriceItem").empty());
+    EXPECT_TRUE(savedDraftStillThere());
+}
+
+TEST_F(AppStoreDraftPublishTest, AnUploadLogThatCannotBeCreatedEndsThePublishChangingNothing)
+{
+    prepareSellerAndDraft();
+    store().runs()->setLastRunLogFilePath("earlier.log");
+    std::filesystem::remove_all(appDirectoryURL / "logs");
+    files::writeAtomically(appDirectoryURL / "logs", std::string_view("a file where the folder belongs"));
+    EXPECT_NE(messageOf([&] { publish(); }), "<no error>");
+    EXPECT_EQ(store().runs()->lastRunLogFilePath(), "earlier.log");
+    EXPECT_FALSE(store().drafts()->latestDraftUploadLogPathByDraftID().contains(draft.id));
+    EXPECT_TRUE(ebay.requests().empty());
+}
+
+TEST_F(AppStoreDraftPublishTest, ThePreviewPictureIsTheNewestRecordsFirstPhotoOnly)
+{
+    prepareSellerAndDraft();
+    PublishedDraftRecord newest;
+    newest.sourceDraftID = draft.id;
+    PublishedDraftRecord older;
+    older.sourceDraftID = draft.id;
+    older.images.emplace_back(Uuid::random(), "front.jpg", "older.jpg");
+    store().drafts()->setPublishedDrafts({newest, older});
+    EXPECT_EQ(store().publishedDraftPreviewImageURL(draft.id), std::nullopt);
+    store().drafts()->setPublishedDrafts({older});
+    EXPECT_EQ(store().publishedDraftPreviewImageURL(draft.id),
+              Url::fromFilePath(store().backings().publishedDraftImagesDirectoryURL / "older.jpg"));
+    EXPECT_EQ(store().publishedDraftPreviewImageURL(Uuid::random()), std::nullopt);
+}
+
+} // namespace
+} // namespace quendral
