@@ -589,6 +589,19 @@ public:
     void refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(
         const AsyncJobs::Context& context, const ListingEditorSnapshot& snapshot, EbayEnvironment environment,
         const std::function<void(const std::string&)>& requestLogger);
+    /// Sends the seller's edits of one live listing to eBay, with the
+    /// listing's update log ("ebay-active-listing-update-..."), whose path is
+    /// kept under the lower-cased listing id: the seller's marketplace stamped
+    /// in, the account data or legacy catalogs it needs made current, the
+    /// payload resolved, the revision sent, and the cached row updated. No
+    /// lock: the editor's workflow holds it. Runs on a worker of `jobs()`.
+    /// Every failure is logged and thrown as one request failure with the
+    /// seller's explanation (a CancellationError, only when the store closes
+    /// before eBay was asked, as itself). Once eBay accepted the revision
+    /// nothing fails the update: a cached row that cannot be stored is a log
+    /// warning and a `lastErrorMessage` saying the local list is behind.
+    EbaySellerActiveListingUpdateResult publishEbaySellerActiveListingEdits(
+        const AsyncJobs::Context& context, const SellerActiveListingPublishEditsRequest& request);
 
     // --- Cached listing rows after a publish or a revision (AppStoreSellerListingSummary.cpp) ---
     // The store writes the one listing it has just changed on eBay into the

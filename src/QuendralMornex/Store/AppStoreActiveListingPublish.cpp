@@ -3,16 +3,27 @@
 
 #include "QuendralMornex/Store/AppStore.h"
 
+#include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/ErrorDescription.h"
+#include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingBusinessPolicyCoordinator.h"
+#include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditWorkflowCoordinator.h"
+#include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingUpdateFailureMessages.h"
+#include "QuendralWorkflowCore/DraftFields/DraftSnapshotIdentityRules.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySyncCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
+#include "QuendralWorkflowCore/ListingPublish/EbayListingMutationCoordinator.h"
+#include "QuendralWorkflowCore/ListingPublish/EbayListingPayloadResolver.h"
+#include "QuendralWorkflowCore/RunLifecycle/ActiveListingLogFiles.h"
 
 namespace quendral {
 
@@ -30,6 +41,164 @@ std::string livePublishAccountRefreshReason(const std::optional<EbayAccountDataS
 }
 
 } // namespace
+
+EbaySellerActiveListingUpdateResult AppStore::publishEbaySellerActiveListingEdits(
+    const AsyncJobs::Context& context, const SellerActiveListingPublishEditsRequest& request)
+{
+    const EbayEnvironment environment = context.onUiThread([&] {
+        return EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(request.environment, profile_);
+    });
+    const std::string shownEnvironment(displayName(environment));
+    const EbaySellerActiveListing& listing = request.listing;
+    const std::string listingID = text::trimmed(listing.listingID);
+
+    const std::shared_ptr<RunFileLogger> log = makeEbayActiveListingLogger(environment_.now(), environment, listingID,
+                                                                           "update");
+    if (log && !listingID.empty()) {
+        try {
+            context.onUiThread([&] {
+                auto paths = sellerListings_->latestActiveListingUpdateLogPathByListingID();
+                paths[text::lowercased(listingID)] = log->fileURL().string();
+                sellerListings_->setLatestActiveListingUpdateLogPathByListingID(std::move(paths));
+            });
+        } catch (...) {
+            log->close();
+            throw;
+        }
+    }
+    // Every line of the update, the request runner's included, goes through here.
+    const auto writeLine = ActiveListingLogFiles::lineWriter(log, environment_.now);
+    const auto finishLog = [&] {
+        writeLine("=== eBay Active Listing Update Finished ===");
+        if (log) log->close();
+    };
+    writeLine("=== eBay Active Listing Update Started ===");
+    writeLine("Listing ID: " + (listingID.empty() ? std::string("(unknown)") : listingID));
+    writeLine("Environment: " + shownEnvironment);
+
+    std::optional<EbaySellerActiveListingUpdateResult> result;
+    ListingEditorSnapshot working;
+    try {
+        resolvePendingSellerWorkspace(context, environment, std::nullopt);
+        struct Stamped {
+            EbayMarketplace marketplace;
+            ListingEditorSnapshot original;
+            ListingEditorSnapshot working;
+        };
+        Stamped stamped = context.onUiThread([&] {
+            EbayMarketplace marketplace = requiredSellerMarketplace(environment);
+            return Stamped{marketplace,
+                           DraftSnapshotRules::snapshotApplyingSellerMarketplace(request.originalSnapshot, marketplace),
+                           DraftSnapshotRules::snapshotApplyingSellerMarketplace(request.snapshot, marketplace)};
+        });
+        working = std::move(stamped.working);
+
+        refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(context, working, environment, writeLine);
+        // Read after the refresh, so a download there is seen.
+        const std::optional<EbayAccountDataSnapshot> accountData = context.onUiThread(
+            [&] { return cachedEbayAccountData(environment); });
+
+        if (working.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading) {
+            ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, stamped.marketplace.id, {});
+            const EbayOAuthEnvironmentCredentials credentials = context.onUiThread(
+                [&] { return activeWorkspaceEbayCredentials(environment); });
+            if (EbayAuthorizationCoordinator::hasRunnableApplicationCredentials(credentials)) {
+                refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(context, environment, stamped.marketplace.id,
+                                                                    working.categoryID, credentials, writeLine);
+            }
+        }
+
+        const EbayListingPayloadResolver::ActiveListingUpdatePayload payload =
+            EbayListingPayloadResolver::resolveActiveListingUpdatePayload(
+                {.readinessDraftID = Uuid::random(),
+                 .listing = listing,
+                 .originalSnapshot = stamped.original,
+                 .snapshot = working,
+                 .originalLegacyShippingDetails = request.originalLegacyShippingDetails,
+                 .workingLegacyShippingDetails = request.workingLegacyShippingDetails,
+                 .originalLegacyReturnPolicy = request.originalLegacyReturnPolicy,
+                 .workingLegacyReturnPolicy = request.workingLegacyReturnPolicy,
+                 .images = request.images,
+                 .imageDirectory = request.imageDirectoryURL.filePath().value_or(std::filesystem::path()),
+                 .sourcePictureURLs = request.sourcePictureURLs,
+                 .environment = environment,
+                 .accountSnapshot = accountData},
+                ebayListingPayloadResolverDependencies(context));
+        const int quantitySold = std::max(listing.quantitySold.value_or(0), 0);
+        writeLine("Readiness Check: PASS");
+        writeLine("Resolved Listing Payload: title=\"" + payload.title + "\", category_id=" + payload.categoryID +
+                  ", price=" + payload.priceText + " " + payload.currency + ", requested_quantity=" +
+                  std::to_string(payload.requestedQuantity) + ", quantity_sold=" + std::to_string(quantitySold) +
+                  ", published_quantity=" + std::to_string(payload.publishedQuantity));
+        writeLine("Image Strategy: staged_files=" + std::to_string(payload.imageFileURLs.size()) +
+                  ", existing_picture_urls=" + std::to_string(payload.existingImageURLs.size()));
+
+        // Read after every step that may have refreshed the token or the account.
+        const EbayOAuthEnvironmentCredentials credentials = context.onUiThread(
+            [&] { return activeWorkspaceEbayCredentials(environment); });
+        result = EbayListingMutationCoordinator::updateActiveListing(
+            {.environment = environment,
+             .credentials = credentials,
+             .authorizationPolicy = EbayListingMutationCoordinator::AuthorizationPolicy::activeListingUpdate(
+                 environment),
+             .requestLogger = writeLine,
+             .cancellation = context.token()},
+            {.listingID = listing.listingID, .existingViewItemURL = listing.viewItemURL, .payload = payload},
+            ebayListingMutationCoordinatorDependencies(context));
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        const std::string userFacing = sellerActiveListingUpdateFailureMessage(error);
+        const std::string raw = text::trimmed(errorDescription(error));
+        // The texts may quote an answer; the log never holds a credential.
+        if (!userFacing.empty()) writeLine("User-Facing Failure: " + sanitizedRunLogMessage(userFacing));
+        if (!raw.empty() && !text::equalsCaseInsensitive(raw, userFacing))
+            writeLine("Raw Failure: " + sanitizedRunLogMessage(raw));
+        finishLog();
+        // The editor's workflow tells a stop before eBay was asked by its type.
+        try {
+            std::rethrow_exception(error);
+        } catch (const CancellationError&) {
+            throw;
+        } catch (...) {
+        }
+        throw normalizedSellerActiveListingUpdateError(error);
+    }
+
+    // eBay holds the revision now: nothing below fails the update.
+    std::optional<std::string> cacheFailure;
+    try {
+        cacheFailure = context.onUiThread([&]() -> std::optional<std::string> {
+            try {
+                updateCachedEbaySellerActiveListingSummary({.listingID = listing.listingID,
+                                                            .environment = environment,
+                                                            .snapshot = working,
+                                                            .currentListing = listing,
+                                                            .listingURL = result->listingURL});
+            } catch (...) {
+                const std::string description = errorDescription(std::current_exception());
+                setLastErrorMessage("The listing was updated on eBay, but the local listings list could not be "
+                                    "updated. Sync your listings to refresh it. Error: " +
+                                    description);
+                return description;
+            }
+            setLastErrorMessage(std::nullopt);
+            return std::nullopt;
+        });
+    } catch (const CancellationError&) {
+        cacheFailure = "the app closed before the local listings list could be updated.";
+    }
+    writeLine("Update Succeeded: method=" +
+              std::string(result->method == EbaySellerActiveListingUpdateMethod::trading ? "trading" : "inventory") +
+              ", listing_url=" + (result->listingURL ? result->listingURL->string() : std::string("(none)")));
+    if (cacheFailure) {
+        writeLine("WARNING: Listing updated on eBay, but the cached seller listing summary could not be updated: " +
+                  sanitizedRunLogMessage(*cacheFailure));
+    } else {
+        writeLine("Cached Seller Listing Summary: updated");
+    }
+    finishLog();
+    return std::move(*result);
+}
 
 void AppStore::refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(
     const AsyncJobs::Context& context, const ListingEditorSnapshot& snapshot, EbayEnvironment environment,
