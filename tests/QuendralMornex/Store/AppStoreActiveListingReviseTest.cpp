@@ -133,6 +133,20 @@ TEST_F(AppStoreActiveListingReviseTest, AResolverRefusalStopsBeforeEbayIsAsked)
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Readiness Check: PASS"), 0);
 }
 
+TEST_F(AppStoreActiveListingReviseTest, ASandboxRequestWorksInProductionAndANegativeSoldCountLogsZero)
+{
+    auto request = edits(detail, working);
+    request.environment = EbayEnvironment::sandbox;
+    request.listing.quantitySold = -1;
+    revise(request);
+    const auto found = logs("ebay-active-listing-update-production-");
+    ASSERT_EQ(found.size(), 1U);
+    const auto lines = unstampedLines(found[0]);
+    ASSERT_GE(lines.size(), 5U);
+    EXPECT_EQ(lines[2], "Environment: Live");
+    EXPECT_NE(lines[4].find(", quantity_sold=0, "), std::string::npos) << lines[4];
+}
+
 TEST_F(AppStoreActiveListingReviseTest, AnIdOfBlanksIsLoggedAsUnknownAndKeepsNoLogPlace)
 {
     auto request = edits(detail, working);
