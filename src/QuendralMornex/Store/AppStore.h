@@ -106,6 +106,11 @@ struct Dependencies;
 namespace EbayListingMutationCoordinator {
 struct Dependencies;
 } // namespace EbayListingMutationCoordinator
+// The live listing operations (AppStoreActiveListingDetail.cpp, AppStoreActiveListingPublish.cpp).
+namespace EbayActiveListingDetailCoordinator {
+struct Dependencies;
+} // namespace EbayActiveListingDetailCoordinator
+struct SellerActiveListingPublishEditsRequest;
 // The run's wiring (AppStoreRunAllRows.cpp, AppStoreRunSessionWiring.cpp,
 // AppStoreDraftBuilderRun.cpp, AppStoreFastIdentificationRun.cpp).
 class RunVisionModel;
@@ -533,6 +538,70 @@ public:
     /// account snapshot fetch fails the sync with an internal error.
     EbaySyncCoordinator::Dependencies ebaySellerListingsSyncDependencies(const AsyncJobs::Context& context,
                                                                          const std::string& marketplaceID) const;
+
+    // --- Live listings: detail load, cache clearing, edits published to eBay -------------
+    // (AppStoreActiveListingLog.cpp, AppStoreActiveListingDetail.cpp,
+    // AppStoreActiveListingPublish.cpp)
+
+    /// The log of one live listing operation, "ebay-active-listing-<action>-
+    /// <environment>-<listing>-<local start>.log" in "logs", where <listing>
+    /// keeps only the id's letters and digits (lower-cased, at most 12;
+    /// "unknown" when none). Null when the file cannot be opened: the
+    /// operation then runs without a log. Write it with
+    /// `ActiveListingLogFiles::lineWriter`, so a message stays on one line.
+    std::shared_ptr<RunFileLogger> makeEbayActiveListingLogger(Date startedAt, EbayEnvironment environment,
+                                                               const std::string& listingID,
+                                                               const std::string& actionToken) const;
+
+    /// Deletes the environment's cached listings (its listings file and
+    /// listing photo folder) and forgets them; the status line says so and
+    /// the last error clears. Refused while a listings sync or any listing's
+    /// detail load runs. Throws the refusal, or the file system's error, in
+    /// which case the cache stays. UI thread.
+    void clearCachedEbaySellerListings(EbayEnvironment environment);
+
+    /// Loads one cached listing's full, editable detail from eBay: GetItem,
+    /// its category's fields, and its photos (https only, at most 24) into a
+    /// fresh edit folder. The trimmed id is in the refreshing set while the
+    /// load runs. The store keeps no copy; `forceRefresh` changes nothing,
+    /// every call loads. Runs on a worker of `jobs()`. Throws the refusals
+    /// (blank id, listing not cached, no sign-in, no client keys) before
+    /// anything is marked or fetched, and the load's errors unchanged.
+    EbaySellerActiveListingDetail refreshEbaySellerActiveListingDetail(const AsyncJobs::Context& context,
+                                                                       const std::string& listingID,
+                                                                       EbayEnvironment environment, bool forceRefresh);
+    /// The detail load's bundle, on a worker of `jobs()`: the store's
+    /// authorization step, the marketplace check and GetItem, the local
+    /// category list and field resolution, the edit folder of the active
+    /// workspace, https-only photo downloads bound to the job's token, atomic
+    /// writes, and the detail assembled from the store's published drafts.
+    EbayActiveListingDetailCoordinator::Dependencies ebayActiveListingDetailCoordinatorDependencies(
+        const AsyncJobs::Context& context);
+
+    /// Makes sure the cached account data can carry a business-policy edit of
+    /// a live listing: when it is missing, incomplete, not opted in or a day
+    /// old, downloads it once (four attempts with cool-downs), activates the
+    /// seller's workspace and stores it. No lock, no log of its own: its lines
+    /// go to `requestLogger`. Runs on a worker of `jobs()`. Throws the
+    /// marketplace check's and the two credential refusals' sentences, and any
+    /// failure of the download or of storing it as one sentence that says the
+    /// data must refresh before the publish.
+    void refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(
+        const AsyncJobs::Context& context, const ListingEditorSnapshot& snapshot, EbayEnvironment environment,
+        const std::function<void(const std::string&)>& requestLogger);
+    /// Sends the seller's edits of one live listing to eBay, with the
+    /// listing's update log ("ebay-active-listing-update-..."), whose path is
+    /// kept under the lower-cased listing id: the seller's marketplace stamped
+    /// in, the account data or legacy catalogs it needs made current, the
+    /// payload resolved, the revision sent, and the cached row updated. No
+    /// lock: the editor's workflow holds it. Runs on a worker of `jobs()`.
+    /// Every failure is logged and thrown as one request failure with the
+    /// seller's explanation (a CancellationError, only when the store closes
+    /// before eBay was asked, as itself). Once eBay accepted the revision
+    /// nothing fails the update: a cached row that cannot be stored is a log
+    /// warning and a `lastErrorMessage` saying the local list is behind.
+    EbaySellerActiveListingUpdateResult publishEbaySellerActiveListingEdits(
+        const AsyncJobs::Context& context, const SellerActiveListingPublishEditsRequest& request);
 
     // --- Cached listing rows after a publish or a revision (AppStoreSellerListingSummary.cpp) ---
     // The store writes the one listing it has just changed on eBay into the

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
@@ -189,6 +190,32 @@ std::function<HttpResponse(const HttpRequest&)> liveDownloadResponse(Cancellatio
                                                                    ": only http and https addresses are downloaded.");
         cancellation.throwIfCancelled();
         return client->send(request, &cancellation);
+    };
+}
+
+bool isDownloadableListingImageAddress(std::string_view address, const std::vector<Url>& trustedOrigins)
+{
+    const auto parsed = Url::parse(text::trimmed(address));
+    if (!parsed || parsed->host().empty()) return false;
+    if (parsed->scheme() == "https") return true;
+    return std::any_of(trustedOrigins.begin(), trustedOrigins.end(), [&](const Url& origin) {
+        return origin.scheme() == parsed->scheme() && origin.host() == parsed->host() &&
+               origin.port() == parsed->port();
+    });
+}
+
+std::function<HttpResponse(const HttpRequest&)> secureListingImageDownload(
+    std::function<HttpResponse(const HttpRequest&)> download, std::vector<Url> trustedOrigins)
+{
+    return [download = std::move(download), trustedOrigins = std::move(trustedOrigins)](const HttpRequest& request) {
+        if (!isDownloadableListingImageAddress(request.url, trustedOrigins)) {
+            const auto parsed = Url::parse(text::trimmed(request.url));
+            const std::string component = parsed ? parsed->lastPathComponent() : std::string();
+            throw OpenAIItemIdentifierError::requestFailed(
+                -1, "Image download failed for " + (component.empty() ? std::string("a listing photo") : component) +
+                        ": only https addresses are downloaded.");
+        }
+        return download(request);
     };
 }
 

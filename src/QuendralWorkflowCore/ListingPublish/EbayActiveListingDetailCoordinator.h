@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
@@ -157,5 +158,17 @@ std::string preferredSellerListingImageOriginalFilename(const Url& sourceURL, st
 /// and https, answers above `maximumBytes` refused, cancellable.
 std::function<HttpResponse(const HttpRequest&)> liveDownloadResponse(
     CancellationToken cancellation, std::size_t maximumBytes = maximumListingImageBytes);
+
+/// Whether a listing photo is fetched at all: an https address, or one at an
+/// origin (scheme, host and port) of `trustedOrigins`, the store's own eBay
+/// addresses, which are https in the application and a loopback fake in tests.
+/// A "file:" or other address would copy a local file into the edit folder
+/// and upload it with the revision.
+bool isDownloadableListingImageAddress(std::string_view address, const std::vector<Url>& trustedOrigins);
+
+/// `download` for the addresses above only; any other fails that one photo
+/// before anything is fetched.
+std::function<HttpResponse(const HttpRequest&)> secureListingImageDownload(
+    std::function<HttpResponse(const HttpRequest&)> download, std::vector<Url> trustedOrigins);
 
 } // namespace quendral::EbayActiveListingDetailCoordinator

@@ -340,5 +340,44 @@ TEST(EbayActiveListingDetailCoordinatorTest, ExtensionsAndShownNamesAreSafeWhate
               "listing-photo-4.png");
 }
 
+TEST(EbayActiveListingDetailCoordinatorTest, ListingPhotosOnlyHttpsOrTheStoresOwnOriginsAreFetched)
+{
+    const std::vector<Url> trusted = {*Url::parse("http://127.0.0.1:8123/")};
+    struct Case {
+        std::string address;
+        bool downloadable;
+    };
+    const Case cases[] = {
+        {"https://i.ebayimg.com/images/g/AbC/s-l1600.jpg", true},
+        {" HTTPS://i.ebayimg.com/x.jpg ", true},
+        {"http://i.ebayimg.com/images/g/AbC/s-l1600.jpg", false},
+        {"file:///etc/passwd", false},
+        {"file://127.0.0.1/etc/passwd", false},
+        {"ftp://127.0.0.1:8123/x.jpg", false},
+        {"http://127.0.0.1:8123/images/x.jpg", true},
+        {"http://127.0.0.1:8124/images/x.jpg", false},
+        {"/images/x.jpg", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EbayActiveListingDetailCoordinator::isDownloadableListingImageAddress(c.address, trusted),
+                  c.downloadable)
+            << c.address;
+    }
+    int sent = 0;
+    const auto download = EbayActiveListingDetailCoordinator::secureListingImageDownload(
+        [&](const HttpRequest&) {
+            ++sent;
+            return HttpResponse{};
+        },
+        trusted);
+    HttpRequest request;
+    request.url = "file:///home/seller/.ssh/id_rsa";
+    EXPECT_THROW(download(request), OpenAIItemIdentifierError);
+    request.url = "https://i.ebayimg.com/x.jpg";
+    download(request);
+    EXPECT_EQ(sent, 1);
+}
+
 } // namespace
 } // namespace quendral

@@ -1,0 +1,70 @@
+// A cached live listing opened for editing against the fake Trading GetItem
+// (its photos from the fake picture host), its title and price changed and
+// revised with ReviseFixedPriceItem, through the real store, resolver, token
+// handling, request runner and Trading reader; then what the cached listings
+// and the update log hold.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralMornex/Store/ActiveListingStoreFixture.h"
+#include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
+
+namespace quendral {
+namespace {
+
+struct AppStoreActiveListingReviseEndToEndTest : ::testing::Test, test_support::ActiveListingStoreFixture {};
+
+TEST_F(AppStoreActiveListingReviseEndToEndTest, ACachedListingIsOpenedEditedAndRevisedAndTheCacheShowsTheEdit)
+{
+    const EbaySellerActiveListingDetail detail = load();
+    ASSERT_EQ(detail.images.size(), 2U) << detail.statusMessage;
+    EXPECT_EQ(files::readTextFile(*detail.imageDirectoryURL.filePath() / detail.images[1].storedFilename), "PNG slab");
+    EXPECT_EQ(detail.snapshot.title, "1989 Upper Deck Ken Griffey Jr. #1 Rookie PSA 10");
+
+    ListingEditorSnapshot working = detail.snapshot;
+    working.title = "1989 Upper Deck Ken Griffey Jr. #1 Rookie PSA 10 Gem Mint";
+    working.listPrice = "229";
+    const EbaySellerActiveListingUpdateResult result = revise(edits(detail, working));
+
+    EXPECT_EQ(result.listingID, listingID);
+    EXPECT_EQ(result.method, EbaySellerActiveListingUpdateMethod::trading);
+    const auto revisions = trading.requests("ReviseFixedPriceItem");
+    ASSERT_EQ(revisions.size(), 1U);
+    const auto sent = [&](const char* path) { return FakeEbayTrading::requestElementTexts(revisions[0], path); };
+    EXPECT_EQ(sent("Item/ItemID"), std::vector<std::string>{listingID});
+    EXPECT_EQ(sent("Item/Title"),
+              std::vector<std::string>{"1989 Upper Deck Ken Griffey Jr. #1 Rookie PSA 10 Gem Mint"});
+    EXPECT_EQ(sent("Item/StartPrice"), std::vector<std::string>{"229.00"});
+    EXPECT_EQ(sent("SellerShippingProfile/ShippingProfileID"), std::vector<std::string>{"6200001"});
+    EXPECT_EQ(sent("PictureDetails/PictureURL"),
+              (std::vector<std::string>{pictureURLs[0].string(), pictureURLs[1].string()}));
+    EXPECT_TRUE(media.uploads().empty()) << "the listing's own pictures stay";
+
+    // The cached listings show the edit, on disk and in the listings model.
+    const auto cached = store().ebaySnapshotStore().loadSellerListings(EbayEnvironment::production);
+    ASSERT_TRUE(cached);
+    ASSERT_EQ(cached->activeListings.size(), 1U);
+    EXPECT_EQ(cached->activeListings[0].title, "1989 Upper Deck Ken Griffey Jr. #1 Rookie PSA 10 Gem Mint");
+    EXPECT_EQ(cached->activeListings[0].currentPrice, "229.00");
+    EXPECT_EQ(store().sellerListings()->ebaySellerListingsByEnvironment().at(EbayEnvironment::production), *cached);
+    EXPECT_FALSE(store().lastErrorMessage());
+
+    const auto lines = updateLogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "=== eBay Active Listing Update Started ===");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Cached Seller Listing Summary: updated"), lines.end())
+        << text::join(lines, "\n");
+    EXPECT_EQ(lines.back(), "=== eBay Active Listing Update Finished ===");
+    EXPECT_EQ(store().sellerListings()->latestActiveListingUpdateLogPathByListingID().at(listingID),
+              logs("ebay-active-listing-update-").at(0).string());
+    expectNoSecretInAnyFile();
+}
+
+} // namespace
+} // namespace quendral

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralMornex/Store/ActiveListingStoreFixture.h"
+#include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
+
+namespace quendral {
+namespace {
+
+struct AppStoreActiveListingReviseTest : ::testing::Test, test_support::ActiveListingStoreFixture {
+    EbaySellerActiveListingDetail detail;
+    ListingEditorSnapshot working;
+
+    AppStoreActiveListingReviseTest()
+    {
+        detail = load();
+        working = detail.snapshot;
+        working.title = "1989 Upper Deck Ken Griffey Jr. #1 Rookie PSA 10 Gem Mint";
+        working.listPrice = "229";
+    }
+};
+
+TEST_F(AppStoreActiveListingReviseTest, TheUpdateLogTellsEveryStepOnOneLineEachAndHoldsNoToken)
+{
+    revise(edits(detail, working));
+
+    const std::vector<std::string> expected = {
+        "=== eBay Active Listing Update Started ===",
+        "Listing ID: 110554459381",
+        "Environment: Live",
+        "Readiness Check: PASS",
+        "Resolved Listing Payload: title=\"1989 Upper Deck Ken Griffey Jr. #1 Rookie PSA 10 Gem Mint\", "
+        "category_id=183454, price=229.00 USD, requested_quantity=2, quantity_sold=1, published_quantity=2",
+        "Image Strategy: staged_files=2, existing_picture_urls=2",
+        "OAuth Readiness: PASS",
+        "Reusing 2 existing eBay picture URL(s) for the live listing update.",
+        "Submitting Trading ReviseFixedPriceItem request for listing 110554459381.",
+        "REQUEST 1/1: POST /ws/api.dll",
+        "RESPONSE 200: POST /ws/api.dll",
+        "Update Succeeded: method=trading, listing_url=https://www.ebay.com/itm/110554459381",
+        "Cached Seller Listing Summary: updated",
+        "=== eBay Active Listing Update Finished ===",
+    };
+    EXPECT_EQ(updateLogLines(), expected);
+    // The file is named for the listing and the local start (New York); its lines carry the UTC time.
+    const auto log = logs("ebay-active-listing-update-").at(0);
+    EXPECT_EQ(log.filename(), "ebay-active-listing-update-production-110554459381-20270115-030000.log");
+    EXPECT_EQ(files::readTextFile(log).rfind("[2027-01-15T08:00:00Z] === eBay Active Listing Update Started ===\n", 0),
+              0U);
+    expectNoSecretInAnyFile();
+}
+
+TEST_F(AppStoreActiveListingReviseTest, ACachedRowThatCannotBeStoredAfterEbayAcceptedIsAWarningNotAFailure)
+{
+    // The listings file cannot be replaced: a folder with content stands in its place.
+    const auto file = store().ebaySnapshotStore().paths(EbayEnvironment::production).sellerListingsFileURL;
+    std::filesystem::remove(file);
+    files::createDirectories(file / "blocked");
+    const auto cachedBefore = store().sellerListings()->ebaySellerListingsByEnvironment();
+
+    const EbaySellerActiveListingUpdateResult result = revise(edits(detail, working));
+
+    EXPECT_EQ(result.listingID, listingID);
+    EXPECT_EQ(trading.requests("ReviseFixedPriceItem").size(), 1U);
+    EXPECT_EQ(store().sellerListings()->ebaySellerListingsByEnvironment(), cachedBefore);
+    ASSERT_TRUE(store().lastErrorMessage());
+    EXPECT_EQ(store().lastErrorMessage()->rfind("The listing was updated on eBay, but the local listings list could "
+                                                "not be updated. Sync your listings to refresh it. Error: ",
+                                                0),
+              0U)
+        << *store().lastErrorMessage();
+    const auto lines = updateLogLines();
+    ASSERT_GE(lines.size(), 3U);
+    EXPECT_EQ(lines[lines.size() - 3],
+              "Update Succeeded: method=trading, listing_url=https://www.ebay.com/itm/110554459381");
+    EXPECT_EQ(lines[lines.size() - 2].rfind(
+                  "WARNING: Listing updated on eBay, but the cached seller listing summary could not be updated: ", 0),
+              0U)
+        << lines[lines.size() - 2];
+    EXPECT_EQ(lines.back(), "=== eBay Active Listing Update Finished ===");
+}
+
+TEST_F(AppStoreActiveListingReviseTest, ARefusalIsLoggedInBothWordingsAndThrownAsTheSellersExplanation)
+{
+    trading.enqueue("ReviseFixedPriceItem",
+                    FakeEbayTrading::xml(FakeEbayTrading::answer(
+                        "ReviseFixedPriceItem", "Failure", "",
+                        {{"21919189", "Listing locked.",
+                          "You cannot revise this listing because it has a pending best offer.", "Error"}})));
+    store().setLastErrorMessage("earlier");
+    const auto cachedBefore = store().sellerListings()->ebaySellerListingsByEnvironment();
+
+    const std::string message = messageOf([&] { revise(edits(detail, working)); });
+
+    EXPECT_EQ(message.rfind("API request failed (", 0), 0U) << message;
+    EXPECT_NE(message.find("eBay is blocking changes to this listing because there is an active buyer offer"),
+              std::string::npos)
+        << message;
+    const auto lines = updateLogLines();
+    ASSERT_GE(lines.size(), 3U);
+    EXPECT_EQ(lines[lines.size() - 3].rfind("User-Facing Failure: eBay is blocking changes to this listing", 0), 0U)
+        << lines[lines.size() - 3];
+    EXPECT_EQ(lines[lines.size() - 2].rfind("Raw Failure: API request failed (", 0), 0U) << lines[lines.size() - 2];
+    EXPECT_NE(lines[lines.size() - 2].find("You cannot revise this listing because it has a pending best offer."),
+              std::string::npos);
+    EXPECT_EQ(lines.back(), "=== eBay Active Listing Update Finished ===");
+    // Nothing local changed but the log's place.
+    EXPECT_EQ(store().lastErrorMessage(), "earlier");
+    EXPECT_EQ(store().sellerListings()->ebaySellerListingsByEnvironment(), cachedBefore);
+    EXPECT_EQ(store().sellerListings()->latestActiveListingUpdateLogPathByListingID().at(listingID),
+              logs("ebay-active-listing-update-").at(0).string());
+}
+
+TEST_F(AppStoreActiveListingReviseTest, AResolverRefusalStopsBeforeEbayIsAsked)
+{
+    working.title = " ";
+    const std::string message = messageOf([&] { revise(edits(detail, working)); });
+    EXPECT_EQ(message, "API request failed (-1): Listing is not ready to update on eBay. Title is required.");
+    EXPECT_TRUE(trading.requests("ReviseFixedPriceItem").empty());
+    const auto lines = updateLogLines();
+    ASSERT_GE(lines.size(), 3U);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+              (std::vector<std::string>{
+                  "User-Facing Failure: Listing is not ready to update on eBay. Title is required.",
+                  "Raw Failure: API request failed (-1): Listing is not ready to update on eBay. Title is required.",
+                  "=== eBay Active Listing Update Finished ==="}));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Readiness Check: PASS"), 0);
+}
+
+TEST_F(AppStoreActiveListingReviseTest, ASandboxRequestWorksInProductionAndANegativeSoldCountLogsZero)
+{
+    auto request = edits(detail, working);
+    request.environment = EbayEnvironment::sandbox;
+    request.listing.quantitySold = -1;
+    revise(request);
+    const auto found = logs("ebay-active-listing-update-production-");
+    ASSERT_EQ(found.size(), 1U);
+    const auto lines = unstampedLines(found[0]);
+    ASSERT_GE(lines.size(), 5U);
+    EXPECT_EQ(lines[2], "Environment: Live");
+    EXPECT_NE(lines[4].find(", quantity_sold=0, "), std::string::npos) << lines[4];
+}
+
+TEST_F(AppStoreActiveListingReviseTest, AnIdOfBlanksIsLoggedAsUnknownAndKeepsNoLogPlace)
+{
+    auto request = edits(detail, working);
+    request.listing.listingID = "   ";
+    messageOf([&] { revise(request); });
+    const auto found = logs("ebay-active-listing-update-production-unknown-");
+    ASSERT_EQ(found.size(), 1U);
+    const auto lines = unstampedLines(found[0]);
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(lines[1], "Listing ID: (unknown)");
+    EXPECT_TRUE(store().sellerListings()->latestActiveListingUpdateLogPathByListingID().empty());
+}
+
+TEST_F(AppStoreActiveListingReviseTest, WithoutALogTheUpdateStillRuns)
+{
+    std::filesystem::remove_all(appDirectoryURL / "logs");
+    const EbaySellerActiveListingUpdateResult result = revise(edits(detail, working));
+    EXPECT_EQ(result.listingID, listingID);
+    EXPECT_FALSE(std::filesystem::exists(appDirectoryURL / "logs"));
+    EXPECT_TRUE(store().sellerListings()->latestActiveListingUpdateLogPathByListingID().empty());
+    EXPECT_EQ(store()
+                  .sellerListings()
+                  ->ebaySellerListingsByEnvironment()
+                  .at(EbayEnvironment::production)
+                  .activeListings.at(0)
+                  .currentPrice,
+              "229.00");
+}
+
+} // namespace
+} // namespace quendral
