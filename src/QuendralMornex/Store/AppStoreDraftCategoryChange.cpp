@@ -18,19 +18,6 @@
 
 namespace quendral {
 
-namespace {
-
-/// The photo's file inside `folder` as an address for the model; none for a
-/// name that is not a plain file name, or a folder in its place.
-std::optional<Url> categoryChangePhotoURL(const std::filesystem::path& folder, const std::string& storedFilename)
-{
-    const auto file = storedImageFilePath(folder, storedFilename);
-    if (!file || std::filesystem::is_directory(*file)) return std::nullopt;
-    return Url::fromFilePath(*file);
-}
-
-} // namespace
-
 ListingEditorSnapshot AppStore::rebuildSavedDraftSnapshotForCategoryChange(
     const AsyncJobs::Context& context, const SavedDraftCategoryChangeRequest& request)
 {
@@ -39,7 +26,7 @@ ListingEditorSnapshot AppStore::rebuildSavedDraftSnapshotForCategoryChange(
         if (!draft) throw OpenAIItemIdentifierError::requestFailed(-1, "Draft not found.");
         std::vector<Url> imageURLs;
         for (const auto& image : request.images) {
-            if (auto url = categoryChangePhotoURL(backings_.draftImagesDirectoryURL, image.storedFilename)) {
+            if (auto url = storedPhotoFileURL(backings_.draftImagesDirectoryURL, image.storedFilename)) {
                 imageURLs.push_back(std::move(*url));
             }
         }
@@ -66,7 +53,7 @@ ListingEditorSnapshot AppStore::rebuildPostRunSnapshotForCategoryChange(
         }
         std::vector<Url> imageURLs;
         for (const auto& image : row->images) {
-            if (auto url = categoryChangePhotoURL(backings_.imageDirectoryURL, image.storedFilename)) {
+            if (auto url = storedPhotoFileURL(backings_.imageDirectoryURL, image.storedFilename)) {
                 imageURLs.push_back(std::move(*url));
             }
         }

@@ -1,0 +1,187 @@
+// "Fill Blank Specifics" for a live listing, a saved draft and a draft of the
+// last run: the store gathers each listing's photos and item name on the UI
+// thread, then one shared fill runs on the caller's worker, reaching the
+// category's field resolution, the selected vision model and the usage
+// reports file.
+
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/Drafts/ListingSpecificsFillDomain.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
+#include "QuendralWorkflowCore/RunServices/RunVisionModel.h"
+#include "QuendralWorkflowCore/SpecificsFill/DraftSpecificsFillWorkflowCoordinator.h"
+#include "QuendralWorkflowCore/SpecificsFill/ListingSpecificsFillBindings.h"
+#include "QuendralWorkflowCore/SpecificsFill/ListingSpecificsFillCoordinator.h"
+
+namespace quendral {
+
+std::optional<Url> AppStore::storedPhotoFileURL(const std::filesystem::path& folder, const std::string& storedFilename)
+{
+    const auto file = storedImageFilePath(folder, storedFilename);
+    if (!file || std::filesystem::is_directory(*file)) return std::nullopt;
+    return Url::fromFilePath(*file);
+}
+
+ListingBlankSpecificsFillResult AppStore::fillBlankSavedDraftSpecifics(const AsyncJobs::Context& context,
+                                                                       const SavedDraftSpecificsFillRequest& request)
+{
+    ListingSpecificsFillRequest fill = context.onUiThread([&] {
+        const SavedListingDraft* draft = drafts_->savedDraftWithID(request.draftID);
+        if (!draft) throw OpenAIItemIdentifierError::requestFailed(-1, "Draft not found.");
+        std::vector<Url> imageURLs;
+        for (const SavedDraftImage& image : request.images) {
+            if (auto url = storedPhotoFileURL(backings_.draftImagesDirectoryURL, image.storedFilename)) {
+                imageURLs.push_back(std::move(*url));
+            }
+        }
+        return ListingSpecificsFillRequest{.snapshot = request.currentSnapshot,
+                                           .imageFileURLs = std::move(imageURLs),
+                                           .usageArea = AIUsageArea::savedDrafts,
+                                           .itemNameFallback = draft->identifiedItem,
+                                           .providerOverride = request.providerOverride,
+                                           .appendLog = {}};
+    });
+    return fillBlankListingSpecifics(context, fill);
+}
+
+ListingBlankSpecificsFillResult AppStore::fillBlankPostRunDraftSpecifics(
+    const AsyncJobs::Context& context, const PostRunDraftSpecificsFillRequest& request)
+{
+    ListingSpecificsFillRequest fill = context.onUiThread([&] {
+        const ImageRow* row = photoLibrary_->rowWithID(request.rowID);
+        const auto& results = photoLibrary_->rowRunResultsByRowID();
+        const auto result = results.find(request.rowID);
+        if (!row || result == results.end()) {
+            throw OpenAIItemIdentifierError::requestFailed(-1, "Draft group not found.");
+        }
+        std::vector<Url> imageURLs;
+        for (const ImportedImage& image : row->images) {
+            if (!request.selectedImageIDs.contains(image.id)) continue;
+            if (auto url = storedPhotoFileURL(backings_.imageDirectoryURL, image.storedFilename)) {
+                imageURLs.push_back(std::move(*url));
+            }
+        }
+        const bool hasTitle = !text::trimmed(request.currentSnapshot.title).empty();
+        return ListingSpecificsFillRequest{.snapshot = request.currentSnapshot,
+                                           .imageFileURLs = std::move(imageURLs),
+                                           .usageArea = AIUsageArea::draftBuilder,
+                                           .itemNameFallback = hasTitle ? request.currentSnapshot.title
+                                                                        : result->second.identifiedItem,
+                                           .providerOverride = request.providerOverride,
+                                           .appendLog = {}};
+    });
+    return fillBlankListingSpecifics(context, fill);
+}
+
+ListingBlankSpecificsFillResult AppStore::fillBlankListingSpecifics(const AsyncJobs::Context& context,
+                                                                    const ListingSpecificsFillRequest& request)
+{
+    using namespace ListingSpecificsFillCoordinator;
+    const std::string additionalInstructions = context.onUiThread(
+        [this] { return runs_->runAdditionalInstructions(); });
+    LogSink log;
+    if (request.appendLog) {
+        log = [&request](const std::string& line) { request.appendLog(sanitizedRunLogMessage(line)); };
+    }
+    const Response response = ListingSpecificsFillCoordinator::fill(
+        {.snapshot = request.snapshot,
+         .imageFileURLs = request.imageFileURLs,
+         .itemNameFallback = request.itemNameFallback,
+         .additionalContextInstructions = additionalInstructions,
+         .providerOverride = request.providerOverride,
+         .defaultEnvironment = EbayEnvironment::production},
+        listingSpecificsFillCoordinatorDependencies(context), log);
+    if (!response.usageSummary) return response.result;
+
+    const UsageSummary& usage = *response.usageSummary;
+    // The pricing catalog never changes, so the report is priced on the worker.
+    const AIPricingCatalog& pricing = runs_->aiPricingCatalog();
+    const RunUsageReport report = RunUsageReportingCoordinator::makeStandaloneAIUsageReport(
+        {.usageArea = request.usageArea,
+         .actionID = "fill-blank-specifics",
+         .actionName = "Fill Blank Specifics",
+         .provider = usage.provider,
+         .modelName = usage.modelName,
+         .startedAt = usage.startedAt,
+         .endedAt = usage.endedAt,
+         .itemName = RunUsageReportingCoordinator::resolvedAIUsageItemName(request.snapshot.title,
+                                                                           request.itemNameFallback),
+         .attachedImageCount = usage.attachedImageCount,
+         .status = RowRunStatus::success,
+         .totalsByStage = usage.totalsByStage,
+         .billableUsageRecords = usage.billableUsageRecords},
+        [&pricing](LLMProvider provider, const std::string& modelName,
+                   const std::vector<LLMBillableUsageRecord>& records) {
+            return pricing.estimate(provider, modelName, records);
+        });
+    const std::string failure = context.onUiThread([&]() -> std::string {
+        try {
+            storeRunUsageReport(report);
+            return {};
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+    });
+    // The fill itself succeeded: a report that cannot be kept is only logged.
+    if (!failure.empty() && log) {
+        log("AI Usage Report: FAILED");
+        log("AI Usage Report Error: " + failure);
+    }
+    return response.result;
+}
+
+ListingSpecificsFillCoordinator::Dependencies AppStore::listingSpecificsFillCoordinatorDependencies(
+    const AsyncJobs::Context& context)
+{
+    using namespace ListingSpecificsFillCoordinator;
+    Dependencies dependencies;
+    ListingSpecificsFillBindings::bindFieldRules(dependencies);
+    dependencies.resolvedLLMConfiguration = [this, &context](std::optional<LLMProvider> providerOverride) {
+        return context.onUiThread([&] {
+            return ListingSpecificsFillBindings::llmConfiguration(
+                resolvedLLMConfiguration(std::nullopt, std::nullopt, providerOverride));
+        });
+    };
+    dependencies.fallbackMarketplaceID = [this, &context](EbayEnvironment environment) {
+        return context.onUiThread([&] {
+            const auto marketplace = activeSellerMarketplace(environment);
+            return marketplace ? marketplace->id : std::string();
+        });
+    };
+    dependencies.resolveCategoryMetadata = [this, &context](const std::string& categoryID,
+                                                            const std::string& categoryPath,
+                                                            const std::string& marketplaceID) {
+        const DraftCategoryFieldResolution resolution = resolvedDraftCategoryFieldResolution(
+            context, categoryID, categoryPath, marketplaceID);
+        return DraftCategoryFieldValueRules::makeDraftCategoryEditMetadata(
+            resolution.requirements.requiredFieldNames, resolution.requirements.recommendedFieldNames,
+            resolution.requirements.optionalFieldNames, resolution.requirements.fieldMetadata,
+            resolution.conditionMetadata);
+    };
+    dependencies.inferFieldValues = [this, &context](const FieldInferenceRequest& request) {
+        return inferEbayCategoryFieldValuesUsingSelectedLLM(
+            context.token(), RunVisionModel::stageConfiguration(request.configuration),
+            {.imageURLs = request.imageURLs,
+             .itemNameHint = request.itemNameHint,
+             .searchTermHint = request.searchTermHint,
+             .titleHint = request.titleHint,
+             .additionalContextInstructions = request.additionalContextInstructions,
+             .targetFieldNames = request.targetFieldNames,
+             .lockedFieldValuesByFieldName = request.lockedFieldValuesByFieldName,
+             .conditionMetadata = request.conditionMetadata,
+             .dominantConditionHint = request.dominantConditionHint},
+            request.retryLogger);
+    };
+    dependencies.now = environment_.now;
+    return dependencies;
+}
+
+} // namespace quendral
