@@ -494,6 +494,20 @@ public:
     EbaySyncCoordinator::Dependencies ebaySellerListingsSyncDependencies(const AsyncJobs::Context& context,
                                                                          const std::string& marketplaceID) const;
 
+    // --- Live listings: detail load, cache clearing, edits published to eBay -------------
+    // (AppStoreActiveListingLog.cpp, AppStoreActiveListingDetail.cpp,
+    // AppStoreActiveListingPublish.cpp)
+
+    /// The log of one live listing operation, "ebay-active-listing-<action>-
+    /// <environment>-<listing>-<local start>.log" in "logs", where <listing>
+    /// keeps only the id's letters and digits (lower-cased, at most 12;
+    /// "unknown" when none). Null when the file cannot be opened: the
+    /// operation then runs without a log. Write it with
+    /// `ActiveListingLogFiles::lineWriter`, so a message stays on one line.
+    std::shared_ptr<RunFileLogger> makeEbayActiveListingLogger(Date startedAt, EbayEnvironment environment,
+                                                               const std::string& listingID,
+                                                               const std::string& actionToken) const;
+
     // --- Favourite categories (AppStoreFavoriteCategories.cpp) ---------------------------
 
     /// The production workspace's favourites that still name a category of
