@@ -12,9 +12,13 @@
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/Drafts/ListingSpecificsFillDomain.h"
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/ActiveListingLogFiles.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
 #include "QuendralWorkflowCore/RunServices/RunVisionModel.h"
 #include "QuendralWorkflowCore/SpecificsFill/DraftSpecificsFillWorkflowCoordinator.h"
@@ -28,6 +32,50 @@ std::optional<Url> AppStore::storedPhotoFileURL(const std::filesystem::path& fol
     const auto file = storedImageFilePath(folder, storedFilename);
     if (!file || std::filesystem::is_directory(*file)) return std::nullopt;
     return Url::fromFilePath(*file);
+}
+
+ListingBlankSpecificsFillResult AppStore::fillBlankEbaySellerActiveListingSpecifics(
+    const AsyncJobs::Context& context, const SellerActiveListingFillSpecificsRequest& request)
+{
+    const EbayEnvironment environment = context.onUiThread([&] {
+        return EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(request.environment, profile_);
+    });
+    const std::string listingID = text::trimmed(request.listingID);
+    const std::shared_ptr<RunFileLogger> log = makeEbayActiveListingLogger(now(), environment, listingID,
+                                                                           "fill-specifics");
+    if (log && !listingID.empty()) {
+        context.onUiThread([&] {
+            auto paths = sellerListings_->latestActiveListingUpdateLogPathByListingID();
+            paths[text::lowercased(listingID)] = log->fileURL().string();
+            sellerListings_->setLatestActiveListingUpdateLogPathByListingID(std::move(paths));
+        });
+    }
+    const auto writeLine = ActiveListingLogFiles::lineWriter(log, environment_.now);
+    writeLine("=== eBay Active Listing Fill Blank Specifics Started ===");
+    writeLine("Listing ID: " + (listingID.empty() ? std::string("(unknown)") : listingID));
+    writeLine("Environment: " + std::string(displayName(environment)));
+
+    std::vector<Url> imageURLs;
+    for (const std::filesystem::path& file : request.imageFileURLs) imageURLs.push_back(Url::fromFilePath(file));
+    try {
+        ListingBlankSpecificsFillResult result = fillBlankListingSpecifics(
+            context, {.snapshot = request.snapshot,
+                      .imageFileURLs = std::move(imageURLs),
+                      .usageArea = AIUsageArea::activeListings,
+                      .itemNameFallback = listingID,
+                      .providerOverride = request.providerOverride,
+                      .appendLog = writeLine});
+        writeLine("Result: SUCCESS");
+        writeLine("=== eBay Active Listing Fill Blank Specifics Finished ===");
+        if (log) log->close();
+        return result;
+    } catch (...) {
+        writeLine("Result: FAILED");
+        writeLine("Error: " + sanitizedRunLogMessage(errorDescription(std::current_exception())));
+        writeLine("=== eBay Active Listing Fill Blank Specifics Finished ===");
+        if (log) log->close();
+        throw;
+    }
 }
 
 ListingBlankSpecificsFillResult AppStore::fillBlankSavedDraftSpecifics(const AsyncJobs::Context& context,
