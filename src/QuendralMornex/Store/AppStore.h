@@ -1102,6 +1102,19 @@ public:
     /// is not a plain file name, or a folder in its place.
     static std::optional<Url> storedPhotoFileURL(const std::filesystem::path& folder,
                                                  const std::string& storedFilename);
+    /// What the draft operations take of a draft of the last run.
+    struct PostRunDraftInputs {
+        /// The row's photos, in the row's order, as addresses for the model.
+        std::vector<Url> imageURLs;
+        RowRunResult runResult;
+        /// The editor's title when it is not blank, else the identified item.
+        std::string itemName;
+    };
+    /// UI thread. Only the photos `selectedImageIDs` names, when given.
+    /// Throws requestFailed(-1, "Draft group not found.") for an unknown row
+    /// or a row without a run result.
+    PostRunDraftInputs postRunDraftInputs(const Uuid& rowID, const ListingEditorSnapshot& currentSnapshot,
+                                          const std::set<Uuid>* selectedImageIDs) const;
 
 signals:
     void lastErrorMessageChanged();

@@ -34,6 +34,26 @@ std::optional<Url> AppStore::storedPhotoFileURL(const std::filesystem::path& fol
     return Url::fromFilePath(*file);
 }
 
+AppStore::PostRunDraftInputs AppStore::postRunDraftInputs(const Uuid& rowID,
+                                                          const ListingEditorSnapshot& currentSnapshot,
+                                                          const std::set<Uuid>* selectedImageIDs) const
+{
+    const ImageRow* row = photoLibrary_->rowWithID(rowID);
+    const auto& results = photoLibrary_->rowRunResultsByRowID();
+    const auto result = results.find(rowID);
+    if (!row || result == results.end()) throw OpenAIItemIdentifierError::requestFailed(-1, "Draft group not found.");
+    PostRunDraftInputs inputs{.imageURLs = {}, .runResult = result->second, .itemName = {}};
+    for (const ImportedImage& image : row->images) {
+        if (selectedImageIDs && !selectedImageIDs->contains(image.id)) continue;
+        if (auto url = storedPhotoFileURL(backings_.imageDirectoryURL, image.storedFilename)) {
+            inputs.imageURLs.push_back(std::move(*url));
+        }
+    }
+    const bool hasTitle = !text::trimmed(currentSnapshot.title).empty();
+    inputs.itemName = hasTitle ? currentSnapshot.title : result->second.identifiedItem;
+    return inputs;
+}
+
 ListingBlankSpecificsFillResult AppStore::fillBlankEbaySellerActiveListingSpecifics(
     const AsyncJobs::Context& context, const SellerActiveListingFillSpecificsRequest& request)
 {
@@ -104,25 +124,12 @@ ListingBlankSpecificsFillResult AppStore::fillBlankPostRunDraftSpecifics(
     const AsyncJobs::Context& context, const PostRunDraftSpecificsFillRequest& request)
 {
     ListingSpecificsFillRequest fill = context.onUiThread([&] {
-        const ImageRow* row = photoLibrary_->rowWithID(request.rowID);
-        const auto& results = photoLibrary_->rowRunResultsByRowID();
-        const auto result = results.find(request.rowID);
-        if (!row || result == results.end()) {
-            throw OpenAIItemIdentifierError::requestFailed(-1, "Draft group not found.");
-        }
-        std::vector<Url> imageURLs;
-        for (const ImportedImage& image : row->images) {
-            if (!request.selectedImageIDs.contains(image.id)) continue;
-            if (auto url = storedPhotoFileURL(backings_.imageDirectoryURL, image.storedFilename)) {
-                imageURLs.push_back(std::move(*url));
-            }
-        }
-        const bool hasTitle = !text::trimmed(request.currentSnapshot.title).empty();
+        PostRunDraftInputs inputs = postRunDraftInputs(request.rowID, request.currentSnapshot,
+                                                       &request.selectedImageIDs);
         return ListingSpecificsFillRequest{.snapshot = request.currentSnapshot,
-                                           .imageFileURLs = std::move(imageURLs),
+                                           .imageFileURLs = std::move(inputs.imageURLs),
                                            .usageArea = AIUsageArea::draftBuilder,
-                                           .itemNameFallback = hasTitle ? request.currentSnapshot.title
-                                                                        : result->second.identifiedItem,
+                                           .itemNameFallback = std::move(inputs.itemName),
                                            .providerOverride = request.providerOverride,
                                            .appendLog = {}};
     });
@@ -217,16 +224,7 @@ ListingSpecificsFillCoordinator::Dependencies AppStore::listingSpecificsFillCoor
     dependencies.inferFieldValues = [this, &context](const FieldInferenceRequest& request) {
         return inferEbayCategoryFieldValuesUsingSelectedLLM(
             context.token(), RunVisionModel::stageConfiguration(request.configuration),
-            {.imageURLs = request.imageURLs,
-             .itemNameHint = request.itemNameHint,
-             .searchTermHint = request.searchTermHint,
-             .titleHint = request.titleHint,
-             .additionalContextInstructions = request.additionalContextInstructions,
-             .targetFieldNames = request.targetFieldNames,
-             .lockedFieldValuesByFieldName = request.lockedFieldValuesByFieldName,
-             .conditionMetadata = request.conditionMetadata,
-             .dominantConditionHint = request.dominantConditionHint},
-            request.retryLogger);
+            RunVisionModel::fieldValueInference(request), request.retryLogger);
     };
     dependencies.now = environment_.now;
     return dependencies;

@@ -151,6 +151,17 @@ struct AppStoreSpecificsFillTest : test_support::DraftFilesTestFixture {
                 .providerOverride = std::nullopt};
     }
 
+    /// The photos the first model call carried.
+    std::size_t sentPhotoCount() const
+    {
+        const std::string body = openAI.chatRequestBodies().at(0).dump();
+        std::size_t images = 0;
+        for (std::size_t at = body.find("data:image"); at != std::string::npos; at = body.find("data:image", at + 1)) {
+            ++images;
+        }
+        return images;
+    }
+
     std::vector<RunUsageReport> storedReports()
     {
         return RunUsageReportingCoordinator::loadRunUsageReports(store().locations().runUsageReportsFileURL);
@@ -236,12 +247,7 @@ TEST_F(AppStoreSpecificsFillTest, ASavedDraftFillSendsTheGivenPhotosAndFilesItsR
               (Fields{{"Brand", "Acme"}, {"Color", "Green"}, {"Finish", "Polished brass"}, {"Type", "Desk Lamp"}}));
     EXPECT_EQ(store().drafts()->savedDraftWithID(lamp.id)->editorSnapshot, lamp.editorSnapshot) << "nothing saved";
     ASSERT_EQ(openAI.requestCount("chat"), 1u);
-    const std::string body = openAI.chatRequestBodies().at(0).dump();
-    std::size_t images = 0;
-    for (std::size_t at = body.find("data:image"); at != std::string::npos; at = body.find("data:image", at + 1)) {
-        ++images;
-    }
-    EXPECT_EQ(images, 1u);
+    EXPECT_EQ(sentPhotoCount(), 1u);
 
     const auto reports = storedReports();
     ASSERT_EQ(reports.size(), 1u);
@@ -281,12 +287,7 @@ TEST_F(AppStoreSpecificsFillTest, APostRunFillSendsTheChosenPhotosOfTheRowAndNam
     });
 
     EXPECT_EQ(filled.updatedFieldCount, 2);
-    const std::string body = openAI.chatRequestBodies().at(0).dump();
-    std::size_t images = 0;
-    for (std::size_t at = body.find("data:image"); at != std::string::npos; at = body.find("data:image", at + 1)) {
-        ++images;
-    }
-    EXPECT_EQ(images, 2u);
+    EXPECT_EQ(sentPhotoCount(), 2u);
     const auto reports = storedReports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].usageArea, AIUsageArea::draftBuilder);
