@@ -15,16 +15,11 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/QtTestSupport.h"
-#include "QuendralMornex/Store/DraftFilesTestFixture.h"
+#include "QuendralMornex/Store/SellerWithModelTestFixture.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"
-#include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryHierarchyStorageCoordinator.h"
-#include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
 #include "QuendralWorkflowCore/SpecificsFill/DraftSpecificsFillWorkflowCoordinator.h"
-#include "support/FakeEbayService.h"
-#include "support/FakeEbayTaxonomy.h"
-#include "support/FakeOpenAICompatibleProvider.h"
 #include "support/ProviderTestHelpers.h"
 
 namespace quendral {
@@ -34,60 +29,15 @@ namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 using Fields = std::map<std::string, std::string>;
 
-const char* const specificsFillLampAspects = R"({"categoryTreeId":"0","categoryAspects":[
-  {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
-  {"localizedAspectName":"Type","aspectConstraint":{"aspectRequired":true,"aspectMode":"SELECTION_ONLY"},
-   "aspectValues":[{"localizedValue":"Desk Lamp"},{"localizedValue":"Floor Lamp"}]},
-  {"localizedAspectName":"Color","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"FREE_TEXT"}},
-  {"localizedAspectName":"Finish","aspectConstraint":{"aspectUsage":"OPTIONAL","aspectMode":"FREE_TEXT"}}]})";
-
-const char* const specificsFillLampConditions = R"({"categoryTreeId":"0","categoryId":"112581",
-  "itemConditionRequired":true,"itemConditions":[{"conditionId":"1000","conditionDescription":"New"},
-  {"conditionId":"3000","conditionDescription":"Used"}]})";
-
-const char* const specificsFillEbayToken = "v^1.1#i^1#seller-token";
-
-/// A signed-in US seller with an OpenAI key, eBay's taxonomy and an OpenAI
-/// model on loopback fakes, and a lamp in a category with two blank fields.
-struct AppStoreSpecificsFillTest : test_support::DraftFilesTestFixture {
-    FakeEbayService ebay;
-    FakeEbayTaxonomy taxonomy{ebay};
-    test::FakeOpenAICompatibleProvider openAI;
-
+/// A signed-in US seller with eBay's taxonomy and an OpenAI model on loopback
+/// fakes, and a lamp in a category with two blank fields.
+struct AppStoreSpecificsFillTest : test_support::SellerWithModelTestFixture {
     AppStoreSpecificsFillTest()
     {
         // 2027-01-15 08:00 UTC is 03:00 in New York, where the tests run.
         now = *date::parseIso8601("2027-01-15T08:00:00Z");
-        addresses = AppServiceAddresses::allAt(ebay.origin());
-        addresses.llmProviderAPIBaseURL = [this](LLMProvider) { return openAI.baseURL(); };
-        taxonomy.setDefaultTree("EBAY_US", "0", "130");
-        taxonomy.setItemAspects("0", "112581", specificsFillLampAspects);
-        taxonomy.setConditionPolicy("EBAY_US", "112581", specificsFillLampConditions);
         // The built-in category policy, whatever another test left configured.
         EbayCategoryPolicyLibrary::configureShared(dataFolder.path() / "no-resources", [](const std::string&) {});
-    }
-
-    void signInSeller(const std::string& openAIKey = "sk-test")
-    {
-        const SellerWorkspaceID id(EbayEnvironment::production, "t8xq2b9tkmn");
-        SellerWorkspaceRegistry registry;
-        registry.workspaces = {
-            SellerWorkspaceSummary(id, "vintage_finds_co", "INDIVIDUAL", "EBAY_US", false, {}, {}, std::nullopt)};
-        store().commitSellerWorkspaceChange(registry);
-        UserProfile profile = store().profile();
-        profile.activeProductionSellerWorkspaceID = id;
-        profile.ebayProductionCredentials.clientID = "app-id";
-        profile.ebayProductionCredentials.clientSecret = "cert-id";
-        profile.openAIAPIKey = openAIKey;
-        profile.selectedLLMProvider = LLMProvider::openAI;
-        store().setProfile(profile);
-        EbayOAuthSessionState session;
-        session.accessToken = specificsFillEbayToken;
-        session.accessTokenExpiresAt = now + std::chrono::hours(2);
-        EbayOAuthSessionStore(secureStore).saveWorkspaceSession(session, id);
-        EbayCategoryHierarchyStorageCoordinator::saveMetadata(
-            {.marketplaceID = "EBAY_US", .categoryTreeID = "0", .categoryTreeVersion = "130", .syncedAt = now},
-            store().ebayCategoryStorageURLs("EBAY_US").hierarchyMetadata);
     }
 
     /// A desk lamp whose Type and Finish are blank.
@@ -192,7 +142,7 @@ struct AppStoreSpecificsFillTest : test_support::DraftFilesTestFixture {
 
 TEST_F(AppStoreSpecificsFillTest, AMissingDraftOrRunResultStopsBeforeAnything)
 {
-    signInSeller();
+    signInSellerWithKeys();
     expectRefusal(
         [&] {
             runFill([this](const AsyncJobs::Context& context) {
@@ -220,7 +170,7 @@ TEST_F(AppStoreSpecificsFillTest, AMissingDraftOrRunResultStopsBeforeAnything)
 
 TEST_F(AppStoreSpecificsFillTest, ASavedDraftFillSendsTheGivenPhotosAndFilesItsReportUnderSavedDrafts)
 {
-    signInSeller();
+    signInSellerWithKeys();
     writePhoto(photoFolder(), "front.jpg");
     writePhoto(photoFolder().parent_path(), "outside.jpg");
     SavedListingDraft lamp = draft("Brass Desk Lamp", {SavedDraftImage(Uuid::random(), "IMG_1.jpg", "front.jpg", 0)});
@@ -261,7 +211,7 @@ TEST_F(AppStoreSpecificsFillTest, ASavedDraftFillSendsTheGivenPhotosAndFilesItsR
 
 TEST_F(AppStoreSpecificsFillTest, APostRunFillSendsTheChosenPhotosOfTheRowAndNamesItsReportByTheIdentifiedItem)
 {
-    signInSeller();
+    signInSellerWithKeys();
     const fs::path library = store().backings().imageDirectoryURL;
     writePhoto(library, "a.jpg");
     writePhoto(library, "b.jpg");
@@ -310,7 +260,7 @@ TEST_F(AppStoreSpecificsFillTest, AFailedLiveFillIsLoggedWholeAndRethrown)
         {"a blank id", " \n", "ebay-active-listing-fill-specifics-production-unknown-", "Listing ID: (unknown)",
          std::nullopt},
     };
-    signInSeller("");
+    signInSellerWithKeys("");
     for (const Case& c : cases) {
         SellerActiveListingFillSpecificsRequest request = liveLamp(c.listingID);
         expectRefusal([&] { fillLive(request); }, "Add OpenAI API Key in Profile before filling blank item specifics.");
@@ -337,7 +287,7 @@ TEST_F(AppStoreSpecificsFillTest, AFailedLiveFillIsLoggedWholeAndRethrown)
 
 TEST_F(AppStoreSpecificsFillTest, ACredentialInAProviderErrorNeverReachesTheLiveLog)
 {
-    signInSeller();
+    signInSellerWithKeys();
     openAI.enqueue("chat", ScriptedResponse::json(
                                R"({"error":{"message":"Request rejected: Authorization: Bearer sk-test was sent",
                                "type":"invalid_request_error"}})",
@@ -354,7 +304,7 @@ TEST_F(AppStoreSpecificsFillTest, ACredentialInAProviderErrorNeverReachesTheLive
 
 TEST_F(AppStoreSpecificsFillTest, AReportThatCannotBeStoredIsLoggedAndTheFillStillSucceeds)
 {
-    signInSeller();
+    signInSellerWithKeys();
     RunUsageReport earlier;
     earlier.id = Uuid::random();
     store().runs()->setRunUsageReports({earlier});
@@ -380,7 +330,7 @@ struct AppStoreSpecificsFillEndToEndTest : AppStoreSpecificsFillTest {};
 
 TEST_F(AppStoreSpecificsFillEndToEndTest, ALiveListingsTwoBlankSpecificsAreFilledFromItsPhotoWithOneUsageReport)
 {
-    signInSeller();
+    signInSellerWithKeys();
     answerLamp();
 
     const ListingBlankSpecificsFillResult result = fillLive(liveLamp());
