@@ -173,6 +173,14 @@ struct PostRunDraftCategoryChangeRequest;
 namespace DraftCategoryChangeRebuildCoordinator {
 struct Request;
 } // namespace DraftCategoryChangeRebuildCoordinator
+// Fill Blank Specifics (AppStoreSpecificsFill.cpp)
+struct ListingBlankSpecificsFillResult;
+struct SellerActiveListingFillSpecificsRequest;
+struct SavedDraftSpecificsFillRequest;
+struct PostRunDraftSpecificsFillRequest;
+namespace ListingSpecificsFillCoordinator {
+struct Dependencies;
+} // namespace ListingSpecificsFillCoordinator
 
 class AppStore : public QObject {
     Q_OBJECT
@@ -1225,6 +1233,64 @@ public:
     /// or a row without a run result. Sends every photo of the row.
     ListingEditorSnapshot rebuildPostRunSnapshotForCategoryChange(const AsyncJobs::Context& context,
                                                                   const PostRunDraftCategoryChangeRequest& request);
+
+    // --- Fill Blank Specifics (AppStoreSpecificsFill.cpp) -------------------------------
+    // Each runs inside the caller's job, on a worker of `jobs()`, and hops to the
+    // UI thread for the store's state; the model call and the category's field
+    // resolution run on the worker. The filled snapshot is returned, never
+    // saved: the caller's workflow applies it. A fill that used tokens adds one
+    // usage report; a report that cannot be stored never fails the fill. A
+    // photo whose stored name is not a plain file name is not sent.
+
+    /// A live listing open in the editor, with its own log in "logs"
+    /// ("ebay-active-listing-fill-specifics-..."), whose path is kept for the
+    /// listing. Every error is logged and rethrown unchanged.
+    ListingBlankSpecificsFillResult fillBlankEbaySellerActiveListingSpecifics(
+        const AsyncJobs::Context& context, const SellerActiveListingFillSpecificsRequest& request);
+    /// Throws requestFailed(-1, "Draft not found.") for an unknown draft, before anything else.
+    ListingBlankSpecificsFillResult fillBlankSavedDraftSpecifics(const AsyncJobs::Context& context,
+                                                                 const SavedDraftSpecificsFillRequest& request);
+    /// Throws requestFailed(-1, "Draft group not found.") for an unknown row
+    /// or a row without a run result, before anything else.
+    ListingBlankSpecificsFillResult fillBlankPostRunDraftSpecifics(const AsyncJobs::Context& context,
+                                                                   const PostRunDraftSpecificsFillRequest& request);
+
+    /// The fill all three entries share.
+    struct ListingSpecificsFillRequest {
+        ListingEditorSnapshot snapshot{};
+        std::vector<Url> imageFileURLs{};
+        /// Where the usage report is filed.
+        AIUsageArea usageArea = AIUsageArea::savedDrafts;
+        /// The report's item name when the snapshot has no title.
+        std::string itemNameFallback{};
+        std::optional<LLMProvider> providerOverride{};
+        /// Gets every line of the fill, sanitised; empty: nothing is logged.
+        std::function<void(const std::string& line)> appendLog{};
+    };
+    ListingBlankSpecificsFillResult fillBlankListingSpecifics(const AsyncJobs::Context& context,
+                                                              const ListingSpecificsFillRequest& request);
+    /// The fill's store rules, the configuration over the profile, the
+    /// seller's marketplace, the category's field resolution and the store's
+    /// model dispatch, all bound to the job.
+    ListingSpecificsFillCoordinator::Dependencies listingSpecificsFillCoordinatorDependencies(
+        const AsyncJobs::Context& context);
+    /// A stored photo's file as an address for the model; none for a name that
+    /// is not a plain file name, or a folder in its place.
+    static std::optional<Url> storedPhotoFileURL(const std::filesystem::path& folder,
+                                                 const std::string& storedFilename);
+    /// What the draft operations take of a draft of the last run.
+    struct PostRunDraftInputs {
+        /// The row's photos, in the row's order, as addresses for the model.
+        std::vector<Url> imageURLs;
+        RowRunResult runResult;
+        /// The editor's title when it is not blank, else the identified item.
+        std::string itemName;
+    };
+    /// UI thread. Only the photos `selectedImageIDs` names, when given.
+    /// Throws requestFailed(-1, "Draft group not found.") for an unknown row
+    /// or a row without a run result.
+    PostRunDraftInputs postRunDraftInputs(const Uuid& rowID, const ListingEditorSnapshot& currentSnapshot,
+                                          const std::set<Uuid>* selectedImageIDs) const;
 
 signals:
     void lastErrorMessageChanged();

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
-#include "QuendralFoundation/Text.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategoryChangeCoordinator.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategoryChangeRebuildCoordinator.h"
@@ -18,19 +17,6 @@
 
 namespace quendral {
 
-namespace {
-
-/// The photo's file inside `folder` as an address for the model; none for a
-/// name that is not a plain file name, or a folder in its place.
-std::optional<Url> categoryChangePhotoURL(const std::filesystem::path& folder, const std::string& storedFilename)
-{
-    const auto file = storedImageFilePath(folder, storedFilename);
-    if (!file || std::filesystem::is_directory(*file)) return std::nullopt;
-    return Url::fromFilePath(*file);
-}
-
-} // namespace
-
 ListingEditorSnapshot AppStore::rebuildSavedDraftSnapshotForCategoryChange(
     const AsyncJobs::Context& context, const SavedDraftCategoryChangeRequest& request)
 {
@@ -39,7 +25,7 @@ ListingEditorSnapshot AppStore::rebuildSavedDraftSnapshotForCategoryChange(
         if (!draft) throw OpenAIItemIdentifierError::requestFailed(-1, "Draft not found.");
         std::vector<Url> imageURLs;
         for (const auto& image : request.images) {
-            if (auto url = categoryChangePhotoURL(backings_.draftImagesDirectoryURL, image.storedFilename)) {
+            if (auto url = storedPhotoFileURL(backings_.draftImagesDirectoryURL, image.storedFilename)) {
                 imageURLs.push_back(std::move(*url));
             }
         }
@@ -58,27 +44,14 @@ ListingEditorSnapshot AppStore::rebuildPostRunSnapshotForCategoryChange(
     const AsyncJobs::Context& context, const PostRunDraftCategoryChangeRequest& request)
 {
     const DraftCategoryChangeRebuildCoordinator::Request rebuild = context.onUiThread([&] {
-        const ImageRow* row = photoLibrary_->rowWithID(request.rowID);
-        const auto& results = photoLibrary_->rowRunResultsByRowID();
-        const auto result = results.find(request.rowID);
-        if (!row || result == results.end()) {
-            throw OpenAIItemIdentifierError::requestFailed(-1, "Draft group not found.");
-        }
-        std::vector<Url> imageURLs;
-        for (const auto& image : row->images) {
-            if (auto url = categoryChangePhotoURL(backings_.imageDirectoryURL, image.storedFilename)) {
-                imageURLs.push_back(std::move(*url));
-            }
-        }
-        const bool hasTitle = !text::trimmed(request.currentSnapshot.title).empty();
-        return DraftCategoryChangeRebuildCoordinator::Request{
-            .currentSnapshot = request.currentSnapshot,
-            .selectedCategory = request.selectedCategory,
-            .runResult = result->second,
-            .identifiedItem = hasTitle ? request.currentSnapshot.title : result->second.identifiedItem,
-            .imageURLs = std::move(imageURLs),
-            .usageArea = AIUsageArea::draftBuilder,
-            .providerOverride = request.providerOverride};
+        PostRunDraftInputs inputs = postRunDraftInputs(request.rowID, request.currentSnapshot, nullptr);
+        return DraftCategoryChangeRebuildCoordinator::Request{.currentSnapshot = request.currentSnapshot,
+                                                              .selectedCategory = request.selectedCategory,
+                                                              .runResult = std::move(inputs.runResult),
+                                                              .identifiedItem = std::move(inputs.itemName),
+                                                              .imageURLs = std::move(inputs.imageURLs),
+                                                              .usageArea = AIUsageArea::draftBuilder,
+                                                              .providerOverride = request.providerOverride};
     });
     return rebuildDraftSnapshotForCategoryChange(context, rebuild);
 }
@@ -121,18 +94,8 @@ ListingEditorSnapshot AppStore::rebuildDraftSnapshotForCategoryChange(
             },
         .inferFieldValues =
             [&](const ResolvedLLMConfiguration& configuration, const FieldFill& fill) {
-                return vision->inferEbayCategoryFieldValues(
-                    configuration,
-                    {.imageURLs = fill.imageURLs,
-                     .itemNameHint = fill.itemNameHint,
-                     .searchTermHint = fill.searchTermHint,
-                     .titleHint = fill.titleHint,
-                     .additionalContextInstructions = fill.additionalContextInstructions,
-                     .targetFieldNames = fill.targetFieldNames,
-                     .lockedFieldValuesByFieldName = fill.lockedFieldValuesByFieldName,
-                     .conditionMetadata = fill.conditionMetadata,
-                     .dominantConditionHint = fill.dominantConditionHint},
-                    {});
+                return vision->inferEbayCategoryFieldValues(configuration, RunVisionModel::fieldValueInference(fill),
+                                                            {});
             },
         .now = [this] { return now(); },
         .estimatePricing =

@@ -149,18 +149,8 @@ FieldValues::Dependencies fieldValueResolutionDependencies(const Services& servi
         return ebay->fetchCatalogFieldValuesForEPID(epid, c.environment, OpenAIItemIdentifier::credentialsOf(c));
     };
     dependencies.inferFieldValues = [vision](const FieldValues::FieldInferenceRequest& call) {
-        return vision->inferEbayCategoryFieldValues(
-            RunVisionModel::stageConfiguration(call.configuration),
-            {.imageURLs = call.imageURLs,
-             .itemNameHint = call.itemNameHint,
-             .searchTermHint = call.searchTermHint,
-             .titleHint = call.titleHint,
-             .additionalContextInstructions = call.additionalContextInstructions,
-             .targetFieldNames = call.targetFieldNames,
-             .lockedFieldValuesByFieldName = call.lockedFieldValuesByFieldName,
-             .conditionMetadata = call.conditionMetadata,
-             .dominantConditionHint = call.dominantConditionHint},
-            call.retryLogger);
+        return vision->inferEbayCategoryFieldValues(RunVisionModel::stageConfiguration(call.configuration),
+                                                    RunVisionModel::fieldValueInference(call), call.retryLogger);
     };
     dependencies.now = services.now;
     return dependencies;

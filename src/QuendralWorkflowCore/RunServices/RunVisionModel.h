@@ -96,6 +96,21 @@ public:
         return configuration;
     }
 
+    /// A stage's photo field fill call as the operation takes it.
+    template <class FieldFillCall>
+    static FieldValueInference fieldValueInference(const FieldFillCall& call)
+    {
+        return {.imageURLs = call.imageURLs,
+                .itemNameHint = call.itemNameHint,
+                .searchTermHint = call.searchTermHint,
+                .titleHint = call.titleHint,
+                .additionalContextInstructions = call.additionalContextInstructions,
+                .targetFieldNames = call.targetFieldNames,
+                .lockedFieldValuesByFieldName = call.lockedFieldValuesByFieldName,
+                .conditionMetadata = call.conditionMetadata,
+                .dominantConditionHint = call.dominantConditionHint};
+    }
+
     RunVisionModel() = default;
     RunVisionModel(const RunVisionModel&) = delete;
     RunVisionModel& operator=(const RunVisionModel&) = delete;

@@ -7,11 +7,15 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralDomain/Drafts/ListingSpecificsFillDomain.h"
+#include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 #include "QuendralFoundation/Uuid.h"
 
 namespace quendral {
@@ -22,6 +26,25 @@ struct DraftSpecificsFillWorkflowRequest {
     /// Appended to the success message: "Review and save the draft." for a
     /// saved draft, "Review and save or publish." for a post-run draft.
     std::string successSuffix{};
+};
+
+/// What the store's fill of a saved draft is given.
+struct SavedDraftSpecificsFillRequest {
+    Uuid draftID{};
+    /// The draft as the editor holds it.
+    ListingEditorSnapshot currentSnapshot{};
+    /// The photos the seller chose, in order; the stored draft's own list is not read.
+    std::vector<SavedDraftImage> images{};
+    std::optional<LLMProvider> providerOverride{};
+};
+
+/// What the store's fill of a draft of the last run is given.
+struct PostRunDraftSpecificsFillRequest {
+    Uuid rowID{};
+    ListingEditorSnapshot currentSnapshot{};
+    /// Ids of the row's photos the seller chose; the row's order is kept.
+    std::set<Uuid> selectedImageIDs{};
+    std::optional<LLMProvider> providerOverride{};
 };
 
 namespace DraftSpecificsFillWorkflowCoordinator {

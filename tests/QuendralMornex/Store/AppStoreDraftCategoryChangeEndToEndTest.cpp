@@ -13,14 +13,9 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/QtTestSupport.h"
-#include "QuendralMornex/Store/DraftFilesTestFixture.h"
+#include "QuendralMornex/Store/SellerWithModelTestFixture.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategoryChangeCoordinator.h"
-#include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryHierarchyStorageCoordinator.h"
-#include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
-#include "support/FakeEbayService.h"
-#include "support/FakeEbayTaxonomy.h"
-#include "support/FakeOpenAICompatibleProvider.h"
 #include "support/ProviderTestHelpers.h"
 
 namespace quendral {
@@ -28,56 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const categoryChangeLampAspects = R"({"categoryTreeId":"0","categoryAspects":[
-  {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
-  {"localizedAspectName":"Type","aspectConstraint":{"aspectRequired":true,"aspectMode":"SELECTION_ONLY"},
-   "aspectValues":[{"localizedValue":"Desk Lamp"},{"localizedValue":"Floor Lamp"}]},
-  {"localizedAspectName":"Color","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"FREE_TEXT"}},
-  {"localizedAspectName":"Finish","aspectConstraint":{"aspectUsage":"OPTIONAL","aspectMode":"FREE_TEXT"}}]})";
-
-const char* const categoryChangeLampConditions = R"({"categoryTreeId":"0","categoryId":"112581",
-  "itemConditionRequired":true,"itemConditions":[{"conditionId":"1000","conditionDescription":"New"},
-  {"conditionId":"3000","conditionDescription":"Used"}]})";
-
 /// A signed-in US seller with an OpenAI key, eBay's taxonomy and an OpenAI
 /// model on loopback fakes, and one saved lamp draft in an antiques category.
-struct AppStoreDraftCategoryChangeEndToEndTest : test_support::DraftFilesTestFixture {
-    FakeEbayService ebay;
-    FakeEbayTaxonomy taxonomy{ebay};
-    test::FakeOpenAICompatibleProvider openAI;
+struct AppStoreDraftCategoryChangeEndToEndTest : test_support::SellerWithModelTestFixture {
     SavedListingDraft lamp;
-
-    AppStoreDraftCategoryChangeEndToEndTest()
-    {
-        addresses = AppServiceAddresses::allAt(ebay.origin());
-        addresses.llmProviderAPIBaseURL = [this](LLMProvider) { return openAI.baseURL(); };
-        taxonomy.setDefaultTree("EBAY_US", "0", "130");
-        taxonomy.setItemAspects("0", "112581", categoryChangeLampAspects);
-        taxonomy.setConditionPolicy("EBAY_US", "112581", categoryChangeLampConditions);
-    }
-
-    void signInSellerWithKeys()
-    {
-        const SellerWorkspaceID id(EbayEnvironment::production, "t8xq2b9tkmn");
-        SellerWorkspaceRegistry registry;
-        registry.workspaces = {
-            SellerWorkspaceSummary(id, "vintage_finds_co", "INDIVIDUAL", "EBAY_US", false, {}, {}, std::nullopt)};
-        store().commitSellerWorkspaceChange(registry);
-        UserProfile profile = store().profile();
-        profile.activeProductionSellerWorkspaceID = id;
-        profile.ebayProductionCredentials.clientID = "app-id";
-        profile.ebayProductionCredentials.clientSecret = "cert-id";
-        profile.openAIAPIKey = "sk-test";
-        profile.selectedLLMProvider = LLMProvider::openAI;
-        store().setProfile(profile);
-        EbayOAuthSessionState session;
-        session.accessToken = "v^1.1#i^1#seller-token";
-        session.accessTokenExpiresAt = now + std::chrono::hours(2);
-        EbayOAuthSessionStore(secureStore).saveWorkspaceSession(session, id);
-        EbayCategoryHierarchyStorageCoordinator::saveMetadata(
-            {.marketplaceID = "EBAY_US", .categoryTreeID = "0", .categoryTreeVersion = "130", .syncedAt = now},
-            store().ebayCategoryStorageURLs("EBAY_US").hierarchyMetadata);
-    }
 
     void seedLamp()
     {
@@ -86,9 +35,8 @@ struct AppStoreDraftCategoryChangeEndToEndTest : test_support::DraftFilesTestFix
         files::writeAtomically(photoFolder() / "front.jpg", jpeg);
         const fs::path outside = photoFolder().parent_path() / "outside.jpg";
         files::writeAtomically(outside, jpeg);
-        lamp = draft("Brass Desk Lamp",
-                     {SavedDraftImage(Uuid::random(), "IMG_1.jpg", "front.jpg", 0),
-                      SavedDraftImage(Uuid::random(), "IMG_2.jpg", "../outside.jpg", 0)});
+        lamp = draft("Brass Desk Lamp", {SavedDraftImage(Uuid::random(), "IMG_1.jpg", "front.jpg", 0),
+                                         SavedDraftImage(Uuid::random(), "IMG_2.jpg", "../outside.jpg", 0)});
         lamp.editorSnapshot.categoryID = "20081";
         lamp.editorSnapshot.categoryPath = "Antiques > Lamps";
         lamp.editorSnapshot.description = "";
@@ -126,11 +74,10 @@ TEST_F(AppStoreDraftCategoryChangeEndToEndTest, ASavedDraftMovesToAnotherCategor
         "Condition": "Used", "Description": "A brass desk lamp with its green glass shade."}})",
                                              {.promptTokens = 1800, .completionTokens = 90}));
 
-    const ListingEditorSnapshot rebuilt =
-        changeCategory({.draftID = lamp.id,
-                        .currentSnapshot = lamp.editorSnapshot,
-                        .images = lamp.images,
-                        .selectedCategory = {"112581", "Home & Garden > Lamps"}});
+    const ListingEditorSnapshot rebuilt = changeCategory({.draftID = lamp.id,
+                                                          .currentSnapshot = lamp.editorSnapshot,
+                                                          .images = lamp.images,
+                                                          .selectedCategory = {"112581", "Home & Garden > Lamps"}});
 
     EXPECT_EQ(rebuilt.categoryID, "112581");
     EXPECT_EQ(rebuilt.requiredFieldNames, (std::vector<std::string>{"Brand", "Type", "Condition"}))
@@ -177,8 +124,11 @@ TEST_F(AppStoreDraftCategoryChangeEndToEndTest, AMissingDraftOrRunResultStopsBef
             EXPECT_EQ(error.message(), message);
         }
     };
-    expectRefusal([&] { changeCategory({.draftID = Uuid::random(), .selectedCategory = {"112581", "Lamps"}}); },
-                  "Draft not found.");
+    expectRefusal(
+        [&] {
+            changeCategory({.draftID = Uuid::random(), .selectedCategory = {"112581", "Lamps"}});
+        },
+        "Draft not found.");
 
     ImageRow row;
     row.id = Uuid::random();
