@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <random>
 #include <system_error>
@@ -13,6 +14,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -75,6 +77,43 @@ void writeAll(int fd, const std::uint8_t* data, std::size_t size, const fs::path
         }
         data += written;
         size -= static_cast<std::size_t>(written);
+    }
+}
+
+// Writes the pieces in order, many per call; a call that writes only part of
+// them is continued from the first byte it left.
+void writeAllPieces(int fd, std::span<const std::string_view> pieces, const fs::path& path)
+{
+    constexpr std::size_t piecesPerCall = IOV_MAX < 1024 ? IOV_MAX : 1024;
+    std::vector<struct iovec> batch;
+    batch.reserve(std::min(pieces.size(), piecesPerCall));
+    std::size_t next = 0;
+    std::size_t offsetInNext = 0;
+    while (next < pieces.size()) {
+        batch.clear();
+        for (std::size_t index = next; index < pieces.size() && batch.size() < piecesPerCall; ++index) {
+            const std::string_view piece = index == next ? pieces[index].substr(offsetInNext) : pieces[index];
+            if (piece.empty()) continue;
+            batch.push_back({const_cast<char*>(piece.data()), piece.size()});
+        }
+        if (batch.empty()) return;
+        const ssize_t written = ::writev(fd, batch.data(), static_cast<int>(batch.size()));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            fail(path, "cannot write", errno);
+        }
+        // Step over what was written (empty pieces, left out of the batch, cost nothing).
+        auto remaining = static_cast<std::size_t>(written);
+        while (next < pieces.size()) {
+            const std::size_t left = pieces[next].size() - offsetInNext;
+            if (remaining < left) {
+                offsetInNext += remaining;
+                break;
+            }
+            remaining -= left;
+            ++next;
+            offsetInNext = 0;
+        }
     }
 }
 
@@ -269,14 +308,14 @@ std::optional<Bytes> readFileIfExists(const fs::path& path)
 
 void writeAtomically(const fs::path& path, const Bytes& data)
 {
-    replaceAtomically(path, [&](int fd, const fs::path&) { writeAll(fd, data.data(), data.size(), path); });
+    writeAtomically(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
-void writeAtomically(const fs::path& path, std::string_view text)
+void writeAtomically(const fs::path& path, std::string_view text) { writePiecesAtomically(path, {&text, 1}); }
+
+void writePiecesAtomically(const fs::path& path, std::span<const std::string_view> pieces)
 {
-    replaceAtomically(path, [&](int fd, const fs::path&) {
-        writeAll(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), path);
-    });
+    replaceAtomically(path, [&](int fd, const fs::path&) { writeAllPieces(fd, pieces, path); });
 }
 
 namespace {
@@ -341,6 +380,30 @@ void createDirectories(const fs::path& folder)
     fs::create_directories(folder, error);
     if (error) throw FileError(folder, "cannot create folder: " + error.message());
     if (!fs::is_directory(folder, error)) throw FileError(folder, "cannot create folder: " + systemReason(ENOTDIR));
+}
+
+std::vector<std::optional<RegularFileStamp>> regularFileStamps(const fs::path& folder, std::span<const std::string_view> names)
+{
+    std::vector<std::optional<RegularFileStamp>> stamps(names.size());
+    const int fd = openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return stamps;
+    Descriptor directory(fd);
+    char name[NAME_MAX + 1];
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const std::string_view given = names[index];
+        if (given.empty() || given.size() > NAME_MAX || given == "." || given == ".." ||
+            given.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
+            continue;
+        }
+        given.copy(name, given.size());
+        name[given.size()] = '\0';
+        struct stat info {};
+        if (::fstatat(directory.get(), name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
+        stamps[index] = RegularFileStamp{.size = static_cast<std::uintmax_t>(info.st_size),
+                                  .modifiedNanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
+                                                         info.st_mtim.tv_nsec};
+    }
+    return stamps;
 }
 
 bool exists(const fs::path& path)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,6 +31,15 @@ struct FolderEntry {
     bool isDirectory = false;
 };
 
+/// What tells that a file is still the one seen before: its size and its
+/// modification time, to the nanosecond.
+struct RegularFileStamp {
+    std::uintmax_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    friend bool operator==(const RegularFileStamp&, const RegularFileStamp&) = default;
+};
+
 namespace files {
 
 Bytes readFile(const std::filesystem::path& path);
@@ -45,6 +55,10 @@ std::optional<Bytes> readFileIfExists(const std::filesystem::path& path);
 /// when nothing has written to them for a minute.
 void writeAtomically(const std::filesystem::path& path, const Bytes& data);
 void writeAtomically(const std::filesystem::path& path, std::string_view text);
+/// The same for a file whose text is the pieces one after the other: each
+/// piece goes to the file from where it lies, so a large file kept in parts
+/// is never joined in memory first. Same bytes as writing the joined text.
+void writePiecesAtomically(const std::filesystem::path& path, std::span<const std::string_view> pieces);
 
 /// The one way to keep a file of the seller's data that failed to read: call
 /// it before anything is written in the file's place (and report the failure).
@@ -65,6 +79,15 @@ bool removeBestEffort(const std::filesystem::path& path);
 
 /// The entries of a folder (not recursive), sorted by name. Throws when the folder cannot be read.
 std::vector<FolderEntry> listFolder(const std::filesystem::path& folder);
+
+/// The stamps of regular files (links followed) named in one folder, in the
+/// order of the names: the folder is opened once and each file costs one
+/// system call, however deep the folder lies. Nothing for a name with no
+/// regular file behind it, and for every name when the folder cannot be
+/// opened. Only a plain file name is looked up (empty names, ".", ".." and
+/// names with a path separator give nothing).
+std::vector<std::optional<RegularFileStamp>> regularFileStamps(const std::filesystem::path& folder,
+                                                        std::span<const std::string_view> names);
 
 /// Creates the folder and its parents; fine when it exists.
 void createDirectories(const std::filesystem::path& folder);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <string_view>
+#include <vector>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -91,6 +94,74 @@ TEST_F(FilesTest, FailedWriteKeepsTheOldFile)
 
     EXPECT_EQ(files::readTextFile(file), "old");
     EXPECT_EQ(names(), (std::vector<std::string>{"settings.json", "taken"}));
+}
+
+TEST_F(FilesTest, PiecewiseAtomicWriteGivesTheJoinedBytesAndAFailureKeepsTheOldFile)
+{
+    // More pieces than one system call takes, empty ones among them (at the
+    // start, the end and around the batch borders), and one large piece.
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) texts.push_back(i % 5 == 0 || (i >= 1022 && i <= 1026) ? "" : std::to_string(i) + ",");
+    texts.push_back(std::string(3 * 1024 * 1024, 'x'));
+    texts.push_back("");
+    std::string joined;
+    for (const auto& text : texts) joined += text;
+    const std::vector<std::string_view> pieces(texts.begin(), texts.end());
+
+    const fs::path file = folder_ / "saved-drafts.json";
+    files::writePiecesAtomically(file, pieces);
+    EXPECT_EQ(files::readTextFile(file), joined);
+    files::writePiecesAtomically(file, {});
+    EXPECT_EQ(files::readTextFile(file), "");
+    const std::vector<std::string_view> emptyPieces = {"", "", ""};
+    files::writePiecesAtomically(file, emptyPieces);
+    EXPECT_EQ(files::readTextFile(file), "");
+
+    files::writeAtomically(file, std::string_view("old"));
+    {
+        struct rlimit saved {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        EXPECT_THROW(files::writePiecesAtomically(file, pieces), FileError);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_EQ(files::readTextFile(file), "old");
+    EXPECT_EQ(names(), std::vector<std::string>{"saved-drafts.json"});
+}
+
+TEST_F(FilesTest, RegularFileStampsLookOnlyAtPlainNamesInTheFolder)
+{
+    files::writeAtomically(folder_ / "a.jpg", std::string_view("abc"));
+    files::writeAtomically(folder_ / "b.jpg", std::string_view("abcdef"));
+    files::createDirectories(folder_ / "sub");
+    files::writeAtomically(folder_ / "sub" / "c.jpg", std::string_view("x"));
+    fs::create_symlink(folder_ / "b.jpg", folder_ / "link.jpg");
+    const auto written = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    fs::last_write_time(folder_ / "a.jpg", written);
+
+    const std::vector<std::string_view> names = {"a.jpg", "link.jpg", "sub", "missing.jpg", "sub/c.jpg", "../a.jpg",
+                                                 "", ".", ".."};
+    const auto stamps = files::regularFileStamps(folder_, names);
+    ASSERT_EQ(stamps.size(), names.size());
+    ASSERT_TRUE(stamps[0]);
+    EXPECT_EQ(stamps[0]->size, 3u);
+    EXPECT_EQ(stamps[0]->modifiedNanoseconds,
+              std::chrono::duration_cast<std::chrono::nanoseconds>(
+                  std::chrono::file_clock::to_sys(written).time_since_epoch())
+                  .count());
+    ASSERT_TRUE(stamps[1]) << "a link is followed";
+    EXPECT_EQ(stamps[1]->size, 6u);
+    for (std::size_t index = 2; index < names.size(); ++index) EXPECT_FALSE(stamps[index]) << names[index];
+
+    // The same file rewritten under its name gets another stamp.
+    files::writeAtomically(folder_ / "a.jpg", std::string_view("abd"));
+    const std::vector<std::string_view> one = {"a.jpg"};
+    EXPECT_NE(files::regularFileStamps(folder_, one)[0], stamps[0]);
+    EXPECT_FALSE(files::regularFileStamps(folder_ / "missing", one)[0]);
 }
 
 TEST_F(FilesTest, ReadsReportMissingFilesAndErrorsNameThePath)

@@ -31,23 +31,20 @@ std::vector<Uuid> DraftStore::savedDraftIDs() const { return draftStoreIDs(saved
 void DraftStore::setSavedDrafts(std::vector<SavedListingDraft> value)
 {
     DraftListRowChange change{.previousIDs = savedDraftIDs(), .currentIDs = draftStoreIDs(value), .changedIDs = {}};
-    std::map<Uuid, std::uint64_t> revisions;
+    std::unordered_map<Uuid, KeptSavedDraft> kept;
+    kept.reserve(value.size());
     for (const auto& draft : value) {
-        if (revisions.contains(draft.id)) continue;
+        if (kept.contains(draft.id)) continue;
         const SavedListingDraft* previous = savedDraftWithID(draft.id);
-        const auto revision = savedDraftRevisionByID_.find(draft.id);
-        if (previous && revision != savedDraftRevisionByID_.end() && *previous == draft) {
-            revisions.emplace(draft.id, revision->second);
+        const auto found = keptSavedDraftByID_.find(draft.id);
+        if (previous && found != keptSavedDraftByID_.end() && *previous == draft) {
+            kept.emplace(draft.id, std::move(found->second));
         } else {
-            revisions.emplace(draft.id, nextSavedDraftRevision_++);
+            kept.emplace(draft.id, KeptSavedDraft{.revision = nextSavedDraftRevision_++, .text = nullptr});
             if (previous) change.changedIDs.insert(draft.id);
         }
     }
-    savedDraftRevisionByID_ = std::move(revisions);
-    std::erase_if(encodedSavedDraftByID_, [this](const auto& entry) {
-        const auto revision = savedDraftRevisionByID_.find(entry.first);
-        return revision == savedDraftRevisionByID_.end() || revision->second != entry.second.revision;
-    });
+    keptSavedDraftByID_ = std::move(kept);
     savedDrafts_ = std::move(value);
     finishSavedDraftsChange(std::move(change));
 }
@@ -59,8 +56,7 @@ void DraftStore::replaceSavedDraft(std::size_t index, SavedListingDraft draft)
     const bool sameID = savedDrafts_[index].id == draft.id;
     if (!sameID) {
         change.previousIDs = savedDraftIDs();
-        encodedSavedDraftByID_.erase(savedDrafts_[index].id);
-        savedDraftRevisionByID_.erase(savedDrafts_[index].id);
+        keptSavedDraftByID_.erase(savedDrafts_[index].id);
     }
     bumpSavedDraftRevision(draft.id);
     change.changedIDs.insert(draft.id);
@@ -92,8 +88,7 @@ std::vector<DraftStore::PlacedSavedDraft> DraftStore::removeSavedDrafts(const st
     savedDrafts_ = std::move(kept);
     if (removed.empty()) return removed;
     for (const auto& [index, draft] : removed) {
-        savedDraftRevisionByID_.erase(draft.id);
-        encodedSavedDraftByID_.erase(draft.id);
+        keptSavedDraftByID_.erase(draft.id);
     }
     change.currentIDs = savedDraftIDs();
     finishSavedDraftsChange(std::move(change));
@@ -156,28 +151,27 @@ void DraftStore::finishSavedDraftsChange(DraftListRowChange change)
 std::uint64_t DraftStore::bumpSavedDraftRevision(const Uuid& id)
 {
     const std::uint64_t revision = nextSavedDraftRevision_++;
-    savedDraftRevisionByID_[id] = revision;
-    encodedSavedDraftByID_.erase(id);
+    keptSavedDraftByID_.insert_or_assign(id, KeptSavedDraft{.revision = revision, .text = nullptr});
     return revision;
 }
 
 std::uint64_t DraftStore::savedDraftRevision(const Uuid& id) const
 {
-    const auto found = savedDraftRevisionByID_.find(id);
-    return found == savedDraftRevisionByID_.end() ? 0 : found->second;
+    const auto found = keptSavedDraftByID_.find(id);
+    return found == keptSavedDraftByID_.end() ? 0 : found->second.revision;
 }
 
 std::shared_ptr<const std::string> DraftStore::encodedSavedDraft(const Uuid& id) const
 {
-    const auto found = encodedSavedDraftByID_.find(id);
-    if (found == encodedSavedDraftByID_.end() || found->second.revision != savedDraftRevision(id)) return nullptr;
-    return found->second.text;
+    const auto found = keptSavedDraftByID_.find(id);
+    return found == keptSavedDraftByID_.end() ? nullptr : found->second.text;
 }
 
 void DraftStore::keepEncodedSavedDraft(const Uuid& id, std::uint64_t revision, std::shared_ptr<const std::string> text)
 {
-    if (revision == 0 || revision != savedDraftRevision(id)) return;
-    encodedSavedDraftByID_[id] = {revision, std::move(text)};
+    const auto found = keptSavedDraftByID_.find(id);
+    if (revision == 0 || found == keptSavedDraftByID_.end() || found->second.revision != revision) return;
+    found->second.text = std::move(text);
 }
 
 void DraftStore::setPublishedDrafts(std::vector<PublishedDraftRecord> value)

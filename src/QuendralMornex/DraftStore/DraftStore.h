@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -131,7 +132,8 @@ signals:
     void cachedDraftCategoryEditMetadataByCategoryIDChanged();
 
 private:
-    struct EncodedSavedDraft {
+    /// A draft's revision, and its file text while encoded at that revision.
+    struct KeptSavedDraft {
         std::uint64_t revision = 0;
         std::shared_ptr<const std::string> text;
     };
@@ -142,8 +144,8 @@ private:
     SavedDraftListModel* savedDraftModel_ = nullptr;
     PublishedDraftListModel* publishedDraftModel_ = nullptr;
     std::uint64_t nextSavedDraftRevision_ = 1;
-    std::map<Uuid, std::uint64_t> savedDraftRevisionByID_;
-    std::map<Uuid, EncodedSavedDraft> encodedSavedDraftByID_;
+    // One hashed lookup per draft: a write of the whole list asks for every draft's text.
+    std::unordered_map<Uuid, KeptSavedDraft> keptSavedDraftByID_;
     std::optional<std::string> unreadableSavedDraftsReason_;
     std::optional<std::string> unreadablePublishedDraftsReason_;
     std::vector<SavedListingDraft> savedDrafts_;

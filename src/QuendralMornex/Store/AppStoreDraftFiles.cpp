@@ -1,7 +1,7 @@
 // The two draft files of the active seller workspace. "saved-drafts.json" can
-// grow past 100 MB, so it is written on a worker from each draft's kept text;
-// the UI thread only lists which texts to join and copies the drafts that
-// changed since the last write.
+// grow past 100 MB, so it is written on a worker, piece by piece, from each
+// draft's kept text; the UI thread only lists the kept texts and copies the
+// drafts that changed since the last write.
 
 #include <algorithm>
 #include <condition_variable>
@@ -38,12 +38,13 @@ std::string draftFilesErrorText(const std::exception_ptr& error)
 /// UI thread when the worker has not started yet (the pool may be busy with
 /// jobs that wait for the UI thread).
 struct AppStore::SavedDraftsWrite {
+    /// One draft of the list: its kept text, or a copy to encode when it has
+    /// changed since it was last encoded (with the revision it was copied at).
+    /// Small and shared, so the UI thread copies no text and only changed drafts.
     struct Element {
-        /// The kept text, when the draft has not changed since it was encoded.
         std::shared_ptr<const std::string> text;
+        std::shared_ptr<const SavedListingDraft> draft;
         Uuid id{};
-        /// Otherwise a copy to encode, and the revision it was copied at.
-        std::optional<SavedListingDraft> draft;
         std::uint64_t revision = 0;
     };
 
@@ -61,18 +62,14 @@ struct AppStore::SavedDraftsWrite {
     std::optional<std::string> error;
     std::optional<DraftDamagedFile> setAside;
 
-    /// Encodes the changed drafts, joins every text and writes the file.
+    /// Encodes the changed drafts and writes the file from every kept text,
+    /// piece by piece.
     void run()
     {
         std::optional<std::string> failure;
         std::optional<DraftDamagedFile> damaged;
         try {
-            for (auto& element : elements) {
-                if (element.text) continue;
-                element.text =
-                    std::make_shared<const std::string>(DraftStorageCoordinator::encodedSavedDraftFileElement(*element.draft));
-                element.draft.reset();
-            }
+            encodeChangedDrafts();
             std::vector<std::string_view> texts;
             texts.reserve(elements.size());
             for (const auto& element : elements) texts.emplace_back(*element.text);
@@ -88,6 +85,23 @@ struct AppStore::SavedDraftsWrite {
         setAside = std::move(damaged);
         done = true;
         finished.notify_all();
+    }
+
+    void encodeChangedDrafts()
+    {
+        std::vector<Element*> changed;
+        std::vector<const SavedListingDraft*> drafts;
+        for (auto& element : elements) {
+            if (element.text) continue;
+            changed.push_back(&element);
+            drafts.push_back(element.draft.get());
+        }
+        if (changed.empty()) return;
+        std::vector<std::string> texts = DraftStorageCoordinator::encodedSavedDraftFileElements(drafts);
+        for (std::size_t index = 0; index < changed.size(); ++index) {
+            changed[index]->text = std::make_shared<const std::string>(std::move(texts[index]));
+            changed[index]->draft.reset();
+        }
     }
 
     /// True when the caller is the one to run it.
@@ -140,14 +154,13 @@ void AppStore::startSavedDraftsWrite()
     const auto& drafts = drafts_->savedDrafts();
     write->elements.reserve(drafts.size());
     for (const auto& draft : drafts) {
-        SavedDraftsWrite::Element element;
+        SavedDraftsWrite::Element& element = write->elements.emplace_back();
         element.id = draft.id;
         element.text = drafts_->encodedSavedDraft(draft.id);
         if (!element.text) {
-            element.draft = draft;
+            element.draft = std::make_shared<const SavedListingDraft>(draft);
             element.revision = drafts_->savedDraftRevision(draft.id);
         }
-        write->elements.push_back(std::move(element));
     }
     inFlightSavedDraftsChanges_ = std::move(unwrittenSavedDraftsChanges_);
     unwrittenSavedDraftsChanges_.clear();

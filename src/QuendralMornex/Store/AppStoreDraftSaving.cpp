@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -118,7 +119,18 @@ DraftSaveGuardrailReport AppStore::analyzeDraftSaveGuardrails(
     DraftPhotoDigestCache& digests = *drafts_->photoDigests();
     const DraftSnapshotRules::RunDraftDefaults defaults = activeRunDraftDefaults();
 
-    std::vector<DraftSaveGuardrails::Entry> rows;
+    // Each folder's first photos are looked at together (the folder is opened once).
+    const auto firstPhotoName = [](const auto& images) {
+        return images.empty() ? std::string_view() : std::string_view(images.front().storedFilename);
+    };
+
+    struct RowCandidate {
+        Uuid id{};
+        ListingEditorSnapshot snapshot;
+        const RowRunResult* result = nullptr;
+    };
+    std::vector<RowCandidate> candidates;
+    std::vector<std::string_view> rowPhotoNames;
     for (const Uuid& rowID : ids) {
         const ImageRow* row = photoLibrary_->rowWithID(rowID);
         const auto result = photoLibrary_->rowRunResultsByRowID().find(rowID);
@@ -127,26 +139,36 @@ DraftSaveGuardrailReport AppStore::analyzeDraftSaveGuardrails(
             continue;
         }
         const auto edited = snapshotsByRowID.find(rowID);
-        const ListingEditorSnapshot snapshot = DraftSnapshotRules::applyingActiveRunDraftDefaults(
-            edited != snapshotsByRowID.end()
-                ? edited->second
-                : DraftSnapshotRules::fallbackListingEditorSnapshot(result->second, defaults.accountData),
-            defaults);
-        const std::string photoDigest = row->images.empty() ? std::string()
-                                                            : digests.digest(backings_.imageDirectoryURL,
-                                                                             row->images.front().storedFilename);
-        rows.push_back(DraftSaveGuardrails::makeEntry(rowID, snapshot, result->second.identifiedItem, photoDigest));
+        candidates.push_back({.id = rowID,
+                              .snapshot = DraftSnapshotRules::applyingActiveRunDraftDefaults(
+                                  edited != snapshotsByRowID.end()
+                                      ? edited->second
+                                      : DraftSnapshotRules::fallbackListingEditorSnapshot(result->second,
+                                                                                          defaults.accountData),
+                                  defaults),
+                              .result = &result->second});
+        rowPhotoNames.push_back(firstPhotoName(row->images));
     }
-    if (rows.empty()) return {};
+    if (candidates.empty()) return {};
+    const std::vector<std::string> rowDigests = digests.digests(backings_.imageDirectoryURL, rowPhotoNames);
+    std::vector<DraftSaveGuardrails::Entry> rows;
+    rows.reserve(candidates.size());
+    for (std::size_t index = 0; index < candidates.size(); ++index) {
+        const RowCandidate& candidate = candidates[index];
+        rows.push_back(DraftSaveGuardrails::makeEntry(candidate.id, candidate.snapshot,
+                                                      candidate.result->identifiedItem, rowDigests[index]));
+    }
 
+    const std::vector<SavedListingDraft>& savedDrafts = drafts_->savedDrafts();
+    std::vector<std::string_view> draftPhotoNames;
+    draftPhotoNames.reserve(savedDrafts.size());
+    for (const SavedListingDraft& draft : savedDrafts) draftPhotoNames.push_back(firstPhotoName(draft.images));
+    const std::vector<std::string> draftDigests = digests.digests(backings_.draftImagesDirectoryURL, draftPhotoNames);
     DraftSaveGuardrailEntryCache& entries = *drafts_->guardrailEntries();
     std::vector<DraftSaveGuardrails::Entry> drafts;
-    drafts.reserve(drafts_->savedDrafts().size());
-    for (const SavedListingDraft& draft : drafts_->savedDrafts()) {
-        const std::string photoDigest = draft.images.empty() ? std::string()
-                                                             : digests.digest(backings_.draftImagesDirectoryURL,
-                                                                              draft.images.front().storedFilename);
-        drafts.push_back(entries.entry(draft, photoDigest));
+    drafts.reserve(savedDrafts.size());
+    for (std::size_t index = 0; index < savedDrafts.size(); ++index) {
+        drafts.push_back(entries.entry(savedDrafts[index], draftDigests[index]));
     }
     // Drafts deleted since the last analysis need no entry any more.
     if (entries.size() > drafts.size()) entries.retainOnly(drafts_->savedDraftIndexByID());

@@ -174,32 +174,40 @@ std::string encodedDraftFileElement(const Record& record)
     return indented;
 }
 
-/// The file's text from its encoded elements, in order.
-std::string joinedDraftFileElements(const std::vector<std::string_view>& elements)
+/// The file's text as pieces written one after the other: the encoded
+/// elements, in order, between the array's brackets and separators. The
+/// elements are never joined, so a large file costs no second copy in memory.
+std::vector<std::string_view> draftFileTextPieces(const std::vector<std::string_view>& elements)
 {
-    if (elements.empty()) return "[]";
-    std::size_t size = 4;
-    for (const auto& element : elements) size += element.size() + 2;
-    std::string out;
-    out.reserve(size);
-    out += "[\n";
+    if (elements.empty()) return {"[]"};
+    std::vector<std::string_view> pieces;
+    pieces.reserve(2 * elements.size() + 1);
+    pieces.emplace_back("[\n");
     for (std::size_t index = 0; index < elements.size(); ++index) {
-        out += elements[index];
-        out += index + 1 < elements.size() ? ",\n" : "\n";
+        pieces.push_back(elements[index]);
+        pieces.emplace_back(index + 1 < elements.size() ? ",\n" : "\n");
     }
-    out += "]";
-    return out;
+    pieces.emplace_back("]");
+    return pieces;
 }
 
-/// The file's text: the array pretty-printed with sorted keys, exactly as one
-/// document would print, built one record at a time.
+/// Writes a draft file from its encoded elements, in order, atomically: the
+/// array pretty-printed with sorted keys, exactly as one document would print.
+void writeEncodedDraftFile(const fs::path& fileURL, const std::vector<std::string_view>& elements)
+{
+    if (fileURL.has_parent_path()) files::createDirectories(fileURL.parent_path());
+    const std::vector<std::string_view> pieces = draftFileTextPieces(elements);
+    files::writePiecesAtomically(fileURL, pieces);
+}
+
+/// Each record as it stands inside the file, encoded on all cores.
 template <class Record>
-std::string encodedDraftFileText(const std::vector<Record>& records)
+std::vector<std::string> encodedDraftFileElements(const std::vector<const Record*>& records)
 {
     std::vector<std::string> elements(records.size());
     forEachDraftRecordIndex(records.size(),
-                            [&](std::size_t index) { elements[index] = encodedDraftFileElement(records[index]); });
-    return joinedDraftFileElements(std::vector<std::string_view>(elements.begin(), elements.end()));
+                            [&](std::size_t index) { elements[index] = encodedDraftFileElement(*records[index]); });
+    return elements;
 }
 
 template <class Record>
@@ -207,9 +215,11 @@ void writeDraftFile(const fs::path& fileURL, const std::vector<Record>& records,
                     const DraftStorageCoordinator::BeforeWrite& beforeWrite)
 {
     if (beforeWrite) beforeWrite();
-    const std::string text = encodedDraftFileText(records);
-    if (fileURL.has_parent_path()) files::createDirectories(fileURL.parent_path());
-    files::writeAtomically(fileURL, text);
+    std::vector<const Record*> pointers;
+    pointers.reserve(records.size());
+    for (const auto& record : records) pointers.push_back(&record);
+    const std::vector<std::string> elements = encodedDraftFileElements(pointers);
+    writeEncodedDraftFile(fileURL, std::vector<std::string_view>(elements.begin(), elements.end()));
 }
 
 std::optional<DraftDamagedFile> setAsideUnreadableDraftFile(const fs::path& fileURL, Date now, std::string reason)
@@ -292,13 +302,17 @@ std::string DraftStorageCoordinator::encodedSavedDraftFileElement(const SavedLis
     return encodedDraftFileElement(draft);
 }
 
+std::vector<std::string> DraftStorageCoordinator::encodedSavedDraftFileElements(
+    const std::vector<const SavedListingDraft*>& drafts)
+{
+    return encodedDraftFileElements(drafts);
+}
+
 void DraftStorageCoordinator::saveEncodedSavedDrafts(const std::vector<std::string_view>& elements,
                                                      const BeforeWrite& beforeWrite) const
 {
     if (beforeWrite) beforeWrite();
-    const std::string text = joinedDraftFileElements(elements);
-    if (draftsFileURL.has_parent_path()) files::createDirectories(draftsFileURL.parent_path());
-    files::writeAtomically(draftsFileURL, text);
+    writeEncodedDraftFile(draftsFileURL, elements);
 }
 
 void DraftStorageCoordinator::savePublishedDrafts(const std::vector<PublishedDraftRecord>& records,

@@ -136,8 +136,12 @@ struct DraftStorageCoordinator {
     /// One saved draft exactly as `saveSavedDrafts` puts it into the file, so
     /// a writer that keeps each draft's text re-encodes only changed drafts.
     static std::string encodedSavedDraftFileElement(const SavedListingDraft& draft);
+    /// `encodedSavedDraftFileElement` of each draft, in order, spread over the
+    /// machine's cores (the first write after loading encodes every draft).
+    static std::vector<std::string> encodedSavedDraftFileElements(const std::vector<const SavedListingDraft*>& drafts);
     /// `saveSavedDrafts` over drafts already encoded by
-    /// `encodedSavedDraftFileElement`, in the order given: the same bytes.
+    /// `encodedSavedDraftFileElement`, in the order given: the same bytes,
+    /// written straight from the elements without joining them first.
     void saveEncodedSavedDrafts(const std::vector<std::string_view>& elements,
                                 const BeforeWrite& beforeWrite = {}) const;
 
