@@ -426,6 +426,12 @@ public:
                                                                       const std::string& categoryID,
                                                                       const std::string& categoryPath,
                                                                       const std::string& marketplaceID);
+    /// The same resolution as the edit metadata the upload and the field fill
+    /// judge a draft by.
+    DraftCategoryEditMetadata refreshedDraftCategoryEditMetadata(const AsyncJobs::Context& context,
+                                                                 const std::string& categoryID,
+                                                                 const std::string& categoryPath,
+                                                                 const std::string& marketplaceID);
 
     // --- eBay account data sync (AppStoreAccountDataSync.cpp) -----------------------------
     // One job of `jobs()` under a blocking, cancelable lock. The member taking
@@ -1278,6 +1284,9 @@ public:
     /// is not a plain file name, or a folder in its place.
     static std::optional<Url> storedPhotoFileURL(const std::filesystem::path& folder,
                                                  const std::string& storedFilename);
+    /// A saved draft's photos as addresses for the model, in order; refused
+    /// names left out.
+    std::vector<Url> savedDraftPhotoFileURLs(const std::vector<SavedDraftImage>& images) const;
     /// What the draft operations take of a draft of the last run.
     struct PostRunDraftInputs {
         /// The row's photos, in the row's order, as addresses for the model.

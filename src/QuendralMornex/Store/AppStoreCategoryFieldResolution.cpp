@@ -206,4 +206,17 @@ DraftCategoryFieldResolution AppStore::resolvedDraftCategoryFieldResolution(cons
     return fallback;
 }
 
+DraftCategoryEditMetadata AppStore::refreshedDraftCategoryEditMetadata(const AsyncJobs::Context& context,
+                                                                       const std::string& categoryID,
+                                                                       const std::string& categoryPath,
+                                                                       const std::string& marketplaceID)
+{
+    const DraftCategoryFieldResolution resolution = resolvedDraftCategoryFieldResolution(context, categoryID,
+                                                                                         categoryPath, marketplaceID);
+    return DraftCategoryFieldValueRules::makeDraftCategoryEditMetadata(
+        resolution.requirements.requiredFieldNames, resolution.requirements.recommendedFieldNames,
+        resolution.requirements.optionalFieldNames, resolution.requirements.fieldMetadata,
+        resolution.conditionMetadata);
+}
+
 } // namespace quendral

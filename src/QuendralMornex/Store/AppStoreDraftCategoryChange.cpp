@@ -23,12 +23,7 @@ ListingEditorSnapshot AppStore::rebuildSavedDraftSnapshotForCategoryChange(
     const DraftCategoryChangeRebuildCoordinator::Request rebuild = context.onUiThread([&] {
         const SavedListingDraft* draft = drafts_->savedDraftWithID(request.draftID);
         if (!draft) throw OpenAIItemIdentifierError::requestFailed(-1, "Draft not found.");
-        std::vector<Url> imageURLs;
-        for (const auto& image : request.images) {
-            if (auto url = storedPhotoFileURL(backings_.draftImagesDirectoryURL, image.storedFilename)) {
-                imageURLs.push_back(std::move(*url));
-            }
-        }
+        std::vector<Url> imageURLs = savedDraftPhotoFileURLs(request.images);
         return DraftCategoryChangeRebuildCoordinator::Request{.currentSnapshot = request.currentSnapshot,
                                                               .selectedCategory = request.selectedCategory,
                                                               .runResult = draft->runResult,

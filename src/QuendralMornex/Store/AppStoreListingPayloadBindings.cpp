@@ -120,12 +120,7 @@ EbayListingPayloadResolver::Dependencies AppStore::ebayListingPayloadResolverDep
     dependencies.refreshedDraftCategoryEditMetadata = [this, &context](const std::string& categoryID,
                                                                        const std::string& categoryPath,
                                                                        const std::string& marketplaceID) {
-        const DraftCategoryFieldResolution resolution = resolvedDraftCategoryFieldResolution(
-            context, categoryID, categoryPath, marketplaceID);
-        return DraftCategoryFieldValueRules::makeDraftCategoryEditMetadata(
-            resolution.requirements.requiredFieldNames, resolution.requirements.recommendedFieldNames,
-            resolution.requirements.optionalFieldNames, resolution.requirements.fieldMetadata,
-            resolution.conditionMetadata);
+        return refreshedDraftCategoryEditMetadata(context, categoryID, categoryPath, marketplaceID);
     };
     // 17-20
     dependencies.resolvedDraftUploadConditionSelection = [](const ListingEditorSnapshot& snapshot,

@@ -34,6 +34,17 @@ std::optional<Url> AppStore::storedPhotoFileURL(const std::filesystem::path& fol
     return Url::fromFilePath(*file);
 }
 
+std::vector<Url> AppStore::savedDraftPhotoFileURLs(const std::vector<SavedDraftImage>& images) const
+{
+    std::vector<Url> urls;
+    for (const SavedDraftImage& image : images) {
+        if (auto url = storedPhotoFileURL(backings_.draftImagesDirectoryURL, image.storedFilename)) {
+            urls.push_back(std::move(*url));
+        }
+    }
+    return urls;
+}
+
 AppStore::PostRunDraftInputs AppStore::postRunDraftInputs(const Uuid& rowID,
                                                           const ListingEditorSnapshot& currentSnapshot,
                                                           const std::set<Uuid>* selectedImageIDs) const
@@ -104,12 +115,7 @@ ListingBlankSpecificsFillResult AppStore::fillBlankSavedDraftSpecifics(const Asy
     ListingSpecificsFillRequest fill = context.onUiThread([&] {
         const SavedListingDraft* draft = drafts_->savedDraftWithID(request.draftID);
         if (!draft) throw OpenAIItemIdentifierError::requestFailed(-1, "Draft not found.");
-        std::vector<Url> imageURLs;
-        for (const SavedDraftImage& image : request.images) {
-            if (auto url = storedPhotoFileURL(backings_.draftImagesDirectoryURL, image.storedFilename)) {
-                imageURLs.push_back(std::move(*url));
-            }
-        }
+        std::vector<Url> imageURLs = savedDraftPhotoFileURLs(request.images);
         return ListingSpecificsFillRequest{.snapshot = request.currentSnapshot,
                                            .imageFileURLs = std::move(imageURLs),
                                            .usageArea = AIUsageArea::savedDrafts,
@@ -214,12 +220,7 @@ ListingSpecificsFillCoordinator::Dependencies AppStore::listingSpecificsFillCoor
     dependencies.resolveCategoryMetadata = [this, &context](const std::string& categoryID,
                                                             const std::string& categoryPath,
                                                             const std::string& marketplaceID) {
-        const DraftCategoryFieldResolution resolution = resolvedDraftCategoryFieldResolution(
-            context, categoryID, categoryPath, marketplaceID);
-        return DraftCategoryFieldValueRules::makeDraftCategoryEditMetadata(
-            resolution.requirements.requiredFieldNames, resolution.requirements.recommendedFieldNames,
-            resolution.requirements.optionalFieldNames, resolution.requirements.fieldMetadata,
-            resolution.conditionMetadata);
+        return refreshedDraftCategoryEditMetadata(context, categoryID, categoryPath, marketplaceID);
     };
     dependencies.inferFieldValues = [this, &context](const FieldInferenceRequest& request) {
         return inferEbayCategoryFieldValuesUsingSelectedLLM(

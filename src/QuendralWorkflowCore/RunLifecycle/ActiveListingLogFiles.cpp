@@ -4,6 +4,7 @@
 
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/RunLifecycle/OperationLogFiles.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunSessionOperationCoordinator.h"
 
 namespace quendral::ActiveListingLogFiles {
 
@@ -24,7 +25,7 @@ std::string fileName(std::string_view actionToken, EbayEnvironment environment, 
 {
     return "ebay-active-listing-" + text::lowercased(text::trimmed(actionToken)) + "-" +
            std::string(rawValue(environment)) + "-" + fileNameListingComponent(listingID) + "-" +
-           date::format(startedAt, "yyyyMMdd-HHmmss", "en_US_POSIX") + ".log";
+           RunSessionOperationCoordinator::runLogFilenameDateString(startedAt) + ".log";
 }
 
 std::string stampedLine(std::string_view message, Date at)
@@ -34,10 +35,9 @@ std::string stampedLine(std::string_view message, Date at)
 
 std::function<void(const std::string&)> lineWriter(std::shared_ptr<RunFileLogger> log, std::function<Date()> now)
 {
-    return [log = std::move(log), now = std::move(now)](const std::string& message) {
-        if (!log) return;
-        const std::string line = stampedLine(message, now());
-        if (!line.empty()) log->append(line);
+    // The operation log's writer, with every message kept on one line.
+    return [write = OperationLogFiles::lineWriter(std::move(log), std::move(now))](const std::string& message) {
+        write(text::replacingAll(message, "\n", " "));
     };
 }
 

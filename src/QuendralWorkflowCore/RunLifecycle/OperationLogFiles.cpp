@@ -4,13 +4,14 @@
 #include <utility>
 
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunSessionOperationCoordinator.h"
 
 namespace quendral::OperationLogFiles {
 
 std::string fileName(std::string_view prefix, EbayEnvironment environment, Date startedAt)
 {
     return std::string(prefix) + std::string(rawValue(environment)) + "-" +
-           date::format(startedAt, "yyyyMMdd-HHmmss", "en_US_POSIX") + ".log";
+           RunSessionOperationCoordinator::runLogFilenameDateString(startedAt) + ".log";
 }
 
 std::shared_ptr<RunFileLogger> open(const std::filesystem::path& folder, const std::string& fileName)
