@@ -23,8 +23,8 @@ const std::vector<std::string>& fiveThousandValues()
         std::vector<std::string> built;
         built.reserve(5'000);
         for (int index = 0; index < 5'000; ++index) {
-            built.push_back(std::string(index % 97 == 0 ? " " : "") + stems[index % 6] + " " + std::to_string(index)
-                            + (index % 3 == 0 ? "-X" : ""));
+            built.push_back(std::string(index % 97 == 0 ? " " : "") + stems[index % 6] + " " + std::to_string(index) +
+                            (index % 3 == 0 ? "-X" : ""));
         }
         return built;
     }();

@@ -43,28 +43,26 @@ struct ResultsCSVRun {
                 image.originalFilename = "IMG_" + std::to_string(4000 + index * 4 + photo) + ".HEIC";
                 row.images.push_back(std::move(image));
             }
-            RowRunResult result = RowRunResult::make({.rowID = row.id,
-                                                      .runTypeID = context.id,
-                                                      .runTypeName = context.displayName,
-                                                      .identifiedItem = "=Vintage Brass Desk Lamp " +
-                                                                        std::to_string(index),
-                                                      .estimatedPriceLow = "-12.50",
-                                                      .estimatedPriceHigh = "80.00",
-                                                      .modelConfidence = "High",
-                                                      .identificationNotes = "One lamp, working, small dent.",
-                                                      .ebaySearchTermSuggestion = "brass desk lamp",
-                                                      .ebayTitleSuggestion = "Vintage Brass Desk Lamp, Deco",
-                                                      .ebayListingDescription = description,
-                                                      .ebayCategoryPath = "Home & Garden > Lamps > Desk Lamps",
-                                                      .ebayCategoryID = "112581",
-                                                      .ebayCategoryRequiredFields = "Brand, Type, Style",
-                                                      .ebayCategoryFieldValuesJSON =
-                                                          R"({"Brand":"Unbranded","Style":"Art Deco","Type":"Desk"})",
-                                                      .ebayDecisionTrace =
-                                                          "category=ai_choice,catalog_fields=skipped_missing_epid,"
-                                                          "pricing=browse_keyword,required_fields_missing:",
-                                                      .rawResponse = raw,
-                                                      .runAt = start});
+            RowRunResult result = RowRunResult::make(
+                {.rowID = row.id,
+                 .runTypeID = context.id,
+                 .runTypeName = context.displayName,
+                 .identifiedItem = "=Vintage Brass Desk Lamp " + std::to_string(index),
+                 .estimatedPriceLow = "-12.50",
+                 .estimatedPriceHigh = "80.00",
+                 .modelConfidence = "High",
+                 .identificationNotes = "One lamp, working, small dent.",
+                 .ebaySearchTermSuggestion = "brass desk lamp",
+                 .ebayTitleSuggestion = "Vintage Brass Desk Lamp, Deco",
+                 .ebayListingDescription = description,
+                 .ebayCategoryPath = "Home & Garden > Lamps > Desk Lamps",
+                 .ebayCategoryID = "112581",
+                 .ebayCategoryRequiredFields = "Brand, Type, Style",
+                 .ebayCategoryFieldValuesJSON = R"({"Brand":"Unbranded","Style":"Art Deco","Type":"Desk"})",
+                 .ebayDecisionTrace = "category=ai_choice,catalog_fields=skipped_missing_epid,"
+                                      "pricing=browse_keyword,required_fields_missing:",
+                 .rawResponse = raw,
+                 .runAt = start});
             result.ebayListingCount = 37;
             result.ebayAnalyzedListingCount = 31;
             results.emplace(row.id, std::move(result));
@@ -93,8 +91,8 @@ void BM_DraftBuilderResultsCSVOfTwoThousandRows(benchmark::State& state)
                                                                                .rowRunStartedAtByRowID = run.startedAt,
                                                                                .rowRunEndedAtByRowID = run.endedAt,
                                                                                .rowNotesByRowID = run.notes});
-        benchmark::DoNotOptimize(RunResultsCSVWriter::writeResultsFile(folder, date::fromUnixSeconds(1'773'479'702),
-                                                                       text));
+        benchmark::DoNotOptimize(
+            RunResultsCSVWriter::writeResultsFile(folder, date::fromUnixSeconds(1'773'479'702), text));
         bytes = text.size();
     }
     state.counters["file_bytes"] = static_cast<double>(bytes);

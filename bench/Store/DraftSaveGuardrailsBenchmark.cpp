@@ -51,25 +51,23 @@ struct GuardrailBenchmarkWorkspace {
     GuardrailBenchmarkWorkspace()
     {
         fs::remove_all(root);
-        store = std::make_unique<AppStore>(AppStore::Environment{
-            .appDirectoryURL = root / "Quendral Mornex",
-            .legacyAppDirectoryURL = std::nullopt,
-            .secureStore = std::make_shared<SingleRecordSecureValueStore>(
-                std::make_shared<VolatileSecureValueStore>(), "benchmark"),
-            .now = [] { return guardrailBenchmarkBase; },
-            .addresses = AppServiceAddresses::allAt(*Url::parse("http://127.0.0.1:9"))});
+        store = std::make_unique<AppStore>(
+            AppStore::Environment{.appDirectoryURL = root / "Quendral Mornex",
+                                  .legacyAppDirectoryURL = std::nullopt,
+                                  .secureStore = std::make_shared<SingleRecordSecureValueStore>(
+                                      std::make_shared<VolatileSecureValueStore>(), "benchmark"),
+                                  .now = [] { return guardrailBenchmarkBase; },
+                                  .addresses = AppServiceAddresses::allAt(*Url::parse("http://127.0.0.1:9"))});
         const std::string photoBytes(16 * 1024, 'p');
 
         std::vector<SavedListingDraft> drafts;
         for (int i = 0; i < 5000; ++i) {
             const std::string name = Uuid::random().uuidString() + ".jpg";
-            files::writeAtomically(store->backings().draftImagesDirectoryURL / name,
-                                   photoBytes + std::to_string(i));
-            SavedListingDraft draft(Uuid::random(), Uuid::random(), "Draft Builder",
-                                    guardrailBenchmarkBase + std::chrono::minutes(i), std::nullopt, "Brass desk lamp",
-                                    "24.99", guardrailBenchmarkSnapshot(i),
-                                    {SavedDraftImage(Uuid::random(), "IMG_1000.HEIC", name, 0)}, std::nullopt, {},
-                                    RowRunResult{});
+            files::writeAtomically(store->backings().draftImagesDirectoryURL / name, photoBytes + std::to_string(i));
+            SavedListingDraft draft(
+                Uuid::random(), Uuid::random(), "Draft Builder", guardrailBenchmarkBase + std::chrono::minutes(i),
+                std::nullopt, "Brass desk lamp", "24.99", guardrailBenchmarkSnapshot(i),
+                {SavedDraftImage(Uuid::random(), "IMG_1000.HEIC", name, 0)}, std::nullopt, {}, RowRunResult{});
             for (int v = 0; v < 8; ++v) {
                 draft.versionHistory.push_back({Uuid::random(), draft.createdAt + std::chrono::hours(v),
                                                 guardrailBenchmarkSnapshot(i + v), draft.images, std::nullopt});

@@ -77,8 +77,8 @@ struct AutosaveBenchmarkFolder {
         for (int i = 0; i < 5000; ++i) {
             const Date created = autosaveBenchmarkBase + std::chrono::minutes(i);
             SavedListingDraft draft(Uuid::random(), Uuid::random(), "Draft Builder", created, std::nullopt,
-                                    "Brass desk lamp", "24.99", autosaveBenchmarkSnapshot(i),
-                                    autosaveBenchmarkImages(), std::nullopt, {}, RowRunResult{});
+                                    "Brass desk lamp", "24.99", autosaveBenchmarkSnapshot(i), autosaveBenchmarkImages(),
+                                    std::nullopt, {}, RowRunResult{});
             for (int v = 0; v < 8; ++v) {
                 draft.versionHistory.push_back({Uuid::random(), created + std::chrono::hours(v),
                                                 autosaveBenchmarkSnapshot(i + v), autosaveBenchmarkImages(),
@@ -140,8 +140,7 @@ void Autosave(benchmark::State& state)
     uiSeconds = 0;
     for (auto _ : state) autosaveOnce();
     state.counters["ui_ms"] = 1000.0 * uiSeconds / static_cast<double>(state.iterations());
-    state.counters["file_MB"] =
-        static_cast<double>(fs::file_size(store.backings().draftsFileURL)) / (1024.0 * 1024.0);
+    state.counters["file_MB"] = static_cast<double>(fs::file_size(store.backings().draftsFileURL)) / (1024.0 * 1024.0);
 }
 BENCHMARK(Autosave)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 

@@ -382,7 +382,8 @@ void createDirectories(const fs::path& folder)
     if (!fs::is_directory(folder, error)) throw FileError(folder, "cannot create folder: " + systemReason(ENOTDIR));
 }
 
-std::vector<std::optional<RegularFileStamp>> regularFileStamps(const fs::path& folder, std::span<const std::string_view> names)
+std::vector<std::optional<RegularFileStamp>> regularFileStamps(const fs::path& folder,
+                                                               std::span<const std::string_view> names)
 {
     std::vector<std::optional<RegularFileStamp>> stamps(names.size());
     const int fd = openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -400,8 +401,9 @@ std::vector<std::optional<RegularFileStamp>> regularFileStamps(const fs::path& f
         struct stat info {};
         if (::fstatat(directory.get(), name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
         stamps[index] = RegularFileStamp{.size = static_cast<std::uintmax_t>(info.st_size),
-                                  .modifiedNanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
-                                                         info.st_mtim.tv_nsec};
+                                         .modifiedNanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_sec) *
+                                                                    1'000'000'000 +
+                                                                info.st_mtim.tv_nsec};
     }
     return stamps;
 }

@@ -87,7 +87,7 @@ std::vector<FolderEntry> listFolder(const std::filesystem::path& folder);
 /// opened. Only a plain file name is looked up (empty names, ".", ".." and
 /// names with a path separator give nothing).
 std::vector<std::optional<RegularFileStamp>> regularFileStamps(const std::filesystem::path& folder,
-                                                        std::span<const std::string_view> names);
+                                                               std::span<const std::string_view> names);
 
 /// Creates the folder and its parents; fine when it exists.
 void createDirectories(const std::filesystem::path& folder);

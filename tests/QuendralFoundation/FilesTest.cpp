@@ -3,9 +3,9 @@
 #include <chrono>
 #include <csignal>
 #include <string_view>
-#include <vector>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 #include "QuendralFoundation/Files.h"
 
@@ -101,7 +101,8 @@ TEST_F(FilesTest, PiecewiseAtomicWriteGivesTheJoinedBytesAndAFailureKeepsTheOldF
     // More pieces than one system call takes, empty ones among them (at the
     // start, the end and around the batch borders), and one large piece.
     std::vector<std::string> texts;
-    for (int i = 0; i < 3000; ++i) texts.push_back(i % 5 == 0 || (i >= 1022 && i <= 1026) ? "" : std::to_string(i) + ",");
+    for (int i = 0; i < 3000; ++i)
+        texts.push_back(i % 5 == 0 || (i >= 1022 && i <= 1026) ? "" : std::to_string(i) + ",");
     texts.push_back(std::string(3 * 1024 * 1024, 'x'));
     texts.push_back("");
     std::string joined;
@@ -143,16 +144,15 @@ TEST_F(FilesTest, RegularFileStampsLookOnlyAtPlainNamesInTheFolder)
     const auto written = fs::file_time_type::clock::now() - std::chrono::hours(2);
     fs::last_write_time(folder_ / "a.jpg", written);
 
-    const std::vector<std::string_view> names = {"a.jpg", "link.jpg", "sub", "missing.jpg", "sub/c.jpg", "../a.jpg",
-                                                 "", ".", ".."};
+    const std::vector<std::string_view> names = {"a.jpg",    "link.jpg", "sub", "missing.jpg", "sub/c.jpg",
+                                                 "../a.jpg", "",         ".",   ".."};
     const auto stamps = files::regularFileStamps(folder_, names);
     ASSERT_EQ(stamps.size(), names.size());
     ASSERT_TRUE(stamps[0]);
     EXPECT_EQ(stamps[0]->size, 3u);
-    EXPECT_EQ(stamps[0]->modifiedNanoseconds,
-              std::chrono::duration_cast<std::chrono::nanoseconds>(
-                  std::chrono::file_clock::to_sys(written).time_since_epoch())
-                  .count());
+    EXPECT_EQ(stamps[0]->modifiedNanoseconds, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                  std::chrono::file_clock::to_sys(written).time_since_epoch())
+                                                  .count());
     ASSERT_TRUE(stamps[1]) << "a link is followed";
     EXPECT_EQ(stamps[1]->size, 6u);
     for (std::size_t index = 2; index < names.size(); ++index) EXPECT_FALSE(stamps[index]) << names[index];

@@ -88,15 +88,9 @@ void QuickScene::click(const QString& objectName)
     if (QQuickItem* target = item(objectName)) click(target);
 }
 
-void QuickScene::click(QQuickItem* target)
-{
-    clickAt(target, QPointF(target->width() / 2, target->height() / 2));
-}
+void QuickScene::click(QQuickItem* target) { clickAt(target, QPointF(target->width() / 2, target->height() / 2)); }
 
-void QuickScene::clickAt(QQuickItem* target, QPointF offset)
-{
-    clickAtWindow(target->mapToScene(offset));
-}
+void QuickScene::clickAt(QQuickItem* target, QPointF offset) { clickAtWindow(target->mapToScene(offset)); }
 
 void QuickScene::clickAtWindow(QPointF position)
 {

@@ -33,8 +33,7 @@ public:
                                Metrics metrics);
     /// Each child's frame inside `bounds`, in order. A child wider than the
     /// bounds gets a line of its own and keeps its ideal width.
-    static std::vector<QRectF> placements(const std::vector<QSizeF>& idealSizes, const QRectF& bounds,
-                                          Metrics metrics);
+    static std::vector<QRectF> placements(const std::vector<QSizeF>& idealSizes, const QRectF& bounds, Metrics metrics);
 
     explicit DraftRibbonFlowLayout(QQuickItem* parent = nullptr);
 

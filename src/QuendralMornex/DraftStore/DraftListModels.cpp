@@ -24,8 +24,7 @@ bool draftIDsAreSubsequence(const std::vector<Uuid>& part, const std::vector<Uui
 
 QVariant draftListDate(Date date)
 {
-    const auto milliseconds =
-        std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
     return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC);
 }
 
@@ -148,11 +147,16 @@ QVariant SavedDraftListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> SavedDraftListModel::roleNames() const
 {
-    return {{DraftIDRole, "draftID"},         {TitleRole, "title"},
-            {IdentifiedItemRole, "identifiedItem"}, {ListPriceRole, "listPrice"},
-            {SkuRole, "sku"},                 {CategoryPathRole, "categoryPath"},
-            {ConditionRole, "condition"},     {CreatedAtRole, "createdAt"},
-            {LastSavedAtRole, "lastSavedAt"}, {PhotoCountRole, "photoCount"},
+    return {{DraftIDRole, "draftID"},
+            {TitleRole, "title"},
+            {IdentifiedItemRole, "identifiedItem"},
+            {ListPriceRole, "listPrice"},
+            {SkuRole, "sku"},
+            {CategoryPathRole, "categoryPath"},
+            {ConditionRole, "condition"},
+            {CreatedAtRole, "createdAt"},
+            {LastSavedAtRole, "lastSavedAt"},
+            {PhotoCountRole, "photoCount"},
             {VersionCountRole, "versionCount"}};
 }
 
@@ -185,10 +189,14 @@ QVariant PublishedDraftListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> PublishedDraftListModel::roleNames() const
 {
-    return {{RecordIDRole, "recordID"},       {TitleRole, "title"},
-            {IdentifiedItemRole, "identifiedItem"}, {ListPriceRole, "listPrice"},
-            {SkuRole, "sku"},                 {CategoryPathRole, "categoryPath"},
-            {LastPublishedAtRole, "lastPublishedAt"}, {PublishCountRole, "publishCount"},
+    return {{RecordIDRole, "recordID"},
+            {TitleRole, "title"},
+            {IdentifiedItemRole, "identifiedItem"},
+            {ListPriceRole, "listPrice"},
+            {SkuRole, "sku"},
+            {CategoryPathRole, "categoryPath"},
+            {LastPublishedAtRole, "lastPublishedAt"},
+            {PublishCountRole, "publishCount"},
             {PhotoCountRole, "photoCount"}};
 }
 

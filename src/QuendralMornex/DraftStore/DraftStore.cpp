@@ -62,8 +62,8 @@ void DraftStore::replaceSavedDraft(std::size_t index, SavedListingDraft draft)
     change.changedIDs.insert(draft.id);
     savedDrafts_[index] = std::move(draft);
     if (sameID) {
-        savedDraftModel_->applyRowChange({.previousIDs = {}, .currentIDs = savedDraftModel_->rowIDs(),
-                                          .changedIDs = std::move(change.changedIDs)});
+        savedDraftModel_->applyRowChange(
+            {.previousIDs = {}, .currentIDs = savedDraftModel_->rowIDs(), .changedIDs = std::move(change.changedIDs)});
         emit savedDraftsChanged();
         return;
     }
@@ -110,8 +110,9 @@ void DraftStore::insertSavedDrafts(std::vector<PlacedSavedDraft> drafts)
 
 void DraftStore::sortSavedDraftsNewestFirst()
 {
-    if (std::is_sorted(savedDrafts_.begin(), savedDrafts_.end(),
-                       [](const SavedListingDraft& a, const SavedListingDraft& b) { return a.createdAt > b.createdAt; }))
+    if (std::is_sorted(
+            savedDrafts_.begin(), savedDrafts_.end(),
+            [](const SavedListingDraft& a, const SavedListingDraft& b) { return a.createdAt > b.createdAt; }))
         return;
     DraftListRowChange change{.previousIDs = savedDraftIDs(), .currentIDs = {}, .changedIDs = {}};
     std::stable_sort(savedDrafts_.begin(), savedDrafts_.end(),
@@ -176,8 +177,8 @@ void DraftStore::keepEncodedSavedDraft(const Uuid& id, std::uint64_t revision, s
 
 void DraftStore::setPublishedDrafts(std::vector<PublishedDraftRecord> value)
 {
-    DraftListRowChange change{.previousIDs = draftStoreIDs(publishedDrafts_), .currentIDs = draftStoreIDs(value),
-                              .changedIDs = {}};
+    DraftListRowChange change{
+        .previousIDs = draftStoreIDs(publishedDrafts_), .currentIDs = draftStoreIDs(value), .changedIDs = {}};
     for (const auto& record : value) {
         const PublishedDraftRecord* previous = publishedDraftWithID(record.id);
         if (previous && !(*previous == record)) change.changedIDs.insert(record.id);

@@ -202,7 +202,9 @@ void DraftDropdownFieldController::editingChanged(bool editing)
     if (editing) {
         emit markInteraction();
         // Every entry handed over counts, blanks and repeats included.
-        if (!isExpanded_ && static_cast<std::size_t>(rawAllowedValues_.size()) <= SavedDraftFieldEditorRules::autoOpenAllowedValueLimit) emit expansionToggleRequested();
+        if (!isExpanded_ &&
+            static_cast<std::size_t>(rawAllowedValues_.size()) <= SavedDraftFieldEditorRules::autoOpenAllowedValueLimit)
+            emit expansionToggleRequested();
     } else if (isExpanded_) {
         emit collapseRequested();
     }

@@ -43,7 +43,8 @@ class DraftDropdownFieldController : public QObject {
     QML_ELEMENT
 
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-    Q_PROPERTY(QStringList rawAllowedValues READ rawAllowedValues WRITE setRawAllowedValues NOTIFY rawAllowedValuesChanged)
+    Q_PROPERTY(
+        QStringList rawAllowedValues READ rawAllowedValues WRITE setRawAllowedValues NOTIFY rawAllowedValuesChanged)
     Q_PROPERTY(bool allowsCustomValue READ allowsCustomValue WRITE setAllowsCustomValue NOTIFY allowsCustomValueChanged)
     Q_PROPERTY(bool isExpanded READ isExpanded WRITE setExpanded NOTIFY isExpandedChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)

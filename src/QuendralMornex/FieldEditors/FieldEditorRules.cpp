@@ -17,7 +17,6 @@ namespace quendral {
 
 namespace {
 
-
 std::vector<std::string> editorStrings(const QVariant& list)
 {
     std::vector<std::string> values;
@@ -32,7 +31,6 @@ std::optional<int> editorOptionalInt(const QVariant& value)
     const int number = value.toInt(&ok);
     return ok ? std::optional<int>(number) : std::nullopt;
 }
-
 
 QString fieldEditorText(const std::string& text) { return QString::fromStdString(text); }
 
@@ -67,7 +65,10 @@ bool FieldEditorRules::fitsSideBySide(int boxSize, qreal offeredWidth, qreal fil
 
 bool FieldEditorRules::hasText(const QString& text) { return !text::isBlank(text.toStdString()); }
 
-QString FieldEditorRules::upperCased(const QString& text) { return fieldEditorText(text::uppercased(text.toStdString())); }
+QString FieldEditorRules::upperCased(const QString& text)
+{
+    return fieldEditorText(text::uppercased(text.toStdString()));
+}
 
 int FieldEditorRules::characterCount(const QString& text)
 {
@@ -78,7 +79,8 @@ QVariantMap FieldEditorRules::limitedEdit(const QString& before, const QString& 
 {
     const auto edit = LimitedTextEntry::acceptedEdit(before.toStdString(), proposed.toStdString(), maxLength);
     return {{QStringLiteral("text"), fieldEditorText(edit.text)},
-            {QStringLiteral("cursorPosition"), QString::fromUtf8(edit.text.data(), static_cast<qsizetype>(edit.caretOffset)).size()}};
+            {QStringLiteral("cursorPosition"),
+             QString::fromUtf8(edit.text.data(), static_cast<qsizetype>(edit.caretOffset)).size()}};
 }
 
 QString FieldEditorRules::counterText(const QString& text, int maxLength)
@@ -96,7 +98,10 @@ QColor FieldEditorRules::counterColor(const QString& text, int maxLength)
     return AppPalette::mutedInk();
 }
 
-QString FieldEditorRules::metadataValue(const QString& value) { return fieldEditorText(metadataRowDisplayText(value.toStdString())); }
+QString FieldEditorRules::metadataValue(const QString& value)
+{
+    return fieldEditorText(metadataRowDisplayText(value.toStdString()));
+}
 
 QString FieldEditorRules::conditionEvidence(const QString& value)
 {

@@ -17,19 +17,13 @@ std::vector<Uuid> uniqueIDs(const std::vector<Uuid>& ids)
 
 namespace {
 
-bool photoDropRunIsActive(const PhotoDropStore& store)
-{
-    return store.isRunningRows && store.isRunningRows();
-}
+bool photoDropRunIsActive(const PhotoDropStore& store) { return store.isRunningRows && store.isRunningRows(); }
 
 } // namespace
 
 // Rows ----------------------------------------------------------------------
 
-bool RowDropDelegate::validateDrop() const
-{
-    return dragState_.draggedRowID.has_value();
-}
+bool RowDropDelegate::validateDrop() const { return dragState_.draggedRowID.has_value(); }
 
 void RowDropDelegate::dropEntered()
 {
@@ -96,10 +90,7 @@ bool RowImageDropDelegate::performDrop()
 
 // Post-run listing editor gallery ---------------------------------------------
 
-bool ListingEditorImageDropDelegate::validateDrop() const
-{
-    return dragState_.draggedListingEditorImageID.has_value();
-}
+bool ListingEditorImageDropDelegate::validateDrop() const { return dragState_.draggedListingEditorImageID.has_value(); }
 
 std::optional<DropProposal> ListingEditorImageDropDelegate::dropUpdated() const
 {
@@ -161,18 +152,15 @@ bool PhotoDropTarget::validate()
     return withState(false, [this](MainViewDragState& state, const PhotoDropStore& store) {
         const auto row = Uuid::parse(rowID_.toStdString());
         switch (kind_) {
-        case Row:
-            return row && RowDropDelegate(store, *row, state).validateDrop();
-        case RowImage:
-            return row && RowImageDropDelegate(store, *row, parsedTargetImageID(), state).validateDrop();
+        case Row: return row && RowDropDelegate(store, *row, state).validateDrop();
+        case RowImage: return row && RowImageDropDelegate(store, *row, parsedTargetImageID(), state).validateDrop();
         case ListingEditorImage:
             return row && ListingEditorImageDropDelegate(store, *row, parsedTargetImageID(), state).validateDrop();
         case SavedDraftImage: {
             const auto draft = Uuid::parse(draftID_.toStdString());
             return draft && SavedDraftImageDropDelegate(*draft, parsedTargetImageID(), {}, state).validateDrop();
         }
-        default:
-            return false;
+        default: return false;
         }
     });
 }
@@ -196,8 +184,7 @@ bool PhotoDropTarget::update()
     return withState(false, [this](MainViewDragState& state, const PhotoDropStore& store) {
         const auto row = Uuid::parse(rowID_.toStdString());
         switch (kind_) {
-        case Row:
-            return row && RowDropDelegate(store, *row, state).dropUpdated().has_value();
+        case Row: return row && RowDropDelegate(store, *row, state).dropUpdated().has_value();
         case RowImage:
             return row && RowImageDropDelegate(store, *row, parsedTargetImageID(), state).dropUpdated().has_value();
         case ListingEditorImage:
@@ -208,8 +195,7 @@ bool PhotoDropTarget::update()
             return draft &&
                    SavedDraftImageDropDelegate(*draft, parsedTargetImageID(), {}, state).dropUpdated().has_value();
         }
-        default:
-            return false;
+        default: return false;
         }
     });
 }
@@ -219,10 +205,8 @@ bool PhotoDropTarget::drop()
     return withState(false, [this](MainViewDragState& state, const PhotoDropStore& store) {
         const auto row = Uuid::parse(rowID_.toStdString());
         switch (kind_) {
-        case Row:
-            return row && RowDropDelegate(store, *row, state).performDrop();
-        case RowImage:
-            return row && RowImageDropDelegate(store, *row, parsedTargetImageID(), state).performDrop();
+        case Row: return row && RowDropDelegate(store, *row, state).performDrop();
+        case RowImage: return row && RowImageDropDelegate(store, *row, parsedTargetImageID(), state).performDrop();
         case ListingEditorImage:
             return row && ListingEditorImageDropDelegate(store, *row, parsedTargetImageID(), state).performDrop();
         case SavedDraftImage: {
@@ -237,8 +221,7 @@ bool PhotoDropTarget::drop()
                 state);
             return delegate.performDrop();
         }
-        default:
-            return false;
+        default: return false;
         }
     });
 }

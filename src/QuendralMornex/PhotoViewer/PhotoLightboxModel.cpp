@@ -43,10 +43,7 @@ void PhotoLightboxModel::setContext(PhotoViewerContext context)
     setZoomed(false);
 }
 
-QString PhotoLightboxModel::title() const
-{
-    return context_ ? QString::fromStdString(context_->title) : QString();
-}
+QString PhotoLightboxModel::title() const { return context_ ? QString::fromStdString(context_->title) : QString(); }
 
 QVariantList PhotoLightboxModel::items() const
 {
@@ -56,10 +53,7 @@ QVariantList PhotoLightboxModel::items() const
     return list;
 }
 
-int PhotoLightboxModel::itemCount() const
-{
-    return context_ ? static_cast<int>(context_->items.size()) : 0;
-}
+int PhotoLightboxModel::itemCount() const { return context_ ? static_cast<int>(context_->items.size()) : 0; }
 
 const PhotoViewerItem* PhotoLightboxModel::currentItem() const
 {
@@ -95,15 +89,14 @@ void PhotoLightboxModel::select(int index)
     show(index);
 }
 
-void PhotoLightboxModel::toggleZoom()
-{
-    setZoomed(!isZoomed_);
-}
+void PhotoLightboxModel::toggleZoom() { setZoomed(!isZoomed_); }
 
 void PhotoLightboxModel::handleMoveCommand(int direction)
 {
-    if (direction == Left) previous();
-    else if (direction == Right) next();
+    if (direction == Left)
+        previous();
+    else if (direction == Right)
+        next();
 }
 
 void PhotoLightboxModel::show(int index)

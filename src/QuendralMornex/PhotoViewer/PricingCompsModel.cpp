@@ -22,10 +22,7 @@ std::string pricingCompsSecondsText(double seconds)
 }
 
 /// The code as the label tables compare it: trimmed and lower-cased.
-std::string pricingCompsCodeKey(std::string_view code)
-{
-    return text::lowercased(text::trimmed(code));
-}
+std::string pricingCompsCodeKey(std::string_view code) { return text::lowercased(text::trimmed(code)); }
 
 } // namespace
 
@@ -95,7 +92,8 @@ void PricingCompsModel::setContext(PricingCompsUsedContext context)
 {
     beginResetModel();
     context_ = std::move(context);
-    selectedItemID_ = context_.pricingCompListings.empty() ? std::string() : context_.pricingCompListings.front().itemID;
+    selectedItemID_ = context_.pricingCompListings.empty() ? std::string()
+                                                           : context_.pricingCompListings.front().itemID;
     endResetModel();
     emit contextChanged();
     emit selectionChanged();
@@ -112,8 +110,7 @@ void PricingCompsModel::setSelectedItemID(const QString& itemID)
     std::string next = itemID.toStdString();
     if (next == selectedItemID_) return;
     selectedItemID_ = std::move(next);
-    if (!context_.pricingCompListings.empty())
-        emit dataChanged(index(0), index(count() - 1), {IsSelectedRole});
+    if (!context_.pricingCompListings.empty()) emit dataChanged(index(0), index(count() - 1), {IsSelectedRole});
     emit selectionChanged();
 }
 
@@ -145,29 +142,21 @@ QString PricingCompsModel::captionText() const
     return QString::fromStdString("Captured on " + captured + " • " + std::to_string(count()) + " listings used");
 }
 
-int PricingCompsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count();
-}
+int PricingCompsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant PricingCompsModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= count()) return {};
     const EbayPricingCompSnapshot& comp = context_.pricingCompListings[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case ItemIDRole:
-        return QString::fromStdString(comp.itemID);
-    case TitleRole:
-        return QString::fromStdString(comp.title);
-    case ItemIDLineRole:
-        return QString::fromStdString("#" + resolvedEbayItemID(comp.itemID));
+    case ItemIDRole: return QString::fromStdString(comp.itemID);
+    case TitleRole: return QString::fromStdString(comp.title);
+    case ItemIDLineRole: return QString::fromStdString("#" + resolvedEbayItemID(comp.itemID));
     case PriceLineRole:
         return QString::fromStdString("$" + comp.analyzedPrice + " • " + pricingBasisLabel(comp.pricingBasis) + " • " +
                                       sourceLabel(comp.source));
-    case IsSelectedRole:
-        return comp.itemID == selectedItemID_;
-    default:
-        return {};
+    case IsSelectedRole: return comp.itemID == selectedItemID_;
+    default: return {};
     }
 }
 

@@ -94,10 +94,11 @@ std::vector<Uuid> AppStore::duplicatePublishedDraftsToSavedDrafts(const std::vec
         if (!record) continue;
         const std::string baseTitle = DraftSnapshotRules::displayTitleForPublishedDraft(*record);
         const std::string normalized = DraftSnapshotRules::normalizedDraftGuardrailTitle(baseTitle);
-        const bool baseIsFree =
-            !normalized.empty() && !takenTitles.contains(normalized) && !chosenNormalizedTitles.contains(normalized);
-        const std::string title =
-            baseIsFree ? baseTitle : DraftSnapshotRules::uniqueDraftCopyTitle(baseTitle, chosenTitles, takenTitles);
+        const bool baseIsFree = !normalized.empty() && !takenTitles.contains(normalized) &&
+                                !chosenNormalizedTitles.contains(normalized);
+        const std::string title = baseIsFree
+                                      ? baseTitle
+                                      : DraftSnapshotRules::uniqueDraftCopyTitle(baseTitle, chosenTitles, takenTitles);
         chosenTitles.push_back(title);
         chosenNormalizedTitles.insert(DraftSnapshotRules::normalizedDraftGuardrailTitle(title));
 

@@ -169,9 +169,8 @@ void AppStore::startSavedDraftsWrite()
         [write](const AsyncJobs::Context&) {
             if (write->claim()) write->run();
         },
-        [this, write] { finishSavedDraftsWrite(write); }, [this, write](const std::exception_ptr&) {
-            finishSavedDraftsWrite(write);
-        });
+        [this, write] { finishSavedDraftsWrite(write); },
+        [this, write](const std::exception_ptr&) { finishSavedDraftsWrite(write); });
 }
 
 void AppStore::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& write)

@@ -141,10 +141,9 @@ DraftSaveGuardrailReport AppStore::analyzeDraftSaveGuardrails(
         const auto edited = snapshotsByRowID.find(rowID);
         candidates.push_back({.id = rowID,
                               .snapshot = DraftSnapshotRules::applyingActiveRunDraftDefaults(
-                                  edited != snapshotsByRowID.end()
-                                      ? edited->second
-                                      : DraftSnapshotRules::fallbackListingEditorSnapshot(result->second,
-                                                                                          defaults.accountData),
+                                  edited != snapshotsByRowID.end() ? edited->second
+                                                                   : DraftSnapshotRules::fallbackListingEditorSnapshot(
+                                                                         result->second, defaults.accountData),
                                   defaults),
                               .result = &result->second});
         rowPhotoNames.push_back(firstPhotoName(row->images));

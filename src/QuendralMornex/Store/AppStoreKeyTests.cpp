@@ -30,10 +30,10 @@ std::string AppStore::testProfileLLMAPIKey(const AsyncJobs::Context& context, LL
     const AIPricingCatalog& pricing = runs_->aiPricingCatalog();
     return ProfileAPIKeyTestCoordinator::testAPIKey(
         provider, key,
-        {.validateLLMAPIKey = [this, &context](LLMProvider tested,
-                                               const std::string& testedKey) {
-             return validateLLMAPIKey(context.token(), tested, testedKey);
-         },
+        {.validateLLMAPIKey =
+             [this, &context](LLMProvider tested, const std::string& testedKey) {
+                 return validateLLMAPIKey(context.token(), tested, testedKey);
+             },
          .makeStandaloneAIUsageReport =
              [&pricing](const ProfileAPIKeyTestCoordinator::UsageReportRequest& request) {
                  return RunUsageReportingCoordinator::makeStandaloneAIUsageReport(

@@ -90,8 +90,9 @@ SavedDraftUpdateResult AppStore::updateSavedDraft(const SavedDraftUpdateRequest&
 
     const ListingEditorSnapshot snapshot = savedDraftUpdateStampedSnapshot(*this, request.snapshot);
     const std::vector<SavedDraftImage>& images = request.images ? *request.images : previous.images;
-    const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails =
-        request.legacyShippingDetails ? request.legacyShippingDetails : previous.legacyShippingDetails;
+    const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails = request.legacyShippingDetails
+                                                                                     ? request.legacyShippingDetails
+                                                                                     : previous.legacyShippingDetails;
     if (snapshot == previous.editorSnapshot && images == previous.images &&
         legacyShippingDetails == previous.legacyShippingDetails) {
         return finish(SavedDraftUpdateResult::unchanged());
@@ -106,8 +107,8 @@ SavedDraftUpdateResult AppStore::updateSavedDraft(const SavedDraftUpdateRequest&
     updated.lastSavedAt = request.savedAt;
     DraftSnapshotRules::applyDerivedDraftSnapshotFields(snapshot, updated);
 
-    replaceSavedDraftContent(*this, index, previous, std::move(updated), "Failed to save draft changes: ",
-                             std::move(completion));
+    replaceSavedDraftContent(*this, index, previous, std::move(updated),
+                             "Failed to save draft changes: ", std::move(completion));
     return SavedDraftUpdateResult::saved();
 }
 
@@ -138,8 +139,8 @@ SavedDraftUpdateResult AppStore::restoreSavedDraftVersion(const Uuid& draftID, c
     restored.lastSavedAt = now();
     DraftSnapshotRules::applyDerivedDraftSnapshotFields(snapshot, restored);
 
-    replaceSavedDraftContent(*this, index, previous, std::move(restored), "Failed to restore draft version: ",
-                             std::move(completion));
+    replaceSavedDraftContent(*this, index, previous, std::move(restored),
+                             "Failed to restore draft version: ", std::move(completion));
     return SavedDraftUpdateResult::saved();
 }
 

@@ -23,8 +23,9 @@ using CategoryChangeFieldValues = std::map<std::string, std::string>;
 /// Keys an old value is never carried under by key alone: the listing's own
 /// fields, which a category's item specific of a similar name must not take.
 constexpr std::array<std::string_view, 14> categoryChangeRebuildExcludedKeys = {
-    "title",        "condition",     "description", "price",          "listprice",      "suggestedlistprice", "category",
-    "itemcategory", "categoryid",    "categorypath", "identifiertype", "identifiervalue", "sku",              "customlabelsku"};
+    "title",    "condition",     "description", "price",        "listprice",      "suggestedlistprice",
+    "category", "itemcategory",  "categoryid",  "categorypath", "identifiertype", "identifiervalue",
+    "sku",      "customlabelsku"};
 
 std::string categoryChangeRebuildKey(const std::string& name) { return rules::normalizedEbayFieldKey(name); }
 
@@ -120,8 +121,8 @@ void categoryChangeRebuildCarryExtras(const Request& request, CategoryChangeRebu
     }
 
     const RowRunResult& result = request.runResult;
-    const std::string detectedValue =
-        categoryChangeRebuildFirstFilled({old.identifierValue, result.extractedIdentifierValue, result.extractedUPC});
+    const std::string detectedValue = categoryChangeRebuildFirstFilled(
+        {old.identifierValue, result.extractedIdentifierValue, result.extractedUPC});
     const std::string legacyUPC = text::trimmed(result.extractedUPC);
     std::string detectedType = categoryChangeRebuildFirstFilled({old.identifierType, result.extractedIdentifierType});
     if (detectedType.empty() && !detectedValue.empty()) detectedType = "UPC";
@@ -181,14 +182,14 @@ std::optional<std::string> categoryChangeRebuildFillFromPhotos(const Request& re
     try {
         answer = dependencies.inferFieldValues(
             context.configuration, FieldFill{.imageURLs = photos,
-                                    .itemNameHint = request.identifiedItem,
-                                    .searchTermHint = request.runResult.ebaySearchTermSuggestion,
-                                    .titleHint = request.currentSnapshot.title,
-                                    .additionalContextInstructions = context.additionalInstructions,
-                                    .targetFieldNames = toInfer,
-                                    .lockedFieldValuesByFieldName = carried,
-                                    .conditionMetadata = resolution.conditionMetadata,
-                                    .dominantConditionHint = request.runResult.ebayDominantCondition});
+                                             .itemNameHint = request.identifiedItem,
+                                             .searchTermHint = request.runResult.ebaySearchTermSuggestion,
+                                             .titleHint = request.currentSnapshot.title,
+                                             .additionalContextInstructions = context.additionalInstructions,
+                                             .targetFieldNames = toInfer,
+                                             .lockedFieldValuesByFieldName = carried,
+                                             .conditionMetadata = resolution.conditionMetadata,
+                                             .dominantConditionHint = request.runResult.ebayDominantCondition});
     } catch (...) {
         // Filling blank fields is a convenience: the rebuild stands without it.
         return std::nullopt;
@@ -250,11 +251,12 @@ ListingEditorSnapshot rebuild(const Request& request, const Dependencies& depend
     const EbayCategoryOption resolvedOption = dependencies.resolveCategoryOption(request.selectedCategory);
     const std::string categoryID = text::trimmed(resolvedOption.categoryID);
     const std::string categoryPath = text::trimmed(resolvedOption.categoryPath);
-    if (categoryID.empty()) throw OpenAIItemIdentifierError::requestFailed(-1, "Selected category is missing a category ID.");
+    if (categoryID.empty())
+        throw OpenAIItemIdentifierError::requestFailed(-1, "Selected category is missing a category ID.");
     if (categoryPath.empty()) throw OpenAIItemIdentifierError::requestFailed(-1, "Selected category path is empty.");
 
-    const DraftCategoryFieldResolution resolution =
-        dependencies.resolveFieldResolution(categoryID, categoryPath, dependencies.sellerMarketplaceID());
+    const DraftCategoryFieldResolution resolution = dependencies.resolveFieldResolution(
+        categoryID, categoryPath, dependencies.sellerMarketplaceID());
     CategoryChangeRebuildFields fields = categoryChangeRebuildFields(resolution);
 
     CategoryChangeFieldValues publishValues;
@@ -284,9 +286,10 @@ ListingEditorSnapshot rebuild(const Request& request, const Dependencies& depend
     }
     categoryChangeRebuildCarryExtras(request, fields, carried);
 
-    const std::optional<std::string> modelDescription =
-        categoryChangeRebuildFillFromPhotos(request, dependencies, fields, resolution, carried);
-    CategoryChangeFieldValues normalized = rules::normalizedAutoGeneratedDraftAspectValues(carried, fields.ordered, fields.editMetadata);
+    const std::optional<std::string> modelDescription = categoryChangeRebuildFillFromPhotos(
+        request, dependencies, fields, resolution, carried);
+    CategoryChangeFieldValues normalized = rules::normalizedAutoGeneratedDraftAspectValues(carried, fields.ordered,
+                                                                                           fields.editMetadata);
 
     const std::string& dominantCondition = request.runResult.ebayDominantCondition;
     std::string condition = old.condition;
@@ -294,9 +297,9 @@ ListingEditorSnapshot rebuild(const Request& request, const Dependencies& depend
         condition.clear();
         publishValues.erase(std::string(EbayDraftPublishFieldKey::conditionEnum));
     } else {
-        const auto conditionField = std::find_if(fields.ordered.begin(), fields.ordered.end(), [](const std::string& name) {
-            return categoryChangeRebuildKey(name) == "condition";
-        });
+        const auto conditionField = std::find_if(
+            fields.ordered.begin(), fields.ordered.end(),
+            [](const std::string& name) { return categoryChangeRebuildKey(name) == "condition"; });
         if (conditionField == fields.ordered.end()) {
             std::string guess = rules::resolvedConditionFieldGuess(old.condition, dominantCondition, normalized,
                                                                    resolution.conditionMetadata);
@@ -333,8 +336,9 @@ ListingEditorSnapshot rebuild(const Request& request, const Dependencies& depend
     rebuilt.listPrice = old.listPrice;
     rebuilt.categoryPath = categoryPath;
     rebuilt.categoryID = categoryID;
-    rebuilt.ebayMappingReferenceID =
-        text::lowercased(categoryID) == text::lowercased(old.categoryID) ? old.ebayMappingReferenceID : std::string();
+    rebuilt.ebayMappingReferenceID = text::lowercased(categoryID) == text::lowercased(old.categoryID)
+                                         ? old.ebayMappingReferenceID
+                                         : std::string();
     rebuilt.condition = condition;
     rebuilt.conditionDescription = old.conditionDescription;
     rebuilt.identifierType = old.identifierType;

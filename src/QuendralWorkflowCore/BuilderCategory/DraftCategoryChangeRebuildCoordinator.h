@@ -79,8 +79,8 @@ struct Dependencies {
         resolveFieldResolution;
     std::function<ModelContext(const std::optional<LLMProvider>& providerOverride)> modelContext;
     /// The photo field values operation of the selected provider.
-    std::function<LLMOperationResult<std::map<std::string, std::string>>(
-        const ResolvedLLMConfiguration& configuration, const FieldFill& input)>
+    std::function<LLMOperationResult<std::map<std::string, std::string>>(const ResolvedLLMConfiguration& configuration,
+                                                                         const FieldFill& input)>
         inferFieldValues;
     std::function<Date()> now;
     RunUsageReportingCoordinator::PricingEstimator estimatePricing;

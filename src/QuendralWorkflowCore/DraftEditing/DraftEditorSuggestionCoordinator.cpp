@@ -66,10 +66,9 @@ std::vector<std::string> filteredOptions(const PreparedOptions& options, std::st
                 continue;
             }
             // A value whose search form does not hold the query's cannot contain it.
-            const bool contained = (!prefilterContainment || text::contains(entry.searchForm, wantedForm))
-                                   && text::localizedCaseInsensitiveContains(entry.trimmed, wanted);
-            const bool matches = contained
-                                 || (!wantedKey.empty() && text::contains(entry.key, wantedKey));
+            const bool contained = (!prefilterContainment || text::contains(entry.searchForm, wantedForm)) &&
+                                   text::localizedCaseInsensitiveContains(entry.trimmed, wanted);
+            const bool matches = contained || (!wantedKey.empty() && text::contains(entry.key, wantedKey));
             if (!matches) continue;
         }
         if (result.size() < cap) result.push_back(entry.trimmed);

@@ -15,9 +15,9 @@ IdentificationConfidencePresentation IdentificationConfidencePresentation::resol
 
 const std::string& IdentificationConfidencePresentation::helpText()
 {
-    static const std::string text = std::string("AI-reported confidence in the item identification. ")
-                                    + "Review Medium- and Low-confidence identifications carefully before publishing."
-                                    + " Confidence is guidance, not verification.";
+    static const std::string text = std::string("AI-reported confidence in the item identification. ") +
+                                    "Review Medium- and Low-confidence identifications carefully before publishing." +
+                                    " Confidence is guidance, not verification.";
     return text;
 }
 

@@ -26,8 +26,8 @@ Edit acceptedEdit(std::string_view before, std::string_view proposed, int maxLen
     std::size_t prefix = 0;
     while (prefix < old.size() && prefix < now.size() && old[prefix] == now[prefix]) ++prefix;
     std::size_t suffix = 0;
-    while (suffix < old.size() - prefix && suffix < now.size() - prefix
-           && old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
+    while (suffix < old.size() - prefix && suffix < now.size() - prefix &&
+           old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
         ++suffix;
     }
     const std::size_t insertedCount = now.size() - prefix - suffix;

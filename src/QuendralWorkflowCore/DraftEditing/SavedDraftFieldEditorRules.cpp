@@ -14,12 +14,13 @@ Setup fieldSetup(const Request& request)
     Setup setup;
     const std::optional<EbayCategoryAspectMetadata> metadata =
         request.metadata ? std::optional<EbayCategoryAspectMetadata>(*request.metadata) : std::nullopt;
-    setup.maxLength = request.maxLength ? request.maxLength : EbayItemSpecificConstraintPolicy::editorMaxLength(metadata);
+    setup.maxLength = request.maxLength ? request.maxLength
+                                        : EbayItemSpecificConstraintPolicy::editorMaxLength(metadata);
     if (request.metadata) setup.offeredValues = request.metadata->allowedValues;
     setup.offeredValues.insert(setup.offeredValues.end(), request.allowedValuesOverride.begin(),
                                request.allowedValuesOverride.end());
-    setup.isChoiceOnly = request.forceChoiceOnly
-                         || savedDraftFieldRequiresListedValue(request.fieldName, request.metadata, setup.offeredValues);
+    setup.isChoiceOnly = request.forceChoiceOnly ||
+                         savedDraftFieldRequiresListedValue(request.fieldName, request.metadata, setup.offeredValues);
     // Blank entries count: a list of blanks still selects the dropdown.
     const bool hasValues = !setup.offeredValues.empty();
     setup.allowsCustomValue = savedDraftFieldAllowsCustomValue(request.metadata, hasValues, setup.isChoiceOnly);
@@ -32,7 +33,8 @@ Setup fieldSetup(const Request& request)
 bool savedDraftFieldRequiresListedValue(std::string_view fieldName, const EbayCategoryAspectMetadata* metadata,
                                         const std::vector<std::string>& allowedValues)
 {
-    if (std::all_of(allowedValues.begin(), allowedValues.end(), [](const std::string& v) { return text::isBlank(v); })) {
+    if (std::all_of(allowedValues.begin(), allowedValues.end(),
+                    [](const std::string& v) { return text::isBlank(v); })) {
         return false;
     }
     const std::string key = normalizedListingFieldKey(metadata ? std::string_view(metadata->fieldName) : fieldName);

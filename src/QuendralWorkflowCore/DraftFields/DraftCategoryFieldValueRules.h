@@ -221,7 +221,7 @@ bool isIdentifierFieldName(std::string_view name);
 /// the digits of an 8-, 12-, 13- or 14-digit number, or any digits of a UPC or
 /// GTIN; empty when none fits.
 std::string normalizedIdentifierValueForFieldMapping(std::string_view value, std::string_view detectedIdentifierType,
-                                                    std::string_view targetKey);
+                                                     std::string_view targetKey);
 
 /// The detected identifier, else the legacy UPC value ("invalid" counts as
 /// none), shaped for the target field; empty when none fits.

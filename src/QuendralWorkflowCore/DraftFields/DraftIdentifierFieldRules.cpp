@@ -58,7 +58,7 @@ std::optional<std::string> singleIdentifierTargetFieldName(const std::vector<std
 }
 
 std::string normalizedIdentifierValueForFieldMapping(std::string_view value, std::string_view detectedIdentifierType,
-                                                    std::string_view targetKey)
+                                                     std::string_view targetKey)
 {
     const std::string trimmedValue = text::trimmed(value);
     if (trimmedValue.empty()) return {};

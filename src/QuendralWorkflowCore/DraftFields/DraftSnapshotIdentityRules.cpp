@@ -37,7 +37,10 @@ std::vector<Uuid> uniqueIDs(const std::vector<Uuid>& ids)
 
 std::vector<Uuid> orderedUniqueDraftSaveRowIDs(const std::vector<Uuid>& rowIDs) { return uniqueIDs(rowIDs); }
 
-std::string normalizedDraftGuardrailTitle(std::string_view title) { return DraftSaveGuardrails::normalizedTitle(title); }
+std::string normalizedDraftGuardrailTitle(std::string_view title)
+{
+    return DraftSaveGuardrails::normalizedTitle(title);
+}
 
 std::string uniqueDraftCopyTitle(std::string_view baseTitle, const std::vector<std::string>& reservedTitles,
                                  const std::set<std::string>& usedGuardrailTitles)

@@ -168,8 +168,8 @@ std::optional<EbayCategoryConditionDescriptorMetadata> draftUploadConditionNorma
     if (!seenKeys.insert(key).second) return std::nullopt;
     std::set<std::string> seenValueKeys;
     for (const EbayCategoryConditionDescriptorValueMetadata& value : descriptor.descriptorValues) {
-        std::optional<EbayCategoryConditionDescriptorValueMetadata> normalized =
-            draftUploadConditionNormalizedValue(value);
+        std::optional<EbayCategoryConditionDescriptorValueMetadata> normalized = draftUploadConditionNormalizedValue(
+            value);
         if (!normalized) continue;
         // A value with help texts only is keyed by its empty name.
         const std::string valueKey = text::lowercased(normalized->valueID.empty() ? normalized->valueName
@@ -320,8 +320,8 @@ std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadat
     const std::string trimmedValue = text::trimmed(value);
     if (trimmedValue.empty()) return std::nullopt;
     for (const EbayCategoryConditionMetadata& condition : conditions) {
-        for (const std::string& named : {text::trimmed(condition.conditionID),
-                                         text::trimmed(condition.conditionDescription)}) {
+        for (const std::string& named :
+             {text::trimmed(condition.conditionID), text::trimmed(condition.conditionDescription)}) {
             if (!named.empty() && text::equalsCaseInsensitive(named, trimmedValue)) return condition;
         }
     }
@@ -501,10 +501,10 @@ std::optional<DraftUploadConditionSelection> resolvedTradingCardFallbackConditio
                  .allowedValues = displayNames(Catalog::gradeOptions()),
                  .requiredMessage = "Grade is required for graded trading cards."}));
         }
-        DraftUploadConditionSelection selection{.conditionEnum = "LIKE_NEW",
-                                                .conditionDescriptors = {{"27501", {*graderID}, ""},
-                                                                         {"27502", {*gradeID}, ""}},
-                                                .controlledAspectFieldNames = controlledKeys};
+        DraftUploadConditionSelection selection{
+            .conditionEnum = "LIKE_NEW",
+            .conditionDescriptors = {{"27501", {*graderID}, ""}, {"27502", {*gradeID}, ""}},
+            .controlledAspectFieldNames = controlledKeys};
         if (!certification.empty()) {
             // eBay takes at most 30 characters of a certification number.
             selection.conditionDescriptors.push_back({"27503", {}, text::graphemePrefix(certification, 30)});
@@ -514,7 +514,7 @@ std::optional<DraftUploadConditionSelection> resolvedTradingCardFallbackConditio
     if (cardToken == "ungraded") {
         const std::string cardCondition = fieldValue("cardcondition");
         const std::optional<std::string> cardConditionID = Catalog::resolveCardConditionValueID(cardCondition,
-                                                                                                 categoryID);
+                                                                                                categoryID);
         if (!cardConditionID) {
             draftUploadConditionRefuse(tradingCardConditionDescriptorValidationMessage(
                 {.fieldName = "Card Condition",

@@ -34,7 +34,7 @@ std::vector<std::string> draftUploadCurrencyOptions()
 std::string draftUploadCurrencyDisplayLabel(std::string_view currencyCode)
 {
     static const std::map<std::string, std::string, std::less<>> labels = {
-        {"USD", "US Dollar"},         {"GBP", "British Pound"},     {"EUR", "Euro"},
+        {"USD", "US Dollar"},         {"GBP", "British Pound"},   {"EUR", "Euro"},
         {"AUD", "Australian Dollar"}, {"CAD", "Canadian Dollar"},
     };
     const auto found = labels.find(text::uppercased(text::trimmed(currencyCode)));

@@ -20,8 +20,8 @@ DraftSaveGuardrails::Entry DraftSaveGuardrailEntryCache::entry(const SavedListin
             }
         }
     }
-    DraftSaveGuardrails::Entry made =
-        DraftSaveGuardrails::makeEntry(draft.id, snapshot, draft.identifiedItem, firstPhotoSHA256);
+    DraftSaveGuardrails::Entry made = DraftSaveGuardrails::makeEntry(draft.id, snapshot, draft.identifiedItem,
+                                                                     firstPhotoSHA256);
     std::lock_guard lock(mutex_);
     entries_.insert_or_assign(draft.id, Cached{snapshot.title, draft.identifiedItem, snapshot.identifierValue,
                                                snapshot.condition, std::string(firstPhotoSHA256), made});

@@ -30,11 +30,9 @@ std::vector<std::string> draftBuilderCells(const DraftBuilderRun& run, const Ima
     const RowQueueStatus* recorded = resultsLookup(run.queueStatusByRowID, row.id);
     const RowQueueStatus status = recorded ? *recorded : RowQueueStatus::queued;
     const RowRunResult* result = status == RowQueueStatus::queued ? nullptr
-                                                                   : resultsLookup(run.rowRunResultsByRowID, row.id);
-    const auto field = [result](std::string RowRunResult::* member) {
-        return result ? result->*member : std::string();
-    };
-    const auto count = [result](std::optional<int> MarketPricing::* member) {
+                                                                  : resultsLookup(run.rowRunResultsByRowID, row.id);
+    const auto field = [result](std::string RowRunResult::*member) { return result ? result->*member : std::string(); };
+    const auto count = [result](std::optional<int> MarketPricing::*member) {
         return result ? resultsCountText(result->*member) : std::string();
     };
     const auto dateOf = [&formatDate, &row](const std::map<Uuid, Date>& dates) {
@@ -190,8 +188,8 @@ const std::vector<std::string>& draftBuilderHeader()
 
 std::vector<std::string> fastIdentificationHeader(bool categorySuggestionsEnabled)
 {
-    std::vector<std::string> header = {"entry_number", "item", "low", "high", "sold_listings_url", "confidence",
-                                       "notes"};
+    std::vector<std::string> header = {"entry_number",      "item",       "low",  "high",
+                                       "sold_listings_url", "confidence", "notes"};
     if (categorySuggestionsEnabled) header.insert(header.begin() + 2, "suggested_category");
     return header;
 }

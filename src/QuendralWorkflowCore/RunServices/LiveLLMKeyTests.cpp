@@ -39,20 +39,22 @@ LLMAPIKeyValidationCoordinator::Dependencies validationDependencies(const LiveRu
         .testAnthropic =
             [endpoints](const std::string& key) {
                 return AnthropicExecutionCoordinator::testAPIKey(
-                    key, {.apiBaseURL = endpoints->baseURL(LLMProvider::anthropic),
-                          .connection = endpoints->connection()});
+                    key,
+                    {.apiBaseURL = endpoints->baseURL(LLMProvider::anthropic), .connection = endpoints->connection()});
             },
         .testGoogle =
             [endpoints](const std::string& key) {
                 return GeminiExecutionCoordinator::testAPIKey(
-                    key, {.apiBaseURL = endpoints->baseURL(LLMProvider::google), .connection = endpoints->connection()});
+                    key,
+                    {.apiBaseURL = endpoints->baseURL(LLMProvider::google), .connection = endpoints->connection()});
             },
         .testMoonshot =
             [endpoints](const std::string& key) {
                 return OpenAIExecutionCoordinator::testChatCompletionAPIKey(
                     {.apiKey = key,
                      .model = "kimi-k3",
-                     .apiConfiguration = OpenAIChatAPIConfiguration::moonshot(endpoints->baseURL(LLMProvider::moonshot)),
+                     .apiConfiguration = OpenAIChatAPIConfiguration::moonshot(
+                         endpoints->baseURL(LLMProvider::moonshot)),
                      .connection = endpoints->connection()});
             },
         .sleep = services.sleep ? services.sleep : makeCancellableSleep(services.cancellation),

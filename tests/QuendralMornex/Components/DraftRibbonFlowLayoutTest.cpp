@@ -34,7 +34,10 @@ TEST(DraftRibbonFlowLayout, MeasuresAndPlacesWrappedLines)
         {"a child wider than the bounds keeps its width", {{300, 20}}, 100, {300, 20}, {{0, 0}}},
         {"wide child after a narrow one", {{40, 20}, {300, 10}}, 100, {300, 38}, {{0, 0}, {0, 28}}},
         {"no children", {}, 100, {0, 0}, {}},
-        {"tallest of a line sets the next line", {{30, 10}, {30, 40}, {30, 10}, {80, 10}}, 100, {80, 76},
+        {"tallest of a line sets the next line",
+         {{30, 10}, {30, 40}, {30, 10}, {80, 10}},
+         100,
+         {80, 76},
          {{0, 0}, {38, 0}, {0, 48}, {0, 66}}},
     };
     for (const FlowCase& flowCase : cases) {
@@ -42,8 +45,8 @@ TEST(DraftRibbonFlowLayout, MeasuresAndPlacesWrappedLines)
         EXPECT_EQ(DraftRibbonFlowLayout::sizeThatFits(flowCase.sizes, flowCase.width, ribbonMetrics),
                   flowCase.expectedSize);
         if (!flowCase.width) continue;
-        const auto frames =
-            DraftRibbonFlowLayout::placements(flowCase.sizes, QRectF(0, 0, *flowCase.width, 500), ribbonMetrics);
+        const auto frames = DraftRibbonFlowLayout::placements(flowCase.sizes, QRectF(0, 0, *flowCase.width, 500),
+                                                              ribbonMetrics);
         ASSERT_EQ(frames.size(), flowCase.sizes.size());
         for (std::size_t index = 0; index < frames.size(); ++index) {
             EXPECT_EQ(frames[index].topLeft(), flowCase.expectedOrigins[index]) << index;

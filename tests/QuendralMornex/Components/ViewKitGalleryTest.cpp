@@ -25,7 +25,8 @@ TEST(ViewKitGallery, EveryComponentOnOneWindow)
     draft.publishEvents.push_back({.environment = EbayEnvironment::sandbox, .listingID = "110553218896"});
     cardModel.setDraft(draft);
 
-    auto scene = QuickScene::fromSource(R"(
+    auto scene = QuickScene::fromSource(
+        R"(
         import QtQuick
         import QuendralMornex
         Rectangle {
@@ -80,8 +81,8 @@ TEST(ViewKitGallery, EveryComponentOnOneWindow)
                 RowQueueStatusTag { status: "running" }
             }
         })",
-                                        {.initialProperties = {{QStringLiteral("cardModel"), QVariant::fromValue(&cardModel)}},
-                                         .windowSize = QSize(1000, 760)});
+        {.initialProperties = {{QStringLiteral("cardModel"), QVariant::fromValue(&cardModel)}},
+         .windowSize = QSize(1000, 760)});
     ASSERT_TRUE(scene->root());
     scene->settle(std::chrono::milliseconds(200));
     QObject* narrow = scene->find(QStringLiteral("narrowHeader"));

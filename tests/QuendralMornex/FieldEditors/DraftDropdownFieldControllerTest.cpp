@@ -22,7 +22,8 @@ public:
         controller.setAllowsCustomValue(custom);
         controller.setRawAllowedValues(values);
         controller.setText(value);
-        QObject::connect(&controller, &DraftDropdownFieldController::markInteraction, [this] { requests.push_back("mark"); });
+        QObject::connect(&controller, &DraftDropdownFieldController::markInteraction,
+                         [this] { requests.push_back("mark"); });
         QObject::connect(&controller, &DraftDropdownFieldController::expansionToggleRequested, [this] {
             requests.push_back("toggle");
             controller.setExpanded(!controller.isExpanded());
@@ -44,7 +45,8 @@ public:
         std::vector<std::string> titles;
         auto& list = controller.optionList();
         for (int row = 0; row < list.rowCount(); ++row) {
-            titles.push_back(list.data(list.index(row), DraftDropdownOptionListModel::TitleRole).toString().toStdString());
+            titles.push_back(
+                list.data(list.index(row), DraftDropdownOptionListModel::TitleRole).toString().toStdString());
         }
         return titles;
     }
@@ -138,7 +140,8 @@ TEST(DraftDropdownFieldControllerTest, MessagesWhenNothingIsListed)
     OwnedDropdown custom({"Red"}, true, QStringLiteral("Red"));
     custom.controller.toggleExpansion();
     custom.controller.edit(QStringLiteral("Greenish"));
-    EXPECT_EQ(custom.controller.message(), QStringLiteral("No matching eBay values. Keep typing to use a custom value."));
+    EXPECT_EQ(custom.controller.message(),
+              QStringLiteral("No matching eBay values. Keep typing to use a custom value."));
     EXPECT_EQ(custom.stored, (Strings{"Greenish"}));
 }
 
@@ -194,7 +197,8 @@ TEST(DraftDropdownFieldControllerTest, CustomFieldsOpenOnFocusUpToFiveHundredVal
     EXPECT_EQ(small.requests, (Strings{"mark", "toggle"}));
     // Typing narrows at once: the value is the query.
     small.controller.edit(QStringLiteral("V49"));
-    EXPECT_EQ(small.rows(), (Strings{"V49", "V490", "V491", "V492", "V493", "V494", "V495", "V496", "V497", "V498", "V499"}));
+    EXPECT_EQ(small.rows(),
+              (Strings{"V49", "V490", "V491", "V492", "V493", "V494", "V495", "V496", "V497", "V498", "V499"}));
     small.controller.editingChanged(false);
     EXPECT_FALSE(small.controller.isExpanded());
     EXPECT_EQ(small.controller.text(), QStringLiteral("V49")) << "leaving without picking keeps the text";

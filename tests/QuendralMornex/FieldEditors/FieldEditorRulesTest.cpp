@@ -20,10 +20,10 @@ TEST(FieldEditorRulesTest, TheTitleSitsBesideTheControlOnlyWhenBothFit)
         bool sideBySide;
     };
     const std::vector<Case> cases{
-        {FieldEditorRules::Compact, 287.5, 0, true},   {FieldEditorRules::Compact, 287.4, 0, false},
-        {FieldEditorRules::Medium, 380, 0, true},      {FieldEditorRules::Medium, 379, 0, false},
-        {FieldEditorRules::Wide, 480, 0, true},        {FieldEditorRules::ExtraWide, 657.5, 0, true},
-        {FieldEditorRules::ExtraWide, 600, 0, false},  {FieldEditorRules::Fill, 300, 132.5, true},
+        {FieldEditorRules::Compact, 287.5, 0, true},  {FieldEditorRules::Compact, 287.4, 0, false},
+        {FieldEditorRules::Medium, 380, 0, true},     {FieldEditorRules::Medium, 379, 0, false},
+        {FieldEditorRules::Wide, 480, 0, true},       {FieldEditorRules::ExtraWide, 657.5, 0, true},
+        {FieldEditorRules::ExtraWide, 600, 0, false}, {FieldEditorRules::Fill, 300, 132.5, true},
         {FieldEditorRules::Fill, 300, 140, false},
     };
     for (const Case& c : cases) {
@@ -37,11 +37,13 @@ TEST(FieldEditorRulesTest, TheTitleSitsBesideTheControlOnlyWhenBothFit)
 TEST(FieldEditorRulesTest, LimitedEditPutsTheCaretAfterWhatWasInsertedInUtf16Units)
 {
     // The thumbs-up with its skin tone is four UTF-16 units and one character.
-    const QVariantMap edit = FieldEditorRules::limitedEdit(QStringLiteral("ab"), QStringLiteral("a\U0001F44D\U0001F3FDxyzb"), 4);
+    const QVariantMap edit = FieldEditorRules::limitedEdit(QStringLiteral("ab"),
+                                                           QStringLiteral("a\U0001F44D\U0001F3FDxyzb"), 4);
     EXPECT_EQ(edit.value(QStringLiteral("text")).toString(), QStringLiteral("a\U0001F44D\U0001F3FDxb"));
     EXPECT_EQ(edit.value(QStringLiteral("cursorPosition")).toInt(), 6);
     EXPECT_EQ(FieldEditorRules::characterCount(QStringLiteral("a\U0001F44D\U0001F3FD")), 2);
-    EXPECT_EQ(FieldEditorRules::upperCased(QStringLiteral("shipping & returns 2")), QStringLiteral("SHIPPING & RETURNS 2"));
+    EXPECT_EQ(FieldEditorRules::upperCased(QStringLiteral("shipping & returns 2")),
+              QStringLiteral("SHIPPING & RETURNS 2"));
     EXPECT_FALSE(FieldEditorRules::hasText(QStringLiteral(" \n ")));
     EXPECT_TRUE(FieldEditorRules::hasText(QStringLiteral(" x ")));
 }
@@ -65,8 +67,10 @@ TEST(FieldEditorRulesTest, FieldSetupReadsTheAspectMapQmlHandsOver)
     EXPECT_FALSE(plain.value(QStringLiteral("usesDropdown")).toBool());
 
     const QVariantMap caller = FieldEditorRules::savedDraftFieldSetup(
-        {{QStringLiteral("fieldName"), QStringLiteral("Notes")}, {QStringLiteral("maxLength"), 12},
-         {QStringLiteral("isLocked"), true}, {QStringLiteral("allowedValuesOverride"), QStringList{QStringLiteral("A")}}});
+        {{QStringLiteral("fieldName"), QStringLiteral("Notes")},
+         {QStringLiteral("maxLength"), 12},
+         {QStringLiteral("isLocked"), true},
+         {QStringLiteral("allowedValuesOverride"), QStringList{QStringLiteral("A")}}});
     EXPECT_EQ(caller.value(QStringLiteral("maxLength")).toInt(), 12);
     EXPECT_FALSE(caller.value(QStringLiteral("usesDropdown")).toBool());
 }

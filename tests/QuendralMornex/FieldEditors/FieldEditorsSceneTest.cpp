@@ -136,12 +136,16 @@ QObject* inside(QuickScene& scene, const char* editor, const char* part)
 
 QString rootText(QuickScene& scene, const char* property) { return scene.root()->property(property).toString(); }
 
-std::unique_ptr<QuickScene> gallery() { return QuickScene::fromSource(gallerySource, {.windowSize = QSize(820, 1000)}); }
+std::unique_ptr<QuickScene> gallery()
+{
+    return QuickScene::fromSource(gallerySource, {.windowSize = QSize(820, 1000)});
+}
 
 TEST(FieldEditorsSceneTest, GalleryOfTheFieldEditorsLoadsAndIsGrabbed)
 {
     auto scene = gallery();
-    EXPECT_EQ(inside(*scene, "readyRow", "readinessHeadline")->property("text").toString(), QStringLiteral("Ready to list"));
+    EXPECT_EQ(inside(*scene, "readyRow", "readinessHeadline")->property("text").toString(),
+              QStringLiteral("Ready to list"));
     EXPECT_EQ(inside(*scene, "attentionRow", "readinessDetail")->property("text").toString(),
               QStringLiteral("3 issues need attention."));
     // The stored value longer than the limit is shown whole and not written back.
@@ -318,14 +322,18 @@ Item {
     EXPECT_DOUBLE_EQ(control->x(), 167.5);
 
     const auto clearVisible = [&](const char* name) {
-        return findObject(scene->find(QString::fromLatin1(name)), QStringLiteral("fieldClearButton"))->property("visible").toBool();
+        return findObject(scene->find(QString::fromLatin1(name)), QStringLiteral("fieldClearButton"))
+            ->property("visible")
+            .toBool();
     };
     EXPECT_FALSE(clearVisible("blankField"));
     EXPECT_TRUE(clearVisible("oneLetterField"));
     EXPECT_FALSE(clearVisible("lockedField"));
     auto* locked = findObject(scene->find(QStringLiteral("lockedField")), QStringLiteral("fieldText"));
     EXPECT_FALSE(locked->property("enabled").toBool());
-    EXPECT_FALSE(findObject(scene->find(QStringLiteral("lockedField")), QStringLiteral("lockBadge"))->property("visible").toBool());
+    EXPECT_FALSE(findObject(scene->find(QStringLiteral("lockedField")), QStringLiteral("lockBadge"))
+                     ->property("visible")
+                     .toBool());
 }
 
 } // namespace

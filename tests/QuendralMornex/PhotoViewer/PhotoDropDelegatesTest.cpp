@@ -23,7 +23,11 @@ struct RecordingStore {
     std::vector<std::string> calls;
     PhotoDropStore store{
         .isRunningRows = [this] { return running; },
-        .moveRow = [this](Uuid dragged, Uuid target) { calls.push_back("moveRow " + dragged.uuidString().substr(0, 2) + ">" + target.uuidString().substr(0, 2)); },
+        .moveRow =
+            [this](Uuid dragged, Uuid target) {
+                calls.push_back("moveRow " + dragged.uuidString().substr(0, 2) + ">" +
+                                target.uuidString().substr(0, 2));
+            },
         .moveImagesFromPool =
             [this](const std::vector<Uuid>& ids, Uuid row, std::optional<Uuid> before) {
                 calls.push_back("pool " + std::to_string(ids.size()) + " to " + row.uuidString().substr(0, 2) +

@@ -192,12 +192,15 @@ struct DragSceneFixture {
     {
         actions.store = PhotoDropStore{
             .isRunningRows = [this] { return running; },
-            .moveRow = [this](Uuid dragged, Uuid target) {
-                calls.push_back("moveRow " + dragged.uuidString().substr(0, 1) + ">" + target.uuidString().substr(0, 1));
-            },
-            .moveImagesFromPool = [this](const std::vector<Uuid>& ids, Uuid row, std::optional<Uuid>) {
-                calls.push_back("pool " + std::to_string(ids.size()) + " to " + row.uuidString().substr(0, 1));
-            },
+            .moveRow =
+                [this](Uuid dragged, Uuid target) {
+                    calls.push_back("moveRow " + dragged.uuidString().substr(0, 1) + ">" +
+                                    target.uuidString().substr(0, 1));
+                },
+            .moveImagesFromPool =
+                [this](const std::vector<Uuid>& ids, Uuid row, std::optional<Uuid>) {
+                    calls.push_back("pool " + std::to_string(ids.size()) + " to " + row.uuidString().substr(0, 1));
+                },
             .moveImagesFromRow = [this](const PhotoDropStore::RowMove&) { calls.push_back("row move"); },
             .reorderRowImage = {},
         };
@@ -205,10 +208,10 @@ struct DragSceneFixture {
 
     std::unique_ptr<QuickScene> load()
     {
-        return QuickScene::fromSource(dragSceneSource,
-                                      {.initialProperties = {{QStringLiteral("dragState"), QVariant::fromValue(&dragState)},
-                                                             {QStringLiteral("actions"), QVariant::fromValue(&actions)}},
-                                       .windowSize = QSize(600, 400)});
+        return QuickScene::fromSource(
+            dragSceneSource, {.initialProperties = {{QStringLiteral("dragState"), QVariant::fromValue(&dragState)},
+                                                    {QStringLiteral("actions"), QVariant::fromValue(&actions)}},
+                              .windowSize = QSize(600, 400)});
     }
 };
 
@@ -275,8 +278,10 @@ TEST(PricingCompsUsedSheetScene, ClickingARowHighlightsItAlone)
     EXPECT_EQ(model.selectedItemID(), QStringLiteral("222"));
     EXPECT_TRUE(scene->waitForProperty(second, "isSelected", true));
     EXPECT_FALSE(first->property("isSelected").toBool());
-    EXPECT_TRUE(scene->find(QStringLiteral("compsCaption"))->property("text").toString().endsWith(
-        QStringLiteral(" • 2 listings used")));
+    EXPECT_TRUE(scene->find(QStringLiteral("compsCaption"))
+                    ->property("text")
+                    .toString()
+                    .endsWith(QStringLiteral(" • 2 listings used")));
     scene->saveScreenshot(QStringLiteral("PricingCompsUsedSheet"));
 }
 

@@ -26,9 +26,15 @@ PricingCompsUsedContext contextOf(std::vector<EbayPricingCompSnapshot> comps)
 TEST(PricingCompsModel, ResolvesTheLegacyItemID)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"v1|123456789|0", "123456789"}, {"  #123456789 \n", "123456789"}, {"123#456", "123456"},
-        {"v1| 42 |0", "42"},             {"v1||0", "0"},                   {"v1|  |0", "v1|  |0"},
-        {"###", ""},                     {"   ", ""},                       {"|77", "|77"},
+        {"v1|123456789|0", "123456789"},
+        {"  #123456789 \n", "123456789"},
+        {"123#456", "123456"},
+        {"v1| 42 |0", "42"},
+        {"v1||0", "0"},
+        {"v1|  |0", "v1|  |0"},
+        {"###", ""},
+        {"   ", ""},
+        {"|77", "|77"},
     };
     for (const auto& [itemID, expected] : cases)
         EXPECT_EQ(PricingCompsModel::resolvedEbayItemID(itemID), expected) << itemID;
@@ -98,7 +104,8 @@ TEST(PricingCompsModel, CaptionCountsListingsAndEmptySnapshotsShowThePlaceholder
     PricingCompsModel model;
     model.setContext(contextOf({comp("1")}));
     EXPECT_TRUE(model.captionText().startsWith(QStringLiteral("Captured on ")));
-    EXPECT_TRUE(model.captionText().endsWith(QStringLiteral(" • 1 listings used"))) << model.captionText().toStdString();
+    EXPECT_TRUE(model.captionText().endsWith(QStringLiteral(" • 1 listings used")))
+        << model.captionText().toStdString();
 
     model.setContext(contextOf({}));
     EXPECT_EQ(model.selectedItemID(), QString());

@@ -48,7 +48,9 @@ TEST_F(AppStoreDraftDeletionTest, DeletingADraftDeletesItsPhotosAndItsVersionsPh
     const fs::path outside = photoFolder().parent_path() / "outside.jpg";
     std::ofstream(outside) << "not a draft photo";
     SavedListingDraft doomed = draft("Doomed", {photo("doomed.jpg")});
-    doomed.versionHistory = {{Uuid::random(), now - hour, snapshot("Older"),
+    doomed.versionHistory = {{Uuid::random(),
+                              now - hour,
+                              snapshot("Older"),
                               {photo("doomed-v1.jpg"), SavedDraftImage(Uuid::random(), "x.jpg", "../outside.jpg", 0)},
                               std::nullopt}};
     const SavedListingDraft kept = draft("Kept", {photo("kept.jpg")});
@@ -142,8 +144,8 @@ TEST_F(AppStoreDraftDeletionTest, DuplicatesGetTheirOwnPhotosAndTitlesNoSavedDra
     const std::vector<Uuid> ids = store().duplicatePublishedDraftsToSavedDrafts(
         {lamp.id, vase.id, lamp.id, missingPhoto.id, vaseAgain.id, Uuid::random(), untitled.id, unsafePhoto.id});
     ASSERT_EQ(ids.size(), 4u);
-    EXPECT_EQ(savedTitles(), (std::vector<std::string>{"Brass Lamp (Copy 2)", "Vase", "Vase (Copy 2)", "Blue Bowl",
-                                                       "brass   LAMP!"}))
+    EXPECT_EQ(savedTitles(),
+              (std::vector<std::string>{"Brass Lamp (Copy 2)", "Vase", "Vase (Copy 2)", "Blue Bowl", "brass   LAMP!"}))
         << "newest first, in input order, a repeated id once";
     const SavedListingDraft& copy = stored(ids[0]);
     EXPECT_EQ(store().drafts()->savedDrafts()[0].id, ids[0]);

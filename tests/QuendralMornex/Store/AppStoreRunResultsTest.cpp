@@ -59,7 +59,8 @@ TEST_F(AppStoreRunResultsTest, TheDraftBuilderFileTakesTheStoresStatusesAndNotes
 
 TEST_F(AppStoreRunResultsTest, TheFastIDFileFollowsTheSetupsCategorySuggestions)
 {
-    results[rows[1].id] = RowRunResult::make({.rowID = rows[1].id, .identifiedItem = "Vase", .ebayCategoryPath = "Pottery"});
+    results[rows[1].id] = RowRunResult::make(
+        {.rowID = rows[1].id, .identifiedItem = "Vase", .ebayCategoryPath = "Pottery"});
     loopStatuses = {{rows[1].id, RowQueueStatus::completed}};
     RunSessionConfiguration setup = RunSessionConfiguration::generalItemIdentification();
     setup.categorySuggestionsEnabled = true;

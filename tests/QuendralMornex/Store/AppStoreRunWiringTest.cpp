@@ -35,7 +35,9 @@ TEST_F(AppStoreRunWiringTest, TheRunSetupNormaliserAnswersOnTheUiThreadAndOutliv
     std::exception_ptr error;
     bool done = false;
     store().jobs().start(
-        [this](const AsyncJobs::Context& context) { return store().runConfigurationNormalizer(&context)(untidySetup()); },
+        [this](const AsyncJobs::Context& context) {
+            return store().runConfigurationNormalizer(&context)(untidySetup());
+        },
         [&](RunSessionConfiguration value) { fromWorker = std::move(value), done = true; },
         [&](std::exception_ptr failure) { error = failure, done = true; });
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return done; }));

@@ -95,11 +95,14 @@ TEST_F(AppStoreSavedDraftUpdatesTest, TheEighthVersionPushesTheOldestOutAndOnlyI
     std::ofstream(outside) << "not a draft photo";
     SavedListingDraft d = draft("Lamp", {photo("current.jpg")});
     const SavedDraftImage unsafe(Uuid::random(), "IMG.jpg", "../outside.jpg", 0);
-    d.versionHistory.push_back({Uuid::random(), now - 9 * hour, snapshot("v0"), {photo("only-v0.jpg"), unsafe},
-                                std::nullopt});
+    d.versionHistory.push_back(
+        {Uuid::random(), now - 9 * hour, snapshot("v0"), {photo("only-v0.jpg"), unsafe}, std::nullopt});
     for (int v = 1; v < 8; ++v) {
-        d.versionHistory.push_back({Uuid::random(), now - 9 * hour + v * hour, snapshot("v" + std::to_string(v)),
-                                    {photo("shared.jpg")}, std::nullopt});
+        d.versionHistory.push_back({Uuid::random(),
+                                    now - 9 * hour + v * hour,
+                                    snapshot("v" + std::to_string(v)),
+                                    {photo("shared.jpg")},
+                                    std::nullopt});
     }
     seed({d});
 
@@ -126,7 +129,8 @@ TEST_F(AppStoreSavedDraftUpdatesTest, TheSellersMarketplaceIsStampedIntoWhatIsSa
     seed({d});
     update(d.id, snapshot("Lamp"));
     store().flushSavedDraftWrites();
-    EXPECT_FALSE(stored(d.id).editorSnapshot.fieldValuesByName.contains(std::string(EbayDraftPublishFieldKey::marketplaceID)))
+    EXPECT_FALSE(
+        stored(d.id).editorSnapshot.fieldValuesByName.contains(std::string(EbayDraftPublishFieldKey::marketplaceID)))
         << "no seller workspace: no stamp, and nothing changed";
     EXPECT_TRUE(stored(d.id).versionHistory.empty());
 
@@ -145,10 +149,10 @@ TEST_F(AppStoreSavedDraftUpdatesTest, RestoringAVersionSwapsItWithTheCurrentCont
     SavedListingDraft d = draft("Current", {photo("current.jpg")});
     d.lastSavedAt = now - 2 * hour;
     d.legacyShippingDetails = TradingShippingDetailsSnapshot{};
-    const SavedDraftVersion first{Uuid::random(), now - 8 * hour, snapshot("First", "5.00"), {photo("first.jpg")},
-                                  std::nullopt};
-    const SavedDraftVersion second{Uuid::random(), now - 4 * hour, snapshot("Second"), {photo("second.jpg")},
-                                   std::nullopt};
+    const SavedDraftVersion first{
+        Uuid::random(), now - 8 * hour, snapshot("First", "5.00"), {photo("first.jpg")}, std::nullopt};
+    const SavedDraftVersion second{
+        Uuid::random(), now - 4 * hour, snapshot("Second"), {photo("second.jpg")}, std::nullopt};
     d.versionHistory = {first, second};
     seed({d});
 
@@ -256,13 +260,15 @@ TEST_F(AppStoreSavedDraftUpdatesTest, AnUnreadableDraftsFileIsSetAsideBeforeTheF
 
     std::vector<fs::path> setAside;
     for (const auto& entry : fs::directory_iterator(file.parent_path())) {
-        if (entry.path().filename().string().starts_with("saved-drafts.json.damaged-")) setAside.push_back(entry.path());
+        if (entry.path().filename().string().starts_with("saved-drafts.json.damaged-"))
+            setAside.push_back(entry.path());
     }
     ASSERT_EQ(setAside.size(), 1u);
     EXPECT_EQ(files::readTextFile(setAside[0]), "[{\"id\": broken");
     EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
     ASSERT_TRUE(store().lastErrorMessage());
-    EXPECT_TRUE(store().lastErrorMessage()->starts_with("Could not read saved-drafts.json (")) << *store().lastErrorMessage();
+    EXPECT_TRUE(store().lastErrorMessage()->starts_with("Could not read saved-drafts.json ("))
+        << *store().lastErrorMessage();
 
     update(d.id, snapshot("Lamp, edited again"));
     store().flushSavedDraftWrites();

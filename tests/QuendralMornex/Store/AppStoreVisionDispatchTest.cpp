@@ -93,7 +93,8 @@ TEST_F(AppStoreVisionDispatchTest, TwoServiceFailuresAreRetriedWithTheStoresWait
     const auto unavailable = ScriptedResponse::json(R"({"error":{"message":"Busy.","type":"server_error"}})", 503);
     openAI.enqueue("chat", unavailable);
     openAI.enqueue("chat", unavailable);
-    openAI.enqueue("chat", openAI.completion(dispatchIdentificationAnswer, {.promptTokens = 640, .completionTokens = 80}));
+    openAI.enqueue("chat",
+                   openAI.completion(dispatchIdentificationAnswer, {.promptTokens = 640, .completionTokens = 80}));
 
     struct Outcome {
         LLMOperationResult<std::string> answer;

@@ -106,17 +106,17 @@ struct DraftCategoryChangeRebuildTest : ::testing::Test {
 TEST_F(DraftCategoryChangeRebuildTest, OldValuesAreCarriedByExactNameThenByFieldKey)
 {
     request.currentSnapshot.fieldValuesByName = {
-        {"Brand", " Acme "},                // exact name
-        {"item_type", "Desk Lamp"},         // by field key
-        {"Material", "Bronze"},             // exact name, refused by the aspect: no fallback by key
-        {"MATERIAL", "Brass"},              //
-        {"Title", "not an item specific"},  // excluded key
-        {"Style ", "  "},                   // blank
-        {"__ebay_allow_offers", " true "},  // publish value kept
-        {"__ebay_currency", "  "},          // blank publish value dropped
-        {"Professional Grader", " PSA "},   // condition support: kept outside the lists
-        {"Item Condition", "Used"},         // not condition support
-        {"Gone Field", "dropped"},          // the new category has no such field
+        {"Brand", " Acme "},               // exact name
+        {"item_type", "Desk Lamp"},        // by field key
+        {"Material", "Bronze"},            // exact name, refused by the aspect: no fallback by key
+        {"MATERIAL", "Brass"},             //
+        {"Title", "not an item specific"}, // excluded key
+        {"Style ", "  "},                  // blank
+        {"__ebay_allow_offers", " true "}, // publish value kept
+        {"__ebay_currency", "  "},         // blank publish value dropped
+        {"Professional Grader", " PSA "},  // condition support: kept outside the lists
+        {"Item Condition", "Used"},        // not condition support
+        {"Gone Field", "dropped"},         // the new category has no such field
     };
     apiKey.clear();
 
@@ -153,8 +153,8 @@ TEST_F(DraftCategoryChangeRebuildTest, TheProductIdentifierAndProductIDGetFields
         std::string expectedValue;
     };
     apiKey.clear();
-    for (const Case& c : {Case{"0 12345 67890 5", "UPC", "012345678905"}, Case{"4006381333931", "GTIN", "4006381333931"},
-                          Case{"invalid", "", ""}}) {
+    for (const Case& c : {Case{"0 12345 67890 5", "UPC", "012345678905"},
+                          Case{"4006381333931", "GTIN", "4006381333931"}, Case{"invalid", "", ""}}) {
         SCOPED_TRACE(c.detected);
         request.currentSnapshot.identifierType.clear();
         request.runResult.extractedIdentifierValue = c.detected;

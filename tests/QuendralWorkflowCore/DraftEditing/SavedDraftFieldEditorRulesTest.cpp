@@ -51,8 +51,9 @@ TEST(SavedDraftFieldEditorRulesTest, LengthLimitComesFromTheCallerTheAspectOrThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Rules::fieldSetup({.fieldName = "Brand", .metadata = c.metadata, .maxLength = c.callerLimit}).maxLength,
-                  c.expected);
+        EXPECT_EQ(
+            Rules::fieldSetup({.fieldName = "Brand", .metadata = c.metadata, .maxLength = c.callerLimit}).maxLength,
+            c.expected);
     }
 }
 
@@ -73,22 +74,47 @@ TEST(SavedDraftFieldEditorRulesTest, ControlChoiceOnlyAndCustomValues)
     };
     const std::vector<Case> cases{
         {"plain field", {.fieldName = "Notes"}, Control::plainField, false, true},
-        {"free text in any case", {.fieldName = "Material", .metadata = &freeTextMixed}, Control::dropdown, false, true},
+        {"free text in any case",
+         {.fieldName = "Material", .metadata = &freeTextMixed},
+         Control::dropdown,
+         false,
+         true},
         {"no mode with values", {.fieldName = "Material", .metadata = &noMode}, Control::dropdown, false, false},
         {"selection only without values",
          {.fieldName = "Material", .metadata = &selectionOnly, .showDropdownWhenNoAllowedValues = true},
-         Control::dropdown, false, false},
-        {"colour field is choice only before the mode",
-         {.fieldName = "Main Color", .metadata = &freeTextColor}, Control::dropdown, true, false},
-        {"blanks select the dropdown but not choice only", {.fieldName = "Color", .metadata = &blanksColor},
-         Control::dropdown, false, false},
-        {"Colour is not a listed-value field", {.fieldName = "Colour", .metadata = &colour}, Control::dropdown, false,
+         Control::dropdown,
+         false,
          false},
-        {"override values", {.fieldName = "Size", .allowedValuesOverride = {"S", "M"}}, Control::dropdown, false, false},
-        {"forced choice", {.fieldName = "Notes", .forceChoiceOnly = true, .showDropdownWhenNoAllowedValues = true},
-         Control::dropdown, true, false},
-        {"locked with values", {.fieldName = "Material", .metadata = &noMode, .isLocked = true}, Control::plainField,
-         false, false},
+        {"colour field is choice only before the mode",
+         {.fieldName = "Main Color", .metadata = &freeTextColor},
+         Control::dropdown,
+         true,
+         false},
+        {"blanks select the dropdown but not choice only",
+         {.fieldName = "Color", .metadata = &blanksColor},
+         Control::dropdown,
+         false,
+         false},
+        {"Colour is not a listed-value field",
+         {.fieldName = "Colour", .metadata = &colour},
+         Control::dropdown,
+         false,
+         false},
+        {"override values",
+         {.fieldName = "Size", .allowedValuesOverride = {"S", "M"}},
+         Control::dropdown,
+         false,
+         false},
+        {"forced choice",
+         {.fieldName = "Notes", .forceChoiceOnly = true, .showDropdownWhenNoAllowedValues = true},
+         Control::dropdown,
+         true,
+         false},
+        {"locked with values",
+         {.fieldName = "Material", .metadata = &noMode, .isLocked = true},
+         Control::plainField,
+         false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -33,8 +33,8 @@ TEST(DraftCatalogValueMappingRulesTest, AliasKeysStartWithTheFieldsOwnKeyThenThe
 
 TEST(DraftCatalogValueMappingRulesTest, CatalogValuesFillTheCategoryFieldsThroughTheirAliases)
 {
-    const Rules::FieldValues catalog = {{"MPN", " 4471-B "}, {"GTIN", "0012345678905"}, {"EAN", "4006381333931"},
-                                        {"Manufacturer", "Acme"},  {"Pieces", "484"},        {"Colour", "   "},
+    const Rules::FieldValues catalog = {{"MPN", " 4471-B "},      {"GTIN", "0012345678905"}, {"EAN", "4006381333931"},
+                                        {"Manufacturer", "Acme"}, {"Pieces", "484"},         {"Colour", "   "},
                                         {"color", "Brass"}};
     const Rules::FieldValues mapped = Rules::mappedEbayCatalogValues(
         catalog, {"Manufacturer Part Number", "Part Number Type", "UPC", "Brand", "Colour", "!!", "Style"});

@@ -42,9 +42,8 @@ TEST(DraftCategoryFieldValueRulesTest, EditMetadataCleansNamesAndDerivesAllowedC
     EXPECT_EQ(metadata.allowedConditionValues, (std::vector<std::string>{"New", "3000"}));
     EXPECT_EQ(metadata.conditionMetadata.size(), 4u);
     // "3000" alone stands for every used enum.
-    EXPECT_EQ(metadata.allowedConditionEnums,
-              (std::vector<std::string>{"NEW", "USED_EXCELLENT", "USED_VERY_GOOD", "USED_GOOD", "USED_ACCEPTABLE",
-                                        "LIKE_NEW"}));
+    EXPECT_EQ(metadata.allowedConditionEnums, (std::vector<std::string>{"NEW", "USED_EXCELLENT", "USED_VERY_GOOD",
+                                                                        "USED_GOOD", "USED_ACCEPTABLE", "LIKE_NEW"}));
 }
 
 TEST(DraftCategoryFieldValueRulesTest, SubmissionValueFollowsTheAspectMode)
@@ -430,7 +429,8 @@ TEST(DraftCategoryFieldValueRulesTest, IdentifierValuesTakeTheShapeOfTheirField)
         EXPECT_EQ(Rules::normalizedIdentifierValueForFieldMapping(c.value, c.type, c.targetKey), c.expected) << c.value;
     }
     EXPECT_EQ(Rules::singleIdentifierTargetFieldName({"UPC", "EAN"}, {"UPC", "EAN", "Model"}), std::nullopt);
-    EXPECT_EQ(Rules::singleIdentifierTargetFieldName({" UPC "}, {" UPC "}), " UPC "); // the name as the category spells it
+    EXPECT_EQ(Rules::singleIdentifierTargetFieldName({" UPC "}, {" UPC "}),
+              " UPC "); // the name as the category spells it
     EXPECT_EQ(Rules::syntheticIdentifierFallbackFieldName("12345678", ""), "UPC");
     EXPECT_EQ(Rules::syntheticIdentifierFallbackFieldName("", " "), "GTIN");
 }

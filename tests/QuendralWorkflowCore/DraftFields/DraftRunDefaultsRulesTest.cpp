@@ -67,7 +67,9 @@ TEST(DraftRunDefaultsRulesTest, FallbackSnapshotFieldRules)
              r.extractedIdentifierType = "ISBN";
              r.extractedIdentifierValue = "9780306406157";
          },
-         [](const ListingEditorSnapshot& s) { return s.identifierType == "ISBN" && s.identifierValue == "9780306406157"; }},
+         [](const ListingEditorSnapshot& s) {
+             return s.identifierType == "ISBN" && s.identifierValue == "9780306406157";
+         }},
         {"the result's own description", [](RowRunResult& r) { r.ebayListingDescription = "Works."; },
          [](const ListingEditorSnapshot& s) { return s.description == "Works."; }},
         {"an older result's description",
@@ -101,14 +103,14 @@ TEST(DraftRunDefaultsRulesTest, RunDefaultsFillOnlyBlankFieldsAndNeverTheMarketp
         Values expected;
     } cases[] = {
         {"a set value stays", {{"brand", "Zenith"}}, {{"Brand", "Acme"}}, {{"brand", "Zenith"}}},
-        {"a blank value is filled beside it", {{"brand", " "}}, {{"Brand", "Acme"}}, {{"brand", " "}, {"Brand", "Acme"}}},
+        {"a blank value is filled beside it",
+         {{"brand", " "}},
+         {{"Brand", "Acme"}},
+         {{"brand", " "}, {"Brand", "Acme"}}},
         {"keys and values are trimmed", {}, {{" Color ", " Red "}}, {{"Color", "Red"}}},
         {"blank defaults are skipped", {}, {{"Color", " "}, {" ", "x"}, {"!!", "x"}}, {}},
         {"alike keys apply once", {}, {{"Item Type", "Lamp"}, {"item_type", "Light"}}, {{"Item Type", "Lamp"}}},
-        {"the marketplace stamp stays",
-         {},
-         {{"__ebay_marketplace_id", "EBAY_DE"}, {"__ebay_currency", "EUR"}},
-         {}},
+        {"the marketplace stamp stays", {}, {{"__ebay_marketplace_id", "EBAY_DE"}, {"__ebay_currency", "EUR"}}, {}},
     };
     const EbayMarketplace us("EBAY_US", "eBay US", "en_US", "USD", "US");
     for (const auto& item : cases) {

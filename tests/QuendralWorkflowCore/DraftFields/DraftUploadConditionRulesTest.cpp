@@ -20,7 +20,9 @@ const Enums refurbishedEnums = {"CERTIFIED_REFURBISHED", "MANUFACTURER_REFURBISH
 EbayCategoryConditionMetadata condition(const std::string& id, const std::string& description,
                                         std::vector<EbayCategoryConditionDescriptorMetadata> descriptors = {})
 {
-    return {.conditionID = id, .conditionDescription = description, .conditionHelpText = "",
+    return {.conditionID = id,
+            .conditionDescription = description,
+            .conditionHelpText = "",
             .conditionDescriptors = std::move(descriptors)};
 }
 
@@ -53,7 +55,8 @@ ListingEditorSnapshot snapshotWith(std::map<std::string, std::string> fields, co
 }
 
 /// The message of the seller-facing refusal the call throws, or "" when it does not throw.
-template <typename Call> std::string refusal(Call&& call)
+template <typename Call>
+std::string refusal(Call&& call)
 {
     try {
         call();
@@ -84,24 +87,24 @@ TEST(DraftUploadConditionRulesTest, CategoryConditionsMapToCandidateEnumsInRuleO
         std::string description;
         Enums expected;
     } cases[] = {
-        {"1000", "New", {"NEW"}},                        // the description's token
-        {"USED_GOOD", "Anything", {"USED_GOOD"}},        // the id's token comes first
+        {"1000", "New", {"NEW"}},                 // the description's token
+        {"USED_GOOD", "Anything", {"USED_GOOD"}}, // the id's token comes first
         {"1500", "New other (see details)", {"NEW_OTHER"}},
         {"3000", "Used", usedEnums},
-        {"2990", "", {"USED_EXCELLENT"}},                // no keyword: the numeric id
-        {" +2750 ", "", {"LIKE_NEW"}},                   // a signed whole number
+        {"2990", "", {"USED_EXCELLENT"}}, // no keyword: the numeric id
+        {" +2750 ", "", {"LIKE_NEW"}},    // a signed whole number
         {"2000", "", refurbishedEnums},
         {"2500", "", {"SELLER_REFURBISHED", "MANUFACTURER_REFURBISHED"}},
         {"12", "Graded", {}},
-        {"3000.0", "", {}},                              // not a whole number
-        {"", "Used - Like New", {"LIKE_NEW"}},           // like new before used
-        {"", "Renewed", refurbishedEnums},               // refurbished before new
-        {"", "Open - never used", {"NEW_OTHER"}},        // never used before used
+        {"3000.0", "", {}},                       // not a whole number
+        {"", "Used - Like New", {"LIKE_NEW"}},    // like new before used
+        {"", "Renewed", refurbishedEnums},        // refurbished before new
+        {"", "Open - never used", {"NEW_OTHER"}}, // never used before used
         {"", "For parts or not working", {"FOR_PARTS_OR_NOT_WORKING"}},
         {"", "Brand New", {"NEW"}},
         {"", "Very Good", {"USED_VERY_GOOD"}},
-        {"", "Good - Refurbished", refurbishedEnums},    // refurbished before good
-        {"7000", "Pre-owned", usedEnums},                // a keyword beats the id table
+        {"", "Good - Refurbished", refurbishedEnums}, // refurbished before good
+        {"7000", "Pre-owned", usedEnums},             // a keyword beats the id table
     };
     for (const auto& item : cases) {
         EXPECT_EQ(Rules::mappedConditionEnums(item.id, item.description), item.expected)
@@ -111,8 +114,8 @@ TEST(DraftUploadConditionRulesTest, CategoryConditionsMapToCandidateEnumsInRuleO
 
 TEST(DraftUploadConditionRulesTest, AllowedEnumsAndTheEnumOfOneCondition)
 {
-    EXPECT_EQ(Rules::resolvedAllowedConditionEnums({condition("1000", "New"), condition("1500", "New other"),
-                                                    condition("1000", "New")}),
+    EXPECT_EQ(Rules::resolvedAllowedConditionEnums(
+                  {condition("1000", "New"), condition("1500", "New other"), condition("1000", "New")}),
               (Enums{"NEW", "NEW_OTHER"}));
     Enums expected = usedEnums;
     expected.insert(expected.begin(), "NEW");
@@ -180,8 +183,13 @@ TEST(DraftUploadConditionRulesTest, StoredTextsAndEnumsFindTheAllowedCondition)
         std::string text;
         std::optional<std::string> expectedID;
     } cases[] = {
-        {"used", "3000"},   {"USED", "3000"}, {" 1000 ", "1000"}, {"Used [3000]", "3000"},
-        {"Pre-owned item, used", "3000"},     {"Graded", std::nullopt}, {"  ", std::nullopt},
+        {"used", "3000"},
+        {"USED", "3000"},
+        {" 1000 ", "1000"},
+        {"Used [3000]", "3000"},
+        {"Pre-owned item, used", "3000"},
+        {"Graded", std::nullopt},
+        {"  ", std::nullopt},
         {"[New]", "1000"},
     };
     for (const auto& item : cases) {
@@ -212,16 +220,16 @@ TEST(DraftUploadConditionRulesTest, DescriptorPayloadsFromTheDraftsFields)
     EXPECT_TRUE(Rules::resolvedDraftUploadConditionDescriptorPayloads(snapshotWith({}), freeText).empty());
     const EbayCategoryConditionMetadata unlimited = condition(
         "2750", "Graded", {descriptor("27503", "Certification Number", "REQUIRED", {})});
-    EXPECT_EQ(Rules::resolvedDraftUploadConditionDescriptorPayloads(
-                  snapshotWith({{"Certification Number", "ABCDEFG"}}), unlimited),
+    EXPECT_EQ(Rules::resolvedDraftUploadConditionDescriptorPayloads(snapshotWith({{"Certification Number", "ABCDEFG"}}),
+                                                                    unlimited),
               (std::vector<DraftUploadConditionDescriptorPayload>{{"27503", {}, "ABCDEFG"}}));
     EXPECT_EQ(refusal([&] { Rules::resolvedDraftUploadConditionDescriptorPayloads(snapshotWith({}), unlimited); }),
               "'Certification Number' is required for condition 'Graded'.");
 
     const EbayCategoryConditionMetadata blankValueID = condition(
         "4000", "Ungraded", {descriptor("40001", "Card Condition", "REQUIRED", {value(" ", "Excellent")})});
-    EXPECT_EQ(Rules::resolvedDraftUploadConditionDescriptorPayloads(
-                  snapshotWith({{"Card Condition", "Excellent"}}), blankValueID),
+    EXPECT_EQ(Rules::resolvedDraftUploadConditionDescriptorPayloads(snapshotWith({{"Card Condition", "Excellent"}}),
+                                                                    blankValueID),
               (std::vector<DraftUploadConditionDescriptorPayload>{{"40001", {}, ""}}));
 }
 
@@ -248,11 +256,12 @@ TEST(DraftUploadConditionRulesTest, ListedDescriptorRefusalsNameAtMostTwelveValu
               }),
               "Value 'Pristine' is not valid for 'Grade'. Allowed: " + twelveNames);
     EXPECT_EQ(refusal([&] {
-                  Rules::resolvedDraftUploadConditionDescriptorPayloads(snapshotWith({}), listedCondition(3, "REQUIRED"));
+                  Rules::resolvedDraftUploadConditionDescriptorPayloads(snapshotWith({}),
+                                                                        listedCondition(3, "REQUIRED"));
               }),
               "'Grade' is required for condition 'Graded'.");
-    EXPECT_TRUE(
-        Rules::resolvedDraftUploadConditionDescriptorPayloads(snapshotWith({}), listedCondition(3, "OPTIONAL")).empty());
+    EXPECT_TRUE(Rules::resolvedDraftUploadConditionDescriptorPayloads(snapshotWith({}), listedCondition(3, "OPTIONAL"))
+                    .empty());
 }
 
 TEST(DraftUploadConditionRulesTest, StoredConditionMetadataIsCleanedFirstWins)
@@ -268,8 +277,8 @@ TEST(DraftUploadConditionRulesTest, StoredConditionMetadataIsCleanedFirstWins)
     grader.descriptorValues.push_back({.valueID = "275013",
                                        .applicableDescriptorID = std::string(" "),
                                        .applicableDescriptorValueIDs = std::vector<std::string>{" 10 ", "", "10"}});
-    grader.descriptorValues.push_back({.valueID = "275014",
-                                       .applicableDescriptorValueIDs = std::vector<std::string>{" ", ""}});
+    grader.descriptorValues.push_back(
+        {.valueID = "275014", .applicableDescriptorValueIDs = std::vector<std::string>{" ", ""}});
     grader.descriptorValues.push_back({.valueID = " "});
     const Conditions raw = {
         condition(" 3000 ", "Used\n", {grader, descriptor("27501 ", "Duplicate", "", {})}),
@@ -328,12 +337,12 @@ DraftCategoryEditMetadata gradedUngradedMetadata()
 TEST(DraftUploadConditionRulesTest, TradingCardFallbackBuildsGradedAndUngradedSelections)
 {
     const DraftCategoryEditMetadata metadata = gradedUngradedMetadata();
-    const std::set<std::string> controlled = {"graded", "conditiontype", "cardcondition",
+    const std::set<std::string> controlled = {"graded", "conditiontype",      "cardcondition",
                                               "grade",  "professionalgrader", "certificationnumber"};
 
     const auto graded = Rules::resolvedTradingCardFallbackConditionSelection(
-        snapshotWith({{"Professional Grader", "PSA"}, {"Grade", "9.5"}, {"Certification Number", " 12345 "}},
-                     "Graded", sportsCardCategory),
+        snapshotWith({{"Professional Grader", "PSA"}, {"Grade", "9.5"}, {"Certification Number", " 12345 "}}, "Graded",
+                     sportsCardCategory),
         metadata);
     ASSERT_TRUE(graded);
     EXPECT_EQ(graded->conditionEnum, "LIKE_NEW");

@@ -16,16 +16,10 @@ TEST(DraftUploadValueRulesTest, PricesBecomeTwoDecimalsFromTheLowestUsablePrice)
         std::string text;
         std::optional<std::string> expected;
     } cases[] = {
-        {"$1,234.567", "1234.57"},
-        {" 12 ", "12.00"},
-        {"0.99", "0.99"},
-        {"12,50", "12.50"},       // a seller's decimal comma, as every typed amount reads it
-        {"0.98", std::nullopt},
-        {"0.989999", std::nullopt},
-        {"-5", std::nullopt},
-        {"", std::nullopt},
-        {"$", std::nullopt},
-        {"abc", std::nullopt},
+        {"$1,234.567", "1234.57"}, {" 12 ", "12.00"},          {"0.99", "0.99"},
+        {"12,50", "12.50"}, // a seller's decimal comma, as every typed amount reads it
+        {"0.98", std::nullopt},    {"0.989999", std::nullopt}, {"-5", std::nullopt},
+        {"", std::nullopt},        {"$", std::nullopt},        {"abc", std::nullopt},
         {"12 USD", std::nullopt},
     };
     for (const auto& item : cases) EXPECT_EQ(Rules::normalizedDraftUploadPrice(item.text), item.expected) << item.text;
@@ -37,8 +31,8 @@ TEST(DraftUploadValueRulesTest, CurrenciesAndTheirLabels)
     const struct {
         std::string code;
         std::string expected;
-    } cases[] = {{" gbp ", "British Pound"}, {"EUR", "Euro"}, {"usd", "US Dollar"},
-                 {"CHF", "CHF"},             {"nzd", "Nzd"},  {" ", " "}};
+    } cases[] = {
+        {" gbp ", "British Pound"}, {"EUR", "Euro"}, {"usd", "US Dollar"}, {"CHF", "CHF"}, {"nzd", "Nzd"}, {" ", " "}};
     for (const auto& item : cases) EXPECT_EQ(Rules::draftUploadCurrencyDisplayLabel(item.code), item.expected);
 }
 
@@ -48,10 +42,16 @@ TEST(DraftUploadValueRulesTest, OptionLabelsOfEbayEnumerations)
         std::string value;
         std::string expected;
     } cases[] = {
-        {"USED_VERY_GOOD", "Used Very Good"}, {"NEW_OTHER", "NEW Other"}, {"GTC", "GTC"},
-        {"DAYS_30", "Days 30"},               {"FIXED_PRICE_ITEM", "Fixed Price Item"},
-        {"___", "___"},                       {"  ", "  "},             {"kilogram", "Kilogram"},
-        {"xl", "Xl"},                         {"4X", "4X"},
+        {"USED_VERY_GOOD", "Used Very Good"},
+        {"NEW_OTHER", "NEW Other"},
+        {"GTC", "GTC"},
+        {"DAYS_30", "Days 30"},
+        {"FIXED_PRICE_ITEM", "Fixed Price Item"},
+        {"___", "___"},
+        {"  ", "  "},
+        {"kilogram", "Kilogram"},
+        {"xl", "Xl"},
+        {"4X", "4X"},
     };
     for (const auto& item : cases) {
         EXPECT_EQ(DraftConditionValueLabels::humanReadableDraftOptionLabel(item.value), item.expected) << item.value;

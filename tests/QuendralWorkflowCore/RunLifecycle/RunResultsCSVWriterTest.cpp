@@ -224,7 +224,8 @@ TEST_F(RunResultsCSVWriterTest, FastIDFileListsFinishedRowsWithTheirEntryNumbers
               (std::vector<std::string>{"1", "Brass Desk Lamp", "", "30.00", "50.00",
                                         "https://www.ebay.com/sch/i.html?_nkw=brass%20desk%20lamp&LH_Sold=1&_sop=12",
                                         "High", ""}));
-    EXPECT_EQ(csvFields(lines[2]), (std::vector<std::string>{"3", "Failed", "", "", "",
+    EXPECT_EQ(csvFields(lines[2]),
+              (std::vector<std::string>{"3", "Failed", "", "", "",
                                         "https://www.ebay.com/sch/i.html?_nkw=Failed&LH_Sold=1&_sop=12", "",
                                         "The provider timed out."}));
     const auto fourth = csvFields(lines[3]);

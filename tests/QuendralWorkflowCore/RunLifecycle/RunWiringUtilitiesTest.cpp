@@ -20,9 +20,8 @@ RunSessionConfiguration preferring(std::string id, std::string path)
 
 TEST(RunWiringUtilitiesTest, FixedRunCategoryPrefersTheListedCategory)
 {
-    const std::vector<EbayCategoryOption> available = {{"261068", "Toys & Hobbies > LEGO > Sets"},
-                                                       {"AB12", "Collectibles > Lamps"},
-                                                       {"99", "Collectibles > Lamps"}};
+    const std::vector<EbayCategoryOption> available = {
+        {"261068", "Toys & Hobbies > LEGO > Sets"}, {"AB12", "Collectibles > Lamps"}, {"99", "Collectibles > Lamps"}};
     struct Case {
         std::string id;
         std::string path;
