@@ -179,11 +179,11 @@ TEST_F(AppStoreActiveListingReviseTest, WithoutALogTheUpdateStillRuns)
 }
 
 /// The same card listed with its own shipping and returns in place of business policies.
-struct AppStoreLegacyActiveListingReviseTest : ::testing::Test, test_support::ActiveListingStoreFixture {
+struct AppStoreActiveListingLegacyReviseTest : ::testing::Test, test_support::ActiveListingStoreFixture {
     EbaySellerActiveListingDetail detail;
     ListingEditorSnapshot working;
 
-    AppStoreLegacyActiveListingReviseTest()
+    AppStoreActiveListingLegacyReviseTest()
     {
         account.setShippingServices("EBAY_US", R"({"shippingServices":[
             {"description":"USPS Ground Advantage","internationalService":false,"shippingCarrier":"USPS",
@@ -220,7 +220,7 @@ struct AppStoreLegacyActiveListingReviseTest : ::testing::Test, test_support::Ac
     }
 };
 
-TEST_F(AppStoreLegacyActiveListingReviseTest, TheShippingCatalogAndReturnRulesAreLoadedBeforeTheLegacyRevision)
+TEST_F(AppStoreActiveListingLegacyReviseTest, TheShippingCatalogAndReturnRulesAreLoadedBeforeTheLegacyRevision)
 {
     ASSERT_EQ(working.publishStructureMode, EbayDraftPublishStructureMode::legacyTrading);
     ASSERT_EQ(catalogFetches(), 0U);
@@ -260,7 +260,7 @@ TEST_F(AppStoreLegacyActiveListingReviseTest, TheShippingCatalogAndReturnRulesAr
     expectNoSecretInAnyFile();
 }
 
-TEST_F(AppStoreLegacyActiveListingReviseTest, WithoutClientKeysNeitherCatalogIsAskedForAndTheRevisionIsRefused)
+TEST_F(AppStoreActiveListingLegacyReviseTest, WithoutClientKeysNeitherCatalogIsAskedForAndTheRevisionIsRefused)
 {
     UserProfile profile = store().profile();
     profile.ebayProductionCredentials.clientSecret = "";
