@@ -9,6 +9,8 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/Store/ActiveListingStoreFixture.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
+#include "support/FakeEbayAccount.h"
+#include "support/FakeEbayTaxonomy.h"
 
 namespace quendral {
 namespace {
@@ -174,6 +176,106 @@ TEST_F(AppStoreActiveListingReviseTest, WithoutALogTheUpdateStillRuns)
                   .activeListings.at(0)
                   .currentPrice,
               "229.00");
+}
+
+/// The same card listed with its own shipping and returns in place of business policies.
+struct AppStoreActiveListingLegacyReviseTest : ::testing::Test, test_support::ActiveListingStoreFixture {
+    EbaySellerActiveListingDetail detail;
+    ListingEditorSnapshot working;
+
+    AppStoreActiveListingLegacyReviseTest()
+    {
+        account.setShippingServices("EBAY_US", R"({"shippingServices":[
+            {"description":"USPS Ground Advantage","internationalService":false,"shippingCarrier":"USPS",
+             "shippingCategory":"STANDARD","shippingCostTypes":["FLAT"],"shippingService":"USPSGroundAdvantage",
+             "validForSellingFlow":true}]})");
+        taxonomy.setReturnPolicy("EBAY_US", categoryID, R"({"categoryId":"183454","categoryTreeId":"0",
+            "required":true,"domestic":{"returnsAcceptanceEnabled":true,"returnPeriods":[{"unit":"DAY","value":30}],
+            "returnShippingCostPayers":["BUYER"]}})");
+        std::string content = getItemContent();
+        const auto profiles = content.find("<SellerProfiles>");
+        const std::string profilesEnd = "</SellerProfiles>";
+        content.replace(profiles, content.find(profilesEnd) + profilesEnd.size() - profiles,
+                        "<ShippingDetails><ShippingType>Flat</ShippingType><ShippingServiceOptions>"
+                        "<ShippingServicePriority>1</ShippingServicePriority>"
+                        "<ShippingService>USPSGroundAdvantage</ShippingService>"
+                        "<ShippingServiceCost currencyID=\"USD\">4.50</ShippingServiceCost>"
+                        "</ShippingServiceOptions></ShippingDetails>"
+                        "<ReturnPolicy><ReturnsAcceptedOption>ReturnsAccepted</ReturnsAcceptedOption>"
+                        "<ReturnsWithinOption>Days_30</ReturnsWithinOption>"
+                        "<ShippingCostPaidByOption>Buyer</ShippingCostPaidByOption></ReturnPolicy>");
+        trading.setAnswer("GetItem", FakeEbayTrading::answer("GetItem", "Success", content));
+        detail = load();
+        working = detail.snapshot;
+        working.listPrice = "229";
+    }
+
+    std::size_t catalogFetches() const
+    {
+        return ebay.requests(FakeEbayAccount::shippingServicesPath("EBAY_US")).size();
+    }
+    std::size_t returnRuleFetches() const
+    {
+        return ebay.requests(FakeEbayTaxonomy::returnPoliciesPath("EBAY_US")).size();
+    }
+};
+
+TEST_F(AppStoreActiveListingLegacyReviseTest, TheShippingCatalogAndReturnRulesAreLoadedBeforeTheLegacyRevision)
+{
+    ASSERT_EQ(working.publishStructureMode, EbayDraftPublishStructureMode::legacyTrading);
+    ASSERT_EQ(catalogFetches(), 0U);
+
+    revise(edits(detail, working));
+
+    EXPECT_EQ(catalogFetches(), 1U);
+    EXPECT_EQ(returnRuleFetches(), 1U);
+    const auto revisions = trading.requests("ReviseFixedPriceItem");
+    ASSERT_EQ(revisions.size(), 1U);
+    const auto texts = [&](std::string_view path) { return FakeEbayTrading::requestElementTexts(revisions[0], path); };
+    EXPECT_EQ(texts("ShippingServiceOptions/ShippingService"), std::vector<std::string>{"USPSGroundAdvantage"});
+    EXPECT_EQ(texts("ShippingServiceOptions/ShippingServiceCost"), std::vector<std::string>{"4.50"});
+    EXPECT_EQ(texts("ReturnPolicy/ReturnsWithinOption"), std::vector<std::string>{"Days_30"});
+    EXPECT_TRUE(texts("SellerProfiles/SellerShippingProfile/ShippingProfileID").empty());
+
+    const std::vector<std::string> expected = {
+        "=== eBay Active Listing Update Started ===",
+        "Listing ID: 110554459381",
+        "Environment: Live",
+        "Refreshing legacy return policy metadata for EBAY_US category 183454.",
+        "Legacy return policy metadata refresh succeeded.",
+        "Readiness Check: PASS",
+        "Resolved Listing Payload: title=\"1989 Upper Deck Ken Griffey Jr. #1 Rookie PSA 10\", "
+        "category_id=183454, price=229.00 USD, requested_quantity=2, quantity_sold=1, published_quantity=2",
+        "Image Strategy: staged_files=2, existing_picture_urls=2",
+        "OAuth Readiness: PASS",
+        "Reusing 2 existing eBay picture URL(s) for the live listing update.",
+        "Submitting Trading ReviseFixedPriceItem request for listing 110554459381.",
+        "REQUEST 1/1: POST /ws/api.dll",
+        "RESPONSE 200: POST /ws/api.dll",
+        "Update Succeeded: method=trading, listing_url=https://www.ebay.com/itm/110554459381",
+        "Cached Seller Listing Summary: updated",
+        "=== eBay Active Listing Update Finished ===",
+    };
+    EXPECT_EQ(updateLogLines(), expected);
+    expectNoSecretInAnyFile();
+}
+
+TEST_F(AppStoreActiveListingLegacyReviseTest, WithoutClientKeysNeitherCatalogIsAskedForAndTheRevisionIsRefused)
+{
+    UserProfile profile = store().profile();
+    profile.ebayProductionCredentials.clientSecret = "";
+    store().setProfile(profile);
+
+    const std::string message = messageOf([&] { revise(edits(detail, working)); });
+
+    EXPECT_EQ(message, "API request failed (-1): Missing eBay Client ID or Client Secret for Live.");
+    EXPECT_EQ(catalogFetches(), 0U);
+    EXPECT_EQ(returnRuleFetches(), 0U);
+    EXPECT_TRUE(trading.requests("ReviseFixedPriceItem").empty());
+    const auto lines = updateLogLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("return policy") != std::string::npos; }),
+              0);
 }
 
 } // namespace
