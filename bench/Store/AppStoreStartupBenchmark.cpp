@@ -29,6 +29,7 @@
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionOperationCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
+#include "SavedDraftBenchmarkData.h"
 
 namespace {
 
@@ -36,36 +37,6 @@ using namespace quendral;
 namespace fs = std::filesystem;
 
 const Date startupBenchmarkBase = date::fromUnixSeconds(1'770'000'000);
-
-ListingEditorSnapshot startupBenchmarkSnapshot(int index)
-{
-    ListingEditorSnapshot s;
-    s.title = "Vintage Brass Desk Lamp with Green Glass Shade No. " + std::to_string(index);
-    s.sku = "LAMP-" + std::to_string(index);
-    s.listPrice = "24.99";
-    s.categoryPath = "Home & Garden > Lamps, Lighting & Ceiling Fans > Lamps";
-    s.categoryID = std::to_string(112581 + index % 40);
-    s.condition = "Used";
-    s.conditionDescription = "Light wear to the base, shade without chips or cracks. Works as it should.";
-    while (s.description.size() < 2400) {
-        s.description += "A solid brass desk lamp with its original green glass shade, rewired and tested. ";
-    }
-    s.requiredFieldNames = {"Brand", "Type", "Style"};
-    s.recommendedFieldNames = {"Color", "Material", "Room", "Shade Color", "Shade Material", "Features", "Finish"};
-    for (const auto& name : s.recommendedFieldNames) s.fieldValuesByName[name] = "Value for " + name;
-    s.fieldValuesByName["Brand"] = "Acme";
-    return s;
-}
-
-std::vector<SavedDraftImage> startupBenchmarkImages()
-{
-    std::vector<SavedDraftImage> images;
-    for (int i = 0; i < 6; ++i) {
-        images.emplace_back(Uuid::random(), "IMG_" + std::to_string(1000 + i) + ".HEIC",
-                            Uuid::random().uuidString() + ".jpg", 0);
-    }
-    return images;
-}
 
 RowRunResult startupBenchmarkRunResult(Date at)
 {
@@ -100,12 +71,13 @@ struct StartupBenchmarkFolder {
         for (int i = 0; i < 5000; ++i) {
             const Date created = startupBenchmarkBase + std::chrono::minutes(i);
             SavedListingDraft draft(Uuid::random(), Uuid::random(), "Draft Builder", created, std::nullopt,
-                                    "Brass desk lamp", "24.99", startupBenchmarkSnapshot(i), startupBenchmarkImages(),
-                                    std::nullopt, {}, startupBenchmarkRunResult(created));
+                                    "Brass desk lamp", "24.99", bench::savedDraftBenchmarkSnapshot(i),
+                                    bench::savedDraftBenchmarkImages(), std::nullopt, {},
+                                    startupBenchmarkRunResult(created));
             for (int v = 0; v < 8; ++v) {
                 draft.versionHistory.push_back({Uuid::random(), created + std::chrono::hours(v),
-                                                startupBenchmarkSnapshot(i + v), startupBenchmarkImages(),
-                                                std::nullopt});
+                                                bench::savedDraftBenchmarkSnapshot(i + v),
+                                                bench::savedDraftBenchmarkImages(), std::nullopt});
             }
             saved.push_back(std::move(draft));
         }
@@ -121,8 +93,8 @@ struct StartupBenchmarkFolder {
             record.lastPublishedAt = startupBenchmarkBase + std::chrono::minutes(i);
             record.identifiedItem = "Brass desk lamp";
             record.suggestedPrice = "24.99";
-            record.editorSnapshot = startupBenchmarkSnapshot(i);
-            record.images = startupBenchmarkImages();
+            record.editorSnapshot = bench::savedDraftBenchmarkSnapshot(i);
+            record.images = bench::savedDraftBenchmarkImages();
             record.runResult = startupBenchmarkRunResult(record.lastPublishedAt);
             published.push_back(std::move(record));
         }

@@ -23,6 +23,7 @@
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
+#include "SavedDraftBenchmarkData.h"
 
 namespace {
 
@@ -30,36 +31,6 @@ using namespace quendral;
 namespace fs = std::filesystem;
 
 const Date autosaveBenchmarkBase = date::fromUnixSeconds(1'770'000'000);
-
-ListingEditorSnapshot autosaveBenchmarkSnapshot(int index)
-{
-    ListingEditorSnapshot s;
-    s.title = "Vintage Brass Desk Lamp with Green Glass Shade No. " + std::to_string(index);
-    s.sku = "LAMP-" + std::to_string(index);
-    s.listPrice = "24.99";
-    s.categoryPath = "Home & Garden > Lamps, Lighting & Ceiling Fans > Lamps";
-    s.categoryID = std::to_string(112581 + index % 40);
-    s.condition = "Used";
-    s.conditionDescription = "Light wear to the base, shade without chips or cracks. Works as it should.";
-    while (s.description.size() < 2400) {
-        s.description += "A solid brass desk lamp with its original green glass shade, rewired and tested. ";
-    }
-    s.requiredFieldNames = {"Brand", "Type", "Style"};
-    s.recommendedFieldNames = {"Color", "Material", "Room", "Shade Color", "Shade Material", "Features", "Finish"};
-    for (const auto& name : s.recommendedFieldNames) s.fieldValuesByName[name] = "Value for " + name;
-    s.fieldValuesByName["Brand"] = "Acme";
-    return s;
-}
-
-std::vector<SavedDraftImage> autosaveBenchmarkImages()
-{
-    std::vector<SavedDraftImage> images;
-    for (int i = 0; i < 6; ++i) {
-        images.emplace_back(Uuid::random(), "IMG_" + std::to_string(1000 + i) + ".HEIC",
-                            Uuid::random().uuidString() + ".jpg", 0);
-    }
-    return images;
-}
 
 /// A data folder with the 5,000 drafts in the pending production workspace.
 struct AutosaveBenchmarkFolder {
@@ -77,12 +48,12 @@ struct AutosaveBenchmarkFolder {
         for (int i = 0; i < 5000; ++i) {
             const Date created = autosaveBenchmarkBase + std::chrono::minutes(i);
             SavedListingDraft draft(Uuid::random(), Uuid::random(), "Draft Builder", created, std::nullopt,
-                                    "Brass desk lamp", "24.99", autosaveBenchmarkSnapshot(i), autosaveBenchmarkImages(),
-                                    std::nullopt, {}, RowRunResult{});
+                                    "Brass desk lamp", "24.99", bench::savedDraftBenchmarkSnapshot(i),
+                                    bench::savedDraftBenchmarkImages(), std::nullopt, {}, RowRunResult{});
             for (int v = 0; v < 8; ++v) {
                 draft.versionHistory.push_back({Uuid::random(), created + std::chrono::hours(v),
-                                                autosaveBenchmarkSnapshot(i + v), autosaveBenchmarkImages(),
-                                                std::nullopt});
+                                                bench::savedDraftBenchmarkSnapshot(i + v),
+                                                bench::savedDraftBenchmarkImages(), std::nullopt});
             }
             draftIDs.push_back(draft.id);
             saved.push_back(std::move(draft));

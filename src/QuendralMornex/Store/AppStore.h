@@ -1048,6 +1048,18 @@ public:
     /// normalised active run setup's draft defaults, the seller's marketplace
     /// and the cached account data of the profile's environment.
     DraftSnapshotRules::RunDraftDefaults activeRunDraftDefaults() const;
+    /// A row that saving turns into a draft (its run succeeded), with the
+    /// snapshot saving gives it: the editor's, else the fallback, defaulted.
+    /// The guardrail analysis and the save both use it, so they judge the same
+    /// snapshot.
+    struct SavableRunRow {
+        const ImageRow* row = nullptr;
+        const RowRunResult* result = nullptr;
+        ListingEditorSnapshot snapshot;
+    };
+    std::optional<SavableRunRow> savableRunRow(const Uuid& rowID,
+                                               const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID,
+                                               const DraftSnapshotRules::RunDraftDefaults& defaults) const;
     /// The snapshot in the account's publish structure, stamped with the
     /// seller's marketplace and filled from the run's draft defaults.
     ListingEditorSnapshot applyingActiveRunDraftDefaults(const ListingEditorSnapshot& snapshot) const;

@@ -13,25 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 
 namespace quendral {
-
-namespace {
-
-std::string draftFilesErrorText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
-} // namespace
 
 /// One write of "saved-drafts.json": what the UI thread handed over, and what
 /// came back. Whoever claims it first runs it: the worker, or a flush on the
@@ -78,7 +64,7 @@ struct AppStore::SavedDraftsWrite {
                 if (beforeWrite && *beforeWrite) (*beforeWrite)(storage.draftsFileURL);
             });
         } catch (...) {
-            failure = draftFilesErrorText(std::current_exception());
+            failure = errorDescription(std::current_exception());
         }
         const std::lock_guard lock(mutex);
         error = std::move(failure);

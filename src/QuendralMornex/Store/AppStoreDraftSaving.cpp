@@ -108,6 +108,24 @@ ListingEditorSnapshot AppStore::fallbackListingEditorSnapshot(const RowRunResult
         result, cachedEbayAccountData(profile_.effectiveEbayEnvironment()));
 }
 
+std::optional<AppStore::SavableRunRow> AppStore::savableRunRow(
+    const Uuid& rowID, const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID,
+    const DraftSnapshotRules::RunDraftDefaults& defaults) const
+{
+    const ImageRow* row = photoLibrary_->rowWithID(rowID);
+    const auto& results = photoLibrary_->rowRunResultsByRowID();
+    const auto result = results.find(rowID);
+    if (!row || result == results.end() || result->second.status != RowRunStatus::success) return std::nullopt;
+    const auto edited = snapshotsByRowID.find(rowID);
+    return SavableRunRow{.row = row,
+                         .result = &result->second,
+                         .snapshot = DraftSnapshotRules::applyingActiveRunDraftDefaults(
+                             edited != snapshotsByRowID.end() ? edited->second
+                                                              : DraftSnapshotRules::fallbackListingEditorSnapshot(
+                                                                    result->second, defaults.accountData),
+                             defaults)};
+}
+
 // --- Guardrails ---------------------------------------------------------------------------
 
 DraftSaveGuardrailReport AppStore::analyzeDraftSaveGuardrails(
@@ -132,21 +150,10 @@ DraftSaveGuardrailReport AppStore::analyzeDraftSaveGuardrails(
     std::vector<RowCandidate> candidates;
     std::vector<std::string_view> rowPhotoNames;
     for (const Uuid& rowID : ids) {
-        const ImageRow* row = photoLibrary_->rowWithID(rowID);
-        const auto result = photoLibrary_->rowRunResultsByRowID().find(rowID);
-        if (!row || result == photoLibrary_->rowRunResultsByRowID().end() ||
-            result->second.status != RowRunStatus::success) {
-            continue;
-        }
-        const auto edited = snapshotsByRowID.find(rowID);
-        candidates.push_back({.id = rowID,
-                              .snapshot = DraftSnapshotRules::applyingActiveRunDraftDefaults(
-                                  edited != snapshotsByRowID.end() ? edited->second
-                                                                   : DraftSnapshotRules::fallbackListingEditorSnapshot(
-                                                                         result->second, defaults.accountData),
-                                  defaults),
-                              .result = &result->second});
-        rowPhotoNames.push_back(firstPhotoName(row->images));
+        std::optional<SavableRunRow> savable = savableRunRow(rowID, snapshotsByRowID, defaults);
+        if (!savable) continue;
+        rowPhotoNames.push_back(firstPhotoName(savable->row->images));
+        candidates.push_back({.id = rowID, .snapshot = std::move(savable->snapshot), .result = savable->result});
     }
     if (candidates.empty()) return {};
     const std::vector<std::string> rowDigests = digests.digests(backings_.imageDirectoryURL, rowPhotoNames);
@@ -208,18 +215,9 @@ std::vector<Uuid> AppStore::saveRowsAsDrafts(
                         .publishedDraftImagesDirectoryURL = backings_.publishedDraftImagesDirectoryURL},
             .imageDirectoryURL = backings_.imageDirectoryURL};
         for (const Uuid& rowID : ids) {
-            const ImageRow* row = photoLibrary_->rowWithID(rowID);
-            const auto result = photoLibrary_->rowRunResultsByRowID().find(rowID);
-            if (!row || result == photoLibrary_->rowRunResultsByRowID().end() ||
-                result->second.status != RowRunStatus::success) {
-                continue;
-            }
-            const auto edited = snapshotsByRowID.find(rowID);
-            ListingEditorSnapshot snapshot = DraftSnapshotRules::applyingActiveRunDraftDefaults(
-                edited != snapshotsByRowID.end()
-                    ? edited->second
-                    : DraftSnapshotRules::fallbackListingEditorSnapshot(result->second, defaults.accountData),
-                defaults);
+            std::optional<SavableRunRow> savable = savableRunRow(rowID, snapshotsByRowID, defaults);
+            if (!savable) continue;
+            ListingEditorSnapshot& snapshot = savable->snapshot;
             std::optional<TradingShippingDetailsSnapshot> legacyShipping;
             if (DraftSnapshotRules::draftKeepsLegacyShippingDetails(snapshot, defaults.accountData)) {
                 const auto given = legacyShippingDetailsByRowID.find(rowID);
@@ -229,7 +227,7 @@ std::vector<Uuid> AppStore::saveRowsAsDrafts(
                 if (!legacyShipping) legacyShipping = runLegacyShipping;
             }
             gathered.rows.push_back(
-                {rowID, row->images, result->second, std::move(snapshot), std::move(legacyShipping)});
+                {rowID, savable->row->images, *savable->result, std::move(snapshot), std::move(legacyShipping)});
         }
         return gathered;
     });
