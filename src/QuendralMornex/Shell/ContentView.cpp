@@ -101,65 +101,63 @@ void ContentView::applyRunSetupLoadResult(const RunSetupLoadResult& result)
     });
 }
 
-void ContentView::clearTransientRunWorkspaceViewState()
+void ContentView::clearTransientRunWorkspace(ShellViewState& s, DraftsViewState& d, DraftOperationsViewState& o)
 {
-    updateDraftsState([](DraftsViewState& d) {
-        d.cancelPostRunDraftPoolHydration();
-        if (d.postRunListingEntriesRefreshTask) d.postRunListingEntriesRefreshTask->cancel();
-        d.postRunListingEntriesRefreshTask.reset();
-        d.postRunListingEntriesRefreshTaskID.reset();
-        d.isPostRunCollapseMode = false;
-        d.postRunWorkflowPresetID.reset();
-        d.postRunSessionHadDraftPool = false;
-        d.isHydratingPostRunDraftPool = false;
-    });
-    updateShellState([](ShellViewState& s) { s.expandedRunRowID.reset(); });
-    updateDraftsState([](DraftsViewState& d) {
-        d.listingDraftsByRowID.clear();
-        d.draftEditorLLMProvidersByID.clear();
-    });
+    d.cancelPostRunDraftPoolHydration();
+    if (d.postRunListingEntriesRefreshTask) d.postRunListingEntriesRefreshTask->cancel();
+    d.postRunListingEntriesRefreshTask.reset();
+
+    d.postRunListingEntriesRefreshTaskID.reset();
+    d.isPostRunCollapseMode = false;
+    d.postRunWorkflowPresetID.reset();
+    d.postRunSessionHadDraftPool = false;
+    d.isHydratingPostRunDraftPool = false;
+    s.expandedRunRowID.reset();
+    d.listingDraftsByRowID.clear();
+    d.draftEditorLLMProvidersByID.clear();
+    // The drag members live in the window's drag state (see clearTransientRunWorkspaceViewState).
+    s.listingRowPhotoImportTarget.reset();
+    s.rowPhotoDropTargetRowID.reset();
+    s.isPoolFileDropTargeted = false;
+    d.fastIDSortField = FastIDSortField::entryNumber;
+    d.fastIDSortAscending = true;
+    d.selectedRowIDsForDraftSaving.clear();
+    d.selectedPreviewImageIDByRowID.clear();
+    d.postRunListingEntriesCache = {};
+    d.postRunOriginalSnapshotCacheByRowID = {};
+    d.postRunDetailSectionLoadPhaseByRowID.clear();
+    d.postRunDraftMassUpdateStatusMessage.reset();
+    o.postRunDraftBulkPublishStatusMessage.reset();
+    o.postRunDraftBulkPublishProgressMessage.reset();
+    o.isSavingSelectedDrafts = false;
+    o.isPublishingSelectedDrafts = false;
+    s.showingGeneralRunConfirmation = false;
+    s.showingDraftPoolDeleteConfirmation = false;
+    s.showingFixedCountBuildConfirmation = false;
+    s.showingFixedCountRunConfirmation = false;
+    o.draftCategoryPickerContext.reset();
+    s.photoViewerContext.reset();
+    o.uploadingPostRunDraftRowIDs.clear();
+    o.changingPostRunDraftCategoryRowIDs.clear();
+    o.fillingPostRunDraftSpecificsRowIDs.clear();
+    o.queuedPostRunDraftPublishRowIDs.clear();
+    o.failedPostRunDraftPublishRowIDs.clear();
+    o.postRunDraftUploadStatusByRowID.clear();
+    o.postRunUploadLogPathByRowID.clear();
+}
+
+void ContentView::clearRunWorkspaceDrags()
+{
     dragState_.draggedRowID.reset();
     dragState_.draggedImageContext.reset();
     dragState_.draggedListingEditorImageID.reset();
     dragState_.notifyChanged();
-    updateShellState([](ShellViewState& s) {
-        s.listingRowPhotoImportTarget.reset();
-        s.rowPhotoDropTargetRowID.reset();
-        s.isPoolFileDropTargeted = false;
-    });
-    updateDraftsState([](DraftsViewState& d) {
-        d.fastIDSortField = FastIDSortField::entryNumber;
-        d.fastIDSortAscending = true;
-        d.selectedRowIDsForDraftSaving.clear();
-        d.selectedPreviewImageIDByRowID.clear();
-        d.postRunListingEntriesCache = {};
-        d.postRunOriginalSnapshotCacheByRowID = {};
-        d.postRunDetailSectionLoadPhaseByRowID.clear();
-        d.postRunDraftMassUpdateStatusMessage.reset();
-    });
-    updateOperationsState([](DraftOperationsViewState& o) {
-        o.postRunDraftBulkPublishStatusMessage.reset();
-        o.postRunDraftBulkPublishProgressMessage.reset();
-        o.isSavingSelectedDrafts = false;
-        o.isPublishingSelectedDrafts = false;
-    });
-    updateShellState([](ShellViewState& s) {
-        s.showingGeneralRunConfirmation = false;
-        s.showingDraftPoolDeleteConfirmation = false;
-        s.showingFixedCountBuildConfirmation = false;
-        s.showingFixedCountRunConfirmation = false;
-    });
-    updateOperationsState([](DraftOperationsViewState& o) { o.draftCategoryPickerContext.reset(); });
-    updateShellState([](ShellViewState& s) { s.photoViewerContext.reset(); });
-    updateOperationsState([](DraftOperationsViewState& o) {
-        o.uploadingPostRunDraftRowIDs.clear();
-        o.changingPostRunDraftCategoryRowIDs.clear();
-        o.fillingPostRunDraftSpecificsRowIDs.clear();
-        o.queuedPostRunDraftPublishRowIDs.clear();
-        o.failedPostRunDraftPublishRowIDs.clear();
-        o.postRunDraftUploadStatusByRowID.clear();
-        o.postRunUploadLogPathByRowID.clear();
-    });
+}
+
+void ContentView::clearTransientRunWorkspaceViewState()
+{
+    clearRunWorkspaceDrags();
+    updateAllStates(&ContentView::clearTransientRunWorkspace);
 }
 
 void ContentView::restoreMainScreenToFreshState(std::optional<MainScreenMode> targetMainScreenMode,
@@ -168,48 +166,68 @@ void ContentView::restoreMainScreenToFreshState(std::optional<MainScreenMode> ta
     // Whoever keeps unsaved draft edits saves them now, while they are still here.
     emit aboutToRestoreFreshState();
 
-    // A publish that is still running is never stopped from here: it keeps
-    // what tracks it, so that it ends its overlay and its lock on its own.
-    const DraftOperationsViewState before = operationsState_;
-    const bool publishRunning = before.draftPublishTask.has_value();
-
-    // 1. The run workspace.
-    clearTransientRunWorkspaceViewState();
-
-    // 2. Run rows, drags and drops.
+    clearRunWorkspaceDrags();
     dragState_.draggedSavedDraftImageContext.reset();
     dragState_.notifyChanged();
-    updateDraftsState([](DraftsViewState& d) {
+    // 11. The run setup's instructions: the same buffer, emptied.
+    runSetupInstructionsBuffer_.setText({});
+
+    // One pass, so observers see the window go from its old state to the fresh one at once.
+    updateAllStates([&](ShellViewState& s, DraftsViewState& d, DraftOperationsViewState& o) {
+        // A publish that is still running is never stopped from here: it keeps
+        // what tracks it, so that it ends its overlay and its lock on its own.
+        const DraftOperationsViewState before = o;
+        const bool publishRunning = before.draftPublishTask.has_value();
+
+        // 1. The run workspace.
+        clearTransientRunWorkspace(s, d, o);
+
+        // 2. Run rows, drags and drops.
         d.isPostRunCollapseMode = false;
         d.postRunSessionHadDraftPool = false;
-        d.listingDraftsByRowID.clear();
-    });
-    updateShellState([](ShellViewState& s) {
         s.expandedRunRowID.reset();
+        d.listingDraftsByRowID.clear();
         s.listingRowPhotoImportTarget.reset();
         s.savedDraftPhotoImportTarget.reset();
         s.rowPhotoDropTargetRowID.reset();
         s.savedDraftPhotoDropTargetDraftID.reset();
         s.isPoolFileDropTargeted = false;
-    });
 
-    // 3. Draft selections, 4. list panes and mass update, 6. draft editing buffers.
-    updateDraftsState([](DraftsViewState& d) {
+        // 3. Draft selections.
         d.selectedRowIDsForDraftSaving.clear();
         d.selectedSavedDraftID.reset();
         d.selectedSavedDraftIDsForBulkEditing.clear();
         d.selectedPublishedDraftID.reset();
         d.selectedPublishedDraftIDsForBulkEditing.clear();
 
+        // 4. List panes, mass update, saving, dialogs and overlays.
         d.savedDraftsPaneState = {};
         d.publishedDraftsPaneState = {};
+        o.sellerActiveListingsPaneState = {};
         d.pendingPublishedDraftDuplicateIDs.clear();
         d.savedDraftMassUpdateForm = {};
         d.savedDraftMassUpdateStatusMessage.reset();
         d.publishedDraftHistoryStatusMessage.reset();
         d.showingSavedDraftMassUpdateSheet = false;
         d.showingSavedDraftMassUpdateConfirmation = false;
+        o.isSavingSelectedDrafts = false;
+        o.isPublishingSelectedDrafts = false;
+        o.pendingDraftSaveRequest.reset();
+        o.showingDraftSaveConflictDialog = false;
+        o.draftExactDuplicateAlertContext.reset();
+        o.pendingDraftPhotoDeletionContext.reset();
+        o.draftCategoryPickerContext.reset();
+        o.draftCategoryChangeOverlayContext.reset();
+        o.activeDraftCategoryChangeOperationID.reset();
+        o.draftPublishOverlayContext.reset();
+        o.activeDraftPublishOperationID.reset();
 
+        // 5. The publish task (never cancelled, see above) and its confirmation.
+        o.draftPublishTask.reset();
+        o.draftPublishCancellationRequested = false;
+        o.draftPublishConfirmationContext.reset();
+
+        // 6. Draft editing buffers.
         d.savedDraftSnapshotEditsByID.clear();
         d.savedDraftImageEditsByID.clear();
         d.savedDraftLegacyShippingDetailsEditsByID.clear();
@@ -225,38 +243,9 @@ void ContentView::restoreMainScreenToFreshState(std::optional<MainScreenMode> ta
         d.selectedPreviewImageIDByDraftID.clear();
         d.selectedPreviewImageIDByPublishedDraftID.clear();
 
-        // 8. Dropdowns and the post-run mass update status.
-        d.expandedSavedDraftDropdownFieldKey.reset();
-        d.suppressNextSavedDraftDropdownAutoCollapse = false;
-        d.expandedMassUpdateDropdownFieldKey.reset();
-        d.massUpdateDropdownSearchTextByFieldKey.clear();
-        d.postRunDraftMassUpdateStatusMessage.reset();
-
-        // 13. The post-run workflow.
-        d.postRunWorkflowPresetID.reset();
-    });
-
-    updateOperationsState([&](DraftOperationsViewState& o) {
-        // 4. Saving, dialogs and overlays.
-        o.sellerActiveListingsPaneState = {};
-        o.isSavingSelectedDrafts = false;
-        o.isPublishingSelectedDrafts = false;
-        o.pendingDraftSaveRequest.reset();
-        o.showingDraftSaveConflictDialog = false;
-        o.draftExactDuplicateAlertContext.reset();
-        o.pendingDraftPhotoDeletionContext.reset();
-        o.draftCategoryPickerContext.reset();
-        o.draftCategoryChangeOverlayContext.reset();
-        o.activeDraftCategoryChangeOperationID.reset();
-        o.draftPublishOverlayContext.reset();
-        o.activeDraftPublishOperationID.reset();
-
-        // 5. The publish task.
-        o.draftPublishTask.reset();
-        o.draftPublishCancellationRequested = false;
-        o.draftPublishConfirmationContext.reset();
-
-        // 7. Fill Blank Specifics and the bulk publish alert.
+        // 7. Photo viewer, comparables and Fill Blank Specifics.
+        s.photoViewerContext.reset();
+        s.pricingCompsUsedContext.reset();
         o.fillingSavedDraftSpecificsIDs.clear();
         o.fillingPostRunDraftSpecificsRowIDs.clear();
         o.draftSpecificsFillResultAlertContext.reset();
@@ -266,7 +255,11 @@ void ContentView::restoreMainScreenToFreshState(std::optional<MainScreenMode> ta
         o.draftBulkPublishFailureAlertContext.reset();
         o.sellerActiveListingEditLLMProvider.reset();
 
-        // 8. Uploads and publish progress.
+        // 8. Dropdowns, uploads and publish progress.
+        d.expandedSavedDraftDropdownFieldKey.reset();
+        d.suppressNextSavedDraftDropdownAutoCollapse = false;
+        d.expandedMassUpdateDropdownFieldKey.reset();
+        d.massUpdateDropdownSearchTextByFieldKey.clear();
         o.uploadingSavedDraftIDs.clear();
         o.changingSavedDraftCategoryIDs.clear();
         o.draftUploadStatusByDraftID.clear();
@@ -274,6 +267,7 @@ void ContentView::restoreMainScreenToFreshState(std::optional<MainScreenMode> ta
         o.changingPostRunDraftCategoryRowIDs.clear();
         o.postRunDraftUploadStatusByRowID.clear();
         o.postRunUploadLogPathByRowID.clear();
+        d.postRunDraftMassUpdateStatusMessage.reset();
         o.postRunDraftBulkPublishStatusMessage.reset();
         o.postRunDraftBulkPublishProgressMessage.reset();
         o.queuedPostRunDraftPublishRowIDs.clear();
@@ -303,15 +297,6 @@ void ContentView::restoreMainScreenToFreshState(std::optional<MainScreenMode> ta
         o.sellerActiveListingFillSelectedImageIDs.clear();
         o.sellerActiveListingFillPhotoSelectionErrorMessage.reset();
         o.customItemSpecificEditorContext.reset();
-    });
-
-    // 11. The run setup's instructions: the same buffer, emptied.
-    runSetupInstructionsBuffer_.setText({});
-
-    updateShellState([&](ShellViewState& s) {
-        // 7. Photo viewer and comparables.
-        s.photoViewerContext.reset();
-        s.pricingCompsUsedContext.reset();
 
         // 10. Importer and template picker.
         s.showingImporter = false;
@@ -355,6 +340,7 @@ void ContentView::restoreMainScreenToFreshState(std::optional<MainScreenMode> ta
         s.hasCompletedWorkflowSetup = false;
         s.activeRunSetupPresetID.reset();
         s.showingActivityCenter = false;
+        d.postRunWorkflowPresetID.reset();
 
         // 14. Utility sheets, 15. the profile sheet, only when asked.
         if (closeUtilitySheets) {

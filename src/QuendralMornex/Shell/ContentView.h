@@ -156,6 +156,22 @@ signals:
 
 private:
     void announceShellStateChange(const ShellViewState& previous);
+    /// Changes all three values in one step: `change(shell, drafts, operations)`,
+    /// then one announcement for each value that differs.
+    template <class Change>
+    void updateAllStates(Change&& change)
+    {
+        const ShellViewState previousShell = shellState_;
+        const DraftsViewState previousDrafts = draftsState_;
+        const DraftOperationsViewState previousOperations = operationsState_;
+        std::forward<Change>(change)(shellState_, draftsState_, operationsState_);
+        if (!(shellState_ == previousShell)) announceShellStateChange(previousShell);
+        if (!(draftsState_ == previousDrafts)) emit draftsStateChanged(previousDrafts);
+        if (!(operationsState_ == previousOperations)) emit operationsStateChanged(previousOperations);
+    }
+    static void clearTransientRunWorkspace(ShellViewState& shell, DraftsViewState& drafts,
+                                           DraftOperationsViewState& operations);
+    void clearRunWorkspaceDrags();
 
     AppStore& store_;
     ShellViewState shellState_{};

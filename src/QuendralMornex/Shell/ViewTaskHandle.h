@@ -4,6 +4,10 @@
 // when they stand for the same start, so a view state that swaps one task
 // for another always reads as changed, and a finishing task can tell that it
 // was superseded.
+//
+// The main view cancels tasks in the middle of its own state updates, so
+// whatever a task hangs on its token's cancellation must not change the main
+// view's state there and then; the task changes it when it ends.
 
 #include <utility>
 

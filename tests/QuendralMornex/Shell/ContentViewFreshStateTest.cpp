@@ -387,12 +387,47 @@ TEST_F(ContentViewFreshStateTest, TheRestoreAnnouncesItselfWhileTheEditsAreStill
     QObject::connect(view.get(), &ContentView::aboutToRestoreFreshState,
                      [&] { editsSeen = view->draftsState().savedDraftSnapshotEditsByID.size(); });
     QSignalSpy modeChanges(view.get(), &ContentView::mainScreenModeChanged);
+    QSignalSpy shellChanges(view.get(), &ContentView::shellStateChanged);
+    QSignalSpy draftChanges(view.get(), &ContentView::draftsStateChanged);
+    QSignalSpy operationChanges(view.get(), &ContentView::operationsStateChanged);
 
     view->restoreMainScreenToFreshState(std::nullopt, false, false);
 
     EXPECT_EQ(editsSeen, 1u);
     EXPECT_TRUE(view->draftsState().savedDraftSnapshotEditsByID.empty());
+    // One step: each value is announced once, from the old state to the fresh one.
     EXPECT_EQ(modeChanges.count(), 1);
+    EXPECT_EQ(shellChanges.count(), 1);
+    EXPECT_EQ(draftChanges.count(), 1);
+    EXPECT_EQ(operationChanges.count(), 1);
+}
+
+// Clearing the run workspace for a new run leaves the saved and published
+// draft state, the run setup form and the screen as they were.
+TEST_F(ContentViewFreshStateTest, ClearingTheRunWorkspaceKeepsDraftsFormAndScreen)
+{
+    view->clearTransientRunWorkspaceViewState();
+
+    const ShellViewState& s = view->shellState();
+    const DraftsViewState& d = view->draftsState();
+    const DraftOperationsViewState& o = view->operationsState();
+    EXPECT_EQ(s.mainScreenMode, dirtyShell.mainScreenMode);
+    EXPECT_EQ(s.runSetupFieldValuesByName, dirtyShell.runSetupFieldValuesByName);
+    EXPECT_EQ(s.savedDraftPhotoDropTargetDraftID, dirtyShell.savedDraftPhotoDropTargetDraftID);
+    EXPECT_EQ(d.savedDraftSnapshotEditsByID, dirtyDrafts.savedDraftSnapshotEditsByID);
+    EXPECT_EQ(d.selectedSavedDraftID, dirtyDrafts.selectedSavedDraftID);
+    EXPECT_EQ(o.uploadingSavedDraftIDs, dirtyOperations.uploadingSavedDraftIDs);
+    EXPECT_EQ(view->runSetupInstructionsBuffer()->text(), "Mention the box");
+    EXPECT_TRUE(view->dragState()->draggedSavedDraftImageContext.has_value());
+
+    EXPECT_FALSE(d.isPostRunCollapseMode);
+    EXPECT_EQ(d.fastIDSortField, FastIDSortField::entryNumber);
+    EXPECT_TRUE(d.postRunListingEntriesCache->empty());
+    EXPECT_TRUE(d.draftEditorLLMProvidersByID.empty());
+    EXPECT_TRUE(o.uploadingPostRunDraftRowIDs.empty());
+    EXPECT_FALSE(o.isPublishingSelectedDrafts);
+    EXPECT_FALSE(s.showingGeneralRunConfirmation);
+    EXPECT_FALSE(view->dragState()->draggedRowID.has_value());
 }
 
 #undef FRESH
