@@ -37,6 +37,7 @@
 
 // Sheets, importers and cancellation (t54c).
 #include <QString>
+
 #include "QuendralMornex/Shell/SheetRouter.h"
 #include "QuendralMornex/Shell/WorkspaceImporters.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftPublishOverlayCoordinator.h"

@@ -49,7 +49,8 @@ void ContentView::requestDraftPublishCancellation()
         s.draftPublishCancellationRequested = result->state.isCancellationRequested;
         // The handle stays: the publish ends through its own flow.
         if (result->shouldCancelTask && s.draftPublishTask) s.draftPublishTask->cancel();
-        if (result->savedDraftBulkStatusMessage) s.savedDraftBulkPublishStatusMessage = result->savedDraftBulkStatusMessage;
+        if (result->savedDraftBulkStatusMessage)
+            s.savedDraftBulkPublishStatusMessage = result->savedDraftBulkStatusMessage;
         if (result->postRunDraftBulkProgressMessage) {
             s.postRunDraftBulkPublishProgressMessage = result->postRunDraftBulkProgressMessage;
         }

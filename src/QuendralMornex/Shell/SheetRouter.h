@@ -71,10 +71,18 @@ public:
         DraftCategoryPickerSheet,
     };
     Q_ENUM(Sheet)
-    static constexpr std::array<Sheet, 12> allSheets{
-        ProfileSheet,           EbayAccountDataSheet,         RunLogsSheet,          RunResultsSheet,
-        RunSetupSheet,          RunSetupTemplatePickerSheet,  SavedDraftMassUpdateSheet, PhotoLightboxSheet,
-        PricingCompsUsedSheet,  SellerActiveListingEditSheet, CustomItemSpecificEditorSheet, DraftCategoryPickerSheet};
+    static constexpr std::array<Sheet, 12> allSheets{ProfileSheet,
+                                                     EbayAccountDataSheet,
+                                                     RunLogsSheet,
+                                                     RunResultsSheet,
+                                                     RunSetupSheet,
+                                                     RunSetupTemplatePickerSheet,
+                                                     SavedDraftMassUpdateSheet,
+                                                     PhotoLightboxSheet,
+                                                     PricingCompsUsedSheet,
+                                                     SellerActiveListingEditSheet,
+                                                     CustomItemSpecificEditorSheet,
+                                                     DraftCategoryPickerSheet};
 
     enum class Group { primary, draft, listing };
     static Group group(Sheet sheet);

@@ -140,10 +140,10 @@ void WorkspaceImporters::stageIntoDraftPhotos(const Uuid& draftID, const std::ve
     dependencies.setLastErrorMessage = [&store](const std::string& message) { store.setLastErrorMessage(message); };
 
     const DraftsViewState& drafts = contentView_.draftsState();
-    SavedDraftImageWorkspaceState photos{.imageEditsByDraftID = drafts.savedDraftImageEditsByID,
-                                         .stagedImportedFilenamesByDraftID =
-                                             drafts.stagedSavedDraftImportedFilenamesByDraftID,
-                                         .selectedPreviewImageIDByDraftID = drafts.selectedPreviewImageIDByDraftID};
+    SavedDraftImageWorkspaceState photos{
+        .imageEditsByDraftID = drafts.savedDraftImageEditsByID,
+        .stagedImportedFilenamesByDraftID = drafts.stagedSavedDraftImportedFilenamesByDraftID,
+        .selectedPreviewImageIDByDraftID = drafts.selectedPreviewImageIDByDraftID};
     const SavedListingDraft* stored = store.drafts()->savedDraftWithID(draftID);
     const SavedDraftImageWorkspaceCoordinator::DraftPhotos draft{
         .draftID = draftID, .fallbackImages = stored ? stored->images : std::vector<SavedDraftImage>{}};

@@ -113,7 +113,8 @@ TEST_F(FactoryResetEndToEndTest, StartingFromScratchLeavesAFirstLaunchFolderAndA
 {
     ASSERT_EQ(logsSheet()->transientParent(), window) << "a sheet of the main window";
     EXPECT_TRUE(logsSheet()->modality() != Qt::NonModal);
-    app->contentView()->updateShellState([](ShellViewState& s) { s.mainScreenMode = MainScreenMode::publishedHistory; });
+    app->contentView()->updateShellState(
+        [](ShellViewState& s) { s.mainScreenMode = MainScreenMode::publishedHistory; });
 
     EXPECT_EQ(app->contentView()->sheets()->startFromScratch(), QString());
     EXPECT_FALSE(app->store()->lastErrorMessage());

@@ -76,8 +76,7 @@ TEST_F(FactoryResetTest, ARunningOrStoppingOperationRefusesBeforeAnythingIsStopp
     // A publish under way, with its task.
     CancellationToken publishTask;
     const Uuid publish = beginLock(AppOperationKind::bulkPublishSavedDrafts, "Publish 3 drafts");
-    view->updateOperationsState(
-        [&](DraftOperationsViewState& s) { s.draftPublishTask = ViewTaskHandle(publishTask); });
+    view->updateOperationsState([&](DraftOperationsViewState& s) { s.draftPublishTask = ViewTaskHandle(publishTask); });
     expectRefusedUntouched("Wait for \"Publish 3 drafts\" to finish before clearing all app data.");
     EXPECT_FALSE(publishTask.isCancelled()) << "a reset never cancels a publish";
     EXPECT_EQ(store().operationLocks().front().status, AppOperationStatus::running());
@@ -90,8 +89,8 @@ TEST_F(FactoryResetTest, ARunningOrStoppingOperationRefusesBeforeAnythingIsStopp
     expectRefusedUntouched("Wait for \"Publish 3 drafts\" to finish before clearing all app data.");
 
     // The lock has finished but the publish task still winds down.
-    AppOperationLockCoordinator::finishOperation(locks, {.operationID = publish, .status = AppOperationStatus::canceled()},
-                                                 now);
+    AppOperationLockCoordinator::finishOperation(
+        locks, {.operationID = publish, .status = AppOperationStatus::canceled()}, now);
     store().setOperationLocks(locks);
     expectRefusedUntouched("Wait for the draft publish to finish before clearing all app data.");
     EXPECT_FALSE(publishTask.isCancelled());
@@ -119,9 +118,8 @@ TEST_F(FactoryResetTest, AResetStopsPendingWorkErasesAndShowsAFreshDraftBuilder)
 {
     beginLock(AppOperationKind::syncEbayAccountData, "Account sync");
     std::vector<AppOperationLock> locks = store().operationLocks();
-    AppOperationLockCoordinator::finishOperation(locks,
-                                                 {.operationID = locks.front().id, .status = AppOperationStatus::failed("x")},
-                                                 now);
+    AppOperationLockCoordinator::finishOperation(
+        locks, {.operationID = locks.front().id, .status = AppOperationStatus::failed("x")}, now);
     store().setOperationLocks(locks);
     view->updateShellState([](ShellViewState& s) {
         s.mainScreenMode = MainScreenMode::runUsage;

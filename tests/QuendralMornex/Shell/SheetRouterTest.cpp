@@ -29,8 +29,8 @@ struct SheetRouterTest : ::testing::Test, test_support::AppStoreFixture {
     {
         RunSessionConfiguration configuration;
         configuration.presetID = preset;
-        const std::optional<RunSetupTemplate> saved =
-            store().saveRunSetupTemplate(name, false, configuration, std::nullopt);
+        const std::optional<RunSetupTemplate> saved = store().saveRunSetupTemplate(name, false, configuration,
+                                                                                   std::nullopt);
         EXPECT_TRUE(saved);
         return saved.value_or(RunSetupTemplate{});
     }
@@ -78,8 +78,9 @@ TEST_F(SheetRouterTest, EachSheetIsUpWhileItsStateIsSetAndClosingClearsIt)
          [&] { return view->shellState().photoViewerContext.has_value(); }},
         {Sheet::PricingCompsUsedSheet,
          [&] {
-             view->updateShellState(
-                 [](ShellViewState& s) { s.pricingCompsUsedContext = PricingCompsUsedContext{.rowID = Uuid::random()}; });
+             view->updateShellState([](ShellViewState& s) {
+                 s.pricingCompsUsedContext = PricingCompsUsedContext{.rowID = Uuid::random()};
+             });
          },
          [&] { return view->shellState().pricingCompsUsedContext.has_value(); }},
         {Sheet::SellerActiveListingEditSheet,
@@ -298,8 +299,9 @@ TEST_F(SheetRouterTest, TheCategoryPickerOpensOnAllCategoriesWithoutFavourites)
     std::vector<std::pair<Uuid, std::string>> applied;
     router->setApplyDraftCategorySelection(
         [&](const Uuid& id, const EbayCategoryOption& option) { applied.emplace_back(id, option.categoryID); });
-    view->updateOperationsState(
-        [&](DraftOperationsViewState& s) { s.draftCategoryPickerContext = DraftCategoryPickerContext{.draftID = draftID}; });
+    view->updateOperationsState([&](DraftOperationsViewState& s) {
+        s.draftCategoryPickerContext = DraftCategoryPickerContext{.draftID = draftID};
+    });
     router->selectDraftCategory(EbayCategoryOption{.categoryID = "175673", .categoryPath = "Lamps"});
     EXPECT_EQ(applied, (std::vector<std::pair<Uuid, std::string>>{{draftID, "175673"}}));
 }
