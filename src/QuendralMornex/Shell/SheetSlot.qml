@@ -30,6 +30,7 @@ Loader {
         if (sheetWindow.dismissed !== undefined)
             sheetWindow.dismissed.connect(function() { Qt.callLater(slot.dismiss) })
         sheetWindow.show()
+        sheetWindow.requestActivate()
     }
 
     function dismiss() {
