@@ -1,0 +1,402 @@
+#include "QuendralMornex/Shell/ContentView.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/AppStoreFixture.h"
+
+namespace quendral {
+namespace {
+
+// Every field of the three state values set away from its default, so that a
+// field the restore forgets, or one it wrongly touches, shows.
+ShellViewState dirtyShellState()
+{
+    ShellViewState s;
+    s.mainScreenMode = MainScreenMode::runUsage;
+    s.hasCompletedWorkflowSetup = true;
+    s.currentWorkflowTemplateID = Uuid::random();
+    s.showingImporter = true;
+    s.listingRowPhotoImportTarget = Uuid::random();
+    s.savedDraftPhotoImportTarget = Uuid::random();
+    s.showingProfileSheet = true;
+    s.showingEbayAccountDataSheet = true;
+    s.showingLogsSheet = true;
+    s.showingResultsSheet = true;
+    s.showingActivityCenter = true;
+    s.selectedRunUsageReport = RunUsageReport{};
+    s.selectedRunUsageReport->id = Uuid::random();
+    s.photoViewerContext = PhotoViewerContext("Photos", {}, 0);
+    s.pricingCompsUsedContext = PricingCompsUsedContext{.rowID = Uuid::random()};
+    s.showingRunSetupTemplatePicker = true;
+    s.pendingRunSetupTemplateIDFromPicker = Uuid::random();
+    s.activeRunSetupPresetID = RunPresetID::fastItemIdentification;
+    s.runSetupTemplateSaveContext = RunSetupTemplateSaveContext{};
+    s.activeRunSetupTemplateID = Uuid::random();
+    s.runSetupPhotosPerRowOption = RunPhotosPerRowOption::three;
+    s.runSetupCategorySuggestionsEnabled = true;
+    s.runSetupFastIdentificationMode = FastIdentificationMode::economy;
+    s.runSetupListingDescriptionDetailLevel = ListingDescriptionDetailLevel::detailed;
+    s.runSetupLLMProviderOverride = LLMProvider::anthropic;
+    s.runSetupFieldValuesByName = {{"Brand", "Acme"}};
+    s.runSetupClearedFieldNames = {"Color"};
+    s.runSetupPreferredCategoryID = "261068";
+    s.runSetupPreferredCategoryPath = "Toys > Games";
+    s.runSetupDraftDefaultFieldValuesByName = {{"__ebay_price", "12"}};
+    s.runSetupClearedDraftDefaultFieldNames = {"__ebay_sku"};
+    s.runSetupDraftDefaultLegacyShippingDetails = TradingShippingDetailsSnapshot{.shippingType = "Flat"};
+    s.runSetupCategoryMetadata.requiredFieldNames = {"Brand"};
+    s.runSetupCategoryMetadataStatusMessage = "Loaded";
+    s.runSetupIsRefreshingCategoryMetadata = true;
+    s.runSetupCategoryPickerContext = RunSetupCategoryPickerContext{.presetID = RunPresetID::fastItemIdentification};
+    s.expandedRunSetupDropdownFieldName = "Brand";
+    s.suppressNextRunSetupDropdownAutoCollapse = true;
+    s.showingFixedCountBuildConfirmation = true;
+    s.showingFixedCountRunConfirmation = true;
+    s.showingGeneralRunConfirmation = true;
+    s.showingResetConfirmation = true;
+    s.showingSellerListingsClearCacheConfirmation = true;
+    s.showingDraftDeleteConfirmation = true;
+    s.showingPublishedDraftDeleteConfirmation = true;
+    s.showingPublishedDraftDuplicateConfirmation = true;
+    s.showingDraftPoolDeleteConfirmation = true;
+    s.isResettingWorkspace = true;
+    s.expandedRunRowID = Uuid::random();
+    s.isPoolFileDropTargeted = true;
+    s.rowPhotoDropTargetRowID = Uuid::random();
+    s.savedDraftPhotoDropTargetDraftID = Uuid::random();
+    return s;
+}
+
+DraftsViewState dirtyDraftsState()
+{
+    const Uuid id = Uuid::random();
+    DraftsViewState d;
+    d.isPostRunCollapseMode = true;
+    d.postRunWorkflowPresetID = RunPresetID::generalItemIdentification;
+    d.postRunSessionHadDraftPool = true;
+    d.isHydratingPostRunDraftPool = true;
+    d.postRunDraftPoolHydrationTask = ViewTaskHandle();
+    d.postRunDraftPoolHydrationTaskID = d.postRunDraftPoolHydrationTask->id;
+    d.listingDraftsByRowID = {{id, ListingEditorDraft(ListingEditorSnapshot{.title = "Edited"})}};
+    d.selectedRowIDsForDraftSaving = {id};
+    d.postRunListingEntriesCache = SharedCache(std::vector<PostRunListingEntry>{PostRunListingEntry{.rowID = id}});
+    d.postRunListingEntriesRefreshTask = ViewTaskHandle();
+    d.postRunListingEntriesRefreshTaskID = d.postRunListingEntriesRefreshTask->id;
+    d.postRunDetailSectionLoadPhaseByRowID = {{id, 2}};
+    d.postRunOriginalSnapshotCacheByRowID = SharedCache(std::map<Uuid, PostRunOriginalSnapshotCacheEntry>{{id, {}}});
+    d.selectedPreviewImageIDByRowID = {{id, id}};
+    d.fastIDSortField = FastIDSortField::confidence;
+    d.fastIDSortAscending = false;
+    d.selectedSavedDraftID = id;
+    d.selectedSavedDraftIDsForBulkEditing = {id};
+    d.savedDraftsPaneState.searchText = "lamp";
+    d.filteredSavedDraftsCache = SharedCache(std::vector<SavedListingDraft>(1));
+    d.savedDraftReadinessByID = SharedCache(std::map<Uuid, SavedDraftListingReadiness>{{id, {}}});
+    d.selectedPreviewImageIDByDraftID = {{id, id}};
+    d.draftEditorLLMProvidersByID = {{id, LLMProvider::google}};
+    d.expandedSavedDraftDropdownFieldKey = "brand";
+    d.suppressNextSavedDraftDropdownAutoCollapse = true;
+    d.savedDraftSnapshotEditsByID = {{id, {}}};
+    d.savedDraftImageEditsByID = {{id, {}}};
+    d.savedDraftLegacyShippingDetailsEditsByID = {{id, {}}};
+    d.stagedSavedDraftImportedFilenamesByDraftID = {{id, {"a.jpg"}}};
+    d.savedDraftAutosaveTasksByID = {{id, ViewTaskHandle()}};
+    d.savedDraftAutosaveTaskTokensByID = {{id, id}};
+    d.savedDraftAutosavePhaseByID = {{id, SavedDraftAutosavePhase::saving()}};
+    d.selectedPublishedDraftID = id;
+    d.selectedPublishedDraftIDsForBulkEditing = {id};
+    d.publishedDraftsPaneState.searchText = "lamp";
+    d.pendingPublishedDraftDuplicateIDs = {id};
+    d.publishedDraftHistoryStatusMessage = "Duplicated";
+    d.selectedPreviewImageIDByPublishedDraftID = {{id, id}};
+    d.savedDraftMassUpdateForm.customLabel.isEnabled = true;
+    d.showingSavedDraftMassUpdateSheet = true;
+    d.showingSavedDraftMassUpdateConfirmation = true;
+    d.expandedMassUpdateDropdownFieldKey = "price";
+    d.massUpdateDropdownSearchTextByFieldKey = {{"price", "1"}};
+    d.savedDraftMassUpdateStatusMessage = "Updated";
+    d.postRunDraftMassUpdateStatusMessage = "Updated";
+    return d;
+}
+
+DraftOperationsViewState dirtyOperationsState()
+{
+    const Uuid id = Uuid::random();
+    DraftOperationsViewState o;
+    o.isSavingSelectedDrafts = true;
+    o.pendingDraftSaveRequest = PendingDraftSaveRequest{.rowIDs = {id}};
+    o.showingDraftSaveConflictDialog = true;
+    o.draftExactDuplicateAlertContext = DraftExactDuplicateAlertContext{.existingDraftID = id};
+    o.pendingDraftPhotoDeletionContext = DraftPhotoDeletionContext{.imageID = id};
+    o.draftCategoryPickerContext = DraftCategoryPickerContext{.draftID = id};
+    o.draftCategoryChangeOverlayContext = DraftCategoryChangeOverlayContext{};
+    o.activeDraftCategoryChangeOperationID = id;
+    o.changingSavedDraftCategoryIDs = {id};
+    o.changingPostRunDraftCategoryRowIDs = {id};
+    o.draftPublishConfirmationContext = DraftPublishConfirmationContext(DraftPublishConfirmationScope::savedDraft(id),
+                                                                        {});
+    o.isPublishingSelectedDrafts = true;
+    o.draftPublishCancellationRequested = true;
+    o.draftPublishOverlayContext = DraftPublishOverlayContext("Publishing", "",
+                                                              DraftPublishOverlayScope::savedDraftBulk);
+    o.activeDraftPublishOperationID = id;
+    o.uploadingSavedDraftIDs = {id};
+    o.draftUploadStatusByDraftID = {{id, "Published"}};
+    o.savedDraftBulkPublishStatusMessage = "Done";
+    o.uploadingPostRunDraftRowIDs = {id};
+    o.postRunDraftUploadStatusByRowID = {{id, "Published"}};
+    o.postRunUploadLogPathByRowID = {{id, "/logs/a.log"}};
+    o.queuedPostRunDraftPublishRowIDs = {id};
+    o.failedPostRunDraftPublishRowIDs = {id};
+    o.postRunDraftBulkPublishStatusMessage = "Done";
+    o.postRunDraftBulkPublishProgressMessage = "1 of 2";
+    o.draftBulkPublishFailureAlertContext = DraftBulkPublishFailureAlertContext{.failedCount = 1};
+    o.fillingSavedDraftSpecificsIDs = {id};
+    o.fillingPostRunDraftSpecificsRowIDs = {id};
+    o.draftSpecificsFillResultAlertContext = DraftSpecificsFillResultAlertContext("Lamp", 2, id);
+    o.draftFillPhotoSelectionContext = DraftFillPhotoSelectionContext{};
+    o.draftFillSelectedImageIDs = {id};
+    o.draftFillPhotoSelectionErrorMessage = "Choose a photo";
+    o.sellerListingsEnvironment = EbayEnvironment::sandbox;
+    o.sellerActiveListingsPaneState.searchText = "lamp";
+    o.selectedSellerActiveListingID = "1234";
+    o.sellerActiveListingActionMenuListingID = "1234";
+    o.sellerActiveListingEditSheetContext = SellerActiveListingEditSheetContext{.id = "1234"};
+    o.sellerActiveListingEditSession = SellerActiveListingEditSession{};
+    o.sellerActiveListingEditSession->draftID = id;
+    o.sellerActiveListingEditLLMProvider = LLMProvider::openAI;
+    o.sellerActiveListingLegacyShippingDetailsEditsByID = {{id, {}}};
+    o.sellerActiveListingLegacyReturnPolicyEditsByID = {{id, {}}};
+    o.customItemSpecificEditorContext = CustomItemSpecificEditorContext(id, {}, {}, std::nullopt, "Size", "M");
+    o.sellerActiveListingEditLoadTask = ViewTaskHandle();
+    o.sellerActiveListingEditPublishTask = ViewTaskHandle();
+    o.sellerActiveListingEditEnrichmentTask = ViewTaskHandle();
+    o.sellerActiveListingEditFailureMessage = "Failed";
+    o.sellerActiveListingFillResultAlertContext = SellerActiveListingFillResultAlertContext{};
+    o.sellerActiveListingRecentlyFilledFieldKeys = {"brand"};
+    o.isShowingSellerActiveListingFillPhotoSelection = true;
+    o.sellerActiveListingFillSelectedImageIDs = {id};
+    o.sellerActiveListingFillPhotoSelectionErrorMessage = "Choose a photo";
+    return o;
+}
+
+struct ContentViewFreshStateTest : ::testing::Test, test_support::AppStoreFixture {
+    ShellViewState dirtyShell = dirtyShellState();
+    DraftsViewState dirtyDrafts = dirtyDraftsState();
+    DraftOperationsViewState dirtyOperations = dirtyOperationsState();
+    std::unique_ptr<ContentView> view;
+
+    void SetUp() override
+    {
+        view = std::make_unique<ContentView>(store());
+        view->updateShellState([this](ShellViewState& s) { s = dirtyShell; });
+        view->updateDraftsState([this](DraftsViewState& d) { d = dirtyDrafts; });
+        view->updateOperationsState([this](DraftOperationsViewState& o) { o = dirtyOperations; });
+        view->runSetupInstructionsBuffer()->setText("Mention the box");
+        view->dragState()->draggedRowID = Uuid::random();
+        view->dragState()->draggedImageContext = DraggedImageContext{.imageIDs = {Uuid::random()}};
+        view->dragState()->draggedListingEditorImageID = Uuid::random();
+        view->dragState()->draggedSavedDraftImageContext = DraggedSavedDraftImageContext{};
+    }
+};
+
+// Each field either comes back fresh or, for the few the restore must leave
+// alone, keeps the value it had. Every field starts away from its default, so
+// each line of the table checks something.
+#define FRESH(state, field)                                                                                    \
+    {                                                                                                          \
+#field, [](const auto& before, const auto& after,                                                      \
+                   const auto& fresh) { return !(before.field == fresh.field) && after.field == fresh.field; } \
+    }
+#define KEPT(state, field)                                                                                      \
+    {                                                                                                           \
+#field, [](const auto& before, const auto& after,                                                       \
+                   const auto& fresh) { return !(before.field == fresh.field) && after.field == before.field; } \
+    }
+
+template <class State>
+struct FieldCheck {
+    std::string name;
+    bool (*holds)(const State& before, const State& after, const State& fresh);
+};
+
+template <class State>
+void expectFields(const std::vector<FieldCheck<State>>& table, const State& before, const State& after)
+{
+    const State fresh{};
+    for (const auto& check : table) EXPECT_TRUE(check.holds(before, after, fresh)) << check.name;
+}
+
+const std::vector<FieldCheck<ShellViewState>>& shellTable(bool closeProfileSheet, bool closeUtilitySheets)
+{
+    static const std::vector<FieldCheck<ShellViewState>> common = {
+        FRESH(s, hasCompletedWorkflowSetup), FRESH(s, currentWorkflowTemplateID), FRESH(s, showingImporter),
+        FRESH(s, listingRowPhotoImportTarget), FRESH(s, savedDraftPhotoImportTarget), FRESH(s, showingActivityCenter),
+        FRESH(s, photoViewerContext), FRESH(s, pricingCompsUsedContext), FRESH(s, showingRunSetupTemplatePicker),
+        FRESH(s, pendingRunSetupTemplateIDFromPicker), FRESH(s, activeRunSetupPresetID),
+        FRESH(s, runSetupTemplateSaveContext), FRESH(s, activeRunSetupTemplateID), FRESH(s, runSetupPhotosPerRowOption),
+        FRESH(s, runSetupCategorySuggestionsEnabled), FRESH(s, runSetupFastIdentificationMode),
+        FRESH(s, runSetupListingDescriptionDetailLevel), FRESH(s, runSetupLLMProviderOverride),
+        FRESH(s, runSetupFieldValuesByName), FRESH(s, runSetupClearedFieldNames), FRESH(s, runSetupPreferredCategoryID),
+        FRESH(s, runSetupPreferredCategoryPath), FRESH(s, runSetupDraftDefaultFieldValuesByName),
+        FRESH(s, runSetupClearedDraftDefaultFieldNames), FRESH(s, runSetupCategoryMetadata),
+        FRESH(s, runSetupCategoryMetadataStatusMessage), FRESH(s, runSetupIsRefreshingCategoryMetadata),
+        FRESH(s, runSetupCategoryPickerContext), FRESH(s, expandedRunSetupDropdownFieldName),
+        FRESH(s, suppressNextRunSetupDropdownAutoCollapse), FRESH(s, showingFixedCountBuildConfirmation),
+        FRESH(s, showingFixedCountRunConfirmation), FRESH(s, showingGeneralRunConfirmation),
+        FRESH(s, showingResetConfirmation), FRESH(s, showingSellerListingsClearCacheConfirmation),
+        FRESH(s, showingDraftDeleteConfirmation), FRESH(s, showingPublishedDraftDeleteConfirmation),
+        FRESH(s, showingPublishedDraftDuplicateConfirmation), FRESH(s, showingDraftPoolDeleteConfirmation),
+        FRESH(s, expandedRunRowID), FRESH(s, isPoolFileDropTargeted), FRESH(s, rowPhotoDropTargetRowID),
+        FRESH(s, savedDraftPhotoDropTargetDraftID),
+        // Left to the calling flows.
+        KEPT(s, isResettingWorkspace), KEPT(s, runSetupDraftDefaultLegacyShippingDetails)};
+    static const std::vector<FieldCheck<ShellViewState>> profileClosed = {FRESH(s, showingProfileSheet)};
+    static const std::vector<FieldCheck<ShellViewState>> profileKept = {KEPT(s, showingProfileSheet)};
+    static const std::vector<FieldCheck<ShellViewState>> utilityClosed = {
+        FRESH(s, showingEbayAccountDataSheet), FRESH(s, showingLogsSheet), FRESH(s, showingResultsSheet),
+        FRESH(s, selectedRunUsageReport)};
+    static const std::vector<FieldCheck<ShellViewState>> utilityKept = {
+        KEPT(s, showingEbayAccountDataSheet), KEPT(s, showingLogsSheet), KEPT(s, showingResultsSheet),
+        KEPT(s, selectedRunUsageReport)};
+    static std::vector<FieldCheck<ShellViewState>> table;
+    table = common;
+    for (const auto& check : closeProfileSheet ? profileClosed : profileKept) table.push_back(check);
+    for (const auto& check : closeUtilitySheets ? utilityClosed : utilityKept) table.push_back(check);
+    return table;
+}
+
+const std::vector<FieldCheck<DraftsViewState>> draftsTable = {
+    FRESH(d, isPostRunCollapseMode), FRESH(d, postRunWorkflowPresetID), FRESH(d, postRunSessionHadDraftPool),
+    FRESH(d, isHydratingPostRunDraftPool), FRESH(d, postRunDraftPoolHydrationTask),
+    FRESH(d, postRunDraftPoolHydrationTaskID), FRESH(d, listingDraftsByRowID), FRESH(d, selectedRowIDsForDraftSaving),
+    FRESH(d, postRunListingEntriesCache), FRESH(d, postRunListingEntriesRefreshTask),
+    FRESH(d, postRunListingEntriesRefreshTaskID), FRESH(d, postRunDetailSectionLoadPhaseByRowID),
+    FRESH(d, postRunOriginalSnapshotCacheByRowID), FRESH(d, selectedPreviewImageIDByRowID), FRESH(d, fastIDSortField),
+    FRESH(d, fastIDSortAscending), FRESH(d, selectedSavedDraftID), FRESH(d, selectedSavedDraftIDsForBulkEditing),
+    FRESH(d, savedDraftsPaneState), FRESH(d, selectedPreviewImageIDByDraftID), FRESH(d, draftEditorLLMProvidersByID),
+    FRESH(d, expandedSavedDraftDropdownFieldKey), FRESH(d, suppressNextSavedDraftDropdownAutoCollapse),
+    FRESH(d, savedDraftSnapshotEditsByID), FRESH(d, savedDraftImageEditsByID),
+    FRESH(d, savedDraftLegacyShippingDetailsEditsByID), FRESH(d, stagedSavedDraftImportedFilenamesByDraftID),
+    FRESH(d, savedDraftAutosaveTasksByID), FRESH(d, savedDraftAutosaveTaskTokensByID),
+    FRESH(d, savedDraftAutosavePhaseByID), FRESH(d, selectedPublishedDraftID),
+    FRESH(d, selectedPublishedDraftIDsForBulkEditing), FRESH(d, publishedDraftsPaneState),
+    FRESH(d, pendingPublishedDraftDuplicateIDs), FRESH(d, publishedDraftHistoryStatusMessage),
+    FRESH(d, selectedPreviewImageIDByPublishedDraftID), FRESH(d, savedDraftMassUpdateForm),
+    FRESH(d, showingSavedDraftMassUpdateSheet), FRESH(d, showingSavedDraftMassUpdateConfirmation),
+    FRESH(d, expandedMassUpdateDropdownFieldKey), FRESH(d, massUpdateDropdownSearchTextByFieldKey),
+    FRESH(d, savedDraftMassUpdateStatusMessage), FRESH(d, postRunDraftMassUpdateStatusMessage),
+    // The saved drafts list keeps its caches: the store's drafts decide them.
+    KEPT(d, filteredSavedDraftsCache), KEPT(d, savedDraftReadinessByID)};
+
+const std::vector<FieldCheck<DraftOperationsViewState>> operationsTable = {
+    FRESH(o, isSavingSelectedDrafts), FRESH(o, pendingDraftSaveRequest), FRESH(o, showingDraftSaveConflictDialog),
+    FRESH(o, draftExactDuplicateAlertContext), FRESH(o, pendingDraftPhotoDeletionContext),
+    FRESH(o, draftCategoryPickerContext), FRESH(o, draftCategoryChangeOverlayContext),
+    FRESH(o, activeDraftCategoryChangeOperationID), FRESH(o, changingSavedDraftCategoryIDs),
+    FRESH(o, changingPostRunDraftCategoryRowIDs), FRESH(o, draftPublishConfirmationContext),
+    FRESH(o, isPublishingSelectedDrafts), FRESH(o, draftPublishCancellationRequested),
+    FRESH(o, draftPublishOverlayContext), FRESH(o, activeDraftPublishOperationID), FRESH(o, uploadingSavedDraftIDs),
+    FRESH(o, draftUploadStatusByDraftID), FRESH(o, savedDraftBulkPublishStatusMessage),
+    FRESH(o, uploadingPostRunDraftRowIDs), FRESH(o, postRunDraftUploadStatusByRowID),
+    FRESH(o, postRunUploadLogPathByRowID), FRESH(o, queuedPostRunDraftPublishRowIDs),
+    FRESH(o, failedPostRunDraftPublishRowIDs), FRESH(o, postRunDraftBulkPublishStatusMessage),
+    FRESH(o, postRunDraftBulkPublishProgressMessage), FRESH(o, draftBulkPublishFailureAlertContext),
+    FRESH(o, fillingSavedDraftSpecificsIDs), FRESH(o, fillingPostRunDraftSpecificsRowIDs),
+    FRESH(o, draftSpecificsFillResultAlertContext), FRESH(o, draftFillPhotoSelectionContext),
+    FRESH(o, draftFillSelectedImageIDs), FRESH(o, draftFillPhotoSelectionErrorMessage),
+    FRESH(o, sellerListingsEnvironment), FRESH(o, sellerActiveListingsPaneState),
+    FRESH(o, selectedSellerActiveListingID), FRESH(o, sellerActiveListingActionMenuListingID),
+    FRESH(o, sellerActiveListingEditSheetContext), FRESH(o, sellerActiveListingEditLLMProvider),
+    FRESH(o, customItemSpecificEditorContext), FRESH(o, sellerActiveListingEditFailureMessage),
+    FRESH(o, sellerActiveListingFillResultAlertContext), FRESH(o, sellerActiveListingRecentlyFilledFieldKeys),
+    FRESH(o, isShowingSellerActiveListingFillPhotoSelection), FRESH(o, sellerActiveListingFillSelectedImageIDs),
+    FRESH(o, sellerActiveListingFillPhotoSelectionErrorMessage),
+    // The live listing edit session is discarded by the calling flows, with its buffers and tasks.
+    KEPT(o, sellerActiveListingEditSession), KEPT(o, sellerActiveListingLegacyShippingDetailsEditsByID),
+    KEPT(o, sellerActiveListingLegacyReturnPolicyEditsByID), KEPT(o, sellerActiveListingEditLoadTask),
+    KEPT(o, sellerActiveListingEditPublishTask), KEPT(o, sellerActiveListingEditEnrichmentTask)};
+
+// The workspace reset: back to the workspace it kept, every transient value
+// fresh, the profile and utility sheets left open.
+TEST_F(ContentViewFreshStateTest, AWorkspaceResetLeavesOpenSheetsOpenAndShowsTheKeptWorkflow)
+{
+    view->restoreMainScreenToFreshState(MainScreenMode::fastID, false, false);
+
+    EXPECT_EQ(view->shellState().mainScreenMode, MainScreenMode::fastID);
+    expectFields(shellTable(false, false), dirtyShell, view->shellState());
+    expectFields(draftsTable, dirtyDrafts, view->draftsState());
+    expectFields(operationsTable, dirtyOperations, view->operationsState());
+    EXPECT_EQ(view->runSetupInstructionsBuffer()->text(), "");
+    EXPECT_FALSE(view->dragState()->isDragging());
+}
+
+// Erasing all data while the AI usage screen is in front brings Draft Builder
+// forward and closes the profile, account data, logs and results sheets.
+TEST_F(ContentViewFreshStateTest, ErasingAllDataClosesEverySheetAndShowsDraftBuilder)
+{
+    view->restoreMainScreenToFreshState(std::nullopt, true, true);
+
+    EXPECT_EQ(view->shellState().mainScreenMode, MainScreenMode::draftBuilder);
+    expectFields(shellTable(true, true), dirtyShell, view->shellState());
+    expectFields(draftsTable, dirtyDrafts, view->draftsState());
+    expectFields(operationsTable, dirtyOperations, view->operationsState());
+}
+
+// The tasks the restore drops are stopped: the draft pool preparation, the
+// queue's rebuild and any autosave left behind. A publish is a different
+// matter: it is never cancelled here, and keeps what it needs to end its
+// overlay and operation lock itself, while its confirmation goes.
+TEST_F(ContentViewFreshStateTest, DroppedTasksAreStoppedButARunningPublishIsLeftToFinish)
+{
+    const ViewTaskHandle hydration = *dirtyDrafts.postRunDraftPoolHydrationTask;
+    const ViewTaskHandle refresh = *dirtyDrafts.postRunListingEntriesRefreshTask;
+    const ViewTaskHandle autosave = dirtyDrafts.savedDraftAutosaveTasksByID.begin()->second;
+    const ViewTaskHandle publish;
+    view->updateOperationsState([&](DraftOperationsViewState& o) { o.draftPublishTask = publish; });
+
+    view->restoreMainScreenToFreshState(MainScreenMode::draftBuilder, false, false);
+
+    EXPECT_TRUE(hydration.token.isCancelled());
+    EXPECT_TRUE(refresh.token.isCancelled());
+    EXPECT_TRUE(autosave.token.isCancelled());
+    EXPECT_FALSE(publish.token.isCancelled());
+    const DraftOperationsViewState& after = view->operationsState();
+    EXPECT_EQ(after.draftPublishTask, publish);
+    EXPECT_EQ(after.draftPublishOverlayContext, dirtyOperations.draftPublishOverlayContext);
+    EXPECT_EQ(after.activeDraftPublishOperationID, dirtyOperations.activeDraftPublishOperationID);
+    EXPECT_TRUE(after.isPublishingSelectedDrafts);
+    EXPECT_TRUE(after.draftPublishCancellationRequested);
+    EXPECT_EQ(after.uploadingSavedDraftIDs, dirtyOperations.uploadingSavedDraftIDs);
+    EXPECT_EQ(after.uploadingPostRunDraftRowIDs, dirtyOperations.uploadingPostRunDraftRowIDs);
+    EXPECT_EQ(after.queuedPostRunDraftPublishRowIDs, dirtyOperations.queuedPostRunDraftPublishRowIDs);
+    EXPECT_EQ(after.draftPublishConfirmationContext, std::nullopt);
+    EXPECT_TRUE(after.draftUploadStatusByDraftID.empty());
+}
+
+// Pending edits are announced before they are dropped, so they can be saved.
+TEST_F(ContentViewFreshStateTest, TheRestoreAnnouncesItselfWhileTheEditsAreStillThere)
+{
+    std::size_t editsSeen = 0;
+    QObject::connect(view.get(), &ContentView::aboutToRestoreFreshState,
+                     [&] { editsSeen = view->draftsState().savedDraftSnapshotEditsByID.size(); });
+    QSignalSpy modeChanges(view.get(), &ContentView::mainScreenModeChanged);
+
+    view->restoreMainScreenToFreshState(std::nullopt, false, false);
+
+    EXPECT_EQ(editsSeen, 1u);
+    EXPECT_TRUE(view->draftsState().savedDraftSnapshotEditsByID.empty());
+    EXPECT_EQ(modeChanges.count(), 1);
+}
+
+#undef FRESH
+#undef KEPT
+
+} // namespace
+} // namespace quendral
