@@ -35,6 +35,11 @@
 
 // --- Other screens' backend includes: each branch adds its own block below. ---
 
+// Confirmations and alerts (WorkspaceDialogs/).
+#include <memory>
+
+#include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
+
 namespace quendral {
 
 class ContentView : public QObject {
@@ -50,6 +55,9 @@ class ContentView : public QObject {
         quendral::RunSetupInstructionsBuffer* runSetupInstructionsBuffer READ runSetupInstructionsBuffer CONSTANT)
 
     // --- Other screens' backend properties: each branch adds its own block below. ---
+
+    // Confirmations and alerts (WorkspaceDialogs/).
+    Q_PROPERTY(quendral::WorkspaceDialogs* dialogs READ dialogs CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -145,6 +153,9 @@ public:
 
     // --- Other screens' backend accessors: each branch adds its own block below. ---
 
+    // Confirmations and alerts (WorkspaceDialogs/).
+    WorkspaceDialogs* dialogs() const { return dialogs_.get(); }
+
 signals:
     void shellStateChanged(const quendral::ShellViewState& previous);
     void draftsStateChanged(const quendral::DraftsViewState& previous);
@@ -165,6 +176,10 @@ private:
     RunSetupInstructionsBuffer runSetupInstructionsBuffer_;
 
     // --- Other screens' backend members: each branch adds its own block below. ---
+
+    // Confirmations and alerts (WorkspaceDialogs/). Made after the three
+    // states and destroyed before them, so it never reads a state already gone.
+    std::unique_ptr<WorkspaceDialogs> dialogs_ = std::make_unique<WorkspaceDialogs>(*this, store_);
 };
 
 } // namespace quendral

@@ -12,4 +12,7 @@ Item {
     AppBackdropView {
         anchors.fill: parent
     }
+
+    // Confirmations and alerts (WorkspaceDialogs/).
+    WorkspaceDialogsLayer { anchors.fill: parent; dialogs: body.contentView ? body.contentView.dialogs : null }
 }
