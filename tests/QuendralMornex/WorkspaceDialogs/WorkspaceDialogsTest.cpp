@@ -221,6 +221,18 @@ TEST_F(WorkspaceDialogsTest, AResetTheStoreWouldRefuseStopsNothingAndKeepsTheScr
     EXPECT_EQ(drafts(), before);
     EXPECT_FALSE(shell().isResettingWorkspace);
 
+    // While a run is under way the store resets nothing and says nothing; the
+    // window must not pretend it did.
+    store().setOperationLocks({});
+    store().setLastErrorMessage(std::nullopt);
+    store().runs()->setIsRunningRows(true);
+    dialogs->resetWorkspaceToMainScreen();
+    EXPECT_FALSE(stoppedSomething);
+    EXPECT_EQ(library().availableImages().size(), 1u);
+    EXPECT_EQ(shell().mainScreenMode, MainScreenMode::drafts);
+    EXPECT_EQ(drafts(), before);
+    store().runs()->setIsRunningRows(false);
+
     // A reset already under way makes a second request a no-op.
     store().setOperationLocks({});
     store().setLastErrorMessage(std::nullopt);
