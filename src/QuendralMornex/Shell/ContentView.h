@@ -35,10 +35,10 @@
 
 // --- Other screens' backend includes: each branch adds its own block below. ---
 
-// Confirmations and alerts (WorkspaceDialogs/).
+// Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).
 #include <memory>
 
-#include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
+#include "QuendralMornex/Shell/WorkspaceDialogs.h"
 
 namespace quendral {
 
@@ -56,7 +56,7 @@ class ContentView : public QObject {
 
     // --- Other screens' backend properties: each branch adds its own block below. ---
 
-    // Confirmations and alerts (WorkspaceDialogs/).
+    // Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).
     Q_PROPERTY(quendral::WorkspaceDialogs* dialogs READ dialogs CONSTANT)
 
 public:
@@ -153,7 +153,7 @@ public:
 
     // --- Other screens' backend accessors: each branch adds its own block below. ---
 
-    // Confirmations and alerts (WorkspaceDialogs/).
+    // Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).
     WorkspaceDialogs* dialogs() const { return dialogs_.get(); }
 
 signals:
@@ -177,8 +177,9 @@ private:
 
     // --- Other screens' backend members: each branch adds its own block below. ---
 
-    // Confirmations and alerts (WorkspaceDialogs/). Made after the three
-    // states and destroyed before them, so it never reads a state already gone.
+    // Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).
+    // Made after the three states and destroyed before them, so it never reads
+    // a state already gone.
     std::unique_ptr<WorkspaceDialogs> dialogs_ = std::make_unique<WorkspaceDialogs>(*this, store_);
 };
 

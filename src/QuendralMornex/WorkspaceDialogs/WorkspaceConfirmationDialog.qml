@@ -10,9 +10,9 @@ import QuendralMornex
 Dialog {
     id: dialog
 
-    required property WorkspaceDialogs dialogs
+    property WorkspaceDialogs dialogs
     /// {key, shown, title, message, buttons: [{title, role}]}
-    required property var entry
+    property var entry: null
 
     readonly property string key: entry ? entry.key : ""
     readonly property bool shown: entry ? entry.shown : false
@@ -37,7 +37,7 @@ Dialog {
     Component.onCompleted: if (shown) open()
     // Escape closes the popup itself; the backend hears it as the cancel
     // button. A close that follows a button is ignored there.
-    onClosed: dialogs.dismiss(key)
+    onClosed: if (dialogs) dialogs.dismiss(key)
 
     header: Label {
         objectName: dialog.key + "Title"
@@ -79,7 +79,7 @@ Dialog {
                          : AppButtonStyle.primary
                 Layout.bottomMargin: 16
                 Layout.rightMargin: index === (dialog.entry.buttons.length - 1) ? 20 : 0
-                onClicked: dialog.dialogs.press(dialog.key, index)
+                onClicked: if (dialog.dialogs) dialog.dialogs.press(dialog.key, index)
             }
         }
     }

@@ -8,7 +8,7 @@ import QuendralMornex
 Item {
     id: layer
 
-    required property WorkspaceDialogs dialogs
+    property WorkspaceDialogs dialogs
 
     Instantiator {
         model: layer.dialogs ? layer.dialogs.count : 0

@@ -8,7 +8,7 @@
 
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/Shell/ContentView.h"
-#include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
+#include "QuendralMornex/Shell/WorkspaceDialogs.h"
 #include "support/AppStoreFixture.h"
 
 namespace quendral {

@@ -1,4 +1,4 @@
-#include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
+#include "QuendralMornex/Shell/WorkspaceDialogs.h"
 
 #include <QPointer>
 #include <QVariantMap>

@@ -2,7 +2,7 @@
 // confirming button does to the store and the view, that Cancel and Escape
 // change nothing but the flag, and which dialogs the state presents.
 
-#include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
+#include "QuendralMornex/Shell/WorkspaceDialogs.h"
 
 #include <gtest/gtest.h>
 
