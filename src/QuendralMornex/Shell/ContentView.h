@@ -41,6 +41,10 @@
 #include "QuendralMornex/Shell/SheetRouter.h"
 #include "QuendralMornex/Shell/WorkspaceImporters.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftPublishOverlayCoordinator.h"
+// Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).
+#include <memory>
+
+#include "QuendralMornex/Shell/WorkspaceDialogs.h"
 
 namespace quendral {
 
@@ -61,6 +65,8 @@ class ContentView : public QObject {
     // Sheets, importers and cancellation (t54c).
     Q_PROPERTY(quendral::SheetRouter* sheets READ sheets CONSTANT)
     Q_PROPERTY(quendral::WorkspaceImporters* importers READ importers CONSTANT)
+    // Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).
+    Q_PROPERTY(quendral::WorkspaceDialogs* dialogs READ dialogs CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -173,6 +179,8 @@ public:
     Q_INVOKABLE void requestDraftPublishCancellation();
     /// The publish overlay's lock closures over the store's operation locks.
     DraftPublishOverlayCoordinator::Dependencies draftPublishOverlayDependencies();
+    // Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).
+    WorkspaceDialogs* dialogs() const { return dialogs_.get(); }
 
 signals:
     void shellStateChanged(const quendral::ShellViewState& previous);
@@ -214,6 +222,10 @@ private:
     // Sheets, importers and cancellation (t54c).
     SheetRouter* sheets_ = nullptr;
     WorkspaceImporters* importers_ = nullptr;
+    // Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).
+    // Made after the three states and destroyed before them, so it never reads
+    // a state already gone.
+    std::unique_ptr<WorkspaceDialogs> dialogs_ = std::make_unique<WorkspaceDialogs>(*this, store_);
 };
 
 } // namespace quendral

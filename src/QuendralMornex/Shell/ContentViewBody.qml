@@ -13,7 +13,9 @@ Item {
         anchors.fill: parent
     }
 
-    // Sheets and importers (t54c).
+    // Around the workspace, innermost first: the photo importers, the
+    // confirmations and alerts, the sheets.
     WorkspaceImportersLayer { objectName: "workspaceImportersLayer"; anchors.fill: parent; importers: body.contentView ? body.contentView.importers : null }
+    WorkspaceDialogsLayer { anchors.fill: parent; dialogs: body.contentView ? body.contentView.dialogs : null }
     SheetRouterLayer { objectName: "sheetRouterLayer"; anchors.fill: parent; router: body.contentView ? body.contentView.sheets : null }
 }
