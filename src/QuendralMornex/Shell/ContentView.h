@@ -35,6 +35,9 @@
 
 // --- Other screens' backend includes: each branch adds its own block below. ---
 
+// Change observation: keeps the derived state in step with the store.
+#include "QuendralMornex/Shell/WorkspaceChangeObserver.h"
+
 namespace quendral {
 
 class ContentView : public QObject {
@@ -50,6 +53,9 @@ class ContentView : public QObject {
         quendral::RunSetupInstructionsBuffer* runSetupInstructionsBuffer READ runSetupInstructionsBuffer CONSTANT)
 
     // --- Other screens' backend properties: each branch adds its own block below. ---
+
+    // Change observation.
+    Q_PROPERTY(quendral::WorkspaceChangeObserver* workspaceChanges READ workspaceChanges CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -145,6 +151,9 @@ public:
 
     // --- Other screens' backend accessors: each branch adds its own block below. ---
 
+    // Change observation.
+    WorkspaceChangeObserver* workspaceChanges() const { return workspaceChanges_; }
+
 signals:
     void shellStateChanged(const quendral::ShellViewState& previous);
     void draftsStateChanged(const quendral::DraftsViewState& previous);
@@ -165,6 +174,9 @@ private:
     RunSetupInstructionsBuffer runSetupInstructionsBuffer_;
 
     // --- Other screens' backend members: each branch adds its own block below. ---
+
+    // Change observation: made after the state it watches.
+    WorkspaceChangeObserver* workspaceChanges_ = new WorkspaceChangeObserver(*this, store_, this);
 };
 
 } // namespace quendral

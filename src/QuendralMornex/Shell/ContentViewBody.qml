@@ -12,4 +12,7 @@ Item {
     AppBackdropView {
         anchors.fill: parent
     }
+
+    // Change observation: the view is on screen.
+    Item { Component.onCompleted: if (body.contentView) body.contentView.workspaceChanges.viewAppeared() }
 }

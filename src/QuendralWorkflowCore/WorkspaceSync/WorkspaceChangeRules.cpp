@@ -91,37 +91,42 @@ SavedDraftsChange savedDraftsChange(const SavedDraftsFingerprint& previous, cons
     return change;
 }
 
-bool refreshSavedDraftReadiness(std::map<Uuid, SavedDraftListingReadiness>& readinessByID,
-                                const std::vector<SavedListingDraft>& drafts,
-                                const std::map<Uuid, std::size_t>& draftIndexByID,
-                                const std::optional<std::set<Uuid>>& onlyIDs, const SavedDraftReadinessJudge& judge)
+std::optional<std::map<Uuid, SavedDraftListingReadiness>> refreshedSavedDraftReadiness(
+    const std::map<Uuid, SavedDraftListingReadiness>& current, const std::vector<SavedListingDraft>& drafts,
+    const std::map<Uuid, std::size_t>& draftIndexByID, const std::optional<std::set<Uuid>>& onlyIDs,
+    const SavedDraftReadinessJudge& judge)
 {
-    bool changed = false;
-    const auto judgeInto = [&](const SavedListingDraft& draft) {
-        SavedDraftListingReadiness readiness = judge(draft);
-        const auto found = readinessByID.find(draft.id);
-        if (found == readinessByID.end()) {
-            readinessByID.emplace(draft.id, std::move(readiness));
-            changed = true;
-        } else if (!(found->second == readiness)) {
-            found->second = std::move(readiness);
-            changed = true;
-        }
-    };
     if (!onlyIDs) {
-        if (keepEntriesWithKeysIn(readinessByID, draftIndexByID)) changed = true;
-        for (const auto& draft : drafts) judgeInto(draft);
-        return changed;
+        std::map<Uuid, SavedDraftListingReadiness> all;
+        for (const auto& draft : drafts) all.try_emplace(draft.id, judge(draft));
+        if (all == current) return std::nullopt;
+        return all;
     }
+    // Judge the named drafts first; the shared map is copied only when one differs.
+    std::map<Uuid, std::optional<SavedDraftListingReadiness>> updates;
+    bool differs = false;
     for (const auto& id : *onlyIDs) {
         const auto index = draftIndexByID.find(id);
+        const auto found = current.find(id);
         if (index == draftIndexByID.end() || index->second >= drafts.size()) {
-            if (readinessByID.erase(id) > 0) changed = true;
+            if (found != current.end()) differs = true;
+            updates.emplace(id, std::nullopt);
             continue;
         }
-        judgeInto(drafts[index->second]);
+        SavedDraftListingReadiness readiness = judge(drafts[index->second]);
+        if (found == current.end() || !(found->second == readiness)) differs = true;
+        updates.emplace(id, std::move(readiness));
     }
-    return changed;
+    if (!differs) return std::nullopt;
+    std::map<Uuid, SavedDraftListingReadiness> next = current;
+    for (auto& [id, readiness] : updates) {
+        if (readiness) {
+            next.insert_or_assign(id, std::move(*readiness));
+        } else {
+            next.erase(id);
+        }
+    }
+    return next;
 }
 
 } // namespace quendral::WorkspaceChangeRules

@@ -154,12 +154,13 @@ SavedDraftsChange savedDraftsChange(const SavedDraftsFingerprint& previous, cons
 /// A draft's readiness, from its working copies where it has them.
 using SavedDraftReadinessJudge = std::function<SavedDraftListingReadiness(const SavedListingDraft& draft)>;
 
-/// Recomputes the readiness of the drafts `onlyIDs` names (every draft when
-/// none), drops the entries of drafts that are gone, and answers whether any
-/// entry changed, so that the list is only filtered again when it may differ.
-bool refreshSavedDraftReadiness(std::map<Uuid, SavedDraftListingReadiness>& readinessByID,
-                                const std::vector<SavedListingDraft>& drafts,
-                                const std::map<Uuid, std::size_t>& draftIndexByID,
-                                const std::optional<std::set<Uuid>>& onlyIDs, const SavedDraftReadinessJudge& judge);
+/// The readiness map after judging again the drafts `onlyIDs` names (every
+/// draft when none) and dropping the entries of drafts that are gone; none
+/// when nothing would change, so that the caller keeps the map it shares and
+/// filters the list again only when it may differ.
+std::optional<std::map<Uuid, SavedDraftListingReadiness>> refreshedSavedDraftReadiness(
+    const std::map<Uuid, SavedDraftListingReadiness>& current, const std::vector<SavedListingDraft>& drafts,
+    const std::map<Uuid, std::size_t>& draftIndexByID, const std::optional<std::set<Uuid>>& onlyIDs,
+    const SavedDraftReadinessJudge& judge);
 
 } // namespace quendral::WorkspaceChangeRules

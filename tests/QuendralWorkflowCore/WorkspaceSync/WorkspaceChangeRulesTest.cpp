@@ -170,14 +170,17 @@ TEST(WorkspaceChangeRulesTest, ReadinessIsJudgedOnlyForTheNamedDrafts)
         return readiness;
     };
     std::map<Uuid, SavedDraftListingReadiness> readiness{{r4, {}}};
-    EXPECT_TRUE(Rules::refreshSavedDraftReadiness(readiness, drafts, index, std::nullopt, judge));
+    auto next = Rules::refreshedSavedDraftReadiness(readiness, drafts, index, std::nullopt, judge);
+    ASSERT_TRUE(next);
+    readiness = *next;
     EXPECT_EQ(judged, (std::vector<Uuid>{r1, r2, r3}));
     EXPECT_FALSE(readiness.contains(r4));
     EXPECT_FALSE(readiness.at(r1).isReady());
+    EXPECT_FALSE(Rules::refreshedSavedDraftReadiness(readiness, drafts, index, std::nullopt, judge));
 
-    // One draft edited, its readiness unchanged: only it is judged, nothing reported.
+    // One draft edited, its readiness unchanged: only it is judged, nothing to replace.
     judged.clear();
-    EXPECT_FALSE(Rules::refreshSavedDraftReadiness(readiness, drafts, index, std::set<Uuid>{r2}, judge));
+    EXPECT_FALSE(Rules::refreshedSavedDraftReadiness(readiness, drafts, index, std::set<Uuid>{r2}, judge));
     EXPECT_EQ(judged, (std::vector<Uuid>{r2}));
 
     // Its edit fixes it; a vanished draft's entry goes.
@@ -185,10 +188,12 @@ TEST(WorkspaceChangeRulesTest, ReadinessIsJudgedOnlyForTheNamedDrafts)
     judged.clear();
     drafts.pop_back();
     index.erase(r3);
-    EXPECT_TRUE(Rules::refreshSavedDraftReadiness(readiness, drafts, index, std::set<Uuid>{r1, r3}, judge));
+    next = Rules::refreshedSavedDraftReadiness(readiness, drafts, index, std::set<Uuid>{r1, r3}, judge);
+    ASSERT_TRUE(next);
     EXPECT_EQ(judged, (std::vector<Uuid>{r1}));
-    EXPECT_TRUE(readiness.at(r1).isReady());
-    EXPECT_FALSE(readiness.contains(r3));
+    EXPECT_TRUE(next->at(r1).isReady());
+    EXPECT_FALSE(next->contains(r3));
+    EXPECT_TRUE(next->contains(r2));
 }
 
 } // namespace
