@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
@@ -385,6 +386,67 @@ TEST_F(WorkspaceChangeObserverTest, AKeystrokeJudgesTheEditedDraftAlone)
     view().updateDraftsState([&](DraftsViewState& state) { state.savedDraftSnapshotEditsByID.erase(draftA); });
     EXPECT_FALSE(drafts.filteredSavedDraftsCache == filteredSorted);
     EXPECT_EQ(drafts.savedDraftReadinessByID->at(draftA), readinessOfA);
+}
+
+TEST_F(WorkspaceChangeObserverTest, EachDraftListWatcherJudgesWhatItsChangeTouches)
+{
+    store().drafts()->setSavedDrafts({savedDraft(draftA, "Brass lamp"), savedDraft(draftB, "Oak shelf")});
+    view().updateDraftsState([](DraftsViewState& state) { state.isPostRunCollapseMode = true; });
+    listingEntryRefreshes = 0;
+    observer().viewAppeared();
+    EXPECT_EQ(listingEntryRefreshes, 1);
+    const DraftsViewState& drafts = view().draftsState();
+    const auto staleAll = [&] {
+        std::map<Uuid, SavedDraftListingReadiness> stale;
+        for (const auto& entry : *drafts.savedDraftReadinessByID) stale[entry.first] = {.issues = {"stale"}};
+        view().updateDraftsState([&](DraftsViewState& state) { state.savedDraftReadinessByID = SharedCache(stale); });
+    };
+    const auto isStale = [&](const Uuid& id) {
+        return drafts.savedDraftReadinessByID->at(id).issues == std::vector<std::string>{"stale"};
+    };
+
+    staleAll();
+    view().updateDraftsState([](DraftsViewState& state) {
+        state.savedDraftImageEditsByID[draftA] = {SavedDraftImage(Uuid::random(), "side.jpg", "side.jpg")};
+    });
+    EXPECT_FALSE(isStale(draftA));
+    EXPECT_TRUE(isStale(draftB));
+
+    staleAll();
+    view().updateDraftsState([](DraftsViewState& state) {
+        state.savedDraftLegacyShippingDetailsEditsByID[draftB] = TradingShippingDetailsSnapshot{};
+    });
+    EXPECT_TRUE(isStale(draftA));
+    EXPECT_FALSE(isStale(draftB));
+
+    // The profile and the account data judge every draft again.
+    staleAll();
+    UserProfile profile = store().profile();
+    profile.name = "Vintage Finds";
+    store().setProfile(profile);
+    EXPECT_FALSE(isStale(draftA));
+    EXPECT_FALSE(isStale(draftB));
+    staleAll();
+    store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, EbayAccountDataSnapshot{}}});
+    EXPECT_FALSE(isStale(draftA));
+    EXPECT_FALSE(isStale(draftB));
+}
+
+TEST_F(WorkspaceChangeObserverTest, TheEndCheckFollowsPublishingAndCategoryChanges)
+{
+    showFinishedRun();
+    library().setRowRunResultsByRowID({{row1, runResult(row1, RowRunStatus::failed)}});
+    view().updateOperationsState([](DraftOperationsViewState& state) {
+        state.isPublishingSelectedDrafts = true;
+        state.changingPostRunDraftCategoryRowIDs = {row1};
+    });
+    workspaceResets = 0;
+
+    view().updateOperationsState([](DraftOperationsViewState& state) { state.isPublishingSelectedDrafts = false; });
+    EXPECT_EQ(workspaceResets, 0); // a category change still runs
+    view().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.changingPostRunDraftCategoryRowIDs.clear(); });
+    EXPECT_EQ(workspaceResets, 1);
 }
 
 TEST_F(WorkspaceChangeObserverTest, PublishedHistoryKeepsItsSelectionsToListedRecords)
