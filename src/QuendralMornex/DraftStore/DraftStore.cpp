@@ -183,6 +183,7 @@ void DraftStore::setPublishedDrafts(std::vector<PublishedDraftRecord> value)
         const PublishedDraftRecord* previous = publishedDraftWithID(record.id);
         if (previous && !(*previous == record)) change.changedIDs.insert(record.id);
     }
+    if (!change.changedIDs.empty() || change.previousIDs != change.currentIDs) ++publishedDraftsRevision_;
     publishedDrafts_ = std::move(value);
     publishedDraftIndexByID_.clear();
     for (std::size_t index = 0; index < publishedDrafts_.size(); ++index) {

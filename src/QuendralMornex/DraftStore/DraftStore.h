@@ -167,6 +167,16 @@ public:
 private:
     std::shared_ptr<DraftPhotoDigestCache> photoDigests_ = std::make_shared<DraftPhotoDigestCache>();
     std::shared_ptr<DraftSaveGuardrailEntryCache> guardrailEntries_ = std::make_shared<DraftSaveGuardrailEntryCache>();
+
+    // --- The main window's change observation: whether the published history really changed ---
+public:
+    /// Counts the changes of the published history that added, removed,
+    /// moved or changed a record; a list set again unchanged keeps the count,
+    /// so a watcher compares counts instead of holding a copy of the list.
+    std::uint64_t publishedDraftsRevision() const { return publishedDraftsRevision_; }
+
+private:
+    std::uint64_t publishedDraftsRevision_ = 0;
 };
 
 } // namespace quendral

@@ -45,6 +45,8 @@
 #include <memory>
 
 #include "QuendralMornex/Shell/WorkspaceDialogs.h"
+// Change observation: keeps the derived state in step with the store.
+#include "QuendralMornex/Shell/WorkspaceChangeObserver.h"
 
 namespace quendral {
 
@@ -67,6 +69,8 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::WorkspaceImporters* importers READ importers CONSTANT)
     // Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).
     Q_PROPERTY(quendral::WorkspaceDialogs* dialogs READ dialogs CONSTANT)
+    // Change observation.
+    Q_PROPERTY(quendral::WorkspaceChangeObserver* workspaceChanges READ workspaceChanges CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -181,6 +185,8 @@ public:
     DraftPublishOverlayCoordinator::Dependencies draftPublishOverlayDependencies();
     // Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).
     WorkspaceDialogs* dialogs() const { return dialogs_.get(); }
+    // Change observation.
+    WorkspaceChangeObserver* workspaceChanges() const { return workspaceChanges_; }
 
 signals:
     void shellStateChanged(const quendral::ShellViewState& previous);
@@ -226,6 +232,8 @@ private:
     // Made after the three states and destroyed before them, so it never reads
     // a state already gone.
     std::unique_ptr<WorkspaceDialogs> dialogs_ = std::make_unique<WorkspaceDialogs>(*this, store_);
+    // Change observation: made after the state it watches.
+    WorkspaceChangeObserver* workspaceChanges_ = new WorkspaceChangeObserver(*this, store_, this);
 };
 
 } // namespace quendral

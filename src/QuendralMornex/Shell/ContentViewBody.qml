@@ -18,4 +18,6 @@ Item {
     WorkspaceImportersLayer { objectName: "workspaceImportersLayer"; anchors.fill: parent; importers: body.contentView ? body.contentView.importers : null }
     WorkspaceDialogsLayer { anchors.fill: parent; dialogs: body.contentView ? body.contentView.dialogs : null }
     SheetRouterLayer { objectName: "sheetRouterLayer"; anchors.fill: parent; router: body.contentView ? body.contentView.sheets : null }
+    // Change observation: the view is on screen.
+    Item { Component.onCompleted: if (body.contentView) body.contentView.workspaceChanges.viewAppeared() }
 }
