@@ -58,6 +58,11 @@ SavedDraftAutosave::SavedDraftAutosave(ContentView& view, AppStore& store, Draft
       workingCopies_(workingCopies),
       timers_(std::make_shared<QtSavedDraftAutosaveTimerSource>())
 {
+    workingCopies_.setAutosave(this);
+    // The last moments while the edits and their drafts are still where they were made.
+    connect(&view_, &ContentView::aboutToRestoreFreshState, this, &SavedDraftAutosave::savePendingSavedDraftEditsNow);
+    connect(&store_, &AppStore::aboutToSwitchSellerWorkspace, this,
+            &SavedDraftAutosave::savePendingSavedDraftEditsNow);
 }
 
 SavedDraftAutosave::~SavedDraftAutosave() = default;
@@ -351,6 +356,9 @@ void SavedDraftAutosave::applySavedDraftEditLifecycleState(const SavedDraftEditL
 
 void SavedDraftAutosave::discardAllStagedSavedDraftImportedFiles()
 {
+    // A reset discards; what the seller has edited is saved first, and a
+    // saved draft keeps its photos.
+    savePendingSavedDraftEditsNow();
     workingCopies_.applySavedDraftImageWorkspaceState(SavedDraftImageWorkspaceCoordinator::discardAllStagedImportedFiles(
         workingCopies_.savedDraftImageWorkspaceState(), workingCopies_.savedDraftImageWorkspaceDependencies()));
 }

@@ -89,8 +89,9 @@ public:
     /// The six maps the edit lifecycle works on, and their way back.
     SavedDraftEditLifecycleState savedDraftEditLifecycleState() const;
     void applySavedDraftEditLifecycleState(const SavedDraftEditLifecycleState& state);
-    /// Deletes every imported photo file that is still only staged (a file
-    /// the stored draft or one of its versions names stays).
+    /// Saves pending edits (a reset runs this), then deletes every imported
+    /// photo file that is still only staged (a file the stored draft or one
+    /// of its versions names stays).
     void discardAllStagedSavedDraftImportedFiles();
 
     /// The phase a draft shows; none: no autosave activity.

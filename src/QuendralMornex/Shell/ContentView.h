@@ -35,6 +35,11 @@
 
 // --- Other screens' backend includes: each branch adds its own block below. ---
 
+// Draft editing (DraftEditing/): working copies, autosave, publish wiring.
+#include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
+#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
+
 namespace quendral {
 
 class ContentView : public QObject {
@@ -50,6 +55,11 @@ class ContentView : public QObject {
         quendral::RunSetupInstructionsBuffer* runSetupInstructionsBuffer READ runSetupInstructionsBuffer CONSTANT)
 
     // --- Other screens' backend properties: each branch adds its own block below. ---
+
+    // Draft editing (DraftEditing/).
+    Q_PROPERTY(quendral::DraftWorkingCopies* draftWorkingCopies READ draftWorkingCopies CONSTANT)
+    Q_PROPERTY(quendral::SavedDraftAutosave* savedDraftAutosave READ savedDraftAutosave CONSTANT)
+    Q_PROPERTY(quendral::DraftPublishWiring* draftPublishWiring READ draftPublishWiring CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -145,6 +155,11 @@ public:
 
     // --- Other screens' backend accessors: each branch adds its own block below. ---
 
+    // Draft editing (DraftEditing/): every read and write of a draft under edit.
+    DraftWorkingCopies* draftWorkingCopies() { return &draftWorkingCopies_; }
+    SavedDraftAutosave* savedDraftAutosave() { return &savedDraftAutosave_; }
+    DraftPublishWiring* draftPublishWiring() { return &draftPublishWiring_; }
+
 signals:
     void shellStateChanged(const quendral::ShellViewState& previous);
     void draftsStateChanged(const quendral::DraftsViewState& previous);
@@ -165,6 +180,12 @@ private:
     RunSetupInstructionsBuffer runSetupInstructionsBuffer_;
 
     // --- Other screens' backend members: each branch adds its own block below. ---
+
+    // Draft editing (DraftEditing/). Declared after the state they work on, so
+    // they are made after it and go before it.
+    DraftWorkingCopies draftWorkingCopies_{*this, store_};
+    SavedDraftAutosave savedDraftAutosave_{*this, store_, draftWorkingCopies_};
+    DraftPublishWiring draftPublishWiring_{*this, store_, draftWorkingCopies_, savedDraftAutosave_};
 };
 
 } // namespace quendral
