@@ -155,8 +155,8 @@ TEST_F(DraftEditingEndToEndTest, EditsAreAutosavedSurviveQuittingAndADraftIsPubl
     const auto& operations = app->contentView()->operationsState();
     EXPECT_FALSE(operations.draftPublishOverlayContext);
     EXPECT_FALSE(operations.uploadingSavedDraftIDs.contains(draft.id));
-    EXPECT_EQ(operations.draftUploadStatusByDraftID.at(draft.id).rfind("Published listing " + std::string(listingID), 0),
-              0U)
+    EXPECT_EQ(
+        operations.draftUploadStatusByDraftID.at(draft.id).rfind("Published listing " + std::string(listingID), 0), 0U)
         << operations.draftUploadStatusByDraftID.at(draft.id);
     const auto lines = uploadLogLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Result: SUCCESS"), lines.end());

@@ -104,8 +104,8 @@ TEST_F(DraftPublishWiringTest, OnlyTheCategoryChangeShownMayCloseItsOverlayAndLo
         now);
     store().setOperationLocks(locks);
     view->updateOperationsState([&](DraftOperationsViewState& state) {
-        state.draftCategoryChangeOverlayContext =
-            DraftCategoryChangeOverlayContext{.id = Uuid::random(), .targetID = lamp.id, .title = "t", .detail = "d"};
+        state.draftCategoryChangeOverlayContext = DraftCategoryChangeOverlayContext{
+            .id = Uuid::random(), .targetID = lamp.id, .title = "t", .detail = "d"};
         state.activeDraftCategoryChangeOperationID = operationID;
     });
 

@@ -130,8 +130,11 @@ TEST_F(DraftWorkingCopiesTest, DiscardingStagedPhotosSparesAFileAVersionOfTheDra
     files::createDirectories(folder);
     for (const char* name : {"converted.jpg", "abandoned.jpg"}) files::writeAtomically(folder / name, name);
     SavedListingDraft versioned = stored(lamp.id);
-    versioned.versionHistory.push_back({Uuid::random(), now, versioned.editorSnapshot,
-                                        {SavedDraftImage(Uuid::random(), "c.jpg", "converted.jpg")}, std::nullopt});
+    versioned.versionHistory.push_back({Uuid::random(),
+                                        now,
+                                        versioned.editorSnapshot,
+                                        {SavedDraftImage(Uuid::random(), "c.jpg", "converted.jpg")},
+                                        std::nullopt});
     store().drafts()->setSavedDrafts({versioned});
     view->updateDraftsState([&](DraftsViewState& state) {
         state.stagedSavedDraftImportedFilenamesByDraftID[lamp.id] = {"converted.jpg", "abandoned.jpg"};
