@@ -35,10 +35,11 @@
 
 // --- Other screens' backend includes: each branch adds its own block below. ---
 
-// Draft editing (DraftEditing/): working copies, autosave, publish wiring.
-#include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
-#include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
+// Draft editing (Shell/DraftWorkingCopies, SavedDraftAutosave, DraftPublishWiring): working copies,
+// autosave, publish wiring. They work on this view's state, so they live beside it.
+#include "QuendralMornex/Shell/DraftPublishWiring.h"
+#include "QuendralMornex/Shell/DraftWorkingCopies.h"
+#include "QuendralMornex/Shell/SavedDraftAutosave.h"
 
 namespace quendral {
 
@@ -56,7 +57,7 @@ class ContentView : public QObject {
 
     // --- Other screens' backend properties: each branch adds its own block below. ---
 
-    // Draft editing (DraftEditing/).
+    // Draft editing (working copies, autosave, publish wiring).
     Q_PROPERTY(quendral::DraftWorkingCopies* draftWorkingCopies READ draftWorkingCopies CONSTANT)
     Q_PROPERTY(quendral::SavedDraftAutosave* savedDraftAutosave READ savedDraftAutosave CONSTANT)
     Q_PROPERTY(quendral::DraftPublishWiring* draftPublishWiring READ draftPublishWiring CONSTANT)
@@ -155,7 +156,7 @@ public:
 
     // --- Other screens' backend accessors: each branch adds its own block below. ---
 
-    // Draft editing (DraftEditing/): every read and write of a draft under edit.
+    // Draft editing: every read and write of a draft under edit.
     DraftWorkingCopies* draftWorkingCopies() { return &draftWorkingCopies_; }
     SavedDraftAutosave* savedDraftAutosave() { return &savedDraftAutosave_; }
     DraftPublishWiring* draftPublishWiring() { return &draftPublishWiring_; }
@@ -181,7 +182,7 @@ private:
 
     // --- Other screens' backend members: each branch adds its own block below. ---
 
-    // Draft editing (DraftEditing/). Declared after the state they work on, so
+    // Draft editing. Declared after the state they work on, so
     // they are made after it and go before it.
     DraftWorkingCopies draftWorkingCopies_{*this, store_};
     SavedDraftAutosave savedDraftAutosave_{*this, store_, draftWorkingCopies_};
