@@ -47,6 +47,11 @@
 #include "QuendralMornex/Shell/WorkspaceDialogs.h"
 // Change observation: keeps the derived state in step with the store.
 #include "QuendralMornex/Shell/WorkspaceChangeObserver.h"
+// Draft editing (Shell/DraftWorkingCopies, SavedDraftAutosave, DraftPublishWiring): working copies,
+// autosave, publish wiring. They work on this view's state, so they live beside it.
+#include "QuendralMornex/Shell/DraftPublishWiring.h"
+#include "QuendralMornex/Shell/DraftWorkingCopies.h"
+#include "QuendralMornex/Shell/SavedDraftAutosave.h"
 
 namespace quendral {
 
@@ -71,6 +76,10 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::WorkspaceDialogs* dialogs READ dialogs CONSTANT)
     // Change observation.
     Q_PROPERTY(quendral::WorkspaceChangeObserver* workspaceChanges READ workspaceChanges CONSTANT)
+    // Draft editing (working copies, autosave, publish wiring).
+    Q_PROPERTY(quendral::DraftWorkingCopies* draftWorkingCopies READ draftWorkingCopies CONSTANT)
+    Q_PROPERTY(quendral::SavedDraftAutosave* savedDraftAutosave READ savedDraftAutosave CONSTANT)
+    Q_PROPERTY(quendral::DraftPublishWiring* draftPublishWiring READ draftPublishWiring CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -187,6 +196,10 @@ public:
     WorkspaceDialogs* dialogs() const { return dialogs_.get(); }
     // Change observation.
     WorkspaceChangeObserver* workspaceChanges() const { return workspaceChanges_; }
+    // Draft editing: every read and write of a draft under edit.
+    DraftWorkingCopies* draftWorkingCopies() { return &draftWorkingCopies_; }
+    SavedDraftAutosave* savedDraftAutosave() { return &savedDraftAutosave_; }
+    DraftPublishWiring* draftPublishWiring() { return &draftPublishWiring_; }
 
 signals:
     void shellStateChanged(const quendral::ShellViewState& previous);
@@ -234,6 +247,11 @@ private:
     std::unique_ptr<WorkspaceDialogs> dialogs_ = std::make_unique<WorkspaceDialogs>(*this, store_);
     // Change observation: made after the state it watches.
     WorkspaceChangeObserver* workspaceChanges_ = new WorkspaceChangeObserver(*this, store_, this);
+    // Draft editing. Declared after the state they work on, so
+    // they are made after it and go before it.
+    DraftWorkingCopies draftWorkingCopies_{*this, store_};
+    SavedDraftAutosave savedDraftAutosave_{*this, store_, draftWorkingCopies_};
+    DraftPublishWiring draftPublishWiring_{*this, store_, draftWorkingCopies_, savedDraftAutosave_};
 };
 
 } // namespace quendral
