@@ -45,12 +45,13 @@ std::vector<EbayShippingServiceSummary> LegacyShippingOptions::services(ActiveLe
 QStringList LegacyShippingOptions::serviceLabels(bool international, const QString& marketplaceID,
                                                  const QString& rateType) const
 {
-    const auto offered =
-        services(international ? ActiveLegacyShippingServiceScope::international : ActiveLegacyShippingServiceScope::domestic,
-                 marketplaceID.toStdString(),
-                 resolvedEbayLegacyShippingRateType(rateType.toStdString(), EbayLegacyShippingRateType::flat));
+    const auto offered = services(
+        international ? ActiveLegacyShippingServiceScope::international : ActiveLegacyShippingServiceScope::domestic,
+        marketplaceID.toStdString(),
+        resolvedEbayLegacyShippingRateType(rateType.toStdString(), EbayLegacyShippingRateType::flat));
+    const EbayShippingServiceDisplayLookup lookup(offered);
     QStringList labels;
-    for (const std::string& label : EbayShippingServiceDisplayLookup(offered).labels()) {
+    for (const std::string& label : lookup.labels()) {
         labels << QString::fromStdString(label);
     }
     return labels;
