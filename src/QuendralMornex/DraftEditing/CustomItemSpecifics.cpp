@@ -38,8 +38,7 @@ bool CustomItemSpecifics::saveCustomItemSpecific(const CustomItemSpecificEditorC
     }
     copies_.setSavedDraftWorkingSnapshot(context.draftID, std::get<ListingEditorSnapshot>(result),
                                          context.fallbackSnapshot);
-    view_.updateOperationsState(
-        [](DraftOperationsViewState& state) { state.customItemSpecificEditorContext.reset(); });
+    view_.updateOperationsState([](DraftOperationsViewState& state) { state.customItemSpecificEditorContext.reset(); });
     return true;
 }
 
@@ -53,8 +52,8 @@ void CustomItemSpecifics::deleteCustomItemSpecific(const QString& draftID, const
 void CustomItemSpecifics::deleteCustomItemSpecific(const Uuid& draftID, const ListingEditorSnapshot& fallback,
                                                    const std::string& fieldName)
 {
-    const auto updated =
-        CustomItemSpecificRules::withoutCustomItemSpecific(copies_.savedDraftSnapshot(draftID, fallback), fieldName);
+    const auto updated = CustomItemSpecificRules::withoutCustomItemSpecific(
+        copies_.savedDraftSnapshot(draftID, fallback), fieldName);
     if (updated) copies_.setSavedDraftWorkingSnapshot(draftID, *updated, fallback);
 }
 

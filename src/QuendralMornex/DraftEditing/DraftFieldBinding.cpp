@@ -155,11 +155,13 @@ QString DraftFieldBinding::filtered(const QString& text) const
     case InputFilter::None: return text;
     case InputFilter::Decimal:
         return QString::fromStdString(DraftFieldInputRules::sanitizedMeasurementInput(typed, maxFractionDigits_));
-    case InputFilter::WholeNumber: return QString::fromStdString(DraftFieldInputRules::sanitizedWholeNumberInput(typed));
+    case InputFilter::WholeNumber:
+        return QString::fromStdString(DraftFieldInputRules::sanitizedWholeNumberInput(typed));
     case InputFilter::Money: return QString::fromStdString(DraftFieldInputRules::sanitizedDraftMoneyFieldInput(typed));
     case InputFilter::PostalCode:
         return QString::fromStdString(EbayLegacyTradingFieldSanitizer::sanitizedPostalCode(
-            typed, maxLength_ > 0 ? static_cast<std::size_t>(maxLength_) : EbayLegacyTradingFieldSanitizer::postalCodeMaxLength));
+            typed, maxLength_ > 0 ? static_cast<std::size_t>(maxLength_)
+                                  : EbayLegacyTradingFieldSanitizer::postalCodeMaxLength));
     }
     return text;
 }
@@ -188,11 +190,11 @@ std::vector<EbayPolicySummary> DraftFieldBinding::boundPolicies() const
 std::vector<EbayShippingServiceSummary> DraftFieldBinding::serviceOptions(const Details& details) const
 {
     if (!shippingOptions_) return {};
-    const EbayLegacyShippingTypeConfiguration rates =
-        EbayLegacyShippingTypeResolver::configuration(details.shippingType, details.hasInternationalShipping());
-    return shippingOptions_->services(
-        scope(), marketplaceID_.toStdString(),
-        international_ ? rates.internationalRateType.value_or(rates.domesticRateType) : rates.domesticRateType);
+    const EbayLegacyShippingTypeConfiguration rates = EbayLegacyShippingTypeResolver::configuration(
+        details.shippingType, details.hasInternationalShipping());
+    return shippingOptions_->services(scope(), marketplaceID_.toStdString(),
+                                      international_ ? rates.internationalRateType.value_or(rates.domesticRateType)
+                                                     : rates.domesticRateType);
 }
 
 ListingEditorSnapshot DraftFieldBinding::workingSnapshot() const
@@ -203,7 +205,8 @@ ListingEditorSnapshot DraftFieldBinding::workingSnapshot() const
 
 ActiveLegacyShippingServiceScope DraftFieldBinding::scope() const
 {
-    return international_ ? ActiveLegacyShippingServiceScope::international : ActiveLegacyShippingServiceScope::domestic;
+    return international_ ? ActiveLegacyShippingServiceScope::international
+                          : ActiveLegacyShippingServiceScope::domestic;
 }
 
 std::optional<TradingShippingDetailsSnapshot> DraftFieldBinding::currentLegacyDetails() const
@@ -256,8 +259,8 @@ QVariant DraftFieldBinding::readValue() const
         return QVariant(filtered(QString::fromStdString(DraftListingFieldRules::aspectFieldValue(snapshot, key))));
     case Kind::Identifier: return text(DraftListingFieldRules::identifierFieldValue(snapshot, key));
     case Kind::Condition: {
-        const DraftCategoryEditMetadata metadata =
-            store_ ? store_->draftCategoryEditMetadata(snapshot.categoryID) : DraftCategoryEditMetadata{};
+        const DraftCategoryEditMetadata metadata = store_ ? store_->draftCategoryEditMetadata(snapshot.categoryID)
+                                                          : DraftCategoryEditMetadata{};
         return text(DraftListingFieldRules::conditionValue(snapshot, metadata));
     }
     case Kind::PublishField:
@@ -280,8 +283,8 @@ QVariant DraftFieldBinding::readValue() const
         return text(
             DraftPackageFieldRules::savedDraftPackageWeightComponents(snapshot, marketplaceID_.toStdString()).primary);
     case Kind::PackageWeightSecondary:
-        return text(
-            DraftPackageFieldRules::savedDraftPackageWeightComponents(snapshot, marketplaceID_.toStdString()).secondary);
+        return text(DraftPackageFieldRules::savedDraftPackageWeightComponents(snapshot, marketplaceID_.toStdString())
+                        .secondary);
     case Kind::PackageDimension: return text(DraftPackageFieldRules::packageDimensionValue(snapshot, key));
     case Kind::InternationalShipping: return QVariant(Edits::internationalShippingEnabled(currentLegacyDetails()));
     case Kind::LegacyLocations: return text(Edits::locationsText(currentLegacyDetails(), boundLocationList(key)));
@@ -295,7 +298,8 @@ QVariant DraftFieldBinding::readValue() const
     }
     case Kind::LegacyServiceFreeShipping:
         return QVariant(Edits::serviceFreeShipping(editableLegacyDetails(), scope(), index_));
-    case Kind::LegacyServiceLocations: return text(Edits::serviceLocationsText(editableLegacyDetails(), scope(), index_));
+    case Kind::LegacyServiceLocations:
+        return text(Edits::serviceLocationsText(editableLegacyDetails(), scope(), index_));
     }
     return QVariant(QString());
 }
@@ -378,9 +382,9 @@ void DraftFieldBinding::writeValue(const QVariant& value)
     }
     case Kind::LegacyServiceText: {
         const bool isAmount = inputFilter_ == InputFilter::Money || inputFilter_ == InputFilter::Decimal;
-        return storeLegacyDetails(
-            Edits::withServiceText(editableLegacyDetails(), scope(), index_, boundServiceTextField(key), typed, isAmount),
-            Edits::storesWithSnapshot(scope()));
+        return storeLegacyDetails(Edits::withServiceText(editableLegacyDetails(), scope(), index_,
+                                                         boundServiceTextField(key), typed, isAmount),
+                                  Edits::storesWithSnapshot(scope()));
     }
     case Kind::LegacyServiceSelection: {
         const Details details = editableLegacyDetails();
@@ -416,6 +420,20 @@ void DraftFieldBinding::moveService(int index, int direction)
     if (!workingCopies_ || !draftID_) return;
     storeLegacyDetails(Edits::withMovedService(editableLegacyDetails(), scope(), index, direction),
                        Edits::storesWithSnapshot(scope()));
+}
+
+QStringList DraftFieldBinding::destinationMessages() const
+{
+    if (!workingCopies_ || !draftID_) return {};
+    const Details details = editableLegacyDetails();
+    const auto& rows = LegacyShippingWorkingDetails::services(details, scope());
+    if (index_ < 0 || static_cast<std::size_t>(index_) >= rows.size()) return {};
+    QStringList messages;
+    for (const std::string& message : LegacyShippingWorkingDetails::legacyShippingServiceDestinationValidationMessages(
+             rows[static_cast<std::size_t>(index_)], details.shipToLocations, scope())) {
+        messages << QString::fromStdString(message);
+    }
+    return messages;
 }
 
 int DraftFieldBinding::serviceCount() const

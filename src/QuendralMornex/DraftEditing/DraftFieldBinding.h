@@ -40,8 +40,8 @@ class DraftFieldBinding : public QObject {
 
     /// The store: category fields for the condition, cached policies for a policy field.
     Q_PROPERTY(quendral::AppStore* store READ store WRITE setStore NOTIFY bindingChanged)
-    Q_PROPERTY(quendral::DraftWorkingCopies* workingCopies READ workingCopies WRITE setWorkingCopies NOTIFY
-                   bindingChanged)
+    Q_PROPERTY(
+        quendral::DraftWorkingCopies* workingCopies READ workingCopies WRITE setWorkingCopies NOTIFY bindingChanged)
     /// The legacy shipping service and rate type pickers' options.
     Q_PROPERTY(quendral::LegacyShippingOptions* shippingOptions READ shippingOptions WRITE setShippingOptions NOTIFY
                    bindingChanged)
@@ -149,6 +149,8 @@ public:
     Q_INVOKABLE void addService();
     Q_INVOKABLE void removeService(int index);
     Q_INVOKABLE void moveService(int index, int direction);
+    /// The destination messages of this binding's service row (international rows only).
+    Q_INVOKABLE QStringList destinationMessages() const;
     /// How many service rows the list shows (a domestic list always shows one).
     Q_INVOKABLE int serviceCount() const;
 

@@ -292,6 +292,21 @@ std::vector<std::string> legacyShippingServiceDestinationValidationMessages(
     return messages;
 }
 
+std::optional<Details> sellerActiveListingWorkingLegacyShippingDetails(const std::optional<Details>& editEntry,
+                                                                       const std::optional<Details>& fallback)
+{
+    const std::optional<Details>& working = editEntry ? editEntry : fallback;
+    return working ? working->normalizedLegacyShippingDetails() : std::nullopt;
+}
+
+std::optional<TradingReturnPolicySnapshot> sellerActiveListingWorkingLegacyReturnPolicy(
+    const std::optional<TradingReturnPolicySnapshot>& editEntry,
+    const std::optional<TradingReturnPolicySnapshot>& fallback)
+{
+    const std::optional<TradingReturnPolicySnapshot>& working = editEntry ? editEntry : fallback;
+    return working ? working->normalizedTradingReturnPolicy() : std::nullopt;
+}
+
 std::optional<Details> editEntryForStoredDetails(const std::optional<Details>& normalizedDetails,
                                                  const std::optional<Details>& base)
 {

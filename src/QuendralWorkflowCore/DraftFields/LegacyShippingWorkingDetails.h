@@ -121,6 +121,15 @@ std::optional<Details> editEntryForSavedDraftSnapshotChange(EbayDraftPublishStru
                                                             const std::optional<Details>& storedDetails,
                                                             const ListingEditorSnapshot& snapshot);
 
+/// A live listing's working legacy shipping: its edit entry, else the
+/// listing's own details, cleaned; none when neither is there.
+std::optional<Details> sellerActiveListingWorkingLegacyShippingDetails(const std::optional<Details>& editEntry,
+                                                                       const std::optional<Details>& fallback);
+/// The same for its legacy return policy.
+std::optional<TradingReturnPolicySnapshot> sellerActiveListingWorkingLegacyReturnPolicy(
+    const std::optional<TradingReturnPolicySnapshot>& editEntry,
+    const std::optional<TradingReturnPolicySnapshot>& fallback);
+
 /// The details a legacy Trading editor shows from an edit copy: normalised
 /// (or as it stands) with a blank primary row when no domestic service is left.
 Details displayedEditEntry(const Details& entry);

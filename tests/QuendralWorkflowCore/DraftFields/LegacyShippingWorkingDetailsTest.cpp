@@ -232,5 +232,21 @@ TEST(LegacyShippingWorkingDetailsTest, TheEditCopyExistsOnlyWhileItDiffersFromTh
               (std::vector<TradingShippingServiceEntry>{Working::blankServiceEntry(1)}));
 }
 
+TEST(LegacyShippingWorkingDetailsTest, ALiveListingWorksOnItsEditEntryElseItsOwnTerms)
+{
+    TradingShippingDetailsSnapshot own;
+    own.shippingType = " Flat ";
+    TradingShippingDetailsSnapshot edited;
+    edited.shippingType = "Calculated";
+    EXPECT_EQ(Working::sellerActiveListingWorkingLegacyShippingDetails(edited, own)->shippingType, "Calculated");
+    EXPECT_EQ(Working::sellerActiveListingWorkingLegacyShippingDetails(std::nullopt, own)->shippingType, "Flat");
+    EXPECT_EQ(Working::sellerActiveListingWorkingLegacyShippingDetails(std::nullopt, std::nullopt), std::nullopt);
+
+    TradingReturnPolicySnapshot returns;
+    returns.returnWindow = " Days_30 ";
+    EXPECT_EQ(Working::sellerActiveListingWorkingLegacyReturnPolicy(std::nullopt, returns)->returnWindow, "Days_30");
+    EXPECT_EQ(Working::sellerActiveListingWorkingLegacyReturnPolicy(std::nullopt, std::nullopt), std::nullopt);
+}
+
 } // namespace
 } // namespace quendral
