@@ -30,42 +30,14 @@ namespace {
 using namespace quendral;
 namespace fs = std::filesystem;
 
-const Date autosaveBenchmarkBase = date::fromUnixSeconds(1'770'000'000);
+const Date autosaveBenchmarkBase = bench::savedDraftBenchmarkBase;
 
 /// A data folder with the 5,000 drafts in the pending production workspace.
-struct AutosaveBenchmarkFolder {
-    fs::path root = fs::temp_directory_path() / ("quendral-autosave-benchmark-" + std::to_string(::getpid()));
-    fs::path appDirectory = root / "Quendral Mornex";
-    std::vector<Uuid> draftIDs;
-
-    AutosaveBenchmarkFolder()
-    {
-        fs::remove_all(root);
-        const SellerWorkspaceStorageCoordinator storage(appDirectory / "seller-workspaces");
-        const auto paths = storage.pendingWorkspacePaths(EbayEnvironment::production);
-        storage.ensureDirectories(paths);
-        std::vector<SavedListingDraft> saved;
-        for (int i = 0; i < 5000; ++i) {
-            const Date created = autosaveBenchmarkBase + std::chrono::minutes(i);
-            SavedListingDraft draft(Uuid::random(), Uuid::random(), "Draft Builder", created, std::nullopt,
-                                    "Brass desk lamp", "24.99", bench::savedDraftBenchmarkSnapshot(i),
-                                    bench::savedDraftBenchmarkImages(), std::nullopt, {}, RowRunResult{});
-            for (int v = 0; v < 8; ++v) {
-                draft.versionHistory.push_back({Uuid::random(), created + std::chrono::hours(v),
-                                                bench::savedDraftBenchmarkSnapshot(i + v),
-                                                bench::savedDraftBenchmarkImages(), std::nullopt});
-            }
-            draftIDs.push_back(draft.id);
-            saved.push_back(std::move(draft));
-        }
-        DraftStorageCoordinator{.draftsFileURL = paths.draftsFileURL}.saveSavedDrafts(saved);
-    }
-    ~AutosaveBenchmarkFolder() { fs::remove_all(root); }
-};
+using AutosaveBenchmarkFolder = bench::SavedDraftBenchmarkFolder;
 
 AutosaveBenchmarkFolder& autosaveBenchmarkFolder()
 {
-    static AutosaveBenchmarkFolder folder;
+    static AutosaveBenchmarkFolder folder("quendral-autosave-benchmark");
     return folder;
 }
 

@@ -47,9 +47,14 @@ public:
     /// The store, made on first use from the members as they are then.
     AppStore& store()
     {
+        if (adoptedStore_) return *adoptedStore_;
         if (!store_) store_ = std::make_unique<AppStore>(environment());
         return *store_;
     }
+
+    /// Makes `store()` answer a store made elsewhere (an application
+    /// object's own) until it is given null again; the caller keeps it alive.
+    void adoptStore(AppStore* store) { adoptedStore_ = store; }
 
     /// Closes the store and opens a new one on the same folder and keyring,
     /// with a fresh single-record store over it, as a second launch would.
@@ -102,6 +107,7 @@ public:
 
 private:
     std::unique_ptr<AppStore> store_;
+    AppStore* adoptedStore_ = nullptr;
 };
 
 } // namespace quendral::test_support

@@ -25,6 +25,10 @@ QuendralMornexApp::QuendralMornexApp(AppStore::Environment storeEnvironment,
 
 QuendralMornexApp::~QuendralMornexApp()
 {
+    // Draft editing: edits younger than the autosave's delay, or left by a
+    // failed autosave, are saved before anything goes; the store writes them
+    // before it closes.
+    contentView_->savedDraftAutosave()->savePendingSavedDraftEditsNow();
     // The main view's state leans on the store, so it goes first.
     delete contentView_;
 }

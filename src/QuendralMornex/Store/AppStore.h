@@ -1318,6 +1318,11 @@ signals:
     void profileChanged();
     void operationLocksChanged();
     void sellerWorkspacesByEnvironmentChanged();
+    // --- Saved draft editing (DraftEditing/) ---
+    /// Just before another seller workspace becomes the active one, while the
+    /// drafts and files are still the current workspace's: the last moment to
+    /// write pending draft edits where they were made.
+    void aboutToSwitchSellerWorkspace();
 
 private:
     template <typename Record>

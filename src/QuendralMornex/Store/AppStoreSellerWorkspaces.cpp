@@ -228,6 +228,7 @@ void AppStore::activateSellerWorkspace(const EbayIdentityUserResponse& identity,
 
 void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& summary)
 {
+    emit aboutToSwitchSellerWorkspace();
     const EbayEnvironment environment = summary.workspaceID.environment;
     const SellerWorkspaceID& id = summary.workspaceID;
     SellerWorkspaceRegistry registry = sellerWorkspaceRegistry_;
@@ -252,6 +253,7 @@ void AppStore::switchSellerWorkspace(const SellerWorkspaceID& workspaceID)
     if (known == registry.workspaces.end()) {
         throw OpenAIItemIdentifierError::requestFailed(-1, "That seller workspace is no longer available.");
     }
+    emit aboutToSwitchSellerWorkspace();
     known->lastUsedAt = now();
     UserProfile profile = profile_;
     profile.setActiveSellerWorkspaceID(workspaceID, workspaceID.environment);

@@ -18,6 +18,22 @@ std::set<std::string> storedFilenamesOfDraftImages(const std::vector<SavedDraftI
     return names;
 }
 
+/// The names no file of the stored draft may be deleted for: its photos and,
+/// when the store tells them, every name its versions keep.
+std::set<std::string> keptStoredDraftImageNames(const Uuid& draftID, const std::vector<SavedDraftImage>& persisted,
+                                                const Dependencies& dependencies)
+{
+    std::set<std::string> names = storedFilenamesOfDraftImages(persisted);
+    if (dependencies.referencedStoredFilenames) names.merge(dependencies.referencedStoredFilenames(draftID));
+    return names;
+}
+
+/// A staged file may go only when it is a plain file name nothing stored names.
+bool isDeletableStagedDraftImage(const std::string& name, const std::set<std::string>& kept)
+{
+    return storedImageFilePath({}, name).has_value() && !kept.contains(name);
+}
+
 std::vector<SavedDraftImage>::iterator findDraftImage(std::vector<SavedDraftImage>& images, const Uuid& imageID)
 {
     return std::find_if(images.begin(), images.end(),
@@ -34,13 +50,13 @@ void reconcileStagedDraftImageFiles(SavedDraftImageWorkspaceState& state, const 
     if (staged == state.stagedImportedFilenamesByDraftID.end() || staged->second.empty()) return;
 
     const auto workingNames = storedFilenamesOfDraftImages(working);
-    const auto persistedNames = storedFilenamesOfDraftImages(persisted);
+    const auto keptNames = keptStoredDraftImageNames(draftID, persisted, dependencies);
     std::set<std::string> stillStaged;
     std::vector<std::string> abandoned;
     for (const auto& name : staged->second) {
         if (workingNames.contains(name)) {
             stillStaged.insert(name);
-        } else if (!persistedNames.contains(name)) {
+        } else if (isDeletableStagedDraftImage(name, keptNames)) {
             abandoned.push_back(name);
         }
     }
@@ -177,10 +193,11 @@ SavedDraftImageWorkspaceState discardStagedImportedFiles(const Uuid& draftID, Sa
     if (staged == state.stagedImportedFilenamesByDraftID.end() || staged->second.empty()) return state;
 
     const auto stored = dependencies.persistedImages(draftID);
-    const auto persistedNames = stored ? storedFilenamesOfDraftImages(*stored) : std::set<std::string>{};
+    const auto keptNames = keptStoredDraftImageNames(draftID, stored.value_or(std::vector<SavedDraftImage>{}),
+                                                     dependencies);
     std::vector<std::string> abandoned;
     for (const auto& name : staged->second) {
-        if (!persistedNames.contains(name)) abandoned.push_back(name);
+        if (isDeletableStagedDraftImage(name, keptNames)) abandoned.push_back(name);
     }
     if (!abandoned.empty()) dependencies.deleteDraftImageFiles(abandoned);
     state.stagedImportedFilenamesByDraftID.erase(staged);

@@ -4,7 +4,9 @@
 // when the edit is saved. Files an import copied into the draft photo folder
 // stay "staged" until a stored draft refers to them; a staged file the edit
 // drops again, or that is left when the edit is thrown away, is deleted, and
-// a stored draft's file never is.
+// a file the stored draft or any of its versions names never is (a save
+// outside the edit, such as a conversion, may have made a staged file part of
+// the draft without the edit knowing).
 
 #include <filesystem>
 #include <functional>
@@ -43,6 +45,9 @@ inline constexpr int defaultMaxImagesPerListing = 24;
 struct Dependencies {
     /// The stored draft's photos; nothing when the store has no such draft.
     std::function<std::optional<std::vector<SavedDraftImage>>(const Uuid& draftID)> persistedImages;
+    /// Every stored name the stored draft and its versions refer to; empty
+    /// when the store has no such draft. Unset: only the stored photos count.
+    std::function<std::set<std::string>(const Uuid& draftID)> referencedStoredFilenames;
     /// Copies at most `maxCount` of the files into the draft photo folder under
     /// new stored names and answers their records; reports its own failures.
     std::function<std::vector<SavedDraftImage>(const std::vector<std::filesystem::path>& sourceFiles, int maxCount)>
@@ -105,9 +110,10 @@ SavedDraftImageWorkspaceUpdateResult appendImportedImages(const DraftPhotos& dra
                                                           SavedDraftImageWorkspaceState state,
                                                           const Dependencies& dependencies);
 
-/// Deletes the draft's staged files that its stored draft does not refer to
-/// (all of them when the draft is gone) and forgets them; the working list
-/// and preview stay.
+/// Deletes the draft's staged files that neither its stored draft nor any of
+/// its versions refers to (all of them when the draft is gone) and forgets
+/// them; the working list and preview stay. A name that is not a plain file
+/// name is forgotten, never deleted.
 SavedDraftImageWorkspaceState discardStagedImportedFiles(const Uuid& draftID, SavedDraftImageWorkspaceState state,
                                                          const Dependencies& dependencies);
 /// The same for every draft with staged files.

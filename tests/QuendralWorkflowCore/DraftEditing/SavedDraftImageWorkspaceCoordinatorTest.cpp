@@ -314,6 +314,31 @@ TEST(SavedDraftImageWorkspaceCoordinatorTest, DiscardingDeletesStagedFilesNoStor
     EXPECT_TRUE(all.stagedImportedFilenamesByDraftID.empty());
 }
 
+TEST(SavedDraftImageWorkspaceCoordinatorTest, AStagedFileAVersionOfTheStoredDraftNamesIsNeverDeleted)
+{
+    // A save outside the edit (a conversion) stored P100 with the draft; a later
+    // save removed it again, so only a kept version still names it.
+    FakeStore store;
+    store.stored = {photo(1)};
+    auto dependencies = store.dependencies();
+    dependencies.referencedStoredFilenames = [](const Uuid& id) {
+        return id == draftID ? std::set<std::string>{"P1.jpg", "P100.jpg"} : std::set<std::string>{};
+    };
+    State state;
+    state.stagedImportedFilenamesByDraftID[draftID] = {"P100.jpg", "P101.jpg", "../P102.jpg"};
+    state.imageEditsByDraftID[draftID] = {photo(1), photo(100), photo(101)};
+
+    const auto discarded = Workspace::discardStagedImportedFiles(draftID, state, dependencies);
+    EXPECT_EQ(store.deletions, (std::vector<Names>{{"P101.jpg"}}));
+    EXPECT_FALSE(discarded.stagedImportedFilenamesByDraftID.contains(draftID));
+
+    // Dropping the photos from the working list spares the version's file too.
+    store.deletions.clear();
+    const auto removed = Workspace::setWorkingImages(draftWith(), {photo(1)}, state, dependencies);
+    EXPECT_EQ(store.deletions, (std::vector<Names>{{"P101.jpg"}}));
+    EXPECT_FALSE(removed.state.stagedImportedFilenamesByDraftID.contains(draftID));
+}
+
 // The import and deletion closures here stand in for the store's draft photo
 // folder operations: files land in and leave "images" only by stored name.
 class DraftPhotoFolder {
