@@ -26,13 +26,12 @@
 #include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayTradingShippingDetailsDomain.h"
 #include "QuendralFoundation/Uuid.h"
+#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
+#include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingWorkingDetails.h"
 
 namespace quendral {
-
-class AppStore;
-class DraftWorkingCopies;
-class LegacyShippingOptions;
 
 class DraftFieldBinding : public QObject {
     Q_OBJECT
@@ -127,7 +126,7 @@ public:
     QStringList allowedLabels() const { return allowedLabels_; }
     void setAllowedLabels(const QStringList& labels);
     bool requiresKnownValue() const { return requiresKnownValue_; }
-    void setRequiresKnownValue(bool requires);
+    void setRequiresKnownValue(bool required);
     QString marketplaceID() const { return marketplaceID_; }
     void setMarketplaceID(const QString& id);
     InputFilter inputFilter() const { return inputFilter_; }

@@ -1,5 +1,6 @@
 #include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
 
+#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingServiceOptions.h"
@@ -17,8 +18,20 @@ QStringList legacyOptionLabels(const std::vector<EbayLegacyTradingOption>& optio
 
 } // namespace
 
-LegacyShippingOptions::LegacyShippingOptions(AppStore& store, QObject* parent) : QObject(parent), store_(store)
+LegacyShippingOptions::LegacyShippingOptions(AppStore& store, DraftWorkingCopies* workingCopies, QObject* parent)
+    : QObject(parent), store_(store)
 {
+    if (workingCopies) {
+        workingCopies->setLegacyShippingRules({
+            .editableDetails = LegacyShippingWorkingDetails::editableLegacyShippingDetails,
+            .synchronizedDetails =
+                [workingCopies](const ListingEditorSnapshot& snapshot,
+                                const std::optional<TradingShippingDetailsSnapshot>& existing) {
+                    return LegacyShippingWorkingDetails::synchronizedLegacyShippingDetails(
+                        snapshot, workingCopies->resolvedDraftPublishStructureMode(snapshot), existing);
+                },
+        });
+    }
     connect(store_.ebayAccount(), &EbayAccountStore::ebayShippingServiceCatalogByEnvironmentChanged, this,
             &LegacyShippingOptions::noteCatalogChange);
     // The catalog on offer also depends on the seller's marketplace.

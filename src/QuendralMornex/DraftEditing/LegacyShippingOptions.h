@@ -20,6 +20,7 @@
 namespace quendral {
 
 class AppStore;
+class DraftWorkingCopies;
 
 class LegacyShippingOptions : public QObject {
     Q_OBJECT
@@ -32,8 +33,10 @@ class LegacyShippingOptions : public QObject {
     Q_PROPERTY(int catalogRevision READ catalogRevision NOTIFY catalogChanged)
 
 public:
-    /// `store` outlives the options.
-    explicit LegacyShippingOptions(AppStore& store, QObject* parent = nullptr);
+    /// `store` and `workingCopies` outlive the options. Given working copies
+    /// are handed the legacy shipping rules their snapshot edits follow.
+    explicit LegacyShippingOptions(AppStore& store, DraftWorkingCopies* workingCopies = nullptr,
+                                   QObject* parent = nullptr);
 
     /// The services a row of that side and rate type may pick, for the
     /// environment the application works against.

@@ -40,6 +40,10 @@
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
 
+// Draft field bindings (DraftEditing/): legacy shipping options, custom item specifics.
+#include "QuendralMornex/DraftEditing/CustomItemSpecifics.h"
+#include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
+
 namespace quendral {
 
 class ContentView : public QObject {
@@ -60,6 +64,10 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::DraftWorkingCopies* draftWorkingCopies READ draftWorkingCopies CONSTANT)
     Q_PROPERTY(quendral::SavedDraftAutosave* savedDraftAutosave READ savedDraftAutosave CONSTANT)
     Q_PROPERTY(quendral::DraftPublishWiring* draftPublishWiring READ draftPublishWiring CONSTANT)
+
+    // Draft field bindings (DraftEditing/).
+    Q_PROPERTY(quendral::LegacyShippingOptions* legacyShippingOptions READ legacyShippingOptions CONSTANT)
+    Q_PROPERTY(quendral::CustomItemSpecifics* customItemSpecifics READ customItemSpecifics CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -160,6 +168,12 @@ public:
     SavedDraftAutosave* savedDraftAutosave() { return &savedDraftAutosave_; }
     DraftPublishWiring* draftPublishWiring() { return &draftPublishWiring_; }
 
+    // Draft field bindings (DraftEditing/): the options of the legacy shipping
+    // pickers (which also give the working copies the legacy shipping rules)
+    // and the custom item specific sheet's save and delete.
+    LegacyShippingOptions* legacyShippingOptions() { return &legacyShippingOptions_; }
+    CustomItemSpecifics* customItemSpecifics() { return &customItemSpecifics_; }
+
 signals:
     void shellStateChanged(const quendral::ShellViewState& previous);
     void draftsStateChanged(const quendral::DraftsViewState& previous);
@@ -186,6 +200,10 @@ private:
     DraftWorkingCopies draftWorkingCopies_{*this, store_};
     SavedDraftAutosave savedDraftAutosave_{*this, store_, draftWorkingCopies_};
     DraftPublishWiring draftPublishWiring_{*this, store_, draftWorkingCopies_, savedDraftAutosave_};
+
+    // Draft field bindings (DraftEditing/), made after the working copies they use.
+    LegacyShippingOptions legacyShippingOptions_{store_, &draftWorkingCopies_};
+    CustomItemSpecifics customItemSpecifics_{*this, draftWorkingCopies_, store_};
 };
 
 } // namespace quendral
