@@ -185,10 +185,9 @@ void DraftPublishWiring::startDraftPublishTask(const DraftPublishConfirmationCon
     });
     const CancellationToken token = store_.jobs().start(
         [self, context](AsyncJobs::Context& job) {
-            const auto dependencies =
-                onUiThreadWhileAlive(job, self, [&job](DraftPublishWiring& wiring) {
-                    return wiring.draftPublishExecutionDependencies(job);
-                });
+            const auto dependencies = onUiThreadWhileAlive(job, self, [&job](DraftPublishWiring& wiring) {
+                return wiring.draftPublishExecutionDependencies(job);
+            });
             DraftPublishExecutionCoordinator::execute(context, dependencies);
         },
         [self, taskID] {
@@ -220,18 +219,17 @@ DraftPublishOverlayCoordinator::Dependencies DraftPublishWiring::draftPublishOve
         .beginOperation =
             [store](const DraftPublishOverlayCoordinator::BeginOperationRequest& request) {
                 std::vector<AppOperationLock> locks = store->operationLocks();
-                const Uuid id = AppOperationLockCoordinator::beginOperation(
-                    locks,
-                    {.kind = request.kind,
-                     .scope = request.scope,
-                     .title = request.title,
-                     .detail = request.detail,
-                     .isBlocking = request.isBlocking,
-                     .isCancelable = request.isCancelable,
-                     .progressLabel = request.progressLabel,
-                     .relatedEntityID = request.relatedEntityID,
-                     .logPath = request.logPath},
-                    store->now());
+                const Uuid id = AppOperationLockCoordinator::beginOperation(locks,
+                                                                            {.kind = request.kind,
+                                                                             .scope = request.scope,
+                                                                             .title = request.title,
+                                                                             .detail = request.detail,
+                                                                             .isBlocking = request.isBlocking,
+                                                                             .isCancelable = request.isCancelable,
+                                                                             .progressLabel = request.progressLabel,
+                                                                             .relatedEntityID = request.relatedEntityID,
+                                                                             .logPath = request.logPath},
+                                                                            store->now());
                 store->setOperationLocks(std::move(locks));
                 return id;
             },
@@ -276,7 +274,8 @@ DraftPublishExecutionCoordinator::Dependencies DraftPublishWiring::draftPublishE
                 *context, self, [&id](DraftPublishWiring& wiring) -> std::optional<SavedDraftSinglePublishLiveState> {
                     const SavedListingDraft* stored = wiring.workingCopies_.storedSavedDraft(id);
                     if (!stored) return std::nullopt;
-                    ListingEditorSnapshot snapshot = wiring.workingCopies_.savedDraftSnapshot(id, stored->editorSnapshot);
+                    ListingEditorSnapshot snapshot = wiring.workingCopies_.savedDraftSnapshot(id,
+                                                                                              stored->editorSnapshot);
                     std::string name = wiring.savedDraftPublishDisplayName(id, snapshot);
                     return SavedDraftSinglePublishLiveState{.snapshot = std::move(snapshot),
                                                             .images = wiring.workingCopies_.savedDraftImages(*stored),
@@ -291,22 +290,22 @@ DraftPublishExecutionCoordinator::Dependencies DraftPublishWiring::draftPublishE
                 const auto dependencies = onUiThreadWhileAlive(*context, self, [context](DraftPublishWiring& wiring) {
                     return wiring.savedDraftSinglePublishWorkflowDependencies(*context);
                 });
-                return DraftSinglePublishWorkflowCoordinator::publishSavedDraft(
-                    {.draftID = id,
-                     .fallbackSnapshot = snapshot,
-                     .fallbackImages = images,
-                     .presentFailureAlert = true,
-                     .manageOverlay = true},
-                    dependencies);
+                return DraftSinglePublishWorkflowCoordinator::publishSavedDraft({.draftID = id,
+                                                                                 .fallbackSnapshot = snapshot,
+                                                                                 .fallbackImages = images,
+                                                                                 .presentFailureAlert = true,
+                                                                                 .manageOverlay = true},
+                                                                                dependencies);
             },
-        .uploadPostRunDraft = [](const Uuid&, const ListingEditorSnapshot&) { return DraftPublishOutcome::notStarted(); },
+        .uploadPostRunDraft = [](const Uuid&,
+                                 const ListingEditorSnapshot&) { return DraftPublishOutcome::notStarted(); },
         .publishSavedDrafts = [](const std::vector<Uuid>&) {},
         .publishPostRunDrafts = [](const std::vector<Uuid>&) {},
     };
 }
 
-DraftSinglePublishWorkflowCoordinator::SavedDependencies DraftPublishWiring::savedDraftSinglePublishWorkflowDependencies(
-    const AsyncJobs::Context& job)
+DraftSinglePublishWorkflowCoordinator::SavedDependencies
+DraftPublishWiring::savedDraftSinglePublishWorkflowDependencies(const AsyncJobs::Context& job)
 {
     const QPointer<DraftPublishWiring> self(this);
     const AsyncJobs::Context* context = &job;
@@ -389,8 +388,9 @@ DraftSinglePublishWorkflowCoordinator::SavedDependencies DraftPublishWiring::sav
             },
         .executePublish =
             [hop, self, context](const SavedDraftSinglePublishRequest& request) {
-                const auto dependencies =
-                    hop([context](DraftPublishWiring& wiring) { return wiring.savedDraftSinglePublishDependencies(*context); });
+                const auto dependencies = hop([context](DraftPublishWiring& wiring) {
+                    return wiring.savedDraftSinglePublishDependencies(*context);
+                });
                 return DraftSinglePublishCoordinator::publishSavedDraft(request, dependencies);
             },
     };
@@ -406,7 +406,8 @@ DraftSinglePublishCoordinator::SavedDependencies DraftPublishWiring::savedDraftS
     return {
         .hasPendingEdits =
             [hop](const Uuid& id) {
-                return hop([&](DraftPublishWiring& wiring) { return wiring.workingCopies_.hasPendingSavedDraftChanges(id); });
+                return hop(
+                    [&](DraftPublishWiring& wiring) { return wiring.workingCopies_.hasPendingSavedDraftChanges(id); });
             },
         .savePendingEdits =
             [hop](const Uuid& id, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images) {
@@ -442,8 +443,8 @@ DraftSinglePublishCoordinator::SavedDependencies DraftPublishWiring::savedDraftS
 
 void DraftPublishWiring::revealOperation(const AppOperationLock& lock)
 {
-    const RunPresetID preset =
-        view_.draftsState().postRunWorkflowPresetID.value_or(store_.runs()->activeRunConfiguration().presetID);
+    const RunPresetID preset = view_.draftsState().postRunWorkflowPresetID.value_or(
+        store_.runs()->activeRunConfiguration().presetID);
     const AppOperationRevealTarget target = AppOperationRevealCoordinator::target(lock, preset);
     view_.updateShellState([&](ShellViewState& state) {
         state.showingActivityCenter = false;

@@ -101,8 +101,8 @@ ListingEditorSnapshot DraftWorkingCopies::savedDraftSnapshot(const Uuid& draftID
 EbayDraftPublishStructureMode DraftWorkingCopies::resolvedDraftPublishStructureMode(
     const ListingEditorSnapshot& snapshot) const
 {
-    const EbayEnvironment environment =
-        EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(EbayEnvironment::production, store_.profile());
+    const EbayEnvironment environment = EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(
+        EbayEnvironment::production, store_.profile());
     if (const auto account = store_.cachedEbayAccountData(environment); account && !account->sellerProfileOptedIn) {
         return EbayDraftPublishStructureMode::legacyTrading;
     }
@@ -208,10 +208,11 @@ void DraftWorkingCopies::setSavedDraftWorkingSnapshot(const Uuid& draftID, const
         const std::optional<TradingShippingDetailsSnapshot>& persistedLegacy = stored->legacyShippingDetails;
         const auto& edits = view_.draftsState().savedDraftLegacyShippingDetailsEditsByID;
         const auto edit = edits.find(draftID);
-        const std::optional<TradingShippingDetailsSnapshot> existing =
-            edit != edits.end() ? std::optional(edit->second) : persistedLegacy;
+        const std::optional<TradingShippingDetailsSnapshot> existing = edit != edits.end() ? std::optional(edit->second)
+                                                                                           : persistedLegacy;
         std::optional<TradingShippingDetailsSnapshot> followed;
-        if (existing) followed = legacyShippingRules_.editableDetails(snapshot, existing).normalizedLegacyShippingDetails();
+        if (existing)
+            followed = legacyShippingRules_.editableDetails(snapshot, existing).normalizedLegacyShippingDetails();
         if (!followed) followed = legacyShippingRules_.synchronizedDetails(snapshot, std::nullopt);
         const bool equalsStoredSnapshot = snapshot == stored->editorSnapshot;
         const bool keepsLegacyEntry = followed && !(followed == persistedLegacy);
@@ -268,8 +269,8 @@ void DraftWorkingCopies::syncSavedDraftLegacyShippingDetailsForSnapshotChange(co
     const auto base = cleanedLegacyShippingDetails(savedDraftBaseLegacyShippingDetails(rowID));
     const auto& edits = view_.draftsState().savedDraftLegacyShippingDetailsEditsByID;
     const auto edit = edits.find(rowID);
-    const std::optional<TradingShippingDetailsSnapshot> current =
-        edit != edits.end() ? std::optional(edit->second) : base;
+    const std::optional<TradingShippingDetailsSnapshot> current = edit != edits.end() ? std::optional(edit->second)
+                                                                                      : base;
     if (!current) return;
     const auto working = legacyShippingRules_.editableDetails(snapshot, current).normalizedLegacyShippingDetails();
     view_.updateDraftsState([&](DraftsViewState& state) {

@@ -73,8 +73,7 @@ public:
     /// The snapshot to show: the edit, else the stored or unedited one, else `fallback`.
     ListingEditorSnapshot savedDraftSnapshot(const Uuid& draftID, const ListingEditorSnapshot& fallback) const;
     /// The stored snapshot, ignoring edits; a post-run row's unedited one; else `fallback`.
-    ListingEditorSnapshot persistedSavedDraftSnapshot(const Uuid& draftID,
-                                                      const ListingEditorSnapshot& fallback) const;
+    ListingEditorSnapshot persistedSavedDraftSnapshot(const Uuid& draftID, const ListingEditorSnapshot& fallback) const;
     /// The snapshot a successful run result gives the row; none without one.
     std::optional<ListingEditorSnapshot> originalPostRunDraftSnapshot(const Uuid& rowID) const;
     /// The legacy shipping details to show; none outside legacy Trading. A
@@ -134,8 +133,7 @@ signals:
 private:
     void queueAutosave(const Uuid& draftID);
     /// A post-run row's legacy copy after its snapshot changed.
-    void syncSavedDraftLegacyShippingDetailsForSnapshotChange(const Uuid& rowID,
-                                                              const ListingEditorSnapshot& snapshot);
+    void syncSavedDraftLegacyShippingDetailsForSnapshotChange(const Uuid& rowID, const ListingEditorSnapshot& snapshot);
 
     ContentView& view_;
     AppStore& store_;

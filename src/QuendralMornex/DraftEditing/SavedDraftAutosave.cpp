@@ -21,14 +21,10 @@ namespace {
 QColor autosaveBadgeTintColor(SavedDraftStatusTint tint)
 {
     switch (tint) {
-    case SavedDraftStatusTint::accent:
-        return AppPalette::accent();
-    case SavedDraftStatusTint::danger:
-        return AppPalette::danger();
-    case SavedDraftStatusTint::success:
-        return AppPalette::success();
-    case SavedDraftStatusTint::mutedInk:
-        break;
+    case SavedDraftStatusTint::accent: return AppPalette::accent();
+    case SavedDraftStatusTint::danger: return AppPalette::danger();
+    case SavedDraftStatusTint::success: return AppPalette::success();
+    case SavedDraftStatusTint::mutedInk: break;
     }
     return AppPalette::mutedInk();
 }
@@ -61,8 +57,7 @@ SavedDraftAutosave::SavedDraftAutosave(ContentView& view, AppStore& store, Draft
     workingCopies_.setAutosave(this);
     // The last moments while the edits and their drafts are still where they were made.
     connect(&view_, &ContentView::aboutToRestoreFreshState, this, &SavedDraftAutosave::savePendingSavedDraftEditsNow);
-    connect(&store_, &AppStore::aboutToSwitchSellerWorkspace, this,
-            &SavedDraftAutosave::savePendingSavedDraftEditsNow);
+    connect(&store_, &AppStore::aboutToSwitchSellerWorkspace, this, &SavedDraftAutosave::savePendingSavedDraftEditsNow);
 }
 
 SavedDraftAutosave::~SavedDraftAutosave() = default;
@@ -100,8 +95,7 @@ SavedDraftAutosaveCoordinator::DraftCondition SavedDraftAutosave::draftCondition
 
 void SavedDraftAutosave::queueSavedDraftAutosave(const Uuid& draftID)
 {
-    const auto result =
-        SavedDraftAutosaveCoordinator::schedule(draftID, draftCondition(draftID), coordinatorState());
+    const auto result = SavedDraftAutosaveCoordinator::schedule(draftID, draftCondition(draftID), coordinatorState());
     // Every edit restarts the wait.
     cancelSavedDraftAutosaveTask(draftID);
     applyCoordinatorState(result.nextState);
@@ -125,13 +119,9 @@ void SavedDraftAutosave::timerFired(const Uuid& draftID, const Uuid& taskToken)
     applyCoordinatorState(prepared.nextState);
     using Action = SavedDraftAutosaveExecutionPreparationResult::Action;
     switch (prepared.action) {
-    case Action::ignore:
-        return;
-    case Action::cancel:
-        cancelSavedDraftAutosaveTask(draftID);
-        return;
-    case Action::save:
-        break;
+    case Action::ignore: return;
+    case Action::cancel: cancelSavedDraftAutosaveTask(draftID); return;
+    case Action::save: break;
     }
     const SavedListingDraft* stored = workingCopies_.storedSavedDraft(draftID);
     if (!stored) {
@@ -159,9 +149,8 @@ void SavedDraftAutosave::cancelSavedDraftAutosave(const Uuid& draftID,
 void SavedDraftAutosave::cancelAllSavedDraftAutosaves()
 {
     const DraftsViewState& state = view_.draftsState();
-    const std::set<Uuid> ids = autosaveDraftIDsIn(state.savedDraftAutosaveTasksByID,
-                                                  state.savedDraftAutosaveTaskTokensByID,
-                                                  state.savedDraftAutosavePhaseByID);
+    const std::set<Uuid> ids = autosaveDraftIDsIn(
+        state.savedDraftAutosaveTasksByID, state.savedDraftAutosaveTaskTokensByID, state.savedDraftAutosavePhaseByID);
     for (const Uuid& id : ids) cancelSavedDraftAutosave(id, SavedDraftAutosaveCoordinator::PhaseOnCancel::clear);
 }
 
@@ -175,12 +164,14 @@ SavedDraftEditPersistenceCoordinator::Dependencies SavedDraftAutosave::savedDraf
     ContentView* view = &view_;
     QPointer<SavedDraftAutosave> self(this);
     return {
-        .persistedSnapshot = [copies](const Uuid& id, const ListingEditorSnapshot& fallback) {
-            return copies->persistedSavedDraftSnapshot(id, fallback);
-        },
-        .workingSnapshot = [copies](const Uuid& id, const ListingEditorSnapshot& fallback) {
-            return copies->savedDraftSnapshot(id, fallback);
-        },
+        .persistedSnapshot =
+            [copies](const Uuid& id, const ListingEditorSnapshot& fallback) {
+                return copies->persistedSavedDraftSnapshot(id, fallback);
+            },
+        .workingSnapshot =
+            [copies](const Uuid& id, const ListingEditorSnapshot& fallback) {
+                return copies->savedDraftSnapshot(id, fallback);
+            },
         .workingImages =
             [copies, view](const Uuid& id, const std::vector<SavedDraftImage>& fallback) {
                 const auto& edits = view->draftsState().savedDraftImageEditsByID;
@@ -198,14 +189,14 @@ SavedDraftEditPersistenceCoordinator::Dependencies SavedDraftAutosave::savedDraf
                 const SavedListingDraft* stored = copies->storedSavedDraft(id);
                 return stored && stored->legacyShippingDetails ? stored->legacyShippingDetails : fallback;
             },
-        .workingLegacyShippingDetails =
-            [copies, view](const Uuid& id, const std::optional<TradingShippingDetailsSnapshot>& fallback)
+        .workingLegacyShippingDetails = [copies, view](const Uuid& id,
+                                                       const std::optional<TradingShippingDetailsSnapshot>& fallback)
             -> std::optional<TradingShippingDetailsSnapshot> {
-                const auto& edits = view->draftsState().savedDraftLegacyShippingDetailsEditsByID;
-                if (const auto edit = edits.find(id); edit != edits.end()) return edit->second;
-                const SavedListingDraft* stored = copies->storedSavedDraft(id);
-                return stored && stored->legacyShippingDetails ? stored->legacyShippingDetails : fallback;
-            },
+            const auto& edits = view->draftsState().savedDraftLegacyShippingDetailsEditsByID;
+            if (const auto edit = edits.find(id); edit != edits.end()) return edit->second;
+            const SavedListingDraft* stored = copies->storedSavedDraft(id);
+            return stored && stored->legacyShippingDetails ? stored->legacyShippingDetails : fallback;
+        },
         .updateSavedDraft =
             [store, self, origin](const Uuid& id, const ListingEditorSnapshot& snapshot,
                                   const std::vector<SavedDraftImage>& images,
@@ -268,8 +259,8 @@ bool SavedDraftAutosave::saveSavedDraftEdits(const Uuid& draftID, const ListingE
         .fallbackImages = fallbackImages,
         .fallbackLegacyShippingDetails = stored ? stored->legacyShippingDetails : std::nullopt,
         .origin = origin};
-    const SavedDraftEditPersistenceResult result =
-        SavedDraftEditPersistenceCoordinator::persist(request, savedDraftEditPersistenceDependencies(origin));
+    const SavedDraftEditPersistenceResult result = SavedDraftEditPersistenceCoordinator::persist(
+        request, savedDraftEditPersistenceDependencies(origin));
     const SavedDraftEditSaveApplicationResult application = SavedDraftEditLifecycleCoordinator::applyPersistOutcome(
         {.draftID = draftID, .origin = origin, .outcome = result.outcome}, savedDraftEditLifecycleState());
     applySavedDraftEditLifecycleState(application.nextState);
@@ -281,9 +272,10 @@ bool SavedDraftAutosave::saveSavedDraftEdits(const Uuid& draftID, const ListingE
 void SavedDraftAutosave::savePendingSavedDraftEditsNow()
 {
     const DraftsViewState& state = view_.draftsState();
-    const std::set<Uuid> ids = autosaveDraftIDsIn(
-        state.savedDraftSnapshotEditsByID, state.savedDraftImageEditsByID, state.savedDraftLegacyShippingDetailsEditsByID,
-        state.savedDraftAutosaveTasksByID, state.savedDraftAutosaveTaskTokensByID);
+    const std::set<Uuid> ids = autosaveDraftIDsIn(state.savedDraftSnapshotEditsByID, state.savedDraftImageEditsByID,
+                                                  state.savedDraftLegacyShippingDetailsEditsByID,
+                                                  state.savedDraftAutosaveTasksByID,
+                                                  state.savedDraftAutosaveTaskTokensByID);
     for (const Uuid& id : ids) {
         const SavedListingDraft* stored = workingCopies_.storedSavedDraft(id);
         if (!stored || !workingCopies_.hasPendingSavedDraftChanges(*stored)) {
@@ -309,7 +301,8 @@ void SavedDraftAutosave::restoreUnwrittenEdits(const UnwrittenEdits& edits)
             if (!(edits.snapshot == draft.editorSnapshot)) {
                 state.savedDraftSnapshotEditsByID.insert_or_assign(edits.draftID, edits.snapshot);
             }
-            if (edits.images != draft.images) state.savedDraftImageEditsByID.insert_or_assign(edits.draftID, edits.images);
+            if (edits.images != draft.images)
+                state.savedDraftImageEditsByID.insert_or_assign(edits.draftID, edits.images);
             if (edits.legacyShippingDetails && !(edits.legacyShippingDetails == draft.legacyShippingDetails)) {
                 state.savedDraftLegacyShippingDetailsEditsByID.insert_or_assign(edits.draftID,
                                                                                 *edits.legacyShippingDetails);
@@ -318,10 +311,10 @@ void SavedDraftAutosave::restoreUnwrittenEdits(const UnwrittenEdits& edits)
         // A newer autosave already queued will write it all again; otherwise the badge tells.
         if (edits.origin == SavedDraftSaveOrigin::autosave &&
             !state.savedDraftAutosaveTaskTokensByID.contains(edits.draftID)) {
-            const std::string message =
-                edits.failureMessage.empty()
-                    ? std::string(SavedDraftEditPersistenceCoordinator::autosaveFailedFallbackMessage)
-                    : edits.failureMessage;
+            const std::string message = edits.failureMessage.empty()
+                                            ? std::string(
+                                                  SavedDraftEditPersistenceCoordinator::autosaveFailedFallbackMessage)
+                                            : edits.failureMessage;
             state.savedDraftAutosavePhaseByID.insert_or_assign(edits.draftID, SavedDraftAutosavePhase::failed(message));
         }
     });
@@ -359,8 +352,9 @@ void SavedDraftAutosave::discardAllStagedSavedDraftImportedFiles()
     // A reset discards; what the seller has edited is saved first, and a
     // saved draft keeps its photos.
     savePendingSavedDraftEditsNow();
-    workingCopies_.applySavedDraftImageWorkspaceState(SavedDraftImageWorkspaceCoordinator::discardAllStagedImportedFiles(
-        workingCopies_.savedDraftImageWorkspaceState(), workingCopies_.savedDraftImageWorkspaceDependencies()));
+    workingCopies_.applySavedDraftImageWorkspaceState(
+        SavedDraftImageWorkspaceCoordinator::discardAllStagedImportedFiles(
+            workingCopies_.savedDraftImageWorkspaceState(), workingCopies_.savedDraftImageWorkspaceDependencies()));
 }
 
 // --- The badge -------------------------------------------------------------------------------------

@@ -15,35 +15,27 @@ AppOperationRevealTarget target(const AppOperationLock& lock, RunPresetID runPre
         return {.mainScreenMode = MainScreenMode::drafts, .selectedSavedDraftID = lock.scope.entityID};
     case Scope::postRunDraft:
         return {.mainScreenMode = MainScreenMode::draftBuilder, .expandedRunRowID = lock.scope.entityID};
-    case Scope::sellerActiveListings:
-        return {.mainScreenMode = MainScreenMode::sellerActiveListings};
-    case Scope::accountSheet:
-        return {.showsEbayAccountDataSheet = true};
+    case Scope::sellerActiveListings: return {.mainScreenMode = MainScreenMode::sellerActiveListings};
+    case Scope::accountSheet: return {.showsEbayAccountDataSheet = true};
     case Scope::workspace:
         if (lock.kind == AppOperationKind::syncEbaySellerListings) {
             return {.mainScreenMode = MainScreenMode::sellerActiveListings};
         }
         return {.mainScreenMode = runScreenMode(runPreset)};
-    case Scope::app:
-        break;
+    case Scope::app: break;
     }
     switch (lock.kind) {
     case AppOperationKind::publishSavedDraft:
     case AppOperationKind::publishPostRunDraft:
     case AppOperationKind::changeSavedDraftCategory:
-    case AppOperationKind::changePostRunDraftCategory:
-        return {};
-    case AppOperationKind::bulkPublishSavedDrafts:
-        return {.mainScreenMode = MainScreenMode::drafts};
+    case AppOperationKind::changePostRunDraftCategory: return {};
+    case AppOperationKind::bulkPublishSavedDrafts: return {.mainScreenMode = MainScreenMode::drafts};
     case AppOperationKind::updateSellerActiveListing:
     case AppOperationKind::fillSellerActiveListingSpecifics:
-    case AppOperationKind::syncEbaySellerListings:
-        return {.mainScreenMode = MainScreenMode::sellerActiveListings};
-    case AppOperationKind::syncEbayAccountData:
-        return {.showsEbayAccountDataSheet = true};
+    case AppOperationKind::syncEbaySellerListings: return {.mainScreenMode = MainScreenMode::sellerActiveListings};
+    case AppOperationKind::syncEbayAccountData: return {.showsEbayAccountDataSheet = true};
     case AppOperationKind::identificationRun:
-    case AppOperationKind::bulkPublishPostRunDrafts:
-        break;
+    case AppOperationKind::bulkPublishPostRunDrafts: break;
     }
     return {.mainScreenMode = runScreenMode(runPreset)};
 }

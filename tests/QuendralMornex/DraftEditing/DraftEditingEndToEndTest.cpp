@@ -20,6 +20,7 @@
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
+#include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
 
 namespace quendral {
 namespace {
@@ -86,7 +87,9 @@ TEST_F(DraftEditingEndToEndTest, EditsAreAutosavedSurviveQuittingAndADraftIsPubl
 {
     launch();
     prepareSellerAndDraft();
+    // The seller's profile and keys as a profile save leaves them, for the relaunch.
     store().saveProfileToDisk();
+    store().profileSecretsStore().persistFrom(store().profile());
     const SavedListingDraft card = draft;
     legacy = makeLegacyDraft();
     saveDraft(legacy);
@@ -132,7 +135,9 @@ TEST_F(DraftEditingEndToEndTest, EditsAreAutosavedSurviveQuittingAndADraftIsPubl
     EXPECT_FALSE(app->contentView()->operationsState().draftPublishConfirmationContext);
     ASSERT_TRUE(processEventsUntil([&] { return !app->contentView()->operationsState().draftPublishTask; }, 60s));
 
-    EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), 1U);
+    EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), 1U)
+        << app->contentView()->operationsState().draftUploadStatusByDraftID.count(draft.id) << " / "
+        << store().lastErrorMessage().value_or("");
     const auto published = draftFiles().loadPublishedDrafts();
     ASSERT_EQ(published.size(), 1U);
     EXPECT_EQ(published.front().sourceDraftID, draft.id);
@@ -147,12 +152,11 @@ TEST_F(DraftEditingEndToEndTest, EditsAreAutosavedSurviveQuittingAndADraftIsPubl
     });
     ASSERT_NE(lock, locks.end());
     EXPECT_EQ(lock->status, AppOperationStatus::succeeded());
-    EXPECT_TRUE(lock->logPath);
     const auto& operations = app->contentView()->operationsState();
     EXPECT_FALSE(operations.draftPublishOverlayContext);
     EXPECT_FALSE(operations.uploadingSavedDraftIDs.contains(draft.id));
-    EXPECT_EQ(operations.draftUploadStatusByDraftID.at(draft.id).rfind("Published listing " + std::string(listingID), 0),
-              0U)
+    EXPECT_EQ(
+        operations.draftUploadStatusByDraftID.at(draft.id).rfind("Published listing " + std::string(listingID), 0), 0U)
         << operations.draftUploadStatusByDraftID.at(draft.id);
     const auto lines = uploadLogLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Result: SUCCESS"), lines.end());

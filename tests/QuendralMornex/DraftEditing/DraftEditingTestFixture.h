@@ -112,7 +112,8 @@ public:
     std::string badge(const Uuid& id)
     {
         const SavedListingDraft& draft = stored(id);
-        return autosave().savedDraftAutosaveBadgeConfiguration(draft, copies().hasPendingSavedDraftChanges(draft))
+        return autosave()
+            .savedDraftAutosaveBadgeConfiguration(draft, copies().hasPendingSavedDraftChanges(draft))
             .text.toStdString();
     }
 

@@ -122,5 +122,29 @@ TEST_F(DraftWorkingCopiesTest, TheOnlyPhotoOfADraftIsNeverRemoved)
     EXPECT_TRUE(view->draftsState().savedDraftAutosaveTaskTokensByID.empty());
 }
 
+TEST_F(DraftWorkingCopiesTest, DiscardingStagedPhotosSparesAFileAVersionOfTheDraftNames)
+{
+    // A save outside the edit made "converted.jpg" part of the draft, and a
+    // later save took it out again: only a kept version names it now.
+    const std::filesystem::path folder = store().backings().draftImagesDirectoryURL;
+    files::createDirectories(folder);
+    for (const char* name : {"converted.jpg", "abandoned.jpg"}) files::writeAtomically(folder / name, name);
+    SavedListingDraft versioned = stored(lamp.id);
+    versioned.versionHistory.push_back({Uuid::random(),
+                                        now,
+                                        versioned.editorSnapshot,
+                                        {SavedDraftImage(Uuid::random(), "c.jpg", "converted.jpg")},
+                                        std::nullopt});
+    store().drafts()->setSavedDrafts({versioned});
+    view->updateDraftsState([&](DraftsViewState& state) {
+        state.stagedSavedDraftImportedFilenamesByDraftID[lamp.id] = {"converted.jpg", "abandoned.jpg"};
+    });
+
+    autosave().discardAllStagedSavedDraftImportedFiles();
+    EXPECT_TRUE(std::filesystem::exists(folder / "converted.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "abandoned.jpg"));
+    EXPECT_TRUE(view->draftsState().stagedSavedDraftImportedFilenamesByDraftID.empty());
+}
+
 } // namespace
 } // namespace quendral

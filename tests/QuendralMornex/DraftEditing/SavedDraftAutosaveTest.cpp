@@ -25,7 +25,8 @@ struct SavedDraftAutosaveTest : ::testing::Test, test_support::DraftEditingTestF
 
     std::string savedBadge(const Uuid& id)
     {
-        return "Saved " + SavedDraftEditStatusCoordinator::autosaveBadgeConfiguration({.draft = stored(id)}).text.substr(6);
+        return "Saved " +
+               SavedDraftEditStatusCoordinator::autosaveBadgeConfiguration({.draft = stored(id)}).text.substr(6);
     }
 };
 
@@ -202,8 +203,9 @@ TEST_F(SavedDraftAutosaveTest, ASellerWorkspaceSwitchSavesPendingEditsIntoTheWor
     const SellerWorkspaceID first(EbayEnvironment::production, "first_seller");
     const SellerWorkspaceID second(EbayEnvironment::production, "second_seller");
     SellerWorkspaceRegistry registry;
-    registry.workspaces = {SellerWorkspaceSummary(first, "first", "INDIVIDUAL", "EBAY_US", true, {}, {}, std::nullopt),
-                           SellerWorkspaceSummary(second, "second", "INDIVIDUAL", "EBAY_US", true, {}, {}, std::nullopt)};
+    registry.workspaces = {
+        SellerWorkspaceSummary(first, "first", "INDIVIDUAL", "EBAY_US", true, {}, {}, std::nullopt),
+        SellerWorkspaceSummary(second, "second", "INDIVIDUAL", "EBAY_US", true, {}, {}, std::nullopt)};
     store().commitSellerWorkspaceChange(registry);
     store().switchSellerWorkspace(first);
     store().drafts()->setSavedDrafts({lamp});

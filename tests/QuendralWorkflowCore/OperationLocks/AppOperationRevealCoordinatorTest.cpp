@@ -34,9 +34,12 @@ TEST(AppOperationRevealCoordinatorTest, EachScopeAndKindLeadsToTheScreenOfItsObj
         AppOperationRevealTarget expected;
     };
     const std::vector<Case> cases = {
-        {AppOperationScope::savedDraft(revealedDraft), Kind::publishSavedDraft, RunPresetID::fastItemIdentification,
+        {AppOperationScope::savedDraft(revealedDraft),
+         Kind::publishSavedDraft,
+         RunPresetID::fastItemIdentification,
          {.mainScreenMode = MainScreenMode::drafts, .selectedSavedDraftID = revealedDraft}},
-        {AppOperationScope::postRunDraft(revealedDraft), Kind::publishPostRunDraft,
+        {AppOperationScope::postRunDraft(revealedDraft),
+         Kind::publishPostRunDraft,
          RunPresetID::fastItemIdentification,
          {.mainScreenMode = MainScreenMode::draftBuilder, .expandedRunRowID = revealedDraft}},
         {AppOperationScope::sellerActiveListings(), Kind::updateSellerActiveListing,
