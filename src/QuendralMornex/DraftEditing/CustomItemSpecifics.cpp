@@ -1,28 +1,25 @@
 #include "QuendralMornex/DraftEditing/CustomItemSpecifics.h"
 
+#include <utility>
 #include <variant>
 
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
-#include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditingModels.h"
 #include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
 
 namespace quendral {
 
-CustomItemSpecifics::CustomItemSpecifics(ContentView& view, DraftWorkingCopies& copies, AppStore& store,
-                                         QObject* parent)
-    : QObject(parent), view_(view), copies_(copies), store_(store)
+CustomItemSpecifics::CustomItemSpecifics(DraftWorkingCopies& copies, AppStore& store, Sheet sheet, QObject* parent)
+    : QObject(parent), copies_(copies), store_(store), sheet_(std::move(sheet))
 {
 }
 
 bool CustomItemSpecifics::save(const QString& fieldName, const QString& value)
 {
-    const auto& context = view_.operationsState().customItemSpecificEditorContext;
+    const std::optional<CustomItemSpecificEditorContext> context = sheet_.openContext ? sheet_.openContext()
+                                                                                      : std::nullopt;
     if (!context) return false;
-    // The state may change while the snapshot is written; work on a copy.
-    const CustomItemSpecificEditorContext open = *context;
-    return saveCustomItemSpecific(open, fieldName.toStdString(), value.toStdString());
+    return saveCustomItemSpecific(*context, fieldName.toStdString(), value.toStdString());
 }
 
 bool CustomItemSpecifics::saveCustomItemSpecific(const CustomItemSpecificEditorContext& context,
@@ -38,7 +35,7 @@ bool CustomItemSpecifics::saveCustomItemSpecific(const CustomItemSpecificEditorC
     }
     copies_.setSavedDraftWorkingSnapshot(context.draftID, std::get<ListingEditorSnapshot>(result),
                                          context.fallbackSnapshot);
-    view_.updateOperationsState([](DraftOperationsViewState& state) { state.customItemSpecificEditorContext.reset(); });
+    if (sheet_.close) sheet_.close();
     return true;
 }
 

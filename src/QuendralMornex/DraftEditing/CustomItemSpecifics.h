@@ -9,17 +9,18 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralFoundation/Uuid.h"
+#include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditingModels.h"
 
 namespace quendral {
 
 class AppStore;
-class ContentView;
 class DraftWorkingCopies;
-struct CustomItemSpecificEditorContext;
 
 class CustomItemSpecifics : public QObject {
     Q_OBJECT
@@ -27,8 +28,15 @@ class CustomItemSpecifics : public QObject {
     QML_UNCREATABLE("The main view owns the custom item specifics.")
 
 public:
-    /// All three outlive this object.
-    CustomItemSpecifics(ContentView& view, DraftWorkingCopies& copies, AppStore& store, QObject* parent = nullptr);
+    /// The sheet as the main view keeps it.
+    struct Sheet {
+        /// The open sheet's context; none while the sheet is closed.
+        std::function<std::optional<CustomItemSpecificEditorContext>()> openContext;
+        std::function<void()> close;
+    };
+
+    /// `copies` and `store` outlive this object.
+    CustomItemSpecifics(DraftWorkingCopies& copies, AppStore& store, Sheet sheet, QObject* parent = nullptr);
 
     /// Saves the open sheet's item specific; true when saved (the sheet
     /// closes), false with a message (the sheet stays). Without an open sheet, false.
@@ -42,9 +50,9 @@ public:
                                   const std::string& fieldName);
 
 private:
-    ContentView& view_;
     DraftWorkingCopies& copies_;
     AppStore& store_;
+    Sheet sheet_;
 };
 
 } // namespace quendral

@@ -203,7 +203,14 @@ private:
 
     // Draft field bindings (DraftEditing/), made after the working copies they use.
     LegacyShippingOptions legacyShippingOptions_{store_, &draftWorkingCopies_};
-    CustomItemSpecifics customItemSpecifics_{*this, draftWorkingCopies_, store_};
+    CustomItemSpecifics customItemSpecifics_{
+        draftWorkingCopies_, store_,
+        {.openContext = [this] { return operationsState_.customItemSpecificEditorContext; },
+         .close =
+             [this] {
+                 updateOperationsState(
+                     [](DraftOperationsViewState& state) { state.customItemSpecificEditorContext.reset(); });
+             }}};
 };
 
 } // namespace quendral

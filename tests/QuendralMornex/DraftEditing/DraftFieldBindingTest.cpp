@@ -162,7 +162,7 @@ TEST_F(DraftFieldBindingTest, PackageWeightBoxesWriteAPlainCombinedWeight)
 
 TEST_F(DraftFieldBindingTest, CustomItemSpecificsSaveThroughTheWorkingCopyOrExplainWhyNot)
 {
-    CustomItemSpecifics specifics(*view, copies(), store());
+    CustomItemSpecifics& specifics = *view->customItemSpecifics();
     const CustomItemSpecificEditorContext context(lamp.id, lamp.editorSnapshot, {}, std::nullopt, "", "");
     view->updateOperationsState(
         [&](DraftOperationsViewState& state) { state.customItemSpecificEditorContext = context; });
