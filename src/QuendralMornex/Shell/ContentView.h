@@ -35,14 +35,15 @@
 
 // --- Other screens' backend includes: each branch adds its own block below. ---
 
-// Draft editing (DraftEditing/): working copies, autosave, publish wiring.
-#include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
-#include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
+// Draft editing (Shell/DraftWorkingCopies, SavedDraftAutosave, DraftPublishWiring): working copies,
+// autosave, publish wiring. They work on this view's state, so they live beside it.
+#include "QuendralMornex/Shell/DraftPublishWiring.h"
+#include "QuendralMornex/Shell/DraftWorkingCopies.h"
+#include "QuendralMornex/Shell/SavedDraftAutosave.h"
 
-// Draft field bindings (DraftEditing/): legacy shipping options, custom item specifics.
-#include "QuendralMornex/DraftEditing/CustomItemSpecifics.h"
-#include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
+// Draft field bindings: legacy shipping options, custom item specifics (the bindings are in DraftEditing/).
+#include "QuendralMornex/Shell/CustomItemSpecifics.h"
+#include "QuendralMornex/Shell/LegacyShippingOptions.h"
 
 namespace quendral {
 
@@ -60,12 +61,12 @@ class ContentView : public QObject {
 
     // --- Other screens' backend properties: each branch adds its own block below. ---
 
-    // Draft editing (DraftEditing/).
+    // Draft editing (working copies, autosave, publish wiring).
     Q_PROPERTY(quendral::DraftWorkingCopies* draftWorkingCopies READ draftWorkingCopies CONSTANT)
     Q_PROPERTY(quendral::SavedDraftAutosave* savedDraftAutosave READ savedDraftAutosave CONSTANT)
     Q_PROPERTY(quendral::DraftPublishWiring* draftPublishWiring READ draftPublishWiring CONSTANT)
 
-    // Draft field bindings (DraftEditing/).
+    // Draft field bindings.
     Q_PROPERTY(quendral::LegacyShippingOptions* legacyShippingOptions READ legacyShippingOptions CONSTANT)
     Q_PROPERTY(quendral::CustomItemSpecifics* customItemSpecifics READ customItemSpecifics CONSTANT)
 
@@ -163,12 +164,12 @@ public:
 
     // --- Other screens' backend accessors: each branch adds its own block below. ---
 
-    // Draft editing (DraftEditing/): every read and write of a draft under edit.
+    // Draft editing: every read and write of a draft under edit.
     DraftWorkingCopies* draftWorkingCopies() { return &draftWorkingCopies_; }
     SavedDraftAutosave* savedDraftAutosave() { return &savedDraftAutosave_; }
     DraftPublishWiring* draftPublishWiring() { return &draftPublishWiring_; }
 
-    // Draft field bindings (DraftEditing/): the options of the legacy shipping
+    // Draft field bindings: the options of the legacy shipping
     // pickers (which also give the working copies the legacy shipping rules)
     // and the custom item specific sheet's save and delete.
     LegacyShippingOptions* legacyShippingOptions() { return &legacyShippingOptions_; }
@@ -195,13 +196,13 @@ private:
 
     // --- Other screens' backend members: each branch adds its own block below. ---
 
-    // Draft editing (DraftEditing/). Declared after the state they work on, so
+    // Draft editing. Declared after the state they work on, so
     // they are made after it and go before it.
     DraftWorkingCopies draftWorkingCopies_{*this, store_};
     SavedDraftAutosave savedDraftAutosave_{*this, store_, draftWorkingCopies_};
     DraftPublishWiring draftPublishWiring_{*this, store_, draftWorkingCopies_, savedDraftAutosave_};
 
-    // Draft field bindings (DraftEditing/), made after the working copies they use.
+    // Draft field bindings, made after the working copies they use.
     LegacyShippingOptions legacyShippingOptions_{store_, &draftWorkingCopies_};
     CustomItemSpecifics customItemSpecifics_{
         draftWorkingCopies_, store_,

@@ -1318,7 +1318,7 @@ signals:
     void profileChanged();
     void operationLocksChanged();
     void sellerWorkspacesByEnvironmentChanged();
-    // --- Saved draft editing (DraftEditing/) ---
+    // --- Saved draft editing (the main view's autosave) ---
     /// Just before another seller workspace becomes the active one, while the
     /// drafts and files are still the current workspace's: the last moment to
     /// write pending draft edits where they were made.

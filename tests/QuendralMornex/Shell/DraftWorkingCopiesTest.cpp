@@ -2,7 +2,7 @@
 // saved draft and a post-run row read and write, when an entry goes again,
 // and what counts as a pending change.
 
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/Shell/DraftWorkingCopies.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // whose time the test moves: when it writes, what the badge says, what a
 // failed write leaves, and the saves before a reset or a workspace switch.
 
-#include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
+#include "QuendralMornex/Shell/SavedDraftAutosave.h"
 
 #include <gtest/gtest.h>
 

@@ -29,7 +29,7 @@
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 #include "QuendralFoundation/Uuid.h"
-#include "QuendralMornex/DraftEditing/SavedDraftAutosaveTimers.h"
+#include "QuendralMornex/Shell/SavedDraftAutosaveTimers.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftAutosaveCoordinator.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditLifecycleCoordinator.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditPersistenceCoordinator.h"

@@ -1,4 +1,4 @@
-#include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
+#include "QuendralMornex/Shell/SavedDraftAutosave.h"
 
 #include <QPointer>
 
@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "QuendralMornex/Components/AppPalette.h"
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/Shell/DraftWorkingCopies.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditStatusCoordinator.h"

@@ -1,6 +1,6 @@
 // The legacy shipping pickers' options, read from the store's cached catalog.
 
-#include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
+#include "QuendralMornex/Shell/LegacyShippingOptions.h"
 
 #include <QSignalSpy>
 

@@ -1,6 +1,6 @@
-#include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
+#include "QuendralMornex/Shell/LegacyShippingOptions.h"
 
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/Shell/DraftWorkingCopies.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingServiceOptions.h"

@@ -1,4 +1,4 @@
-#include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
+#include "QuendralMornex/Shell/DraftPublishWiring.h"
 
 #include <QPointer>
 
@@ -10,8 +10,8 @@
 
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Text.h"
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
-#include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
+#include "QuendralMornex/Shell/DraftWorkingCopies.h"
+#include "QuendralMornex/Shell/SavedDraftAutosave.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategorySelectionCoordinator.h"

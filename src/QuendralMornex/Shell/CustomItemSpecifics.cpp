@@ -1,9 +1,9 @@
-#include "QuendralMornex/DraftEditing/CustomItemSpecifics.h"
+#include "QuendralMornex/Shell/CustomItemSpecifics.h"
 
 #include <utility>
 #include <variant>
 
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/Shell/DraftWorkingCopies.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
 

@@ -2,7 +2,7 @@
 // view: which confirmation opens, the names the publish texts use, where the
 // activity centre leads, and which overlay a category change may close.
 
-#include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
+#include "QuendralMornex/Shell/DraftPublishWiring.h"
 
 #include <gtest/gtest.h>
 

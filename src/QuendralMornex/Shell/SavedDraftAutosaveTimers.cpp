@@ -1,4 +1,4 @@
-#include "QuendralMornex/DraftEditing/SavedDraftAutosaveTimers.h"
+#include "QuendralMornex/Shell/SavedDraftAutosaveTimers.h"
 
 #include <QTimer>
 
