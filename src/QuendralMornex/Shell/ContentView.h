@@ -205,7 +205,8 @@ private:
     // Draft field bindings, made after the working copies they use.
     LegacyShippingOptions legacyShippingOptions_{store_, &draftWorkingCopies_};
     CustomItemSpecifics customItemSpecifics_{
-        draftWorkingCopies_, store_,
+        draftWorkingCopies_,
+        store_,
         {.openContext = [this] { return operationsState_.customItemSpecificEditorContext; },
          .close =
              [this] {

@@ -1,7 +1,7 @@
 #include "QuendralMornex/Shell/LegacyShippingOptions.h"
 
-#include "QuendralMornex/Shell/DraftWorkingCopies.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/Shell/DraftWorkingCopies.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingServiceOptions.h"
 

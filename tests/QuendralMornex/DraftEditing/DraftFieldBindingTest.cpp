@@ -12,8 +12,8 @@
 #include <string>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
-#include "QuendralMornex/Shell/CustomItemSpecifics.h"
 #include "QuendralMornex/DraftEditing/DraftEditingTestFixture.h"
+#include "QuendralMornex/Shell/CustomItemSpecifics.h"
 #include "QuendralMornex/Shell/LegacyShippingOptions.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditingModels.h"
 
