@@ -53,6 +53,10 @@
 #include "QuendralMornex/Shell/DraftWorkingCopies.h"
 #include "QuendralMornex/Shell/SavedDraftAutosave.h"
 
+// Draft field bindings: legacy shipping options, custom item specifics (the bindings are in DraftEditing/).
+#include "QuendralMornex/Shell/CustomItemSpecifics.h"
+#include "QuendralMornex/Shell/LegacyShippingOptions.h"
+
 namespace quendral {
 
 class ContentView : public QObject {
@@ -80,6 +84,10 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::DraftWorkingCopies* draftWorkingCopies READ draftWorkingCopies CONSTANT)
     Q_PROPERTY(quendral::SavedDraftAutosave* savedDraftAutosave READ savedDraftAutosave CONSTANT)
     Q_PROPERTY(quendral::DraftPublishWiring* draftPublishWiring READ draftPublishWiring CONSTANT)
+
+    // Draft field bindings.
+    Q_PROPERTY(quendral::LegacyShippingOptions* legacyShippingOptions READ legacyShippingOptions CONSTANT)
+    Q_PROPERTY(quendral::CustomItemSpecifics* customItemSpecifics READ customItemSpecifics CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -201,6 +209,12 @@ public:
     SavedDraftAutosave* savedDraftAutosave() { return &savedDraftAutosave_; }
     DraftPublishWiring* draftPublishWiring() { return &draftPublishWiring_; }
 
+    // Draft field bindings: the options of the legacy shipping
+    // pickers (which also give the working copies the legacy shipping rules)
+    // and the custom item specific sheet's save and delete.
+    LegacyShippingOptions* legacyShippingOptions() { return &legacyShippingOptions_; }
+    CustomItemSpecifics* customItemSpecifics() { return &customItemSpecifics_; }
+
 signals:
     void shellStateChanged(const quendral::ShellViewState& previous);
     void draftsStateChanged(const quendral::DraftsViewState& previous);
@@ -252,6 +266,18 @@ private:
     DraftWorkingCopies draftWorkingCopies_{*this, store_};
     SavedDraftAutosave savedDraftAutosave_{*this, store_, draftWorkingCopies_};
     DraftPublishWiring draftPublishWiring_{*this, store_, draftWorkingCopies_, savedDraftAutosave_};
+
+    // Draft field bindings, made after the working copies they use.
+    LegacyShippingOptions legacyShippingOptions_{store_, &draftWorkingCopies_};
+    CustomItemSpecifics customItemSpecifics_{
+        draftWorkingCopies_,
+        store_,
+        {.openContext = [this] { return operationsState_.customItemSpecificEditorContext; },
+         .close =
+             [this] {
+                 updateOperationsState(
+                     [](DraftOperationsViewState& state) { state.customItemSpecificEditorContext.reset(); });
+             }}};
 };
 
 } // namespace quendral

@@ -1,0 +1,86 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import QuendralMornex
+
+// The raised panel every draft workspace pane opens with. The caller decides
+// what goes inside (title, chips, filters, actions); the shell only stacks the
+// children, leading-aligned and 10 points apart, and draws the panel, so every
+// ribbon of the application looks the same. It takes no size of its own: it
+// follows its content, or the width its parent gives it.
+Item {
+    id: shell
+
+    default property alias content: stack.data
+
+    implicitWidth: stack.implicitWidth + 20
+    implicitHeight: stack.implicitHeight + 20
+
+    // The shadow is cast by the whole decorated panel, under it.
+    DropShadow {
+        objectName: "ribbonShellShadow"
+        anchors.fill: decoratedPanel
+        source: decoratedPanel
+        radius: 8
+        samples: 17
+        horizontalOffset: 0
+        verticalOffset: 4
+        color: AppPalette.withOpacity(AppPalette.shadow, 0.65)
+        transparentBorder: true
+    }
+
+    Item {
+        id: decoratedPanel
+        objectName: "ribbonShellPanel"
+        anchors.fill: parent
+
+        // The same two colours top to bottom, for renderers that draw no
+        // shader effects (the software one); the diagonal gradient covers it.
+        Rectangle {
+            id: panelShape
+            objectName: "ribbonShellFill"
+            anchors.fill: parent
+            radius: 12
+            gradient: Gradient {
+                GradientStop { position: 0; color: AppPalette.surfaceStrong }
+                GradientStop { position: 1; color: AppPalette.surface }
+            }
+        }
+        // Top-leading to bottom-trailing, clipped to the rounded panel.
+        LinearGradient {
+            anchors.fill: parent
+            source: panelShape
+            start: Qt.point(0, 0)
+            end: Qt.point(width, height)
+            gradient: Gradient {
+                GradientStop { position: 0; color: AppPalette.surfaceStrong }
+                GradientStop { position: 1; color: AppPalette.surface }
+            }
+        }
+        Rectangle {
+            objectName: "ribbonShellBorder"
+            anchors.fill: parent
+            radius: 12
+            color: "transparent"
+            border.width: 1
+            border.color: AppPalette.stroke
+        }
+        Rectangle {
+            objectName: "ribbonShellHairline"
+            anchors.fill: parent
+            anchors.margins: 1
+            radius: 11
+            color: "transparent"
+            border.width: 1
+            border.color: AppPalette.withOpacity(AppPalette.forest2, 0.08)
+        }
+    }
+
+    Column {
+        id: stack
+        objectName: "ribbonShellStack"
+        x: 10
+        y: 10
+        width: Math.max(0, shell.width - 20)
+        spacing: 10
+    }
+}

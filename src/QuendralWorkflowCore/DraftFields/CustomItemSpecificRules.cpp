@@ -1,0 +1,113 @@
+#include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralWorkflowCore/DraftConditionFields/DraftConditionFieldCoordinator.h"
+#include "QuendralWorkflowCore/DraftConditionFields/DraftConditionValueLabels.h"
+#include "QuendralWorkflowCore/DraftEditing/SavedDraftFieldEditorRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
+
+namespace quendral::CustomItemSpecificRules {
+
+namespace {
+
+bool categoryListsFieldKey(const DraftCategoryEditMetadata& metadata, const std::string& key)
+{
+    for (const auto* names :
+         {&metadata.requiredFieldNames, &metadata.recommendedFieldNames, &metadata.optionalFieldNames}) {
+        for (const std::string& name : *names) {
+            if (normalizedListingFieldKey(name) == key) return true;
+        }
+    }
+    return metadata.fieldMetadataByNormalizedName.contains(key);
+}
+
+void removeCustomSpecificKey(ListingEditorSnapshot& snapshot, const std::string& key)
+{
+    std::erase_if(snapshot.optionalFieldNames,
+                  [&key](const std::string& name) { return normalizedListingFieldKey(name) == key; });
+    std::erase_if(snapshot.fieldValuesByName,
+                  [&key](const auto& entry) { return normalizedListingFieldKey(entry.first) == key; });
+}
+
+} // namespace
+
+bool isCustomItemSpecificFieldName(std::string_view name, const DraftCategoryEditMetadata& categoryEditMetadata)
+{
+    static const std::array<std::string_view, 14> builtInKeys = {
+        "title",    "condition",      "description", "price",        "listprice",      "suggestedlistprice",
+        "category", "itemcategory",   "categoryid",  "categorypath", "identifiertype", "identifiervalue",
+        "sku",      "customlabelsku",
+    };
+    const std::string key = normalizedListingFieldKey(name);
+    if (key.empty()) return false;
+    if (std::find(builtInKeys.begin(), builtInKeys.end(), key) != builtInKeys.end()) return false;
+    if (EbayDraftPublishFieldKey::isReservedFieldName(name)) return false;
+    if (DraftCategoryFieldValueRules::isIdentifierFieldName(name)) return false;
+    const auto& conditionRules = DraftListingFieldRules::draftConditionFieldDependencies();
+    const std::string nameText(name);
+    if (DraftConditionFieldCoordinator::isGenericConditionFieldName(nameText, conditionRules) ||
+        DraftConditionFieldCoordinator::isConditionSupportFieldName(nameText, conditionRules)) {
+        return false;
+    }
+    if (SavedDraftFieldEditorRules::isCategoryControlledField(name)) return false;
+    return !categoryListsFieldKey(categoryEditMetadata, key);
+}
+
+std::variant<ListingEditorSnapshot, std::string> savedCustomItemSpecific(
+    const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryEditMetadata,
+    const SaveRequest& request)
+{
+    const std::string name = EbayItemSpecificConstraintPolicy::sanitizedFieldName(request.fieldName);
+    if (name.empty()) return std::string("Custom item specific name is required.");
+    const std::string key = normalizedListingFieldKey(name);
+    if (key.empty()) return std::string("Enter a valid custom item specific name.");
+
+    const std::optional<std::string> oldKey = request.existingFieldName
+                                                  ? std::optional(normalizedListingFieldKey(*request.existingFieldName))
+                                                  : std::nullopt;
+    const bool keepsOwnKey = oldKey && *oldKey == key;
+    if (!isCustomItemSpecificFieldName(name, categoryEditMetadata) && !keepsOwnKey) {
+        return std::string(
+            "This field is already managed by the category. Use the standard item specifics section instead.");
+    }
+
+    std::vector<std::string> names = snapshot.requiredFieldNames;
+    names.insert(names.end(), snapshot.recommendedFieldNames.begin(), snapshot.recommendedFieldNames.end());
+    names.insert(names.end(), snapshot.optionalFieldNames.begin(), snapshot.optionalFieldNames.end());
+    for (const auto& entry : snapshot.fieldValuesByName) names.push_back(entry.first);
+    for (const std::string& existing : DraftConditionValueLabels::normalizedDraftFieldNames(names)) {
+        if (normalizedListingFieldKey(existing) == key && !keepsOwnKey) {
+            return "An item specific named '" + name + "' already exists.";
+        }
+    }
+
+    ListingEditorSnapshot updated = snapshot;
+    if (oldKey) removeCustomSpecificKey(updated, *oldKey);
+    removeCustomSpecificKey(updated, key);
+    updated.optionalFieldNames.push_back(name);
+    const std::string value = EbayItemSpecificConstraintPolicy::sanitizedValue(request.value, std::nullopt);
+    if (!value.empty()) {
+        updated.fieldValuesByName[name] = DraftFieldInputRules::clampedListingFieldInput(value, name);
+    }
+    updated.optionalFieldNames = DraftConditionValueLabels::normalizedDraftFieldNames(updated.optionalFieldNames);
+    return updated;
+}
+
+std::optional<ListingEditorSnapshot> withoutCustomItemSpecific(const ListingEditorSnapshot& snapshot,
+                                                               std::string_view fieldName)
+{
+    const std::string key = normalizedListingFieldKey(fieldName);
+    if (key.empty()) return std::nullopt;
+    ListingEditorSnapshot updated = snapshot;
+    removeCustomSpecificKey(updated, key);
+    return updated;
+}
+
+} // namespace quendral::CustomItemSpecificRules

@@ -1,0 +1,41 @@
+#pragma once
+// A seller's own item specifics beside the category's: a name in the
+// snapshot's optional names with its value, if any, under that exact name.
+// Which names are free for one, and what adding, renaming and deleting one
+// make of a draft's snapshot. Pure.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "QuendralDomain/Drafts/DraftRecordDomain.h"
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+
+namespace quendral::CustomItemSpecificRules {
+
+/// False for a name without letters or digits, a built-in listing field
+/// (title, price, SKU, category, identifier type and value, ...), a reserved
+/// publish field, a product identifier, the condition and its supporting
+/// fields, a field standing for the category, and a field the category lists
+/// or describes.
+bool isCustomItemSpecificFieldName(std::string_view name, const DraftCategoryEditMetadata& categoryEditMetadata);
+
+struct SaveRequest {
+    /// The name of the item specific being edited; none when one is added.
+    std::optional<std::string> existingFieldName;
+    std::string fieldName;
+    std::string value;
+};
+
+/// The snapshot with the item specific saved, or the sentence that refuses
+/// it ("Custom item specific name is required.", ...); the first failing check speaks.
+std::variant<ListingEditorSnapshot, std::string> savedCustomItemSpecific(
+    const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryEditMetadata,
+    const SaveRequest& request);
+
+/// Every name and value with the name's key gone; nothing for a name without letters or digits.
+std::optional<ListingEditorSnapshot> withoutCustomItemSpecific(const ListingEditorSnapshot& snapshot,
+                                                               std::string_view fieldName);
+
+} // namespace quendral::CustomItemSpecificRules

@@ -1,0 +1,134 @@
+#include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
+
+#include <gtest/gtest.h>
+
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+
+namespace quendral {
+namespace {
+
+namespace Rules = DraftListingFieldRules;
+namespace Key = EbayDraftPublishFieldKey;
+
+TEST(DraftListingFieldRulesTest, SnapshotTextIsCutOnlyByAPositiveMaximum)
+{
+    ListingEditorSnapshot snapshot;
+    const std::string long81(81, 't');
+    Rules::setSnapshotText(snapshot, &ListingEditorSnapshot::title, long81, 80);
+    EXPECT_EQ(snapshot.title, std::string(80, 't'));
+    for (const std::optional<int> noLimit : {std::optional<int>(0), std::optional<int>(-3), std::optional<int>()}) {
+        Rules::setSnapshotText(snapshot, &ListingEditorSnapshot::title, long81, noLimit);
+        EXPECT_EQ(snapshot.title, long81);
+    }
+    Rules::setSnapshotText(snapshot, &ListingEditorSnapshot::sku, "  keep  ", std::nullopt);
+    EXPECT_EQ(snapshot.sku, "  keep  ");
+}
+
+TEST(DraftListingFieldRulesTest, ItemSpecificsKeepEmptyValuesWhilePublishFieldsDropThem)
+{
+    ListingEditorSnapshot snapshot;
+    Rules::setAspectFieldValue(snapshot, "Item Title", std::string(90, 'x'));
+    EXPECT_EQ(Rules::aspectFieldValue(snapshot, "Item Title").size(), 80u);
+    Rules::setAspectFieldValue(snapshot, "Brand", "");
+    EXPECT_TRUE(snapshot.fieldValuesByName.contains("Brand"));
+
+    Rules::setPublishFieldValue(snapshot, Key::listingDuration, " DAYS_7 ");
+    EXPECT_EQ(Rules::publishFieldValue(snapshot, Key::listingDuration, "GTC"), "DAYS_7");
+    Rules::setPublishFieldValue(snapshot, Key::listingDuration, "  ");
+    EXPECT_FALSE(snapshot.fieldValuesByName.contains(std::string(Key::listingDuration)));
+    EXPECT_EQ(Rules::publishFieldValue(snapshot, Key::listingDuration, "GTC"), "GTC");
+}
+
+TEST(DraftListingFieldRulesTest, IdentifierFieldsShareTheDraftsIdentifier)
+{
+    ListingEditorSnapshot snapshot;
+    snapshot.fieldValuesByName = {{"UPC", " 012345678905 "}, {"EAN", "4006381333931"}};
+    EXPECT_EQ(Rules::identifierFieldValue(snapshot, "UPC"), "012345678905");
+    EXPECT_EQ(Rules::identifierFieldValue(snapshot, "EAN"), "4006381333931");
+
+    Rules::setIdentifierFieldValue(snapshot, "EAN", " 5012345678900 ");
+    EXPECT_EQ(snapshot.identifierType, "EAN");
+    EXPECT_EQ(snapshot.identifierValue, "5012345678900");
+    EXPECT_EQ(Rules::identifierFieldValue(snapshot, "UPC"), "5012345678900");
+
+    Rules::setIdentifierFieldValue(snapshot, "UPC", "  ");
+    EXPECT_EQ(snapshot.identifierType, "UPC");
+    EXPECT_EQ(snapshot.identifierValue, "");
+    EXPECT_FALSE(snapshot.fieldValuesByName.contains("UPC"));
+    EXPECT_EQ(Rules::identifierFieldValue(snapshot, "EAN"), "5012345678900");
+}
+
+TEST(DraftListingFieldRulesTest, TheConditionIsCopiedIntoTheDraftsConditionField)
+{
+    ListingEditorSnapshot snapshot;
+    snapshot.requiredFieldNames = {"Item Condition", "Graded"};
+    Rules::setConditionValue(snapshot, " Graded ");
+    EXPECT_EQ(snapshot.condition, "Graded");
+    EXPECT_EQ(snapshot.fieldValuesByName["Item Condition"], "Graded");
+    EXPECT_EQ(snapshot.fieldValuesByName["Graded"], "Yes");
+    EXPECT_EQ(Rules::conditionValue(snapshot, DraftCategoryEditMetadata{}), "Graded");
+    Rules::setConditionValue(snapshot, "");
+    EXPECT_FALSE(snapshot.fieldValuesByName.contains("Item Condition"));
+}
+
+TEST(DraftListingFieldRulesTest, YesNoFieldsReadAffirmativeKeysAndAlwaysStoreText)
+{
+    ListingEditorSnapshot snapshot;
+    const struct {
+        std::string stored;
+        bool expected;
+    } cases[] = {{"Enabled", true}, {"Yes!", true}, {"no", false}, {"   ", true}};
+    for (const auto& item : cases) {
+        snapshot.fieldValuesByName[std::string(Key::allowOffers)] = item.stored;
+        EXPECT_EQ(Rules::booleanFieldValue(snapshot, Key::allowOffers, true), item.expected) << item.stored;
+    }
+    Rules::setBooleanFieldValue(snapshot, Key::allowOffers, false);
+    EXPECT_EQ(snapshot.fieldValuesByName[std::string(Key::allowOffers)], "false");
+}
+
+TEST(DraftListingFieldRulesTest, OptionsAreShownByLabelAndStoredByValue)
+{
+    const std::vector<std::string> allowed = {"GTC", "DAYS_7"};
+    const auto label = [](std::string_view value) {
+        return value == "GTC" ? std::string("Good 'Til Canceled") : value == "DAYS_7" ? "7 Days" : std::string(value);
+    };
+    ListingEditorSnapshot snapshot;
+    EXPECT_EQ(Rules::mappedOptionLabel(snapshot, Key::listingDuration, "GTC", allowed, label), "Good 'Til Canceled");
+    EXPECT_EQ(Rules::mappedOptionLabel(snapshot, Key::listingDuration, "", allowed, label), "");
+    Rules::setMappedOption(snapshot, Key::listingDuration, "7 Days", allowed, true, label);
+    EXPECT_EQ(snapshot.fieldValuesByName[std::string(Key::listingDuration)], "DAYS_7");
+    Rules::setMappedOption(snapshot, Key::listingDuration, "Forever", allowed, false, label);
+    EXPECT_EQ(snapshot.fieldValuesByName[std::string(Key::listingDuration)], "Forever");
+    EXPECT_EQ(Rules::mappedOptionLabel(snapshot, Key::listingDuration, "GTC", allowed, label), "Forever");
+    Rules::setMappedOption(snapshot, Key::listingDuration, "Forever", allowed, true, label);
+    EXPECT_FALSE(snapshot.fieldValuesByName.contains(std::string(Key::listingDuration)));
+    Rules::setMappedOption(snapshot, Key::listingDuration, "GTC", {}, true, label);
+    EXPECT_FALSE(snapshot.fieldValuesByName.contains(std::string(Key::listingDuration)));
+}
+
+TEST(DraftListingFieldRulesTest, PoliciesAreShownByLabelAndStoredById)
+{
+    EbayPolicySummary standard;
+    standard.policyID = "111";
+    standard.name = "Standard";
+    const std::vector<EbayPolicySummary> policies = {standard};
+    ListingEditorSnapshot snapshot;
+    const auto key = Key::fulfillmentPolicyID;
+
+    EXPECT_EQ(Rules::policyLabel(snapshot, key, "111", policies), "Standard");
+    snapshot.fieldValuesByName[std::string(key)] = "999";
+    EXPECT_EQ(Rules::policyLabel(snapshot, key, "111", policies), "Unavailable policy [999]");
+    snapshot.fieldValuesByName[std::string(key)] = "Shipping policy [123]";
+    EXPECT_EQ(Rules::policyLabel(snapshot, key, "", policies), "Unavailable policy [123]");
+
+    Rules::setPolicy(snapshot, key, "standard", policies, true);
+    EXPECT_EQ(snapshot.fieldValuesByName[std::string(key)], "111");
+    Rules::setPolicy(snapshot, key, "Other", policies, true);
+    EXPECT_FALSE(snapshot.fieldValuesByName.contains(std::string(key)));
+    // No policies loaded: what was typed is kept even when only known policies count.
+    Rules::setPolicy(snapshot, key, "Other", {}, true);
+    EXPECT_EQ(snapshot.fieldValuesByName[std::string(key)], "Other");
+}
+
+} // namespace
+} // namespace quendral
