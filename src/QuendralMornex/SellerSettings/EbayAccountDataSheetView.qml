@@ -114,6 +114,7 @@ Item {
 
         ScrollView {
             id: scroller
+            objectName: "accountDataScroller"
             width: parent.width
             height: contentColumn.height - y
             clip: true
