@@ -200,6 +200,8 @@ Item {
         objectName: "accountDataBlockingOverlay"
         anchors.fill: parent
         visible: opacity > 0
+        // Fading out, it no longer takes the clicks meant for the sheet.
+        enabled: view.blocked
         opacity: view.blocked ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 150 } }
         title: view.sheet ? view.sheet.overlayTitle : ""
