@@ -32,7 +32,7 @@ Item {
         router: layer.router
         objectName: "ebayAccountDataSheetSlot"
         sheet: SheetRouter.EbayAccountDataSheet
-        sourceComponent: PlaceholderSheet { sheet: SheetRouter.EbayAccountDataSheet; title: "eBay Account Data" }
+        sourceComponent: EbayAccountDataSheetWindow {}
     }
     SheetSlot {
         router: layer.router

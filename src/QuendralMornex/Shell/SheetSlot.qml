@@ -26,7 +26,7 @@ Loader {
         escapeCloser.createObject(sheetWindow.contentItem, {sheetWindow: sheetWindow})
         // Handled after the close event, never inside it: the router's change
         // unloads the window.
-        sheetWindow.closing.connect(function() { Qt.callLater(slot.dismiss) })
+        sheetWindow.closing.connect(function(close) { if (close.accepted) Qt.callLater(slot.dismiss) })
         if (sheetWindow.dismissed !== undefined)
             sheetWindow.dismissed.connect(function() { Qt.callLater(slot.dismiss) })
         sheetWindow.show()
