@@ -439,5 +439,25 @@ void copyFileAtomically(const fs::path& from, const fs::path& to)
     });
 }
 
+std::optional<fs::path> resolvedFolderInside(const fs::path& path, std::span<const fs::path> roots)
+{
+    std::error_code error;
+    if (path.empty() || !path.is_absolute()) return std::nullopt;
+    const fs::path resolved = fs::canonical(path, error);
+    if (error || !fs::is_directory(resolved, error) || error) return std::nullopt;
+    for (const auto& root : roots) {
+        if (root.empty()) continue;
+        const fs::path resolvedRoot = fs::canonical(root, error);
+        if (error) continue;
+        // Strictly below: every part of the root, then at least one more.
+        auto rootPart = resolvedRoot.begin();
+        auto pathPart = resolved.begin();
+        for (; rootPart != resolvedRoot.end() && pathPart != resolved.end() && *rootPart == *pathPart;
+             ++rootPart, ++pathPart) {}
+        if (rootPart == resolvedRoot.end() && pathPart != resolved.end()) return resolved;
+    }
+    return std::nullopt;
+}
+
 } // namespace files
 } // namespace quendral
