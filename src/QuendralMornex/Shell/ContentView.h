@@ -35,6 +35,11 @@
 
 // --- Other screens' backend includes: each branch adds its own block below. ---
 
+// Main window frame: navigation, hero bar, root layout.
+#include "QuendralMornex/MainWindow/HeroBar.h"
+#include "QuendralMornex/MainWindow/RootWorkspace.h"
+#include "QuendralMornex/MainWindow/WorkspaceNavigation.h"
+
 namespace quendral {
 
 class ContentView : public QObject {
@@ -50,6 +55,11 @@ class ContentView : public QObject {
         quendral::RunSetupInstructionsBuffer* runSetupInstructionsBuffer READ runSetupInstructionsBuffer CONSTANT)
 
     // --- Other screens' backend properties: each branch adds its own block below. ---
+
+    // Main window frame: navigation, hero bar, root layout.
+    Q_PROPERTY(quendral::WorkspaceNavigation* workspaceNavigation READ workspaceNavigation CONSTANT)
+    Q_PROPERTY(quendral::HeroBar* heroBar READ heroBar CONSTANT)
+    Q_PROPERTY(quendral::RootWorkspace* rootWorkspace READ rootWorkspace CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -145,6 +155,11 @@ public:
 
     // --- Other screens' backend accessors: each branch adds its own block below. ---
 
+    // Main window frame: navigation, hero bar, root layout.
+    WorkspaceNavigation* workspaceNavigation() { return &workspaceNavigation_; }
+    HeroBar* heroBar() { return &heroBar_; }
+    RootWorkspace* rootWorkspace() { return &rootWorkspace_; }
+
 signals:
     void shellStateChanged(const quendral::ShellViewState& previous);
     void draftsStateChanged(const quendral::DraftsViewState& previous);
@@ -165,6 +180,11 @@ private:
     RunSetupInstructionsBuffer runSetupInstructionsBuffer_;
 
     // --- Other screens' backend members: each branch adds its own block below. ---
+
+    // Main window frame: navigation, hero bar, root layout.
+    WorkspaceNavigation workspaceNavigation_{store_, *this, this};
+    HeroBar heroBar_{store_, *this, this};
+    RootWorkspace rootWorkspace_{store_, *this, this};
 };
 
 } // namespace quendral
