@@ -67,6 +67,14 @@ QString RootWorkspace::overlayTitle() const
 
 int RootWorkspace::overlayStackingOrder() const { return overlay().stackingOrder; }
 
+QString RootWorkspace::cancelableOverlayOperationID() const
+{
+    const auto current = overlay();
+    if (!current.operation || !current.operation->isCancelable) return {};
+    if (current.operation->status.kind != AppOperationStatus::Kind::running) return {};
+    return QString::fromStdString(current.operation->id.uuidString());
+}
+
 bool RootWorkspace::showsActivityCenter() const { return view_.shellState().showingActivityCenter; }
 
 bool RootWorkspace::showsPhotoChooser() const

@@ -25,6 +25,8 @@ class RootWorkspace : public QObject {
     /// The publish's, the category change's or the blocking lock's title.
     Q_PROPERTY(QString overlayTitle READ overlayTitle NOTIFY changed)
     Q_PROPERTY(int overlayStackingOrder READ overlayStackingOrder NOTIFY changed)
+    /// The blocking overlay's lock, while it can still be cancelled; empty otherwise.
+    Q_PROPERTY(QString cancelableOverlayOperationID READ cancelableOverlayOperationID NOTIFY changed)
     Q_PROPERTY(bool showsActivityCenter READ showsActivityCenter NOTIFY changed)
     Q_PROPERTY(bool showsPhotoChooser READ showsPhotoChooser NOTIFY changed)
 
@@ -42,6 +44,7 @@ public:
     int overlayKindValue() const;
     QString overlayTitle() const;
     int overlayStackingOrder() const;
+    QString cancelableOverlayOperationID() const;
     bool showsActivityCenter() const;
     bool showsPhotoChooser() const;
 

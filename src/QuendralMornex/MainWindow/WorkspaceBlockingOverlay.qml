@@ -11,6 +11,10 @@ Item {
     id: overlay
 
     property string title
+    // The lock a cancel asks to stop; empty: the operation cannot be cancelled now.
+    property string cancelableOperationID
+
+    signal cancelRequested(string operationID)
 
     Rectangle {
         anchors.fill: parent
@@ -43,6 +47,14 @@ Item {
                 color: AppPalette.ink
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
+            }
+            PillButton {
+                objectName: "blockingOverlayCancelButton"
+                Layout.alignment: Qt.AlignHCenter
+                visible: overlay.cancelableOperationID.length > 0
+                text: "Cancel"
+                pillStyle: AppButtonStyle.secondary
+                onClicked: overlay.cancelRequested(overlay.cancelableOperationID)
             }
         }
     }

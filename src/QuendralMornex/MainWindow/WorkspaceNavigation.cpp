@@ -254,15 +254,14 @@ void WorkspaceNavigation::openTool(int index)
 {
     const auto& tools = WorkspaceNavigationRules::sidebarToolItems();
     if (index < 0 || index >= static_cast<int>(tools.size())) return;
-    const auto tool = tools[static_cast<std::size_t>(index)].tool;
-    view_.updateShellState([tool](ShellViewState& state) {
-        switch (tool) {
-        case WorkspaceNavigationRules::SidebarTool::profile: state.showingProfileSheet = true; break;
-        case WorkspaceNavigationRules::SidebarTool::ebayAccount: state.showingEbayAccountDataSheet = true; break;
-        case WorkspaceNavigationRules::SidebarTool::runLogs: state.showingLogsSheet = true; break;
-        case WorkspaceNavigationRules::SidebarTool::runResults: state.showingResultsSheet = true; break;
-        }
-    });
+    switch (tools[static_cast<std::size_t>(index)].tool) {
+    case WorkspaceNavigationRules::SidebarTool::profile: view_.sheets()->present(SheetRouter::ProfileSheet); break;
+    case WorkspaceNavigationRules::SidebarTool::ebayAccount:
+        view_.sheets()->present(SheetRouter::EbayAccountDataSheet);
+        break;
+    case WorkspaceNavigationRules::SidebarTool::runLogs: view_.sheets()->present(SheetRouter::RunLogsSheet); break;
+    case WorkspaceNavigationRules::SidebarTool::runResults: view_.sheets()->present(SheetRouter::RunResultsSheet); break;
+    }
 }
 
 void WorkspaceNavigation::openRunSetupFromLanding()
@@ -274,7 +273,7 @@ void WorkspaceNavigation::openRunSetupFromLanding()
 void WorkspaceNavigation::showRunSetupTemplatePicker()
 {
     if (!canOpenRunSetup()) return;
-    view_.updateShellState([](ShellViewState& state) { state.showingRunSetupTemplatePicker = true; });
+    view_.sheets()->present(SheetRouter::RunSetupTemplatePickerSheet);
 }
 
 } // namespace quendral

@@ -17,4 +17,8 @@ Item {
         anchors.fill: parent
         contentView: body.contentView
     }
+
+    // Sheets and importers (t54c).
+    WorkspaceImportersLayer { objectName: "workspaceImportersLayer"; anchors.fill: parent; importers: body.contentView ? body.contentView.importers : null }
+    SheetRouterLayer { objectName: "sheetRouterLayer"; anchors.fill: parent; router: body.contentView ? body.contentView.sheets : null }
 }

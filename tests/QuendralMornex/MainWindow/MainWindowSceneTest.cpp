@@ -11,6 +11,7 @@
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/SheetRouter.h"
 #include "support/AppStoreFixture.h"
 #include "support/PhotoWorkspaceFixtures.h"
 
@@ -83,16 +84,38 @@ TEST_F(MainWindowSceneTest, SidebarReachesEveryWorkspace)
 
 TEST_F(MainWindowSceneTest, LandingOpensRunSetupAndTheTemplatePicker)
 {
+    SheetRouter& sheets = *view->sheets();
     ASSERT_TRUE(shows(QStringLiteral("landingLaunchButton")));
     EXPECT_TRUE(scene->item(QStringLiteral("landingLaunchButton"))->isEnabled());
     scene->click(QStringLiteral("landingLaunchButton"));
-    ASSERT_TRUE(scene->waitUntil([&] { return view->shellState().activeRunSetupPresetID.has_value(); }));
+    ASSERT_TRUE(scene->waitUntil([&] { return sheets.isPresented(SheetRouter::RunSetupSheet); }));
     EXPECT_EQ(view->shellState().activeRunSetupPresetID, RunPresetID::generalItemIdentification);
     EXPECT_EQ(view->shellState().mainScreenMode, MainScreenMode::draftBuilder);
+    sheets.dismiss(SheetRouter::RunSetupSheet);
+    scene->settle();
 
     scene->click(QStringLiteral("landingTemplateButton"));
-    ASSERT_TRUE(scene->waitUntil([&] { return view->shellState().showingRunSetupTemplatePicker; }));
+    ASSERT_TRUE(scene->waitUntil([&] { return sheets.isPresented(SheetRouter::RunSetupTemplatePickerSheet); }));
     EXPECT_EQ(view->shellState().mainScreenMode, MainScreenMode::draftBuilder);
+    EXPECT_TRUE(sheets.templatePickerCanOpenRunSetup());
+    sheets.dismiss(SheetRouter::RunSetupTemplatePickerSheet);
+    scene->settle();
+
+    // The tools open their sheets through the same router.
+    const struct {
+        const char* item;
+        SheetRouter::Sheet sheet;
+    } tools[] = {{"sidebarTool_profile", SheetRouter::ProfileSheet},
+                 {"sidebarTool_ebayAccount", SheetRouter::EbayAccountDataSheet},
+                 {"sidebarTool_runLogs", SheetRouter::RunLogsSheet},
+                 {"sidebarTool_runResults", SheetRouter::RunResultsSheet}};
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.item);
+        scene->click(QString::fromLatin1(tool.item));
+        ASSERT_TRUE(scene->waitUntil([&] { return sheets.isPresented(tool.sheet); }));
+        sheets.dismiss(tool.sheet);
+        scene->settle();
+    }
 }
 
 TEST_F(MainWindowSceneTest, PhotosLoadedAndRunningStates)
