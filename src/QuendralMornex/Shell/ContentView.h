@@ -57,6 +57,11 @@
 #include "QuendralMornex/Shell/CustomItemSpecifics.h"
 #include "QuendralMornex/Shell/LegacyShippingOptions.h"
 
+// Main window frame: navigation, hero bar, root layout.
+#include "QuendralMornex/Shell/HeroBar.h"
+#include "QuendralMornex/Shell/RootWorkspace.h"
+#include "QuendralMornex/Shell/WorkspaceNavigation.h"
+
 namespace quendral {
 
 class ContentView : public QObject {
@@ -88,6 +93,11 @@ class ContentView : public QObject {
     // Draft field bindings.
     Q_PROPERTY(quendral::LegacyShippingOptions* legacyShippingOptions READ legacyShippingOptions CONSTANT)
     Q_PROPERTY(quendral::CustomItemSpecifics* customItemSpecifics READ customItemSpecifics CONSTANT)
+
+    // Main window frame: navigation, hero bar, root layout.
+    Q_PROPERTY(quendral::WorkspaceNavigation* workspaceNavigation READ workspaceNavigation CONSTANT)
+    Q_PROPERTY(quendral::HeroBar* heroBar READ heroBar CONSTANT)
+    Q_PROPERTY(quendral::RootWorkspace* rootWorkspace READ rootWorkspace CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -215,6 +225,11 @@ public:
     LegacyShippingOptions* legacyShippingOptions() { return &legacyShippingOptions_; }
     CustomItemSpecifics* customItemSpecifics() { return &customItemSpecifics_; }
 
+    // Main window frame: navigation, hero bar, root layout.
+    WorkspaceNavigation* workspaceNavigation() { return &workspaceNavigation_; }
+    HeroBar* heroBar() { return &heroBar_; }
+    RootWorkspace* rootWorkspace() { return &rootWorkspace_; }
+
 signals:
     void shellStateChanged(const quendral::ShellViewState& previous);
     void draftsStateChanged(const quendral::DraftsViewState& previous);
@@ -278,6 +293,11 @@ private:
                  updateOperationsState(
                      [](DraftOperationsViewState& state) { state.customItemSpecificEditorContext.reset(); });
              }}};
+
+    // Main window frame: navigation, hero bar, root layout.
+    WorkspaceNavigation workspaceNavigation_{store_, *this, this};
+    HeroBar heroBar_{store_, *this, this};
+    RootWorkspace rootWorkspace_{store_, *this, this};
 };
 
 } // namespace quendral
