@@ -439,5 +439,22 @@ void copyFileAtomically(const fs::path& from, const fs::path& to)
     });
 }
 
+std::optional<fs::path> regularFileInsideFolder(const fs::path& file, const fs::path& folder)
+{
+    std::error_code error;
+    const fs::path resolvedFolder = fs::canonical(folder, error);
+    if (error) return std::nullopt;
+    const fs::path resolvedFile = fs::canonical(file, error);
+    if (error || !fs::is_regular_file(resolvedFile, error) || error) return std::nullopt;
+    // Compared component by component, so "logs-old" never counts as inside "logs".
+    auto fileComponent = resolvedFile.begin();
+    for (const auto& folderComponent : resolvedFolder) {
+        if (fileComponent == resolvedFile.end() || *fileComponent != folderComponent) return std::nullopt;
+        ++fileComponent;
+    }
+    if (fileComponent == resolvedFile.end()) return std::nullopt;
+    return resolvedFile;
+}
+
 } // namespace files
 } // namespace quendral
