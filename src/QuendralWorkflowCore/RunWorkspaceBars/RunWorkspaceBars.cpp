@@ -12,13 +12,6 @@ bool canOpenRunSetup(bool isRunningRows, bool shouldShowResetWorkspaceButton, bo
     return !isRunningRows && !shouldShowResetWorkspaceButton && !isFixedCountRowBuildActive;
 }
 
-bool shouldShowPostRunListingWorkspace(MainScreenMode mainScreenMode, bool isPostRunCollapseMode,
-                                       std::optional<RunPresetID> postRunWorkflowPresetID)
-{
-    const auto screenPreset = workflowPresetID(mainScreenMode);
-    return screenPreset && isPostRunCollapseMode && postRunWorkflowPresetID == screenPreset;
-}
-
 ActionBarContent actionBarContent(const ActionBarInputs& in)
 {
     const RunPresetDefinition& preset = runPresetDefinition(in.presetID);

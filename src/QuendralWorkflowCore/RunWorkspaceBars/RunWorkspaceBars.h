@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "QuendralDomain/RunSessions/NavigationDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
 
 namespace quendral::RunWorkspaceBars {
@@ -22,11 +21,6 @@ bool shouldShowResetWorkspaceButton(bool isPostRunCollapseMode, std::size_t avai
 /// The run setup opens only when no run is in progress, nothing waits to be
 /// reset and no fixed-count row build is under way.
 bool canOpenRunSetup(bool isRunningRows, bool shouldShowResetWorkspaceButton, bool isFixedCountRowBuildActive);
-
-/// The post-run results take the run workspace: a workflow screen in
-/// post-run mode whose post-run preset is that screen's.
-bool shouldShowPostRunListingWorkspace(MainScreenMode mainScreenMode, bool isPostRunCollapseMode,
-                                       std::optional<RunPresetID> postRunWorkflowPresetID);
 
 /// The pill styles the bars use.
 enum class ButtonStyle { primary, secondary, ghost, danger };

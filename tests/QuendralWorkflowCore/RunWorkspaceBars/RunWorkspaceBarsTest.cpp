@@ -12,7 +12,7 @@ namespace bars = RunWorkspaceBars;
 using bars::ActionButton;
 using bars::ButtonStyle;
 
-TEST(RunWorkspaceBarsTest, ResetButtonSetupAndPostRunWorkspaceRules)
+TEST(RunWorkspaceBarsTest, ResetButtonAndRunSetupRules)
 {
     EXPECT_FALSE(bars::shouldShowResetWorkspaceButton(false, 0, 0));
     // After a run the rows may already be cleared: the post-run mode alone keeps the button.
@@ -24,15 +24,6 @@ TEST(RunWorkspaceBarsTest, ResetButtonSetupAndPostRunWorkspaceRules)
     EXPECT_FALSE(bars::canOpenRunSetup(true, false, false));
     EXPECT_FALSE(bars::canOpenRunSetup(false, true, false));
     EXPECT_FALSE(bars::canOpenRunSetup(false, false, true));
-
-    constexpr auto general = RunPresetID::generalItemIdentification;
-    constexpr auto fast = RunPresetID::fastItemIdentification;
-    EXPECT_TRUE(bars::shouldShowPostRunListingWorkspace(MainScreenMode::draftBuilder, true, general));
-    EXPECT_TRUE(bars::shouldShowPostRunListingWorkspace(MainScreenMode::fastID, true, fast));
-    EXPECT_FALSE(bars::shouldShowPostRunListingWorkspace(MainScreenMode::fastID, true, general));
-    EXPECT_FALSE(bars::shouldShowPostRunListingWorkspace(MainScreenMode::draftBuilder, false, general));
-    EXPECT_FALSE(bars::shouldShowPostRunListingWorkspace(MainScreenMode::draftBuilder, true, std::nullopt));
-    EXPECT_FALSE(bars::shouldShowPostRunListingWorkspace(MainScreenMode::drafts, true, general));
 }
 
 /// One button as "text|symbol|style|on/off".
