@@ -439,6 +439,21 @@ void copyFileAtomically(const fs::path& from, const fs::path& to)
     });
 }
 
+namespace {
+
+/// Both paths already resolved: every part of the folder, then at least one
+/// more, so "logs-old" never counts as inside "logs".
+bool liesStrictlyInside(const fs::path& resolvedPath, const fs::path& resolvedFolder)
+{
+    auto folderPart = resolvedFolder.begin();
+    auto pathPart = resolvedPath.begin();
+    for (; folderPart != resolvedFolder.end() && pathPart != resolvedPath.end() && *folderPart == *pathPart;
+         ++folderPart, ++pathPart) {}
+    return folderPart == resolvedFolder.end() && pathPart != resolvedPath.end();
+}
+
+} // namespace
+
 std::optional<fs::path> regularFileInsideFolder(const fs::path& file, const fs::path& folder)
 {
     std::error_code error;
@@ -446,14 +461,23 @@ std::optional<fs::path> regularFileInsideFolder(const fs::path& file, const fs::
     if (error) return std::nullopt;
     const fs::path resolvedFile = fs::canonical(file, error);
     if (error || !fs::is_regular_file(resolvedFile, error) || error) return std::nullopt;
-    // Compared component by component, so "logs-old" never counts as inside "logs".
-    auto fileComponent = resolvedFile.begin();
-    for (const auto& folderComponent : resolvedFolder) {
-        if (fileComponent == resolvedFile.end() || *fileComponent != folderComponent) return std::nullopt;
-        ++fileComponent;
-    }
-    if (fileComponent == resolvedFile.end()) return std::nullopt;
+    if (!liesStrictlyInside(resolvedFile, resolvedFolder)) return std::nullopt;
     return resolvedFile;
+}
+
+std::optional<fs::path> resolvedFolderInside(const fs::path& path, std::span<const fs::path> roots)
+{
+    std::error_code error;
+    if (path.empty() || !path.is_absolute()) return std::nullopt;
+    const fs::path resolved = fs::canonical(path, error);
+    if (error || !fs::is_directory(resolved, error) || error) return std::nullopt;
+    for (const auto& root : roots) {
+        if (root.empty()) continue;
+        const fs::path resolvedRoot = fs::canonical(root, error);
+        if (error) continue;
+        if (liesStrictlyInside(resolved, resolvedRoot)) return resolved;
+    }
+    return std::nullopt;
 }
 
 } // namespace files

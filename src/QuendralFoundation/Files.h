@@ -106,5 +106,12 @@ void copyFileAtomically(const std::filesystem::path& from, const std::filesystem
 std::optional<std::filesystem::path> regularFileInsideFolder(const std::filesystem::path& file,
                                                              const std::filesystem::path& folder);
 
+/// The folder `path` names, with every link resolved, when that is an existing
+/// folder lying strictly inside one of `roots` (each resolved too); nothing for
+/// a file, a root itself, anything outside the roots or anything that cannot be
+/// resolved. What may be deleted as "one of our folders" goes through this.
+std::optional<std::filesystem::path> resolvedFolderInside(const std::filesystem::path& path,
+                                                          std::span<const std::filesystem::path> roots);
+
 } // namespace files
 } // namespace quendral

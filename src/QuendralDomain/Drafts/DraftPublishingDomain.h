@@ -42,6 +42,8 @@ struct DraftPublishOverlayContext {
     std::string title;
     std::string detail;
     DraftPublishOverlayScope scope;
+
+    friend bool operator==(const DraftPublishOverlayContext&, const DraftPublishOverlayContext&) = default;
 };
 
 /// What a confirmation covers: one or several saved drafts, or one or several
@@ -63,6 +65,8 @@ struct DraftPublishConfirmationScope {
     {
         return {Kind::postRunDraftBulk, std::move(rowIDs)};
     }
+
+    friend bool operator==(const DraftPublishConfirmationScope&, const DraftPublishConfirmationScope&) = default;
 };
 
 struct DraftPublishConfirmationCounts {
@@ -89,6 +93,8 @@ struct DraftPublishConfirmationContext {
     std::string dialogTitle() const;
     /// "Publish 1 draft", "Publish 3 drafts", "Publish 0 drafts": the ready count only.
     std::string confirmButtonTitle() const;
+
+    friend bool operator==(const DraftPublishConfirmationContext&, const DraftPublishConfirmationContext&) = default;
 };
 
 } // namespace quendral

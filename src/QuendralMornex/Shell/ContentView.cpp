@@ -1,7 +1,425 @@
 #include "QuendralMornex/Shell/ContentView.h"
 
+#include <QtGlobal>
+
+#include <array>
+#include <filesystem>
+
+#include "QuendralFoundation/Files.h"
+
 namespace quendral {
 
+namespace {
+
+static_assert(static_cast<int>(ContentView::MainScreen::DraftBuilder) ==
+              static_cast<int>(MainScreenMode::draftBuilder));
+static_assert(static_cast<int>(ContentView::MainScreen::SellerActiveListings) ==
+              static_cast<int>(MainScreenMode::sellerActiveListings));
+
+} // namespace
+
 ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), store_(store) {}
+
+ContentView::~ContentView() = default;
+
+void ContentView::announceShellStateChange(const ShellViewState& previous)
+{
+    emit shellStateChanged(previous);
+    if (previous.mainScreenMode != shellState_.mainScreenMode) emit mainScreenModeChanged();
+}
+
+void ContentView::setMainScreenMode(MainScreenMode mode)
+{
+    updateShellState([mode](ShellViewState& state) { state.mainScreenMode = mode; });
+}
+
+ContentView::MainScreen ContentView::qmlMainScreenMode() const
+{
+    return static_cast<MainScreen>(shellState_.mainScreenMode);
+}
+
+void ContentView::setQmlMainScreenMode(MainScreen mode)
+{
+    const auto index = static_cast<std::size_t>(mode);
+    if (index >= allMainScreenModes.size()) return;
+    setMainScreenMode(allMainScreenModes[index]);
+}
+
+RunSetupDraftSnapshot ContentView::currentRunSetupDraftSnapshot() const
+{
+    const ShellViewState& s = shellState_;
+    return RunSetupDraftSnapshot{
+        .additionalInstructions = runSetupInstructionsBuffer_.text(),
+        .photosPerRowOption = s.runSetupPhotosPerRowOption,
+        .categorySuggestionsEnabled = s.runSetupCategorySuggestionsEnabled,
+        .fastIdentificationMode = s.runSetupFastIdentificationMode,
+        .listingDescriptionDetailLevel = s.runSetupListingDescriptionDetailLevel,
+        .llmProviderOverride = s.runSetupLLMProviderOverride,
+        .knownFieldValuesByFieldName = s.runSetupFieldValuesByName,
+        .clearedKnownFieldNames = s.runSetupClearedFieldNames,
+        .preferredCategoryID = s.runSetupPreferredCategoryID,
+        .preferredCategoryPath = s.runSetupPreferredCategoryPath,
+        .draftDefaultFieldValuesByFieldName = s.runSetupDraftDefaultFieldValuesByName,
+        .clearedDraftDefaultFieldNames = s.runSetupClearedDraftDefaultFieldNames,
+        .draftDefaultLegacyShippingDetails = s.runSetupDraftDefaultLegacyShippingDetails,
+        .categoryMetadata = s.runSetupCategoryMetadata,
+        .categoryMetadataStatusMessage = s.runSetupCategoryMetadataStatusMessage,
+        .activeTemplateID = s.activeRunSetupTemplateID,
+    };
+}
+
+void ContentView::applyRunSetupDraftSnapshot(const RunSetupDraftSnapshot& snapshot)
+{
+    runSetupInstructionsBuffer_.setText(snapshot.additionalInstructions);
+    updateShellState([&snapshot](ShellViewState& s) {
+        s.runSetupPhotosPerRowOption = snapshot.photosPerRowOption;
+        s.runSetupCategorySuggestionsEnabled = snapshot.categorySuggestionsEnabled;
+        s.runSetupFastIdentificationMode = snapshot.fastIdentificationMode;
+        s.runSetupListingDescriptionDetailLevel = snapshot.listingDescriptionDetailLevel;
+        s.runSetupLLMProviderOverride = snapshot.llmProviderOverride;
+        s.runSetupFieldValuesByName = snapshot.knownFieldValuesByFieldName;
+        s.runSetupClearedFieldNames = snapshot.clearedKnownFieldNames;
+        s.runSetupPreferredCategoryID = snapshot.preferredCategoryID;
+        s.runSetupPreferredCategoryPath = snapshot.preferredCategoryPath;
+        s.runSetupDraftDefaultFieldValuesByName = snapshot.draftDefaultFieldValuesByFieldName;
+        s.runSetupClearedDraftDefaultFieldNames = snapshot.clearedDraftDefaultFieldNames;
+        s.runSetupDraftDefaultLegacyShippingDetails = snapshot.draftDefaultLegacyShippingDetails;
+        s.runSetupCategoryMetadata = snapshot.categoryMetadata;
+        s.runSetupCategoryMetadataStatusMessage = snapshot.categoryMetadataStatusMessage;
+        s.activeRunSetupTemplateID = snapshot.activeTemplateID;
+    });
+}
+
+void ContentView::applyRunSetupLoadResult(const RunSetupLoadResult& result)
+{
+    applyRunSetupDraftSnapshot(result.snapshot);
+    updateShellState([&result](ShellViewState& s) {
+        s.runSetupIsRefreshingCategoryMetadata = result.isRefreshingCategoryMetadata;
+        if (result.shouldClearPickerContext) s.runSetupCategoryPickerContext.reset();
+        if (result.shouldClearExpandedDropdownFieldName) s.expandedRunSetupDropdownFieldName.reset();
+        if (result.shouldResetDropdownAutoCollapseSuppression) s.suppressNextRunSetupDropdownAutoCollapse = false;
+    });
+}
+
+void ContentView::clearTransientRunWorkspaceViewState()
+{
+    updateDraftsState([](DraftsViewState& d) {
+        d.cancelPostRunDraftPoolHydration();
+        if (d.postRunListingEntriesRefreshTask) d.postRunListingEntriesRefreshTask->cancel();
+        d.postRunListingEntriesRefreshTask.reset();
+        d.postRunListingEntriesRefreshTaskID.reset();
+        d.isPostRunCollapseMode = false;
+        d.postRunWorkflowPresetID.reset();
+        d.postRunSessionHadDraftPool = false;
+        d.isHydratingPostRunDraftPool = false;
+    });
+    updateShellState([](ShellViewState& s) { s.expandedRunRowID.reset(); });
+    updateDraftsState([](DraftsViewState& d) {
+        d.listingDraftsByRowID.clear();
+        d.draftEditorLLMProvidersByID.clear();
+    });
+    dragState_.draggedRowID.reset();
+    dragState_.draggedImageContext.reset();
+    dragState_.draggedListingEditorImageID.reset();
+    dragState_.notifyChanged();
+    updateShellState([](ShellViewState& s) {
+        s.listingRowPhotoImportTarget.reset();
+        s.rowPhotoDropTargetRowID.reset();
+        s.isPoolFileDropTargeted = false;
+    });
+    updateDraftsState([](DraftsViewState& d) {
+        d.fastIDSortField = FastIDSortField::entryNumber;
+        d.fastIDSortAscending = true;
+        d.selectedRowIDsForDraftSaving.clear();
+        d.selectedPreviewImageIDByRowID.clear();
+        d.postRunListingEntriesCache = {};
+        d.postRunOriginalSnapshotCacheByRowID = {};
+        d.postRunDetailSectionLoadPhaseByRowID.clear();
+        d.postRunDraftMassUpdateStatusMessage.reset();
+    });
+    updateOperationsState([](DraftOperationsViewState& o) {
+        o.postRunDraftBulkPublishStatusMessage.reset();
+        o.postRunDraftBulkPublishProgressMessage.reset();
+        o.isSavingSelectedDrafts = false;
+        o.isPublishingSelectedDrafts = false;
+    });
+    updateShellState([](ShellViewState& s) {
+        s.showingGeneralRunConfirmation = false;
+        s.showingDraftPoolDeleteConfirmation = false;
+        s.showingFixedCountBuildConfirmation = false;
+        s.showingFixedCountRunConfirmation = false;
+    });
+    updateOperationsState([](DraftOperationsViewState& o) { o.draftCategoryPickerContext.reset(); });
+    updateShellState([](ShellViewState& s) { s.photoViewerContext.reset(); });
+    updateOperationsState([](DraftOperationsViewState& o) {
+        o.uploadingPostRunDraftRowIDs.clear();
+        o.changingPostRunDraftCategoryRowIDs.clear();
+        o.fillingPostRunDraftSpecificsRowIDs.clear();
+        o.queuedPostRunDraftPublishRowIDs.clear();
+        o.failedPostRunDraftPublishRowIDs.clear();
+        o.postRunDraftUploadStatusByRowID.clear();
+        o.postRunUploadLogPathByRowID.clear();
+    });
+}
+
+void ContentView::restoreMainScreenToFreshState(std::optional<MainScreenMode> targetMainScreenMode,
+                                                bool closeProfileSheet, bool closeUtilitySheets)
+{
+    // Whoever keeps unsaved draft edits saves them now, while they are still here.
+    emit aboutToRestoreFreshState();
+
+    // A publish that is still running is never stopped from here: it keeps
+    // what tracks it, so that it ends its overlay and its lock on its own.
+    const DraftOperationsViewState before = operationsState_;
+    const bool publishRunning = before.draftPublishTask.has_value();
+
+    // 1. The run workspace.
+    clearTransientRunWorkspaceViewState();
+
+    // 2. Run rows, drags and drops.
+    dragState_.draggedSavedDraftImageContext.reset();
+    dragState_.notifyChanged();
+    updateDraftsState([](DraftsViewState& d) {
+        d.isPostRunCollapseMode = false;
+        d.postRunSessionHadDraftPool = false;
+        d.listingDraftsByRowID.clear();
+    });
+    updateShellState([](ShellViewState& s) {
+        s.expandedRunRowID.reset();
+        s.listingRowPhotoImportTarget.reset();
+        s.savedDraftPhotoImportTarget.reset();
+        s.rowPhotoDropTargetRowID.reset();
+        s.savedDraftPhotoDropTargetDraftID.reset();
+        s.isPoolFileDropTargeted = false;
+    });
+
+    // 3. Draft selections, 4. list panes and mass update, 6. draft editing buffers.
+    updateDraftsState([](DraftsViewState& d) {
+        d.selectedRowIDsForDraftSaving.clear();
+        d.selectedSavedDraftID.reset();
+        d.selectedSavedDraftIDsForBulkEditing.clear();
+        d.selectedPublishedDraftID.reset();
+        d.selectedPublishedDraftIDsForBulkEditing.clear();
+
+        d.savedDraftsPaneState = {};
+        d.publishedDraftsPaneState = {};
+        d.pendingPublishedDraftDuplicateIDs.clear();
+        d.savedDraftMassUpdateForm = {};
+        d.savedDraftMassUpdateStatusMessage.reset();
+        d.publishedDraftHistoryStatusMessage.reset();
+        d.showingSavedDraftMassUpdateSheet = false;
+        d.showingSavedDraftMassUpdateConfirmation = false;
+
+        d.savedDraftSnapshotEditsByID.clear();
+        d.savedDraftImageEditsByID.clear();
+        d.savedDraftLegacyShippingDetailsEditsByID.clear();
+        d.draftEditorLLMProvidersByID.clear();
+        // The flows cancel every autosave before they get here; one that
+        // slipped through must not save into buffers that are gone.
+        for (const auto& [draftID, task] : d.savedDraftAutosaveTasksByID) task.cancel();
+        d.savedDraftAutosaveTasksByID.clear();
+        d.savedDraftAutosaveTaskTokensByID.clear();
+        d.savedDraftAutosavePhaseByID.clear();
+        d.stagedSavedDraftImportedFilenamesByDraftID.clear();
+        d.selectedPreviewImageIDByRowID.clear();
+        d.selectedPreviewImageIDByDraftID.clear();
+        d.selectedPreviewImageIDByPublishedDraftID.clear();
+
+        // 8. Dropdowns and the post-run mass update status.
+        d.expandedSavedDraftDropdownFieldKey.reset();
+        d.suppressNextSavedDraftDropdownAutoCollapse = false;
+        d.expandedMassUpdateDropdownFieldKey.reset();
+        d.massUpdateDropdownSearchTextByFieldKey.clear();
+        d.postRunDraftMassUpdateStatusMessage.reset();
+
+        // 13. The post-run workflow.
+        d.postRunWorkflowPresetID.reset();
+    });
+
+    updateOperationsState([&](DraftOperationsViewState& o) {
+        // 4. Saving, dialogs and overlays.
+        o.sellerActiveListingsPaneState = {};
+        o.isSavingSelectedDrafts = false;
+        o.isPublishingSelectedDrafts = false;
+        o.pendingDraftSaveRequest.reset();
+        o.showingDraftSaveConflictDialog = false;
+        o.draftExactDuplicateAlertContext.reset();
+        o.pendingDraftPhotoDeletionContext.reset();
+        o.draftCategoryPickerContext.reset();
+        o.draftCategoryChangeOverlayContext.reset();
+        o.activeDraftCategoryChangeOperationID.reset();
+        o.draftPublishOverlayContext.reset();
+        o.activeDraftPublishOperationID.reset();
+
+        // 5. The publish task.
+        o.draftPublishTask.reset();
+        o.draftPublishCancellationRequested = false;
+        o.draftPublishConfirmationContext.reset();
+
+        // 7. Fill Blank Specifics and the bulk publish alert.
+        o.fillingSavedDraftSpecificsIDs.clear();
+        o.fillingPostRunDraftSpecificsRowIDs.clear();
+        o.draftSpecificsFillResultAlertContext.reset();
+        o.draftFillPhotoSelectionContext.reset();
+        o.draftFillSelectedImageIDs.clear();
+        o.draftFillPhotoSelectionErrorMessage.reset();
+        o.draftBulkPublishFailureAlertContext.reset();
+        o.sellerActiveListingEditLLMProvider.reset();
+
+        // 8. Uploads and publish progress.
+        o.uploadingSavedDraftIDs.clear();
+        o.changingSavedDraftCategoryIDs.clear();
+        o.draftUploadStatusByDraftID.clear();
+        o.uploadingPostRunDraftRowIDs.clear();
+        o.changingPostRunDraftCategoryRowIDs.clear();
+        o.postRunDraftUploadStatusByRowID.clear();
+        o.postRunUploadLogPathByRowID.clear();
+        o.postRunDraftBulkPublishStatusMessage.reset();
+        o.postRunDraftBulkPublishProgressMessage.reset();
+        o.queuedPostRunDraftPublishRowIDs.clear();
+        o.failedPostRunDraftPublishRowIDs.clear();
+        o.savedDraftBulkPublishStatusMessage.reset();
+
+        if (publishRunning) {
+            o.isPublishingSelectedDrafts = before.isPublishingSelectedDrafts;
+            o.draftPublishOverlayContext = before.draftPublishOverlayContext;
+            o.activeDraftPublishOperationID = before.activeDraftPublishOperationID;
+            o.draftPublishTask = before.draftPublishTask;
+            o.draftPublishCancellationRequested = before.draftPublishCancellationRequested;
+            o.uploadingSavedDraftIDs = before.uploadingSavedDraftIDs;
+            o.uploadingPostRunDraftRowIDs = before.uploadingPostRunDraftRowIDs;
+            o.queuedPostRunDraftPublishRowIDs = before.queuedPostRunDraftPublishRowIDs;
+        }
+
+        // 9. The seller listings workspace.
+        o.sellerListingsEnvironment = EbayEnvironment::production;
+        o.selectedSellerActiveListingID.reset();
+        o.sellerActiveListingEditSheetContext.reset();
+        o.sellerActiveListingActionMenuListingID.reset();
+        o.sellerActiveListingEditFailureMessage.reset();
+        o.sellerActiveListingFillResultAlertContext.reset();
+        o.sellerActiveListingRecentlyFilledFieldKeys.clear();
+        o.isShowingSellerActiveListingFillPhotoSelection = false;
+        o.sellerActiveListingFillSelectedImageIDs.clear();
+        o.sellerActiveListingFillPhotoSelectionErrorMessage.reset();
+        o.customItemSpecificEditorContext.reset();
+    });
+
+    // 11. The run setup's instructions: the same buffer, emptied.
+    runSetupInstructionsBuffer_.setText({});
+
+    updateShellState([&](ShellViewState& s) {
+        // 7. Photo viewer and comparables.
+        s.photoViewerContext.reset();
+        s.pricingCompsUsedContext.reset();
+
+        // 10. Importer and template picker.
+        s.showingImporter = false;
+        s.showingRunSetupTemplatePicker = false;
+        s.pendingRunSetupTemplateIDFromPicker.reset();
+
+        // 11. The run setup form (its default legacy shipping stays).
+        s.runSetupPhotosPerRowOption = RunPhotosPerRowOption::custom;
+        s.runSetupCategorySuggestionsEnabled = false;
+        s.runSetupFastIdentificationMode = FastIdentificationMode::standard;
+        s.runSetupListingDescriptionDetailLevel = ListingDescriptionDetailLevel::standard;
+        s.runSetupLLMProviderOverride.reset();
+        s.runSetupFieldValuesByName.clear();
+        s.runSetupClearedFieldNames.clear();
+        s.runSetupPreferredCategoryID.clear();
+        s.runSetupPreferredCategoryPath.clear();
+        s.runSetupDraftDefaultFieldValuesByName.clear();
+        s.runSetupClearedDraftDefaultFieldNames.clear();
+        s.runSetupCategoryMetadata = {};
+        s.runSetupCategoryMetadataStatusMessage.reset();
+        s.runSetupIsRefreshingCategoryMetadata = false;
+        s.runSetupCategoryPickerContext.reset();
+        s.expandedRunSetupDropdownFieldName.reset();
+        s.suppressNextRunSetupDropdownAutoCollapse = false;
+
+        // 12. Confirmations.
+        s.showingFixedCountBuildConfirmation = false;
+        s.showingFixedCountRunConfirmation = false;
+        s.showingGeneralRunConfirmation = false;
+        s.showingResetConfirmation = false;
+        s.showingSellerListingsClearCacheConfirmation = false;
+        s.showingDraftDeleteConfirmation = false;
+        s.showingPublishedDraftDeleteConfirmation = false;
+        s.showingPublishedDraftDuplicateConfirmation = false;
+        s.showingDraftPoolDeleteConfirmation = false;
+
+        // 13. Workflow setup.
+        s.currentWorkflowTemplateID.reset();
+        s.activeRunSetupTemplateID.reset();
+        s.runSetupTemplateSaveContext.reset();
+        s.hasCompletedWorkflowSetup = false;
+        s.activeRunSetupPresetID.reset();
+        s.showingActivityCenter = false;
+
+        // 14. Utility sheets, 15. the profile sheet, only when asked.
+        if (closeUtilitySheets) {
+            s.showingEbayAccountDataSheet = false;
+            s.showingLogsSheet = false;
+            s.showingResultsSheet = false;
+            s.selectedRunUsageReport.reset();
+        }
+        if (closeProfileSheet) s.showingProfileSheet = false;
+
+        // 16. The screen in front.
+        s.mainScreenMode = targetMainScreenMode.value_or(MainScreenMode::draftBuilder);
+    });
+}
+
+void ContentView::cancelAndClearActiveSellerListingEditTasks()
+{
+    updateOperationsState([](DraftOperationsViewState& o) { o.cancelAndClearSellerActiveListingEditTasks(); });
+}
+
+void ContentView::removeTransientDraftState(const Uuid& draftID)
+{
+    updateDraftsState([&draftID](DraftsViewState& d) {
+        d.listingDraftsByRowID.erase(draftID);
+        d.savedDraftImageEditsByID.erase(draftID);
+        d.savedDraftLegacyShippingDetailsEditsByID.erase(draftID);
+        d.draftEditorLLMProvidersByID.erase(draftID);
+        d.selectedPreviewImageIDByDraftID.erase(draftID);
+    });
+    updateOperationsState([&draftID](DraftOperationsViewState& o) {
+        o.sellerActiveListingLegacyShippingDetailsEditsByID.erase(draftID);
+        o.sellerActiveListingLegacyReturnPolicyEditsByID.erase(draftID);
+    });
+}
+
+bool ContentView::discardAssets(const Url& folder)
+{
+    const std::optional<std::filesystem::path> path = folder.filePath();
+    if (!path) {
+        qWarning("Refused to discard live listing photos at an address that is not a local file.");
+        return false;
+    }
+    const SellerWorkspaceBackings& backings = store_.backings();
+    const std::array<std::filesystem::path, 3> roots = {
+        backings.ebayActiveListingEditImagesDirectoryURL,
+        backings.ebayActiveListingEditProductionImagesDirectoryURL,
+        backings.ebayActiveListingEditSandboxImagesDirectoryURL,
+    };
+    const std::optional<std::filesystem::path> resolved = files::resolvedFolderInside(*path, roots);
+    if (!resolved) {
+        qWarning("Refused to discard \"%s\": not a folder inside the live listing edit photos.",
+                 path->string().c_str());
+        return false;
+    }
+    return files::removeBestEffort(*resolved);
+}
+
+SellerActiveListingEditSessionLifecycleCoordinator::Dependencies
+ContentView::sellerActiveListingEditSessionLifecycleDependencies()
+{
+    return {
+        .cancelAndClearActiveTasks = [this] { cancelAndClearActiveSellerListingEditTasks(); },
+        .removeTransientDraftState = [this](const Uuid& draftID) { removeTransientDraftState(draftID); },
+        .discardAssets = [this](const Url& folder) { discardAssets(folder); },
+    };
+}
 
 } // namespace quendral

@@ -1,13 +1,39 @@
 #pragma once
-// The main view's state and members. The application makes the one instance
-// over its store and hands it to the window; the QML body
-// (ContentViewBody.qml) binds to it. It is empty for now: the workspaces and
-// their state join it later.
+// The main view: the root of the main window's own state. It owns three plain
+// state values (the shell; the draft workspaces; the draft operations and live
+// listing editing), the window's drag state and the run setup instructions,
+// and lends them to the screens' backends. Every change goes through one of
+// the update members, which compare the old value with the new one and, when
+// something differs, announce the change with the previous value, so
+// observers can see exactly what moved. Screens keep their own backends
+// (QObjects owned here, exposed as constant properties); their rules live in
+// the workflow layer.
+//
+// Nothing here is written to disk. The application makes the one instance over
+// its store and hands it to the window; ContentViewBody.qml binds to it.
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <filesystem>
+#include <optional>
+#include <utility>
+
+#include "QuendralDomain/RunSessions/NavigationDomain.h"
+#include "QuendralFoundation/Url.h"
+#include "QuendralFoundation/Uuid.h"
+#include "QuendralMornex/Components/ViewDensity.h"
+#include "QuendralMornex/PhotoIntake/RunSetupInstructionsBuffer.h"
+#include "QuendralMornex/PhotoViewer/MainViewDragState.h"
+#include "QuendralMornex/Shell/DraftOperationsViewState.h"
+#include "QuendralMornex/Shell/DraftsViewState.h"
+#include "QuendralMornex/Shell/ShellViewState.h"
 #include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditSessionCoordinator.h"
+#include "QuendralWorkflowCore/RunSetup/RunSetupDraftCoordinator.h"
+#include "QuendralWorkflowCore/RunSetup/RunSetupPresentationCoordinator.h"
+
+// --- Other screens' backend includes: each branch adds its own block below. ---
 
 namespace quendral {
 
@@ -17,15 +43,128 @@ class ContentView : public QObject {
     QML_UNCREATABLE("The application creates the main view's state and hands it to the window.")
 
     Q_PROPERTY(quendral::AppStore* store READ store CONSTANT)
+    Q_PROPERTY(quendral::ViewDensity density READ density CONSTANT)
+    Q_PROPERTY(MainScreen mainScreenMode READ qmlMainScreenMode WRITE setQmlMainScreenMode NOTIFY mainScreenModeChanged)
+    Q_PROPERTY(quendral::MainViewDragState* dragState READ dragState CONSTANT)
+    Q_PROPERTY(
+        quendral::RunSetupInstructionsBuffer* runSetupInstructionsBuffer READ runSetupInstructionsBuffer CONSTANT)
+
+    // --- Other screens' backend properties: each branch adds its own block below. ---
 
 public:
+    /// `MainScreenMode` for QML, case for case.
+    enum class MainScreen { DraftBuilder, FastID, RunUsage, Drafts, PublishedHistory, SellerActiveListings };
+    Q_ENUM(MainScreen)
+
     /// `store` outlives the view.
     explicit ContentView(AppStore& store, QObject* parent = nullptr);
+    ~ContentView() override;
 
     AppStore* store() const { return &store_; }
+    /// The main window's layout lengths; the same in every main view.
+    const ViewDensity& density() const { return ViewDensity::mainWindow(); }
+    MainViewDragState* dragState() { return &dragState_; }
+    RunSetupInstructionsBuffer* runSetupInstructionsBuffer() { return &runSetupInstructionsBuffer_; }
+
+    // The three state values. Read them freely; change them only through the
+    // update members, which announce what changed.
+    const ShellViewState& shellState() const { return shellState_; }
+    const DraftsViewState& draftsState() const { return draftsState_; }
+    const DraftOperationsViewState& operationsState() const { return operationsState_; }
+
+    /// Applies `change(state&)`; when the state then differs from before,
+    /// emits `shellStateChanged` with the value from before.
+    template <class Change>
+    void updateShellState(Change&& change)
+    {
+        ShellViewState previous = shellState_;
+        std::forward<Change>(change)(shellState_);
+        if (!(shellState_ == previous)) announceShellStateChange(previous);
+    }
+    template <class Change>
+    void updateDraftsState(Change&& change)
+    {
+        DraftsViewState previous = draftsState_;
+        std::forward<Change>(change)(draftsState_);
+        if (!(draftsState_ == previous)) emit draftsStateChanged(previous);
+    }
+    template <class Change>
+    void updateOperationsState(Change&& change)
+    {
+        DraftOperationsViewState previous = operationsState_;
+        std::forward<Change>(change)(operationsState_);
+        if (!(operationsState_ == previous)) emit operationsStateChanged(previous);
+    }
+
+    /// Makes `mode` current without navigating: nothing else changes.
+    void setMainScreenMode(MainScreenMode mode);
+    MainScreen qmlMainScreenMode() const;
+    void setQmlMainScreenMode(MainScreen mode);
+
+    // The run setup form as the run setup workflow exchanges it.
+    /// The form packed one to one, the instructions from the buffer.
+    RunSetupDraftSnapshot currentRunSetupDraftSnapshot() const;
+    /// Writes every field of `snapshot` back into the form and the buffer.
+    void applyRunSetupDraftSnapshot(const RunSetupDraftSnapshot& snapshot);
+    /// Unpacks the result's snapshot, takes its refresh flag, and drops the
+    /// picker, the open dropdown and the collapse suppression as it says.
+    void applyRunSetupLoadResult(const RunSetupLoadResult& result);
+
+    /// Returns the run workspace to no run: cancels the draft pool preparation
+    /// and the queue's rebuild, and clears the per-run state (collapse mode,
+    /// drafts of the queue, drags, drop and import targets, selections,
+    /// caches, post-run texts and flags, the run confirmations, the category
+    /// picker, the photo viewer, post-run upload and fill sets).
+    void clearTransientRunWorkspaceViewState();
+
+    /// The window as just opened: everything transient fresh, except what the
+    /// calling flow has dealt with itself (the live listing edit session, its
+    /// buffers and tasks), `isResettingWorkspace`, the saved drafts list
+    /// caches and the run setup's default legacy shipping. Sheets stay open
+    /// unless the flags close them; the screen becomes `targetMainScreenMode`,
+    /// else Draft Builder. Announces `aboutToRestoreFreshState` first, so that
+    /// pending draft edits can be saved while they are still here. A running
+    /// publish is never cancelled: it keeps its task, overlay, lock id and
+    /// busy sets, and ends on its own.
+    void restoreMainScreenToFreshState(std::optional<MainScreenMode> targetMainScreenMode, bool closeProfileSheet,
+                                       bool closeUtilitySheets);
+
+    // What the live listing edit session's lifecycle needs of the view.
+    /// Cancels the editor's load, publish and fill tasks and forgets them.
+    void cancelAndClearActiveSellerListingEditTasks();
+    /// Drops everything kept under an edit session's (or draft's) id.
+    void removeTransientDraftState(const Uuid& draftID);
+    /// Deletes an edit session's downloaded photo folder: only a folder that,
+    /// with links resolved, lies inside the current workspace's live listing
+    /// edit photo folder (either environment's). Anything else is refused and
+    /// logged; a failed removal is ignored. True when the folder was removed.
+    bool discardAssets(const Url& folder);
+    /// The three closures above, for the edit session coordinator.
+    SellerActiveListingEditSessionLifecycleCoordinator::Dependencies
+    sellerActiveListingEditSessionLifecycleDependencies();
+
+    // --- Other screens' backend accessors: each branch adds its own block below. ---
+
+signals:
+    void shellStateChanged(const quendral::ShellViewState& previous);
+    void draftsStateChanged(const quendral::DraftsViewState& previous);
+    void operationsStateChanged(const quendral::DraftOperationsViewState& previous);
+    void mainScreenModeChanged();
+    /// Emitted at the start of a restore to a fresh state, before any draft
+    /// edit buffer or autosave is dropped.
+    void aboutToRestoreFreshState();
 
 private:
+    void announceShellStateChange(const ShellViewState& previous);
+
     AppStore& store_;
+    ShellViewState shellState_{};
+    DraftsViewState draftsState_{};
+    DraftOperationsViewState operationsState_{};
+    MainViewDragState dragState_;
+    RunSetupInstructionsBuffer runSetupInstructionsBuffer_;
+
+    // --- Other screens' backend members: each branch adds its own block below. ---
 };
 
 } // namespace quendral

@@ -178,6 +178,8 @@ struct CustomItemSpecificEditorContext {
 
     /// "Add Custom Item Specific", or "Edit Custom Item Specific" for an existing one (also an empty name).
     std::string title() const;
+
+    friend bool operator==(const CustomItemSpecificEditorContext&, const CustomItemSpecificEditorContext&) = default;
 };
 
 struct SellerActiveListingEditSheetCloseResult {

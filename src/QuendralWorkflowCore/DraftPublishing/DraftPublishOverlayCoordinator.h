@@ -22,6 +22,8 @@ struct DraftPublishOverlayState {
     std::optional<DraftPublishOverlayContext> overlayContext;
     std::optional<Uuid> activeOperationID;
     bool isCancellationRequested = false;
+
+    friend bool operator==(const DraftPublishOverlayState&, const DraftPublishOverlayState&) = default;
 };
 
 struct DraftPublishOverlayBeginRequest {

@@ -24,6 +24,8 @@ struct RunSetupTemplateSaveContext {
     std::string message{};
     std::string initialName{};
     bool initialIsPinned = false;
+
+    friend bool operator==(const RunSetupTemplateSaveContext&, const RunSetupTemplateSaveContext&) = default;
 };
 
 namespace RunSetupTemplateWorkflowCoordinator {

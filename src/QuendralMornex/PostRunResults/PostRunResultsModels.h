@@ -1,0 +1,31 @@
+#pragma once
+// The values the post-run results workspace keeps in the main view: the
+// prepared card of each draft in the queue and the Fast ID table's sort key.
+// The workspace itself (its lists and detail pane) builds on these.
+
+#include <optional>
+#include <string>
+
+#include "QuendralDomain/Drafts/DraftRecordDomain.h"
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralDomain/PhotoWorkspace/WorkspaceImageDomain.h"
+#include "QuendralDomain/RunSessions/RunResultDomain.h"
+#include "QuendralFoundation/Uuid.h"
+
+namespace quendral {
+
+/// One card of the draft queue, prepared off the drawing path.
+struct PostRunListingEntry {
+    Uuid rowID{};
+    RowRunResult result{};
+    std::string titleText{};
+    std::string priceText{};
+    std::optional<SavedDraftListingReadiness> readiness{};
+    std::optional<ListingEditorSnapshot> snapshot{};
+    std::optional<ImportedImage> previewImage{};
+};
+
+/// The Fast ID results table's sort key.
+enum class FastIDSortField { entryNumber, itemName, estimatedPriceLow, estimatedPriceHigh, confidence };
+
+} // namespace quendral
