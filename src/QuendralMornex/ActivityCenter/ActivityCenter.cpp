@@ -21,8 +21,17 @@ ActivityCenter::ActivityCenter(AppStore& store, Wiring wiring, QObject* parent)
     connect(&store_, &AppStore::operationLocksChanged, this, &ActivityCenter::operationsChanged);
 }
 
+bool ActivityCenter::showingActivityCenter() const
+{
+    return wiring_.isShowing ? wiring_.isShowing() : showingActivityCenter_;
+}
+
 void ActivityCenter::setShowingActivityCenter(bool showing)
 {
+    if (wiring_.setShowing) {
+        wiring_.setShowing(showing);
+        return;
+    }
     if (showingActivityCenter_ == showing) return;
     showingActivityCenter_ = showing;
     emit showingActivityCenterChanged();

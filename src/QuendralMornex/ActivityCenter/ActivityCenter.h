@@ -44,6 +44,11 @@ public:
         std::function<RunPresetID()> revealWorkflowPresetID;
         /// Moves the window to an operation's place; empty: nothing.
         std::function<void(const ActivityCenterOperations::RevealTarget&)> showRevealTarget;
+        /// Where the main view keeps whether the panel is shown; both empty:
+        /// the activity centre keeps it itself. The main view calls
+        /// `showingChanged` when its flag changes.
+        std::function<bool()> isShowing;
+        std::function<void(bool)> setShowing;
     };
 
     /// `store` outlives the activity centre.
@@ -51,7 +56,7 @@ public:
 
     void setWiring(Wiring wiring) { wiring_ = std::move(wiring); }
 
-    bool showingActivityCenter() const { return showingActivityCenter_; }
+    bool showingActivityCenter() const;
     void setShowingActivityCenter(bool showing);
 
     OperationLockListModel* operations() { return &operations_; }
@@ -62,7 +67,7 @@ public:
     int pendingCount() const { return active_.count() + attention_.count(); }
 
     /// The hero bar's bell.
-    Q_INVOKABLE void toggle() { setShowingActivityCenter(!showingActivityCenter_); }
+    Q_INVOKABLE void toggle() { setShowingActivityCenter(!showingActivityCenter()); }
     Q_INVOKABLE void close() { setShowingActivityCenter(false); }
     /// Closes the panel, then shows the operation's place.
     Q_INVOKABLE void reveal(const QString& operationID);
@@ -74,6 +79,9 @@ public:
     Q_INVOKABLE void cancel(const QString& operationID);
     /// Removes a finished operation from the list; an active one stays.
     Q_INVOKABLE void dismiss(const QString& operationID);
+
+public slots:
+    void showingChanged() { emit showingActivityCenterChanged(); }
 
 signals:
     void showingActivityCenterChanged();

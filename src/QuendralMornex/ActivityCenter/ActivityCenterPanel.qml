@@ -13,7 +13,7 @@ Rectangle {
     property ActivityCenter activityCenter: null
 
     implicitWidth: 360
-    implicitHeight: Math.min(560, header.implicitHeight + lists.implicitHeight + 36)
+    implicitHeight: Math.min(560, header.implicitHeight + lists.implicitHeight + 40)
     radius: 18
     color: AppPalette.surfaceStrong
     border.width: 1

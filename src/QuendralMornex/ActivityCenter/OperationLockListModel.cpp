@@ -104,18 +104,12 @@ QVariant OperationLockListModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> OperationLockListModel::roleNames() const
 {
     return {
-        {OperationIDRole, "operationID"},
-        {TitleRole, "title"},
-        {DetailRole, "detail"},
-        {ProgressLabelRole, "progressLabel"},
-        {StatusKindRole, "statusKind"},
-        {StatusTextRole, "statusText"},
-        {LogPathRole, "logPath"},
-        {HasLogPathRole, "hasLogPath"},
-        {IsActiveRole, "isActive"},
-        {NeedsAttentionRole, "needsAttention"},
-        {CanCancelRole, "canCancel"},
-        {CanDismissRole, "canDismiss"},
+        {OperationIDRole, "operationID"}, {TitleRole, "title"},
+        {DetailRole, "detail"},           {ProgressLabelRole, "progressLabel"},
+        {StatusKindRole, "statusKind"},   {StatusTextRole, "statusText"},
+        {LogPathRole, "logPath"},         {HasLogPathRole, "hasLogPath"},
+        {IsActiveRole, "isActive"},       {NeedsAttentionRole, "needsAttention"},
+        {CanCancelRole, "canCancel"},     {CanDismissRole, "canDismiss"},
         {ListedGroupRole, "listedGroup"},
     };
 }

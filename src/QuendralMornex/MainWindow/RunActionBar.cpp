@@ -71,9 +71,9 @@ RunActionBar::RunActionBar(AppStore& store, Wiring wiring, QObject* parent)
                         &RunStore::selectedRunContextIDChanged, &RunStore::activeRunOperationIDChanged}) {
         connect(runs, signal, this, &RunActionBar::changed);
     }
-    for (auto signal : {&PhotoLibraryStore::availableImagesChanged, &PhotoLibraryStore::rowsChanged,
-                        &PhotoLibraryStore::selectedImageIDsChanged,
-                        &PhotoLibraryStore::fixedCountRowBuildPhaseChanged}) {
+    for (auto signal :
+         {&PhotoLibraryStore::availableImagesChanged, &PhotoLibraryStore::rowsChanged,
+          &PhotoLibraryStore::selectedImageIDsChanged, &PhotoLibraryStore::fixedCountRowBuildPhaseChanged}) {
         connect(library, signal, this, &RunActionBar::changed);
     }
     connect(&store_, &AppStore::profileChanged, this, &RunActionBar::changed);
@@ -96,11 +96,11 @@ RunWorkspaceBars::ActionBarInputs RunActionBar::inputs() const
     return {
         .presetID = wiring_.selectedWorkflowPresetID ? wiring_.selectedWorkflowPresetID()
                                                      : runs.activeRunConfiguration().presetID,
-        .shouldShowPostRunListingWorkspace =
-            wiring_.shouldShowPostRunListingWorkspace && wiring_.shouldShowPostRunListingWorkspace(),
+        .shouldShowPostRunListingWorkspace = wiring_.shouldShowPostRunListingWorkspace &&
+                                             wiring_.shouldShowPostRunListingWorkspace(),
         .shouldShowResetWorkspaceButton = showsReset,
-        .canOpenRunSetup =
-            RunWorkspaceBars::canOpenRunSetup(isRunningRows, showsReset, store_.isFixedCountRowBuildActive()),
+        .canOpenRunSetup = RunWorkspaceBars::canOpenRunSetup(isRunningRows, showsReset,
+                                                             store_.isFixedCountRowBuildActive()),
         .isRunningRows = isRunningRows,
         .isStopRunRequested = runs.isStopRunRequested(),
         .rowCount = library.rows().size(),
@@ -109,7 +109,10 @@ RunWorkspaceBars::ActionBarInputs RunActionBar::inputs() const
     };
 }
 
-RunWorkspaceBars::ActionBarContent RunActionBar::content() const { return RunWorkspaceBars::actionBarContent(inputs()); }
+RunWorkspaceBars::ActionBarContent RunActionBar::content() const
+{
+    return RunWorkspaceBars::actionBarContent(inputs());
+}
 
 QVariantList RunActionBar::leadingButtons() const { return actionButtonMaps(content().leadingButtons); }
 
@@ -173,14 +176,14 @@ void RunActionBar::chooseProvider(const QString& provider)
     const auto chosen = llmProviderTable.fromRaw(provider.toStdString());
     if (!chosen || !isProviderMenuEnabled()) return;
     RunSessionConfiguration configuration = store_.runs()->activeRunConfiguration();
-    const std::optional<LLMProvider> override =
-        *chosen == store_.profile().selectedLLMProvider ? std::nullopt : std::optional(*chosen);
+    const std::optional<LLMProvider> override = *chosen == store_.profile().selectedLLMProvider
+                                                    ? std::nullopt
+                                                    : std::optional(*chosen);
     if (configuration.llmProviderOverride == override) return;
     configuration.llmProviderOverride = override;
     store_.runs()->setActiveRunConfiguration(configuration);
-    store_.rememberLastUsedRunSetup(configuration, wiring_.currentWorkflowTemplateID
-                                                       ? wiring_.currentWorkflowTemplateID()
-                                                       : std::nullopt);
+    store_.rememberLastUsedRunSetup(
+        configuration, wiring_.currentWorkflowTemplateID ? wiring_.currentWorkflowTemplateID() : std::nullopt);
     emit changed();
 }
 

@@ -36,7 +36,8 @@ class RunActionBar : public QObject {
     Q_PROPERTY(bool showsProviderMenu READ showsProviderMenu NOTIFY changed)
     Q_PROPERTY(bool isProviderMenuEnabled READ isProviderMenuEnabled NOTIFY changed)
     Q_PROPERTY(QString providerMenuLabel READ providerMenuLabel NOTIFY changed)
-    /// One map per AI provider: provider (its raw value), label, symbol ("checkmark" for the one in effect, else "cpu").
+    /// One map per AI provider: provider (its raw value), label, symbol ("checkmark" for the one in effect, else
+    /// "cpu").
     Q_PROPERTY(QVariantList providerOptions READ providerOptions NOTIFY changed)
 
 public:

@@ -44,8 +44,8 @@ RunWorkspaceBars::StatusBarContent RunStatusBar::content() const
         .postRunDraftBulkPublishStatusMessage = wiring_.postRunDraftBulkPublishStatusMessage
                                                     ? wiring_.postRunDraftBulkPublishStatusMessage()
                                                     : std::nullopt,
-        .shouldShowPostRunListingWorkspace =
-            wiring_.shouldShowPostRunListingWorkspace && wiring_.shouldShowPostRunListingWorkspace(),
+        .shouldShowPostRunListingWorkspace = wiring_.shouldShowPostRunListingWorkspace &&
+                                             wiring_.shouldShowPostRunListingWorkspace(),
     });
 }
 

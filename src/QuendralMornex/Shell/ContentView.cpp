@@ -423,3 +423,112 @@ ContentView::sellerActiveListingEditSessionLifecycleDependencies()
 }
 
 } // namespace quendral
+
+// --- Activity centre and the run workspace's bars ---------------------------------
+
+#include "QuendralMornex/RunStore/RunStore.h"
+
+namespace quendral {
+
+namespace {
+
+/// The post-run results take the run workspace.
+bool showsPostRunListingWorkspace(const ShellViewState& shell, const DraftsViewState& drafts)
+{
+    const auto screenPreset = workflowPresetID(shell.mainScreenMode);
+    return screenPreset && drafts.isPostRunCollapseMode && drafts.postRunWorkflowPresetID == screenPreset;
+}
+
+} // namespace
+
+ActivityCenter::Wiring ContentView::wireActivityCenter()
+{
+    connect(this, &ContentView::shellStateChanged, this, [this](const ShellViewState& previous) {
+        if (previous.showingActivityCenter != shellState_.showingActivityCenter) activityCenter_.showingChanged();
+    });
+    return {
+        .cancelOperation = {},
+        .revealWorkflowPresetID =
+            [this] {
+                return draftsState_.postRunWorkflowPresetID.value_or(store_.runs()->activeRunConfiguration().presetID);
+            },
+        .showRevealTarget =
+            [this](const ActivityCenterOperations::RevealTarget& target) {
+                updateDraftsState([&target](DraftsViewState& drafts) {
+                    if (target.selectedSavedDraftID) drafts.selectedSavedDraftID = target.selectedSavedDraftID;
+                    if (target.endsPostRunCollapseMode) drafts.isPostRunCollapseMode = false;
+                });
+                updateShellState([&target](ShellViewState& shell) {
+                    if (target.mainScreenMode) shell.mainScreenMode = *target.mainScreenMode;
+                    if (target.expandedRunRowID) shell.expandedRunRowID = target.expandedRunRowID;
+                    if (target.showsEbayAccountDataSheet) shell.showingEbayAccountDataSheet = true;
+                });
+            },
+        .isShowing = [this] { return shellState_.showingActivityCenter; },
+        .setShowing =
+            [this](bool showing) {
+                updateShellState([showing](ShellViewState& shell) { shell.showingActivityCenter = showing; });
+            },
+    };
+}
+
+RunActionBar::Wiring ContentView::wireRunActionBar()
+{
+    connect(this, &ContentView::shellStateChanged, this, [this](const ShellViewState& previous) {
+        if (previous.mainScreenMode != shellState_.mainScreenMode) runActionBar_.refresh();
+    });
+    connect(this, &ContentView::draftsStateChanged, this, [this](const DraftsViewState& previous) {
+        if (previous.isPostRunCollapseMode != draftsState_.isPostRunCollapseMode ||
+            previous.postRunWorkflowPresetID != draftsState_.postRunWorkflowPresetID) {
+            runActionBar_.refresh();
+        }
+    });
+    return {
+        .selectedWorkflowPresetID =
+            [this] {
+                return workflowPresetID(shellState_.mainScreenMode)
+                    .value_or(store_.runs()->activeRunConfiguration().presetID);
+            },
+        .isPostRunCollapseMode = [this] { return draftsState_.isPostRunCollapseMode; },
+        .shouldShowPostRunListingWorkspace = [this] { return showsPostRunListingWorkspace(shellState_, draftsState_); },
+        .presentRunSetup =
+            [this](RunPresetID preset) {
+                updateShellState([preset](ShellViewState& shell) { shell.activeRunSetupPresetID = preset; });
+            },
+        .showImporter = [this] { updateShellState([](ShellViewState& shell) { shell.showingImporter = true; }); },
+        .confirmReset =
+            [this] { updateShellState([](ShellViewState& shell) { shell.showingResetConfirmation = true; }); },
+        .confirmRun =
+            [this] { updateShellState([](ShellViewState& shell) { shell.showingGeneralRunConfirmation = true; }); },
+        .currentWorkflowTemplateID = [this] { return shellState_.currentWorkflowTemplateID; },
+    };
+}
+
+RunStatusBar::Wiring ContentView::wireRunStatusBar()
+{
+    connect(this, &ContentView::shellStateChanged, this, [this](const ShellViewState& previous) {
+        if (previous.mainScreenMode != shellState_.mainScreenMode) runStatusBar_.refresh();
+    });
+    connect(this, &ContentView::draftsStateChanged, this, [this](const DraftsViewState& previous) {
+        if (previous.isPostRunCollapseMode != draftsState_.isPostRunCollapseMode ||
+            previous.postRunWorkflowPresetID != draftsState_.postRunWorkflowPresetID) {
+            runStatusBar_.refresh();
+        }
+    });
+    connect(this, &ContentView::operationsStateChanged, this, [this](const DraftOperationsViewState& previous) {
+        if (previous.postRunDraftBulkPublishProgressMessage !=
+                operationsState_.postRunDraftBulkPublishProgressMessage ||
+            previous.postRunDraftBulkPublishStatusMessage != operationsState_.postRunDraftBulkPublishStatusMessage) {
+            runStatusBar_.refresh();
+        }
+    });
+    return {
+        .shouldShowPostRunListingWorkspace = [this] { return showsPostRunListingWorkspace(shellState_, draftsState_); },
+        .postRunDraftBulkPublishProgressMessage =
+            [this] { return operationsState_.postRunDraftBulkPublishProgressMessage; },
+        .postRunDraftBulkPublishStatusMessage =
+            [this] { return operationsState_.postRunDraftBulkPublishStatusMessage; },
+    };
+}
+
+} // namespace quendral

@@ -35,6 +35,11 @@
 
 // --- Other screens' backend includes: each branch adds its own block below. ---
 
+// Activity centre and the run workspace's bars.
+#include "QuendralMornex/ActivityCenter/ActivityCenter.h"
+#include "QuendralMornex/MainWindow/RunActionBar.h"
+#include "QuendralMornex/MainWindow/RunStatusBar.h"
+
 namespace quendral {
 
 class ContentView : public QObject {
@@ -50,6 +55,11 @@ class ContentView : public QObject {
         quendral::RunSetupInstructionsBuffer* runSetupInstructionsBuffer READ runSetupInstructionsBuffer CONSTANT)
 
     // --- Other screens' backend properties: each branch adds its own block below. ---
+
+    // Activity centre and the run workspace's bars.
+    Q_PROPERTY(quendral::ActivityCenter* activityCenter READ activityCenter CONSTANT)
+    Q_PROPERTY(quendral::RunActionBar* runActionBar READ runActionBar CONSTANT)
+    Q_PROPERTY(quendral::RunStatusBar* runStatusBar READ runStatusBar CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -145,6 +155,11 @@ public:
 
     // --- Other screens' backend accessors: each branch adds its own block below. ---
 
+    // Activity centre and the run workspace's bars.
+    ActivityCenter* activityCenter() { return &activityCenter_; }
+    RunActionBar* runActionBar() { return &runActionBar_; }
+    RunStatusBar* runStatusBar() { return &runStatusBar_; }
+
 signals:
     void shellStateChanged(const quendral::ShellViewState& previous);
     void draftsStateChanged(const quendral::DraftsViewState& previous);
@@ -165,6 +180,15 @@ private:
     RunSetupInstructionsBuffer runSetupInstructionsBuffer_;
 
     // --- Other screens' backend members: each branch adds its own block below. ---
+
+    // Activity centre and the run workspace's bars. Each wiring hands the
+    // backend this view's state and actions and refreshes it when they change.
+    ActivityCenter::Wiring wireActivityCenter();
+    RunActionBar::Wiring wireRunActionBar();
+    RunStatusBar::Wiring wireRunStatusBar();
+    ActivityCenter activityCenter_{store_, wireActivityCenter()};
+    RunActionBar runActionBar_{store_, wireRunActionBar()};
+    RunStatusBar runStatusBar_{store_, wireRunStatusBar()};
 };
 
 } // namespace quendral
