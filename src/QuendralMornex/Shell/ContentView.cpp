@@ -18,7 +18,12 @@ static_assert(static_cast<int>(ContentView::MainScreen::SellerActiveListings) ==
 
 } // namespace
 
-ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), store_(store) {}
+ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), store_(store)
+{
+    // Sheets, importers and cancellation (t54c).
+    sheets_ = new SheetRouter(*this, this);
+    importers_ = new WorkspaceImporters(*this, this);
+}
 
 ContentView::~ContentView() = default;
 

@@ -35,6 +35,13 @@
 
 // --- Other screens' backend includes: each branch adds its own block below. ---
 
+// Sheets, importers and cancellation (t54c).
+#include <QString>
+
+#include "QuendralMornex/Shell/SheetRouter.h"
+#include "QuendralMornex/Shell/WorkspaceImporters.h"
+#include "QuendralWorkflowCore/DraftPublishing/DraftPublishOverlayCoordinator.h"
+
 // Activity centre and the run workspace's bars.
 #include "QuendralMornex/ActivityCenter/ActivityCenter.h"
 #include "QuendralMornex/MainWindow/RunActionBar.h"
@@ -55,6 +62,10 @@ class ContentView : public QObject {
         quendral::RunSetupInstructionsBuffer* runSetupInstructionsBuffer READ runSetupInstructionsBuffer CONSTANT)
 
     // --- Other screens' backend properties: each branch adds its own block below. ---
+
+    // Sheets, importers and cancellation (t54c).
+    Q_PROPERTY(quendral::SheetRouter* sheets READ sheets CONSTANT)
+    Q_PROPERTY(quendral::WorkspaceImporters* importers READ importers CONSTANT)
 
     // Activity centre and the run workspace's bars.
     Q_PROPERTY(quendral::ActivityCenter* activityCenter READ activityCenter CONSTANT)
@@ -155,6 +166,24 @@ public:
 
     // --- Other screens' backend accessors: each branch adds its own block below. ---
 
+    // Sheets, importers and cancellation (t54c; ContentViewCancellation.cpp).
+    /// The main window's sheets: what is up, what each is handed, what closing does.
+    SheetRouter* sheets() const { return sheets_; }
+    /// The three photo importers.
+    WorkspaceImporters* importers() const { return importers_; }
+    /// A cancel button's request for `lock`, routed by its kind: a run stops
+    /// after the current group, a sync after its step, a publish through
+    /// requestDraftPublishCancellation(); updates, fills and category changes
+    /// have no cancel. The blocking overlay and the activity centre both call it.
+    void cancelOperation(const AppOperationLock& lock);
+    /// The same for QML, by the lock's id; an unknown id does nothing.
+    Q_INVOKABLE void cancelOperation(const QString& operationID);
+    /// The publish overlay's stop: once per publish; a bulk publish stops after
+    /// the current draft, a single publish has its task cancelled.
+    Q_INVOKABLE void requestDraftPublishCancellation();
+    /// The publish overlay's lock closures over the store's operation locks.
+    DraftPublishOverlayCoordinator::Dependencies draftPublishOverlayDependencies();
+
     // Activity centre and the run workspace's bars.
     ActivityCenter* activityCenter() { return &activityCenter_; }
     RunActionBar* runActionBar() { return &runActionBar_; }
@@ -180,6 +209,10 @@ private:
     RunSetupInstructionsBuffer runSetupInstructionsBuffer_;
 
     // --- Other screens' backend members: each branch adds its own block below. ---
+
+    // Sheets, importers and cancellation (t54c).
+    SheetRouter* sheets_ = nullptr;
+    WorkspaceImporters* importers_ = nullptr;
 
     // Activity centre and the run workspace's bars. Each wiring hands the
     // backend this view's state and actions and refreshes it when they change.

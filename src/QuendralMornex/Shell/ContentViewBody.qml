@@ -12,4 +12,8 @@ Item {
     AppBackdropView {
         anchors.fill: parent
     }
+
+    // Sheets and importers (t54c).
+    WorkspaceImportersLayer { objectName: "workspaceImportersLayer"; anchors.fill: parent; importers: body.contentView ? body.contentView.importers : null }
+    SheetRouterLayer { objectName: "sheetRouterLayer"; anchors.fill: parent; router: body.contentView ? body.contentView.sheets : null }
 }

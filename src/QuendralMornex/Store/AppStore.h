@@ -942,6 +942,10 @@ public:
     public:
         using std::runtime_error::runtime_error;
     };
+    /// The factory reset's refusal while an operation runs (the first active
+    /// lock, cancel-requested ones included, names it); none when a reset may
+    /// go ahead. The main view asks before it stops any work of its own.
+    std::optional<std::string> factoryResetBusyMessage() const;
     /// Deletes everything in the data folder, the profile secrets and every
     /// eBay OAuth session, then loads the empty folder as at a first launch.
     /// Throws FactoryResetError while an operation runs (nothing changed),

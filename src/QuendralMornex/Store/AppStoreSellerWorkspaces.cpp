@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
@@ -319,11 +321,16 @@ void AppStore::saveEbayOAuthEditingCredentials(const EbayOAuthEnvironmentCredent
 
 // --- Factory reset -------------------------------------------------------------------------
 
+std::optional<std::string> AppStore::factoryResetBusyMessage() const
+{
+    const AppOperationLock* running = firstActiveOperationLock();
+    if (!running) return std::nullopt;
+    return "Wait for \"" + running->title + "\" to finish before clearing all app data.";
+}
+
 void AppStore::eraseAllLocalAppDataForFactoryReset()
 {
-    if (const AppOperationLock* running = firstActiveOperationLock()) {
-        throw FactoryResetError("Wait for \"" + running->title + "\" to finish before clearing all app data.");
-    }
+    if (std::optional<std::string> busy = factoryResetBusyMessage()) throw FactoryResetError(*busy);
     // No draft write may land in the folder after it was cleared.
     flushSavedDraftWrites();
     SellerWorkspaceStorageMigrationCoordinator::clearAllAppDirectoryContents(locations_.appDirectoryURL);

@@ -1,0 +1,109 @@
+// The main view's cancel actions: a lock's cancel button routed by the lock's
+// kind, and the draft publish's own stop, which the publish overlay's cancel
+// button calls too. Every one is a request; nothing is rolled back here.
+
+#include <QString>
+
+#include <algorithm>
+#include <vector>
+
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
+#include "QuendralWorkflowCore/OperationLocks/OperationCancellationRouting.h"
+
+namespace quendral {
+
+void ContentView::cancelOperation(const AppOperationLock& lock)
+{
+    switch (operationCancellationRoute(lock.kind)) {
+    case OperationCancellationRoute::stopRun: store_.requestStopRun(); break;
+    case OperationCancellationRoute::requestDraftPublishCancellation: requestDraftPublishCancellation(); break;
+    case OperationCancellationRoute::cancelEbayAccountDataSync: store_.cancelEbayAccountDataSync(); break;
+    case OperationCancellationRoute::cancelEbaySellerListingsSync: store_.cancelEbaySellerListingsSync(); break;
+    case OperationCancellationRoute::none: break;
+    }
+}
+
+void ContentView::cancelOperation(const QString& operationID)
+{
+    const std::optional<Uuid> id = Uuid::parse(operationID.toStdString());
+    if (!id) return;
+    const std::vector<AppOperationLock>& locks = store_.operationLocks();
+    const auto lock = std::find_if(locks.begin(), locks.end(), [&](const AppOperationLock& l) { return l.id == *id; });
+    // A copy: the routing may change the list under it.
+    if (lock != locks.end()) cancelOperation(AppOperationLock(*lock));
+}
+
+void ContentView::requestDraftPublishCancellation()
+{
+    const DraftOperationsViewState& operations = operationsState();
+    const DraftPublishOverlayState state{.overlayContext = operations.draftPublishOverlayContext,
+                                         .activeOperationID = operations.activeDraftPublishOperationID,
+                                         .isCancellationRequested = operations.draftPublishCancellationRequested};
+    const std::optional<DraftPublishOverlayCancellationResult> result =
+        DraftPublishOverlayCoordinator::requestCancellation(state, draftPublishOverlayDependencies());
+    if (!result) return;
+    updateOperationsState([&](DraftOperationsViewState& s) {
+        s.draftPublishOverlayContext = result->state.overlayContext;
+        s.activeDraftPublishOperationID = result->state.activeOperationID;
+        s.draftPublishCancellationRequested = result->state.isCancellationRequested;
+        // The handle stays: the publish ends through its own flow.
+        if (result->shouldCancelTask && s.draftPublishTask) s.draftPublishTask->cancel();
+        if (result->savedDraftBulkStatusMessage)
+            s.savedDraftBulkPublishStatusMessage = result->savedDraftBulkStatusMessage;
+        if (result->postRunDraftBulkProgressMessage) {
+            s.postRunDraftBulkPublishProgressMessage = result->postRunDraftBulkProgressMessage;
+        }
+    });
+}
+
+DraftPublishOverlayCoordinator::Dependencies ContentView::draftPublishOverlayDependencies()
+{
+    namespace Locks = AppOperationLockCoordinator;
+    AppStore& store = store_;
+    DraftPublishOverlayCoordinator::Dependencies dependencies;
+    dependencies.beginOperation = [&store](const DraftPublishOverlayCoordinator::BeginOperationRequest& request) {
+        std::vector<AppOperationLock> locks = store.operationLocks();
+        const Uuid id = Locks::beginOperation(locks,
+                                              {.kind = request.kind,
+                                               .scope = request.scope,
+                                               .title = request.title,
+                                               .detail = request.detail,
+                                               .isBlocking = request.isBlocking,
+                                               .isCancelable = request.isCancelable,
+                                               .progressLabel = request.progressLabel,
+                                               .relatedEntityID = request.relatedEntityID,
+                                               .logPath = request.logPath},
+                                              store.now());
+        store.setOperationLocks(std::move(locks));
+        return id;
+    };
+    dependencies.updateOperation = [&store](const DraftPublishOverlayCoordinator::UpdateOperationRequest& request) {
+        std::vector<AppOperationLock> locks = store.operationLocks();
+        Locks::updateOperation(locks,
+                               {.operationID = request.operationID,
+                                .title = request.title,
+                                .detail = request.detail,
+                                .status = request.status,
+                                .progressLabel = request.progressLabel,
+                                .relatedEntityID = request.relatedEntityID,
+                                .logPath = request.logPath},
+                               store.now());
+        store.setOperationLocks(std::move(locks));
+    };
+    dependencies.finishOperation = [&store](const DraftPublishOverlayCoordinator::FinishOperationRequest& request) {
+        std::vector<AppOperationLock> locks = store.operationLocks();
+        Locks::finishOperation(locks,
+                               {.operationID = request.operationID,
+                                .status = request.status,
+                                .detail = request.detail,
+                                .progressLabel = request.progressLabel,
+                                .relatedEntityID = request.relatedEntityID,
+                                .logPath = request.logPath},
+                               store.now());
+        store.setOperationLocks(std::move(locks));
+    };
+    return dependencies;
+}
+
+} // namespace quendral

@@ -1,0 +1,101 @@
+import QtQuick
+import QuendralMornex
+
+// The main window's sheets: one modal window per sheet, shown while the
+// router says it is up and centred over the main window. Every way a sheet
+// closes (its own buttons, Escape, the window's close button) goes back to
+// the router, which clears the sheet's state and runs its dismiss handler.
+// Sheets whose own view is not built yet show a placeholder.
+Item {
+    id: layer
+
+    property SheetRouter router
+
+    component PlaceholderSheet: SheetWindow {
+        id: placeholderWindow
+        view: Component {
+            SheetPlaceholderView {
+                title: placeholderWindow.title
+                onCloseRequested: placeholderWindow.close()
+            }
+        }
+    }
+
+    // Primary sheets.
+    SheetSlot {
+        router: layer.router
+        objectName: "profileSheetSlot"
+        sheet: SheetRouter.ProfileSheet
+        sourceComponent: PlaceholderSheet { sheet: SheetRouter.ProfileSheet; title: "Profile & Setup" }
+    }
+    SheetSlot {
+        router: layer.router
+        objectName: "ebayAccountDataSheetSlot"
+        sheet: SheetRouter.EbayAccountDataSheet
+        sourceComponent: PlaceholderSheet { sheet: SheetRouter.EbayAccountDataSheet; title: "eBay Account Data" }
+    }
+    SheetSlot {
+        router: layer.router
+        objectName: "runLogsSheetSlot"
+        sheet: SheetRouter.RunLogsSheet
+        sourceComponent: PlaceholderSheet { sheet: SheetRouter.RunLogsSheet; title: "Run Logs" }
+    }
+    SheetSlot {
+        router: layer.router
+        objectName: "runResultsSheetSlot"
+        sheet: SheetRouter.RunResultsSheet
+        sourceComponent: PlaceholderSheet { sheet: SheetRouter.RunResultsSheet; title: "Run Results" }
+    }
+    SheetSlot {
+        router: layer.router
+        objectName: "runSetupSheetSlot"
+        sheet: SheetRouter.RunSetupSheet
+        sourceComponent: PlaceholderSheet { sheet: SheetRouter.RunSetupSheet; title: "Run Setup" }
+    }
+
+    // Draft workspace sheets.
+    SheetSlot {
+        router: layer.router
+        objectName: "runSetupTemplatePickerSheetSlot"
+        sheet: SheetRouter.RunSetupTemplatePickerSheet
+        sourceComponent: PlaceholderSheet { sheet: SheetRouter.RunSetupTemplatePickerSheet; title: "Run Setup Templates" }
+    }
+    SheetSlot {
+        router: layer.router
+        objectName: "savedDraftMassUpdateSheetSlot"
+        sheet: SheetRouter.SavedDraftMassUpdateSheet
+        sourceComponent: PlaceholderSheet { sheet: SheetRouter.SavedDraftMassUpdateSheet; title: "Mass Update" }
+    }
+    SheetSlot {
+        router: layer.router
+        objectName: "photoLightboxSheetSlot"
+        sheet: SheetRouter.PhotoLightboxSheet
+        sourceComponent: PhotoLightboxSheet { model: layer.router ? layer.router.photoLightbox : null }
+    }
+    SheetSlot {
+        router: layer.router
+        objectName: "pricingCompsUsedSheetSlot"
+        sheet: SheetRouter.PricingCompsUsedSheet
+        sourceComponent: PricingCompsUsedSheet { model: layer.router ? layer.router.pricingComps : null }
+    }
+
+    // Listing workspace sheets.
+    SheetSlot {
+        router: layer.router
+        objectName: "sellerActiveListingEditSheetSlot"
+        sheet: SheetRouter.SellerActiveListingEditSheet
+        sourceComponent: PlaceholderSheet { sheet: SheetRouter.SellerActiveListingEditSheet; title: "Edit Listing" }
+    }
+    SheetSlot {
+        router: layer.router
+        objectName: "customItemSpecificEditorSheetSlot"
+        sheet: SheetRouter.CustomItemSpecificEditorSheet
+        sourceComponent: CustomItemSpecificEditorSheet {}
+    }
+    SheetSlot {
+        router: layer.router
+        objectName: "draftCategoryPickerSheetSlot"
+        sheet: SheetRouter.DraftCategoryPickerSheet
+        sourceComponent: PlaceholderSheet { sheet: SheetRouter.DraftCategoryPickerSheet; title: "Choose Category" }
+    }
+}

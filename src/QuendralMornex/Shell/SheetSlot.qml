@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Window
+import QuendralMornex
+
+// One sheet of the main window: loads the sheet's window while the router
+// says the sheet is up, shows it centred over the main window and modal to
+// it, and sends every way it closes (its own buttons, Escape, the window's
+// close button) back to the router.
+Loader {
+    id: slot
+
+    property SheetRouter router
+    property int sheet: -1
+
+    active: router !== null && router.presentedSheets.indexOf(sheet) >= 0
+    onLoaded: {
+        const sheetWindow = item
+        if (sheetWindow.router !== undefined)
+            sheetWindow.router = slot.router
+        const host = slot.Window.window
+        if (host) {
+            sheetWindow.transientParent = host
+            sheetWindow.x = host.x + Math.max(0, (host.width - sheetWindow.width) / 2)
+            sheetWindow.y = host.y + Math.max(0, (host.height - sheetWindow.height) / 2)
+        }
+        escapeCloser.createObject(sheetWindow.contentItem, {sheetWindow: sheetWindow})
+        // Handled after the close event, never inside it: the router's change
+        // unloads the window.
+        sheetWindow.closing.connect(function() { Qt.callLater(slot.dismiss) })
+        if (sheetWindow.dismissed !== undefined)
+            sheetWindow.dismissed.connect(function() { Qt.callLater(slot.dismiss) })
+        sheetWindow.show()
+    }
+
+    function dismiss() {
+        if (slot.active)
+            slot.router.dismiss(slot.sheet)
+    }
+
+    Component {
+        id: escapeCloser
+        Shortcut {
+            property Window sheetWindow
+            sequences: [StandardKey.Cancel]
+            context: Qt.WindowShortcut
+            onActivated: sheetWindow.close()
+        }
+    }
+}

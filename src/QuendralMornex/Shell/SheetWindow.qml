@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+import QuendralMornex
+
+// One sheet of the main window whose view is hosted here: a modal window of
+// the sheet's size with the view loaded as its content. Closing it (the view,
+// Escape, the window's close button) is the router's to handle; the layer
+// connects that when it shows the window.
+Window {
+    id: sheetWindow
+
+    property SheetRouter router
+    property int sheet: -1
+    /// The sheet's view; it fills the window.
+    property Component view
+
+    readonly property int sheetMinimumWidth: router && sheet >= 0 ? router.minimumWidth(sheet) : 640
+    readonly property int sheetMinimumHeight: router && sheet >= 0 ? router.minimumHeight(sheet) : 480
+    readonly property bool fixedSize: router && sheet >= 0 ? router.isFixedSize(sheet) : false
+
+    modality: Qt.WindowModal
+    flags: Qt.Dialog
+    width: sheetMinimumWidth
+    height: sheetMinimumHeight
+    minimumWidth: sheetMinimumWidth
+    minimumHeight: sheetMinimumHeight
+    maximumWidth: fixedSize ? sheetMinimumWidth : 16777215
+    maximumHeight: fixedSize ? sheetMinimumHeight : 16777215
+
+    AppBackdropView {
+        anchors.fill: parent
+    }
+
+    Loader {
+        id: viewLoader
+        objectName: "sheetViewLoader"
+        anchors.fill: parent
+        sourceComponent: sheetWindow.view
+    }
+}
