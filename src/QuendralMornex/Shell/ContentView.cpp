@@ -452,7 +452,8 @@ ActivityCenter::Wiring ContentView::wireActivityCenter()
         if (previous.showingActivityCenter != shellState_.showingActivityCenter) activityCenter_.showingChanged();
     });
     return {
-        .cancelOperation = {},
+        // Exactly the route the blocking overlay's cancel takes.
+        .cancelOperation = [this](const AppOperationLock& lock) { cancelOperation(lock); },
         .revealWorkflowPresetID =
             [this] {
                 return draftsState_.postRunWorkflowPresetID.value_or(store_.runs()->activeRunConfiguration().presetID);

@@ -9,11 +9,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "support/AppStoreFixture.h"
@@ -69,6 +72,13 @@ struct ActivityCenterTest : ::testing::Test, test_support::AppStoreFixture {
             if (lock.id == id) return true;
         }
         return false;
+    }
+    const AppOperationLock& lockOf(const Uuid& id)
+    {
+        for (const auto& lock : store().operationLocks()) {
+            if (lock.id == id) return lock;
+        }
+        throw std::logic_error("no such lock");
     }
     static QString text(const Uuid& id) { return QString::fromStdString(id.uuidString()); }
     fs::path logs() { return store().locations().logsDirectoryURL; }
@@ -127,6 +137,36 @@ TEST_F(ActivityCenterTest, DismissRemovesOnlyFinishedOperations)
 
     center().dismiss(QStringLiteral("not-an-id"));
     EXPECT_TRUE(holds(running));
+}
+
+TEST_F(ActivityCenterTest, CancelTakesTheSameRouteAsTheStopButtonAndTheBlockingOverlay)
+{
+    // A run: the panel's Stop does what the action bar's stop does.
+    const Uuid run = begin(AppOperationKind::identificationRun, AppOperationScope::workspace());
+    store().runs()->setIsRunningRows(true);
+    store().runs()->setActiveRunOperationID(run);
+    center().cancel(text(run));
+    EXPECT_TRUE(store().runs()->isStopRunRequested());
+    EXPECT_EQ(store().runs()->runProgressMessage(), "Stopping safely after the current group...");
+    EXPECT_EQ(lockOf(run).status, AppOperationStatus::cancelRequested());
+
+    // A sync stops after its step.
+    const Uuid sync = begin(AppOperationKind::syncEbayAccountData, AppOperationScope::accountSheet());
+    store().ebayAccount()->setIsSyncingEbayAccountData(true);
+    store().ebayAccount()->setActiveEbayAccountSyncOperationID(sync);
+    center().cancel(text(sync));
+    EXPECT_TRUE(store().ebayAccount()->isEbayAccountDataSyncCancellationRequested());
+    EXPECT_EQ(lockOf(sync).progressLabel, "Stopping refresh...");
+
+    // Live-listing updates, specifics fills and category changes have no cancel.
+    for (const auto kind :
+         {AppOperationKind::updateSellerActiveListing, AppOperationKind::fillSellerActiveListingSpecifics,
+          AppOperationKind::changeSavedDraftCategory, AppOperationKind::changePostRunDraftCategory}) {
+        const Uuid id = begin(kind, AppOperationScope::app());
+        const auto before = store().operationLocks();
+        center().cancel(text(id));
+        EXPECT_EQ(store().operationLocks(), before);
+    }
 }
 
 TEST_F(ActivityCenterTest, RevealClosesThePanelFirstThenMovesTheWindow)
