@@ -92,6 +92,26 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     for (const auto& [name, codePoint] : table) {
         if (name == symbolName) return QString(QChar(codePoint));
     }
+    // The main window's sidebar, landing and hero bar.
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 14> mainWindowTable{{
+        {"square.stack.3d.up.fill", 0xE53B},                             // layers
+        {"bolt.circle.fill", 0xEA0B},                                    // bolt
+        {"doc.on.doc.fill", 0xE173},                                     // file_copy
+        {"clock.arrow.trianglehead.counterclockwise.rotate.90", 0xE889}, // history
+        {"chart.bar.doc.horizontal", 0xE85C},                            // assessment
+        {"shippingbox.circle.fill", 0xE1A1},                             // inventory_2
+        {"person.crop.circle", 0xE853},                                  // account_circle
+        {"person.text.rectangle", 0xEA67},                               // badge
+        {"doc.text.magnifyingglass", 0xE880},                            // find_in_page
+        {"tablecells.badge.ellipsis", 0xE265},                           // table_chart
+        {"play.circle.fill", 0xE038},                                    // play_circle_filled
+        {"bookmark.fill", 0xE866},                                       // bookmark
+        {"bell", 0xE7F5},                                                // notifications_none
+        {"bell.badge.fill", 0xE7F7},                                     // notifications_active
+    }};
+    for (const auto& [name, codePoint] : mainWindowTable) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
     return {};
 }
 

@@ -23,6 +23,9 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     // Sheets, importers and cancellation (t54c).
     sheets_ = new SheetRouter(*this, this);
     importers_ = new WorkspaceImporters(*this, this);
+
+    // Main window frame: the template picker may open run setup when the run workspace may.
+    sheets_->setCanOpenRunSetupSource([this] { return workspaceNavigation_.canOpenRunSetup(); });
 }
 
 ContentView::~ContentView() = default;

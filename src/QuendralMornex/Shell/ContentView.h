@@ -42,6 +42,11 @@
 #include "QuendralMornex/Shell/WorkspaceImporters.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftPublishOverlayCoordinator.h"
 
+// Main window frame: navigation, hero bar, root layout.
+#include "QuendralMornex/MainWindow/HeroBar.h"
+#include "QuendralMornex/MainWindow/RootWorkspace.h"
+#include "QuendralMornex/MainWindow/WorkspaceNavigation.h"
+
 // Activity centre and the run workspace's bars.
 #include "QuendralMornex/ActivityCenter/ActivityCenter.h"
 #include "QuendralMornex/MainWindow/RunActionBar.h"
@@ -66,6 +71,11 @@ class ContentView : public QObject {
     // Sheets, importers and cancellation (t54c).
     Q_PROPERTY(quendral::SheetRouter* sheets READ sheets CONSTANT)
     Q_PROPERTY(quendral::WorkspaceImporters* importers READ importers CONSTANT)
+
+    // Main window frame: navigation, hero bar, root layout.
+    Q_PROPERTY(quendral::WorkspaceNavigation* workspaceNavigation READ workspaceNavigation CONSTANT)
+    Q_PROPERTY(quendral::HeroBar* heroBar READ heroBar CONSTANT)
+    Q_PROPERTY(quendral::RootWorkspace* rootWorkspace READ rootWorkspace CONSTANT)
 
     // Activity centre and the run workspace's bars.
     Q_PROPERTY(quendral::ActivityCenter* activityCenter READ activityCenter CONSTANT)
@@ -184,6 +194,11 @@ public:
     /// The publish overlay's lock closures over the store's operation locks.
     DraftPublishOverlayCoordinator::Dependencies draftPublishOverlayDependencies();
 
+    // Main window frame: navigation, hero bar, root layout.
+    WorkspaceNavigation* workspaceNavigation() { return &workspaceNavigation_; }
+    HeroBar* heroBar() { return &heroBar_; }
+    RootWorkspace* rootWorkspace() { return &rootWorkspace_; }
+
     // Activity centre and the run workspace's bars.
     ActivityCenter* activityCenter() { return &activityCenter_; }
     RunActionBar* runActionBar() { return &runActionBar_; }
@@ -213,6 +228,11 @@ private:
     // Sheets, importers and cancellation (t54c).
     SheetRouter* sheets_ = nullptr;
     WorkspaceImporters* importers_ = nullptr;
+
+    // Main window frame: navigation, hero bar, root layout.
+    WorkspaceNavigation workspaceNavigation_{store_, *this, this};
+    HeroBar heroBar_{store_, *this, this};
+    RootWorkspace rootWorkspace_{store_, *this, this};
 
     // Activity centre and the run workspace's bars. Each wiring hands the
     // backend this view's state and actions and refreshes it when they change.

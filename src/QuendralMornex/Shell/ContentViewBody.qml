@@ -2,15 +2,20 @@ import QtQuick
 import QuendralMornex
 
 // The main view. Its state lives in the C++ ContentView that the application
-// hands in; the workspaces join it later.
+// hands in. The root workspace comes first; the dialogs, sheets and panels
+// that other areas attach follow it, each in its own block below.
 Item {
     id: body
 
     required property ContentView contentView
     readonly property AppStore store: contentView ? contentView.store : null
 
-    AppBackdropView {
+    // --- Root workspace: backdrop, sidebar, hero bar, main screen, overlays ---
+    RootWorkspaceView {
+        id: rootWorkspaceView
+        objectName: "rootWorkspaceView"
         anchors.fill: parent
+        contentView: body.contentView
     }
 
     // Sheets and importers (t54c).

@@ -11,6 +11,9 @@ ApplicationWindow {
 
     width: 1180
     height: 820
+    // The root view's floor: room for the sidebar beside the smallest workspace.
+    minimumWidth: ViewDensities.minimumRootWidth
+    minimumHeight: ViewDensities.mainWindow.minWindowHeight
     visible: true
     title: "Quendral Mornex"
     palette.highlight: AppPalette.accent

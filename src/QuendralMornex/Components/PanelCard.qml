@@ -1,0 +1,75 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import QuendralMornex
+
+// The one card look of the application's panels: a rounded card with a
+// diagonal gradient, a hairline border, a faint inner line and a soft shadow.
+// It adds no padding and clips nothing: the content is laid out by its
+// caller (anchors, margins) and whatever it draws in the corners stays
+// visible. The sidebar and hero bar tune the fill's end, radius and shadow.
+Item {
+    id: card
+
+    default property alias content: contentLayer.data
+    property real cornerRadius: 14
+    property color fillStart: AppPalette.surfaceStrong
+    property color fillEnd: AppPalette.surface
+    property color shadowColor: AppPalette.shadow
+    property real shadowRadius: 12
+    property real shadowOffsetY: 7
+
+    // The content's own size, when its first item has one.
+    implicitWidth: contentLayer.children.length > 0 ? contentLayer.children[0].implicitWidth : 0
+    implicitHeight: contentLayer.children.length > 0 ? contentLayer.children[0].implicitHeight : 0
+
+    // Drawn once, through the shadow effect, which shows its source above the shadow.
+    Rectangle {
+        id: fill
+        anchors.fill: parent
+        visible: false
+        radius: card.cornerRadius
+        // Top to bottom: the two ends are so close in colour that a diagonal
+        // run (which a plain rectangle cannot draw) would look the same.
+        gradient: Gradient {
+            orientation: Gradient.Vertical
+            GradientStop { position: 0; color: card.fillStart }
+            GradientStop { position: 1; color: card.fillEnd }
+        }
+    }
+
+    DropShadow {
+        objectName: "panelCardShadow"
+        anchors.fill: fill
+        source: fill
+        radius: card.shadowRadius
+        samples: 25
+        horizontalOffset: 0
+        verticalOffset: card.shadowOffsetY
+        color: card.shadowColor
+        transparentBorder: true
+    }
+
+    Item {
+        id: contentLayer
+        anchors.fill: parent
+    }
+
+    Rectangle {
+        objectName: "panelCardStroke"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        color: "transparent"
+        border.width: 1
+        border.color: AppPalette.stroke
+    }
+
+    Rectangle {
+        objectName: "panelCardHighlight"
+        anchors.fill: parent
+        anchors.margins: 1
+        radius: Math.max(0, card.cornerRadius - 1)
+        color: "transparent"
+        border.width: 1
+        border.color: AppPalette.withOpacity(AppPalette.forest2, 0.08)
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import QuendralMornex
+
+// The one screen `mainScreenMode` names. The two workflows share the run
+// workspace; the screens that are not drawn yet show their title.
+Item {
+    id: content
+
+    property WorkspaceNavigation navigation
+    property var density: ViewDensities.mainWindow
+    readonly property bool showsRunWorkspace: navigation ? navigation.isWorkflowOnScreen : true
+
+    RunWorkspace {
+        objectName: "runWorkspace"
+        anchors.fill: parent
+        visible: content.showsRunWorkspace
+        navigation: content.navigation
+        density: content.density
+    }
+
+    ScreenPlaceholder {
+        objectName: "mainScreenPlaceholder"
+        anchors.fill: parent
+        visible: !content.showsRunWorkspace
+        title: content.navigation ? content.navigation.screenTitle : ""
+    }
+}

@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Layouts
+import QuendralMornex
+
+// The Draft Builder's and Fast ID's screen: the setup landing, the
+// fixed-count build panel, or the action bar and status bar above the photo
+// library and rows (after a run, the draft queue or results in their place).
+// The bars, the fixed-count panel and the library are placed by their own
+// views into the slots below.
+Item {
+    id: workspace
+
+    property WorkspaceNavigation navigation
+    property var density: ViewDensities.mainWindow
+    readonly property int face: navigation ? navigation.runWorkspaceFace : WorkspaceNavigation.SetupLanding
+
+    WorkflowSetupLanding {
+        objectName: "workflowSetupLanding"
+        anchors.fill: parent
+        visible: workspace.face === WorkspaceNavigation.SetupLanding
+        navigation: workspace.navigation
+    }
+
+    ColumnLayout {
+        objectName: "fixedCountWorkspace"
+        anchors.fill: parent
+        visible: workspace.face === WorkspaceNavigation.FixedCountBuild
+        spacing: workspace.density.rootSpacing
+
+        Item {
+            objectName: "fixedCountWorkflowSlot"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+    }
+
+    ColumnLayout {
+        objectName: "runWorkingLayout"
+        anchors.fill: parent
+        visible: workspace.face === WorkspaceNavigation.Working
+        spacing: workspace.density.rootSpacing
+
+        Item {
+            objectName: "runActionBarSlot"
+            Layout.fillWidth: true
+            implicitHeight: childrenRect.height
+        }
+        Item {
+            objectName: "runStatusBarSlot"
+            Layout.fillWidth: true
+            implicitHeight: childrenRect.height
+        }
+        Item {
+            objectName: "poolAndRowsSlot"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+    }
+}

@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QuendralMornex
+
+// One tool item of the sidebar: it opens a sheet and has no selected look.
+AbstractButton {
+    id: button
+
+    property string title
+    property string systemImage
+
+    hoverEnabled: true
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 9
+    bottomPadding: 9
+    Accessible.name: title
+
+    contentItem: RowLayout {
+        spacing: 10
+
+        Text {
+            Layout.preferredWidth: 18
+            horizontalAlignment: Text.AlignHCenter
+            text: AppSymbols.glyph(button.systemImage)
+            font: AppSymbols.font(12)
+            color: AppPalette.accent
+        }
+        Text {
+            Layout.fillWidth: true
+            text: button.title
+            textFormat: Text.PlainText
+            font: AppFonts.font(AppFonts.medium, 12)
+            color: AppPalette.ink
+            elide: Text.ElideRight
+        }
+    }
+
+    background: Rectangle {
+        radius: 10
+        gradient: Gradient {
+            orientation: Gradient.Vertical
+            GradientStop { position: 0; color: AppPalette.withOpacity(AppPalette.paper, 0.96) }
+            GradientStop { position: 1; color: AppPalette.surfaceSoft }
+        }
+        border.width: 1
+        border.color: AppPalette.stroke
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Layouts
+import QuendralMornex
+
+// The fixed column at the window's leading edge: one item per workspace with
+// its count badge, then the four tools that open sheets.
+PanelCard {
+    id: sidebar
+
+    property WorkspaceNavigation navigation
+
+    implicitWidth: 248
+    cornerRadius: 18
+    shadowRadius: 14
+    shadowOffsetY: 8
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 14
+        spacing: 14
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            SidebarSectionLabel { title: "Navigate" }
+
+            Repeater {
+                model: sidebar.navigation ? sidebar.navigation.navigationItems : []
+
+                SidebarNavigationButton {
+                    required property var modelData
+                    required property int index
+
+                    objectName: "sidebarItem_" + modelData.modeName
+                    Layout.fillWidth: true
+                    title: modelData.title
+                    systemImage: modelData.systemImage
+                    badgeText: modelData.badgeText
+                    hasBadge: modelData.hasBadge
+                    isSelected: modelData.isSelected
+                    enabled: modelData.isEnabled
+                    onClicked: sidebar.navigation.activateNavigationItem(index)
+                }
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            SidebarSectionLabel { title: "Tools" }
+
+            Repeater {
+                model: sidebar.navigation ? sidebar.navigation.toolItems : []
+
+                SidebarToolButton {
+                    required property var modelData
+                    required property int index
+
+                    objectName: "sidebarTool_" + modelData.toolName
+                    Layout.fillWidth: true
+                    title: modelData.title
+                    systemImage: modelData.systemImage
+                    onClicked: sidebar.navigation.openTool(index)
+                }
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+    }
+}

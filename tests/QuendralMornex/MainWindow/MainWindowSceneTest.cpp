@@ -1,0 +1,150 @@
+// The main window's frame driven through the real scene: the sidebar reaches
+// every workspace, the landing opens run setup, and the main states are
+// grabbed for review.
+
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+#include "QuendralMornex/MainWindow/WorkspaceNavigation.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/SheetRouter.h"
+#include "support/AppStoreFixture.h"
+#include "support/PhotoWorkspaceFixtures.h"
+
+namespace quendral {
+namespace {
+
+using testing_support::QuickScene;
+
+struct MainWindowSceneTest : ::testing::Test, test_support::AppStoreFixture {
+    std::unique_ptr<ContentView> view;
+    std::unique_ptr<QuickScene> scene;
+
+    void SetUp() override
+    {
+        view = std::make_unique<ContentView>(store());
+        scene = QuickScene::load(QStringLiteral("Shell/AppRootView.qml"),
+                                 {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
+                                  .windowSize = {1280, 800}});
+    }
+    void TearDown() override
+    {
+        scene.reset();
+        view.reset();
+    }
+
+    QString heroTitle() { return scene->item(QStringLiteral("heroTitle"))->property("text").toString(); }
+    bool shows(const QString& objectName) { return scene->item(objectName)->isVisible(); }
+};
+
+TEST_F(MainWindowSceneTest, SidebarReachesEveryWorkspace)
+{
+    EXPECT_EQ(heroTitle(), QStringLiteral("Draft Builder"));
+    EXPECT_TRUE(shows(QStringLiteral("workflowSetupLanding")));
+    EXPECT_TRUE(shows(QStringLiteral("heroChip_Next")));
+    EXPECT_TRUE(scene->item(QStringLiteral("activityCenterSlot")));
+    EXPECT_FALSE(shows(QStringLiteral("workspaceOverlay")));
+    scene->saveScreenshot(QStringLiteral("main-window-landing"));
+
+    const struct {
+        const char* item;
+        MainScreenMode mode;
+        const char* title;
+    } stops[] = {
+        {"sidebarItem_drafts", MainScreenMode::drafts, "Saved Drafts"},
+        {"sidebarItem_publishedHistory", MainScreenMode::publishedHistory, "Published History"},
+        {"sidebarItem_runUsage", MainScreenMode::runUsage, "AI Usage"},
+        {"sidebarItem_sellerActiveListings", MainScreenMode::sellerActiveListings, "Live eBay Listings"},
+        {"sidebarItem_fastID", MainScreenMode::fastID, "Fast ID"},
+        {"sidebarItem_draftBuilder", MainScreenMode::draftBuilder, "Draft Builder"},
+    };
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.item);
+        scene->click(QString::fromLatin1(stop.item));
+        ASSERT_TRUE(scene->waitUntil([&] { return view->shellState().mainScreenMode == stop.mode; }));
+        scene->settle();
+        EXPECT_EQ(heroTitle(), QString::fromLatin1(stop.title));
+        EXPECT_TRUE(scene->item(QString::fromLatin1(stop.item))->property("isSelected").toBool());
+        const bool isWorkflow = quendral::isWorkflow(stop.mode);
+        EXPECT_EQ(shows(QStringLiteral("runWorkspace")), isWorkflow);
+        EXPECT_EQ(shows(QStringLiteral("mainScreenPlaceholder")), !isWorkflow);
+        if (!isWorkflow) {
+            EXPECT_EQ(scene->item(QStringLiteral("placeholderTitle"))->property("text").toString(),
+                      QString::fromLatin1(stop.title));
+        }
+    }
+    // Fast ID made its own configuration active on the way; Draft Builder took it back.
+    EXPECT_EQ(store().runs()->activeRunConfiguration().presetID, RunPresetID::generalItemIdentification);
+    EXPECT_EQ(view->shellState().activeRunSetupPresetID, std::nullopt);
+}
+
+TEST_F(MainWindowSceneTest, LandingOpensRunSetupAndTheTemplatePicker)
+{
+    SheetRouter& sheets = *view->sheets();
+    ASSERT_TRUE(shows(QStringLiteral("landingLaunchButton")));
+    EXPECT_TRUE(scene->item(QStringLiteral("landingLaunchButton"))->isEnabled());
+    scene->click(QStringLiteral("landingLaunchButton"));
+    ASSERT_TRUE(scene->waitUntil([&] { return sheets.isPresented(SheetRouter::RunSetupSheet); }));
+    EXPECT_EQ(view->shellState().activeRunSetupPresetID, RunPresetID::generalItemIdentification);
+    EXPECT_EQ(view->shellState().mainScreenMode, MainScreenMode::draftBuilder);
+    sheets.dismiss(SheetRouter::RunSetupSheet);
+    scene->settle();
+
+    scene->click(QStringLiteral("landingTemplateButton"));
+    ASSERT_TRUE(scene->waitUntil([&] { return sheets.isPresented(SheetRouter::RunSetupTemplatePickerSheet); }));
+    EXPECT_EQ(view->shellState().mainScreenMode, MainScreenMode::draftBuilder);
+    EXPECT_TRUE(sheets.templatePickerCanOpenRunSetup());
+    sheets.dismiss(SheetRouter::RunSetupTemplatePickerSheet);
+    scene->settle();
+
+    // The tools open their sheets through the same router.
+    const struct {
+        const char* item;
+        SheetRouter::Sheet sheet;
+    } tools[] = {{"sidebarTool_profile", SheetRouter::ProfileSheet},
+                 {"sidebarTool_ebayAccount", SheetRouter::EbayAccountDataSheet},
+                 {"sidebarTool_runLogs", SheetRouter::RunLogsSheet},
+                 {"sidebarTool_runResults", SheetRouter::RunResultsSheet}};
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.item);
+        scene->click(QString::fromLatin1(tool.item));
+        ASSERT_TRUE(scene->waitUntil([&] { return sheets.isPresented(tool.sheet); }));
+        sheets.dismiss(tool.sheet);
+        scene->settle();
+    }
+}
+
+TEST_F(MainWindowSceneTest, PhotosLoadedAndRunningStates)
+{
+    using photo_workspace_test::photo;
+    using photo_workspace_test::row;
+    store().photoLibrary()->setAvailableImages({photo("IMG_2041.jpg"), photo("IMG_2042.jpg"), photo("IMG_2043.jpg")});
+    std::vector<ImageRow> rows{row({photo("IMG_3001.jpg")}), row({photo("IMG_3002.jpg")}),
+                               row({photo("IMG_3003.jpg")})};
+    store().photoLibrary()->setRows(rows);
+    scene->settle();
+    EXPECT_FALSE(shows(QStringLiteral("workflowSetupLanding")));
+    EXPECT_TRUE(shows(QStringLiteral("runWorkingLayout")));
+    EXPECT_TRUE(scene->item(QStringLiteral("runActionBarSlot")));
+    EXPECT_TRUE(scene->item(QStringLiteral("runStatusBarSlot")));
+    EXPECT_EQ(scene->item(QStringLiteral("sidebarItem_draftBuilder"))->property("badgeText").toString(),
+              QStringLiteral("3"));
+    scene->saveScreenshot(QStringLiteral("main-window-photos-loaded"));
+
+    store().photoLibrary()->setRowQueueStatusByRowID(
+        {{rows[0].id, RowQueueStatus::completed}, {rows[1].id, RowQueueStatus::running}});
+    store().runs()->setIsRunningRows(true);
+    scene->settle();
+    EXPECT_EQ(scene->item(QStringLiteral("sidebarItem_draftBuilder"))->property("badgeText").toString(),
+              QStringLiteral("1/3"));
+    EXPECT_FALSE(scene->item(QStringLiteral("sidebarItem_fastID"))->isEnabled());
+    EXPECT_TRUE(shows(QStringLiteral("heroChip_Done")));
+    scene->saveScreenshot(QStringLiteral("main-window-running"));
+}
+
+} // namespace
+} // namespace quendral
