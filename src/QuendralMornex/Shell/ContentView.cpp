@@ -435,6 +435,7 @@ ContentView::sellerActiveListingEditSessionLifecycleDependencies()
 // --- Activity centre and the run workspace's bars ---------------------------------
 
 #include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralWorkflowCore/WorkspaceNavigation/WorkspaceNavigationRules.h"
 
 namespace quendral {
 
@@ -443,14 +444,18 @@ namespace {
 /// The post-run results take the run workspace.
 bool showsPostRunListingWorkspace(const ShellViewState& shell, const DraftsViewState& drafts)
 {
-    const auto screenPreset = workflowPresetID(shell.mainScreenMode);
-    return screenPreset && drafts.isPostRunCollapseMode && drafts.postRunWorkflowPresetID == screenPreset;
+    return WorkspaceNavigationRules::shouldShowPostRunListingWorkspace(
+        {.mainScreenMode = shell.mainScreenMode,
+         .isPostRunCollapseMode = drafts.isPostRunCollapseMode,
+         .postRunWorkflowPresetID = drafts.postRunWorkflowPresetID});
 }
 
 } // namespace
 
 ActivityCenter::Wiring ContentView::wireActivityCenter()
 {
+    // The hero bar's bell reads the same summary as the panel.
+    heroBar_.setActivitySummaryProvider(&ActivityCenterOperations::summaryText);
     connect(this, &ContentView::shellStateChanged, this, [this](const ShellViewState& previous) {
         if (previous.showingActivityCenter != shellState_.showingActivityCenter) activityCenter_.showingChanged();
     });
@@ -493,17 +498,10 @@ RunActionBar::Wiring ContentView::wireRunActionBar()
         }
     });
     return {
-        .selectedWorkflowPresetID =
-            [this] {
-                return workflowPresetID(shellState_.mainScreenMode)
-                    .value_or(store_.runs()->activeRunConfiguration().presetID);
-            },
+        .selectedWorkflowPresetID = [this] { return workspaceNavigation_.selectedWorkflowPresetID(); },
         .isPostRunCollapseMode = [this] { return draftsState_.isPostRunCollapseMode; },
         .shouldShowPostRunListingWorkspace = [this] { return showsPostRunListingWorkspace(shellState_, draftsState_); },
-        .presentRunSetup =
-            [this](RunPresetID preset) {
-                updateShellState([preset](ShellViewState& shell) { shell.activeRunSetupPresetID = preset; });
-            },
+        .presentRunSetup = [this](RunPresetID preset) { workspaceNavigation_.presentRunSetup(preset, true); },
         .showImporter = [this] { updateShellState([](ShellViewState& shell) { shell.showingImporter = true; }); },
         .confirmReset =
             [this] { updateShellState([](ShellViewState& shell) { shell.showingResetConfirmation = true; }); },

@@ -135,5 +135,39 @@ TEST_F(ActivityCenterSceneTest, ASellerOpensTheActivityCenterDismissesAFailureAn
     EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("RunWorkspaceBars")).empty());
 }
 
+// The whole main window: the hero bar's bell opens the panel in its slot
+// (grabbed for review), the bars sit in the run workspace, and the panel's
+// close button puts it away again.
+TEST_F(ActivityCenterSceneTest, TheBellOpensThePanelOverTheMainWindow)
+{
+    ContentView view(store());
+    const ImportedImage photo(Uuid::random(), "IMG_2041.jpg", "IMG_2041.jpg", now);
+    store().photoLibrary()->setAvailableImages({photo});
+    store().runs()->setLastRunSummaryMessage("Built 4 drafts.");
+    const Uuid run = begin(AppOperationKind::identificationRun, AppOperationScope::workspace(), "Building drafts");
+    const Uuid sync = begin(AppOperationKind::syncEbayAccountData, AppOperationScope::accountSheet(),
+                            "Refreshing eBay account data");
+    finish(sync, AppOperationStatus::failed("The eBay account could not be read."));
+
+    auto scene = QuickScene::load(QStringLiteral("Shell/AppRootView.qml"),
+                                  {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(&view)}},
+                                   .windowSize = {1400, 820}});
+    EXPECT_TRUE(scene->item(QStringLiteral("runAction_importPhotos"))->isVisible());
+    EXPECT_TRUE(scene->item(QStringLiteral("activityCapsule"))->isVisible());
+    EXPECT_EQ(scene->item(QStringLiteral("activitySummary"))->property("text").toString(), QStringLiteral("1 issue"));
+
+    scene->click(QStringLiteral("activityButton"));
+    ASSERT_TRUE(scene->waitUntil([&] { return view.shellState().showingActivityCenter; }));
+    auto* panel = scene->item(QStringLiteral("activityCenterPanel"));
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("activityCenterSlot"))->opacity() == 1; }));
+    EXPECT_TRUE(scene->item(name("cancel_", run))->isVisible());
+    EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("main-window-activity-center-open")).empty());
+
+    scene->click(QStringLiteral("activityCenterClose"));
+    EXPECT_TRUE(scene->waitUntil([&] { return !view.shellState().showingActivityCenter; }));
+    EXPECT_TRUE(scene->waitUntil([&] { return !scene->item(QStringLiteral("activityCenterSlot"))->isVisible(); }));
+}
+
 } // namespace
 } // namespace quendral
