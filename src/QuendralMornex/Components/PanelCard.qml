@@ -22,21 +22,6 @@ Item {
     implicitWidth: contentLayer.children.length > 0 ? contentLayer.children[0].implicitWidth : 0
     implicitHeight: contentLayer.children.length > 0 ? contentLayer.children[0].implicitHeight : 0
 
-    // Drawn once, through the shadow effect, which shows its source above the shadow.
-    Rectangle {
-        id: fill
-        anchors.fill: parent
-        visible: false
-        radius: card.cornerRadius
-        // Top to bottom: the two ends are so close in colour that a diagonal
-        // run (which a plain rectangle cannot draw) would look the same.
-        gradient: Gradient {
-            orientation: Gradient.Vertical
-            GradientStop { position: 0; color: card.fillStart }
-            GradientStop { position: 1; color: card.fillEnd }
-        }
-    }
-
     DropShadow {
         objectName: "panelCardShadow"
         anchors.fill: fill
@@ -47,6 +32,21 @@ Item {
         verticalOffset: card.shadowOffsetY
         color: card.shadowColor
         transparentBorder: true
+    }
+
+    // Drawn by itself, so every scene graph backend shows it; the shadow
+    // (a shader effect) lies under it.
+    Rectangle {
+        id: fill
+        anchors.fill: parent
+        radius: card.cornerRadius
+        // Top to bottom: the two ends are so close in colour that a diagonal
+        // run (which a plain rectangle cannot draw) would look the same.
+        gradient: Gradient {
+            orientation: Gradient.Vertical
+            GradientStop { position: 0; color: card.fillStart }
+            GradientStop { position: 1; color: card.fillEnd }
+        }
     }
 
     Item {

@@ -56,12 +56,12 @@ QVariantList HeroBar::chips() const
         .savedDraftCount = store_.drafts()->savedDrafts().size(),
         .publishedDraftCount = store_.drafts()->publishedDrafts().size(),
         .runUsageReportCount = store_.runs()->runUsageReports().size(),
-        .selectedRunUsageReportItemCount =
-            selectedReport ? std::optional(selectedReport->itemCount) : std::nullopt,
+        .selectedRunUsageReportItemCount = selectedReport ? std::optional(selectedReport->itemCount) : std::nullopt,
         .sellerActiveListingCount = production == listings.end() ? 0 : production->second.activeListings.size(),
     };
     QVariantList chips;
-    for (const auto& chip : HeroBarRules::heroChips(MainWindowInputs::workspaceNavigationState(store_, view_), counts)) {
+    for (const auto& chip :
+         HeroBarRules::heroChips(MainWindowInputs::workspaceNavigationState(store_, view_), counts)) {
         chips.append(QVariantMap{{QStringLiteral("label"), QString::fromStdString(chip.label)},
                                  {QStringLiteral("value"), QString::fromStdString(chip.value)}});
     }

@@ -31,7 +31,13 @@ class RootWorkspace : public QObject {
     Q_PROPERTY(bool showsPhotoChooser READ showsPhotoChooser NOTIFY changed)
 
 public:
-    enum Overlay { NoOverlay, DraftPublishOverlay, DraftCategoryChangeOverlay, DraftPoolHydrationOverlay, BlockingOverlay };
+    enum Overlay {
+        NoOverlay,
+        DraftPublishOverlay,
+        DraftCategoryChangeOverlay,
+        DraftPoolHydrationOverlay,
+        BlockingOverlay
+    };
     Q_ENUM(Overlay)
 
     /// `store` and `view` outlive the object.

@@ -61,7 +61,6 @@ AbstractButton {
         Rectangle {
             id: fill
             anchors.fill: parent
-            visible: false
             radius: 12
             gradient: Gradient {
                 orientation: Gradient.Vertical

@@ -86,8 +86,7 @@ void WorkspaceNavigation::navigateToMainScreen(MainScreenMode mode)
             .activeConfiguration = store_.runs()->activeRunConfiguration(),
             .currentWorkflowTemplateID = view_.shellState().currentWorkflowTemplateID,
             .hasCompletedWorkflowSetup = view_.shellState().hasCompletedWorkflowSetup,
-            .lastUsedRunSetupSnapshot =
-                lastUsed == snapshots.end() ? std::nullopt : std::optional(lastUsed->second),
+            .lastUsedRunSetupSnapshot = lastUsed == snapshots.end() ? std::nullopt : std::optional(lastUsed->second),
             .isRunningRows = store_.runs()->isRunningRows(),
         });
         if (navigation.configurationToApply) store_.applyRunConfiguration(*navigation.configurationToApply);
@@ -116,10 +115,10 @@ void WorkspaceNavigation::presentRunSetup(RunPresetID preset, bool useActiveRunC
         .currentWorkflowTemplateID = view_.shellState().currentWorkflowTemplateID,
         .useActiveRunConfigurationFallback = useActiveRunConfigurationFallback,
     };
-    const MainScreenMode nextMode =
-        preset == RunPresetID::fastItemIdentification ? MainScreenMode::fastID : MainScreenMode::draftBuilder;
-    const RunSetupPresentationResult result =
-        RunSetupPresentationCoordinator::presentDraft(request, nextMode, runSetupDraftCoordinatorLoadDependencies());
+    const MainScreenMode nextMode = preset == RunPresetID::fastItemIdentification ? MainScreenMode::fastID
+                                                                                  : MainScreenMode::draftBuilder;
+    const RunSetupPresentationResult result = RunSetupPresentationCoordinator::presentDraft(
+        request, nextMode, runSetupDraftCoordinatorLoadDependencies());
     view_.applyRunSetupLoadResult(result.loadResult);
     view_.setMainScreenMode(result.nextMainScreenMode);
     view_.updateShellState(
@@ -162,18 +161,20 @@ RunSetupDraftCoordinator::LoadDependencies WorkspaceNavigation::runSetupDraftCoo
 {
     AppStore* store = &store_;
     return {
-        .normalizeConfiguration = [store](const RunSessionConfiguration& configuration) {
-            return store->normalizedRunSessionConfiguration(configuration);
-        },
-        .availableCategories = [store] {
-            const auto file = store->ebayAccount()->leafCategoryFile(store->ebayCategoryStorageURLs(std::nullopt).hierarchy);
-            const auto categories = file ? file->categories() : nullptr;
-            if (!categories) return std::vector<EbayCategoryOption>{};
-            return RunSetupCategoryWorkflowCoordinator::availableCategoryOptions(*categories);
-        },
-        .categoryMetadata = [store](const std::string& categoryID) {
-            return store->draftCategoryEditMetadata(categoryID);
-        },
+        .normalizeConfiguration =
+            [store](const RunSessionConfiguration& configuration) {
+                return store->normalizedRunSessionConfiguration(configuration);
+            },
+        .availableCategories =
+            [store] {
+                const auto file = store->ebayAccount()->leafCategoryFile(
+                    store->ebayCategoryStorageURLs(std::nullopt).hierarchy);
+                const auto categories = file ? file->categories() : nullptr;
+                if (!categories) return std::vector<EbayCategoryOption>{};
+                return RunSetupCategoryWorkflowCoordinator::availableCategoryOptions(*categories);
+            },
+        .categoryMetadata =
+            [store](const std::string& categoryID) { return store->draftCategoryEditMetadata(categoryID); },
     };
 }
 
@@ -262,7 +263,9 @@ void WorkspaceNavigation::openTool(int index)
         view_.sheets()->present(SheetRouter::EbayAccountDataSheet);
         break;
     case WorkspaceNavigationRules::SidebarTool::runLogs: view_.sheets()->present(SheetRouter::RunLogsSheet); break;
-    case WorkspaceNavigationRules::SidebarTool::runResults: view_.sheets()->present(SheetRouter::RunResultsSheet); break;
+    case WorkspaceNavigationRules::SidebarTool::runResults:
+        view_.sheets()->present(SheetRouter::RunResultsSheet);
+        break;
     }
 }
 

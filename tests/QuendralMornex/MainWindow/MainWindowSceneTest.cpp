@@ -2,6 +2,7 @@
 // every workspace, the landing opens run setup, and the main states are
 // grabbed for review.
 
+#include <QGuiApplication>
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
@@ -27,9 +28,10 @@ struct MainWindowSceneTest : ::testing::Test, test_support::AppStoreFixture {
     void SetUp() override
     {
         view = std::make_unique<ContentView>(store());
-        scene = QuickScene::load(QStringLiteral("Shell/AppRootView.qml"),
-                                 {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
-                                  .windowSize = {1280, 800}});
+        scene = QuickScene::load(
+            QStringLiteral("Shell/AppRootView.qml"),
+            {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
+             .windowSize = {1280, 800}});
     }
     void TearDown() override
     {
@@ -39,6 +41,15 @@ struct MainWindowSceneTest : ::testing::Test, test_support::AppStoreFixture {
 
     QString heroTitle() { return scene->item(QStringLiteral("heroTitle"))->property("text").toString(); }
     bool shows(const QString& objectName) { return scene->item(objectName)->isVisible(); }
+    /// A dismissed sheet's window goes with its loader's deferred deletion,
+    /// which a test's event processing does not run by itself; the sheet is
+    /// modal, so the main window takes clicks again only once it has gone.
+    void closeDismissedSheet()
+    {
+        scene->settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(scene->waitUntil([] { return QGuiApplication::modalWindow() == nullptr; }));
+    }
 };
 
 TEST_F(MainWindowSceneTest, SidebarReachesEveryWorkspace)
@@ -92,14 +103,14 @@ TEST_F(MainWindowSceneTest, LandingOpensRunSetupAndTheTemplatePicker)
     EXPECT_EQ(view->shellState().activeRunSetupPresetID, RunPresetID::generalItemIdentification);
     EXPECT_EQ(view->shellState().mainScreenMode, MainScreenMode::draftBuilder);
     sheets.dismiss(SheetRouter::RunSetupSheet);
-    scene->settle();
+    closeDismissedSheet();
 
     scene->click(QStringLiteral("landingTemplateButton"));
     ASSERT_TRUE(scene->waitUntil([&] { return sheets.isPresented(SheetRouter::RunSetupTemplatePickerSheet); }));
     EXPECT_EQ(view->shellState().mainScreenMode, MainScreenMode::draftBuilder);
     EXPECT_TRUE(sheets.templatePickerCanOpenRunSetup());
     sheets.dismiss(SheetRouter::RunSetupTemplatePickerSheet);
-    scene->settle();
+    closeDismissedSheet();
 
     // The tools open their sheets through the same router.
     const struct {
@@ -114,7 +125,7 @@ TEST_F(MainWindowSceneTest, LandingOpensRunSetupAndTheTemplatePicker)
         scene->click(QString::fromLatin1(tool.item));
         ASSERT_TRUE(scene->waitUntil([&] { return sheets.isPresented(tool.sheet); }));
         sheets.dismiss(tool.sheet);
-        scene->settle();
+        closeDismissedSheet();
     }
 }
 

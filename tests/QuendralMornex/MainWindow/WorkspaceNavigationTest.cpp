@@ -177,9 +177,8 @@ TEST_F(WorkspaceNavigationTest, ActivityButtonAndOverlayFollowTheLocks)
     EXPECT_EQ(root.overlayTitle(), QStringLiteral("Publishing 4 drafts"));
     EXPECT_EQ(hero.activityCountText(), QStringLiteral("2"));
 
-    hero.setActivitySummaryProvider([](const std::vector<AppOperationLock>& locks) {
-        return std::to_string(locks.size()) + " active";
-    });
+    hero.setActivitySummaryProvider(
+        [](const std::vector<AppOperationLock>& locks) { return std::to_string(locks.size()) + " active"; });
     EXPECT_EQ(hero.activitySummaryText(), QStringLiteral("2 active"));
     hero.toggleActivityCenter();
     EXPECT_TRUE(root.showsActivityCenter());
