@@ -43,9 +43,9 @@
 #include "QuendralWorkflowCore/DraftPublishing/DraftPublishOverlayCoordinator.h"
 
 // Main window frame: navigation, hero bar, root layout.
-#include "QuendralMornex/MainWindow/HeroBar.h"
-#include "QuendralMornex/MainWindow/RootWorkspace.h"
-#include "QuendralMornex/MainWindow/WorkspaceNavigation.h"
+#include "QuendralMornex/Shell/HeroBar.h"
+#include "QuendralMornex/Shell/RootWorkspace.h"
+#include "QuendralMornex/Shell/WorkspaceNavigation.h"
 
 // Activity centre and the run workspace's bars.
 #include "QuendralMornex/ActivityCenter/ActivityCenter.h"

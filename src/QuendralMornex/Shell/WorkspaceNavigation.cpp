@@ -1,14 +1,14 @@
-#include "QuendralMornex/MainWindow/WorkspaceNavigation.h"
+#include "QuendralMornex/Shell/WorkspaceNavigation.h"
 
 #include <QVariantMap>
 
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
-#include "QuendralMornex/MainWindow/MainWindowInputs.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/MainWindowInputs.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingsWorkspaceCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"

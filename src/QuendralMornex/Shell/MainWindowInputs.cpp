@@ -1,4 +1,4 @@
-#include "QuendralMornex/MainWindow/MainWindowInputs.h"
+#include "QuendralMornex/Shell/MainWindowInputs.h"
 
 #include <QObject>
 

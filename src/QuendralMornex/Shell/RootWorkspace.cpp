@@ -1,7 +1,7 @@
-#include "QuendralMornex/MainWindow/RootWorkspace.h"
+#include "QuendralMornex/Shell/RootWorkspace.h"
 
-#include "QuendralMornex/MainWindow/MainWindowInputs.h"
 #include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/MainWindowInputs.h"
 #include "QuendralMornex/Store/AppStore.h"
 
 namespace quendral {

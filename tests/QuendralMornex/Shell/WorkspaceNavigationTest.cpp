@@ -3,19 +3,19 @@
 // view's setup state, the badges and chips as the store changes, and which
 // overlay a lock brings.
 
-#include "QuendralMornex/MainWindow/WorkspaceNavigation.h"
+#include "QuendralMornex/Shell/WorkspaceNavigation.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
-#include "QuendralMornex/MainWindow/HeroBar.h"
-#include "QuendralMornex/MainWindow/RootWorkspace.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/HeroBar.h"
+#include "QuendralMornex/Shell/RootWorkspace.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "support/AppStoreFixture.h"
 #include "support/PhotoWorkspaceFixtures.h"

@@ -1,12 +1,12 @@
-#include "QuendralMornex/MainWindow/HeroBar.h"
+#include "QuendralMornex/Shell/HeroBar.h"
 
 #include <QVariantMap>
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
-#include "QuendralMornex/MainWindow/MainWindowInputs.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/MainWindowInputs.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/WorkspaceNavigation/HeroBarRules.h"
 
