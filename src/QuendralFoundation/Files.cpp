@@ -439,6 +439,32 @@ void copyFileAtomically(const fs::path& from, const fs::path& to)
     });
 }
 
+namespace {
+
+/// Both paths already resolved: every part of the folder, then at least one
+/// more, so "logs-old" never counts as inside "logs".
+bool liesStrictlyInside(const fs::path& resolvedPath, const fs::path& resolvedFolder)
+{
+    auto folderPart = resolvedFolder.begin();
+    auto pathPart = resolvedPath.begin();
+    for (; folderPart != resolvedFolder.end() && pathPart != resolvedPath.end() && *folderPart == *pathPart;
+         ++folderPart, ++pathPart) {}
+    return folderPart == resolvedFolder.end() && pathPart != resolvedPath.end();
+}
+
+} // namespace
+
+std::optional<fs::path> regularFileInsideFolder(const fs::path& file, const fs::path& folder)
+{
+    std::error_code error;
+    const fs::path resolvedFolder = fs::canonical(folder, error);
+    if (error) return std::nullopt;
+    const fs::path resolvedFile = fs::canonical(file, error);
+    if (error || !fs::is_regular_file(resolvedFile, error) || error) return std::nullopt;
+    if (!liesStrictlyInside(resolvedFile, resolvedFolder)) return std::nullopt;
+    return resolvedFile;
+}
+
 std::optional<fs::path> resolvedFolderInside(const fs::path& path, std::span<const fs::path> roots)
 {
     std::error_code error;
@@ -449,12 +475,7 @@ std::optional<fs::path> resolvedFolderInside(const fs::path& path, std::span<con
         if (root.empty()) continue;
         const fs::path resolvedRoot = fs::canonical(root, error);
         if (error) continue;
-        // Strictly below: every part of the root, then at least one more.
-        auto rootPart = resolvedRoot.begin();
-        auto pathPart = resolved.begin();
-        for (; rootPart != resolvedRoot.end() && pathPart != resolved.end() && *rootPart == *pathPart;
-             ++rootPart, ++pathPart) {}
-        if (rootPart == resolvedRoot.end() && pathPart != resolved.end()) return resolved;
+        if (liesStrictlyInside(resolved, resolvedRoot)) return resolved;
     }
     return std::nullopt;
 }

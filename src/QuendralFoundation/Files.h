@@ -98,6 +98,14 @@ bool isDirectory(const std::filesystem::path& path);
 /// Copies a file, replacing the destination atomically.
 void copyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to);
 
+/// The one check before a file of ours is handed to the seller's desktop to
+/// open (a log, a result file): the file, with every symbolic link resolved,
+/// when it is a regular file lying inside `folder` (itself resolved) at any
+/// depth. Nothing for a missing file, a folder, anything else that is not a
+/// regular file, or a file that only a link makes appear inside the folder.
+std::optional<std::filesystem::path> regularFileInsideFolder(const std::filesystem::path& file,
+                                                             const std::filesystem::path& folder);
+
 /// The folder `path` names, with every link resolved, when that is an existing
 /// folder lying strictly inside one of `roots` (each resolved too); nothing for
 /// a file, a root itself, anything outside the roots or anything that cannot be

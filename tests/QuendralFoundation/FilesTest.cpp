@@ -271,3 +271,48 @@ TEST_F(FilesTest, ReplacedItemsAreSetAsideBesideThemselvesFoldersIncluded)
     EXPECT_EQ(files::setAsideReplacedItem(folder_ / "images", at), folder_ / "images.replaced-20260316-142509-2");
     EXPECT_THROW(files::setAsideReplacedItem(folder_ / "missing", at), FileError);
 }
+
+TEST_F(FilesTest, OnlyRegularFilesInsideTheFolderPassTheOpenCheckLinksResolved)
+{
+    const fs::path logs = folder_ / "logs";
+    fs::create_directories(logs / "nested");
+    fs::create_directories(folder_ / "logs-old");
+    files::writeAtomically(logs / "run.log", std::string_view("log"));
+    files::writeAtomically(logs / "nested" / "deep.log", std::string_view("log"));
+    files::writeAtomically(folder_ / "secret.txt", std::string_view("secret"));
+    files::writeAtomically(folder_ / "logs-old" / "run.log", std::string_view("log"));
+    fs::create_symlink(folder_ / "secret.txt", logs / "link-out.log");
+    fs::create_symlink(logs / "run.log", folder_ / "link-in.log");
+    fs::create_directory_symlink(logs, folder_ / "logs-link");
+
+    struct Case {
+        fs::path file;
+        std::optional<fs::path> expected;
+    };
+    const std::vector<Case> cases{
+        {logs / "run.log", logs / "run.log"},
+        {logs / "nested" / "deep.log", logs / "nested" / "deep.log"},
+        {logs / "nested" / ".." / "run.log", logs / "run.log"},
+        // A link lying outside that points in is judged by its target.
+        {folder_ / "link-in.log", logs / "run.log"},
+        {logs / "link-out.log", std::nullopt},
+        {logs / ".." / "secret.txt", std::nullopt},
+        {folder_ / "logs-old" / "run.log", std::nullopt},
+        {logs / "missing.log", std::nullopt},
+        {logs / "nested", std::nullopt},
+        {logs, std::nullopt},
+        {"/dev/null", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        const auto resolved = files::regularFileInsideFolder(c.file, logs);
+        ASSERT_EQ(resolved.has_value(), c.expected.has_value());
+        if (resolved) {
+            EXPECT_EQ(*resolved, fs::canonical(*c.expected));
+        }
+    }
+    // The folder itself may be reached through a link.
+    EXPECT_EQ(files::regularFileInsideFolder(logs / "run.log", folder_ / "logs-link"), fs::canonical(logs / "run.log"));
+    EXPECT_FALSE(files::regularFileInsideFolder(logs / "run.log", folder_ / "missing-folder"));
+}

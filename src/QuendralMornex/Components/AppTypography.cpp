@@ -52,7 +52,7 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
 {
     // Design symbol name -> Material Icons code point. Later views add their
     // symbols here; nothing else maps symbol names.
-    static constexpr std::array<std::pair<std::string_view, char16_t>, 21> table{{
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 34> table{{
         {"arrow.down.circle.fill", 0xF181},        // arrow_circle_down
         {"exclamationmark.circle.fill", 0xE000},   // error
         {"exclamationmark.triangle", 0xF083},      // warning_amber
@@ -74,6 +74,20 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
         {"checkmark.square.fill", 0xE834},         // check_box
         {"square", 0xE835},                        // check_box_outline_blank
         {"xmark", 0xE5CD},                         // close
+        // The run workspace's action and status bars.
+        {"slider.horizontal.3", 0xE429},           // tune
+        {"square.and.arrow.down", 0xE2C4},         // file_download
+        {"plus.circle.fill", 0xE147},              // add_circle
+        {"xmark.circle", 0xE888},                  // highlight_off
+        {"arrow.counterclockwise.circle", 0xE8BA}, // settings_backup_restore
+        {"play.fill", 0xE037},                     // play_arrow
+        {"hourglass", 0xE88B},                     // hourglass_empty
+        {"stop.fill", 0xE047},                     // stop
+        {"hourglass.circle", 0xE88C},              // hourglass_full
+        {"cpu", 0xE322},                           // memory
+        {"gearshape.2.fill", 0xE8B8},              // settings
+        {"arrow.up.circle.fill", 0xF182},          // arrow_circle_up
+        {"checkmark.seal.fill", 0xEF76},           // verified
     }};
     for (const auto& [name, codePoint] : table) {
         if (name == symbolName) return QString(QChar(codePoint));

@@ -7,6 +7,7 @@ Item {
     id: content
 
     property WorkspaceNavigation navigation
+    property ContentView contentView
     property var density: ViewDensities.mainWindow
     readonly property bool showsRunWorkspace: navigation ? navigation.isWorkflowOnScreen : true
 
@@ -15,6 +16,7 @@ Item {
         anchors.fill: parent
         visible: content.showsRunWorkspace
         navigation: content.navigation
+        contentView: content.contentView
         density: content.density
     }
 

@@ -65,6 +65,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 navigation: root.navigation
+                contentView: root.contentView
                 density: root.density
             }
         }

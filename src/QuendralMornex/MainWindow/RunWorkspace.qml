@@ -11,6 +11,7 @@ Item {
     id: workspace
 
     property WorkspaceNavigation navigation
+    property ContentView contentView
     property var density: ViewDensities.mainWindow
     readonly property int face: navigation ? navigation.runWorkspaceFace : WorkspaceNavigation.SetupLanding
 
@@ -44,11 +45,15 @@ Item {
             objectName: "runActionBarSlot"
             Layout.fillWidth: true
             implicitHeight: childrenRect.height
+
+            RunActionBarView { width: parent.width; bar: workspace.contentView ? workspace.contentView.runActionBar : null }
         }
         Item {
             objectName: "runStatusBarSlot"
             Layout.fillWidth: true
             implicitHeight: childrenRect.height
+
+            RunStatusBarView { width: parent.width; bar: workspace.contentView ? workspace.contentView.runStatusBar : null }
         }
         Item {
             objectName: "poolAndRowsSlot"

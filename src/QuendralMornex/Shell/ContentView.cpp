@@ -417,3 +417,111 @@ ContentView::sellerActiveListingEditSessionLifecycleDependencies()
 }
 
 } // namespace quendral
+
+// --- Activity centre and the run workspace's bars ---------------------------------
+
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralWorkflowCore/WorkspaceNavigation/WorkspaceNavigationRules.h"
+
+namespace quendral {
+
+namespace {
+
+/// The post-run results take the run workspace.
+bool showsPostRunListingWorkspace(const ShellViewState& shell, const DraftsViewState& drafts)
+{
+    return WorkspaceNavigationRules::shouldShowPostRunListingWorkspace(
+        {.mainScreenMode = shell.mainScreenMode,
+         .isPostRunCollapseMode = drafts.isPostRunCollapseMode,
+         .postRunWorkflowPresetID = drafts.postRunWorkflowPresetID});
+}
+
+} // namespace
+
+ActivityCenter::Wiring ContentView::wireActivityCenter()
+{
+    // The hero bar's bell reads the same summary as the panel.
+    heroBar_.setActivitySummaryProvider(&ActivityCenterOperations::summaryText);
+    connect(this, &ContentView::shellStateChanged, this, [this](const ShellViewState& previous) {
+        if (previous.showingActivityCenter != shellState_.showingActivityCenter) activityCenter_.showingChanged();
+    });
+    return {
+        // Exactly the route the blocking overlay's cancel takes.
+        .cancelOperation = [this](const AppOperationLock& lock) { cancelOperation(lock); },
+        .revealWorkflowPresetID =
+            [this] {
+                return draftsState_.postRunWorkflowPresetID.value_or(store_.runs()->activeRunConfiguration().presetID);
+            },
+        .showRevealTarget =
+            [this](const ActivityCenterOperations::RevealTarget& target) {
+                updateDraftsState([&target](DraftsViewState& drafts) {
+                    if (target.selectedSavedDraftID) drafts.selectedSavedDraftID = target.selectedSavedDraftID;
+                    if (target.endsPostRunCollapseMode) drafts.isPostRunCollapseMode = false;
+                });
+                updateShellState([&target](ShellViewState& shell) {
+                    if (target.mainScreenMode) shell.mainScreenMode = *target.mainScreenMode;
+                    if (target.expandedRunRowID) shell.expandedRunRowID = target.expandedRunRowID;
+                    if (target.showsEbayAccountDataSheet) shell.showingEbayAccountDataSheet = true;
+                });
+            },
+        .isShowing = [this] { return shellState_.showingActivityCenter; },
+        .setShowing =
+            [this](bool showing) {
+                updateShellState([showing](ShellViewState& shell) { shell.showingActivityCenter = showing; });
+            },
+    };
+}
+
+RunActionBar::Wiring ContentView::wireRunActionBar()
+{
+    connect(this, &ContentView::shellStateChanged, this, [this](const ShellViewState& previous) {
+        if (previous.mainScreenMode != shellState_.mainScreenMode) runActionBar_.refresh();
+    });
+    connect(this, &ContentView::draftsStateChanged, this, [this](const DraftsViewState& previous) {
+        if (previous.isPostRunCollapseMode != draftsState_.isPostRunCollapseMode ||
+            previous.postRunWorkflowPresetID != draftsState_.postRunWorkflowPresetID) {
+            runActionBar_.refresh();
+        }
+    });
+    return {
+        .selectedWorkflowPresetID = [this] { return workspaceNavigation_.selectedWorkflowPresetID(); },
+        .isPostRunCollapseMode = [this] { return draftsState_.isPostRunCollapseMode; },
+        .shouldShowPostRunListingWorkspace = [this] { return showsPostRunListingWorkspace(shellState_, draftsState_); },
+        .presentRunSetup = [this](RunPresetID preset) { workspaceNavigation_.presentRunSetup(preset, true); },
+        .showImporter = [this] { updateShellState([](ShellViewState& shell) { shell.showingImporter = true; }); },
+        .confirmReset =
+            [this] { updateShellState([](ShellViewState& shell) { shell.showingResetConfirmation = true; }); },
+        .confirmRun =
+            [this] { updateShellState([](ShellViewState& shell) { shell.showingGeneralRunConfirmation = true; }); },
+        .currentWorkflowTemplateID = [this] { return shellState_.currentWorkflowTemplateID; },
+    };
+}
+
+RunStatusBar::Wiring ContentView::wireRunStatusBar()
+{
+    connect(this, &ContentView::shellStateChanged, this, [this](const ShellViewState& previous) {
+        if (previous.mainScreenMode != shellState_.mainScreenMode) runStatusBar_.refresh();
+    });
+    connect(this, &ContentView::draftsStateChanged, this, [this](const DraftsViewState& previous) {
+        if (previous.isPostRunCollapseMode != draftsState_.isPostRunCollapseMode ||
+            previous.postRunWorkflowPresetID != draftsState_.postRunWorkflowPresetID) {
+            runStatusBar_.refresh();
+        }
+    });
+    connect(this, &ContentView::operationsStateChanged, this, [this](const DraftOperationsViewState& previous) {
+        if (previous.postRunDraftBulkPublishProgressMessage !=
+                operationsState_.postRunDraftBulkPublishProgressMessage ||
+            previous.postRunDraftBulkPublishStatusMessage != operationsState_.postRunDraftBulkPublishStatusMessage) {
+            runStatusBar_.refresh();
+        }
+    });
+    return {
+        .shouldShowPostRunListingWorkspace = [this] { return showsPostRunListingWorkspace(shellState_, draftsState_); },
+        .postRunDraftBulkPublishProgressMessage =
+            [this] { return operationsState_.postRunDraftBulkPublishProgressMessage; },
+        .postRunDraftBulkPublishStatusMessage =
+            [this] { return operationsState_.postRunDraftBulkPublishStatusMessage; },
+    };
+}
+
+} // namespace quendral

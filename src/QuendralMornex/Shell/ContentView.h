@@ -62,6 +62,11 @@
 #include "QuendralMornex/Shell/RootWorkspace.h"
 #include "QuendralMornex/Shell/WorkspaceNavigation.h"
 
+// Activity centre and the run workspace's bars.
+#include "QuendralMornex/ActivityCenter/ActivityCenter.h"
+#include "QuendralMornex/MainWindow/RunActionBar.h"
+#include "QuendralMornex/MainWindow/RunStatusBar.h"
+
 namespace quendral {
 
 class ContentView : public QObject {
@@ -98,6 +103,11 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::WorkspaceNavigation* workspaceNavigation READ workspaceNavigation CONSTANT)
     Q_PROPERTY(quendral::HeroBar* heroBar READ heroBar CONSTANT)
     Q_PROPERTY(quendral::RootWorkspace* rootWorkspace READ rootWorkspace CONSTANT)
+
+    // Activity centre and the run workspace's bars.
+    Q_PROPERTY(quendral::ActivityCenter* activityCenter READ activityCenter CONSTANT)
+    Q_PROPERTY(quendral::RunActionBar* runActionBar READ runActionBar CONSTANT)
+    Q_PROPERTY(quendral::RunStatusBar* runStatusBar READ runStatusBar CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -230,6 +240,11 @@ public:
     HeroBar* heroBar() { return &heroBar_; }
     RootWorkspace* rootWorkspace() { return &rootWorkspace_; }
 
+    // Activity centre and the run workspace's bars.
+    ActivityCenter* activityCenter() { return &activityCenter_; }
+    RunActionBar* runActionBar() { return &runActionBar_; }
+    RunStatusBar* runStatusBar() { return &runStatusBar_; }
+
 signals:
     void shellStateChanged(const quendral::ShellViewState& previous);
     void draftsStateChanged(const quendral::DraftsViewState& previous);
@@ -298,6 +313,15 @@ private:
     WorkspaceNavigation workspaceNavigation_{store_, *this, this};
     HeroBar heroBar_{store_, *this, this};
     RootWorkspace rootWorkspace_{store_, *this, this};
+
+    // Activity centre and the run workspace's bars. Each wiring hands the
+    // backend this view's state and actions and refreshes it when they change.
+    ActivityCenter::Wiring wireActivityCenter();
+    RunActionBar::Wiring wireRunActionBar();
+    RunStatusBar::Wiring wireRunStatusBar();
+    ActivityCenter activityCenter_{store_, wireActivityCenter()};
+    RunActionBar runActionBar_{store_, wireRunActionBar()};
+    RunStatusBar runStatusBar_{store_, wireRunStatusBar()};
 };
 
 } // namespace quendral

@@ -16,6 +16,8 @@ Item {
         objectName: "rootWorkspaceView"
         anchors.fill: parent
         contentView: body.contentView
+        // The activity centre's panel, in the root workspace's slot.
+        activityCenter: ActivityCenterPanel { objectName: "activityCenterPanel"; activityCenter: body.contentView ? body.contentView.activityCenter : null }
     }
 
     // Around the workspace, innermost first: the photo importers, the

@@ -14,6 +14,7 @@
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupCategoryWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupPresentationCoordinator.h"
+#include "QuendralWorkflowCore/RunWorkspaceBars/RunWorkspaceBars.h"
 #include "QuendralWorkflowCore/WorkspaceNavigation/HeroBarRules.h"
 
 namespace quendral {
@@ -150,9 +151,10 @@ std::string WorkspaceNavigation::suggestedRunSetupTemplateName(const RunSessionC
 bool WorkspaceNavigation::canOpenRunSetup() const
 {
     const WorkspaceNavigationState current = state();
-    const bool showsResetWorkspaceButton = current.isPostRunCollapseMode || current.availableImageCount > 0 ||
-                                           current.rowCount > 0;
-    return !current.isRunningRows && !showsResetWorkspaceButton && !current.isFixedCountRowBuildActive;
+    const bool showsResetWorkspaceButton = RunWorkspaceBars::shouldShowResetWorkspaceButton(
+        current.isPostRunCollapseMode, current.availableImageCount, current.rowCount);
+    return RunWorkspaceBars::canOpenRunSetup(current.isRunningRows, showsResetWorkspaceButton,
+                                             current.isFixedCountRowBuildActive);
 }
 
 RunSetupDraftCoordinator::LoadDependencies WorkspaceNavigation::runSetupDraftCoordinatorLoadDependencies() const

@@ -1,0 +1,99 @@
+#include "QuendralMornex/ActivityCenter/ActivityCenter.h"
+
+#include "QuendralCore/PlatformBridge.h"
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
+
+namespace quendral {
+
+ActivityCenter::ActivityCenter(AppStore& store, Wiring wiring, QObject* parent)
+    : QObject(parent),
+      store_(store),
+      wiring_(std::move(wiring)),
+      operations_(store),
+      active_(operations_, OperationLockListModel::Active),
+      attention_(operations_, OperationLockListModel::Attention),
+      recent_(operations_, OperationLockListModel::Recent)
+{
+    connect(&store_, &AppStore::operationLocksChanged, this, &ActivityCenter::operationsChanged);
+}
+
+bool ActivityCenter::showingActivityCenter() const
+{
+    return wiring_.isShowing ? wiring_.isShowing() : showingActivityCenter_;
+}
+
+void ActivityCenter::setShowingActivityCenter(bool showing)
+{
+    if (wiring_.setShowing) {
+        wiring_.setShowing(showing);
+        return;
+    }
+    if (showingActivityCenter_ == showing) return;
+    showingActivityCenter_ = showing;
+    emit showingActivityCenterChanged();
+}
+
+QString ActivityCenter::summaryText() const
+{
+    return QString::fromStdString(ActivityCenterOperations::summaryText(store_.operationLocks()));
+}
+
+std::optional<AppOperationLock> ActivityCenter::currentLock(const QString& operationID) const
+{
+    const auto id = Uuid::parse(operationID.toStdString());
+    if (!id) return std::nullopt;
+    for (const auto& lock : store_.operationLocks()) {
+        if (lock.id == *id) return lock;
+    }
+    return std::nullopt;
+}
+
+void ActivityCenter::reveal(const QString& operationID)
+{
+    const auto lock = currentLock(operationID);
+    // The panel closes first, whatever follows; the move itself is not animated.
+    close();
+    if (!lock) return;
+    const RunPresetID workflow = wiring_.revealWorkflowPresetID ? wiring_.revealWorkflowPresetID()
+                                                                : store_.runs()->activeRunConfiguration().presetID;
+    if (wiring_.showRevealTarget) wiring_.showRevealTarget(ActivityCenterOperations::revealTarget(*lock, workflow));
+}
+
+void ActivityCenter::openLog(const QString& operationID)
+{
+    const auto lock = currentLock(operationID);
+    if (!lock || !lock->logPath) return;
+    const std::string path = text::trimmed(*lock->logPath);
+    if (path.empty()) return;
+    // Only a log of ours is handed to the desktop: a path that a lock carries
+    // could otherwise name any file, or a program, anywhere.
+    const auto file = files::regularFileInsideFolder(path, store_.locations().logsDirectoryURL);
+    if (!file) {
+        store_.setLastErrorMessage("Draft upload log file not found: " +
+                                   std::filesystem::path(path).lexically_normal().string());
+        return;
+    }
+    const Url url = Url::fromFilePath(*file);
+    if (!PlatformWorkspace::open(url)) PlatformWorkspace::reveal(url);
+}
+
+void ActivityCenter::cancel(const QString& operationID)
+{
+    const auto lock = currentLock(operationID);
+    if (lock && wiring_.cancelOperation) wiring_.cancelOperation(*lock);
+}
+
+void ActivityCenter::dismiss(const QString& operationID)
+{
+    const auto lock = currentLock(operationID);
+    if (!lock || !ActivityCenterOperations::canDismiss(*lock)) return;
+    auto locks = store_.operationLocks();
+    AppOperationLockCoordinator::dismissOperation(locks, lock->id);
+    store_.setOperationLocks(std::move(locks));
+}
+
+} // namespace quendral

@@ -1,0 +1,142 @@
+#include "QuendralMornex/ActivityCenter/OperationLockListModel.h"
+
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/ActivityCenter/ActivityCenterOperations.h"
+
+namespace quendral {
+
+namespace {
+
+QString statusKindText(AppOperationStatus::Kind kind)
+{
+    switch (kind) {
+    case AppOperationStatus::Kind::running: return QStringLiteral("running");
+    case AppOperationStatus::Kind::cancelRequested: return QStringLiteral("cancelRequested");
+    case AppOperationStatus::Kind::succeeded: return QStringLiteral("succeeded");
+    case AppOperationStatus::Kind::failed: return QStringLiteral("failed");
+    case AppOperationStatus::Kind::canceled: return QStringLiteral("canceled");
+    }
+    return {};
+}
+
+QString operationStatusText(const AppOperationStatus& status)
+{
+    switch (status.kind) {
+    case AppOperationStatus::Kind::running: return QStringLiteral("Running");
+    case AppOperationStatus::Kind::cancelRequested: return QStringLiteral("Stopping");
+    case AppOperationStatus::Kind::succeeded: return QStringLiteral("Finished");
+    case AppOperationStatus::Kind::failed:
+        return status.message.empty() ? QStringLiteral("Failed")
+                                      : QStringLiteral("Failed: ") + QString::fromStdString(status.message);
+    case AppOperationStatus::Kind::canceled: return QStringLiteral("Canceled");
+    }
+    return {};
+}
+
+OperationLockListModel::ListedGroup listedGroupOf(ActivityCenterOperations::Group group)
+{
+    switch (group) {
+    case ActivityCenterOperations::Group::active: return OperationLockListModel::Active;
+    case ActivityCenterOperations::Group::attention: return OperationLockListModel::Attention;
+    case ActivityCenterOperations::Group::recent: return OperationLockListModel::Recent;
+    }
+    return OperationLockListModel::Recent;
+}
+
+} // namespace
+
+OperationLockListModel::OperationLockListModel(AppStore& store, QObject* parent)
+    : QAbstractListModel(parent), store_(store)
+{
+    connect(&store_, &AppStore::operationLocksChanged, this, &OperationLockListModel::reload);
+    reload();
+}
+
+void OperationLockListModel::reload()
+{
+    const int previousCount = count();
+    beginResetModel();
+    locks_ = store_.operationLocks();
+    groups_.clear();
+    for (const auto& group : ActivityCenterOperations::listedGroups(locks_)) {
+        groups_.push_back(group ? std::optional(listedGroupOf(*group)) : std::nullopt);
+    }
+    endResetModel();
+    if (count() != previousCount) emit countChanged();
+}
+
+int OperationLockListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(locks_.size());
+}
+
+const AppOperationLock* OperationLockListModel::lockAt(int row) const
+{
+    if (row < 0 || row >= count()) return nullptr;
+    return &locks_[static_cast<std::size_t>(row)];
+}
+
+QVariant OperationLockListModel::data(const QModelIndex& index, int role) const
+{
+    const AppOperationLock* lock = lockAt(index.row());
+    if (!lock) return {};
+    switch (role) {
+    case OperationIDRole: return QString::fromStdString(lock->id.uuidString());
+    case TitleRole: return QString::fromStdString(lock->title);
+    case DetailRole: return QString::fromStdString(lock->detail);
+    case ProgressLabelRole: return QString::fromStdString(lock->progressLabel.value_or(""));
+    case StatusKindRole: return statusKindText(lock->status.kind);
+    case StatusTextRole: return operationStatusText(lock->status);
+    case LogPathRole: return QString::fromStdString(lock->logPath.value_or(""));
+    case HasLogPathRole: return !QString::fromStdString(lock->logPath.value_or("")).trimmed().isEmpty();
+    case IsActiveRole: return lock->isActive();
+    case NeedsAttentionRole: return lock->needsAttention();
+    case CanCancelRole: return lock->isCancelable && lock->status.kind == AppOperationStatus::Kind::running;
+    case CanDismissRole: return ActivityCenterOperations::canDismiss(*lock);
+    case ListedGroupRole: {
+        const auto& group = groups_[static_cast<std::size_t>(index.row())];
+        return group ? static_cast<int>(*group) : -1;
+    }
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> OperationLockListModel::roleNames() const
+{
+    return {
+        {OperationIDRole, "operationID"}, {TitleRole, "title"},
+        {DetailRole, "detail"},           {ProgressLabelRole, "progressLabel"},
+        {StatusKindRole, "statusKind"},   {StatusTextRole, "statusText"},
+        {LogPathRole, "logPath"},         {HasLogPathRole, "hasLogPath"},
+        {IsActiveRole, "isActive"},       {NeedsAttentionRole, "needsAttention"},
+        {CanCancelRole, "canCancel"},     {CanDismissRole, "canDismiss"},
+        {ListedGroupRole, "listedGroup"},
+    };
+}
+
+OperationLockGroupModel::OperationLockGroupModel(OperationLockListModel& source,
+                                                 OperationLockListModel::ListedGroup group, QObject* parent)
+    : QSortFilterProxyModel(parent), group_(group)
+{
+    setSourceModel(&source);
+    connect(this, &QAbstractItemModel::modelReset, this, &OperationLockGroupModel::countChanged);
+    connect(this, &QAbstractItemModel::rowsInserted, this, &OperationLockGroupModel::countChanged);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &OperationLockGroupModel::countChanged);
+}
+
+bool OperationLockGroupModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
+    return sourceModel()->data(index, OperationLockListModel::ListedGroupRole).toInt() == static_cast<int>(group_);
+}
+
+QStringList OperationLockGroupModel::operationIDs() const
+{
+    QStringList ids;
+    for (int row = 0; row < rowCount(); ++row) {
+        ids << data(index(row, 0), OperationLockListModel::OperationIDRole).toString();
+    }
+    return ids;
+}
+
+} // namespace quendral

@@ -1,0 +1,104 @@
+#pragma once
+// The store's operation locks as a list model, in the store's order, and the
+// three filtered views of it that the activity centre lists: active, needing
+// attention, and recent (the first eight finished locks that did not fail).
+// The lock list is short (the coordinator trims its history), so a change
+// resets the model; each row carries the list it is shown in, so the
+// filters only compare a role.
+
+#include <QAbstractListModel>
+#include <QByteArray>
+#include <QHash>
+#include <QSortFilterProxyModel>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <vector>
+
+#include "QuendralDomain/OperationLocks/ActivityOperationDomain.h"
+
+namespace quendral {
+
+class AppStore;
+
+class OperationLockListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The activity centre owns it.")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        OperationIDRole = Qt::UserRole + 1,
+        TitleRole,
+        DetailRole,
+        ProgressLabelRole,
+        /// "running", "cancelRequested", "succeeded", "failed" or "canceled".
+        StatusKindRole,
+        /// What the row says of its state ("Running", "Stopping", "Failed: <why>", ...).
+        StatusTextRole,
+        LogPathRole,
+        HasLogPathRole,
+        IsActiveRole,
+        NeedsAttentionRole,
+        /// Active, cancellable and not already asked to stop.
+        CanCancelRole,
+        CanDismissRole,
+        /// The list the lock is shown in (ListedGroup), or -1 when in none.
+        ListedGroupRole,
+    };
+    Q_ENUM(Role)
+
+    /// The three lists; the values of ListedGroupRole.
+    enum ListedGroup { Active = 0, Attention = 1, Recent = 2 };
+    Q_ENUM(ListedGroup)
+
+    /// Follows the store's locks for as long as it lives.
+    explicit OperationLockListModel(AppStore& store, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    int count() const { return static_cast<int>(locks_.size()); }
+
+    /// The lock of a row; null past the end.
+    const AppOperationLock* lockAt(int row) const;
+
+signals:
+    void countChanged();
+
+private:
+    void reload();
+
+    AppStore& store_;
+    std::vector<AppOperationLock> locks_;
+    std::vector<std::optional<ListedGroup>> groups_;
+};
+
+/// One of the three lists over the model.
+class OperationLockGroupModel : public QSortFilterProxyModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The activity centre owns it.")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    OperationLockGroupModel(OperationLockListModel& source, OperationLockListModel::ListedGroup group,
+                            QObject* parent = nullptr);
+
+    int count() const { return rowCount(); }
+    /// The locks' ids, in order (for tests and the views' reveal).
+    Q_INVOKABLE QStringList operationIDs() const;
+
+signals:
+    void countChanged();
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    OperationLockListModel::ListedGroup group_;
+};
+
+} // namespace quendral

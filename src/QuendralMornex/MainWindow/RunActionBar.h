@@ -1,0 +1,93 @@
+#pragma once
+// The run workspace's action bar as the views see it: which buttons show, in
+// which order, with what text, symbol, style and enabled state, and the AI
+// provider menu. What the bar shows is decided afresh from the store and the
+// main view on every change; pressing a button raises the main view's flag
+// or calls the store. The main view hands in its own state and actions
+// through the wiring and calls `refresh` when that state changes.
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/RunSessions/RunSessionDomain.h"
+#include "QuendralFoundation/Uuid.h"
+#include "QuendralWorkflowCore/RunWorkspaceBars/RunWorkspaceBars.h"
+
+namespace quendral {
+
+class AppStore;
+
+class RunActionBar : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The main view owns the action bar.")
+
+    /// Each button as a map: key ("setup", "importPhotos", "createGroup",
+    /// "clearSelection", "reset", "run", "stop"), text, symbol, style (an
+    /// AppButtonStyle value) and enabled.
+    Q_PROPERTY(QVariantList leadingButtons READ leadingButtons NOTIFY changed)
+    Q_PROPERTY(QVariantList trailingButtons READ trailingButtons NOTIFY changed)
+    Q_PROPERTY(bool showsProviderMenu READ showsProviderMenu NOTIFY changed)
+    Q_PROPERTY(bool isProviderMenuEnabled READ isProviderMenuEnabled NOTIFY changed)
+    Q_PROPERTY(QString providerMenuLabel READ providerMenuLabel NOTIFY changed)
+    /// One map per AI provider: provider (its raw value), label, symbol ("checkmark" for the one in effect, else
+    /// "cpu").
+    Q_PROPERTY(QVariantList providerOptions READ providerOptions NOTIFY changed)
+
+public:
+    struct Wiring {
+        /// The workflow on screen; empty: the store's active run configuration's preset.
+        std::function<RunPresetID()> selectedWorkflowPresetID;
+        std::function<bool()> isPostRunCollapseMode;
+        std::function<bool()> shouldShowPostRunListingWorkspace;
+        std::function<void(RunPresetID)> presentRunSetup;
+        std::function<void()> showImporter;
+        std::function<void()> confirmReset;
+        std::function<void()> confirmRun;
+        /// The template the workflow on screen was set up from, remembered with a provider choice.
+        std::function<std::optional<Uuid>()> currentWorkflowTemplateID;
+    };
+
+    /// `store` outlives the bar.
+    explicit RunActionBar(AppStore& store, Wiring wiring = {}, QObject* parent = nullptr);
+
+    void setWiring(Wiring wiring);
+
+    /// What the bar shows now.
+    RunWorkspaceBars::ActionBarContent content() const;
+    QVariantList leadingButtons() const;
+    QVariantList trailingButtons() const;
+    bool showsProviderMenu() const { return content().showsProviderMenu; }
+    bool isProviderMenuEnabled() const { return content().isProviderMenuEnabled; }
+    QString providerMenuLabel() const;
+    QVariantList providerOptions() const;
+    /// The provider the next run uses: the run setup's choice, else the profile's.
+    LLMProvider providerInEffect() const;
+
+    /// Presses the button; a button that is absent or disabled now does nothing.
+    Q_INVOKABLE void trigger(const QString& key);
+    /// Makes the provider the next run's (no override when it is the
+    /// profile's own) and remembers the setup; the choice in effect changes nothing.
+    Q_INVOKABLE void chooseProvider(const QString& provider);
+
+public slots:
+    /// The main view's state that the bar reads has changed.
+    void refresh() { emit changed(); }
+
+signals:
+    void changed();
+
+private:
+    RunWorkspaceBars::ActionBarInputs inputs() const;
+
+    AppStore& store_;
+    Wiring wiring_;
+};
+
+} // namespace quendral

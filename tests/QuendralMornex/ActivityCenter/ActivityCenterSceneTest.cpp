@@ -1,0 +1,173 @@
+// The run workspace's bars and the activity centre drawn from the real main
+// view in an offscreen window: a seller with photos, a running run, a failed
+// sync and a finished publish opens the activity centre (grabbed for review),
+// dismisses the failure and closes the panel, and presses the bars' buttons.
+
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
+#include "support/AppStoreFixture.h"
+
+namespace quendral {
+namespace {
+
+using testing_support::QuickScene;
+
+const QByteArray hostSource = R"qml(
+import QtQuick
+import QtQuick.Layouts
+import QuendralMornex
+
+Rectangle {
+    id: host
+    property ContentView contentView
+    color: AppPalette.soft
+
+    ColumnLayout {
+        x: 20; y: 20
+        width: host.width - 40
+        spacing: 10
+
+        RunActionBarView {
+            objectName: "actionBarView"
+            Layout.fillWidth: true
+            bar: host.contentView.runActionBar
+        }
+        RunStatusBarView {
+            objectName: "statusBarView"
+            Layout.fillWidth: true
+            bar: host.contentView.runStatusBar
+        }
+    }
+
+    ActivityCenterPanel {
+        objectName: "activityCenterPanel"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.topMargin: 110
+        anchors.rightMargin: 20
+        visible: host.contentView.activityCenter.showingActivityCenter
+        activityCenter: host.contentView.activityCenter
+    }
+}
+)qml";
+
+struct ActivityCenterSceneTest : ::testing::Test, test_support::AppStoreFixture {
+    Uuid begin(AppOperationKind kind, AppOperationScope scope, const std::string& title)
+    {
+        auto locks = store().operationLocks();
+        const Uuid id = AppOperationLockCoordinator::beginOperation(
+            locks, {.kind = kind, .scope = scope, .title = title, .detail = "Working", .isCancelable = true}, now);
+        store().setOperationLocks(std::move(locks));
+        return id;
+    }
+    void finish(const Uuid& id, AppOperationStatus status)
+    {
+        auto locks = store().operationLocks();
+        AppOperationLockCoordinator::finishOperation(locks, {.operationID = id, .status = std::move(status)}, now);
+        store().setOperationLocks(std::move(locks));
+    }
+    static QString name(const char* prefix, const Uuid& id)
+    {
+        return QString::fromLatin1(prefix) + QString::fromStdString(id.uuidString());
+    }
+};
+
+TEST_F(ActivityCenterSceneTest, ASellerOpensTheActivityCenterDismissesAFailureAndUsesTheBars)
+{
+    ContentView view(store());
+    const ImportedImage first(Uuid::random(), "a.jpg", "a.jpg", now);
+    const ImportedImage second(Uuid::random(), "b.jpg", "b.jpg", now);
+    store().photoLibrary()->setAvailableImages({first, second});
+    store().photoLibrary()->setSelectedImageIDs({first.id, second.id});
+    store().runs()->setLastRunSummaryMessage("Built 4 drafts.");
+    store().runs()->setRunWarningMessage("Pricing skipped for 1 group.");
+
+    const Uuid run = begin(AppOperationKind::identificationRun, AppOperationScope::workspace(), "Building drafts");
+    const Uuid sync = begin(AppOperationKind::syncEbayAccountData, AppOperationScope::accountSheet(),
+                            "Refreshing eBay account data");
+    finish(sync, AppOperationStatus::failed("The eBay account could not be read."));
+    const Uuid publish = begin(AppOperationKind::publishSavedDraft, AppOperationScope::savedDraft(Uuid::random()),
+                               "Publishing Vintage Camera");
+    finish(publish, AppOperationStatus::succeeded());
+
+    auto scene = QuickScene::fromSource(hostSource, {.initialProperties = {{"contentView", QVariant::fromValue(&view)}},
+                                                     .windowSize = QSize(1000, 720)});
+    auto* panel = scene->item(QStringLiteral("activityCenterPanel"));
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->isVisible());
+
+    view.activityCenter()->toggle();
+    scene->settle();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(scene->find(name("operationRow_", run)));
+    EXPECT_TRUE(scene->find(name("operationRow_", sync)));
+    EXPECT_TRUE(scene->item(name("dismiss_", publish))->isVisible());
+    EXPECT_FALSE(scene->item(name("dismiss_", run))->isVisible());
+    EXPECT_TRUE(scene->item(name("cancel_", run))->isVisible());
+    EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("ActivityCenterOpen")).empty());
+
+    scene->click(name("dismiss_", sync));
+    EXPECT_TRUE(scene->waitUntil([&] { return view.activityCenter()->attentionOperations()->count() == 0; }));
+    EXPECT_EQ(view.activityCenter()->summaryText(), QStringLiteral("1 active"));
+
+    scene->click(QStringLiteral("activityCenterClose"));
+    EXPECT_TRUE(scene->waitUntil([&] { return !panel->isVisible(); }));
+    EXPECT_FALSE(view.shellState().showingActivityCenter);
+
+    // The bars: the group button counts the selection and makes the row.
+    EXPECT_EQ(scene->item(QStringLiteral("runAction_createGroup"))->property("text").toString(),
+              QStringLiteral("Create Group (2)"));
+    scene->click(QStringLiteral("runAction_createGroup"));
+    EXPECT_TRUE(scene->waitUntil([&] { return store().photoLibrary()->rows().size() == 1; }));
+    scene->click(QStringLiteral("runAction_reset"));
+    EXPECT_TRUE(scene->waitUntil([&] { return view.shellState().showingResetConfirmation; }));
+    EXPECT_TRUE(scene->item(QStringLiteral("activityCapsule"))->isVisible());
+    EXPECT_TRUE(scene->item(QStringLiteral("warningCapsule"))->isVisible());
+    EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("RunWorkspaceBars")).empty());
+}
+
+// The whole main window: the hero bar's bell opens the panel in its slot
+// (grabbed for review), the bars sit in the run workspace, and the panel's
+// close button puts it away again.
+TEST_F(ActivityCenterSceneTest, TheBellOpensThePanelOverTheMainWindow)
+{
+    ContentView view(store());
+    const ImportedImage photo(Uuid::random(), "IMG_2041.jpg", "IMG_2041.jpg", now);
+    store().photoLibrary()->setAvailableImages({photo});
+    store().runs()->setLastRunSummaryMessage("Built 4 drafts.");
+    const Uuid run = begin(AppOperationKind::identificationRun, AppOperationScope::workspace(), "Building drafts");
+    const Uuid sync = begin(AppOperationKind::syncEbayAccountData, AppOperationScope::accountSheet(),
+                            "Refreshing eBay account data");
+    finish(sync, AppOperationStatus::failed("The eBay account could not be read."));
+
+    auto scene = QuickScene::load(QStringLiteral("Shell/AppRootView.qml"),
+                                  {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(&view)}},
+                                   .windowSize = {1400, 820}});
+    EXPECT_TRUE(scene->item(QStringLiteral("runAction_importPhotos"))->isVisible());
+    EXPECT_TRUE(scene->item(QStringLiteral("activityCapsule"))->isVisible());
+    EXPECT_EQ(scene->item(QStringLiteral("activitySummary"))->property("text").toString(), QStringLiteral("1 issue"));
+
+    scene->click(QStringLiteral("activityButton"));
+    ASSERT_TRUE(scene->waitUntil([&] { return view.shellState().showingActivityCenter; }));
+    auto* panel = scene->item(QStringLiteral("activityCenterPanel"));
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("activityCenterSlot"))->opacity() == 1; }));
+    EXPECT_TRUE(scene->item(name("cancel_", run))->isVisible());
+    EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("main-window-activity-center-open")).empty());
+
+    scene->click(QStringLiteral("activityCenterClose"));
+    EXPECT_TRUE(scene->waitUntil([&] { return !view.shellState().showingActivityCenter; }));
+    EXPECT_TRUE(scene->waitUntil([&] { return !scene->item(QStringLiteral("activityCenterSlot"))->isVisible(); }));
+}
+
+} // namespace
+} // namespace quendral
