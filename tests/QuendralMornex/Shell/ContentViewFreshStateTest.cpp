@@ -96,7 +96,7 @@ DraftsViewState dirtyDraftsState()
     d.selectedSavedDraftID = id;
     d.selectedSavedDraftIDsForBulkEditing = {id};
     d.savedDraftsPaneState.searchText = "lamp";
-    d.filteredSavedDraftsCache = SharedCache(std::vector<SavedListingDraft>(1));
+    d.filteredSavedDraftsCache = SharedCache(std::vector<Uuid>{id});
     d.savedDraftReadinessByID = SharedCache(std::map<Uuid, SavedDraftListingReadiness>{{id, {}}});
     d.selectedPreviewImageIDByDraftID = {{id, id}};
     d.draftEditorLLMProvidersByID = {{id, LLMProvider::google}};
