@@ -68,8 +68,9 @@ struct DraftsViewState {
     std::optional<Uuid> selectedSavedDraftID{};
     std::set<Uuid> selectedSavedDraftIDsForBulkEditing{};
     SavedDraftsPaneState savedDraftsPaneState{};
-    /// The list as shown: filtered and sorted.
-    SharedCache<std::vector<SavedListingDraft>> filteredSavedDraftsCache{};
+    /// The list as shown, filtered and sorted, as the drafts' ids: readers look each draft up in the
+    /// store's index, so a re-filter never copies thousands of drafts with their versions.
+    SharedCache<std::vector<Uuid>> filteredSavedDraftsCache{};
     SharedCache<std::map<Uuid, SavedDraftListingReadiness>> savedDraftReadinessByID{};
     std::map<Uuid, Uuid> selectedPreviewImageIDByDraftID{};
     /// By saved draft id or post-run row id.

@@ -450,7 +450,7 @@ void WorkspaceChangeObserver::refreshSavedDraftListData(const std::optional<std:
     const SavedDraftsPaneState& pane = state.savedDraftsPaneState;
     const bool listReadsReadiness = pane.readinessFilter != SavedDraftReadinessFilter::all ||
                                     pane.sortMode == SavedDraftSortMode::readyFirst;
-    std::optional<SharedCache<std::vector<SavedListingDraft>>> nextFiltered;
+    std::optional<SharedCache<std::vector<Uuid>>> nextFiltered;
     if (refilter || !readinessIDs || (nextReadiness && listReadsReadiness)) {
         const auto& readiness = nextReadiness ? **nextReadiness : *state.savedDraftReadinessByID;
         static const SavedDraftListingReadiness notJudged{};
@@ -461,9 +461,9 @@ void WorkspaceChangeObserver::refreshSavedDraftListData(const std::optional<std:
                 return found == readiness.end() ? notJudged : found->second;
             },
             store_.now());
-        std::vector<SavedListingDraft> shown;
+        std::vector<Uuid> shown;
         shown.reserve(positions.size());
-        for (const std::size_t position : positions) shown.push_back(drafts[position]);
+        for (const std::size_t position : positions) shown.push_back(drafts[position].id);
         nextFiltered = SharedCache(std::move(shown));
     }
     if (!nextReadiness && !nextFiltered) return;
@@ -525,9 +525,7 @@ void WorkspaceChangeObserver::syncSavedDraftEditBuffers(const std::set<Uuid>& va
 void WorkspaceChangeObserver::syncSavedDraftListPresentation()
 {
     const DraftsViewState& drafts = view_.draftsState();
-    std::vector<Uuid> filteredIDs;
-    filteredIDs.reserve(drafts.filteredSavedDraftsCache->size());
-    for (const auto& draft : *drafts.filteredSavedDraftsCache) filteredIDs.push_back(draft.id);
+    std::vector<Uuid> filteredIDs = *drafts.filteredSavedDraftsCache;
     std::set<Uuid> visible = workspaceObserverIDSet(filteredIDs);
     const SavedDraftListPresentationResult result = SavedDraftListCoordinator::syncListPresentation(
         {.filteredDraftIDs = std::move(filteredIDs),

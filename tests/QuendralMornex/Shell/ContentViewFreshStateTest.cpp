@@ -96,7 +96,7 @@ DraftsViewState dirtyDraftsState()
     d.selectedSavedDraftID = id;
     d.selectedSavedDraftIDsForBulkEditing = {id};
     d.savedDraftsPaneState.searchText = "lamp";
-    d.filteredSavedDraftsCache = SharedCache(std::vector<SavedListingDraft>(1));
+    d.filteredSavedDraftsCache = SharedCache(std::vector<Uuid>{id});
     d.savedDraftReadinessByID = SharedCache(std::map<Uuid, SavedDraftListingReadiness>{{id, {}}});
     d.selectedPreviewImageIDByDraftID = {{id, id}};
     d.draftEditorLLMProvidersByID = {{id, LLMProvider::google}};
@@ -195,6 +195,9 @@ struct ContentViewFreshStateTest : ::testing::Test, test_support::AppStoreFixtur
     void SetUp() override
     {
         view = std::make_unique<ContentView>(store());
+        // The dirty values name drafts and rows the store does not hold; the change
+        // observer would prune and re-filter them. These tests check the restore alone.
+        QObject::disconnect(view.get(), nullptr, view->workspaceChanges(), nullptr);
         view->updateShellState([this](ShellViewState& s) { s = dirtyShell; });
         view->updateDraftsState([this](DraftsViewState& d) { d = dirtyDrafts; });
         view->updateOperationsState([this](DraftOperationsViewState& o) { o = dirtyOperations; });
