@@ -19,10 +19,7 @@ namespace Rules = EbayAccountDataSheetRules;
 
 namespace {
 
-QString qText(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+QString qText(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
 
@@ -32,20 +29,15 @@ EbayAccountDataSheet::EbayAccountDataSheet(QObject* parent)
           "Shipping Policies", expandedPolicyCardIDs_, [this](const std::string& key) { togglePolicyCard(key); },
           this)),
       paymentPolicies_(new PolicyCardsModel(
-          "Payment Policies", expandedPolicyCardIDs_, [this](const std::string& key) { togglePolicyCard(key); },
-          this)),
+          "Payment Policies", expandedPolicyCardIDs_, [this](const std::string& key) { togglePolicyCard(key); }, this)),
       returnPolicies_(new PolicyCardsModel(
-          "Return Policies", expandedPolicyCardIDs_, [this](const std::string& key) { togglePolicyCard(key); },
-          this)),
+          "Return Policies", expandedPolicyCardIDs_, [this](const std::string& key) { togglePolicyCard(key); }, this)),
       storeCategories_(new StoreCategoryTreeModel(
           expandedStoreCategoryIDs_, [this](const std::string& id) { toggleStoreCategory(id); }, this))
 {
 }
 
-EbayAccountDataSheet::~EbayAccountDataSheet()
-{
-    cancelRefreshFromEbay();
-}
+EbayAccountDataSheet::~EbayAccountDataSheet() { cancelRefreshFromEbay(); }
 
 void EbayAccountDataSheet::setRouter(SheetRouter* router)
 {
@@ -126,43 +118,43 @@ bool EbayAccountDataSheet::canStartRefresh() const
 
 bool EbayAccountDataSheet::isBlocked() const
 {
-    return store_ &&
-           AppOperationLockCoordinator::hasBlockingOperation(store_->operationLocks(), AppOperationScope::accountSheet());
+    return store_ && AppOperationLockCoordinator::hasBlockingOperation(store_->operationLocks(),
+                                                                       AppOperationScope::accountSheet());
 }
 
 QString EbayAccountDataSheet::overlayTitle() const
 {
     if (!store_) return {};
-    const auto lock =
-        AppOperationLockCoordinator::blockingOperation(store_->operationLocks(), AppOperationScope::accountSheet());
+    const auto lock = AppOperationLockCoordinator::blockingOperation(store_->operationLocks(),
+                                                                     AppOperationScope::accountSheet());
     return lock ? qText(lock->title) : QString();
 }
 
 QString EbayAccountDataSheet::overlayDetail() const
 {
     if (!store_) return {};
-    const auto lock =
-        AppOperationLockCoordinator::blockingOperation(store_->operationLocks(), AppOperationScope::accountSheet());
+    const auto lock = AppOperationLockCoordinator::blockingOperation(store_->operationLocks(),
+                                                                     AppOperationScope::accountSheet());
     return lock ? qText(lock->detail) : QString();
 }
 
 QString EbayAccountDataSheet::overlayProgress() const
 {
     if (!store_) return {};
-    const auto lock =
-        AppOperationLockCoordinator::blockingOperation(store_->operationLocks(), AppOperationScope::accountSheet());
+    const auto lock = AppOperationLockCoordinator::blockingOperation(store_->operationLocks(),
+                                                                     AppOperationScope::accountSheet());
     return lock ? qText(lock->progressLabel.value_or("")) : QString();
 }
 
 QString EbayAccountDataSheet::overlayCancelLabel() const
 {
     if (!store_) return {};
-    const auto lock =
-        AppOperationLockCoordinator::blockingOperation(store_->operationLocks(), AppOperationScope::accountSheet());
+    const auto lock = AppOperationLockCoordinator::blockingOperation(store_->operationLocks(),
+                                                                     AppOperationScope::accountSheet());
     if (!lock) return {};
     if (lock->status.kind == AppOperationStatus::Kind::cancelRequested) return QStringLiteral("Stopping...");
     return lock->kind == AppOperationKind::syncEbayAccountData ? QStringLiteral("Cancel Refresh")
-                                                                : QStringLiteral("Cancel");
+                                                               : QStringLiteral("Cancel");
 }
 
 QVariantList EbayAccountDataSheet::statusLines() const
@@ -201,10 +193,7 @@ QVariantList EbayAccountDataSheet::identityRows() const
     return rows;
 }
 
-QString EbayAccountDataSheet::requirementNote() const
-{
-    return qText(Rules::requirementNote(cachedSnapshot()));
-}
+QString EbayAccountDataSheet::requirementNote() const { return qText(Rules::requirementNote(cachedSnapshot())); }
 
 void EbayAccountDataSheet::startRefreshFromEbay()
 {
@@ -226,23 +215,22 @@ void EbayAccountDataSheet::refreshFromEbay(std::uint64_t task)
         return;
     }
     QPointer<EbayAccountDataSheet> self(this);
-    store_->startEbayAccountDataSync(selectedEnvironment_, std::nullopt,
-                                     [self](std::optional<EbayAccountDataSnapshot>, std::exception_ptr error) {
-                                         if (!self) return;
-                                         if (!error) {
-                                             Rules::endRefresh(self->refresh_, Rules::RefreshOutcome::succeeded);
-                                         } else {
-                                             try {
-                                                 std::rethrow_exception(error);
-                                             } catch (const CancellationError&) {
-                                                 Rules::endRefresh(self->refresh_, Rules::RefreshOutcome::canceled);
-                                             } catch (...) {
-                                                 Rules::endRefresh(self->refresh_, Rules::RefreshOutcome::failed,
-                                                                   errorDescription(error));
-                                             }
-                                         }
-                                         self->emit changed();
-                                     });
+    store_->startEbayAccountDataSync(
+        selectedEnvironment_, std::nullopt, [self](std::optional<EbayAccountDataSnapshot>, std::exception_ptr error) {
+            if (!self) return;
+            if (!error) {
+                Rules::endRefresh(self->refresh_, Rules::RefreshOutcome::succeeded);
+            } else {
+                try {
+                    std::rethrow_exception(error);
+                } catch (const CancellationError&) {
+                    Rules::endRefresh(self->refresh_, Rules::RefreshOutcome::canceled);
+                } catch (...) {
+                    Rules::endRefresh(self->refresh_, Rules::RefreshOutcome::failed, errorDescription(error));
+                }
+            }
+            self->emit changed();
+        });
 }
 
 void EbayAccountDataSheet::cancelRefreshFromEbay()

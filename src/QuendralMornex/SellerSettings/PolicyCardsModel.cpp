@@ -10,7 +10,9 @@ namespace Rules = EbayAccountDataSheetRules;
 
 PolicyCardsModel::PolicyCardsModel(std::string sectionTitle, const std::set<std::string>& expandedKeys,
                                    std::function<void(const std::string&)> toggleKey, QObject* parent)
-    : QAbstractListModel(parent), sectionTitle_(std::move(sectionTitle)), expandedKeys_(expandedKeys),
+    : QAbstractListModel(parent),
+      sectionTitle_(std::move(sectionTitle)),
+      expandedKeys_(expandedKeys),
       toggleKey_(std::move(toggleKey))
 {
 }
@@ -40,10 +42,7 @@ void PolicyCardsModel::toggle(int row)
     toggleKey_(Rules::policyCardKey(sectionTitle_, policies_[static_cast<std::size_t>(row)].policyID));
 }
 
-int PolicyCardsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count();
-}
+int PolicyCardsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant PolicyCardsModel::data(const QModelIndex& index, int role) const
 {
@@ -67,8 +66,8 @@ QVariant PolicyCardsModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> PolicyCardsModel::roleNames() const
 {
-    return {{PolicyIDRole, "policyID"},         {CardKeyRole, "cardKey"},     {DisplayNameRole, "displayName"},
-            {IsExpandedRole, "isExpanded"},     {ScopeLineRole, "scopeLine"}, {DescriptionRole, "policyDescription"},
+    return {{PolicyIDRole, "policyID"},      {CardKeyRole, "cardKey"},     {DisplayNameRole, "displayName"},
+            {IsExpandedRole, "isExpanded"},  {ScopeLineRole, "scopeLine"}, {DescriptionRole, "policyDescription"},
             {DetailLinesRole, "detailLines"}};
 }
 

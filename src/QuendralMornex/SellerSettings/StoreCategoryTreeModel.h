@@ -28,10 +28,17 @@ class StoreCategoryTreeModel : public QAbstractListModel {
     Q_PROPERTY(bool hasCategories READ hasCategories NOTIFY categoriesChanged)
 
 public:
-    enum Role { CategoryIDRole = Qt::UserRole + 1, DisplayNameRole, LevelTextRole, DepthRole, IsLeafRole, IsExpandedRole };
+    enum Role {
+        CategoryIDRole = Qt::UserRole + 1,
+        DisplayNameRole,
+        LevelTextRole,
+        DepthRole,
+        IsLeafRole,
+        IsExpandedRole
+    };
 
-    StoreCategoryTreeModel(const std::set<std::string>& expandedIDs,
-                           std::function<void(const std::string&)> toggleID, QObject* parent = nullptr);
+    StoreCategoryTreeModel(const std::set<std::string>& expandedIDs, std::function<void(const std::string&)> toggleID,
+                           QObject* parent = nullptr);
 
     /// Rebuilds the tree only when the list or the message differs.
     void setCategories(std::vector<EbayStoreCategorySummary> categories, std::string statusMessage);

@@ -20,7 +20,7 @@ static_assert(static_cast<int>(ContentView::MainScreen::SellerActiveListings) ==
 
 ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), store_(store)
 {
-    // Sheets, importers and cancellation (t54c).
+    // Sheets, importers and cancellation.
     sheets_ = new SheetRouter(*this, this);
     importers_ = new WorkspaceImporters(*this, this);
 

@@ -33,9 +33,9 @@
 #include "QuendralWorkflowCore/RunSetup/RunSetupDraftCoordinator.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupPresentationCoordinator.h"
 
-// --- Other screens' backend includes: each branch adds its own block below. ---
+// --- Other screens' backend includes, one block each. ---
 
-// Sheets, importers and cancellation (t54c).
+// Sheets, importers and cancellation.
 #include <QString>
 
 #include "QuendralMornex/Shell/SheetRouter.h"
@@ -81,9 +81,9 @@ class ContentView : public QObject {
     Q_PROPERTY(
         quendral::RunSetupInstructionsBuffer* runSetupInstructionsBuffer READ runSetupInstructionsBuffer CONSTANT)
 
-    // --- Other screens' backend properties: each branch adds its own block below. ---
+    // --- Other screens' backend properties, one block each. ---
 
-    // Sheets, importers and cancellation (t54c).
+    // Sheets, importers and cancellation.
     Q_PROPERTY(quendral::SheetRouter* sheets READ sheets CONSTANT)
     Q_PROPERTY(quendral::WorkspaceImporters* importers READ importers CONSTANT)
     // Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).
@@ -201,9 +201,9 @@ public:
     SellerActiveListingEditSessionLifecycleCoordinator::Dependencies
     sellerActiveListingEditSessionLifecycleDependencies();
 
-    // --- Other screens' backend accessors: each branch adds its own block below. ---
+    // --- Other screens' backend accessors, one block each. ---
 
-    // Sheets, importers and cancellation (t54c; ContentViewCancellation.cpp).
+    // Sheets, importers and cancellation (ContentViewCancellation.cpp).
     /// The main window's sheets: what is up, what each is handed, what closing does.
     SheetRouter* sheets() const { return sheets_; }
     /// The three photo importers.
@@ -280,9 +280,9 @@ private:
     MainViewDragState dragState_;
     RunSetupInstructionsBuffer runSetupInstructionsBuffer_;
 
-    // --- Other screens' backend members: each branch adds its own block below. ---
+    // --- Other screens' backend members, one block each. ---
 
-    // Sheets, importers and cancellation (t54c).
+    // Sheets, importers and cancellation.
     SheetRouter* sheets_ = nullptr;
     WorkspaceImporters* importers_ = nullptr;
     // Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).

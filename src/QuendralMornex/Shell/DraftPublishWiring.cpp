@@ -10,9 +10,9 @@
 
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/DraftWorkingCopies.h"
 #include "QuendralMornex/Shell/SavedDraftAutosave.h"
-#include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategorySelectionCoordinator.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategorySuggestionCoordinator.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "QuendralMornex/Shell/SavedDraftAutosave.h"
 #include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/SavedDraftAutosave.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditStatusCoordinator.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"

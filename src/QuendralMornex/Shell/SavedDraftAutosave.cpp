@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "QuendralMornex/Components/AppPalette.h"
-#include "QuendralMornex/Shell/DraftWorkingCopies.h"
 #include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/DraftWorkingCopies.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditStatusCoordinator.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftImageWorkspaceCoordinator.h"

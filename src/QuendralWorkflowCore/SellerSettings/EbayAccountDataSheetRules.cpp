@@ -78,7 +78,7 @@ std::vector<StatusStripLine> statusStripLines(const StatusStripInput& input)
     }
     if (input.syncedAt) {
         lines.push_back({Kind::sync, "Last synced: " + date::formatMediumDateShortTime(*input.syncedAt, input.localeID,
-                                                                                         input.timeZoneID)});
+                                                                                       input.timeZoneID)});
     } else {
         lines.push_back({Kind::sync, "No data has been synced yet for " + environmentName + "."});
     }

@@ -3,9 +3,9 @@
 // the blocking overlay of a refresh; and as the router's modal window, which
 // refuses Escape and its close button while the overlay shows.
 
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QImage>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -26,17 +26,24 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::QuickScene;
 
-EbayPolicySummary policy(std::string id, std::string name, std::vector<std::string> types = {"ALL_EXCLUDING_MOTORS_VEHICLES"})
+EbayPolicySummary policy(std::string id, std::string name,
+                         std::vector<std::string> types = {"ALL_EXCLUDING_MOTORS_VEHICLES"})
 {
-    return {.policyID = std::move(id), .name = std::move(name), .description = "Handled within one business day.",
-            .marketplaceID = "EBAY_US", .categoryTypes = std::move(types), .detailLines = {"Handling time: 1 day"}};
+    return {.policyID = std::move(id),
+            .name = std::move(name),
+            .description = "Handled within one business day.",
+            .marketplaceID = "EBAY_US",
+            .categoryTypes = std::move(types),
+            .detailLines = {"Handling time: 1 day"}};
 }
 
 EbayAccountDataSnapshot snapshotWithData(Date syncedAt)
 {
     EbayAccountDataSnapshot snapshot;
     snapshot.syncedAt = syncedAt;
-    snapshot.identity = {.userID = "u-1", .username = "vintage_finds_co", .accountType = "INDIVIDUAL",
+    snapshot.identity = {.userID = "u-1",
+                         .username = "vintage_finds_co",
+                         .accountType = "INDIVIDUAL",
                          .registrationMarketplaceID = "EBAY_US"};
     snapshot.sellerProfileOptedIn = true;
     snapshot.policies.marketplaceID = "EBAY_US";
@@ -76,8 +83,8 @@ struct EbayAccountDataSheetSceneTest : ::testing::Test, test_support::AppStoreFi
     {
         const SellerWorkspaceID id(EbayEnvironment::production, "u-1");
         SellerWorkspaceRegistry registry;
-        registry.workspaces = {SellerWorkspaceSummary(id, "vintage_finds_co", "INDIVIDUAL", "EBAY_US", true, {}, {},
-                                                      std::nullopt)};
+        registry.workspaces = {
+            SellerWorkspaceSummary(id, "vintage_finds_co", "INDIVIDUAL", "EBAY_US", true, {}, {}, std::nullopt)};
         store().commitSellerWorkspaceChange(registry);
         UserProfile profile = store().profile();
         profile.activeProductionSellerWorkspaceID = id;
@@ -125,7 +132,8 @@ TEST_F(EbayAccountDataSheetSceneTest, PoliciesAndTheCategoryTreeOpenByTheirOwnKe
     load();
     EXPECT_TRUE(sheet.requirementNote().startsWith("This account uses business policies"));
     EXPECT_EQ(sheet.fulfillmentPolicies()->title(), "Shipping Policies (2)");
-    EXPECT_TRUE(statusText().startsWith("Active seller workspace: vintage_finds_co (business policies).\nLast synced: "))
+    EXPECT_TRUE(
+        statusText().startsWith("Active seller workspace: vintage_finds_co (business policies).\nLast synced: "))
         << statusText().toStdString();
 
     scene->click(QStringLiteral("shippingPoliciesSectionHeader"));
@@ -136,7 +144,8 @@ TEST_F(EbayAccountDataSheetSceneTest, PoliciesAndTheCategoryTreeOpenByTheirOwnKe
     sheet.fulfillmentPolicies()->toggle(0);
     PolicyCardsModel* shipping = sheet.fulfillmentPolicies();
     EXPECT_TRUE(shipping->data(shipping->index(0), PolicyCardsModel::IsExpandedRole).toBool());
-    EXPECT_FALSE(sheet.paymentPolicies()->data(sheet.paymentPolicies()->index(0), PolicyCardsModel::IsExpandedRole).toBool());
+    EXPECT_FALSE(
+        sheet.paymentPolicies()->data(sheet.paymentPolicies()->index(0), PolicyCardsModel::IsExpandedRole).toBool());
     EXPECT_EQ(shipping->data(shipping->index(1), PolicyCardsModel::DisplayNameRole).toString(), "Untitled Policy");
     sheet.fulfillmentPolicies()->toggle(1);
     EXPECT_EQ(shipping->data(shipping->index(1), PolicyCardsModel::ScopeLineRole).toString(),
@@ -167,8 +176,8 @@ TEST_F(EbayAccountDataSheetSceneTest, PoliciesAndTheCategoryTreeOpenByTheirOwnKe
     // Scrolled to the three-level tree.
     auto* flickable = scene->item(QStringLiteral("accountDataScroller"))->property("contentItem").value<QObject*>();
     ASSERT_TRUE(flickable);
-    flickable->setProperty("contentY", flickable->property("contentHeight").toDouble() -
-                                           flickable->property("height").toDouble());
+    flickable->setProperty("contentY",
+                           flickable->property("contentHeight").toDouble() - flickable->property("height").toDouble());
     scene->settle(100ms);
     scene->saveScreenshot(QStringLiteral("EbayAccountDataSheet-tree"));
 
@@ -185,7 +194,8 @@ TEST_F(EbayAccountDataSheetSceneTest, ABlockingLockDisablesTheContentAndShowsThe
     store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, snapshotWithData(now)}});
     load();
     store().setOperationLocks({refreshLock()});
-    ASSERT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("accountDataBlockingOverlay"))->opacity() == 1.0; }));
+    ASSERT_TRUE(
+        scene->waitUntil([&] { return scene->item(QStringLiteral("accountDataBlockingOverlay"))->opacity() == 1.0; }));
     EXPECT_FALSE(scene->item(QStringLiteral("accountDataContent"))->isEnabled());
     EXPECT_EQ(sheet.overlayCancelLabel(), "Cancel Refresh");
     EXPECT_EQ(scene->item(QStringLiteral("blockingOverlayTitle"))->property("text").toString(),
@@ -195,7 +205,8 @@ TEST_F(EbayAccountDataSheetSceneTest, ABlockingLockDisablesTheContentAndShowsThe
     store().setOperationLocks({refreshLock(AppOperationStatus::Kind::cancelRequested)});
     EXPECT_EQ(sheet.overlayCancelLabel(), "Stopping...");
     store().setOperationLocks({});
-    ASSERT_TRUE(scene->waitUntil([&] { return !scene->item(QStringLiteral("accountDataBlockingOverlay"))->isVisible(); }));
+    ASSERT_TRUE(
+        scene->waitUntil([&] { return !scene->item(QStringLiteral("accountDataBlockingOverlay"))->isVisible(); }));
     EXPECT_TRUE(scene->item(QStringLiteral("accountDataContent"))->isEnabled());
 }
 

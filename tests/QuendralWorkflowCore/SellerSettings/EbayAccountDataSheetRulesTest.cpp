@@ -90,8 +90,8 @@ TEST(EbayAccountDataSheetRules, TheRequirementNoteFollowsTheSnapshotsOptIn)
 
 TEST(EbayAccountDataSheetRules, StatusStripLines)
 {
-    const SellerWorkspaceSummary blankName(SellerWorkspaceID(EbayEnvironment::production, "u-42"), "   ", "", "",
-                                           false, {}, {}, std::nullopt);
+    const SellerWorkspaceSummary blankName(SellerWorkspaceID(EbayEnvironment::production, "u-42"), "   ", "", "", false,
+                                           {}, {}, std::nullopt);
     const SellerWorkspaceSummary named(SellerWorkspaceID(EbayEnvironment::production, "u-42"), " shop ", "", "", true,
                                        {}, {}, std::nullopt);
     struct Case {
@@ -105,7 +105,9 @@ TEST(EbayAccountDataSheetRules, StatusStripLines)
          {{Kind::workspace, "No seller workspace is active for Live yet."},
           {Kind::sync, "No data has been synced yet for Live."}}},
         {"blank username shows the user id; synced date in the locale",
-         {.workspace = blankName, .syncedAt = date::fromUnixSeconds(1'800'000'000), .localeID = "en_US",
+         {.workspace = blankName,
+          .syncedAt = date::fromUnixSeconds(1'800'000'000),
+          .localeID = "en_US",
           .timeZoneID = "UTC"},
          {{Kind::workspace, "Active seller workspace: u-42 (legacy Trading)."},
           {Kind::sync, "Last synced: Jan 15, 2027, 8:00\u202FAM"}}},
@@ -116,14 +118,18 @@ TEST(EbayAccountDataSheetRules, StatusStripLines)
           {Kind::error, " "},
           {Kind::refresh, "Step 2...", false}}},
         {"cooling down shows Cancel; the notice comes last",
-         {.isRefreshing = true, .noticeMessage = "Refresh canceled.", .syncStatusMessage = "Waiting...",
+         {.isRefreshing = true,
+          .noticeMessage = "Refresh canceled.",
+          .syncStatusMessage = "Waiting...",
           .isSyncCoolingDown = true},
          {{Kind::workspace, "No seller workspace is active for Live yet."},
           {Kind::sync, "No data has been synced yet for Live."},
           {Kind::refresh, "Waiting...", true},
           {Kind::notice, "Refresh canceled."}}},
         {"a message left after the refresh and empty messages show nothing",
-         {.environment = EbayEnvironment::sandbox, .refreshErrorMessage = "", .noticeMessage = "",
+         {.environment = EbayEnvironment::sandbox,
+          .refreshErrorMessage = "",
+          .noticeMessage = "",
           .syncStatusMessage = "Left over"},
          {{Kind::workspace, "No seller workspace is active for Sandbox (Dev) yet."},
           {Kind::sync, "No data has been synced yet for Sandbox (Dev)."}}},
@@ -144,13 +150,13 @@ TEST(EbayAccountDataSheetRules, IdentityRowsAreTrimmedAndBlankOrMissingShowUnava
 {
     using Rows = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(Rules::identityRows(std::nullopt), (Rows{{"Username", "Unavailable"},
-                                                        {"Account Type", "Unavailable"},
-                                                        {"Registration Marketplace", "Unavailable"}}));
+                                                       {"Account Type", "Unavailable"},
+                                                       {"Registration Marketplace", "Unavailable"}}));
     EbayAccountDataSnapshot snapshot;
-    snapshot.identity = {.userID = "u", .username = " shop\n", .accountType = "  ", .registrationMarketplaceID = "EBAY_US"};
-    EXPECT_EQ(Rules::identityRows(snapshot), (Rows{{"Username", "shop"},
-                                                   {"Account Type", "Unavailable"},
-                                                   {"Registration Marketplace", "EBAY_US"}}));
+    snapshot.identity = {
+        .userID = "u", .username = " shop\n", .accountType = "  ", .registrationMarketplaceID = "EBAY_US"};
+    EXPECT_EQ(Rules::identityRows(snapshot),
+              (Rows{{"Username", "shop"}, {"Account Type", "Unavailable"}, {"Registration Marketplace", "EBAY_US"}}));
 }
 
 TEST(EbayAccountDataSheetRules, PolicyCards)

@@ -14,7 +14,10 @@ namespace Hierarchy = StoreCategoryHierarchy;
 EbayStoreCategorySummary category(std::string id, std::string name, std::optional<std::string> parent = std::nullopt,
                                   std::optional<long long> order = std::nullopt, std::optional<long long> level = 1)
 {
-    return {.categoryID = std::move(id), .name = std::move(name), .level = level, .order = order,
+    return {.categoryID = std::move(id),
+            .name = std::move(name),
+            .level = level,
+            .order = order,
             .parentCategoryID = std::move(parent)};
 }
 
@@ -48,15 +51,15 @@ TEST(StoreCategoryHierarchy, SiblingOrder)
 {
     using Names = std::vector<std::string>;
     // Orders 2, none, 1 show 1, 2, none.
-    EXPECT_EQ(names(Hierarchy::sortedStoreCategories({category("a", "two", {}, 2), category("b", "none"),
-                                                       category("c", "one", {}, 1)})),
+    EXPECT_EQ(names(Hierarchy::sortedStoreCategories(
+                  {category("a", "two", {}, 2), category("b", "none"), category("c", "one", {}, 1)})),
               (Names{"one", "two", "none"}));
     // Equal order: names trimmed and lower-cased decide.
     EXPECT_EQ(names(Hierarchy::sortedStoreCategories({category("b", "Banana", {}, 1), category("a", " apple", {}, 1)})),
               (Names{" apple", "Banana"}));
     // Names equal ignoring case and spaces: the id ignoring case; all equal: input order.
-    EXPECT_EQ(names(Hierarchy::sortedStoreCategories({category("b", "Hats ", {}, 1), category("A", " hats", {}, 1),
-                                                       category("a", "HATS", {}, 1)})),
+    EXPECT_EQ(names(Hierarchy::sortedStoreCategories(
+                  {category("b", "Hats ", {}, 1), category("A", " hats", {}, 1), category("a", "HATS", {}, 1)})),
               (Names{" hats", "HATS", "Hats "}));
     // The largest order ties with no order.
     EXPECT_EQ(names(Hierarchy::sortedStoreCategories(
@@ -71,24 +74,17 @@ TEST(StoreCategoryHierarchy, SiblingOrder)
 TEST(StoreCategoryHierarchy, ParentsAreMatchedTrimmedAndBadLinksFollowTheRules)
 {
     const std::vector<EbayStoreCategorySummary> categories = {
-        category("7", "Clothing", {}, 2),
-        category("8", "Shirts", " 7 ", 1),
-        category("9", "Orphan", "404", 1),
-        category("10", "Self", "10", 1),
-        category("A", "Loop A", "B"),
-        category("B", "Loop B", "A"),
-        category("C", "Under loop", "A"),
-        category("", "Blank id", "", 3),
-        category(" 11 ", "Spaced", {}, 4),
+        category("7", "Clothing", {}, 2),        category("8", "Shirts", " 7 ", 1), category("9", "Orphan", "404", 1),
+        category("10", "Self", "10", 1),         category("A", "Loop A", "B"),      category("B", "Loop B", "A"),
+        category("C", "Under loop", "A"),        category("", "Blank id", "", 3),   category(" 11 ", "Spaced", {}, 4),
         category("12", "Child of spaced", "11"),
     };
-    EXPECT_EQ(outline(Hierarchy::storeCategoryHierarchy(categories)),
-              "Orphan\n"
-              "Clothing\n"
-              "  Shirts\n"
-              "Blank id\n"
-              "Spaced\n"
-              "  Child of spaced\n");
+    EXPECT_EQ(outline(Hierarchy::storeCategoryHierarchy(categories)), "Orphan\n"
+                                                                      "Clothing\n"
+                                                                      "  Shirts\n"
+                                                                      "Blank id\n"
+                                                                      "Spaced\n"
+                                                                      "  Child of spaced\n");
 }
 
 TEST(StoreCategoryHierarchy, RepeatedIdsShowEveryEntryAndStopOnTheirOwnPath)
@@ -97,13 +93,12 @@ TEST(StoreCategoryHierarchy, RepeatedIdsShowEveryEntryAndStopOnTheirOwnPath)
         category("1", "First one", {}, 1), category("1", "Second one", {}, 2), category("2", "Child", "1"),
         // Its id repeats its ancestor's: shown once more, without children.
         category("1", "Nested one", "2")};
-    EXPECT_EQ(outline(Hierarchy::storeCategoryHierarchy(categories)),
-              "First one\n"
-              "  Child\n"
-              "    Nested one\n"
-              "Second one\n"
-              "  Child\n"
-              "    Nested one\n");
+    EXPECT_EQ(outline(Hierarchy::storeCategoryHierarchy(categories)), "First one\n"
+                                                                      "  Child\n"
+                                                                      "    Nested one\n"
+                                                                      "Second one\n"
+                                                                      "  Child\n"
+                                                                      "    Nested one\n");
 }
 
 TEST(StoreCategoryHierarchy, ADeepChainIsBuiltWithoutRecursionAndShownAtMostSixteenLevelsDeep)
@@ -134,13 +129,17 @@ TEST(StoreCategoryHierarchy, ADeepChainIsBuiltWithoutRecursionAndShownAtMostSixt
 
 TEST(StoreCategoryHierarchy, VisibleRowsFollowTheOpenIdsUnchanged)
 {
-    const std::vector<EbayStoreCategorySummary> categories = {
-        category(" 1 ", "Top"), category("2", "Middle", "1"), category("3", "Bottom", "2"), category("4", "Zed leaf")};
+    const std::vector<EbayStoreCategorySummary> categories = {category(" 1 ", "Top"), category("2", "Middle", "1"),
+                                                              category("3", "Bottom", "2"), category("4", "Zed leaf")};
     const auto roots = Hierarchy::storeCategoryHierarchy(categories);
     const auto shown = [&](const std::set<std::string>& open) {
         std::string text;
         for (const auto& row : Hierarchy::visibleRows(roots, open)) {
-            text += std::to_string(row.depth) + row.node->category.name + (row.isLeaf() ? "." : row.isExpanded ? "v" : ">") + " ";
+            text += std::to_string(row.depth) + row.node->category.name +
+                    (row.isLeaf()     ? "."
+                     : row.isExpanded ? "v"
+                                      : ">") +
+                    " ";
         }
         return text;
     };
