@@ -26,6 +26,25 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
 
     // Main window frame: the template picker may open run setup when the run workspace may.
     sheets_->setCanOpenRunSetupSource([this] { return workspaceNavigation_.canOpenRunSetup(); });
+
+    // Draft editing's share in the resets, the photo deletion and the publish
+    // confirmation. Discarding staged photos saves pending edits first, so a
+    // reset keeps what the seller typed before the autosaves are cancelled.
+    WorkspaceDialogs::Hooks& dialogHooks = dialogs_->hooks();
+    dialogHooks.discardAllStagedSavedDraftImportedFiles = [this] {
+        savedDraftAutosave_.discardAllStagedSavedDraftImportedFiles();
+    };
+    dialogHooks.cancelAllSavedDraftAutosaves = [this] { savedDraftAutosave_.cancelAllSavedDraftAutosaves(); };
+    dialogHooks.removeSavedDraftWorkingImage = [this](const Uuid& draftID, const Uuid& imageID,
+                                                      const std::vector<SavedDraftImage>& fallbackImages) {
+        draftWorkingCopies_.removeSavedDraftWorkingImage(draftID, imageID, fallbackImages);
+    };
+    dialogHooks.startDraftPublishTask = [this](const DraftPublishConfirmationContext& context) {
+        draftPublishWiring_.startDraftPublishTask(context);
+    };
+    sheets_->addFactoryResetPendingWorkStep([this] { savedDraftAutosave_.discardAllStagedSavedDraftImportedFiles(); });
+    sheets_->addFactoryResetPendingWorkStep([this] { savedDraftAutosave_.cancelAllSavedDraftAutosaves(); });
+    workspaceChanges_->hooks().resetWorkspaceToMainScreen = [this] { dialogs_->resetWorkspaceToMainScreen(); };
 }
 
 ContentView::~ContentView() = default;

@@ -540,6 +540,10 @@ void WorkspaceDialogs::startDraftPublishTask(const DraftPublishConfirmationConte
 {
     // One publish at a time: a confirmation while one runs is dropped.
     if (view_.operationsState().draftPublishTask) return;
+    if (hooks_.startDraftPublishTask) {
+        hooks_.startDraftPublishTask(context);
+        return;
+    }
     view_.updateOperationsState(
         [](DraftOperationsViewState& state) { state.draftPublishCancellationRequested = false; });
     const Uuid taskID = Uuid::random();

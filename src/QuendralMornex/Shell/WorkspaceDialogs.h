@@ -84,6 +84,9 @@ public:
         /// The publish's bundle, built inside the publish job (its closures hop to the UI thread).
         std::function<DraftPublishExecutionCoordinator::Dependencies(const AsyncJobs::Context&)>
             draftPublishExecutionDependencies;
+        /// Starts the confirmed publish as the draft editor's publish wiring
+        /// does; when set it replaces this class's own task.
+        std::function<void(const DraftPublishConfirmationContext&)> startDraftPublishTask;
     };
 
     /// Both outlive the dialogs.

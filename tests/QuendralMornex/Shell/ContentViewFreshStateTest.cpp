@@ -196,8 +196,10 @@ struct ContentViewFreshStateTest : ::testing::Test, test_support::AppStoreFixtur
     {
         view = std::make_unique<ContentView>(store());
         // The dirty values name drafts and rows the store does not hold; the change
-        // observer would prune and re-filter them. These tests check the restore alone.
+        // observer would prune and re-filter them, and the autosave would save the
+        // edits before the restore. These tests check the restore alone.
         QObject::disconnect(view.get(), nullptr, view->workspaceChanges(), nullptr);
+        QObject::disconnect(view.get(), nullptr, view->savedDraftAutosave(), nullptr);
         view->updateShellState([this](ShellViewState& s) { s = dirtyShell; });
         view->updateDraftsState([this](DraftsViewState& d) { d = dirtyDrafts; });
         view->updateOperationsState([this](DraftOperationsViewState& o) { o = dirtyOperations; });
