@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "QuendralMornex/Shell/ContentView.h"
-#include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "QuendralWorkflowCore/OperationLocks/OperationCancellationRouting.h"
 
 namespace quendral {
@@ -59,51 +58,7 @@ void ContentView::requestDraftPublishCancellation()
 
 DraftPublishOverlayCoordinator::Dependencies ContentView::draftPublishOverlayDependencies()
 {
-    namespace Locks = AppOperationLockCoordinator;
-    AppStore& store = store_;
-    DraftPublishOverlayCoordinator::Dependencies dependencies;
-    dependencies.beginOperation = [&store](const DraftPublishOverlayCoordinator::BeginOperationRequest& request) {
-        std::vector<AppOperationLock> locks = store.operationLocks();
-        const Uuid id = Locks::beginOperation(locks,
-                                              {.kind = request.kind,
-                                               .scope = request.scope,
-                                               .title = request.title,
-                                               .detail = request.detail,
-                                               .isBlocking = request.isBlocking,
-                                               .isCancelable = request.isCancelable,
-                                               .progressLabel = request.progressLabel,
-                                               .relatedEntityID = request.relatedEntityID,
-                                               .logPath = request.logPath},
-                                              store.now());
-        store.setOperationLocks(std::move(locks));
-        return id;
-    };
-    dependencies.updateOperation = [&store](const DraftPublishOverlayCoordinator::UpdateOperationRequest& request) {
-        std::vector<AppOperationLock> locks = store.operationLocks();
-        Locks::updateOperation(locks,
-                               {.operationID = request.operationID,
-                                .title = request.title,
-                                .detail = request.detail,
-                                .status = request.status,
-                                .progressLabel = request.progressLabel,
-                                .relatedEntityID = request.relatedEntityID,
-                                .logPath = request.logPath},
-                               store.now());
-        store.setOperationLocks(std::move(locks));
-    };
-    dependencies.finishOperation = [&store](const DraftPublishOverlayCoordinator::FinishOperationRequest& request) {
-        std::vector<AppOperationLock> locks = store.operationLocks();
-        Locks::finishOperation(locks,
-                               {.operationID = request.operationID,
-                                .status = request.status,
-                                .detail = request.detail,
-                                .progressLabel = request.progressLabel,
-                                .relatedEntityID = request.relatedEntityID,
-                                .logPath = request.logPath},
-                               store.now());
-        store.setOperationLocks(std::move(locks));
-    };
-    return dependencies;
+    return draftPublishWiring_.draftPublishOverlayDependencies();
 }
 
 } // namespace quendral
