@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QSettings>
@@ -203,6 +204,18 @@ std::vector<std::uint8_t> markedJpeg(int width, int height, std::uint8_t orienta
     std::vector<std::uint8_t> jpeg = images::encodeJpeg(image, 0.95);
     if (orientation == 0) return jpeg;
     return test::withExifOrientation(jpeg, orientation);
+}
+
+QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, QuendralMornexApp& app, QStringList& warnings)
+{
+    QuendralMornexApp::prepareEngine(engine);
+    QObject::connect(&engine, &QQmlEngine::warnings, [&warnings](const QList<QQmlError>& list) {
+        for (const auto& warning : list) warnings << warning.toString();
+    });
+    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
+    engine.load(QuendralMornexApp::mainViewURL());
+    if (engine.rootObjects().size() != 1) return nullptr;
+    return qobject_cast<QQuickWindow*>(engine.rootObjects().front());
 }
 
 } // namespace quendral::testing_support

@@ -21,6 +21,8 @@
 
 #include "QuendralFoundation/Http.h"
 
+class QQmlApplicationEngine;
+
 namespace quendral {
 class AppUpdateController;
 class QuendralMornexApp;
@@ -83,6 +85,11 @@ private:
 /// trusts pages on quendralmornex.zelmoth.com and keeps its last check in the
 /// store's data folder, as the application's own does.
 std::function<AppUpdateController*(QuendralMornexApp&)> updateControllerCheckingAt(std::string manifestURL);
+
+/// Loads the application's main window over `app` in `engine`, as a launch
+/// does, collecting the engine's warnings into `warnings`; null when no
+/// window came up.
+QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, QuendralMornexApp& app, QStringList& warnings);
 
 /// A JPEG of `width` x `height`: red in the top-left quadrant, blue elsewhere,
 /// with an EXIF orientation tag when `orientation` is not 0.

@@ -40,14 +40,7 @@ struct ApplicationStartTest : ::testing::Test, test_support::AppStoreFixture {
         app = std::make_unique<QuendralMornexApp>(
             environment(), testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json")));
         engine = std::make_unique<QQmlApplicationEngine>();
-        QuendralMornexApp::prepareEngine(*engine);
-        QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const auto& warning : list) warnings << warning.toString();
-        });
-        engine->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
-        engine->load(QuendralMornexApp::mainViewURL());
-        ASSERT_EQ(engine->rootObjects().size(), 1);
-        window = qobject_cast<QQuickWindow*>(engine->rootObjects().front());
+        window = testing_support::loadMainWindow(*engine, *app, warnings);
         ASSERT_TRUE(window);
     }
 
