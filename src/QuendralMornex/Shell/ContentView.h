@@ -1,13 +1,10 @@
 #pragma once
-// The main view: the root of the main window's own state. It owns three plain
-// state values (the shell; the draft workspaces; the draft operations and live
-// listing editing), the window's drag state and the run setup instructions,
-// and lends them to the screens' backends. Every change goes through one of
-// the update members, which compare the old value with the new one and, when
-// something differs, announce the change with the previous value, so
-// observers can see exactly what moved. Screens keep their own backends
-// (QObjects owned here, exposed as constant properties); their rules live in
-// the workflow layer.
+// The main view: the root of the main window's own state. It owns the three
+// state values (MainViewState: the shell; the draft workspaces; the draft
+// operations and live listing editing), the window's drag state and the run
+// setup instructions, and lends them to the screens' backends. Screens keep
+// their own backends (QObjects owned here, exposed as constant properties);
+// their rules live in the workflow layer.
 //
 // Nothing here is written to disk. The application makes the one instance over
 // its store and hands it to the window; ContentViewBody.qml binds to it.
@@ -23,11 +20,10 @@
 #include "QuendralFoundation/Url.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/Components/ViewDensity.h"
+#include "QuendralMornex/MainViewState/MainViewActions.h"
+#include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/PhotoIntake/RunSetupInstructionsBuffer.h"
 #include "QuendralMornex/PhotoViewer/MainViewDragState.h"
-#include "QuendralMornex/Shell/DraftOperationsViewState.h"
-#include "QuendralMornex/Shell/DraftsViewState.h"
-#include "QuendralMornex/Shell/ShellViewState.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditSessionCoordinator.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupDraftCoordinator.h"
@@ -38,29 +34,29 @@
 // Sheets, importers and cancellation.
 #include <QString>
 
-#include "QuendralMornex/Shell/SheetRouter.h"
-#include "QuendralMornex/Shell/WorkspaceImporters.h"
+#include "QuendralMornex/PhotoIntake/WorkspaceImporters.h"
+#include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftPublishOverlayCoordinator.h"
-// Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).
+// Confirmations and alerts (WorkspaceDialogs/).
 #include <memory>
 
-#include "QuendralMornex/Shell/WorkspaceDialogs.h"
+#include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
 // Change observation: keeps the derived state in step with the store.
-#include "QuendralMornex/Shell/WorkspaceChangeObserver.h"
-// Draft editing (Shell/DraftWorkingCopies, SavedDraftAutosave, DraftPublishWiring): working copies,
-// autosave, publish wiring. They work on this view's state, so they live beside it.
-#include "QuendralMornex/Shell/DraftPublishWiring.h"
-#include "QuendralMornex/Shell/DraftWorkingCopies.h"
-#include "QuendralMornex/Shell/SavedDraftAutosave.h"
+#include "QuendralMornex/WorkspaceSync/WorkspaceChangeObserver.h"
+// Draft editing (DraftEditing/DraftWorkingCopies, SavedDraftAutosave, DraftPublishWiring): working copies,
+// autosave, publish wiring.
+#include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
+#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
 
 // Draft field bindings: legacy shipping options, custom item specifics (the bindings are in DraftEditing/).
-#include "QuendralMornex/Shell/CustomItemSpecifics.h"
-#include "QuendralMornex/Shell/LegacyShippingOptions.h"
+#include "QuendralMornex/DraftEditing/CustomItemSpecifics.h"
+#include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
 
 // Main window frame: navigation, hero bar, root layout.
-#include "QuendralMornex/Shell/HeroBar.h"
-#include "QuendralMornex/Shell/RootWorkspace.h"
-#include "QuendralMornex/Shell/WorkspaceNavigation.h"
+#include "QuendralMornex/MainWindow/HeroBar.h"
+#include "QuendralMornex/MainWindow/RootWorkspace.h"
+#include "QuendralMornex/MainWindow/WorkspaceNavigation.h"
 
 // Activity centre and the run workspace's bars.
 #include "QuendralMornex/ActivityCenter/ActivityCenter.h"
@@ -86,7 +82,7 @@ class ContentView : public QObject {
     // Sheets, importers and cancellation.
     Q_PROPERTY(quendral::SheetRouter* sheets READ sheets CONSTANT)
     Q_PROPERTY(quendral::WorkspaceImporters* importers READ importers CONSTANT)
-    // Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).
+    // Confirmations and alerts (WorkspaceDialogs/).
     Q_PROPERTY(quendral::WorkspaceDialogs* dialogs READ dialogs CONSTANT)
     // Change observation.
     Q_PROPERTY(quendral::WorkspaceChangeObserver* workspaceChanges READ workspaceChanges CONSTANT)
@@ -124,35 +120,11 @@ public:
     MainViewDragState* dragState() { return &dragState_; }
     RunSetupInstructionsBuffer* runSetupInstructionsBuffer() { return &runSetupInstructionsBuffer_; }
 
-    // The three state values. Read them freely; change them only through the
-    // update members, which announce what changed.
-    const ShellViewState& shellState() const { return shellState_; }
-    const DraftsViewState& draftsState() const { return draftsState_; }
-    const DraftOperationsViewState& operationsState() const { return operationsState_; }
-
-    /// Applies `change(state&)`; when the state then differs from before,
-    /// emits `shellStateChanged` with the value from before.
-    template <class Change>
-    void updateShellState(Change&& change)
-    {
-        ShellViewState previous = shellState_;
-        std::forward<Change>(change)(shellState_);
-        if (!(shellState_ == previous)) announceShellStateChange(previous);
-    }
-    template <class Change>
-    void updateDraftsState(Change&& change)
-    {
-        DraftsViewState previous = draftsState_;
-        std::forward<Change>(change)(draftsState_);
-        if (!(draftsState_ == previous)) emit draftsStateChanged(previous);
-    }
-    template <class Change>
-    void updateOperationsState(Change&& change)
-    {
-        DraftOperationsViewState previous = operationsState_;
-        std::forward<Change>(change)(operationsState_);
-        if (!(operationsState_ == previous)) emit operationsStateChanged(previous);
-    }
+    /// The three state values, lent to every screen's backend.
+    MainViewState& viewState() { return viewState_; }
+    const MainViewState& viewState() const { return viewState_; }
+    /// What a backend may ask of this view beyond its state values.
+    MainViewActions mainViewActions();
 
     /// Makes `mode` current without navigating: nothing else changes.
     void setMainScreenMode(MainScreenMode mode);
@@ -188,16 +160,13 @@ public:
                                        bool closeUtilitySheets);
 
     // What the live listing edit session's lifecycle needs of the view.
-    /// Cancels the editor's load, publish and fill tasks and forgets them.
-    void cancelAndClearActiveSellerListingEditTasks();
-    /// Drops everything kept under an edit session's (or draft's) id.
-    void removeTransientDraftState(const Uuid& draftID);
     /// Deletes an edit session's downloaded photo folder: only a folder that,
     /// with links resolved, lies inside the current workspace's live listing
     /// edit photo folder (either environment's). Anything else is refused and
     /// logged; a failed removal is ignored. True when the folder was removed.
     bool discardAssets(const Url& folder);
-    /// The three closures above, for the edit session coordinator.
+    /// The state's task cancellation and transient state removal and the
+    /// discard above, for the edit session coordinator.
     SellerActiveListingEditSessionLifecycleCoordinator::Dependencies
     sellerActiveListingEditSessionLifecycleDependencies();
 
@@ -220,7 +189,7 @@ public:
     Q_INVOKABLE void requestDraftPublishCancellation();
     /// The publish overlay's lock closures over the store's operation locks.
     DraftPublishOverlayCoordinator::Dependencies draftPublishOverlayDependencies();
-    // Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).
+    // Confirmations and alerts (WorkspaceDialogs/).
     WorkspaceDialogs* dialogs() const { return dialogs_.get(); }
     // Change observation.
     WorkspaceChangeObserver* workspaceChanges() const { return workspaceChanges_; }
@@ -246,73 +215,52 @@ public:
     RunStatusBar* runStatusBar() { return &runStatusBar_; }
 
 signals:
-    void shellStateChanged(const quendral::ShellViewState& previous);
-    void draftsStateChanged(const quendral::DraftsViewState& previous);
-    void operationsStateChanged(const quendral::DraftOperationsViewState& previous);
     void mainScreenModeChanged();
-    /// Emitted at the start of a restore to a fresh state, before any draft
-    /// edit buffer or autosave is dropped.
-    void aboutToRestoreFreshState();
 
 private:
-    void announceShellStateChange(const ShellViewState& previous);
-    /// Changes all three values in one step: `change(shell, drafts, operations)`,
-    /// then one announcement for each value that differs.
-    template <class Change>
-    void updateAllStates(Change&& change)
-    {
-        const ShellViewState previousShell = shellState_;
-        const DraftsViewState previousDrafts = draftsState_;
-        const DraftOperationsViewState previousOperations = operationsState_;
-        std::forward<Change>(change)(shellState_, draftsState_, operationsState_);
-        if (!(shellState_ == previousShell)) announceShellStateChange(previousShell);
-        if (!(draftsState_ == previousDrafts)) emit draftsStateChanged(previousDrafts);
-        if (!(operationsState_ == previousOperations)) emit operationsStateChanged(previousOperations);
-    }
-    static void clearTransientRunWorkspace(ShellViewState& shell, DraftsViewState& drafts,
-                                           DraftOperationsViewState& operations);
     void clearRunWorkspaceDrags();
 
     AppStore& store_;
-    ShellViewState shellState_{};
-    DraftsViewState draftsState_{};
-    DraftOperationsViewState operationsState_{};
+    // Declared before every backend: made before them, gone after them.
+    MainViewState viewState_;
     MainViewDragState dragState_;
     RunSetupInstructionsBuffer runSetupInstructionsBuffer_;
 
     // --- Other screens' backend members, one block each. ---
 
-    // Sheets, importers and cancellation.
-    SheetRouter* sheets_ = nullptr;
+    // Sheets, importers and cancellation. The router is made before the
+    // navigation, which opens its sheets.
+    SheetRouter* sheets_ = new SheetRouter(viewState_, store_, mainViewActions(), this);
     WorkspaceImporters* importers_ = nullptr;
-    // Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).
+    // Confirmations and alerts (WorkspaceDialogs/).
     // Made after the three states and destroyed before them, so it never reads
     // a state already gone.
-    std::unique_ptr<WorkspaceDialogs> dialogs_ = std::make_unique<WorkspaceDialogs>(*this, store_);
+    std::unique_ptr<WorkspaceDialogs> dialogs_ = std::make_unique<WorkspaceDialogs>(viewState_, store_,
+                                                                                    mainViewActions());
     // Change observation: made after the state it watches.
-    WorkspaceChangeObserver* workspaceChanges_ = new WorkspaceChangeObserver(*this, store_, this);
+    WorkspaceChangeObserver* workspaceChanges_ = new WorkspaceChangeObserver(viewState_, store_, this);
     // Draft editing. Declared after the state they work on, so
     // they are made after it and go before it.
-    DraftWorkingCopies draftWorkingCopies_{*this, store_};
-    SavedDraftAutosave savedDraftAutosave_{*this, store_, draftWorkingCopies_};
-    DraftPublishWiring draftPublishWiring_{*this, store_, draftWorkingCopies_, savedDraftAutosave_};
+    DraftWorkingCopies draftWorkingCopies_{viewState_, store_};
+    SavedDraftAutosave savedDraftAutosave_{viewState_, store_, draftWorkingCopies_};
+    DraftPublishWiring draftPublishWiring_{viewState_, store_, draftWorkingCopies_, savedDraftAutosave_};
 
     // Draft field bindings, made after the working copies they use.
     LegacyShippingOptions legacyShippingOptions_{store_, &draftWorkingCopies_};
     CustomItemSpecifics customItemSpecifics_{
         draftWorkingCopies_,
         store_,
-        {.openContext = [this] { return operationsState_.customItemSpecificEditorContext; },
+        {.openContext = [this] { return viewState_.operationsState().customItemSpecificEditorContext; },
          .close =
              [this] {
-                 updateOperationsState(
+                 viewState_.updateOperationsState(
                      [](DraftOperationsViewState& state) { state.customItemSpecificEditorContext.reset(); });
              }}};
 
     // Main window frame: navigation, hero bar, root layout.
-    WorkspaceNavigation workspaceNavigation_{store_, *this, this};
-    HeroBar heroBar_{store_, *this, this};
-    RootWorkspace rootWorkspace_{store_, *this, this};
+    WorkspaceNavigation workspaceNavigation_{store_, viewState_, *sheets_, mainViewActions(), this};
+    HeroBar heroBar_{store_, viewState_, this};
+    RootWorkspace rootWorkspace_{store_, viewState_, this};
 
     // Activity centre and the run workspace's bars. Each wiring hands the
     // backend this view's state and actions and refreshes it when they change.

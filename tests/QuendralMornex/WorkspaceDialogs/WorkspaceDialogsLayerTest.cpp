@@ -8,7 +8,7 @@
 
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/Shell/ContentView.h"
-#include "QuendralMornex/Shell/WorkspaceDialogs.h"
+#include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
 #include "support/AppStoreFixture.h"
 
 namespace quendral {
@@ -32,7 +32,7 @@ struct WorkspaceDialogsLayerTest : ::testing::Test, test_support::AppStoreFixtur
     void SetUp() override
     {
         view = std::make_unique<ContentView>(store());
-        dialogs = std::make_unique<WorkspaceDialogs>(*view, store());
+        dialogs = std::make_unique<WorkspaceDialogs>(view->viewState(), store(), view->mainViewActions());
         scene = QuickScene::fromSource(
             layerScene,
             {.initialProperties = {{"dialogs", QVariant::fromValue(dialogs.get())}}, .windowSize = QSize(900, 600)});
@@ -62,7 +62,7 @@ TEST_F(WorkspaceDialogsLayerTest, EscapeCancelsTheShownConfirmation)
     ASSERT_TRUE(find("draftDeleteConfirmation"));
     EXPECT_FALSE(isOpen("draftDeleteConfirmation"));
 
-    view->updateShellState([](ShellViewState& state) { state.showingDraftDeleteConfirmation = true; });
+    view->viewState().updateShellState([](ShellViewState& state) { state.showingDraftDeleteConfirmation = true; });
     ASSERT_TRUE(scene->waitUntil([&] { return isOpen("draftDeleteConfirmation"); }));
     scene->settle(std::chrono::milliseconds(300));
     EXPECT_EQ(find("draftDeleteConfirmationTitle")->property("text").toString(), "Delete selected drafts?");
@@ -71,11 +71,11 @@ TEST_F(WorkspaceDialogsLayerTest, EscapeCancelsTheShownConfirmation)
     scene->saveScreenshot(QStringLiteral("WorkspaceDialogs-DeleteDraftsConfirmation"));
 
     scene->pressKey(Qt::Key_Escape);
-    EXPECT_TRUE(scene->waitUntil([&] { return !view->shellState().showingDraftDeleteConfirmation; }));
+    EXPECT_TRUE(scene->waitUntil([&] { return !view->viewState().shellState().showingDraftDeleteConfirmation; }));
     EXPECT_TRUE(scene->waitUntil([&] { return !isOpen("draftDeleteConfirmation"); }));
 
     // It opens again the next time its flag is set.
-    view->updateShellState([](ShellViewState& state) { state.showingDraftDeleteConfirmation = true; });
+    view->viewState().updateShellState([](ShellViewState& state) { state.showingDraftDeleteConfirmation = true; });
     EXPECT_TRUE(scene->waitUntil([&] { return isOpen("draftDeleteConfirmation"); }));
 }
 
