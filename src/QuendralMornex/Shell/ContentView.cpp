@@ -41,9 +41,6 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
                                                       const std::vector<SavedDraftImage>& fallbackImages) {
         draftWorkingCopies_.removeSavedDraftWorkingImage(draftID, imageID, fallbackImages);
     };
-    dialogHooks.startDraftPublishTask = [this](const DraftPublishConfirmationContext& context) {
-        draftPublishWiring_.startDraftPublishTask(context);
-    };
     sheets_->addFactoryResetPendingWorkStep([this] { savedDraftAutosave_.discardAllStagedSavedDraftImportedFiles(); });
     sheets_->addFactoryResetPendingWorkStep([this] { savedDraftAutosave_.cancelAllSavedDraftAutosaves(); });
     workspaceChanges_->hooks().resetWorkspaceToMainScreen = [this] { dialogs_->resetWorkspaceToMainScreen(); };

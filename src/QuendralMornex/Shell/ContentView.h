@@ -234,9 +234,10 @@ private:
     WorkspaceImporters* importers_ = nullptr;
     // Confirmations and alerts (WorkspaceDialogs/).
     // Made after the three states and destroyed before them, so it never reads
-    // a state already gone.
-    std::unique_ptr<WorkspaceDialogs> dialogs_ = std::make_unique<WorkspaceDialogs>(viewState_, store_,
-                                                                                    mainViewActions());
+    // a state already gone. It hands a confirmed publish to the draft publish
+    // wiring declared below, which is made by the time a publish is confirmed.
+    std::unique_ptr<WorkspaceDialogs> dialogs_ = std::make_unique<WorkspaceDialogs>(
+        viewState_, store_, draftPublishWiring_, mainViewActions());
     // Change observation: made after the state it watches.
     WorkspaceChangeObserver* workspaceChanges_ = new WorkspaceChangeObserver(viewState_, store_, this);
     // Draft editing. Declared after the state they work on, so

@@ -1,13 +1,12 @@
 #include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
 
-#include <QPointer>
 #include <QVariantMap>
 
 #include <array>
-#include <exception>
 #include <string_view>
 
 #include "QuendralDomain/RunSessions/NavigationDomain.h"
+#include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingsWorkspaceCoordinator.h"
@@ -70,8 +69,14 @@ void hideShellDialog(MainViewState& viewState, bool ShellViewState::*flag)
 
 } // namespace
 
-WorkspaceDialogs::WorkspaceDialogs(MainViewState& viewState, AppStore& store, MainViewActions actions, QObject* parent)
-    : QObject(parent), viewState_(viewState), store_(store), actions_(std::move(actions)), lastEntries_(dialogCount)
+WorkspaceDialogs::WorkspaceDialogs(MainViewState& viewState, AppStore& store, DraftPublishWiring& publishWiring,
+                                   MainViewActions actions, QObject* parent)
+    : QObject(parent),
+      viewState_(viewState),
+      store_(store),
+      publishWiring_(publishWiring),
+      actions_(std::move(actions)),
+      lastEntries_(dialogCount)
 {
     const auto refresh = [this] { refreshEntries(); };
     connect(&viewState_, &MainViewState::shellStateChanged, this, refresh);
@@ -553,29 +558,7 @@ void WorkspaceDialogs::startDraftPublishTask(const DraftPublishConfirmationConte
 {
     // One publish at a time: a confirmation while one runs is dropped.
     if (viewState_.operationsState().draftPublishTask) return;
-    if (hooks_.startDraftPublishTask) {
-        hooks_.startDraftPublishTask(context);
-        return;
-    }
-    viewState_.updateOperationsState(
-        [](DraftOperationsViewState& state) { state.draftPublishCancellationRequested = false; });
-    const Uuid taskID = Uuid::random();
-    QPointer<WorkspaceDialogs> self(this);
-    const auto finished = [self, taskID] {
-        if (!self) return;
-        self->viewState_.updateOperationsState([&](DraftOperationsViewState& state) {
-            if (!state.draftPublishTask || state.draftPublishTask->id != taskID) return;
-            state.draftPublishTask.reset();
-            state.draftPublishCancellationRequested = false;
-        });
-    };
-    const CancellationToken token = store_.jobs().start(
-        [context, dependencies = hooks_.draftPublishExecutionDependencies](const AsyncJobs::Context& job) {
-            if (dependencies) DraftPublishExecutionCoordinator::execute(context, dependencies(job));
-        },
-        finished, [finished](const std::exception_ptr&) { finished(); });
-    viewState_.updateOperationsState(
-        [&](DraftOperationsViewState& state) { state.draftPublishTask = ViewTaskHandle(token, taskID); });
+    publishWiring_.startDraftPublishTask(context);
 }
 
 // --- Alerts --------------------------------------------------------------------------------

@@ -7,9 +7,9 @@
 // cancel button, or as its only button when it has no cancel button.
 //
 // A few steps belong to screens built elsewhere (draft edit buffers and
-// autosave, the live listing editor, the draft save and publish wiring):
-// they reach this backend as hooks, set by the owner of each; a hook left
-// empty is skipped.
+// autosave, the live listing editor, the draft save wiring): they reach this
+// backend as hooks, set by the owner of each; a hook left empty is skipped.
+// A confirmed publish is started by the draft publish wiring.
 
 #include <QObject>
 #include <QString>
@@ -23,14 +23,13 @@
 
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/MainViewState/MainViewActions.h"
-#include "QuendralMornex/Store/AsyncJobs.h"
 #include "QuendralWorkflowCore/DraftEditing/DraftSaveWorkflowCoordinator.h"
-#include "QuendralWorkflowCore/DraftPublishing/DraftPublishExecutionCoordinator.h"
 #include "QuendralWorkflowCore/WorkspaceDialogs/WorkspaceDialogTexts.h"
 
 namespace quendral {
 
 class AppStore;
+class DraftPublishWiring;
 class MainViewState;
 struct DraftPhotoDeletionContext;
 struct DraftPublishConfirmationContext;
@@ -82,18 +81,15 @@ public:
         std::function<void(const Uuid& draftID, const Uuid& imageID,
                            const std::vector<SavedDraftImage>& fallbackImages)>
             removeSavedDraftWorkingImage;
-        /// The publish's bundle, built inside the publish job (its closures hop to the UI thread).
-        std::function<DraftPublishExecutionCoordinator::Dependencies(const AsyncJobs::Context&)>
-            draftPublishExecutionDependencies;
-        /// Starts the confirmed publish as the draft editor's publish wiring
-        /// does; when set it replaces this class's own task.
-        std::function<void(const DraftPublishConfirmationContext&)> startDraftPublishTask;
     };
 
     /// Both outlive the dialogs.
-    /// `viewState` and `store` outlive the dialogs; `actions` gives them the
-    /// main view's reset and run workspace clearing.
-    WorkspaceDialogs(MainViewState& viewState, AppStore& store, MainViewActions actions, QObject* parent = nullptr);
+    /// `viewState`, `store` and `publishWiring` outlive the dialogs (the
+    /// wiring may still be under construction: it is first used when a publish
+    /// is confirmed); `actions` gives them the main view's reset and run
+    /// workspace clearing.
+    WorkspaceDialogs(MainViewState& viewState, AppStore& store, DraftPublishWiring& publishWiring,
+                     MainViewActions actions, QObject* parent = nullptr);
 
     Hooks& hooks() { return hooks_; }
 
@@ -170,6 +166,7 @@ private:
 
     MainViewState& viewState_;
     AppStore& store_;
+    DraftPublishWiring& publishWiring_;
     MainViewActions actions_;
     Hooks hooks_;
     QVariantList entries_;

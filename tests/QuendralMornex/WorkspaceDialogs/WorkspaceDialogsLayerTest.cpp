@@ -32,7 +32,8 @@ struct WorkspaceDialogsLayerTest : ::testing::Test, test_support::AppStoreFixtur
     void SetUp() override
     {
         view = std::make_unique<ContentView>(store());
-        dialogs = std::make_unique<WorkspaceDialogs>(view->viewState(), store(), view->mainViewActions());
+        dialogs = std::make_unique<WorkspaceDialogs>(view->viewState(), store(), *view->draftPublishWiring(),
+                                                     view->mainViewActions());
         scene = QuickScene::fromSource(
             layerScene,
             {.initialProperties = {{"dialogs", QVariant::fromValue(dialogs.get())}}, .windowSize = QSize(900, 600)});

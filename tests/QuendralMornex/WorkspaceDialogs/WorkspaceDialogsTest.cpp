@@ -30,7 +30,8 @@ struct WorkspaceDialogsTest : test_support::DraftFilesTestFixture {
     void SetUp() override
     {
         view = std::make_unique<ContentView>(store());
-        dialogs = std::make_unique<WorkspaceDialogs>(view->viewState(), store(), view->mainViewActions());
+        dialogs = std::make_unique<WorkspaceDialogs>(view->viewState(), store(), *view->draftPublishWiring(),
+                                                     view->mainViewActions());
     }
     void TearDown() override
     {
@@ -526,14 +527,11 @@ TEST_F(WorkspaceDialogsTest, DeletingASavedDraftPhotoGoesThroughTheDraftsWorking
     EXPECT_FALSE(operations().pendingDraftPhotoDeletionContext);
 }
 
+// The confirmed publish runs as the draft publish wiring's task; a
+// confirmation while one runs is dropped, so the running task keeps its id
+// (the wiring would have replaced it).
 TEST_F(WorkspaceDialogsTest, APublishRunsOneAtATimeAndNothingStartsWithoutAReadyDraft)
 {
-    std::atomic<int> executed{0};
-    dialogs->hooks().draftPublishExecutionDependencies = [&](const AsyncJobs::Context&) {
-        DraftPublishExecutionCoordinator::Dependencies dependencies;
-        dependencies.publishSavedDrafts = [&](const std::vector<Uuid>&) { ++executed; };
-        return dependencies;
-    };
     const auto present = [&](int ready) {
         view->viewState().updateOperationsState([&](DraftOperationsViewState& state) {
             state.draftPublishConfirmationContext = DraftPublishConfirmationContext(
@@ -563,15 +561,17 @@ TEST_F(WorkspaceDialogsTest, APublishRunsOneAtATimeAndNothingStartsWithoutAReady
     ASSERT_TRUE(operations().draftPublishTask);
     EXPECT_EQ(operations().draftPublishTask->id, running);
 
+    EXPECT_FALSE(operations().draftPublishConfirmationContext) << "the dropped confirmation closes";
+
     ASSERT_TRUE(processEventsUntil([&] { return !view->viewState().operationsState().draftPublishTask; }));
-    EXPECT_EQ(executed.load(), 1);
     EXPECT_FALSE(operations().draftPublishCancellationRequested);
 
     // After it ended, the next confirmation starts a new task.
     present(1);
     press(Dialog::draftPublish, "Publish 1 draft");
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return executed.load() == 2 && !view->viewState().operationsState().draftPublishTask; }));
+    ASSERT_TRUE(operations().draftPublishTask);
+    EXPECT_NE(operations().draftPublishTask->id, running);
+    ASSERT_TRUE(processEventsUntil([&] { return !view->viewState().operationsState().draftPublishTask; }));
 }
 
 TEST_F(WorkspaceDialogsTest, OpeningTheExistingDraftShowsItPastAnySearchOrFilter)
