@@ -32,8 +32,8 @@ TradingReturnPolicySnapshot editableLegacyReturnPolicy(const ListingEditorSnapsh
         liveListingReservedFieldValue(snapshot, Key::legacyReturnsAccepted)
             .value_or(std::string(Key::defaultLegacyReturnsAccepted)));
     policy.returnWindow = liveListingReservedFieldValue(snapshot, Key::legacyReturnWindow).value_or("");
-    policy.returnShippingCostPayer = liveListingReservedFieldValue(snapshot, Key::legacyReturnShippingCostPayer)
-                                         .value_or("");
+    policy.returnShippingCostPayer =
+        liveListingReservedFieldValue(snapshot, Key::legacyReturnShippingCostPayer).value_or("");
     return policy;
 }
 
@@ -56,9 +56,9 @@ LegacyShippingWrite legacyShippingWrite(const std::optional<TradingShippingDetai
                                         ListingEditorSnapshot workingSnapshot)
 {
     const auto normalized = changed ? changed->normalizedLegacyShippingDetails() : std::nullopt;
-    LegacyShippingWrite write{.workingCopy = LegacyShippingWorkingDetails::editEntryForStoredDetails(normalized,
-                                                                                                     original),
-                              .workingSnapshot = std::move(workingSnapshot)};
+    LegacyShippingWrite write{
+        .workingCopy = LegacyShippingWorkingDetails::editEntryForStoredDetails(normalized, original),
+        .workingSnapshot = std::move(workingSnapshot)};
     // Also when the copy went away: the snapshot follows what the seller now sees.
     LegacyShippingWorkingDetails::mirrorPrimaryDomesticLegacyShippingFields(normalized, write.workingSnapshot);
     return write;
@@ -79,8 +79,7 @@ LegacyReturnPolicyWrite legacyReturnPolicyWrite(const std::optional<TradingRetur
 }
 
 std::vector<std::string> liveListingEditIssues(const std::vector<std::string>& readinessIssues,
-                                               const std::vector<std::string>& compatibilityIssues,
-                                               bool legacyTrading)
+                                               const std::vector<std::string>& compatibilityIssues, bool legacyTrading)
 {
     if (!legacyTrading) return readinessIssues;
     std::vector<std::string> issues = readinessIssues;

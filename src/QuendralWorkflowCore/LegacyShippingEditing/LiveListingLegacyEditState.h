@@ -53,7 +53,6 @@ LegacyReturnPolicyWrite legacyReturnPolicyWrite(const std::optional<TradingRetur
 /// once (trimmed, ignoring case, first spelling kept). A listing in
 /// business-policy mode gets its readiness issues as they are.
 std::vector<std::string> liveListingEditIssues(const std::vector<std::string>& readinessIssues,
-                                               const std::vector<std::string>& compatibilityIssues,
-                                               bool legacyTrading);
+                                               const std::vector<std::string>& compatibilityIssues, bool legacyTrading);
 
 } // namespace quendral::LiveListingLegacyEditState

@@ -87,7 +87,8 @@ std::string returnWindowLabel(std::string_view value, const std::vector<std::str
     std::vector<EbayLegacyTradingOption> pairs;
     pairs.reserve(windows.size());
     for (const std::string& window : windows) {
-        pairs.push_back({.value = window, .label = LegacyShippingServiceOptions::ebayLegacyOptionLabel(window, catalog)});
+        pairs.push_back(
+            {.value = window, .label = LegacyShippingServiceOptions::ebayLegacyOptionLabel(window, catalog)});
     }
     return LegacyShippingServiceOptions::ebayLegacyOptionLabel(value, pairs);
 }
@@ -130,8 +131,8 @@ ReturnsBlockPresentation returnsBlockPresentation(const TradingReturnPolicySnaps
     block.showsInternationalFields = block.showsInternationalGroup &&
                                      Edits::internationalReturnsAccepted(editablePolicy);
     if (block.showsInternationalFields) {
-        block.internationalFields.push_back(returnFieldPresentation(ReturnTextField::internationalReturnWindow,
-                                                                    "International Return Window", rules));
+        block.internationalFields.push_back(
+            returnFieldPresentation(ReturnTextField::internationalReturnWindow, "International Return Window", rules));
         block.internationalFields.push_back(returnFieldPresentation(
             ReturnTextField::internationalReturnShippingCostPayer, "International Return Shipping Paid By", rules));
         if ((rules && !rules->international.refundOptions.empty()) ||

@@ -31,9 +31,9 @@ TEST(LegacyShippingAmountValidationTest, TheAmountRule)
         const char* text;
         bool valid;
     };
-    const Case cases[] = {{"0", true},     {"0.00", true},  {"12.", true},   {" 7.25 ", true}, {"7.255", false},
-                          {"1.2.3", false}, {"-1", false},   {"abc", false},  {"12abc", false}, {"1,5", false},
-                          {".5", true},     {"", false},     {"  \n", false}};
+    const Case cases[] = {{"0", true},      {"0.00", true}, {"12.", true},  {" 7.25 ", true}, {"7.255", false},
+                          {"1.2.3", false}, {"-1", false},  {"abc", false}, {"12abc", false}, {"1,5", false},
+                          {".5", true},     {"", false},    {"  \n", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Validation::legacyShippingAmountIsValid(c.text, false), c.valid);

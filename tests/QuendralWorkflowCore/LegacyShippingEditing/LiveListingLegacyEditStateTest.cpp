@@ -70,9 +70,9 @@ TEST(LiveListingLegacyEditStateTest, MirroringACalculatedOrFreeServiceWritesTheC
     auto calculated = flatDetails("UPSGround", "9");
     calculated.shippingType = "CalculatedDomesticFlatInternational";
     const auto withCost = snapshotWith({{std::string(Key::legacyShippingCost), "9"}});
-    EXPECT_EQ(field(State::legacyShippingWrite(calculated, std::nullopt, withCost).workingSnapshot,
-                    Key::legacyShippingCost),
-              "<absent>");
+    EXPECT_EQ(
+        field(State::legacyShippingWrite(calculated, std::nullopt, withCost).workingSnapshot, Key::legacyShippingCost),
+        "<absent>");
 
     auto free = flatDetails("USPSGround", "4");
     free.domesticServices[0].freeShipping = true;
@@ -107,8 +107,8 @@ TEST(LiveListingLegacyEditStateTest, TheEditableReturnPolicyFallsBackOnTheReserv
         const char* stored;
         bool accepted;
     };
-    for (const Case& c : {Case{"YES", true}, Case{"1", true}, Case{"y", false}, Case{"t", false}, Case{"2", false},
-                          Case{"", false}}) {
+    for (const Case& c :
+         {Case{"YES", true}, Case{"1", true}, Case{"y", false}, Case{"t", false}, Case{"2", false}, Case{"", false}}) {
         SCOPED_TRACE(c.stored);
         EXPECT_EQ(State::editableLegacyReturnPolicy(snapshotWith({{std::string(Key::legacyReturnsAccepted), c.stored}}),
                                                     std::nullopt)
@@ -150,10 +150,11 @@ TEST(LiveListingLegacyEditStateTest, AReturnPolicyWriteMirrorsTheDomesticTermsOn
 TEST(LiveListingLegacyEditStateTest, TheEditIssuesOfALegacyListingAreJoinedAndEachShownOnce)
 {
     const std::vector<std::string> readiness = {"Add a title.", "Shipping service is missing."};
-    const std::vector<std::string> compatibility = {"  shipping service is missing. ", " ", "Return window is not allowed."};
-    EXPECT_EQ(State::liveListingEditIssues(readiness, compatibility, true),
-              (std::vector<std::string>{"Add a title.", "Shipping service is missing.",
-                                        "Return window is not allowed."}));
+    const std::vector<std::string> compatibility = {"  shipping service is missing. ", " ",
+                                                    "Return window is not allowed."};
+    EXPECT_EQ(
+        State::liveListingEditIssues(readiness, compatibility, true),
+        (std::vector<std::string>{"Add a title.", "Shipping service is missing.", "Return window is not allowed."}));
     EXPECT_EQ(State::liveListingEditIssues({" Add a title. ", "add a title."}, compatibility, false),
               (std::vector<std::string>{" Add a title. ", "add a title."}))
         << "business policies: the readiness issues as they came";

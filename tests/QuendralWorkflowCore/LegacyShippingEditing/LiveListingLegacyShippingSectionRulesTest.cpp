@@ -61,11 +61,10 @@ TEST(LiveListingLegacyShippingSectionRulesTest, TheCategorysRulesOfferChoicesAnd
     policy.returnsAccepted = true;
     const auto ruled = Rules::returnsBlockPresentation(policy, categoryRules());
     ASSERT_EQ(titles(ruled.domesticFields), (std::vector<std::string>{"Return Window", "Return Shipping Paid By"}));
-    EXPECT_EQ(ruled.domesticFields[0],
-              (Rules::ReturnFieldPresentation{.field = Field::returnWindow,
-                                              .title = "Return Window",
-                                              .placeholder = "Select return window",
-                                              .choices = {"30 days", "60 days", "Days_90"}}));
+    EXPECT_EQ(ruled.domesticFields[0], (Rules::ReturnFieldPresentation{.field = Field::returnWindow,
+                                                                       .title = "Return Window",
+                                                                       .placeholder = "Select return window",
+                                                                       .choices = {"30 days", "60 days", "Days_90"}}));
     EXPECT_EQ(ruled.domesticFields[1].choices, (std::vector<std::string>{"Buyer", "Seller"}));
     EXPECT_EQ(ruled.domesticFields[1].placeholder, "Select payer");
 
@@ -113,8 +112,8 @@ TEST(LiveListingLegacyShippingSectionRulesTest, APickedLabelMapsBackToTheCategor
     const auto rules = categoryRules();
     const auto allowed = Rules::returnFieldAllowedValues(Field::returnWindow, rules);
     const auto label = Rules::returnFieldLabel(Field::returnWindow, rules);
-    const auto stored = LiveListingLegacyReturnPolicyEdits::withReturnText({}, Field::returnWindow, "60 days",
-                                                                           allowed, label);
+    const auto stored = LiveListingLegacyReturnPolicyEdits::withReturnText({}, Field::returnWindow, "60 days", allowed,
+                                                                           label);
     EXPECT_EQ(stored.returnWindow, "Days_60");
     EXPECT_TRUE(Rules::returnFieldAllowedValues(Field::description, rules).empty());
     EXPECT_FALSE(Rules::returnFieldLabel(Field::description, rules));
