@@ -194,6 +194,42 @@ TEST_F(LiveListingLegacyShippingSectionTest, ACopyIsKeptOnlyWhileItDiffersAndThe
     EXPECT_EQ(card.editableShippingDetails().internationalServices[1].priority, 2) << "past the end: nothing moves";
 }
 
+TEST_F(LiveListingLegacyShippingSectionTest, RateTypeWritesComposeTheShippingType)
+{
+    TradingShippingServiceEntry international;
+    international.serviceCode = "USPSPriorityMailInternational";
+    international.priority = 1;
+    struct Case {
+        const char* name;
+        std::string loadedType;
+        bool shipsAbroad;
+        Scope scope;
+        std::string picked;
+        std::string shippingType;
+    };
+    const Case cases[] = {
+        {"domestic calculated, abroad flat", "Flat", true, Scope::domestic, "Calculated",
+         "CalculatedDomesticFlatInternational"},
+        {"international alone never decides", "Calculated", false, Scope::international, "Flat rate", "Calculated"},
+        {"a label's other spelling", "Calculated", false, Scope::domestic, "Flat Rate", "Flat"},
+        {"the bracket step", "Flat", false, Scope::domestic, "Economy [calculated]", "Calculated"},
+        {"nothing it names reads flat", "Calculated", true, Scope::international, "Freight",
+         "CalculatedDomesticFlatInternational"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.detail.legacyShippingDetails->shippingType = c.loadedType;
+        session.detail.legacyShippingDetails->internationalServices.clear();
+        if (c.shipsAbroad) session.detail.legacyShippingDetails->internationalServices = {international};
+        state.updateOperationsState([](DraftOperationsViewState& operations) {
+            operations.sellerActiveListingLegacyShippingDetailsEditsByID.clear();
+        });
+        auto& card = openSection();
+        card.setRateType(c.scope, c.picked);
+        EXPECT_EQ(card.editableShippingDetails().shippingType, c.shippingType);
+    }
+}
+
 TEST_F(LiveListingLegacyShippingSectionTest, AReturnPolicyCopyAloneIsAPendingChange)
 {
     auto& card = openSection();

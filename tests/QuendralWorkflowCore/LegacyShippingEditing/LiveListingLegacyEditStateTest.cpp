@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralWorkflowCore/DraftFields/LegacyShippingWorkingDetails.h"
 
 namespace quendral {
 namespace {
@@ -63,6 +64,29 @@ TEST(LiveListingLegacyEditStateTest, AWriteKeepsACopyOnlyWhileItDiffersFromTheLo
 
     const auto withoutLoaded = State::legacyShippingWrite(loaded, std::nullopt, {});
     EXPECT_TRUE(withoutLoaded.workingCopy) << "a listing loaded without details keeps any real change";
+}
+
+TEST(LiveListingLegacyEditStateTest, TheEditableDetailsAlwaysHaveADomesticService)
+{
+    TradingShippingDetailsSnapshot abroadOnly;
+    abroadOnly.shippingType = " Flat ";
+    abroadOnly.shipToLocations = {"Worldwide"};
+    const auto editable = LegacyShippingWorkingDetails::editableLegacyShippingDetails({}, abroadOnly);
+    EXPECT_EQ(editable.shippingType, "Flat") << "normalised";
+    ASSERT_EQ(editable.domesticServices.size(), 1u);
+    EXPECT_EQ(editable.domesticServices[0].priority, 1);
+    EXPECT_EQ(editable.domesticServices[0].serviceCode, "");
+
+    const auto nothing = LegacyShippingWorkingDetails::editableLegacyShippingDetails({},
+                                                                                     TradingShippingDetailsSnapshot{});
+    EXPECT_EQ(nothing.domesticServices.size(), 1u) << "a source of nothing, plus the blank service";
+
+    const auto bare = LegacyShippingWorkingDetails::editableLegacyShippingDetails({}, std::nullopt);
+    EXPECT_EQ(bare.shippingType, "Flat");
+    ASSERT_EQ(bare.domesticServices.size(), 1u);
+    EXPECT_EQ(bare.domesticServices[0].freeShipping, false);
+    EXPECT_EQ(bare.domesticServices[0].priority, 1);
+    EXPECT_EQ(bare.domesticServices[0].cost, "");
 }
 
 TEST(LiveListingLegacyEditStateTest, MirroringACalculatedOrFreeServiceWritesTheCostAccordingly)
