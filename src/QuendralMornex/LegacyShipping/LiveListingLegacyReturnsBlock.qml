@@ -54,11 +54,17 @@ ColumnLayout {
         color: AppPalette.mutedInk
     }
 
-    // One return text: a dropdown over the category's choices, else free text.
+    // One return text: a dropdown over the category's choices, else free
+    // text. Each field stays in place while the seller types; only what it
+    // shows follows the section.
     component ReturnField: SavedDraftFieldEditor {
-        property var presentation
+        id: returnField
+        property int field
+        readonly property var presentation: block.section
+                                            ? block.section.returnFieldPresentation(field, block.section.revision)
+                                            : ({ "shown": false, "title": "", "placeholder": "", "choices": [], "text": "" })
         Layout.fillWidth: true
-        objectName: "returnField"
+        visible: presentation.shown
         editorModel: block.editorModel
         draftID: block.section ? block.section.draftID : ""
         fieldName: presentation.title
@@ -67,7 +73,7 @@ ColumnLayout {
         allowedValuesOverride: presentation.choices
         showLockBadge: true
         boxSize: FieldEditorRules.ExtraWide
-        onValueEdited: value => block.section.setReturnTextValue(presentation.field, value)
+        onValueEdited: value => block.section.setReturnTextValue(returnField.field, value)
     }
 
     ReturnsSubheading {
@@ -80,13 +86,21 @@ ColumnLayout {
         isOn: block.section ? block.section.returnsAccepted : false
         onToggled: value => block.section.returnsAccepted = value
     }
-    Repeater {
-        objectName: "domesticReturnFields"
-        model: block.section ? block.section.domesticReturnFields : []
-        delegate: ReturnField {
-            required property var modelData
-            presentation: modelData
-        }
+    ReturnField {
+        objectName: "returnWindowField"
+        field: LiveListingLegacyShippingSection.ReturnWindow
+    }
+    ReturnField {
+        objectName: "returnShippingCostPayerField"
+        field: LiveListingLegacyShippingSection.ReturnShippingCostPayer
+    }
+    ReturnField {
+        objectName: "refundOptionField"
+        field: LiveListingLegacyShippingSection.RefundOption
+    }
+    ReturnField {
+        objectName: "returnDescriptionField"
+        field: LiveListingLegacyShippingSection.Description
     }
     ReturnsCheckbox {
         objectName: "separateInternationalReturnsCheckbox"
@@ -106,12 +120,16 @@ ColumnLayout {
         isOn: block.section ? block.section.internationalReturnsAccepted : false
         onToggled: value => block.section.internationalReturnsAccepted = value
     }
-    Repeater {
-        objectName: "internationalReturnFields"
-        model: block.section ? block.section.internationalReturnFields : []
-        delegate: ReturnField {
-            required property var modelData
-            presentation: modelData
-        }
+    ReturnField {
+        objectName: "internationalReturnWindowField"
+        field: LiveListingLegacyShippingSection.InternationalReturnWindow
+    }
+    ReturnField {
+        objectName: "internationalReturnShippingCostPayerField"
+        field: LiveListingLegacyShippingSection.InternationalReturnShippingCostPayer
+    }
+    ReturnField {
+        objectName: "internationalRefundOptionField"
+        field: LiveListingLegacyShippingSection.InternationalRefundOption
     }
 }

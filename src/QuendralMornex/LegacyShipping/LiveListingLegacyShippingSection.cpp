@@ -1,7 +1,6 @@
 #include "QuendralMornex/LegacyShipping/LiveListingLegacyShippingSection.h"
 
-#include <QVariantMap>
-
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -586,21 +585,34 @@ bool LiveListingLegacyShippingSection::packageWeightRequired() const
 
 QVariantList LiveListingLegacyShippingSection::returnFieldMaps(bool international) const
 {
+    const auto block = SectionRules::returnsBlockPresentation(editableReturnPolicy(), returnPolicyRules());
+    QVariantList fields;
+    for (const auto& field : international ? block.internationalFields : block.domesticFields) {
+        fields.append(returnFieldPresentation(static_cast<ReturnField>(field.field), revision_));
+    }
+    return fields;
+}
+
+QVariantMap LiveListingLegacyShippingSection::returnFieldPresentation(ReturnField field, int) const
+{
+    const auto textField = static_cast<ReturnTextField>(field);
     const auto rules = returnPolicyRules();
     const TradingReturnPolicySnapshot policy = editableReturnPolicy();
     const auto block = SectionRules::returnsBlockPresentation(policy, rules);
-    QVariantList fields;
-    for (const auto& field : international ? block.internationalFields : block.domesticFields) {
-        QVariantMap map;
-        map.insert("field", QVariant::fromValue(static_cast<ReturnField>(field.field)));
-        map.insert("title", QString::fromStdString(field.title));
-        map.insert("placeholder", QString::fromStdString(field.placeholder));
-        map.insert("choices", sectionTextList(field.choices));
-        map.insert("text", QString::fromStdString(ReturnEdits::returnText(
-                               policy, field.field, SectionRules::returnFieldLabel(field.field, rules))));
-        fields.append(map);
-    }
-    return fields;
+    const auto shown = [textField](const std::vector<SectionRules::ReturnFieldPresentation>& fields) {
+        return std::any_of(fields.begin(), fields.end(),
+                           [textField](const auto& item) { return item.field == textField; });
+    };
+    const auto presentation = SectionRules::returnFieldPresentation(textField, rules);
+    QVariantMap map;
+    map.insert("shown", shown(block.domesticFields) || shown(block.internationalFields));
+    map.insert("field", QVariant::fromValue(field));
+    map.insert("title", QString::fromStdString(presentation.title));
+    map.insert("placeholder", QString::fromStdString(presentation.placeholder));
+    map.insert("choices", sectionTextList(presentation.choices));
+    map.insert("text", QString::fromStdString(ReturnEdits::returnText(
+                           policy, textField, SectionRules::returnFieldLabel(textField, rules))));
+    return map;
 }
 
 QVariantList LiveListingLegacyShippingSection::domesticReturnFields() const { return returnFieldMaps(false); }

@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -246,6 +247,10 @@ public:
     Q_INVOKABLE QString returnTextValue(quendral::LiveListingLegacyShippingSection::ReturnField field) const;
     Q_INVOKABLE void setReturnTextValue(quendral::LiveListingLegacyShippingSection::ReturnField field,
                                         const QString& text);
+    /// One return field as the block draws it: shown, title, placeholder,
+    /// choices (labels) and text (the label shown). `revision` only makes QML re-read.
+    Q_INVOKABLE QVariantMap returnFieldPresentation(quendral::LiveListingLegacyShippingSection::ReturnField field,
+                                                    int revision) const;
     /// The issues blocking a revision of the working snapshot.
     Q_INVOKABLE QStringList editIssues() const;
 

@@ -34,23 +34,18 @@ bool isRefundOptionField(ReturnTextField field)
     return field == ReturnTextField::refundOption || field == ReturnTextField::internationalRefundOption;
 }
 
-ReturnFieldPresentation returnFieldPresentation(ReturnTextField field, std::string title,
-                                                const std::optional<EbayLegacyReturnPolicyCategoryPolicy>& rules)
+std::string returnFieldTitle(ReturnTextField field)
 {
-    ReturnFieldPresentation presentation{.field = field, .title = std::move(title)};
-    const std::vector<std::string> values = returnFieldAllowedValues(field, rules);
-    const auto label = returnFieldLabel(field, rules);
-    for (const std::string& value : values) presentation.choices.push_back(label ? label(value) : value);
-    if (isReturnWindowField(field)) {
-        presentation.placeholder = values.empty() ? "Return window" : "Select return window";
-    } else if (isRefundOptionField(field)) {
-        presentation.placeholder = values.empty() ? "Refund option" : "Select refund option";
-    } else if (field == ReturnTextField::description) {
-        presentation.placeholder = "Describe the return policy";
-    } else {
-        presentation.placeholder = "Select payer";
+    switch (field) {
+    case ReturnTextField::returnWindow: return "Return Window";
+    case ReturnTextField::returnShippingCostPayer: return "Return Shipping Paid By";
+    case ReturnTextField::refundOption: return "Refund Option";
+    case ReturnTextField::description: return "Return Description (optional)";
+    case ReturnTextField::internationalReturnWindow: return "International Return Window";
+    case ReturnTextField::internationalReturnShippingCostPayer: return "International Return Shipping Paid By";
+    case ReturnTextField::internationalRefundOption: return "International Refund Option";
     }
-    return presentation;
+    return {};
 }
 
 } // namespace
@@ -108,6 +103,25 @@ LiveListingLegacyReturnPolicyEdits::OptionLabel returnFieldLabel(
     return [](std::string_view value) { return std::string(value); };
 }
 
+ReturnFieldPresentation returnFieldPresentation(ReturnTextField field,
+                                                const std::optional<EbayLegacyReturnPolicyCategoryPolicy>& rules)
+{
+    ReturnFieldPresentation presentation{.field = field, .title = returnFieldTitle(field)};
+    const std::vector<std::string> values = returnFieldAllowedValues(field, rules);
+    const auto label = returnFieldLabel(field, rules);
+    for (const std::string& value : values) presentation.choices.push_back(label ? label(value) : value);
+    if (isReturnWindowField(field)) {
+        presentation.placeholder = values.empty() ? "Return window" : "Select return window";
+    } else if (isRefundOptionField(field)) {
+        presentation.placeholder = values.empty() ? "Refund option" : "Select refund option";
+    } else if (field == ReturnTextField::description) {
+        presentation.placeholder = "Describe the return policy";
+    } else {
+        presentation.placeholder = "Select payer";
+    }
+    return presentation;
+}
+
 ReturnsBlockPresentation returnsBlockPresentation(const TradingReturnPolicySnapshot& editablePolicy,
                                                   const std::optional<EbayLegacyReturnPolicyCategoryPolicy>& rules)
 {
@@ -115,30 +129,26 @@ ReturnsBlockPresentation returnsBlockPresentation(const TradingReturnPolicySnaps
     ReturnsBlockPresentation block;
     block.showsDomesticFields = Edits::returnsAccepted(editablePolicy);
     if (block.showsDomesticFields) {
-        block.domesticFields.push_back(returnFieldPresentation(ReturnTextField::returnWindow, "Return Window", rules));
-        block.domesticFields.push_back(
-            returnFieldPresentation(ReturnTextField::returnShippingCostPayer, "Return Shipping Paid By", rules));
+        block.domesticFields.push_back(returnFieldPresentation(ReturnTextField::returnWindow, rules));
+        block.domesticFields.push_back(returnFieldPresentation(ReturnTextField::returnShippingCostPayer, rules));
         if ((rules && !rules->domestic.refundOptions.empty()) || !editablePolicy.refundOption.empty()) {
-            block.domesticFields.push_back(
-                returnFieldPresentation(ReturnTextField::refundOption, "Refund Option", rules));
+            block.domesticFields.push_back(returnFieldPresentation(ReturnTextField::refundOption, rules));
         }
         if ((rules && rules->domestic.descriptionEnabled) || !editablePolicy.description.empty()) {
-            block.domesticFields.push_back(
-                returnFieldPresentation(ReturnTextField::description, "Return Description (optional)", rules));
+            block.domesticFields.push_back(returnFieldPresentation(ReturnTextField::description, rules));
         }
     }
     block.showsInternationalGroup = Edits::separateInternationalReturns(editablePolicy);
     block.showsInternationalFields = block.showsInternationalGroup &&
                                      Edits::internationalReturnsAccepted(editablePolicy);
     if (block.showsInternationalFields) {
+        block.internationalFields.push_back(returnFieldPresentation(ReturnTextField::internationalReturnWindow, rules));
         block.internationalFields.push_back(
-            returnFieldPresentation(ReturnTextField::internationalReturnWindow, "International Return Window", rules));
-        block.internationalFields.push_back(returnFieldPresentation(
-            ReturnTextField::internationalReturnShippingCostPayer, "International Return Shipping Paid By", rules));
+            returnFieldPresentation(ReturnTextField::internationalReturnShippingCostPayer, rules));
         if ((rules && !rules->international.refundOptions.empty()) ||
             !editablePolicy.internationalRefundOption.empty()) {
-            block.internationalFields.push_back(returnFieldPresentation(ReturnTextField::internationalRefundOption,
-                                                                        "International Refund Option", rules));
+            block.internationalFields.push_back(
+                returnFieldPresentation(ReturnTextField::internationalRefundOption, rules));
         }
     }
     return block;

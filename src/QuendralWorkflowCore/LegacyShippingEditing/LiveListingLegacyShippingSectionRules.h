@@ -53,6 +53,10 @@ struct ReturnFieldPresentation {
     friend bool operator==(const ReturnFieldPresentation&, const ReturnFieldPresentation&) = default;
 };
 
+/// One field as drawn for the category's rules, wherever it shows.
+ReturnFieldPresentation returnFieldPresentation(ReturnTextField field,
+                                                const std::optional<EbayLegacyReturnPolicyCategoryPolicy>& rules);
+
 /// The fields of the returns block in order, for the editable policy and the
 /// category's rules. Domestic fields show while returns are accepted; the
 /// international group while separate terms are kept, its fields while

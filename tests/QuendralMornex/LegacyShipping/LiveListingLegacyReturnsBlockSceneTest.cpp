@@ -88,28 +88,44 @@ struct LiveListingLegacyReturnsBlockSceneTest : ::testing::Test, test_support::E
                                                {"editorModel", QVariant::fromValue<QObject*>(&editorModel)}},
                          .windowSize = QSize(760, 560)});
     }
-    static int count(QuickScene& scene, const QString& repeater)
+    /// How many of the named fields are shown.
+    static int shown(QuickScene& scene, const QStringList& fields)
     {
-        return scene.find(repeater)->property("count").toInt();
+        int count = 0;
+        for (const QString& field : fields) count += scene.item(field)->isVisible() ? 1 : 0;
+        return count;
     }
+    const QStringList domesticFields = {"returnWindowField", "returnShippingCostPayerField", "refundOptionField",
+                                        "returnDescriptionField"};
+    const QStringList internationalFields = {"internationalReturnWindowField",
+                                             "internationalReturnShippingCostPayerField",
+                                             "internationalRefundOptionField"};
 };
 
 TEST_F(LiveListingLegacyReturnsBlockSceneTest, TheSwitchesOpenTheCategorysChoices)
 {
     auto scene = load();
-    EXPECT_EQ(count(*scene, "domesticReturnFields"), 0);
+    EXPECT_EQ(shown(*scene, domesticFields), 0);
     EXPECT_FALSE(scene->item("internationalReturnsAcceptedCheckbox")->isVisible());
     EXPECT_FALSE(scene->saveScreenshot("LiveListingLegacyReturnsNotAccepted").empty());
 
     scene->click("returnsAcceptedCheckbox");
-    ASSERT_TRUE(scene->waitUntil([&] { return count(*scene, "domesticReturnFields") == 2; }));
+    ASSERT_TRUE(scene->waitUntil([&] { return shown(*scene, domesticFields) == 2; }));
     EXPECT_TRUE(section->returnsAccepted());
+    // The window field hands a picked label back; the category's value is
+    // stored, and the same field shows its label.
+    QObject* windowField = scene->find("returnWindowField");
+    ASSERT_TRUE(windowField);
+    EXPECT_EQ(windowField->property("placeholder").toString(), "Select return window");
+    ASSERT_TRUE(QMetaObject::invokeMethod(windowField, "valueEdited", Q_ARG(QString, "60 days")));
+    EXPECT_EQ(section->editableReturnPolicy().returnWindow, "Days_60");
+    ASSERT_TRUE(scene->waitUntil([&] { return windowField->property("text").toString() == "60 days"; }));
 
     scene->click("separateInternationalReturnsCheckbox");
     ASSERT_TRUE(scene->waitUntil([&] { return scene->item("internationalReturnsAcceptedCheckbox")->isVisible(); }));
-    EXPECT_EQ(count(*scene, "internationalReturnFields"), 0) << "not accepted internationally yet";
+    EXPECT_EQ(shown(*scene, internationalFields), 0) << "not accepted internationally yet";
     scene->click("internationalReturnsAcceptedCheckbox");
-    ASSERT_TRUE(scene->waitUntil([&] { return count(*scene, "internationalReturnFields") == 3; }));
+    ASSERT_TRUE(scene->waitUntil([&] { return shown(*scene, internationalFields) == 3; }));
     EXPECT_TRUE(section->hasPendingLegacyStructureChanges());
     scene->settle();
     EXPECT_FALSE(scene->saveScreenshot("LiveListingLegacyReturnsAccepted").empty());
