@@ -44,6 +44,10 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     sheets_->addFactoryResetPendingWorkStep([this] { savedDraftAutosave_.discardAllStagedSavedDraftImportedFiles(); });
     sheets_->addFactoryResetPendingWorkStep([this] { savedDraftAutosave_.cancelAllSavedDraftAutosaves(); });
     workspaceChanges_->hooks().resetWorkspaceToMainScreen = [this] { dialogs_->resetWorkspaceToMainScreen(); };
+
+    // Live listing legacy shipping card: follows its session's working snapshot.
+    connect(&draftWorkingCopies_, &DraftWorkingCopies::workingCopyChanged, &liveListingLegacyShippingSection_,
+            &LiveListingLegacyShippingSection::noteWorkingSnapshotChanged);
 }
 
 ContentView::~ContentView() = default;

@@ -63,6 +63,9 @@
 #include "QuendralMornex/MainWindow/RunActionBar.h"
 #include "QuendralMornex/MainWindow/RunStatusBar.h"
 
+// Live listing legacy shipping card (LegacyShipping/): working copies, bindings, readiness, refresh task.
+#include "QuendralMornex/LegacyShipping/LiveListingLegacyShippingSection.h"
+
 namespace quendral {
 
 class ContentView : public QObject {
@@ -104,6 +107,10 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::ActivityCenter* activityCenter READ activityCenter CONSTANT)
     Q_PROPERTY(quendral::RunActionBar* runActionBar READ runActionBar CONSTANT)
     Q_PROPERTY(quendral::RunStatusBar* runStatusBar READ runStatusBar CONSTANT)
+
+    // Live listing legacy shipping card.
+    Q_PROPERTY(quendral::LiveListingLegacyShippingSection* liveListingLegacyShippingSection READ
+                   liveListingLegacyShippingSection CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -214,6 +221,9 @@ public:
     RunActionBar* runActionBar() { return &runActionBar_; }
     RunStatusBar* runStatusBar() { return &runStatusBar_; }
 
+    // Live listing legacy shipping card: the live listing editor opens it with its session.
+    LiveListingLegacyShippingSection* liveListingLegacyShippingSection() { return &liveListingLegacyShippingSection_; }
+
 signals:
     void mainScreenModeChanged();
 
@@ -271,6 +281,20 @@ private:
     ActivityCenter activityCenter_{store_, wireActivityCenter()};
     RunActionBar runActionBar_{store_, wireRunActionBar()};
     RunStatusBar runStatusBar_{store_, wireRunStatusBar()};
+
+    // Live listing legacy shipping card: its working snapshot is the draft
+    // working copies' entry under the edit session's id.
+    LiveListingLegacyShippingSection liveListingLegacyShippingSection_{
+        viewState_,
+        store_,
+        {.read =
+             [this](const Uuid& draftID, const ListingEditorSnapshot& fallback) {
+                 return draftWorkingCopies_.savedDraftSnapshot(draftID, fallback);
+             },
+         .write =
+             [this](const Uuid& draftID, const ListingEditorSnapshot& snapshot, const ListingEditorSnapshot& fallback) {
+                 draftWorkingCopies_.setSavedDraftWorkingSnapshot(draftID, snapshot, fallback);
+             }}};
 };
 
 } // namespace quendral
