@@ -43,6 +43,7 @@ Rectangle {
 
     Text {
         id: caption
+        objectName: "unitCaption"
         anchors.right: parent.right
         anchors.rightMargin: 12.5
         anchors.verticalCenter: parent.verticalCenter
