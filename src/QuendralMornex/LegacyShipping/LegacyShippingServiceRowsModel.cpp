@@ -80,10 +80,10 @@ QHash<int, QByteArray> LegacyShippingServiceRowsModel::roleNames() const
     };
 }
 
-void LegacyShippingServiceRowsModel::setServiceOptions(std::vector<EbayShippingServiceSummary> options)
+void LegacyShippingServiceRowsModel::setServiceOptions(const std::vector<EbayShippingServiceSummary>& options)
 {
     if (options == serviceOptions_) return;
-    serviceOptions_ = std::move(options);
+    serviceOptions_ = options;
     lookup_ = std::make_unique<EbayShippingServiceDisplayLookup>(serviceOptions_);
     serviceLabels_ = qStringList(lookup_->labels());
     emit serviceOptionsChanged();

@@ -73,7 +73,7 @@ public:
     QStringList coverage() const { return coverage_; }
 
     /// The services offered for the list's rate type; the labels are built here, once.
-    void setServiceOptions(std::vector<EbayShippingServiceSummary> options);
+    void setServiceOptions(const std::vector<EbayShippingServiceSummary>& options);
     void setRateType(EbayLegacyShippingRateType rateType);
     EbayLegacyShippingRateType rateType() const { return rateType_; }
     const LegacyShippingServiceRowRules::ServiceRowState& row(int index) const

@@ -6,6 +6,7 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingFieldEdits.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingServiceOptions.h"
+#include "QuendralWorkflowCore/LegacyShippingEditing/LegacyShippingAmountValidation.h"
 
 namespace quendral::LegacyShippingServiceRowRules {
 
@@ -78,12 +79,6 @@ bool freeShippingLocksCost(Scope scope, EbayLegacyShippingRateType rateType, con
     return scope == Scope::domestic && rateType == EbayLegacyShippingRateType::flat && entry.freeShipping == true;
 }
 
-bool packageWeightRequired(const EbayLegacyShippingTypeConfiguration& configuration)
-{
-    return configuration.domesticRateType == EbayLegacyShippingRateType::calculated ||
-           configuration.internationalRateType == EbayLegacyShippingRateType::calculated;
-}
-
 std::string packageCaption(std::string_view subject, bool required)
 {
     return std::string(subject) + (required ? " (required)" : " (optional)");
@@ -110,8 +105,19 @@ ServiceRowState serviceRowState(const ServiceRowRequest& request)
     row.showsDestinations = request.scope == Scope::international;
     row.destinationsText = LegacyShippingFieldEdits::serviceLocationsText(request.details, request.scope,
                                                                           request.index);
-    row.validationMessages = LegacyShippingWorkingDetails::legacyShippingServiceDestinationValidationMessages(
-        entry, request.details.shipToLocations, request.scope);
+    if (auto message = LegacyShippingAmountValidation::legacyShippingCostValidationMessage(entry, request.rateType,
+                                                                                           request.scope)) {
+        row.validationMessages.push_back(std::move(*message));
+    }
+    if (row.showsAdditionalCost) {
+        if (auto message = LegacyShippingAmountValidation::legacyShippingAdditionalCostValidationMessage(entry)) {
+            row.validationMessages.push_back(std::move(*message));
+        }
+    }
+    for (std::string& message : LegacyShippingWorkingDetails::legacyShippingServiceDestinationValidationMessages(
+             entry, request.details.shipToLocations, request.scope)) {
+        row.validationMessages.push_back(std::move(message));
+    }
     row.canMoveUp = request.index > 0;
     row.canMoveDown = request.index < count - 1;
     return row;

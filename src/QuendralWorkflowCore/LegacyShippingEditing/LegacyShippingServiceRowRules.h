@@ -48,8 +48,6 @@ bool showsAdditionalCost(EbayLegacyShippingRateType rateType, const ListingEdito
 /// A ticked "Free Shipping" on a flat-rate domestic service fixes its cost.
 bool freeShippingLocksCost(Scope scope, EbayLegacyShippingRateType rateType, const Entry& entry);
 
-/// A calculated rate on either side needs the package weight and size.
-bool packageWeightRequired(const EbayLegacyShippingTypeConfiguration& configuration);
 /// "Package weight (required)" / "Package dimensions (optional)".
 std::string packageCaption(std::string_view subject, bool required);
 

@@ -173,8 +173,11 @@ TEST_F(LegacyShippingServiceRowsModelTest, InternationalRowsKeepTheirDestination
     rows->setDestinations(0, QStringLiteral("DE\nJP"));
     EXPECT_EQ(role(*rows, 0, "destinationsText").toString(), QStringLiteral("DE")) << "outside the coverage is dropped";
     rows->setDestinations(0, QString());
-    EXPECT_EQ(role(*rows, 0, "validationMessages").toStringList(),
-              QStringList{QStringLiteral("Select at least one destination for this international service.")});
+    EXPECT_EQ(
+        role(*rows, 0, "validationMessages").toStringList(),
+        (QStringList{QStringLiteral("Shipping cost must be a number zero or greater with no more than 2 decimals."),
+                     QStringLiteral("Select at least one destination for this international service.")}))
+        << "the blank cost first, then the missing destination";
     EXPECT_FALSE(role(*rows, 0, "showsFreeShipping").toBool());
     EXPECT_EQ(role(*rows, 0, "dropdownScope").toString(), QStringLiteral("DRAFT|international-0"));
 }

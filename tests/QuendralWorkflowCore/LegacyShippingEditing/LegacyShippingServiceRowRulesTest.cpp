@@ -5,6 +5,7 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingServiceOptions.h"
+#include "QuendralWorkflowCore/LegacyShippingEditing/LiveListingLegacyShippingSectionRules.h"
 
 namespace quendral {
 namespace {
@@ -117,7 +118,7 @@ TEST(LegacyShippingServiceRowRulesTest, PackageCaptionsFollowTheRateTypes)
         {"", false, false},
     };
     for (const auto& item : cases) {
-        const bool required = Rules::packageWeightRequired(
+        const bool required = LiveListingLegacyShippingSectionRules::packageWeightRequired(
             EbayLegacyShippingTypeResolver::configuration(item.shippingType, item.international));
         EXPECT_EQ(required, item.required) << item.shippingType;
         EXPECT_EQ(Rules::packageCaption("Package weight", required),
@@ -213,7 +214,7 @@ TEST(LegacyShippingServiceRowRulesTest, WhatARowShowsFollowsScopeRateAndFreeShip
 
 TEST(LegacyShippingServiceRowRulesTest, DestinationsAndTheirMessagesOnlyForInternationalRows)
 {
-    RowFixture fixture;
+    RowFixture fixture; // calculated rates, one item: no cost is checked
     TradingShippingDetailsSnapshot details;
     details.shipToLocations = {"Europe"};
     details.domesticServices = {entry("USPSGround")};
@@ -221,13 +222,13 @@ TEST(LegacyShippingServiceRowRulesTest, DestinationsAndTheirMessagesOnlyForInter
     details.internationalServices[1].shipToLocations = {"Atlantis"};
     details.internationalServices[2].shipToLocations = {"JP", "DE"};
 
-    EXPECT_TRUE(fixture.row(details, Scope::domestic, 0, Rate::flat).validationMessages.empty());
-    EXPECT_EQ(fixture.row(details, Scope::international, 0, Rate::flat).validationMessages,
+    EXPECT_TRUE(fixture.row(details, Scope::domestic, 0, Rate::calculated).validationMessages.empty());
+    EXPECT_EQ(fixture.row(details, Scope::international, 0, Rate::calculated).validationMessages,
               (std::vector<std::string>{"Select at least one destination for this international service."}));
-    const auto unknown = fixture.row(details, Scope::international, 1, Rate::flat).validationMessages;
+    const auto unknown = fixture.row(details, Scope::international, 1, Rate::calculated).validationMessages;
     ASSERT_FALSE(unknown.empty());
     EXPECT_EQ(unknown.back().rfind("Remove unsupported destinations: Atlantis", 0), 0U) << unknown.back();
-    const auto outside = fixture.row(details, Scope::international, 2, Rate::flat);
+    const auto outside = fixture.row(details, Scope::international, 2, Rate::calculated);
     EXPECT_EQ(outside.destinationsText, "JP\nDE");
     ASSERT_EQ(outside.validationMessages.size(), 1U);
     EXPECT_EQ(outside.validationMessages[0].rfind("Destinations for this service must be inside International "
@@ -235,6 +236,30 @@ TEST(LegacyShippingServiceRowRulesTest, DestinationsAndTheirMessagesOnlyForInter
                                                   0),
               0U)
         << outside.validationMessages[0];
+}
+
+TEST(LegacyShippingServiceRowRulesTest, MessagesListCostThenAdditionalCostThenDestinations)
+{
+    RowFixture fixture;
+    TradingShippingDetailsSnapshot details;
+    details.domesticServices = {entry("USPSGround")};
+    details.internationalServices = {entry("A")};
+    details.internationalServices[0].cost = "abc";
+    details.internationalServices[0].additionalCost = "2.505";
+    const std::vector<std::string> all{
+        "Shipping cost must be a number zero or greater with no more than 2 decimals.",
+        "Additional item shipping cost must be blank or a number zero or greater with no more than 2 decimals.",
+        "Select at least one destination for this international service."};
+    EXPECT_EQ(fixture.row(details, Scope::international, 0, Rate::flat).validationMessages, all);
+    // Calculated, one item for sale: no cost is asked for, so neither is checked.
+    EXPECT_EQ(fixture.row(details, Scope::international, 0, Rate::calculated).validationMessages,
+              std::vector<std::string>{all[2]});
+    fixture.snapshot.fieldValuesByName[std::string(EbayDraftPublishFieldKey::availableQuantity)] = "3";
+    EXPECT_EQ(fixture.row(details, Scope::international, 0, Rate::calculated).validationMessages,
+              (std::vector<std::string>{all[1], all[2]}));
+    // A free domestic service needs no cost.
+    details.domesticServices[0].freeShipping = true;
+    EXPECT_TRUE(fixture.row(details, Scope::domestic, 0, Rate::flat).validationMessages.empty());
 }
 
 TEST(LegacyShippingServiceRowRulesTest, EveryRowOfTheListInOrder)
