@@ -1,5 +1,8 @@
 #include "QuendralMornex/LegacyShipping/SavedDraftLegacyShippingServiceRows.h"
 
+#include <memory>
+
+#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingWorkingDetails.h"
 
 namespace quendral {
@@ -10,6 +13,25 @@ SavedDraftLegacyShippingServiceRows::SavedDraftLegacyShippingServiceRows(Working
                                                                          ListingEditorSnapshot rowSnapshot)
     : workingCopy_(std::move(workingCopy)), rowSnapshot_(std::move(rowSnapshot))
 {
+}
+
+SavedDraftLegacyShippingServiceRows::WorkingCopy SavedDraftLegacyShippingServiceRows::workingCopyOf(
+    DraftWorkingCopies& copies, const Uuid& draftID, ListingEditorSnapshot fallback)
+{
+    auto shared = std::make_shared<const ListingEditorSnapshot>(std::move(fallback));
+    return {
+        .snapshot = [&copies, draftID, shared] { return copies.savedDraftSnapshot(draftID, *shared); },
+        .legacyShippingDetails = [&copies, draftID,
+                                  shared] { return copies.savedDraftLegacyShippingDetails(draftID, *shared); },
+        .storeLegacyShippingDetailsOnly =
+            [&copies, draftID](const std::optional<Details>& normalizedDetails, bool shouldQueueAutosave) {
+                copies.setSavedDraftWorkingLegacyShippingDetailsOnly(draftID, normalizedDetails, shouldQueueAutosave);
+            },
+        .storeSnapshot =
+            [&copies, draftID, shared](const ListingEditorSnapshot& snapshot) {
+                copies.setSavedDraftWorkingSnapshot(draftID, snapshot, *shared);
+            },
+    };
 }
 
 TradingShippingDetailsSnapshot SavedDraftLegacyShippingServiceRows::editableDetails() const

@@ -10,9 +10,13 @@
 #include <functional>
 #include <optional>
 
+#include "QuendralFoundation/Uuid.h"
+
 #include "QuendralMornex/LegacyShipping/LegacyShippingServiceRowsSource.h"
 
 namespace quendral {
+
+class DraftWorkingCopies;
 
 class SavedDraftLegacyShippingServiceRows final : public LegacyShippingServiceRowsSource {
 public:
@@ -26,6 +30,9 @@ public:
             storeLegacyShippingDetailsOnly;
         std::function<void(const ListingEditorSnapshot& snapshot)> storeSnapshot;
     };
+
+    /// One draft's working copy in the main view's working copies (`copies` outlives the closures).
+    static WorkingCopy workingCopyOf(DraftWorkingCopies& copies, const Uuid& draftID, ListingEditorSnapshot fallback);
 
     /// `rowSnapshot` is the snapshot the section draws (its available quantity).
     SavedDraftLegacyShippingServiceRows(WorkingCopy workingCopy, ListingEditorSnapshot rowSnapshot);
