@@ -112,6 +112,16 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     for (const auto& [name, codePoint] : mainWindowTable) {
         if (name == symbolName) return QString(QChar(codePoint));
     }
+    // The legacy shipping service rows and the draft editor's small buttons.
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 4> legacyShippingTable{{
+        {"arrow.up", 0xE5D8},          // arrow_upward
+        {"arrow.down", 0xE5DB},        // arrow_downward
+        {"trash", 0xE872},             // delete
+        {"square.and.pencil", 0xE3C9}, // edit
+    }};
+    for (const auto& [name, codePoint] : legacyShippingTable) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
     return {};
 }
 

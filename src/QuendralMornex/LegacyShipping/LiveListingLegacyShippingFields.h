@@ -1,0 +1,82 @@
+#pragma once
+// The fields of a live listing's legacy "Shipping" card that live in the
+// working editor snapshot rather than in the legacy records: item location,
+// postal code, country, handling time, and the package weight, dimensions and
+// irregular flag. Each read takes the section's working snapshot; each write
+// reads it again, changes one reserved field through DraftFields' rules and
+// hands the whole snapshot to the one writer of working snapshots, then tells
+// the section, which announces the change to the card.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include "QuendralMornex/LegacyShipping/LiveListingLegacyShippingSection.h"
+
+namespace quendral {
+
+class LiveListingLegacyShippingFields : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The main view owns the live listing's shipping fields.")
+
+    Q_PROPERTY(QString locationName READ locationName WRITE setLocationName NOTIFY changed)
+    Q_PROPERTY(QString postalCode READ postalCode WRITE setPostalCode NOTIFY changed)
+    /// The stored country code's display name.
+    Q_PROPERTY(QString countryLabel READ countryLabel WRITE setCountryLabel NOTIFY changed)
+    Q_PROPERTY(QStringList countryLabels READ countryLabels CONSTANT)
+    /// "Same business day" for a stored "0"; a value outside the list as stored.
+    Q_PROPERTY(QString handlingTimeLabel READ handlingTimeLabel WRITE setHandlingTimeLabel NOTIFY changed)
+    Q_PROPERTY(QStringList handlingTimeLabels READ handlingTimeLabels CONSTANT)
+    Q_PROPERTY(QString weightPrimary READ weightPrimary WRITE setWeightPrimary NOTIFY changed)
+    Q_PROPERTY(QString weightSecondary READ weightSecondary WRITE setWeightSecondary NOTIFY changed)
+    Q_PROPERTY(QString dimensionLength READ dimensionLength WRITE setDimensionLength NOTIFY changed)
+    Q_PROPERTY(QString dimensionWidth READ dimensionWidth WRITE setDimensionWidth NOTIFY changed)
+    Q_PROPERTY(QString dimensionHeight READ dimensionHeight WRITE setDimensionHeight NOTIFY changed)
+    Q_PROPERTY(bool irregularPackage READ irregularPackage WRITE setIrregularPackage NOTIFY changed)
+
+public:
+    /// `section` and the writer outlive the fields.
+    LiveListingLegacyShippingFields(LiveListingLegacyShippingSection& section,
+                                    LiveListingLegacyShippingSection::WorkingSnapshots workingSnapshots,
+                                    QObject* parent = nullptr);
+
+    QString locationName() const;
+    void setLocationName(const QString& text);
+    QString postalCode() const;
+    void setPostalCode(const QString& text);
+    QString countryLabel() const;
+    void setCountryLabel(const QString& text);
+    static QStringList countryLabels();
+    QString handlingTimeLabel() const;
+    void setHandlingTimeLabel(const QString& text);
+    static QStringList handlingTimeLabels();
+    QString weightPrimary() const;
+    void setWeightPrimary(const QString& text);
+    QString weightSecondary() const;
+    void setWeightSecondary(const QString& text);
+    QString dimensionLength() const;
+    void setDimensionLength(const QString& text);
+    QString dimensionWidth() const;
+    void setDimensionWidth(const QString& text);
+    QString dimensionHeight() const;
+    void setDimensionHeight(const QString& text);
+    bool irregularPackage() const;
+    void setIrregularPackage(bool irregular);
+
+signals:
+    void changed();
+
+private:
+    ListingEditorSnapshot snapshot() const;
+    void edit(const std::function<void(ListingEditorSnapshot&)>& change);
+    QString dimension(std::string_view key) const;
+    void setDimension(std::string_view key, const QString& text);
+
+    LiveListingLegacyShippingSection& section_;
+    LiveListingLegacyShippingSection::WorkingSnapshots workingSnapshots_;
+};
+
+} // namespace quendral

@@ -1,0 +1,54 @@
+import QtQuick
+import QuendralMornex
+
+// Length x width x height, each in the marketplace's unit.
+Row {
+    id: boxes
+
+    property string marketplaceID
+    property string lengthText
+    property string widthText
+    property string heightText
+
+    signal lengthEdited(string text)
+    signal widthEdited(string text)
+    signal heightEdited(string text)
+
+    readonly property string unitLabel: LegacyShippingEditorTexts.dimensionDesignation(marketplaceID).label
+
+    spacing: 8
+
+    SavedDraftMeasureTextBox {
+        objectName: "lengthBox"
+        anchors.verticalCenter: parent.verticalCenter
+        text: boxes.lengthText
+        unitLabel: boxes.unitLabel
+        onTextEdited: value => boxes.lengthEdited(value)
+    }
+    Text {
+        anchors.verticalCenter: parent.verticalCenter
+        text: "x"
+        font: AppFonts.font(AppFonts.demiBold, 18)
+        color: AppPalette.ink
+    }
+    SavedDraftMeasureTextBox {
+        objectName: "widthBox"
+        anchors.verticalCenter: parent.verticalCenter
+        text: boxes.widthText
+        unitLabel: boxes.unitLabel
+        onTextEdited: value => boxes.widthEdited(value)
+    }
+    Text {
+        anchors.verticalCenter: parent.verticalCenter
+        text: "x"
+        font: AppFonts.font(AppFonts.demiBold, 18)
+        color: AppPalette.ink
+    }
+    SavedDraftMeasureTextBox {
+        objectName: "heightBox"
+        anchors.verticalCenter: parent.verticalCenter
+        text: boxes.heightText
+        unitLabel: boxes.unitLabel
+        onTextEdited: value => boxes.heightEdited(value)
+    }
+}

@@ -1,0 +1,227 @@
+// A live listing's legacy "Shipping" card over the real store and the fake
+// eBay: the live rows equal the draft editor's rows over equal details (the
+// twins), the snapshot fields land in the working snapshot, and the whole
+// card drawn with and without international shipping (grabbed for review).
+
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralMornex/LegacyShipping/LiveListingLegacyShippingFields.h"
+#include "QuendralMornex/LegacyShipping/LiveListingLegacyShippingSection.h"
+#include "QuendralMornex/LegacyShipping/LiveListingLegacyShippingServiceRows.h"
+#include "QuendralMornex/LegacyShipping/SavedDraftLegacyShippingServiceRows.h"
+#include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/Store/EbaySyncStoreFixture.h"
+#include "support/FakeEbayTaxonomy.h"
+
+namespace quendral {
+namespace {
+
+using namespace std::chrono_literals;
+using Scope = ActiveLegacyShippingServiceScope;
+using Details = TradingShippingDetailsSnapshot;
+namespace Key = EbayDraftPublishFieldKey;
+
+const char* const flatServices = R"({"shippingServices":[
+    {"description":"USPS Ground Advantage","internationalService":false,"shippingCarrier":"USPS",
+     "shippingCategory":"STANDARD","shippingCostTypes":["FLAT"],"shippingService":"USPSGroundAdvantage",
+     "validForSellingFlow":true,"minShippingTime":2,"maxShippingTime":5},
+    {"description":"Priority Mail","internationalService":false,"shippingCarrier":"USPS",
+     "shippingCategory":"EXPEDITED","shippingCostTypes":["FLAT"],"shippingService":"USPSPriority",
+     "validForSellingFlow":true,"minShippingTime":1,"maxShippingTime":3},
+    {"description":"Priority Mail International","internationalService":true,"shippingCarrier":"USPS",
+     "shippingCategory":"EXPEDITED","shippingCostTypes":["FLAT"],"shippingService":"USPSPriorityMailInternational",
+     "validForSellingFlow":true,"minShippingTime":6,"maxShippingTime":10}]})";
+
+TradingShippingServiceEntry service(std::string code, std::string cost, int priority)
+{
+    TradingShippingServiceEntry entry = LegacyShippingWorkingDetails::blankServiceEntry(priority);
+    entry.serviceCode = std::move(code);
+    entry.cost = std::move(cost);
+    return entry;
+}
+
+struct LiveListingLegacyShippingCardTest : ::testing::Test, test_support::EbaySyncStoreFixture {
+    FakeEbayTaxonomy taxonomy{ebay};
+    MainViewState state;
+    std::map<Uuid, ListingEditorSnapshot> workingSnapshots;
+    std::unique_ptr<LiveListingLegacyShippingSection> section;
+    std::unique_ptr<LiveListingLegacyShippingFields> fields;
+    SellerActiveListingEditSession session;
+
+    LiveListingLegacyShippingCardTest()
+    {
+        account.setShippingServices("EBAY_US", flatServices);
+        session.draftID = Uuid::random();
+        session.detail.snapshot.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading;
+        session.detail.snapshot.categoryID = "9355";
+        session.detail.snapshot.fieldValuesByName[std::string(Key::availableQuantity)] = "3";
+        Details shipping;
+        shipping.shippingType = "Flat";
+        shipping.shipToLocations = {"Europe"};
+        shipping.domesticServices = {service("USPSGroundAdvantage", "5.00", 1), service("uspspriority", "abc", 2)};
+        shipping.domesticServices[0].freeShipping = true;
+        shipping.internationalServices = {service("USPSPriorityMailInternational", "20.00", 1)};
+        shipping.internationalServices[0].shipToLocations = {"DE", "JP"};
+        session.detail.legacyShippingDetails = shipping;
+    }
+
+    LiveListingLegacyShippingSection::WorkingSnapshots writer()
+    {
+        return {.read =
+                    [this](const Uuid& draftID, const ListingEditorSnapshot& fallback) {
+                        const auto found = workingSnapshots.find(draftID);
+                        return found == workingSnapshots.end() ? fallback : found->second;
+                    },
+                .write =
+                    [this](const Uuid& draftID, const ListingEditorSnapshot& snapshot, const ListingEditorSnapshot&) {
+                        workingSnapshots[draftID] = snapshot;
+                        if (section) section->noteWorkingSnapshotChanged(draftID);
+                    }};
+    }
+
+    LiveListingLegacyShippingSection& openSection()
+    {
+        signIn();
+        section = std::make_unique<LiveListingLegacyShippingSection>(state, store(), writer());
+        fields = std::make_unique<LiveListingLegacyShippingFields>(*section, writer());
+        section->open(session, session.detail.snapshot, "EBAY_US");
+        EXPECT_TRUE(testing_support::processEventsUntil([this] { return store().jobs().pendingJobCount() == 0; }));
+        return *section;
+    }
+
+    std::string workingField(std::string_view key)
+    {
+        const auto& values = workingSnapshots.at(session.draftID).fieldValuesByName;
+        const auto found = values.find(std::string(key));
+        return found == values.end() ? "<absent>" : found->second;
+    }
+};
+
+TEST_F(LiveListingLegacyShippingCardTest, TheTwinsDrawTheSameRowsOverEqualDetails)
+{
+    auto& card = openSection();
+    LiveListingLegacyShippingServiceRows live;
+    live.setSection(&card);
+    ASSERT_FALSE(card.serviceOptions(Scope::domestic).empty()) << "the catalog is loaded";
+
+    // The draft editor's twin over a draft holding the same details and snapshot.
+    std::optional<Details> draftDetails = session.detail.legacyShippingDetails;
+    ListingEditorSnapshot draftSnapshot = session.detail.snapshot;
+    SavedDraftLegacyShippingServiceRows saved(
+        {.snapshot = [&] { return draftSnapshot; },
+         .legacyShippingDetails = [&] { return draftDetails; },
+         .storeLegacyShippingDetailsOnly = [&](const std::optional<Details>& stored, bool) { draftDetails = stored; },
+         .storeSnapshot = [&](const ListingEditorSnapshot& stored) { draftSnapshot = stored; }},
+        session.detail.snapshot);
+    for (const Scope scope : {Scope::domestic, Scope::international}) {
+        LegacyShippingServiceRowsModel draftRows(saved, scope, QStringLiteral("DRAFT"));
+        draftRows.setServiceOptions(card.serviceOptions(scope));
+        draftRows.setRateType(card.shippingRateType(scope));
+        auto* liveRows = scope == Scope::domestic ? live.domesticRows() : live.internationalRows();
+        ASSERT_EQ(liveRows->count(), draftRows.count());
+        for (int index = 0; index < draftRows.count(); ++index) {
+            EXPECT_EQ(liveRows->row(index), draftRows.row(index)) << "row " << index;
+        }
+    }
+    const auto& first = live.domesticRows()->row(0);
+    EXPECT_TRUE(first.costLocked);
+    EXPECT_EQ(first.deliveryEstimate, "2 - 5 business days");
+    EXPECT_EQ(live.domesticRows()->row(1).deliveryEstimate, "1 - 3 business days") << "a code in other letter case";
+    EXPECT_EQ(live.domesticRows()->row(1).validationMessages,
+              std::vector<std::string>{"Shipping cost must be a number zero or greater with no more than 2 decimals."});
+    EXPECT_EQ(live.internationalRows()->row(0).validationMessages.size(), 1U) << "Japan lies outside Europe";
+
+    // An edit through the live rows lands in the session's working copy and the first service's flat fields.
+    live.domesticRows()->setFreeShipping(0, false);
+    live.domesticRows()->setCost(0, QStringLiteral("7,5"));
+    EXPECT_EQ(card.editableShippingDetails().domesticServices[0].cost, "7.5");
+    EXPECT_EQ(workingField(Key::legacyShippingCost), "7.5");
+    EXPECT_TRUE(card.hasPendingLegacyStructureChanges());
+    live.domesticRows()->removeService(1);
+    live.domesticRows()->removeService(0);
+    EXPECT_EQ(live.domesticRows()->count(), 1) << "one blank row remains";
+    EXPECT_EQ(live.domesticRows()->row(0).serviceLabel, "");
+}
+
+TEST_F(LiveListingLegacyShippingCardTest, TheSnapshotFieldsLandInTheWorkingSnapshot)
+{
+    openSection();
+    fields->setLocationName(QStringLiteral("  Portland, OR "));
+    EXPECT_EQ(workingField(Key::legacyLocationName), "Portland, OR");
+    fields->setPostalCode(QStringLiteral(" 97  201-1234 ") + QString(80, QLatin1Char('9')));
+    EXPECT_EQ(workingField(Key::legacyPostalCode).size(), 64U);
+    EXPECT_EQ(workingField(Key::legacyPostalCode).substr(0, 11), "97 201-1234");
+    fields->setCountryLabel(QStringLiteral("Germany"));
+    EXPECT_EQ(workingField(Key::legacyCountry), "DE");
+    EXPECT_EQ(fields->countryLabel(), QStringLiteral("Germany"));
+    fields->setHandlingTimeLabel(QStringLiteral("2 business days"));
+    EXPECT_EQ(workingField(Key::legacyDispatchTimeMax), "2");
+    fields->setLocationName(QString());
+    EXPECT_EQ(workingField(Key::legacyLocationName), "<absent>");
+    fields->setWeightPrimary(QStringLiteral("1"));
+    fields->setWeightSecondary(QStringLiteral("20"));
+    EXPECT_EQ(workingField(Key::packageWeightValue), "2.25");
+    EXPECT_EQ(workingField(Key::packageWeightUnit), "POUND");
+    fields->setDimensionLength(QStringLiteral("10.555"));
+    EXPECT_EQ(workingField(Key::packageDimensionLength), "10.55");
+    EXPECT_EQ(workingField(Key::packageDimensionUnit), "INCH");
+    fields->setIrregularPackage(true);
+    EXPECT_TRUE(fields->irregularPackage());
+    EXPECT_FALSE(section->hasPendingLegacyStructureChanges()) << "snapshot fields are no legacy record change";
+}
+
+TEST_F(LiveListingLegacyShippingCardTest, TheCardIsDrawnWithAndWithoutInternationalShipping)
+{
+    auto& card = openSection();
+    auto scene = testing_support::QuickScene::fromSource(
+        R"qml(
+import QtQuick
+import QuendralMornex
+Rectangle {
+    id: host
+    color: AppPalette.paper
+    property LiveListingLegacyShippingSection section
+    property LiveListingLegacyShippingFields fields
+    Flickable {
+        anchors.fill: parent
+        contentHeight: shippingCard.implicitHeight + 40
+        LiveListingLegacyShippingCard {
+            id: shippingCard
+            objectName: "shippingCard"
+            x: 20; y: 20
+            section: host.section
+            fields: host.fields
+            editorModel: SavedDraftFieldEditorModel { }
+        }
+    }
+}
+)qml",
+        {.initialProperties = {{"section", QVariant::fromValue(&card)}, {"fields", QVariant::fromValue(fields.get())}},
+         .windowSize = QSize(820, 2400)});
+    EXPECT_TRUE(scene->item(QStringLiteral("internationalSubheading"))->isVisible());
+    EXPECT_EQ(scene->item(QStringLiteral("packageWeightCaption"))->property("text").toString(),
+              QStringLiteral("Package weight (optional)"));
+    EXPECT_EQ(scene->item(QStringLiteral("domesticRateTypeField"))->property("text").toString(),
+              QStringLiteral("Flat rate"));
+    EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("LiveListingLegacyShippingCard")).empty());
+
+    scene->click(QStringLiteral("offerInternationalCheckbox"));
+    ASSERT_TRUE(scene->waitUntil([&] { return !scene->item(QStringLiteral("internationalSubheading"))->isVisible(); }));
+    EXPECT_FALSE(card.internationalShippingEnabled());
+    EXPECT_FALSE(scene->item(QStringLiteral("coverageField"))->isVisible());
+    card.setRateType(Scope::domestic, "Calculated");
+    scene->settle(50ms);
+    EXPECT_EQ(scene->item(QStringLiteral("packageDimensionsCaption"))->property("text").toString(),
+              QStringLiteral("Package dimensions (required)"));
+    EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("LiveListingLegacyShippingCardDomesticOnly")).empty());
+}
+
+} // namespace
+} // namespace quendral
