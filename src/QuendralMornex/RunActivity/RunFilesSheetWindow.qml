@@ -1,0 +1,20 @@
+import QtQuick
+import QuendralMornex
+
+// The run logs or run results sheet as a fixed 1180 by 820 modal window. Its
+// backend belongs to the main view and starts afresh every time it opens.
+SheetWindow {
+    id: sheetWindow
+
+    property RunFilesSheet backend: null
+
+    title: backend ? backend.title : ""
+    Component.onCompleted: if (backend) backend.open()
+
+    view: Component {
+        RunFilesSheetView {
+            sheet: sheetWindow.backend
+            onCloseRequested: sheetWindow.close()
+        }
+    }
+}
