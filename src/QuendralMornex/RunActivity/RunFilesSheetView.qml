@@ -267,6 +267,7 @@ Item {
 
     FileSavePanel {
         id: savePanel
+        objectName: "runFilesSavePanel"
         onExported: destination => view.sheet.downloadSucceeded(destination)
         onExportFailed: message => view.sheet.downloadFailed(message)
     }

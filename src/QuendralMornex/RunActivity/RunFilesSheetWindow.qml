@@ -6,10 +6,14 @@ import QuendralMornex
 SheetWindow {
     id: sheetWindow
 
-    property RunFilesSheet backend: null
+    property ContentView contentView: null
+    readonly property RunFilesSheet backend: contentView === null ? null
+                                            : sheet === SheetRouter.RunLogsSheet ? contentView.runLogsSheet
+                                                                                 : contentView.runResultsSheet
 
     title: backend ? backend.title : ""
-    Component.onCompleted: if (backend) backend.open()
+    // Every opening starts afresh.
+    onBackendChanged: if (backend) backend.open()
 
     view: Component {
         RunFilesSheetView {

@@ -62,6 +62,10 @@
 #include "QuendralMornex/MainWindow/RunActionBar.h"
 #include "QuendralMornex/MainWindow/RunStatusBar.h"
 
+// Run activity views (RunActivity/): the overlay card, the run logs and results sheets.
+#include "QuendralMornex/RunActivity/OverlayCard.h"
+#include "QuendralMornex/RunActivity/RunFilesSheet.h"
+
 namespace quendral {
 
 class ContentView : public QObject {
@@ -103,6 +107,11 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::ActivityCenter* activityCenter READ activityCenter CONSTANT)
     Q_PROPERTY(quendral::RunActionBar* runActionBar READ runActionBar CONSTANT)
     Q_PROPERTY(quendral::RunStatusBar* runStatusBar READ runStatusBar CONSTANT)
+
+    // Run activity views: the overlay card, the run logs and results sheets.
+    Q_PROPERTY(quendral::OverlayCard* overlayCard READ overlayCard CONSTANT)
+    Q_PROPERTY(quendral::RunFilesSheet* runLogsSheet READ runLogsSheet CONSTANT)
+    Q_PROPERTY(quendral::RunFilesSheet* runResultsSheet READ runResultsSheet CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -211,6 +220,13 @@ public:
     RunActionBar* runActionBar() { return &runActionBar_; }
     RunStatusBar* runStatusBar() { return &runStatusBar_; }
 
+    // Run activity views (ContentViewRunActivity.cpp).
+    /// The card of the overlay that pauses the window, and its stop.
+    OverlayCard* overlayCard() { return &overlayCard_; }
+    /// The two file sheets, opened afresh each time they are presented.
+    RunFilesSheet* runLogsSheet() { return &runLogsSheet_; }
+    RunFilesSheet* runResultsSheet() { return &runResultsSheet_; }
+
 signals:
     void mainScreenModeChanged();
 
@@ -265,6 +281,12 @@ private:
     ActivityCenter activityCenter_{store_, wireActivityCenter()};
     RunActionBar runActionBar_{store_, wireRunActionBar()};
     RunStatusBar runStatusBar_{store_, wireRunStatusBar()};
+
+    // Run activity views, made after the root layout whose overlay choice the card words.
+    OverlayCard::Wiring wireOverlayCard();
+    OverlayCard overlayCard_{store_, wireOverlayCard()};
+    RunFilesSheet runLogsSheet_{RunFilesSheet::Kind::logs, store_};
+    RunFilesSheet runResultsSheet_{RunFilesSheet::Kind::results, store_};
 };
 
 } // namespace quendral
