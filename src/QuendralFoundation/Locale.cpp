@@ -298,6 +298,17 @@ std::string formatCurrency(double amount, std::string_view currencyCode, std::st
     return format(*formatter, amount);
 }
 
+std::string formatWholeNumber(long long value, std::string_view localeId)
+{
+    const icu::Locale locale = localeFor(localeId);
+    const std::string key = std::string("whole|") + locale.getName();
+    const auto formatter = numberFormatters().get(key, [&] {
+        return icu::number::NumberFormatter::withLocale(locale).precision(icu::number::Precision::integer());
+    });
+    const std::string formatted = format(*formatter, static_cast<double>(value));
+    return formatted.empty() ? std::to_string(value) : formatted;
+}
+
 std::optional<std::string> currencySymbol(std::string_view currencyCode, std::string_view localeId)
 {
     const std::string code = text::asciiUppercased(text::trimmed(currencyCode));

@@ -53,6 +53,9 @@ std::string formatCPrice(double value);
 /// empty locale is the current one. Empty when the code is not three letters.
 std::string formatCurrency(double amount, std::string_view currencyCode, std::string_view localeId = {},
                            int fractionDigits = 2);
+/// A whole number with the locale's grouping ("12,345" in "en_US", "12.345" in
+/// "de_DE"); an empty locale is the current one.
+std::string formatWholeNumber(long long value, std::string_view localeId = {});
 /// The symbol a locale shows for a currency ("$" for "USD" in "en_US", "US$" in
 /// "en_CA"); nothing when the code is not three letters.
 std::optional<std::string> currencySymbol(std::string_view currencyCode, std::string_view localeId = {});

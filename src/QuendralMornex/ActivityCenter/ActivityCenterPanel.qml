@@ -1,23 +1,24 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 import QuendralMornex
 
-// The activity centre's floating panel, drawn as plainly as it can be: its
-// title and close button and the three lists (active, needing attention,
-// recent) of the application's long operations. The lists and every action
-// belong to the ActivityCenter backend.
-Rectangle {
+// The activity centre's floating panel: its header and close button, then
+// either the empty state or, in a scroll area of at most 460 points, the
+// sections "Active", "Needs Attention" and "Recent", each left out while it
+// has nothing. The lists and every action belong to the ActivityCenter backend.
+Item {
     id: panel
 
     property ActivityCenter activityCenter: null
 
+    readonly property bool isEmpty: activityCenter === null || (activityCenter.activeOperations.count === 0
+                                    && activityCenter.attentionOperations.count === 0
+                                    && activityCenter.recentOperations.count === 0)
+
     implicitWidth: 360
-    implicitHeight: Math.min(560, header.implicitHeight + lists.implicitHeight + 40)
-    radius: 18
-    color: AppPalette.surfaceStrong
-    border.width: 1
-    border.color: AppPalette.withOpacity(AppPalette.stroke, 0.8)
+    implicitHeight: column.implicitHeight + 32
 
     component OperationSection: ColumnLayout {
         id: section
@@ -26,7 +27,7 @@ Rectangle {
         property var operations: null
 
         visible: operations !== null && operations.count > 0
-        spacing: 6
+        spacing: 8
 
         Text {
             text: section.title
@@ -46,61 +47,131 @@ Rectangle {
                 operationID: model.operationID
                 title: model.title
                 statusText: model.statusText
-                detail: model.progressLabel !== "" ? model.progressLabel : model.detail
-                needsAttention: model.needsAttention
+                statusColor: model.statusColor
+                symbolGlyph: model.symbolGlyph
+                progressLine: model.progressLine
+                detail: model.detail
+                revealTitle: model.revealTitle
                 hasLogPath: model.hasLogPath
-                canCancel: model.canCancel
-                canDismiss: model.canDismiss
+                endButton: model.endButton
+                endButtonTitle: model.endButtonTitle
             }
         }
     }
 
-    ColumnLayout {
+    DropShadow {
+        anchors.fill: background
+        source: background
+        verticalOffset: 10
+        radius: 16
+        samples: 33
+        color: AppPalette.withOpacity(AppPalette.shadow, 0.92)
+    }
+    Rectangle {
+        id: background
         anchors.fill: parent
-        anchors.margins: 14
-        spacing: 10
+        radius: 18
+        border.width: 1
+        border.color: AppPalette.stroke
+        gradient: Gradient {
+            orientation: Gradient.Vertical
+            GradientStop { position: 0; color: AppPalette.surfaceStrong }
+            GradientStop { position: 1; color: AppPalette.surfaceSoft }
+        }
+    }
+
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 16
+        spacing: 14
 
         RowLayout {
-            id: header
             Layout.fillWidth: true
-
-            Text {
+            ColumnLayout {
                 Layout.fillWidth: true
-                text: "Activity Center"
-                textFormat: Text.PlainText
-                font: AppFonts.font(AppFonts.demiBold, 15)
-                color: AppPalette.ink
+                spacing: 3
+                Text {
+                    text: "Activity Center"
+                    textFormat: Text.PlainText
+                    font: AppFonts.font(AppFonts.demiBold, 16)
+                    color: AppPalette.ink
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: "Runs, publish jobs, sync activity, and recent outcomes."
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: AppFonts.font(AppFonts.medium, 11)
+                    color: AppPalette.mutedInk
+                }
             }
-
-            PillButton {
+            AbstractButton {
                 objectName: "activityCenterClose"
-                text: AppSymbols.glyph("xmark")
-                font: AppSymbols.font(14)
-                pillStyle: AppButtonStyle.ghost
+                implicitWidth: 28
+                implicitHeight: 28
                 onClicked: panel.activityCenter.close()
+                background: Rectangle {
+                    radius: 14
+                    color: Qt.rgba(1, 1, 1, 0.78)
+                }
+                contentItem: Text {
+                    text: AppSymbols.glyph("xmark")
+                    font: AppSymbols.font(13)
+                    color: AppPalette.mutedInk
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
             }
         }
 
-        Flickable {
+        Rectangle {
+            objectName: "activityCenterEmpty"
             Layout.fillWidth: true
-            Layout.fillHeight: true
-            contentHeight: lists.implicitHeight
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
+            visible: panel.isEmpty
+            implicitHeight: emptyColumn.implicitHeight + 24
+            radius: 12
+            color: AppPalette.withOpacity(AppPalette.paper, 0.82)
+            ColumnLayout {
+                id: emptyColumn
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 12
+                spacing: 6
+                Text {
+                    text: "No activity yet"
+                    textFormat: Text.PlainText
+                    font: AppFonts.font(AppFonts.demiBold, 13)
+                    color: AppPalette.ink
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: "Build drafts, publish listings, or refresh eBay data to build a visible history here."
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: AppFonts.font(AppFonts.medium, 11)
+                    color: AppPalette.mutedInk
+                }
+            }
+        }
+
+        ScrollView {
+            id: scroll
+            objectName: "activityCenterScroll"
+            Layout.fillWidth: true
+            visible: !panel.isEmpty
+            implicitHeight: Math.min(460, lists.implicitHeight + 4)
+            contentWidth: availableWidth
+            ScrollBar.vertical.policy: lists.implicitHeight + 4 > 460 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
 
             ColumnLayout {
                 id: lists
-                width: parent.width
+                y: 2
+                width: scroll.availableWidth
                 spacing: 12
-
-                Text {
-                    objectName: "activityCenterEmpty"
-                    visible: panel.activityCenter === null || panel.activityCenter.operations.count === 0
-                    text: "No recent activity"
-                    textFormat: Text.PlainText
-                    font: AppFonts.font(AppFonts.medium, 12)
-                    color: AppPalette.mutedInk
-                }
 
                 OperationSection {
                     objectName: "activeSection"
@@ -108,14 +179,12 @@ Rectangle {
                     title: "Active"
                     operations: panel.activityCenter ? panel.activityCenter.activeOperations : null
                 }
-
                 OperationSection {
                     objectName: "attentionSection"
                     Layout.fillWidth: true
                     title: "Needs Attention"
                     operations: panel.activityCenter ? panel.activityCenter.attentionOperations : null
                 }
-
                 OperationSection {
                     objectName: "recentSection"
                     Layout.fillWidth: true

@@ -1,6 +1,11 @@
 #include "QuendralMornex/ActivityCenter/OperationLockListModel.h"
 
+#include <QColor>
+
+#include "QuendralMornex/Components/AppPalette.h"
+#include "QuendralMornex/Components/AppTypography.h"
 #include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/ActivityCenter/ActivityOperationRow.h"
 #include "QuendralWorkflowCore/ActivityCenter/ActivityCenterOperations.h"
 
 namespace quendral {
@@ -19,18 +24,27 @@ QString statusKindText(AppOperationStatus::Kind kind)
     return {};
 }
 
-QString operationStatusText(const AppOperationStatus& status)
+QColor operationStatusColor(const AppOperationStatus& status)
 {
-    switch (status.kind) {
-    case AppOperationStatus::Kind::running: return QStringLiteral("Running");
-    case AppOperationStatus::Kind::cancelRequested: return QStringLiteral("Stopping");
-    case AppOperationStatus::Kind::succeeded: return QStringLiteral("Finished");
-    case AppOperationStatus::Kind::failed:
-        return status.message.empty() ? QStringLiteral("Failed")
-                                      : QStringLiteral("Failed: ") + QString::fromStdString(status.message);
-    case AppOperationStatus::Kind::canceled: return QStringLiteral("Canceled");
+    switch (ActivityOperationRow::statusTint(status)) {
+    case ActivityOperationRow::StatusTint::accent: return AppPalette::accent();
+    case ActivityOperationRow::StatusTint::warning: return AppPalette::warning();
+    case ActivityOperationRow::StatusTint::success: return AppPalette::success();
+    case ActivityOperationRow::StatusTint::mutedInk: return AppPalette::mutedInk();
+    case ActivityOperationRow::StatusTint::danger: return AppPalette::danger();
     }
-    return {};
+    return AppPalette::mutedInk();
+}
+
+QString operationEndButtonName(ActivityOperationRow::EndButton button)
+{
+    switch (button) {
+    case ActivityOperationRow::EndButton::none: return QStringLiteral("none");
+    case ActivityOperationRow::EndButton::stop: return QStringLiteral("stop");
+    case ActivityOperationRow::EndButton::stopping: return QStringLiteral("stopping");
+    case ActivityOperationRow::EndButton::dismiss: return QStringLiteral("dismiss");
+    }
+    return QStringLiteral("none");
 }
 
 OperationLockListModel::ListedGroup listedGroupOf(ActivityCenterOperations::Group group)
@@ -86,9 +100,9 @@ QVariant OperationLockListModel::data(const QModelIndex& index, int role) const
     case DetailRole: return QString::fromStdString(lock->detail);
     case ProgressLabelRole: return QString::fromStdString(lock->progressLabel.value_or(""));
     case StatusKindRole: return statusKindText(lock->status.kind);
-    case StatusTextRole: return operationStatusText(lock->status);
+    case StatusTextRole: return QString::fromStdString(ActivityOperationRow::statusText(lock->status));
     case LogPathRole: return QString::fromStdString(lock->logPath.value_or(""));
-    case HasLogPathRole: return !QString::fromStdString(lock->logPath.value_or("")).trimmed().isEmpty();
+    case HasLogPathRole: return ActivityOperationRow::showsOpenLog(*lock);
     case IsActiveRole: return lock->isActive();
     case NeedsAttentionRole: return lock->needsAttention();
     case CanCancelRole: return lock->isCancelable && lock->status.kind == AppOperationStatus::Kind::running;
@@ -97,6 +111,13 @@ QVariant OperationLockListModel::data(const QModelIndex& index, int role) const
         const auto& group = groups_[static_cast<std::size_t>(index.row())];
         return group ? static_cast<int>(*group) : -1;
     }
+    case StatusColorRole: return operationStatusColor(lock->status);
+    case SymbolGlyphRole:
+        return AppSymbols::glyphFor(ActivityOperationRow::symbolName(lock->kind));
+    case RevealTitleRole: return QString::fromStdString(ActivityOperationRow::revealTitle(*lock).value_or(""));
+    case ProgressLineRole: return QString::fromStdString(ActivityOperationRow::progressLine(*lock).value_or(""));
+    case EndButtonRole: return operationEndButtonName(ActivityOperationRow::endButton(*lock));
+    case EndButtonTitleRole: return QString::fromStdString(ActivityOperationRow::endButtonTitle(*lock));
     default: return {};
     }
 }
@@ -111,6 +132,9 @@ QHash<int, QByteArray> OperationLockListModel::roleNames() const
         {IsActiveRole, "isActive"},       {NeedsAttentionRole, "needsAttention"},
         {CanCancelRole, "canCancel"},     {CanDismissRole, "canDismiss"},
         {ListedGroupRole, "listedGroup"},
+        {StatusColorRole, "statusColor"}, {SymbolGlyphRole, "symbolGlyph"},
+        {RevealTitleRole, "revealTitle"}, {ProgressLineRole, "progressLine"},
+        {EndButtonRole, "endButton"},     {EndButtonTitleRole, "endButtonTitle"},
     };
 }
 

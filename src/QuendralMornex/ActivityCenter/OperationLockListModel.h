@@ -36,7 +36,7 @@ public:
         ProgressLabelRole,
         /// "running", "cancelRequested", "succeeded", "failed" or "canceled".
         StatusKindRole,
-        /// What the row says of its state ("Running", "Stopping", "Failed: <why>", ...).
+        /// The status word: "Active", "Stopping", "Done", "Canceled" or "Failed".
         StatusTextRole,
         LogPathRole,
         HasLogPathRole,
@@ -47,6 +47,17 @@ public:
         CanDismissRole,
         /// The list the lock is shown in (ListedGroup), or -1 when in none.
         ListedGroupRole,
+        /// The colour of the status, tinting the row's icon, word, progress and outline.
+        StatusColorRole,
+        /// The kind's icon glyph.
+        SymbolGlyphRole,
+        /// The reveal button's title; empty: no reveal button.
+        RevealTitleRole,
+        /// The progress label as stored; empty when it is blank.
+        ProgressLineRole,
+        /// "none", "stop", "stopping" or "dismiss": the row's last button.
+        EndButtonRole,
+        EndButtonTitleRole,
     };
     Q_ENUM(Role)
 

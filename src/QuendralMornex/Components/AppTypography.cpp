@@ -122,6 +122,16 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     for (const auto& [name, codePoint] : legacyShippingTable) {
         if (name == symbolName) return QString(QChar(codePoint));
     }
+    // The run activity views: the activity centre's rows and the busy indicator.
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 4> runActivityTable{{
+        {"sparkles", 0xE65F},                                // auto_awesome
+        {"tag.fill", 0xE892},                                // label
+        {"square.and.pencil.circle.fill", 0xE3C9},           // edit
+        {"arrow.triangle.2.circlepath.circle.fill", 0xE863}, // autorenew
+    }};
+    for (const auto& [name, codePoint] : runActivityTable) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
     return {};
 }
 

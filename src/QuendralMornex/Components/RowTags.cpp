@@ -2,6 +2,8 @@
 
 #include "QuendralMornex/Components/AppPalette.h"
 
+#include <optional>
+
 namespace quendral {
 
 RowQueueStatusTagStyle rowQueueStatusTagStyle(RowQueueStatus status)
@@ -13,6 +15,40 @@ RowQueueStatusTagStyle rowQueueStatusTagStyle(RowQueueStatus status)
     case RowQueueStatus::failed: return {"Failed", AppPalette::danger()};
     }
     return {"Queued", AppPalette::mutedInk()};
+}
+
+RowQueueStatusTagStyle draftPublishQueueStatusTagStyle(DraftPublishQueueStatus status)
+{
+    switch (status) {
+    case DraftPublishQueueStatus::queued: return {"Queued", AppPalette::mutedInk()};
+    case DraftPublishQueueStatus::publishing: return {"Publishing", AppPalette::accent()};
+    case DraftPublishQueueStatus::failed: return {"Failed", AppPalette::danger()};
+    }
+    return {"Queued", AppPalette::mutedInk()};
+}
+
+namespace {
+
+std::optional<DraftPublishQueueStatus> draftPublishQueueStatusNamed(const QString& status)
+{
+    if (status == QStringLiteral("queued")) return DraftPublishQueueStatus::queued;
+    if (status == QStringLiteral("publishing")) return DraftPublishQueueStatus::publishing;
+    if (status == QStringLiteral("failed")) return DraftPublishQueueStatus::failed;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString RowTags::publishQueueStatusText(const QString& status) const
+{
+    const auto parsed = draftPublishQueueStatusNamed(status);
+    return parsed ? QString::fromStdString(draftPublishQueueStatusTagStyle(*parsed).text) : QString();
+}
+
+QColor RowTags::publishQueueStatusTint(const QString& status) const
+{
+    const auto parsed = draftPublishQueueStatusNamed(status);
+    return parsed ? draftPublishQueueStatusTagStyle(*parsed).tint : AppPalette::mutedInk();
 }
 
 QString RowTags::queueStatusText(const QString& status) const

@@ -26,6 +26,8 @@ struct RowQueueStatusTagStyle {
 };
 
 RowQueueStatusTagStyle rowQueueStatusTagStyle(RowQueueStatus status);
+/// "Queued" (muted ink), "Publishing" (accent) or "Failed" (danger).
+RowQueueStatusTagStyle draftPublishQueueStatusTagStyle(DraftPublishQueueStatus status);
 
 /// What the tag views read: the queue status by its raw text ("queued", ...).
 class RowTags : public QObject {
@@ -40,6 +42,10 @@ public:
     Q_INVOKABLE QString queueStatusText(const QString& status) const;
     /// `mutedInk` for a text that names no status.
     Q_INVOKABLE QColor queueStatusTint(const QString& status) const;
+    /// A post-run draft's place in the publish queue by its name ("queued",
+    /// "publishing", "failed"); empty (muted ink) for any other text.
+    Q_INVOKABLE QString publishQueueStatusText(const QString& status) const;
+    Q_INVOKABLE QColor publishQueueStatusTint(const QString& status) const;
 };
 
 } // namespace quendral

@@ -95,9 +95,8 @@ Item {
         objectName: "workspaceOverlay"
         anchors.fill: parent
         z: root.rootWorkspace ? root.rootWorkspace.overlayStackingOrder : 10
-        title: root.rootWorkspace ? root.rootWorkspace.overlayTitle : ""
-        cancelableOperationID: root.rootWorkspace ? root.rootWorkspace.cancelableOverlayOperationID : ""
-        onCancelRequested: operationID => root.contentView.cancelOperation(operationID)
+        // The card of the run activity views (RunActivity/OverlayCard).
+        card: root.contentView ? root.contentView.overlayCard : null
         opacity: root.rootWorkspace && root.rootWorkspace.overlayKind !== RootWorkspace.NoOverlay ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }

@@ -1,60 +1,153 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 import QuendralMornex
 
-// The overlay a long operation lays over the workspace: the window dimmed and
-// a small card with the operation's title (the publish, category change and
-// pool hydration overlays show their own titles the same way). Only the card
-// takes clicks: the dimming lets them through, so the activity centre and an
-// identification run's still enabled workspace stay usable.
+// The overlay that pauses the main window while a publish, a category change,
+// the draft pool's loading or another blocking operation runs: the window
+// dimmed and, in its middle, a card saying what runs, why the window waits
+// and, where it can be stopped, a stop button. Its card backend words it; the
+// dim layer takes every click, except during an identification run, whose
+// workspace stays usable beneath it.
 Item {
     id: overlay
 
-    property string title
-    // The lock a cancel asks to stop; empty: the operation cannot be cancelled now.
-    property string cancelableOperationID
+    property OverlayCard card: null
 
-    signal cancelRequested(string operationID)
+    readonly property color stopTint: card && card.isStopMuted ? AppPalette.mutedInk : AppPalette.accent
 
-    Rectangle {
-        anchors.fill: parent
-        color: AppPalette.withOpacity("black", 0.18)
+    function rowFont(style) {
+        if (style === "detail")
+            return AppFonts.font(AppFonts.medium, 11)
+        if (style === "note")
+            return AppFonts.font(AppFonts.regular, 10)
+        return AppFonts.font(AppFonts.demiBold, 10)
+    }
+    function rowColour(style) {
+        if (style === "note")
+            return AppPalette.mutedInk
+        if (style === "accent")
+            return AppPalette.accent
+        if (style === "warning")
+            return AppPalette.warning
+        return AppPalette.ink
     }
 
-    PanelCard {
+    Rectangle {
+        objectName: "blockingOverlayDim"
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, overlay.card ? overlay.card.dimOpacity : 0.22)
+
+        MouseArea {
+            objectName: "blockingOverlayDimInput"
+            anchors.fill: parent
+            enabled: !(overlay.card && overlay.card.passesClicksThrough)
+            acceptedButtons: Qt.AllButtons
+            hoverEnabled: true
+            onWheel: wheel => wheel.accepted = true
+        }
+    }
+
+    Item {
+        id: cardFrame
+        objectName: "blockingOverlayCard"
         anchors.centerIn: parent
-        width: Math.max(280, column.implicitWidth + 44)
+        width: Math.min(overlay.card ? overlay.card.maximumWidth : 460, overlay.width - 48)
         height: column.implicitHeight + 36
+
+        DropShadow {
+            anchors.fill: cardBackground
+            source: cardBackground
+            horizontalOffset: 0
+            verticalOffset: 9
+            radius: 16
+            samples: 33
+            color: AppPalette.withOpacity(AppPalette.shadow, overlay.card ? overlay.card.shadowOpacity : 0.95)
+        }
+        Rectangle {
+            id: cardBackground
+            anchors.fill: parent
+            radius: 18
+            color: AppPalette.withOpacity(AppPalette.paper, 0.98)
+            border.width: 1
+            border.color: AppPalette.line
+        }
+        // The card takes its own clicks, also while the dim layer lets them through.
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+        }
 
         ColumnLayout {
             id: column
-            anchors.centerIn: parent
-            spacing: 10
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 18
+            spacing: 12
 
-            Text {
-                Layout.alignment: Qt.AlignHCenter
-                text: AppSymbols.glyph("lock.fill")
-                font: AppSymbols.font(22)
-                color: AppPalette.accent
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                BusyIndicator {
+                    implicitWidth: 22
+                    implicitHeight: 22
+                    running: overlay.visible
+                }
+                Text {
+                    objectName: "blockingOverlayTitle"
+                    Layout.fillWidth: true
+                    text: overlay.card ? overlay.card.title : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: AppFonts.font(AppFonts.demiBold, 16)
+                    color: AppPalette.ink
+                }
             }
-            Text {
-                objectName: "blockingOverlayTitle"
-                Layout.alignment: Qt.AlignHCenter
-                Layout.maximumWidth: 420
-                text: overlay.title
-                textFormat: Text.PlainText
-                font: AppFonts.font(AppFonts.demiBold, 15)
-                color: AppPalette.ink
-                wrapMode: Text.WordWrap
-                horizontalAlignment: Text.AlignHCenter
+
+            Repeater {
+                model: overlay.card ? overlay.card.rows : []
+                Text {
+                    required property var modelData
+                    required property int index
+                    objectName: "blockingOverlayRow_" + index
+                    Layout.fillWidth: true
+                    text: modelData.text
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: overlay.rowFont(modelData.style)
+                    color: overlay.rowColour(modelData.style)
+                }
             }
-            PillButton {
-                objectName: "blockingOverlayCancelButton"
-                Layout.alignment: Qt.AlignHCenter
-                visible: overlay.cancelableOperationID.length > 0
-                text: "Cancel"
-                pillStyle: AppButtonStyle.secondary
-                onClicked: overlay.cancelRequested(overlay.cancelableOperationID)
+
+            RowLayout {
+                Layout.fillWidth: true
+                visible: overlay.card !== null && overlay.card.hasStopButton
+                Item { Layout.fillWidth: true }
+                AbstractButton {
+                    id: stopButton
+                    objectName: "blockingOverlayCancelButton"
+                    text: overlay.card ? overlay.card.stopTitle : ""
+                    enabled: overlay.card !== null && overlay.card.isStopEnabled
+                    leftPadding: 12
+                    rightPadding: 12
+                    topPadding: 7
+                    bottomPadding: 7
+                    onClicked: overlay.card.stop()
+                    contentItem: Text {
+                        text: stopButton.text
+                        textFormat: Text.PlainText
+                        font: AppFonts.font(AppFonts.demiBold, 11)
+                        color: overlay.stopTint
+                    }
+                    background: Rectangle {
+                        radius: height / 2
+                        color: Qt.rgba(1, 1, 1, 0.82)
+                        border.width: 1
+                        border.color: AppPalette.withOpacity(overlay.stopTint, 0.26)
+                    }
+                }
             }
         }
     }

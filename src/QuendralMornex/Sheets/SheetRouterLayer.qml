@@ -34,18 +34,7 @@ Item {
         sheet: SheetRouter.EbayAccountDataSheet
         sourceComponent: EbayAccountDataSheetWindow {}
     }
-    SheetSlot {
-        router: layer.router
-        objectName: "runLogsSheetSlot"
-        sheet: SheetRouter.RunLogsSheet
-        sourceComponent: PlaceholderSheet { sheet: SheetRouter.RunLogsSheet; title: "Run Logs" }
-    }
-    SheetSlot {
-        router: layer.router
-        objectName: "runResultsSheetSlot"
-        sheet: SheetRouter.RunResultsSheet
-        sourceComponent: PlaceholderSheet { sheet: SheetRouter.RunResultsSheet; title: "Run Results" }
-    }
+    // The run logs and run results sheets: RunActivity/RunActivitySheetsLayer.qml.
     SheetSlot {
         router: layer.router
         objectName: "runSetupSheetSlot"

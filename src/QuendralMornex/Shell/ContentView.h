@@ -65,6 +65,9 @@
 
 // Live listing legacy shipping card (LegacyShipping/): working copies, bindings, readiness, refresh task.
 #include "QuendralMornex/LegacyShipping/LiveListingLegacyShippingSection.h"
+// Run activity views (RunActivity/): the overlay card, the run logs and results sheets.
+#include "QuendralMornex/RunActivity/OverlayCard.h"
+#include "QuendralMornex/RunActivity/RunFilesSheet.h"
 
 namespace quendral {
 
@@ -111,6 +114,10 @@ class ContentView : public QObject {
     // Live listing legacy shipping card.
     Q_PROPERTY(quendral::LiveListingLegacyShippingSection* liveListingLegacyShippingSection READ
                    liveListingLegacyShippingSection CONSTANT)
+    // Run activity views: the overlay card, the run logs and results sheets.
+    Q_PROPERTY(quendral::OverlayCard* overlayCard READ overlayCard CONSTANT)
+    Q_PROPERTY(quendral::RunFilesSheet* runLogsSheet READ runLogsSheet CONSTANT)
+    Q_PROPERTY(quendral::RunFilesSheet* runResultsSheet READ runResultsSheet CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -223,6 +230,12 @@ public:
 
     // Live listing legacy shipping card: the live listing editor opens it with its session.
     LiveListingLegacyShippingSection* liveListingLegacyShippingSection() { return &liveListingLegacyShippingSection_; }
+    // Run activity views (ContentViewRunActivity.cpp).
+    /// The card of the overlay that pauses the window, and its stop.
+    OverlayCard* overlayCard() { return &overlayCard_; }
+    /// The two file sheets, opened afresh each time they are presented.
+    RunFilesSheet* runLogsSheet() { return &runLogsSheet_; }
+    RunFilesSheet* runResultsSheet() { return &runResultsSheet_; }
 
 signals:
     void mainScreenModeChanged();
@@ -295,6 +308,11 @@ private:
              [this](const Uuid& draftID, const ListingEditorSnapshot& snapshot, const ListingEditorSnapshot& fallback) {
                  draftWorkingCopies_.setSavedDraftWorkingSnapshot(draftID, snapshot, fallback);
              }}};
+    // Run activity views, made after the root layout whose overlay choice the card words.
+    OverlayCard::Wiring wireOverlayCard();
+    OverlayCard overlayCard_{store_, wireOverlayCard()};
+    RunFilesSheet runLogsSheet_{RunFilesSheet::Kind::logs, store_};
+    RunFilesSheet runResultsSheet_{RunFilesSheet::Kind::results, store_};
 };
 
 } // namespace quendral

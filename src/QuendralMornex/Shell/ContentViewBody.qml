@@ -25,6 +25,8 @@ Item {
     WorkspaceImportersLayer { objectName: "workspaceImportersLayer"; anchors.fill: parent; importers: body.contentView ? body.contentView.importers : null }
     WorkspaceDialogsLayer { anchors.fill: parent; dialogs: body.contentView ? body.contentView.dialogs : null }
     SheetRouterLayer { objectName: "sheetRouterLayer"; anchors.fill: parent; router: body.contentView ? body.contentView.sheets : null }
+    // Run activity views: the run logs and run results sheets (RunActivity/).
+    RunActivitySheetsLayer { objectName: "runActivitySheetsLayer"; anchors.fill: parent; contentView: body.contentView }
     // Change observation: the view is on screen.
     Item { Component.onCompleted: if (body.contentView) body.contentView.workspaceChanges.viewAppeared() }
 }

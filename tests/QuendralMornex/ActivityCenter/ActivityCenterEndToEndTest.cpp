@@ -75,8 +75,10 @@ Item {
     EXPECT_EQ(lock.id, sync);
     EXPECT_EQ(lock.status, AppOperationStatus::cancelRequested());
     EXPECT_EQ(lock.progressLabel, "Stopping listings sync...");
-    // Asked to stop, it stays active until the sync ends: no second Stop, no Dismiss.
-    EXPECT_TRUE(scene->waitUntil([&] { return !scene->item(stop)->isVisible(); }));
+    // Asked to stop, it stays active until the sync ends: the stop reads the
+    // disabled "Stopping...", and there is no Dismiss.
+    EXPECT_TRUE(scene->waitUntil([&] { return !scene->item(stop)->isEnabled(); }));
+    EXPECT_EQ(scene->item(stop)->property("text").toString(), QStringLiteral("Stopping..."));
     EXPECT_FALSE(scene->item(QStringLiteral("dismiss_") + QString::fromStdString(sync.uuidString()))->isVisible());
 }
 

@@ -109,11 +109,11 @@ TEST_F(ActivityCenterTest, ListsCountsAndSummaryFollowTheStoreLive)
     EXPECT_EQ(center().recentOperations()->operationIDs(), QStringList{text(run)});
     EXPECT_EQ(center().pendingCount(), 1);
 
-    // The row the panel draws for the failure says why and offers Dismiss, not Stop.
+    // The row the panel draws for the failure says "Failed" (its message is not the word) and offers Dismiss, not Stop.
     const auto* model = center().attentionOperations();
     const QModelIndex row = model->index(0, 0);
     EXPECT_EQ(model->data(row, OperationLockListModel::StatusTextRole).toString(),
-              QStringLiteral("Failed: The eBay account could not be read."));
+              QStringLiteral("Failed"));
     EXPECT_TRUE(model->data(row, OperationLockListModel::CanDismissRole).toBool());
     EXPECT_FALSE(model->data(row, OperationLockListModel::CanCancelRole).toBool());
 }

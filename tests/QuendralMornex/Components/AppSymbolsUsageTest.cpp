@@ -13,6 +13,7 @@
 
 #include "QuendralMornex/Components/AppTypography.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralWorkflowCore/ActivityCenter/ActivityOperationRow.h"
 #include "QuendralWorkflowCore/WorkspaceNavigation/HeroBarRules.h"
 #include "QuendralWorkflowCore/WorkspaceNavigation/WorkspaceNavigationRules.h"
 
@@ -67,6 +68,12 @@ TEST(AppSymbolsUsageTest, EverySymbolNamedInQmlOrByTheWindowsRulesIsDrawn)
     }
     names.emplace(HeroBarRules::activityButtonLook(0, 0).systemImage, QStringLiteral("activity button"));
     names.emplace(HeroBarRules::activityButtonLook(1, 0).systemImage, QStringLiteral("activity button"));
+
+    // The activity centre's rows, one symbol per kind of operation.
+    for (int kind = 0; kind <= static_cast<int>(AppOperationKind::syncEbaySellerListings); ++kind) {
+        names.emplace(ActivityOperationRow::symbolName(static_cast<AppOperationKind>(kind)),
+                      QStringLiteral("activity centre rows"));
+    }
 
     const QRawFont icons = QRawFont::fromFont(AppSymbols::symbolFont(18));
     for (const auto& [name, where] : names) {

@@ -29,9 +29,20 @@ struct SheetRouterLayerSceneTest : ::testing::Test, test_support::AppStoreFixtur
     {
         view = std::make_unique<ContentView>(store());
         QuickScene::Options options;
-        options.initialProperties = {{QStringLiteral("router"), QVariant::fromValue(view->sheets())}};
+        options.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}};
         options.windowSize = {1200, 800};
-        scene = QuickScene::load(QStringLiteral("Sheets/SheetRouterLayer.qml"), options);
+        // The router's layer, with the run activity's sheets beside it as the main view has them.
+        scene = QuickScene::fromSource(R"qml(
+import QtQuick
+import QuendralMornex
+Item {
+    id: host
+    property ContentView contentView
+    SheetRouterLayer { anchors.fill: parent; router: host.contentView.sheets }
+    RunActivitySheetsLayer { anchors.fill: parent; contentView: host.contentView }
+}
+)qml",
+                                       options);
     }
 
     QQuickWindow* sheetWindow(const char* slot) const

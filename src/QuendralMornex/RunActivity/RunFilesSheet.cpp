@@ -1,0 +1,299 @@
+#include "QuendralMornex/RunActivity/RunFilesSheet.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <exception>
+
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunLogAndResultFiles.h"
+
+namespace quendral {
+
+namespace {
+
+QString runFilesText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString runFilesErrorText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        return QString::fromStdString(exception.what());
+    } catch (...) {
+        return QStringLiteral("The file could not be read.");
+    }
+}
+
+} // namespace
+
+RunFilesSheet::RunFilesSheet(Kind kind, AppStore& store, QObject* parent) : QObject(parent), kind_(kind), store_(store)
+{
+    connect(&selection_, &QItemSelectionModel::selectionChanged, this, [this] {
+        if (isApplyingSelection_) return;
+        loadSelectedContent();
+        emit changed();
+    });
+    showMessage(RunFilesSheetRules::texts(kind_).initialPreviewText);
+}
+
+RunFilesSheet::~RunFilesSheet() { jobs_.close(); }
+
+std::filesystem::path RunFilesSheet::folder() const
+{
+    return kind_ == Kind::logs ? store_.locations().logsDirectoryURL : store_.locations().resultsDirectoryURL;
+}
+
+QString RunFilesSheet::title() const { return runFilesText(RunFilesSheetRules::texts(kind_).title); }
+QString RunFilesSheet::subtitle() const { return runFilesText(RunFilesSheetRules::texts(kind_).subtitle); }
+QString RunFilesSheet::folderLine() const
+{
+    return runFilesText(RunFilesSheetRules::texts(kind_).folderLabel) + QString::fromStdString(folder().string());
+}
+QString RunFilesSheet::listTitle() const { return runFilesText(RunFilesSheetRules::texts(kind_).listTitle); }
+QString RunFilesSheet::emptyListText() const { return runFilesText(RunFilesSheetRules::texts(kind_).emptyListText); }
+QString RunFilesSheet::confirmationTitle() const { return runFilesText(RunFilesSheetRules::confirmDeleteTitle); }
+QStringList RunFilesSheet::downloadContentTypes() const
+{
+    return {runFilesText(RunFilesSheetRules::downloadContentType)};
+}
+
+QString RunFilesSheet::previewTitle() const
+{
+    if (!shownFile_) return runFilesText(RunFilesSheetRules::previewTitleWithoutFile);
+    return QString::fromStdString(shownFile_->filename().string());
+}
+
+QUrl RunFilesSheet::shownFileURL() const
+{
+    return shownFile_ ? QUrl::fromLocalFile(QString::fromStdString(shownFile_->string())) : QUrl();
+}
+
+int RunFilesSheet::selectedCount() const { return static_cast<int>(selectedFileIDs().size()); }
+
+std::vector<std::string> RunFilesSheet::selectedFileIDs() const
+{
+    std::vector<std::string> ids;
+    const auto& listedIDs = files_.fileIDs();
+    for (int row = 0; row < files_.count(); ++row) {
+        if (selection_.isRowSelected(row)) ids.push_back(listedIDs[static_cast<std::size_t>(row)]);
+    }
+    return ids;
+}
+
+QString RunFilesSheet::confirmationMessage() const
+{
+    return QString::fromStdString(
+        RunFilesSheetRules::confirmationMessage(pendingDelete_ ? pendingDelete_->files.size() : 0));
+}
+
+void RunFilesSheet::open()
+{
+    jobs_.cancelAll();
+    pendingDelete_.reset();
+    showingAlert_ = false;
+    alertTitle_.clear();
+    alertMessage_.clear();
+    anchorRow_ = -1;
+    isApplyingSelection_ = true;
+    selection_.clear();
+    files_.setFiles({});
+    isApplyingSelection_ = false;
+    shownFile_.reset();
+    showMessage(RunFilesSheetRules::texts(kind_).initialPreviewText);
+    emit changed();
+    refresh();
+}
+
+void RunFilesSheet::refresh()
+{
+    isListing_ = true;
+    emit changed();
+    const std::filesystem::path listedFolder = folder();
+    jobs_.startReplacing(
+        "list",
+        [listedFolder](const AsyncJobs::Context&) { return RunUsageReportingCoordinator::listFiles(listedFolder); },
+        [this](std::vector<RunUsageReportingCoordinator::RunFileDescriptor> files) { listed(std::move(files)); },
+        [this](std::exception_ptr) { listed({}); });
+}
+
+void RunFilesSheet::listed(std::vector<RunUsageReportingCoordinator::RunFileDescriptor> files)
+{
+    const std::vector<std::string> previouslySelected = selectedFileIDs();
+    isApplyingSelection_ = true;
+    files_.setFiles(std::move(files));
+    const auto kept = RunFilesSheetRules::selectionAfterListing(
+        files_.fileIDs(), std::set<std::string>(previouslySelected.begin(), previouslySelected.end()));
+    QItemSelection chosen;
+    for (int row = 0; row < files_.count(); ++row) {
+        if (kept.count(files_.fileIDs()[static_cast<std::size_t>(row)]) > 0) {
+            chosen.select(files_.index(row), files_.index(row));
+        }
+    }
+    selection_.select(chosen, QItemSelectionModel::ClearAndSelect);
+    isApplyingSelection_ = false;
+    isListing_ = false;
+    // The preview follows the listing even when the selection did not change.
+    loadSelectedContent();
+    emit changed();
+}
+
+void RunFilesSheet::clickFile(int row, bool toggle, bool extend)
+{
+    if (row < 0 || row >= files_.count()) return;
+    const QModelIndex index = files_.index(row);
+    if (extend && anchorRow_ >= 0 && anchorRow_ < files_.count()) {
+        const QItemSelection range(files_.index(std::min(anchorRow_, row)), files_.index(std::max(anchorRow_, row)));
+        selection_.select(range, toggle ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
+    } else if (toggle) {
+        selection_.select(index, QItemSelectionModel::Toggle);
+        anchorRow_ = row;
+    } else {
+        selection_.select(index, QItemSelectionModel::ClearAndSelect);
+        anchorRow_ = row;
+    }
+    selection_.setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
+void RunFilesSheet::selectRows(const std::vector<int>& rows)
+{
+    QItemSelection chosen;
+    for (int row : rows) {
+        if (row >= 0 && row < files_.count()) chosen.select(files_.index(row), files_.index(row));
+    }
+    selection_.select(chosen, QItemSelectionModel::ClearAndSelect);
+}
+
+void RunFilesSheet::showMessage(std::string_view message) { preview_.setText(message); }
+
+void RunFilesSheet::loadSelectedContent()
+{
+    const auto primary = RunFilesSheetRules::primarySelectedIndex(files_.fileIDs(), [this] {
+        const auto ids = selectedFileIDs();
+        return std::set<std::string>(ids.begin(), ids.end());
+    }());
+    if (!primary) {
+        shownFile_.reset();
+        isLoadingPreview_ = false;
+        jobs_.startReplacing(
+            "preview", [](const AsyncJobs::Context&) {}, [] {}, [](std::exception_ptr) {});
+        showMessage(RunFilesSheetRules::previewTextWithoutFile(kind_, files_.count() > 0));
+        emit changed();
+        return;
+    }
+    // The file is the shown one before it is read: a failed read keeps its
+    // name in the title and its download.
+    const std::filesystem::path file = files_.fileIDs()[*primary];
+    shownFile_ = file;
+    isLoadingPreview_ = true;
+    emit changed();
+    const std::filesystem::path inFolder = folder();
+    const Kind kind = kind_;
+    const std::string domain(RunFilesSheetRules::texts(kind_).errorDomain);
+    jobs_.startReplacing(
+        "preview",
+        [file, inFolder, kind, domain](const AsyncJobs::Context&) {
+            // A log still being written ends in a partial line: it is left out.
+            const std::string text = kind == Kind::logs
+                                         ? RunUsageReportingCoordinator::readRunLogText(file, inFolder, domain)
+                                         : RunUsageReportingCoordinator::readTextFile(file, inFolder, domain);
+            return TextLinesModel::splitLines(text);
+        },
+        [this](TextLinesModel::Lines lines) {
+            isLoadingPreview_ = false;
+            preview_.setLines(std::move(lines));
+            emit changed();
+        },
+        [this](std::exception_ptr error) {
+            isLoadingPreview_ = false;
+            preview_.setLines({});
+            raiseAlert(runFilesText(RunFilesSheetRules::texts(kind_).openFailureTitle), runFilesErrorText(error));
+        });
+}
+
+void RunFilesSheet::deleteSelected()
+{
+    std::vector<std::filesystem::path> pending;
+    for (const auto& id : selectedFileIDs()) pending.emplace_back(id);
+    if (pending.empty()) return;
+    pendingDelete_ = PendingDelete{std::move(pending)};
+    emit changed();
+}
+
+void RunFilesSheet::deleteAll()
+{
+    if (files_.count() == 0) return;
+    std::vector<std::filesystem::path> pending;
+    for (const auto& id : files_.fileIDs()) pending.emplace_back(id);
+    pendingDelete_ = PendingDelete{std::move(pending)};
+    emit changed();
+}
+
+void RunFilesSheet::cancelDelete()
+{
+    pendingDelete_.reset();
+    emit changed();
+}
+
+void RunFilesSheet::confirmDelete()
+{
+    if (!pendingDelete_) return;
+    const PendingDelete pending = std::move(*pendingDelete_);
+    pendingDelete_.reset();
+    const auto keep = RunFilesSheetRules::logsInUse(store_.operationLocks(), store_.runs()->isRunningRows()
+                                                                                 ? store_.runs()->lastRunLogFilePath()
+                                                                                 : std::optional<std::string>());
+    try {
+        const auto outcome = RunFilesSheetRules::deleteListedFiles(pending.files, folder(),
+                                                                   RunFilesSheetRules::texts(kind_).errorDomain, keep);
+        raiseAlert(runFilesText(RunFilesSheetRules::deleteCompleteTitle),
+                   QString::fromStdString(RunFilesSheetRules::deleteCompleteMessage(kind_, outcome)));
+        refresh();
+    } catch (const std::exception& error) {
+        raiseAlert(runFilesText(RunFilesSheetRules::deleteFailedTitle), QString::fromStdString(error.what()));
+    }
+}
+
+void RunFilesSheet::downloadSucceeded(const QUrl& destination)
+{
+    raiseAlert(
+        runFilesText(RunFilesSheetRules::downloadCompleteTitle),
+        QString::fromStdString(RunFilesSheetRules::downloadCompleteMessage(destination.toLocalFile().toStdString())));
+}
+
+void RunFilesSheet::downloadFailed(const QString& message)
+{
+    raiseAlert(runFilesText(RunFilesSheetRules::downloadFailedTitle), message);
+}
+
+void RunFilesSheet::raiseAlert(const QString& title, const QString& message)
+{
+    alertTitle_ = title;
+    alertMessage_ = message;
+    showingAlert_ = true;
+    emit changed();
+}
+
+void RunFilesSheet::dismissAlert()
+{
+    if (!showingAlert_) return;
+    showingAlert_ = false;
+    emit changed();
+}
+
+void RunFilesSheet::waitForWork()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while ((isListing_ || isLoadingPreview_) && timer.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::yieldCurrentThread();
+    }
+}
+
+} // namespace quendral
