@@ -62,6 +62,9 @@
 #include "QuendralMornex/MainWindow/RunActionBar.h"
 #include "QuendralMornex/MainWindow/RunStatusBar.h"
 
+// Profile sheet (Profile/): the editable copy of the profile, its checklist, workspaces, save and reset.
+#include "QuendralMornex/Profile/ProfileSheet.h"
+
 namespace quendral {
 
 class ContentView : public QObject {
@@ -103,6 +106,9 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::ActivityCenter* activityCenter READ activityCenter CONSTANT)
     Q_PROPERTY(quendral::RunActionBar* runActionBar READ runActionBar CONSTANT)
     Q_PROPERTY(quendral::RunStatusBar* runStatusBar READ runStatusBar CONSTANT)
+
+    // Profile sheet.
+    Q_PROPERTY(quendral::ProfileSheet* profileSheet READ profileSheet CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -211,6 +217,10 @@ public:
     RunActionBar* runActionBar() { return &runActionBar_; }
     RunStatusBar* runStatusBar() { return &runStatusBar_; }
 
+    // Profile sheet: presented by the sheet router, closed through it, and
+    // handed the router's factory reset.
+    ProfileSheet* profileSheet() { return &profileSheet_; }
+
 signals:
     void mainScreenModeChanged();
 
@@ -265,6 +275,12 @@ private:
     ActivityCenter activityCenter_{store_, wireActivityCenter()};
     RunActionBar runActionBar_{store_, wireRunActionBar()};
     RunStatusBar runStatusBar_{store_, wireRunStatusBar()};
+
+    // Profile sheet. Its closures reach the router only when called, after construction.
+    ProfileSheet profileSheet_{store_,
+                               {.dismiss = [this] { sheets_->dismiss(SheetRouter::ProfileSheet); },
+                                .factoryReset = [this] { sheets_->clearAllAppDataFromProfile(); }},
+                               this};
 };
 
 } // namespace quendral
