@@ -20,7 +20,8 @@ EbayDraftDefaultsFrame::~EbayDraftDefaultsFrame() { stopCatalogCheck(); }
 
 void EbayDraftDefaultsFrame::refresh()
 {
-    const std::optional<EbayAccountDataSnapshot> accountData = store_.cachedEbayAccountData(EbayEnvironment::production);
+    const std::optional<EbayAccountDataSnapshot> accountData = store_.cachedEbayAccountData(
+        EbayEnvironment::production);
     const std::optional<EbayMarketplace> marketplace = store_.activeSellerMarketplace(EbayEnvironment::production);
     const EbayDraftDefaults defaults = draftDefaults_ ? draftDefaults_() : EbayDraftDefaults{};
     EbayDraftDefaultsFrameRules::Frame frame = EbayDraftDefaultsFrameRules::frame(

@@ -30,8 +30,9 @@ ProfileSheet::ProfileSheet(AppStore& store, Wiring wiring, QObject* parent)
       store_(store),
       wiring_(std::move(wiring)),
       sellerWorkspaceCards_(new SellerWorkspaceCardsModel(
-          store, {.switchWorkspace = [this](const SellerWorkspaceID& id) { switchSellerWorkspace(id); },
-                  .requestDeletion = [this](const SellerWorkspaceID& id) { requestSellerWorkspaceDeletion(id); }},
+          store,
+          {.switchWorkspace = [this](const SellerWorkspaceID& id) { switchSellerWorkspace(id); },
+           .requestDeletion = [this](const SellerWorkspaceID& id) { requestSellerWorkspaceDeletion(id); }},
           this)),
       draftDefaultsFrame_(new EbayDraftDefaultsFrame(
           store, [this] { return state_.ebayProductionDraftDefaults; }, this)),
@@ -151,23 +152,27 @@ void ProfileSheet::saveProfile()
     };
     const ProfileSheetSaveCoordinator::Dependencies dependencies{
         .currentProfile = [&store] { return store.profile(); },
-        .normalizedAdditionalKeys = [&store](const std::vector<UserAPIKey>&
-                                                 keys) { return store.profileSecretsStore().normalizedAdditionalKeys(keys); },
-        .activeSellerMarketplace = [&store](EbayEnvironment environment) { return store.activeSellerMarketplace(environment); },
+        .normalizedAdditionalKeys =
+            [&store](const std::vector<UserAPIKey>& keys) {
+                return store.profileSecretsStore().normalizedAdditionalKeys(keys);
+            },
+        .activeSellerMarketplace =
+            [&store](EbayEnvironment environment) { return store.activeSellerMarketplace(environment); },
         .storedCategories =
             [&store](const EbayMarketplace& marketplace) {
                 return EbayCategoryHierarchyStorageCoordinator::loadStoredCategories(
                     store.ebayCategoryStorageURLs(marketplace.id).hierarchy);
             },
-        .cachedAccountData =
-            [&store](EbayEnvironment environment) -> std::optional<EbayAccountDataSnapshot> {
-                const auto& cache = store.ebayAccount()->ebayAccountDataByEnvironment();
-                const auto found = cache.find(environment);
-                if (found == cache.end()) return std::nullopt;
-                return found->second;
+        .cachedAccountData = [&store](EbayEnvironment environment) -> std::optional<EbayAccountDataSnapshot> {
+            const auto& cache = store.ebayAccount()->ebayAccountDataByEnvironment();
+            const auto found = cache.find(environment);
+            if (found == cache.end()) return std::nullopt;
+            return found->second;
+        },
+        .loadLocalState =
+            [&storage, workspacePaths](EbayEnvironment environment) {
+                return storage.loadLocalState(workspacePaths(environment));
             },
-        .loadLocalState = [&storage, workspacePaths](
-                              EbayEnvironment environment) { return storage.loadLocalState(workspacePaths(environment)); },
         .saveLocalState =
             [&storage, workspacePaths](EbayEnvironment environment, const SellerWorkspaceLocalState& state) {
                 storage.saveLocalState(state, workspacePaths(environment));
@@ -391,10 +396,7 @@ ProfileSheetRules::SetupChecklist ProfileSheet::checklist() const
 QString ProfileSheet::checklistHeaderSummary() const { return QString::fromStdString(checklist().headerSummary); }
 QString ProfileSheet::checklistIntro() const { return QString::fromStdString(checklist().introLine); }
 QString ProfileSheet::aiProvidersDetail() const { return QString::fromStdString(checklist().aiProvidersDetail); }
-QString ProfileSheet::ebayConnectionDetail() const
-{
-    return QString::fromStdString(checklist().ebayConnectionDetail);
-}
+QString ProfileSheet::ebayConnectionDetail() const { return QString::fromStdString(checklist().ebayConnectionDetail); }
 
 QString ProfileSheet::readinessCapsuleText(const QString& title, bool isComplete)
 {
@@ -440,7 +442,7 @@ QVariantMap ProfileSheet::keyTestResultMap() const
             {QStringLiteral("updatePermissionsEnvironment"),
              result.updatePermissionsEnvironment
                  ? QString::fromUtf8(rawValue(*result.updatePermissionsEnvironment).data(),
-                                   static_cast<qsizetype>(rawValue(*result.updatePermissionsEnvironment).size()))
+                                     static_cast<qsizetype>(rawValue(*result.updatePermissionsEnvironment).size()))
                  : QString()}};
 }
 

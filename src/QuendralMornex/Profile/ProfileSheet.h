@@ -47,17 +47,17 @@ class ProfileSheet : public QObject {
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY stateChanged)
     Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY stateChanged)
     Q_PROPERTY(QString organization READ organization WRITE setOrganization NOTIFY stateChanged)
-    Q_PROPERTY(bool isDeveloperModeEnabled READ isDeveloperModeEnabled WRITE setDeveloperModeEnabled NOTIFY
-                   stateChanged)
+    Q_PROPERTY(
+        bool isDeveloperModeEnabled READ isDeveloperModeEnabled WRITE setDeveloperModeEnabled NOTIFY stateChanged)
     Q_PROPERTY(bool hasLoadedProfile READ hasLoadedProfile NOTIFY stateChanged)
 
     // The top-level cards.
-    Q_PROPERTY(bool isSetupOverviewExpanded READ isSetupOverviewExpanded WRITE setSetupOverviewExpanded NOTIFY
-                   stateChanged)
-    Q_PROPERTY(bool isProfileDetailsExpanded READ isProfileDetailsExpanded WRITE setProfileDetailsExpanded NOTIFY
-                   stateChanged)
-    Q_PROPERTY(bool isAIProvidersSectionExpanded READ isAIProvidersSectionExpanded WRITE
-                   setAIProvidersSectionExpanded NOTIFY stateChanged)
+    Q_PROPERTY(
+        bool isSetupOverviewExpanded READ isSetupOverviewExpanded WRITE setSetupOverviewExpanded NOTIFY stateChanged)
+    Q_PROPERTY(
+        bool isProfileDetailsExpanded READ isProfileDetailsExpanded WRITE setProfileDetailsExpanded NOTIFY stateChanged)
+    Q_PROPERTY(bool isAIProvidersSectionExpanded READ isAIProvidersSectionExpanded WRITE setAIProvidersSectionExpanded
+                   NOTIFY stateChanged)
     Q_PROPERTY(bool isEbaySectionExpanded READ isEbaySectionExpanded WRITE setEbaySectionExpanded NOTIFY stateChanged)
     Q_PROPERTY(bool isEbayDraftDefaultsExpanded READ isEbayDraftDefaultsExpanded WRITE setEbayDraftDefaultsExpanded
                    NOTIFY stateChanged)

@@ -3,8 +3,8 @@ import QtQuick.Window
 import QuendralMornex
 
 // The profile sheet as a modal window of at least 720 by 560 over the main
-// window. Each presentation loads the profile afresh; going away stops what
-// the sheet still waits for. The result window and the eBay account data
+// window. The main view loads the profile afresh for each presentation and
+// tells the sheet when it goes away. The result window and the eBay account data
 // sheet open as windows transient for this one.
 SheetWindow {
     id: sheetWindow
@@ -17,9 +17,6 @@ SheetWindow {
     minimumHeight: 560
     width: 760
     height: 720
-
-    Component.onCompleted: if (profileSheet) profileSheet.appeared()
-    Component.onDestruction: if (profileSheet) profileSheet.disappeared()
 
     view: Component {
         ProfileSheetView {

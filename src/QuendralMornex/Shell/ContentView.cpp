@@ -44,6 +44,20 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     sheets_->addFactoryResetPendingWorkStep([this] { savedDraftAutosave_.discardAllStagedSavedDraftImportedFiles(); });
     sheets_->addFactoryResetPendingWorkStep([this] { savedDraftAutosave_.cancelAllSavedDraftAutosaves(); });
     workspaceChanges_->hooks().resetWorkspaceToMainScreen = [this] { dialogs_->resetWorkspaceToMainScreen(); };
+
+    // Profile sheet: the router's window shows it; each presentation starts
+    // from a freshly loaded copy, and going away stops what it waits for.
+    sheets_->setProfileSheet(&profileSheet_);
+    connect(sheets_, &SheetRouter::presentedSheetsChanged, this, [this, shown = false]() mutable {
+        const bool isShown = sheets_->isPresented(SheetRouter::ProfileSheet);
+        if (isShown == shown) return;
+        shown = isShown;
+        if (shown) {
+            profileSheet_.appeared();
+        } else {
+            profileSheet_.disappeared();
+        }
+    });
 }
 
 ContentView::~ContentView() = default;

@@ -46,10 +46,10 @@ SetupChecklist setupChecklist(LLMProvider selectedProvider, std::string_view ope
                               const EbayOAuthEnvironmentCredentials& productionCredentials)
 {
     SetupChecklist checklist;
-    checklist.isSelectedAIProviderConfigured =
-        ProfileCredentialTestingCoordinator::hasConfiguredProvider(selectedProvider, openAIAPIKey, additionalKeys);
-    checklist.isEbayConnectionUsable =
-        ProfileCredentialTestingCoordinator::hasRunnableEbayOAuthCredentials(productionCredentials);
+    checklist.isSelectedAIProviderConfigured = ProfileCredentialTestingCoordinator::hasConfiguredProvider(
+        selectedProvider, openAIAPIKey, additionalKeys);
+    checklist.isEbayConnectionUsable = ProfileCredentialTestingCoordinator::hasRunnableEbayOAuthCredentials(
+        productionCredentials);
     if (!checklist.isSelectedAIProviderConfigured) checklist.missingItems.emplace_back("AI Provider");
     if (!checklist.isEbayConnectionUsable) checklist.missingItems.emplace_back("eBay Connection");
 
@@ -62,8 +62,8 @@ SetupChecklist setupChecklist(LLMProvider selectedProvider, std::string_view ope
                               : "Finish the AI and eBay setup below to build drafts and sync with eBay.";
     checklist.aiProvidersDetail = checklist.isSelectedAIProviderConfigured ? providerName + " is ready."
                                                                            : "Add your " + providerName + " key.";
-    checklist.ebayConnectionDetail =
-        checklist.isEbayConnectionUsable ? "Connected and ready." : "Connect your eBay account.";
+    checklist.ebayConnectionDetail = checklist.isEbayConnectionUsable ? "Connected and ready."
+                                                                      : "Connect your eBay account.";
     checklist.isDraftBuilderReady = checklist.isSelectedAIProviderConfigured && checklist.isEbayConnectionUsable;
     checklist.isEbaySyncReady = checklist.isEbayConnectionUsable;
     return checklist;
@@ -105,8 +105,8 @@ std::string workspaceDisplayName(const SellerWorkspaceSummary& workspace)
 
 std::string workspaceDeletionMessage(const SellerWorkspaceSummary& workspace)
 {
-    const std::string environment =
-        workspace.workspaceID.environment == EbayEnvironment::production ? "Live" : "Sandbox (Dev)";
+    const std::string environment = workspace.workspaceID.environment == EbayEnvironment::production ? "Live"
+                                                                                                     : "Sandbox (Dev)";
     return "This removes local drafts, templates, caches, images, and OAuth tokens for " +
            workspaceDisplayName(workspace) + " in " + environment +
            ". Global API keys and eBay developer credentials stay saved.";
@@ -124,8 +124,8 @@ SellerWorkspaceCard sellerWorkspaceCard(const SellerWorkspaceCardInput& input)
         card.marketplaceLine = "Marketplace: " + marketplace->displayLabel();
     }
     if (workspace.lastSyncedAt) {
-        card.lastSyncedLine =
-            "Last synced " + date::formatMediumDateShortTime(*workspace.lastSyncedAt, input.localeID, input.timeZoneID);
+        card.lastSyncedLine = "Last synced " + date::formatMediumDateShortTime(*workspace.lastSyncedAt, input.localeID,
+                                                                               input.timeZoneID);
     }
     card.usesBusinessPolicies = workspace.sellerProfileOptedIn;
     card.isActive = input.isActive;

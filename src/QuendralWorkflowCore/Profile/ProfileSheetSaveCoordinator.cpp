@@ -14,8 +14,8 @@ Outcome save(const ProfileSheetRules::ProfileSheetEdits& edits, const Dependenci
     std::vector<UserAPIKey> keys = dependencies.normalizedAdditionalKeys(edits.additionalKeys);
     const ProfileSheetSaveRequest request = ProfileSheetRules::saveRequest(edits, keys);
     // The sheet shows and saves the production environment only.
-    const std::optional<EbayMarketplace> marketplace =
-        dependencies.activeSellerMarketplace(EbayEnvironment::production);
+    const std::optional<EbayMarketplace> marketplace = dependencies.activeSellerMarketplace(
+        EbayEnvironment::production);
     const UserProfile currentProfile = dependencies.currentProfile();
     std::vector<EbayCategoryOption> availableCategories;
     if (marketplace) availableCategories = dependencies.storedCategories(*marketplace);

@@ -23,14 +23,14 @@ Frame frame(const Input& input)
         frame.defaultCountryCode = EbayCountryResolver::defaultCountryCode(
             input.accountData->identity.registrationMarketplaceID, marketplaceID);
     }
-    frame.freeShipping =
-        DraftFieldInputRules::normalizedDraftBooleanSelectionValue(input.draftDefaults.legacyFreeShipping);
-    frame.returnsAccepted =
-        DraftFieldInputRules::normalizedDraftBooleanSelectionValue(input.draftDefaults.legacyReturnsAccepted);
-    frame.effectiveShippingRateType =
-        frame.freeShipping ? EbayLegacyShippingRateType::flat
-                           : resolvedEbayLegacyShippingRateType(input.draftDefaults.legacyShippingRateType,
-                                                                EbayLegacyShippingRateType::flat);
+    frame.freeShipping = DraftFieldInputRules::normalizedDraftBooleanSelectionValue(
+        input.draftDefaults.legacyFreeShipping);
+    frame.returnsAccepted = DraftFieldInputRules::normalizedDraftBooleanSelectionValue(
+        input.draftDefaults.legacyReturnsAccepted);
+    frame.effectiveShippingRateType = frame.freeShipping ? EbayLegacyShippingRateType::flat
+                                                         : resolvedEbayLegacyShippingRateType(
+                                                               input.draftDefaults.legacyShippingRateType,
+                                                               EbayLegacyShippingRateType::flat);
     frame.catalogTaskKey = "production|" + frame.marketplaceID + "|" +
                            (frame.usesLegacyTrading ? "legacyTrading" : "businessPolicies");
     return frame;

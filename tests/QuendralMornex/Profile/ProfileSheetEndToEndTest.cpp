@@ -4,7 +4,9 @@
 // defaults; and a keyring that was locked at launch keeps its secrets through
 // a Save of a profile that never saw them.
 
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
@@ -33,6 +35,17 @@ std::string fileText(const fs::path& file)
     return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 
+/// The first item below `item` (visual children, depth first) of that name.
+QQuickItem* findItem(QQuickItem* item, const QString& name)
+{
+    if (!item) return nullptr;
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
 /// A keyring the desktop may hold locked: every read and write fails then.
 class LockableKeyring : public SecureValueStore {
 public:
@@ -59,10 +72,16 @@ public:
         refuseWhileLocked();
         return values.keys();
     }
-    /// The record as the keyring holds it, whatever the lock.
+    /// The profile secrets record as the keyring holds it, whatever the lock.
     std::string recordText()
     {
-        const auto data = values.data(std::string(QuendralMornexSecureStoreConfiguration::unifiedRecordKey));
+        const bool wasLocked = locked;
+        locked = false;
+        auto store = std::make_shared<SingleRecordSecureValueStore>(
+            std::shared_ptr<SecureValueStore>(this, [](SecureValueStore*) {}),
+            std::string(QuendralMornexSecureStoreConfiguration::unifiedRecordKey));
+        const auto data = store->data(ProfileSecretsStore::defaultSecureStoreKey);
+        locked = wasLocked;
         return data ? std::string(data->begin(), data->end()) : std::string();
     }
 
@@ -104,7 +123,8 @@ struct ProfileSheetEndToEndTest : ::testing::Test, test_support::AppStoreFixture
     void openProfileSheet()
     {
         view().sheets()->present(SheetRouter::ProfileSheet);
-        ASSERT_TRUE(processEventsUntil([&] { return sheet().hasLoadedProfile(); }));
+        ASSERT_TRUE(processEventsUntil([&] { return sheet().hasLoadedProfile(); }))
+            << warnings.join('\n').toStdString();
     }
 };
 
@@ -112,6 +132,25 @@ TEST_F(ProfileSheetEndToEndTest, SaveProfileKeepsSecretsInTheKeyringAndDraftDefa
 {
     launch();
     openProfileSheet();
+    // The router's window shows this sheet.
+    QQuickItem* saveButton = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (QWindow* window : QGuiApplication::allWindows()) {
+            auto* quickWindow = qobject_cast<QQuickWindow*>(window);
+            if (quickWindow && quickWindow->title() == "Profile & Setup") {
+                saveButton = findItem(quickWindow->contentItem(), "saveProfileButton");
+            }
+        }
+        return saveButton != nullptr && saveButton->isVisible();
+    })) <<
+        [] {
+            std::string titles;
+            for (QWindow* window : QGuiApplication::allWindows()) {
+                titles += window->title().toStdString() + "|" + window->metaObject()->className() + "|" +
+                          std::to_string(window->isVisible()) + "\n";
+            }
+            return titles;
+        }();
     sheet().setName("Ada Lovelace");
     sheet().updateState([](ProfileSheetState& state) {
         state.openAIAPIKey = "sk-openai-e2e-secret";
@@ -133,10 +172,9 @@ TEST_F(ProfileSheetEndToEndTest, SaveProfileKeepsSecretsInTheKeyringAndDraftDefa
         EXPECT_EQ(profileFile.find(secret), std::string::npos) << secret << " in profile.json";
         EXPECT_NE(lockableKeyring->recordText().find(secret), std::string::npos) << secret << " not in the keyring";
     }
-    const fs::path workspaceState =
-        SellerWorkspaceStorageCoordinator(appDirectoryURL / "seller-workspaces")
-            .pendingWorkspacePaths(EbayEnvironment::production)
-            .localStateFileURL;
+    const fs::path workspaceState = SellerWorkspaceStorageCoordinator(appDirectoryURL / "seller-workspaces")
+                                        .pendingWorkspacePaths(EbayEnvironment::production)
+                                        .localStateFileURL;
     const std::string localState = fileText(workspaceState);
     EXPECT_NE(localState.find("78701"), std::string::npos) << localState;
     EXPECT_EQ(app->store()->profile().name, "Ada Lovelace");

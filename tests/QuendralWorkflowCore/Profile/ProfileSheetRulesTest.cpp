@@ -36,8 +36,7 @@ TEST(ProfileSheetRulesTest, DeveloperModeOffLeavesNothingOnSandbox)
     // A production completion sheet stays open.
     DeveloperModeScopedState production = sandboxed;
     production.oauthCompletionSheetEnvironment = EbayEnvironment::production;
-    EXPECT_EQ(afterDeveloperModeChange(production, false).oauthCompletionSheetEnvironment,
-              EbayEnvironment::production);
+    EXPECT_EQ(afterDeveloperModeChange(production, false).oauthCompletionSheetEnvironment, EbayEnvironment::production);
 }
 
 TEST(ProfileSheetRulesTest, ChecklistFollowsTheSelectedProviderAndTheLiveConnection)
@@ -161,8 +160,8 @@ TEST(ProfileSheetRulesTest, WorkspaceCardsNameTheAccountAndGateTheirActions)
     EXPECT_EQ(full.accountType, " BUSINESS ");
     EXPECT_EQ(full.id, "production::seller-42");
 
-    const SellerWorkspaceCard bare =
-        sellerWorkspaceCard({.workspace = workspace(" \n", "EBAY_XX", false, std::nullopt, "  ")});
+    const SellerWorkspaceCard bare = sellerWorkspaceCard(
+        {.workspace = workspace(" \n", "EBAY_XX", false, std::nullopt, "  ")});
     EXPECT_EQ(bare.title, "seller-42");
     EXPECT_EQ(bare.marketplaceLine, std::nullopt);
     EXPECT_EQ(bare.lastSyncedLine, std::nullopt);
@@ -177,9 +176,9 @@ TEST(ProfileSheetRulesTest, WorkspaceCardsNameTheAccountAndGateTheirActions)
     };
     for (const Gate& gate : {Gate{false, false, true, true}, Gate{true, false, false, true},
                              Gate{false, true, false, false}, Gate{true, true, false, false}}) {
-        const SellerWorkspaceCard card = sellerWorkspaceCard(
-            {.workspace = workspace("a", "", true, std::nullopt), .isActive = gate.isActive,
-             .isAnyOperationActive = gate.isBusy});
+        const SellerWorkspaceCard card = sellerWorkspaceCard({.workspace = workspace("a", "", true, std::nullopt),
+                                                              .isActive = gate.isActive,
+                                                              .isAnyOperationActive = gate.isBusy});
         EXPECT_EQ(card.canSwitch, gate.canSwitch) << gate.isActive << gate.isBusy;
         EXPECT_EQ(card.canDelete, gate.canDelete) << gate.isActive << gate.isBusy;
         EXPECT_EQ(card.isActive, gate.isActive);

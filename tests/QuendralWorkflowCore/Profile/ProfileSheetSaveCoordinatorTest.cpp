@@ -123,7 +123,8 @@ TEST(ProfileSheetSaveCoordinatorTest, SavesEveryPartInOrderAndPublishesTheWritte
     EXPECT_EQ(store.profile.runLogDetailLevel, RunLogDetailLevel::summary);
     EXPECT_EQ(store.profile.activeProductionSellerWorkspaceID, active);
     ASSERT_EQ(store.profile.additionalKeys.size(), 1u);
-    EXPECT_EQ(store.profile.favoriteDraftCategories, (std::vector<EbayCategoryOption>{{"261", "Collectibles > Lamps"}}));
+    EXPECT_EQ(store.profile.favoriteDraftCategories,
+              (std::vector<EbayCategoryOption>{{"261", "Collectibles > Lamps"}}));
     // Only the draft defaults of each local state change.
     EXPECT_EQ(store.localStates[EbayEnvironment::production].draftDefaults.legacyPostalCode, "78701");
     EXPECT_EQ(store.localStates[EbayEnvironment::production].favoriteDraftCategories,
