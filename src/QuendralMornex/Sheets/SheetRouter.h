@@ -42,6 +42,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class ProfileSheet;
+
 class SheetRouter : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -54,6 +56,9 @@ class SheetRouter : public QObject {
     Q_PROPERTY(quendral::PricingCompsModel* pricingComps READ pricingComps CONSTANT)
     /// What the template picker was handed when it opened.
     Q_PROPERTY(bool templatePickerCanOpenRunSetup READ templatePickerCanOpenRunSetup NOTIFY presentedSheetsChanged)
+    /// The profile sheet's backend, which its window shows; null until the main view hands it in.
+    Q_PROPERTY(quendral::ProfileSheet* profileSheet READ profileSheet NOTIFY profileSheetChanged)
+    Q_MOC_INCLUDE("QuendralMornex/Profile/ProfileSheet.h")
 
 public:
     /// In the order the main window attaches them: the primary sheets, the
@@ -200,8 +205,19 @@ public:
     /// scheduled autosaves, the live listing edit session. Each owner adds its step.
     void addFactoryResetPendingWorkStep(std::function<void()> step) { pendingWorkSteps_.push_back(std::move(step)); }
 
+    // --- The profile sheet --------------------------------------------------------------
+
+    // Spelled in full: inside the router, `ProfileSheet` names the sheet.
+    quendral::ProfileSheet* profileSheet() const { return profileSheet_; }
+    void setProfileSheet(quendral::ProfileSheet* sheet)
+    {
+        profileSheet_ = sheet;
+        emit profileSheetChanged();
+    }
+
 signals:
     void presentedSheetsChanged();
+    void profileSheetChanged();
 
 private:
     bool isPresentedIn(Sheet sheet, const ShellViewState& shell, const DraftsViewState& drafts,
@@ -223,6 +239,7 @@ private:
     std::function<void()> discardSellerActiveListingEditSession_;
     std::function<void(const Uuid&, const EbayCategoryOption&)> applyDraftCategorySelection_;
     std::vector<std::function<void()>> pendingWorkSteps_;
+    quendral::ProfileSheet* profileSheet_ = nullptr;
 };
 
 } // namespace quendral

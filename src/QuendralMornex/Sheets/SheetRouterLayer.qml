@@ -26,7 +26,7 @@ Item {
         router: layer.router
         objectName: "profileSheetSlot"
         sheet: SheetRouter.ProfileSheet
-        sourceComponent: PlaceholderSheet { sheet: SheetRouter.ProfileSheet; title: "Profile & Setup" }
+        sourceComponent: ProfileSheetWindow { profileSheet: layer.router ? layer.router.profileSheet : null }
     }
     SheetSlot {
         router: layer.router

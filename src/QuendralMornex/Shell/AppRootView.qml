@@ -52,6 +52,13 @@ Item {
         }
     }
 
+    // Profile sheet: its footer shows this update controller's state.
+    Binding {
+        target: root.contentView ? root.contentView.profileSheet.updates : null
+        property: "updateController"
+        value: root.updateController
+    }
+
     Component.onCompleted: {
         if (updateController)
             updateController.checkAutomaticallyIfDue()

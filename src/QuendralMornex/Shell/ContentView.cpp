@@ -48,6 +48,19 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     // Live listing legacy shipping card: follows its session's working snapshot.
     connect(&draftWorkingCopies_, &DraftWorkingCopies::workingCopyChanged, &liveListingLegacyShippingSection_,
             &LiveListingLegacyShippingSection::noteWorkingSnapshotChanged);
+    // Profile sheet: the router's window shows it; each presentation starts
+    // from a freshly loaded copy, and going away stops what it waits for.
+    sheets_->setProfileSheet(&profileSheet_);
+    connect(sheets_, &SheetRouter::presentedSheetsChanged, this, [this, shown = false]() mutable {
+        const bool isShown = sheets_->isPresented(SheetRouter::ProfileSheet);
+        if (isShown == shown) return;
+        shown = isShown;
+        if (shown) {
+            profileSheet_.appeared();
+        } else {
+            profileSheet_.disappeared();
+        }
+    });
 }
 
 ContentView::~ContentView() = default;

@@ -68,6 +68,8 @@
 // Run activity views (RunActivity/): the overlay card, the run logs and results sheets.
 #include "QuendralMornex/RunActivity/OverlayCard.h"
 #include "QuendralMornex/RunActivity/RunFilesSheet.h"
+// Profile sheet (Profile/): the editable copy of the profile, its checklist, workspaces, save and reset.
+#include "QuendralMornex/Profile/ProfileSheet.h"
 
 namespace quendral {
 
@@ -118,6 +120,8 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::OverlayCard* overlayCard READ overlayCard CONSTANT)
     Q_PROPERTY(quendral::RunFilesSheet* runLogsSheet READ runLogsSheet CONSTANT)
     Q_PROPERTY(quendral::RunFilesSheet* runResultsSheet READ runResultsSheet CONSTANT)
+    // Profile sheet.
+    Q_PROPERTY(quendral::ProfileSheet* profileSheet READ profileSheet CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -236,6 +240,9 @@ public:
     /// The two file sheets, opened afresh each time they are presented.
     RunFilesSheet* runLogsSheet() { return &runLogsSheet_; }
     RunFilesSheet* runResultsSheet() { return &runResultsSheet_; }
+    // Profile sheet: presented by the sheet router, closed through it, and
+    // handed the router's factory reset.
+    ProfileSheet* profileSheet() { return &profileSheet_; }
 
 signals:
     void mainScreenModeChanged();
@@ -313,6 +320,11 @@ private:
     OverlayCard overlayCard_{store_, wireOverlayCard()};
     RunFilesSheet runLogsSheet_{RunFilesSheet::Kind::logs, store_};
     RunFilesSheet runResultsSheet_{RunFilesSheet::Kind::results, store_};
+    // Profile sheet. Its closures reach the router only when called, after construction.
+    ProfileSheet profileSheet_{store_,
+                               {.dismiss = [this] { sheets_->dismiss(SheetRouter::ProfileSheet); },
+                                .factoryReset = [this] { sheets_->clearAllAppDataFromProfile(); }},
+                               this};
 };
 
 } // namespace quendral
