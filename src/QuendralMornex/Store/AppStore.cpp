@@ -351,9 +351,11 @@ void AppStore::persistRunUsageReports(const std::vector<RunUsageReport>& reports
 
 // --- Profile and workspace state --------------------------------------------------------
 
-void AppStore::saveProfileToDisk()
+void AppStore::saveProfileToDisk() { saveProfileToDisk(profile_); }
+
+void AppStore::saveProfileToDisk(const UserProfile& profile)
 {
-    const std::string text = prettySorted(Json(profile_));
+    const std::string text = prettySorted(Json(profile));
     if (unreadableProfileReason_ && fs::exists(fs::symlink_status(locations_.profileURL))) {
         // The file on disk never reached the store: keep it before replacing it.
         const fs::path keptAs = files::setAsideDamagedFile(locations_.profileURL, now());

@@ -287,6 +287,9 @@ public:
     /// failure reported in `lastErrorMessage`. Throws the encoding, set-aside
     /// or write error.
     void saveProfileToDisk();
+    /// The same for a profile not published yet, so that a profile reaches
+    /// memory only once it reached the disk (the profile sheet's Save).
+    void saveProfileToDisk(const UserProfile& profile);
     /// Copies both environments' workspace draft defaults, the production
     /// workspace's favourites and the credentials shown for editing into the
     /// profile. Writes nothing; never throws.

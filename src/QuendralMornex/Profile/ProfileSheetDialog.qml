@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QuendralMornex
+
+// A confirmation or alert of the profile sheet: the title (always shown),
+// the message as plain text and the buttons in order, {title, role} with the
+// roles "destructive", "cancel" and "default". It is open while `shown`;
+// Escape and a click outside count as the cancel button.
+Dialog {
+    id: dialog
+
+    property bool shown: false
+    property string message
+    property var buttons: []
+
+    signal buttonPressed(int index)
+    signal cancelled()
+
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(460, parent ? parent.width - 48 : 460)
+    padding: 20
+
+    property bool handled: false
+    onShownChanged: if (shown) { handled = false; open() } else close()
+    Component.onCompleted: if (shown) open()
+    onClosed: if (!handled) { handled = true; dialog.cancelled() }
+
+    background: Rectangle {
+        radius: 14
+        color: AppPalette.paper
+        border.width: 1
+        border.color: AppPalette.line
+    }
+
+    header: Label {
+        objectName: dialog.objectName + "Title"
+        text: dialog.title
+        textFormat: Text.PlainText
+        font: AppFonts.font(AppFonts.demiBold, 17)
+        color: AppPalette.ink
+        wrapMode: Text.Wrap
+        leftPadding: 20
+        rightPadding: 20
+        topPadding: 18
+    }
+
+    contentItem: Label {
+        objectName: dialog.objectName + "Message"
+        text: dialog.message
+        textFormat: Text.PlainText
+        font: AppFonts.font(AppFonts.regular, 13)
+        color: AppPalette.mutedInk
+        wrapMode: Text.Wrap
+    }
+
+    footer: RowLayout {
+        spacing: 10
+
+        Item { Layout.fillWidth: true }
+
+        Repeater {
+            model: dialog.buttons
+
+            PillButton {
+                required property var modelData
+                required property int index
+
+                objectName: dialog.objectName + "Button" + index
+                text: modelData.title
+                pillStyle: modelData.role === "destructive" ? AppButtonStyle.danger
+                         : modelData.role === "cancel" ? AppButtonStyle.secondary
+                         : AppButtonStyle.primary
+                Layout.bottomMargin: 16
+                Layout.rightMargin: index === (dialog.buttons.length - 1) ? 20 : 0
+                onClicked: {
+                    dialog.handled = true
+                    dialog.close()
+                    dialog.buttonPressed(index)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Window
+import QuendralMornex
+
+// The profile sheet as a modal window of at least 720 by 560 over the main
+// window. Each presentation loads the profile afresh; going away stops what
+// the sheet still waits for. The result window and the eBay account data
+// sheet open as windows transient for this one.
+SheetWindow {
+    id: sheetWindow
+
+    property ProfileSheet profileSheet
+
+    sheet: SheetRouter.ProfileSheet
+    title: "Profile & Setup"
+    minimumWidth: 720
+    minimumHeight: 560
+    width: 760
+    height: 720
+
+    Component.onCompleted: if (profileSheet) profileSheet.appeared()
+    Component.onDestruction: if (profileSheet) profileSheet.disappeared()
+
+    view: Component {
+        ProfileSheetView {
+            sheet: sheetWindow.profileSheet
+        }
+    }
+
+    Loader {
+        objectName: "keyTestResultWindowLoader"
+        active: sheetWindow.profileSheet !== null && sheetWindow.profileSheet.hasKeyTestResult
+        sourceComponent: KeyTestResultWindow {
+            transientParent: sheetWindow
+            sheet: sheetWindow.profileSheet
+        }
+    }
+
+    Loader {
+        objectName: "nestedAccountDataSheetLoader"
+        active: sheetWindow.profileSheet !== null && sheetWindow.profileSheet.showingNestedEbayAccountDataSheet
+        sourceComponent: EbayAccountDataSheetWindow {
+            id: nested
+            router: sheetWindow.router
+            transientParent: sheetWindow
+            Component.onCompleted: {
+                x = sheetWindow.x + Math.max(0, (sheetWindow.width - width) / 2)
+                y = sheetWindow.y + Math.max(0, (sheetWindow.height - height) / 2)
+                show()
+                requestActivate()
+            }
+            onClosing: (close) => { if (close.accepted) Qt.callLater(sheetWindow.profileSheet.dismissNestedEbayAccountDataSheet) }
+        }
+    }
+}
