@@ -20,12 +20,7 @@ KeyTestResult taxonomyRefreshSucceeded(std::string_view summary)
     return result;
 }
 
-KeyTestResult failure(std::string message)
-{
-    KeyTestResult result;
-    result.message = std::move(message);
-    return result;
-}
+KeyTestResult failure(std::string message) { return KeyTestResult::failure(std::move(message)); }
 
 KeyTestResult permissionUpgradeRequired(EbayEnvironment environment,
                                         const std::optional<SellerWorkspaceID>& activeWorkspaceID,

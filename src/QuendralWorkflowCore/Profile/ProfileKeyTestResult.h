@@ -28,6 +28,14 @@ struct KeyTestResult {
     /// account and tints the failure as a warning.
     std::optional<EbayEnvironment> updatePermissionsEnvironment;
 
+    /// A failure titled "Test Failed".
+    static KeyTestResult failure(std::string message)
+    {
+        KeyTestResult result;
+        result.message = std::move(message);
+        return result;
+    }
+
     friend bool operator==(const KeyTestResult&, const KeyTestResult&) = default;
 };
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -44,8 +44,8 @@ struct ProfileSheetTest : ::testing::Test, test_support::AppStoreFixture {
     void makeSheet()
     {
         sheet = std::make_unique<ProfileSheet>(
-            store(), ProfileSheet::Wiring{.dismiss = [this] { ++dismissals; },
-                                          .factoryReset = [this] { factoryReset(); }});
+            store(),
+            ProfileSheet::Wiring{.dismiss = [this] { ++dismissals; }, .factoryReset = [this] { factoryReset(); }});
     }
 
     /// Two production workspaces; the first is active.
@@ -106,7 +106,8 @@ TEST_F(ProfileSheetTest, OpeningLoadsTheProfileWithEveryCardClosedAndDeveloperMo
     EXPECT_EQ(state.ebayEnvironment, EbayEnvironment::sandbox);
     EXPECT_EQ(state.draftDefaultsEnvironment, EbayEnvironment::production);
     EXPECT_EQ(state.runLogDetailLevel, RunLogDetailLevel::summary);
-    EXPECT_FALSE(state.isSetupOverviewExpanded || state.isAIProvidersSectionExpanded || state.isSandboxEbayOAuthExpanded);
+    EXPECT_FALSE(state.isSetupOverviewExpanded || state.isAIProvidersSectionExpanded ||
+                 state.isSandboxEbayOAuthExpanded);
     EXPECT_TRUE(state.expandedAIProviderSections.empty());
     EXPECT_FALSE(state.keyTestResult);
     EXPECT_TRUE(state.hasLoadedProfile);
@@ -194,7 +195,9 @@ TEST_F(ProfileSheetTest, FactoryResetRunsOnceAndReportsItsRefusal)
     EXPECT_FALSE(sheet->isPerformingFactoryReset());
 
     // An operation that started meanwhile: the store's refusal, shown as the alert.
-    factoryReset = [] { throw std::runtime_error("Wait for \"Syncing eBay Listings\" to finish before clearing all app data."); };
+    factoryReset = [] {
+        throw std::runtime_error("Wait for \"Syncing eBay Listings\" to finish before clearing all app data.");
+    };
     sheet->performFactoryReset();
     EXPECT_TRUE(sheet->showingFactoryResetFailureAlert());
     EXPECT_EQ(sheet->factoryResetFailureMessage(),
@@ -213,7 +216,8 @@ TEST_F(ProfileSheetTest, FactoryResetRunsOnceAndReportsItsRefusal)
     // A running operation makes the reset unavailable and names itself.
     store().setOperationLocks({runningLock("Draft Builder Run")});
     EXPECT_TRUE(sheet->isFactoryResetUnavailable());
-    EXPECT_EQ(sheet->factoryResetAvailabilityNote(), "Wait for \"Draft Builder Run\" to finish before clearing all data.");
+    EXPECT_EQ(sheet->factoryResetAvailabilityNote(),
+              "Wait for \"Draft Builder Run\" to finish before clearing all data.");
     sheet->requestFactoryReset();
     EXPECT_FALSE(sheet->showingFactoryResetConfirmation());
 }
@@ -252,7 +256,8 @@ TEST_F(ProfileSheetTest, WorkspaceCardsListTheSellersAndGateSwitchAndDelete)
     // Switch: the store's active workspace moves and the sheet reloads (its edits go).
     sheet->setName("Unsaved name");
     cards.switchWorkspace(other);
-    EXPECT_EQ(store().profile().activeProductionSellerWorkspaceID, SellerWorkspaceID(EbayEnvironment::production, "seller-2"));
+    EXPECT_EQ(store().profile().activeProductionSellerWorkspaceID,
+              SellerWorkspaceID(EbayEnvironment::production, "seller-2"));
     ASSERT_EQ(cards.count(), 2);
     const auto switched = std::find_if(cards.cards().begin(), cards.cards().end(),
                                        [](const auto& card) { return card.userID == "seller-2"; });
@@ -301,8 +306,9 @@ TEST_F(ProfileSheetTest, UpdatingPermissionsReauthorizesTheActiveWorkspaceOnly)
 {
     makeSheet();
     std::vector<std::pair<EbayEnvironment, SellerWorkspaceID>> started;
-    sheet->setStartEbayReauthorization(
-        [&started](EbayEnvironment environment, const SellerWorkspaceID& id) { started.emplace_back(environment, id); });
+    sheet->setStartEbayReauthorization([&started](EbayEnvironment environment, const SellerWorkspaceID& id) {
+        started.emplace_back(environment, id);
+    });
     sheet->updateEbayPermissions(EbayEnvironment::production);
     testing_support::processEventsFor(300ms);
     EXPECT_TRUE(started.empty()) << "no active workspace: nothing";
@@ -346,7 +352,8 @@ TEST_F(ProfileSheetTest, SaveWritesTheProfileAndClosesTheSheet)
     // The active workspace's local state holds the draft defaults.
     const auto paths = store().sellerWorkspaceStorageCoordinator().workspacePaths(
         SellerWorkspaceID(EbayEnvironment::production, "seller-1"));
-    EXPECT_EQ(store().sellerWorkspaceStorageCoordinator().loadLocalState(paths).draftDefaults.legacyPostalCode, "78701");
+    EXPECT_EQ(store().sellerWorkspaceStorageCoordinator().loadLocalState(paths).draftDefaults.legacyPostalCode,
+              "78701");
 }
 
 TEST_F(ProfileSheetTest, AFailedSaveKeepsTheSheetOpenWithItsEditsAndTheStoredProfile)
@@ -415,9 +422,8 @@ TEST_F(ProfileSheetTest, DraftDefaultsFrameFollowsTheAccountAndTheSheet)
     EXPECT_FALSE(frame.usesLegacyTrading());
     EXPECT_EQ(frame.catalogTaskKey(), "production|EBAY_US|businessPolicies");
 
-    sheet->updateState([](ProfileSheetState& state) {
-        state.ebayProductionDraftDefaults.legacyShippingRateType = "calculated";
-    });
+    sheet->updateState(
+        [](ProfileSheetState& state) { state.ebayProductionDraftDefaults.legacyShippingRateType = "calculated"; });
     EXPECT_EQ(frame.effectiveShippingRateType(), "calculated");
     sheet->updateState([](ProfileSheetState& state) { state.ebayProductionDraftDefaults.legacyFreeShipping = "1"; });
     EXPECT_EQ(frame.effectiveShippingRateType(), "flat");
