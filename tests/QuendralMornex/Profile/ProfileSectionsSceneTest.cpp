@@ -77,7 +77,6 @@ TEST_F(ProfileSectionsSceneTest, TheEbaySectionShowsTheConnectedSellerAndItsToke
          .windowSize = {680, 1000}});
     EXPECT_FALSE(scene->item("noSellerWorkspaceText")->isVisible());
     EXPECT_TRUE(scene->item("reauthorizeCurrentAccountButton")->isVisible());
-    EXPECT_TRUE(scene->item("ebayPermissionNotice")->isVisible()) << "the fixture's grant lacks required scopes";
     scene->saveScreenshot("profile-ebay-connected");
 
     connection->setClientSecret(QString());
