@@ -13,10 +13,21 @@ ProfileSectionCard {
     title: "eBay OAuth 2.0"
     expanded: sheet !== null && sheet.isEbaySectionExpanded
     onToggleRequested: sheet.isEbaySectionExpanded = !sheet.isEbaySectionExpanded
-    content: Component {
+    // Without its backend (a sheet shown on its own) the card lists the workspaces only.
+    content: card.sheet !== null && card.sheet.ebayConnection !== null ? connectionContent : workspacesOnly
+
+    Component {
+        id: connectionContent
         EbayConnectionSectionContent {
-            connection: card.sheet ? card.sheet.ebayConnection : null
-            workspaceCards: card.sheet ? card.sheet.sellerWorkspaceCards : null
+            connection: card.sheet.ebayConnection
+            workspaceCards: card.sheet.sellerWorkspaceCards
+        }
+    }
+    Component {
+        id: workspacesOnly
+        SellerWorkspaceCardList {
+            objectName: "sellerWorkspaceCardList"
+            model: card.sheet ? card.sheet.sellerWorkspaceCards : null
         }
     }
 }

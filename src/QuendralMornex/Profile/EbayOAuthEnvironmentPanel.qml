@@ -58,13 +58,13 @@ Column {
         SellerWorkspaceCardList {
             objectName: "sellerWorkspaceCardList"
             width: parent.width
-            visible: panel.connection !== null && panel.connection.workspaceRows.length > 0
+            visible: panel.workspaceCards !== null && panel.workspaceCards.count > 0
             model: panel.workspaceCards
         }
         Text {
             objectName: "noSellerWorkspaceText"
             width: parent.width
-            visible: panel.connection !== null && panel.connection.workspaceRows.length === 0
+            visible: panel.connection !== null && (panel.workspaceCards === null || panel.workspaceCards.count === 0)
             text: panel.connection ? panel.connection.noWorkspaceText : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
