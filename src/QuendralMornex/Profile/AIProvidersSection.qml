@@ -1,22 +1,32 @@
 import QtQuick
+import QtQuick.Controls
 import QuendralMornex
 
-// The "AI Providers" card of the profile sheet. The provider cards and key
-// tests draw from the sheet's `aiProviders` backend.
+// The "AI Providers" card of the profile sheet: the chosen provider in its
+// header, and inside the provider menu and one card per provider, drawn from
+// the sheet's `aiProviders` backend.
 ProfileSectionCard {
     id: card
 
     property ProfileSheet sheet
+    readonly property AIProvidersBackend backend: sheet ? sheet.aiProviders : null
 
     title: "AI Providers"
     expanded: sheet !== null && sheet.isAIProvidersSectionExpanded
     onToggleRequested: sheet.isAIProvidersSectionExpanded = !sheet.isAIProvidersSectionExpanded
+    headerDetail: Component {
+        ProfileStatusCapsule {
+            objectName: "selectedAIProviderCapsule"
+            text: card.backend ? card.backend.selectedProviderLabel : ""
+            tint: AppPalette.mutedInk
+            HoverHandler { id: capsuleHover }
+            ToolTip.visible: card.backend !== null && capsuleHover.hovered
+            ToolTip.text: card.backend ? card.backend.activeProviderHelp : ""
+        }
+    }
     content: Component {
-        Text {
-            text: "Provider keys are edited here."
-            textFormat: Text.PlainText
-            font: AppFonts.font(AppFonts.regular, 11)
-            color: AppPalette.mutedInk
+        AIProvidersSectionContent {
+            backend: card.backend
         }
     }
 }

@@ -3,67 +3,35 @@ import QtQuick.Window
 import QuendralMornex
 
 // The outcome of a test or check started from the profile sheet, as a small
-// modal window over it: a check and "Success", or a warning and the failure
-// title, then the message and the buttons. Closing it clears the result.
+// modal window over it (the sheet shows it while it holds a result). Escape,
+// the window's close button and every button of the window clear the result;
+// "Reauthorize Account" then asks the sheet to reauthorize the account.
 Window {
     id: resultWindow
 
     property ProfileSheet sheet
-    readonly property var result: sheet ? sheet.keyTestResult : ({})
-    readonly property bool isSuccess: result.isSuccess === true
 
-    title: isSuccess ? "Success" : (result.failureTitle || "")
-    modality: Qt.WindowModal
-    flags: Qt.Dialog
-    minimumWidth: 400
-    minimumHeight: isSuccess ? 230 : 280
-    width: 420
-    height: minimumHeight
-    visible: true
-
-    onClosing: Qt.callLater(function() { if (resultWindow.sheet) resultWindow.sheet.dismissKeyTestResult() })
-
-    Rectangle {
-        anchors.fill: parent
-        color: Qt.rgba(1, 1, 1, 0.98)
+    readonly property KeyTestResultSheet result: KeyTestResultSheet {
+        sheet: resultWindow.sheet
     }
 
-    Column {
-        anchors.centerIn: parent
-        width: parent.width - 56
-        spacing: 14
+    title: result.isSuccess ? "Success" : result.heading
+    modality: Qt.WindowModal
+    flags: Qt.Dialog
+    minimumWidth: result.minimumWidth
+    minimumHeight: result.minimumHeight
+    width: Math.max(420, content.implicitWidth)
+    height: Math.max(minimumHeight, content.implicitHeight)
+    color: AppPalette.surfaceSoft
+    visible: true
 
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: AppSymbols.glyph(resultWindow.isSuccess ? "checkmark.circle.fill" : "exclamationmark.triangle.fill")
-            font: AppSymbols.font(resultWindow.isSuccess ? 62 : 46)
-            color: resultWindow.isSuccess ? AppPalette.success : AppPalette.danger
-        }
-        Text {
-            objectName: "keyTestResultTitle"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: resultWindow.isSuccess ? "Success" : (resultWindow.result.failureTitle || "")
-            textFormat: Text.PlainText
-            font: AppFonts.font(AppFonts.demiBold, resultWindow.isSuccess ? 30 : 25)
-            color: resultWindow.isSuccess ? AppPalette.success : AppPalette.danger
-        }
-        Text {
-            objectName: "keyTestResultMessage"
-            width: parent.width
-            visible: text.trim().length > 0
-            text: resultWindow.result.message || ""
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignHCenter
-            font: AppFonts.font(AppFonts.regular, 13)
-            color: AppPalette.ink
-        }
-        PillButton {
-            objectName: "keyTestResultOKButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            pillStyle: AppButtonStyle.primary
-            text: "OK"
-            onClicked: resultWindow.close()
-        }
+    onClosing: Qt.callLater(function() { resultWindow.result.dismiss() })
+
+    KeyTestResultSheetView {
+        id: content
+        anchors.fill: parent
+        result: resultWindow.result
+        focus: true
+        Keys.onEscapePressed: resultWindow.result.dismiss()
     }
 }

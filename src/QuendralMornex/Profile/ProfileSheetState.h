@@ -17,29 +17,9 @@
 #include "QuendralDomain/Profile/UserProfileDomain.h"
 #include "QuendralDomain/RunSessions/RunLogDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
-#include "QuendralFoundation/Uuid.h"
+#include "QuendralWorkflowCore/Profile/ProfileKeyTestResult.h"
 
 namespace quendral {
-
-/// The outcome of a test or check started from the sheet, shown in the result window.
-struct KeyTestResult {
-    /// New for every result, so an equal one still presents again.
-    Uuid id = Uuid::random();
-    bool isSuccess = false;
-    std::string message;
-    std::string failureTitle = "Test Failed";
-    /// Offers to reauthorize that environment's account.
-    std::optional<EbayEnvironment> updatePermissionsEnvironment;
-
-    static KeyTestResult failure(std::string message)
-    {
-        KeyTestResult result;
-        result.message = std::move(message);
-        return result;
-    }
-
-    friend bool operator==(const KeyTestResult&, const KeyTestResult&) = default;
-};
 
 struct ProfileSheetState {
     // --- The editable copy ---------------------------------------------------------------

@@ -33,6 +33,17 @@ SheetWindow {
         }
     }
 
+    // The eBay sign-in's code entry window, up while a sign-in waits for its code.
+    Loader {
+        objectName: "ebayOAuthCompletionWindowLoader"
+        active: sheetWindow.profileSheet !== null && sheetWindow.profileSheet.ebayConnection !== null
+                && sheetWindow.profileSheet.ebayConnection.isCompletionSheetPresented
+        sourceComponent: EbayOAuthCompletionWindow {
+            transientParent: sheetWindow
+            connection: sheetWindow.profileSheet.ebayConnection
+        }
+    }
+
     Loader {
         objectName: "nestedAccountDataSheetLoader"
         active: sheetWindow.profileSheet !== null && sheetWindow.profileSheet.showingNestedEbayAccountDataSheet

@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls
+import QuendralMornex
+
+// The code entry window, modal and transient for the profile sheet, up
+// while a sign-in waits for its code. Escape and the window's close button
+// close it like its Close button; a waiting automatic exchange still runs.
+Window {
+    id: completionWindow
+
+    property EbayConnection connection
+
+    title: "Complete eBay Authorization"
+    modality: Qt.WindowModal
+    flags: Qt.Dialog
+    visible: connection !== null && connection.isCompletionSheetPresented
+    width: Math.max(minimumWidth, content.implicitWidth)
+    height: Math.max(minimumHeight, content.implicitHeight)
+    minimumWidth: 560
+    minimumHeight: 330
+    color: AppPalette.surfaceSoft
+
+    onClosing: {
+        if (connection)
+            connection.closeCompletionSheet()
+    }
+
+    EbayOAuthCompletionSheetView {
+        id: content
+        anchors.fill: parent
+        connection: completionWindow.connection
+        focus: true
+        Keys.onEscapePressed: completionWindow.connection.closeCompletionSheet()
+    }
+}
