@@ -4,23 +4,6 @@
 
 namespace quendral::DraftWorkflowRules {
 
-bool canEndTransientPostRunSession(const TransientPostRunSessionActivity& activity)
-{
-    return activity.isPostRunCollapseMode && activity.postRunSessionHadDraftPool && !activity.isResettingWorkspace &&
-           !activity.isRunningRows && !activity.isSavingSelectedDrafts && !activity.isPublishingSelectedDrafts &&
-           !activity.hasUploadingPostRunDraftRows && !activity.hasChangingPostRunDraftCategoryRows;
-}
-
-std::optional<PostRunCollapseActivation> postRunCollapseActivation(const PostRunCollapseActivationRequest& request)
-{
-    if (!request.hasRows) return PostRunCollapseActivation{.clearsExpandedRunRow = true};
-    if (!request.hasRowsWithRunResults) return std::nullopt;
-    return PostRunCollapseActivation{.isPostRunCollapseMode = true,
-                                     .postRunSessionHadDraftPool = request.postRunSessionHadDraftPool ||
-                                                                   request.hasSelectableRows,
-                                     .ensuresPostRunSelection = true};
-}
-
 const std::vector<Uuid>& draftPoolDisplayOrder(const std::vector<Uuid>& cardRowIDs,
                                                const std::vector<Uuid>& displayRowIDs)
 {

@@ -1,9 +1,8 @@
 #pragma once
 // The main window's own decisions around the draft workflows, kept apart from
-// the window so that they can be checked without it: when the post-run
-// workspace of a finished run may close, what a completed run switches on, the
-// order the draft queue saves in, which draft an open field dropdown belongs
-// to, and whether (and how) a picked category starts a category change. Pure.
+// the window so that they can be checked without it: the order the draft
+// queue saves in, which draft an open field dropdown belongs to, and whether
+// (and how) a picked category starts a category change. Pure.
 
 #include <map>
 #include <optional>
@@ -19,44 +18,7 @@
 
 namespace quendral::DraftWorkflowRules {
 
-// --- The post-run workspace ------------------------------------------------------------------
-
-/// What keeps the transient workspace of a finished run open.
-struct TransientPostRunSessionActivity {
-    bool isPostRunCollapseMode = false;
-    bool postRunSessionHadDraftPool = false;
-    bool isResettingWorkspace = false;
-    bool isRunningRows = false;
-    bool isSavingSelectedDrafts = false;
-    bool isPublishingSelectedDrafts = false;
-    bool hasUploadingPostRunDraftRows = false;
-    bool hasChangingPostRunDraftCategoryRows = false;
-};
-
-/// Only a collapsed queue that once had drafts, with nothing running on it.
-bool canEndTransientPostRunSession(const TransientPostRunSessionActivity& activity);
-
-struct PostRunCollapseActivationRequest {
-    bool hasRows = false;
-    bool hasRowsWithRunResults = false;
-    bool hasSelectableRows = false;
-    bool postRunSessionHadDraftPool = false;
-};
-
-/// The post-run values after a completed run, and whether the queue's
-/// selection must then be settled.
-struct PostRunCollapseActivation {
-    bool isPostRunCollapseMode = false;
-    bool postRunSessionHadDraftPool = false;
-    /// No rows left: nothing stays expanded.
-    bool clearsExpandedRunRow = false;
-    bool ensuresPostRunSelection = false;
-
-    friend bool operator==(const PostRunCollapseActivation&, const PostRunCollapseActivation&) = default;
-};
-
-/// Nothing changes while there are rows but none has a result yet.
-std::optional<PostRunCollapseActivation> postRunCollapseActivation(const PostRunCollapseActivationRequest& request);
+// --- Saving the draft queue ------------------------------------------------------------------
 
 /// The queue's order for saving: its cards' rows when the cards are built,
 /// else the display rows.

@@ -8,56 +8,6 @@ namespace {
 namespace Rules = DraftWorkflowRules;
 namespace Change = DraftWorkflowRules::DraftCategoryChange;
 
-TEST(DraftWorkflowRulesTest, ThePostRunWorkspaceEndsOnlyWhenNothingHoldsIt)
-{
-    const Rules::TransientPostRunSessionActivity idle{.isPostRunCollapseMode = true,
-                                                      .postRunSessionHadDraftPool = true};
-    EXPECT_TRUE(Rules::canEndTransientPostRunSession(idle));
-
-    using Flag = bool Rules::TransientPostRunSessionActivity::*;
-    const std::vector<std::pair<const char*, Flag>> holding{
-        {"resetting", &Rules::TransientPostRunSessionActivity::isResettingWorkspace},
-        {"running rows", &Rules::TransientPostRunSessionActivity::isRunningRows},
-        {"saving", &Rules::TransientPostRunSessionActivity::isSavingSelectedDrafts},
-        {"bulk publishing", &Rules::TransientPostRunSessionActivity::isPublishingSelectedDrafts},
-        {"a post-run upload", &Rules::TransientPostRunSessionActivity::hasUploadingPostRunDraftRows},
-        {"a post-run category change", &Rules::TransientPostRunSessionActivity::hasChangingPostRunDraftCategoryRows},
-    };
-    for (const auto& [name, flag] : holding) {
-        SCOPED_TRACE(name);
-        auto activity = idle;
-        activity.*flag = true;
-        EXPECT_FALSE(Rules::canEndTransientPostRunSession(activity));
-    }
-    auto notCollapsed = idle;
-    notCollapsed.isPostRunCollapseMode = false;
-    EXPECT_FALSE(Rules::canEndTransientPostRunSession(notCollapsed));
-    auto neverHadDrafts = idle;
-    neverHadDrafts.postRunSessionHadDraftPool = false;
-    EXPECT_FALSE(Rules::canEndTransientPostRunSession(neverHadDrafts));
-}
-
-TEST(DraftWorkflowRulesTest, ACompletedRunCollapsesTheWorkspaceOntoItsResults)
-{
-    EXPECT_EQ(Rules::postRunCollapseActivation({.hasRows = false, .postRunSessionHadDraftPool = true}),
-              (Rules::PostRunCollapseActivation{.clearsExpandedRunRow = true}))
-        << "no rows: everything off";
-    EXPECT_EQ(Rules::postRunCollapseActivation({.hasRows = true, .hasRowsWithRunResults = false}), std::nullopt)
-        << "rows without results: nothing changes";
-    EXPECT_EQ(Rules::postRunCollapseActivation({.hasRows = true, .hasRowsWithRunResults = true}),
-              (Rules::PostRunCollapseActivation{.isPostRunCollapseMode = true, .ensuresPostRunSelection = true}));
-    EXPECT_EQ(
-        Rules::postRunCollapseActivation({.hasRows = true, .hasRowsWithRunResults = true, .hasSelectableRows = true}),
-        (Rules::PostRunCollapseActivation{
-            .isPostRunCollapseMode = true, .postRunSessionHadDraftPool = true, .ensuresPostRunSelection = true}));
-    EXPECT_TRUE(Rules::postRunCollapseActivation({.hasRows = true,
-                                                  .hasRowsWithRunResults = true,
-                                                  .hasSelectableRows = false,
-                                                  .postRunSessionHadDraftPool = true})
-                    ->postRunSessionHadDraftPool)
-        << "a queue without selectable rows leaves the flag as it was";
-}
-
 TEST(DraftWorkflowRulesTest, SavingFollowsTheCardsAndTakesOnlyTheSavedRowsEdits)
 {
     const Uuid a = Uuid::random(), b = Uuid::random(), c = Uuid::random();
