@@ -48,6 +48,9 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     sheets_->addFactoryResetPendingWorkStep([this] { savedDraftAutosave_.discardAllStagedSavedDraftImportedFiles(); });
     sheets_->addFactoryResetPendingWorkStep([this] { savedDraftAutosave_.cancelAllSavedDraftAutosaves(); });
     workspaceChanges_->hooks().resetWorkspaceToMainScreen = [this] { dialogs_->resetWorkspaceToMainScreen(); };
+
+    // Draft workflows (ContentViewDraftWorkflows.cpp).
+    wireDraftWorkflows();
 }
 
 ContentView::~ContentView() = default;

@@ -62,6 +62,13 @@
 #include "QuendralMornex/MainWindow/RunActionBar.h"
 #include "QuendralMornex/MainWindow/RunStatusBar.h"
 
+// Draft workflows (DraftWorkflows/, ContentViewDraftWorkflows.cpp): saving the draft queue, category
+// changes, pruning of the per-draft buffers, the draft and run setup coordinators' bundles.
+#include "QuendralMornex/DraftWorkflows/DraftCategoryChange.h"
+#include "QuendralMornex/DraftWorkflows/DraftEditBufferSync.h"
+#include "QuendralMornex/DraftWorkflows/DraftSaveOrchestration.h"
+#include "QuendralMornex/DraftWorkflows/DraftWorkflowBundles.h"
+
 namespace quendral {
 
 class ContentView : public QObject {
@@ -103,6 +110,10 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::ActivityCenter* activityCenter READ activityCenter CONSTANT)
     Q_PROPERTY(quendral::RunActionBar* runActionBar READ runActionBar CONSTANT)
     Q_PROPERTY(quendral::RunStatusBar* runStatusBar READ runStatusBar CONSTANT)
+
+    // Draft workflows: saving the draft queue, category changes.
+    Q_PROPERTY(quendral::DraftSaveOrchestration* draftSaveOrchestration READ draftSaveOrchestration CONSTANT)
+    Q_PROPERTY(quendral::DraftCategoryChange* draftCategoryChange READ draftCategoryChange CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -211,6 +222,12 @@ public:
     RunActionBar* runActionBar() { return &runActionBar_; }
     RunStatusBar* runStatusBar() { return &runStatusBar_; }
 
+    // Draft workflows (ContentViewDraftWorkflows.cpp).
+    DraftSaveOrchestration* draftSaveOrchestration() { return &draftSaveOrchestration_; }
+    DraftCategoryChange* draftCategoryChange() { return &draftCategoryChange_; }
+    DraftEditBufferSync* draftEditBufferSync() { return &draftEditBufferSync_; }
+    DraftWorkflowBundles* draftWorkflowBundles() { return &draftWorkflowBundles_; }
+
 signals:
     void mainScreenModeChanged();
 
@@ -265,6 +282,14 @@ private:
     ActivityCenter activityCenter_{store_, wireActivityCenter()};
     RunActionBar runActionBar_{store_, wireRunActionBar()};
     RunStatusBar runStatusBar_{store_, wireRunStatusBar()};
+
+    // Draft workflows, over the working copies and autosave declared above.
+    DraftWorkingCopyAccess draftWorkingCopyAccess();
+    void wireDraftWorkflows();
+    DraftSaveOrchestration draftSaveOrchestration_{viewState_, store_, draftWorkingCopyAccess()};
+    DraftCategoryChange draftCategoryChange_{viewState_, store_, draftWorkingCopyAccess()};
+    DraftEditBufferSync draftEditBufferSync_{viewState_, store_, draftWorkingCopyAccess()};
+    DraftWorkflowBundles draftWorkflowBundles_{viewState_, store_, draftWorkingCopyAccess()};
 };
 
 } // namespace quendral
