@@ -87,9 +87,10 @@ void DraftEditBufferSync::syncSavedDraftEditBuffers(const std::set<Uuid>& validD
     for (const auto& entry : drafts.savedDraftAutosaveTaskTokensByID) tracked.insert(entry.first);
     for (const auto& entry : drafts.savedDraftAutosavePhaseByID) tracked.insert(entry.first);
     for (const Uuid& draftID : tracked) {
-        if (!validDraftIDs.contains(draftID)) {
-            workingCopies_.cancelSavedDraftAutosave(draftID);
-        }
+        if (validDraftIDs.contains(draftID)) continue;
+        const auto task = drafts.savedDraftAutosaveTasksByID.find(draftID);
+        if (task != drafts.savedDraftAutosaveTasksByID.end()) task->second.cancel();
+        workingCopies_.cancelSavedDraftAutosave(draftID);
     }
 
     view_.updateDraftsState([&](DraftsViewState& state) {

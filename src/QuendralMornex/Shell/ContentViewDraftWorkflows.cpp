@@ -4,6 +4,8 @@
 
 #include "QuendralMornex/Shell/ContentView.h"
 
+#include <set>
+
 namespace quendral {
 
 DraftWorkingCopyAccess ContentView::draftWorkingCopyAccess()
@@ -43,6 +45,11 @@ void ContentView::wireDraftWorkflows()
     // The title-conflict dialog's answer runs as any ready save does.
     dialogs_->hooks().performDraftSave = [this](const DraftSaveExecutionRequest& request) {
         draftSaveOrchestration_.performDraftSave(request);
+    };
+    // The change observer prunes the per-draft buffers when rows or saved drafts go.
+    workspaceChanges_->hooks().syncListingDrafts = [this] { draftEditBufferSync_.syncListingDrafts(); };
+    workspaceChanges_->hooks().syncSavedDraftEditBuffers = [this](const std::set<Uuid>& validDraftIDs) {
+        draftEditBufferSync_.syncSavedDraftEditBuffers(validDraftIDs);
     };
     draftCategoryChange_.hooks().endDraftCategoryChangeOverlay =
         [this](const Uuid& targetID, const AppOperationStatus& status, const std::optional<std::string>& detail) {
