@@ -8,7 +8,7 @@
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategorySuggestionCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
-#include "QuendralWorkflowCore/DraftEditing/DraftWorkflowRules.h"
+#include "QuendralWorkflowCore/DraftWorkflows/DraftWorkflowRules.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 
 namespace quendral {

@@ -6,7 +6,7 @@
 
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralWorkflowCore/DraftEditing/DraftWorkflowRules.h"
+#include "QuendralWorkflowCore/DraftWorkflows/DraftWorkflowRules.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftImageWorkspaceCoordinator.h"
 #include "QuendralWorkflowCore/WorkspaceSync/WorkspaceChangeRules.h"
 

@@ -7,7 +7,7 @@
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralWorkflowCore/DraftEditing/DraftWorkflowRules.h"
+#include "QuendralWorkflowCore/DraftWorkflows/DraftWorkflowRules.h"
 #include "QuendralWorkflowCore/WorkspaceSync/WorkspaceChangeRules.h"
 
 namespace quendral {

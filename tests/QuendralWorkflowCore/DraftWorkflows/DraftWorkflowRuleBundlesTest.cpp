@@ -1,4 +1,4 @@
-#include "QuendralWorkflowCore/DraftEditing/DraftWorkflowRuleBundles.h"
+#include "QuendralWorkflowCore/DraftWorkflows/DraftWorkflowRuleBundles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "QuendralWorkflowCore/DraftEditing/DraftWorkflowRules.h"
+#include "QuendralWorkflowCore/DraftWorkflows/DraftWorkflowRules.h"
 
 #include <gtest/gtest.h>
 
