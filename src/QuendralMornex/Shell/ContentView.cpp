@@ -61,6 +61,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
             profileSheet_.disappeared();
         }
     });
+    // Draft workflows (ContentViewDraftWorkflows.cpp).
+    wireDraftWorkflows();
 }
 
 ContentView::~ContentView() = default;

@@ -70,6 +70,12 @@
 #include "QuendralMornex/RunActivity/RunFilesSheet.h"
 // Profile sheet (Profile/): the editable copy of the profile, its checklist, workspaces, save and reset.
 #include "QuendralMornex/Profile/ProfileSheet.h"
+// Draft workflows (DraftWorkflows/, ContentViewDraftWorkflows.cpp): saving the draft queue, category
+// changes, pruning of the per-draft buffers, the draft and run setup coordinators' bundles.
+#include "QuendralMornex/DraftWorkflows/DraftCategoryChange.h"
+#include "QuendralMornex/DraftWorkflows/DraftEditBufferSync.h"
+#include "QuendralMornex/DraftWorkflows/DraftSaveOrchestration.h"
+#include "QuendralMornex/DraftWorkflows/DraftWorkflowBundles.h"
 
 namespace quendral {
 
@@ -122,6 +128,9 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::RunFilesSheet* runResultsSheet READ runResultsSheet CONSTANT)
     // Profile sheet.
     Q_PROPERTY(quendral::ProfileSheet* profileSheet READ profileSheet CONSTANT)
+    // Draft workflows: saving the draft queue, category changes.
+    Q_PROPERTY(quendral::DraftSaveOrchestration* draftSaveOrchestration READ draftSaveOrchestration CONSTANT)
+    Q_PROPERTY(quendral::DraftCategoryChange* draftCategoryChange READ draftCategoryChange CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -243,6 +252,11 @@ public:
     // Profile sheet: presented by the sheet router, closed through it, and
     // handed the router's factory reset.
     ProfileSheet* profileSheet() { return &profileSheet_; }
+    // Draft workflows (ContentViewDraftWorkflows.cpp).
+    DraftSaveOrchestration* draftSaveOrchestration() { return &draftSaveOrchestration_; }
+    DraftCategoryChange* draftCategoryChange() { return &draftCategoryChange_; }
+    DraftEditBufferSync* draftEditBufferSync() { return &draftEditBufferSync_; }
+    DraftWorkflowBundles* draftWorkflowBundles() { return &draftWorkflowBundles_; }
 
 signals:
     void mainScreenModeChanged();
@@ -325,6 +339,13 @@ private:
                                {.dismiss = [this] { sheets_->dismiss(SheetRouter::ProfileSheet); },
                                 .factoryReset = [this] { sheets_->clearAllAppDataFromProfile(); }},
                                this};
+    // Draft workflows, over the working copies and autosave declared above.
+    DraftWorkingCopyAccess draftWorkingCopyAccess();
+    void wireDraftWorkflows();
+    DraftSaveOrchestration draftSaveOrchestration_{viewState_, store_, draftWorkingCopyAccess()};
+    DraftCategoryChange draftCategoryChange_{viewState_, store_, draftWorkingCopyAccess()};
+    DraftEditBufferSync draftEditBufferSync_{viewState_, store_, draftWorkingCopyAccess()};
+    DraftWorkflowBundles draftWorkflowBundles_{viewState_, store_, draftWorkingCopyAccess()};
 };
 
 } // namespace quendral

@@ -294,37 +294,7 @@ void WorkspaceChangeObserver::syncExpandedRowSelection()
 
 void WorkspaceChangeObserver::syncListingDrafts()
 {
-    std::set<Uuid> rowIDs;
-    for (const auto& row : store_.photoLibrary()->rows()) rowIDs.insert(row.id);
-    const auto& savedIndex = store_.drafts()->savedDraftIndexByID();
-    const auto isRowOrSavedDraft = [&](const Uuid& id) { return rowIDs.contains(id) || savedIndex.contains(id); };
-
-    viewState_.updateDraftsState([&](DraftsViewState& state) {
-        Rules::keepEntriesWithKeysIn(state.listingDraftsByRowID, rowIDs);
-        // A shared cache is copied only when one of its rows went.
-        const auto& snapshots = *state.postRunOriginalSnapshotCacheByRowID;
-        if (std::any_of(snapshots.begin(), snapshots.end(),
-                        [&](const auto& entry) { return !rowIDs.contains(entry.first); })) {
-            auto kept = snapshots;
-            Rules::keepEntriesWithKeysIn(kept, rowIDs);
-            state.postRunOriginalSnapshotCacheByRowID = SharedCache(std::move(kept));
-        }
-        Rules::keepEntriesWithKeysIn(state.postRunDetailSectionLoadPhaseByRowID, rowIDs);
-        Rules::keepEntriesWhere(state.draftEditorLLMProvidersByID, isRowOrSavedDraft);
-        Rules::keepEntriesWithKeysIn(state.selectedPreviewImageIDByRowID, rowIDs);
-    });
-    viewState_.updateOperationsState([&](DraftOperationsViewState& state) {
-        Rules::keepEntriesWithKeysIn(state.postRunDraftUploadStatusByRowID, rowIDs);
-        Rules::keepEntriesWithKeysIn(state.postRunUploadLogPathByRowID, rowIDs);
-        Rules::keepMembersIn(state.queuedPostRunDraftPublishRowIDs, rowIDs);
-        Rules::keepMembersIn(state.failedPostRunDraftPublishRowIDs, rowIDs);
-        Rules::keepMembersIn(state.uploadingPostRunDraftRowIDs, rowIDs);
-        Rules::keepMembersIn(state.changingPostRunDraftCategoryRowIDs, rowIDs);
-        Rules::keepMembersIn(state.fillingPostRunDraftSpecificsRowIDs, rowIDs);
-        if (state.draftCategoryPickerContext && !isRowOrSavedDraft(state.draftCategoryPickerContext->draftID)) {
-            state.draftCategoryPickerContext.reset();
-        }
-    });
+    if (hooks_.syncListingDrafts) hooks_.syncListingDrafts();
 }
 
 void WorkspaceChangeObserver::syncDraftRowSelection()
@@ -490,37 +460,7 @@ void WorkspaceChangeObserver::syncSavedDraftState()
 
 void WorkspaceChangeObserver::syncSavedDraftEditBuffers(const std::set<Uuid>& validDraftIDs)
 {
-    std::set<Uuid> rowIDs;
-    for (const auto& row : store_.photoLibrary()->rows()) rowIDs.insert(row.id);
-    const auto isRowOrSavedDraft = [&](const Uuid& id) { return validDraftIDs.contains(id) || rowIDs.contains(id); };
-
-    viewState_.updateDraftsState([&](DraftsViewState& state) {
-        Rules::keepEntriesWithKeysIn(state.savedDraftSnapshotEditsByID, validDraftIDs);
-        Rules::keepEntriesWithKeysIn(state.savedDraftImageEditsByID, validDraftIDs);
-        Rules::keepEntriesWithKeysIn(state.savedDraftLegacyShippingDetailsEditsByID, validDraftIDs);
-        Rules::keepEntriesWithKeysIn(state.stagedSavedDraftImportedFilenamesByDraftID, validDraftIDs);
-        // An autosave of a draft that is gone must not run.
-        for (const auto& [draftID, task] : state.savedDraftAutosaveTasksByID) {
-            if (!validDraftIDs.contains(draftID)) task.cancel();
-        }
-        Rules::keepEntriesWithKeysIn(state.savedDraftAutosaveTasksByID, validDraftIDs);
-        Rules::keepEntriesWithKeysIn(state.savedDraftAutosaveTaskTokensByID, validDraftIDs);
-        Rules::keepEntriesWithKeysIn(state.savedDraftAutosavePhaseByID, validDraftIDs);
-        Rules::keepEntriesWhere(state.draftEditorLLMProvidersByID, isRowOrSavedDraft);
-        Rules::keepEntriesWithKeysIn(state.selectedPreviewImageIDByDraftID, validDraftIDs);
-        if (state.selectedSavedDraftID && !validDraftIDs.contains(*state.selectedSavedDraftID)) {
-            state.expandedSavedDraftDropdownFieldKey.reset();
-        }
-    });
-    viewState_.updateOperationsState([&](DraftOperationsViewState& state) {
-        Rules::keepMembersIn(state.uploadingSavedDraftIDs, validDraftIDs);
-        Rules::keepMembersIn(state.changingSavedDraftCategoryIDs, validDraftIDs);
-        Rules::keepMembersIn(state.fillingSavedDraftSpecificsIDs, validDraftIDs);
-        Rules::keepEntriesWithKeysIn(state.draftUploadStatusByDraftID, validDraftIDs);
-        if (state.draftCategoryPickerContext && !isRowOrSavedDraft(state.draftCategoryPickerContext->draftID)) {
-            state.draftCategoryPickerContext.reset();
-        }
-    });
+    if (hooks_.syncSavedDraftEditBuffers) hooks_.syncSavedDraftEditBuffers(validDraftIDs);
 }
 
 void WorkspaceChangeObserver::syncSavedDraftListPresentation()

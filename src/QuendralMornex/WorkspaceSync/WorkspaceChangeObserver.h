@@ -76,6 +76,10 @@ public:
         std::function<void()> beginPostRunDraftPoolHydration;
         /// Returns the window to the main screen, as the confirmed reset does.
         std::function<void()> resetWorkspaceToMainScreen;
+        /// Prunes the row-keyed draft buffers to the store's rows.
+        std::function<void()> syncListingDrafts;
+        /// Prunes the draft-keyed buffers to these saved drafts (and the shared ones to the rows too).
+        std::function<void(const std::set<Uuid>& validDraftIDs)> syncSavedDraftEditBuffers;
     };
 
     /// Takes what every watched value holds now; only later changes run handlers.

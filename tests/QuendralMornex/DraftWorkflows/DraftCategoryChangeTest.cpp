@@ -1,0 +1,179 @@
+// A draft moved to another category through the main view, over the real
+// store with eBay's taxonomy and an OpenAI model on loopback fakes: the
+// overlay and one operation lock for the change, the busy guard, a pick of
+// the draft's own category, and a failure that leaves the draft as it was.
+
+#include "QuendralMornex/DraftWorkflows/DraftCategoryChange.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Store/SellerWithModelTestFixture.h"
+#include "support/ProviderTestHelpers.h"
+
+namespace quendral {
+namespace {
+
+struct DraftCategoryChangeTest : test_support::SellerWithModelTestFixture {
+    SavedListingDraft lamp;
+    std::unique_ptr<ContentView> contentView;
+
+    DraftCategoryChangeTest()
+    {
+        signInSellerWithKeys();
+        std::filesystem::create_directories(photoFolder());
+        const Bytes jpeg = test::jpegPhoto(640, 480);
+        files::writeAtomically(photoFolder() / "front.jpg", jpeg);
+        files::writeAtomically(photoFolder().parent_path() / "outside.jpg", jpeg);
+        lamp = draft("Brass Desk Lamp", {SavedDraftImage(Uuid::random(), "IMG_1.jpg", "front.jpg", 0),
+                                         SavedDraftImage(Uuid::random(), "IMG_2.jpg", "../outside.jpg", 0)});
+        lamp.identifiedItem = "Brass desk lamp";
+        lamp.editorSnapshot.categoryID = "20081";
+        lamp.editorSnapshot.categoryPath = "Antiques > Lamps";
+        lamp.editorSnapshot.fieldValuesByName = {{"Brand", "Acme"}};
+        lamp.editorSnapshot.description = "";
+        lamp.editorSnapshot.condition = "";
+        seed({lamp});
+        contentView = std::make_unique<ContentView>(store());
+    }
+
+    MainViewState& view() { return contentView->viewState(); }
+    DraftCategoryChange& change() { return *contentView->draftCategoryChange(); }
+    const DraftOperationsViewState& operations() { return view().operationsState(); }
+
+    void waitUntilIdle()
+    {
+        ASSERT_TRUE(testing_support::processEventsUntil([&] {
+            return operations().changingSavedDraftCategoryIDs.empty() &&
+                   operations().changingPostRunDraftCategoryRowIDs.empty();
+        }));
+    }
+
+    std::vector<AppOperationLock> categoryLocks()
+    {
+        std::vector<AppOperationLock> locks;
+        for (const AppOperationLock& lock : store().operationLocks()) {
+            if (lock.kind == AppOperationKind::changeSavedDraftCategory ||
+                lock.kind == AppOperationKind::changePostRunDraftCategory) {
+                locks.push_back(lock);
+            }
+        }
+        return locks;
+    }
+};
+
+TEST_F(DraftCategoryChangeTest, ASavedDraftIsRebuiltUnderOneLockAndASecondPickWaitsForTheFirst)
+{
+    openAI.enqueue("chat", openAI.completion(R"({"field_values": {"Type": "desk lamp", "Color": "Green",
+        "Finish": "Polished brass", "Condition": "Used", "Description": "A brass desk lamp with its green shade."}})"));
+    view().updateOperationsState([&](DraftOperationsViewState& state) {
+        state.draftCategoryPickerContext = DraftCategoryPickerContext{.draftID = lamp.id};
+    });
+    view().updateDraftsState([&](DraftsViewState& state) {
+        state.expandedSavedDraftDropdownFieldKey = lamp.id.uuidString() + "|brand|dropdown";
+    });
+
+    change().applyDraftCategorySelection(lamp.id, {"112581", "Home & Garden > Lamps"});
+    EXPECT_FALSE(operations().draftCategoryPickerContext);
+    ASSERT_TRUE(operations().draftCategoryChangeOverlayContext);
+    EXPECT_EQ(operations().draftCategoryChangeOverlayContext->title, "Updating eBay Category");
+    EXPECT_EQ(operations().draftCategoryChangeOverlayContext->detail,
+              "Changing Brass Desk Lamp to Home & Garden > Lamps and refreshing category-dependent fields.");
+    EXPECT_EQ(operations().draftUploadStatusByDraftID.at(lamp.id),
+              "Updating category and refreshing item specifics...");
+    ASSERT_EQ(categoryLocks().size(), 1u);
+    EXPECT_TRUE(categoryLocks()[0].isBlocking);
+    EXPECT_EQ(categoryLocks()[0].progressLabel, "Refreshing item specifics...");
+    EXPECT_TRUE(operations().changingSavedDraftCategoryIDs.contains(lamp.id));
+    const auto locksBefore = store().operationLocks();
+    change().applyDraftCategorySelection(lamp.id, {"112581", "Home & Garden > Lamps"}); // busy: ignored
+    EXPECT_EQ(store().operationLocks(), locksBefore) << "the second pick touched nothing";
+
+    waitUntilIdle();
+
+    ASSERT_EQ(categoryLocks().size(), 1u) << "one lock begun and finished";
+    EXPECT_EQ(categoryLocks()[0].status, AppOperationStatus::succeeded());
+    EXPECT_FALSE(operations().draftCategoryChangeOverlayContext);
+    EXPECT_FALSE(operations().activeDraftCategoryChangeOperationID);
+    ASSERT_EQ(openAI.requestCount("chat"), 1u);
+    const std::string body = openAI.chatRequestBodies().at(0).dump();
+    std::size_t images = 0;
+    for (std::size_t at = body.find("data:image"); at != std::string::npos; at = body.find("data:image", at + 1)) {
+        ++images;
+    }
+    EXPECT_EQ(images, 1u) << "the photo whose stored name leaves the folder is left out";
+
+    const auto& edits = view().draftsState().savedDraftSnapshotEditsByID;
+    ASSERT_TRUE(edits.contains(lamp.id)) << "the rebuilt listing is the draft's working copy";
+    EXPECT_EQ(edits.at(lamp.id).categoryID, "112581");
+    EXPECT_EQ(edits.at(lamp.id).fieldValuesByName.at("Type"), "Desk Lamp");
+    EXPECT_EQ(operations().draftUploadStatusByDraftID.at(lamp.id).rfind("Category updated to ", 0), 0u);
+    EXPECT_FALSE(view().draftsState().expandedSavedDraftDropdownFieldKey) << "its open dropdown closed";
+    EXPECT_TRUE(view().draftsState().savedDraftAutosavePhaseByID.contains(lamp.id)) << "its autosave is queued";
+    EXPECT_EQ(store().drafts()->savedDraftWithID(lamp.id)->editorSnapshot, lamp.editorSnapshot) << "not yet saved";
+}
+
+TEST_F(DraftCategoryChangeTest, PickingTheDraftsOwnCategoryOnlyClosesThePicker)
+{
+    view().updateOperationsState([&](DraftOperationsViewState& state) {
+        state.draftCategoryPickerContext = DraftCategoryPickerContext{.draftID = lamp.id};
+    });
+    change().applyDraftCategorySelection(lamp.id, {" 20081 ", "Somewhere > Else"});
+    change().applyDraftCategorySelection(Uuid::random(), {"112581", "Home & Garden > Lamps"});
+
+    EXPECT_FALSE(operations().draftCategoryPickerContext);
+    EXPECT_FALSE(operations().draftCategoryChangeOverlayContext);
+    EXPECT_TRUE(categoryLocks().empty());
+    EXPECT_TRUE(operations().draftUploadStatusByDraftID.empty());
+    EXPECT_EQ(openAI.requestCount(), 0u);
+}
+
+TEST_F(DraftCategoryChangeTest, AFailedRebuildKeepsTheDraftAndSaysWhyEverywhere)
+{
+    const ListingEditorSnapshot before = lamp.editorSnapshot;
+    change().applyDraftCategorySelection(lamp.id, {"99999", ""});
+    waitUntilIdle();
+
+    EXPECT_FALSE(view().draftsState().savedDraftSnapshotEditsByID.contains(lamp.id));
+    EXPECT_EQ(operations().draftUploadStatusByDraftID.at(lamp.id),
+              "Category update failed: API request failed (-1): Selected category path is empty.");
+    EXPECT_EQ(store().lastErrorMessage(),
+              "Failed to update draft category: API request failed (-1): Selected category path is empty.");
+    ASSERT_EQ(categoryLocks().size(), 1u);
+    EXPECT_EQ(categoryLocks()[0].status.kind, AppOperationStatus::Kind::failed);
+    EXPECT_FALSE(operations().draftCategoryChangeOverlayContext);
+    EXPECT_TRUE(operations().changingSavedDraftCategoryIDs.empty());
+    EXPECT_EQ(store().drafts()->savedDraftWithID(lamp.id)->editorSnapshot, before);
+}
+
+TEST_F(DraftCategoryChangeTest, ARowsChangeWritesOnlyThePostRunStatusLines)
+{
+    const Uuid rowID = Uuid::random();
+    ImageRow row;
+    row.id = rowID;
+    store().photoLibrary()->setRows({row});
+    RowRunResult result;
+    result.rowID = rowID;
+    result.status = RowRunStatus::success;
+    result.identifiedItem = "Mantel clock";
+    result.ebayCategoryID = "20081";
+    result.ebayCategoryPath = "Antiques > Clocks";
+    store().photoLibrary()->setRowRunResultsByRowID({{rowID, result}});
+
+    change().applyDraftCategorySelection(rowID, {"99999", ""});
+    EXPECT_EQ(categoryLocks().at(0).kind, AppOperationKind::changePostRunDraftCategory);
+    EXPECT_EQ(categoryLocks().at(0).scope, AppOperationScope::postRunDraft(rowID));
+    waitUntilIdle();
+
+    EXPECT_EQ(operations().postRunDraftUploadStatusByRowID.at(rowID).rfind("Category update failed: ", 0), 0u);
+    EXPECT_TRUE(operations().draftUploadStatusByDraftID.empty());
+}
+
+} // namespace
+} // namespace quendral

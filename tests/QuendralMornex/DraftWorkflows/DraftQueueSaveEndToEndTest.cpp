@@ -1,0 +1,324 @@
+// The application object from a scratch data folder, with eBay and OpenAI on
+// loopback fakes: a Draft Builder run of two rows; the seller ticks both, one
+// carries the title of a saved draft, so "Draft title already exists" asks,
+// and the seller saves as copies. Then one of the new drafts moves to another
+// category: its fields and their values come from the fakes, the rebuilt
+// listing is its working copy, the autosave writes it, and its operation lock
+// ends "succeeded".
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftWorkflows/DraftCategoryChange.h"
+#include "QuendralMornex/DraftWorkflows/DraftSaveOrchestration.h"
+#include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/QuendralMornex.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
+#include "support/AppStoreFixture.h"
+#include "support/FakeEbayBrowseCatalog.h"
+#include "support/FakeEbayService.h"
+#include "support/FakeEbayTaxonomy.h"
+#include "support/FakeOpenAICompatibleProvider.h"
+#include "support/ProviderTestHelpers.h"
+
+namespace quendral {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+/// The first row is a brick box, the second a minifigure lot.
+const char* const queueIdentification[] = {
+    R"({"item_name": "LEGO Classic 10696 Medium Creative Brick Box", "ebay_search_term": "lego classic 10696",
+  "ebay_catalog_search_term": "", "ebay_title_suggestion": "LEGO Classic 10696 Medium Creative Brick Box",
+  "fallback_shipping_included_price": "39.99", "identifier_type": "none", "identifier_value": "", "upc": "",
+  "product_variant": "complete", "visible_measurement": "", "measurement_confidence": "low",
+  "confidence": "high", "notes": "Box and bricks shown."})",
+    R"({"item_name": "LEGO Minifigure Lot", "ebay_search_term": "lego minifigure lot",
+  "ebay_catalog_search_term": "", "ebay_title_suggestion": "LEGO Minifigure Lot of 12",
+  "fallback_shipping_included_price": "29.99", "identifier_type": "none", "identifier_value": "", "upc": "",
+  "product_variant": "complete", "visible_measurement": "", "measurement_confidence": "low",
+  "confidence": "high", "notes": "Twelve figures."})"};
+const char* const queueRefinement[] = {
+    R"({"ebay_title_suggestion": "LEGO Classic 10696 Medium Creative Brick Box 484 Pieces",
+  "ebay_search_term": "lego classic 10696", "ebay_catalog_search_term": "",
+  "ebay_listing_description": "LEGO Classic 10696 with 484 pieces."})",
+    R"({"ebay_title_suggestion": "LEGO Minifigure Lot of 12 Assorted Figures",
+  "ebay_search_term": "lego minifigure lot", "ebay_catalog_search_term": "",
+  "ebay_listing_description": "Twelve assorted LEGO minifigures."})"};
+const char* const queueCategory =
+    R"({"category_path": "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Sets",
+  "confidence": "high", "notes": "LEGO."})";
+const char* const queueFieldFill = R"({"field_values": {"Brand": "LEGO", "LEGO Set Number": "10696",
+  "Type": "Minifigure", "Condition": "used", "Description": "LEGO, as shown."}})";
+
+std::string queueCategoryTree()
+{
+    const auto category = [](const std::string& id, const std::string& name) {
+        return nlohmann::json{{"categoryId", id}, {"categoryName", name}};
+    };
+    const nlohmann::json lego = {
+        {"category", category("19000", "LEGO Building Toys")},
+        {"childCategoryTreeNodes",
+         nlohmann::json::array(
+             {{{"category", category("19006", "LEGO Sets")}, {"leafCategoryTreeNode", true}},
+              {{"category", category("183448", "LEGO Pieces & Parts")}, {"leafCategoryTreeNode", true}}})}};
+    const nlohmann::json toys = {
+        {"category", category("220", "Toys & Hobbies")},
+        {"childCategoryTreeNodes",
+         nlohmann::json::array({{{"category", category("183446", "Building Toys")},
+                                 {"childCategoryTreeNodes", nlohmann::json::array({lego})}}})}};
+    return nlohmann::json{
+        {"categoryTreeId", "0"},
+        {"categoryTreeVersion", "130"},
+        {"rootCategoryNode",
+         {{"category", category("0", "Root")}, {"childCategoryTreeNodes", nlohmann::json::array({toys})}}}}
+        .dump();
+}
+
+struct DraftQueueSaveEndToEndTest : ::testing::Test, test_support::AppStoreFixture {
+    FakeEbayService ebay;
+    std::unique_ptr<FakeEbayBrowseCatalog> browse;
+    std::unique_ptr<FakeEbayTaxonomy> taxonomy;
+    test::FakeOpenAICompatibleProvider openAI;
+    std::unique_ptr<QuendralMornexApp> app;
+    int identifications = 0;
+    int refinements = 0;
+
+    DraftQueueSaveEndToEndTest()
+    {
+        ebay.setDeveloperKeys({"queue-app-id", "queue-cert-id", "queue-RuName"});
+        ebay.acceptUserAccessToken("v^1.1#i^1#queue-user-token");
+        browse = std::make_unique<FakeEbayBrowseCatalog>(ebay);
+        taxonomy = std::make_unique<FakeEbayTaxonomy>(ebay);
+        addresses = AppServiceAddresses::allAt(ebay.origin());
+        addresses.llmProviderAPIBaseURL = [this](LLMProvider) { return openAI.baseURL(); };
+        sleep = [](std::chrono::duration<double>, const CancellationToken&) {};
+    }
+
+    ~DraftQueueSaveEndToEndTest() override
+    {
+        adoptStore(nullptr);
+        app.reset();
+    }
+
+    ContentView& view() { return *app->contentView(); }
+    MainViewState& state() { return view().viewState(); }
+
+    void answerTheRun()
+    {
+        openAI.setDefaultAnswer("chat", [this](const RecordedRequest& request) {
+            const std::string& body = request.body;
+            if (body.find("ebay_listing_description") != std::string::npos) {
+                return openAI.completion(queueRefinement[std::min(refinements++, 1)]);
+            }
+            if (body.find("field_values") != std::string::npos) return openAI.completion(queueFieldFill);
+            if (body.find("category_path") != std::string::npos) return openAI.completion(queueCategory);
+            return openAI.completion(queueIdentification[std::min(identifications++, 1)]);
+        });
+        taxonomy->setDefaultTree("EBAY_US", "0", "130");
+        taxonomy->setTree("0", queueCategoryTree());
+        taxonomy->setItemAspects("0", "19006", R"({"categoryTreeId":"0","categoryAspects":[
+          {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
+          {"localizedAspectName":"LEGO Set Number","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}}]})");
+        taxonomy->setItemAspects("0", "183448", R"({"categoryTreeId":"0","categoryAspects":[
+          {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
+          {"localizedAspectName":"Type","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}}]})");
+        for (const char* id : {"19006", "183448"}) {
+            taxonomy->setConditionPolicy("EBAY_US", id,
+                                         std::string(R"({"categoryTreeId":"0","categoryId":")") + id +
+                                             R"(","itemConditionRequired":true,"itemConditions":[
+              {"conditionId":"1000","conditionDescription":"New"},{"conditionId":"3000","conditionDescription":"Used"}]})");
+        }
+        taxonomy->setCategorySuggestions(
+            "0", R"({"categoryTreeId":"0","categoryTreeVersion":"130","categorySuggestions":[]})");
+        ebay.addRoute("POST", "/graphql", [](const RecordedRequest& request) {
+            if (request.body.find("StartListingPreviewsCreation") != std::string::npos) {
+                return ScriptedResponse::json(
+                    R"({"data":{"startListingPreviewsCreation":{"listingPreviewsCreationTask":{"id":"task-queue"}}}})");
+            }
+            return ScriptedResponse::json(R"({"data":{"listingPreviewsCreationTaskById":{"requestedId":"task-queue",
+              "listingPreviewsCreationTask":{"id":"task-queue","result":{"completionStatus":"COMPLETED","listingPreviews":[]}}}}})");
+        });
+        for (int index = 0; index < 5; ++index) {
+            browse->addListing({.itemId = "v1|6600" + std::to_string(index) + "|0",
+                                .title = "LEGO Classic 10696 Used",
+                                .price = std::to_string(25 + index) + ".00",
+                                .shippingCostType = "FREE",
+                                .categoryId = "19006"});
+        }
+    }
+
+    void signInSeller()
+    {
+        EbayOAuthEnvironmentCredentials credentials;
+        credentials.clientID = "queue-app-id";
+        credentials.clientSecret = "queue-cert-id";
+        credentials.ruName = "queue-RuName";
+        credentials.accessToken = "v^1.1#i^1#queue-user-token";
+        credentials.refreshToken = "v^1.1#r^1#queue-refresh-token";
+        credentials.accessTokenExpiresAt = now + std::chrono::hours(2);
+        credentials.refreshTokenExpiresAt = now + std::chrono::hours(24 * 300);
+        store().saveEbayOAuthEditingCredentials(credentials, EbayEnvironment::production);
+        store().activateSellerWorkspace(EbayIdentityUserResponse{.userId = "queue-seller",
+                                                                 .username = "queue_seller",
+                                                                 .accountType = "INDIVIDUAL",
+                                                                 .registrationMarketplaceId = "EBAY_US"},
+                                        EbayEnvironment::production);
+        UserProfile profile = store().profile();
+        profile.openAIAPIKey = "sk-queue-provider-key";
+        profile.selectedLLMProvider = LLMProvider::openAI;
+        store().setProfile(profile);
+    }
+
+    std::vector<Uuid> addRows()
+    {
+        std::vector<ImageRow> rows;
+        for (int rowIndex = 0; rowIndex < 2; ++rowIndex) {
+            ImageRow row{.id = Uuid::random(), .images = {}, .createdAt = now};
+            for (int photoIndex = 0; photoIndex < 2; ++photoIndex) {
+                const std::string name = "queue-" + std::to_string(rowIndex) + "-" + std::to_string(photoIndex) +
+                                         ".jpg";
+                files::writeAtomically(store().backings().imageDirectoryURL / name,
+                                       test::jpegPhoto(320, 240, 0.85, 11 + rowIndex * 2 + photoIndex));
+                row.images.push_back(ImportedImage(Uuid::random(), "IMG_" + name, name, now));
+            }
+            rows.push_back(row);
+        }
+        store().photoLibrary()->setRows(rows);
+        return {rows[0].id, rows[1].id};
+    }
+
+    bool runFinished()
+    {
+        return std::any_of(store().operationLocks().begin(), store().operationLocks().end(),
+                           [](const AppOperationLock& lock) {
+                               return lock.kind == AppOperationKind::identificationRun && !lock.isActive();
+                           });
+    }
+
+    /// A saved draft of another item, already in "saved-drafts.json", with the given title.
+    SavedListingDraft seedExistingDraft(const std::string& title)
+    {
+        const std::string photoName = "existing-front.jpg";
+        files::writeAtomically(store().backings().draftImagesDirectoryURL / photoName, test::jpegPhoto(200, 200));
+        SavedListingDraft existing(Uuid::random(), Uuid::random(), "Draft Builder", now - std::chrono::hours(30),
+                                   std::nullopt, "LEGO brick box bought earlier", "35.00", ListingEditorSnapshot{},
+                                   {SavedDraftImage(Uuid::random(), "IMG_9.jpg", photoName, 0)}, std::nullopt, {},
+                                   RowRunResult{});
+        existing.editorSnapshot.title = title;
+        existing.editorSnapshot.condition = "New";
+        existing.editorSnapshot.listPrice = "35.00";
+        store().draftStorageCoordinator().saveSavedDrafts({existing});
+        store().loadSavedDrafts();
+        return store().drafts()->savedDrafts().front();
+    }
+
+    std::vector<SavedListingDraft> draftsOnDisk()
+    {
+        store().flushSavedDraftWrites();
+        return store().draftStorageCoordinator().loadSavedDrafts();
+    }
+};
+
+TEST_F(DraftQueueSaveEndToEndTest, TwoRowsSavedAsCopiesThenOneMovesToAnotherCategory)
+{
+    app = std::make_unique<QuendralMornexApp>(environment(),
+                                              testing_support::updateControllerCheckingAt("http://127.0.0.1:9/"));
+    adoptStore(app->store());
+    answerTheRun();
+    signInSeller();
+    store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    const std::vector<Uuid> rows = addRows();
+    store().runAllRows();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return runFinished(); }, 60s));
+    for (const Uuid& row : rows) {
+        ASSERT_EQ(store().photoLibrary()->rowRunResultsByRowID().at(row).status, RowRunStatus::success)
+            << store().lastErrorMessage().value_or("");
+    }
+
+    // A saved draft already holds the first row's title.
+    const std::string brickBoxTitle =
+        store().fallbackListingEditorSnapshot(store().photoLibrary()->rowRunResultsByRowID().at(rows[0])).title;
+    ASSERT_FALSE(brickBoxTitle.empty());
+    const SavedListingDraft existing = seedExistingDraft(brickBoxTitle);
+
+    state().updateDraftsState([&](DraftsViewState& drafts) {
+        drafts.selectedRowIDsForDraftSaving = {rows[0], rows[1]};
+    });
+    view().draftSaveOrchestration()->saveSelectedRowsAsDrafts();
+    const auto dialog = view().dialogs()->presented(WorkspaceDialogs::Dialog::draftSaveConflict);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->title, "Draft title already exists");
+    EXPECT_EQ(dialog->message, "A saved draft already uses \"" + brickBoxTitle +
+                                   "\". Choose Save as Copy, Replace Existing, or Cancel.");
+    EXPECT_EQ(store().drafts()->savedDrafts().size(), 1u) << "nothing saved before the answer";
+
+    view().dialogs()->saveConflictAsCopy();
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return !state().operationsState().isSavingSelectedDrafts; }, 30s));
+
+    const std::vector<SavedListingDraft> saved = draftsOnDisk();
+    ASSERT_EQ(saved.size(), 3u) << store().lastErrorMessage().value_or("");
+    std::vector<std::string> titles;
+    for (const SavedListingDraft& draft : saved) titles.push_back(draft.editorSnapshot.title);
+    EXPECT_NE(std::find(titles.begin(), titles.end(), brickBoxTitle + " (Copy 2)"), titles.end());
+    const auto existingOnDisk = std::find_if(saved.begin(), saved.end(),
+                                             [&](const SavedListingDraft& d) { return d.id == existing.id; });
+    ASSERT_NE(existingOnDisk, saved.end());
+    EXPECT_EQ(*existingOnDisk, existing) << "the existing draft is unchanged";
+    for (const SavedListingDraft& draft : saved) {
+        if (draft.id == existing.id) continue;
+        ASSERT_EQ(draft.images.size(), 2u);
+        for (const SavedDraftImage& image : draft.images) {
+            EXPECT_TRUE(fs::exists(store().backings().draftImagesDirectoryURL / image.storedFilename));
+        }
+    }
+    EXPECT_TRUE(store().photoLibrary()->rows().empty()) << "both rows left the run workspace";
+    EXPECT_FALSE(view().dialogs()->presented(WorkspaceDialogs::Dialog::draftSaveConflict));
+
+    // The minifigure lot moves to LEGO Pieces & Parts.
+    const auto lot = std::find_if(saved.begin(), saved.end(), [&](const SavedListingDraft& d) {
+        return d.id != existing.id && d.editorSnapshot.title.find("Minifigure") != std::string::npos;
+    });
+    ASSERT_NE(lot, saved.end());
+    const std::size_t chatsBefore = openAI.requestCount("chat");
+    view().draftCategoryChange()->applyDraftCategorySelection(
+        lot->id, {"183448", "Toys & Hobbies > Building Toys > LEGO Building Toys > LEGO Pieces & Parts"});
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return state().operationsState().changingSavedDraftCategoryIDs.empty(); }, 30s));
+    EXPECT_EQ(openAI.requestCount("chat"), chatsBefore + 1) << "the photo fill asked the model once";
+    const auto& edits = state().draftsState().savedDraftSnapshotEditsByID;
+    ASSERT_TRUE(edits.contains(lot->id)) << store().lastErrorMessage().value_or("");
+    EXPECT_EQ(edits.at(lot->id).categoryID, "183448");
+    EXPECT_EQ(edits.at(lot->id).fieldValuesByName.at("Type"), "Minifigure");
+
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return store().drafts()->savedDraftWithID(lot->id)->editorSnapshot.categoryID == "183448"; }, 10s))
+        << "the autosave writes the rebuilt listing";
+    const std::vector<SavedListingDraft> afterChange = draftsOnDisk();
+    const auto lotOnDisk = std::find_if(afterChange.begin(), afterChange.end(),
+                                        [&](const SavedListingDraft& d) { return d.id == lot->id; });
+    ASSERT_NE(lotOnDisk, afterChange.end());
+    EXPECT_EQ(lotOnDisk->editorSnapshot.categoryID, "183448");
+    EXPECT_EQ(lotOnDisk->editorSnapshot.fieldValuesByName.at("Type"), "Minifigure");
+    const auto lock = std::find_if(
+        store().operationLocks().begin(), store().operationLocks().end(),
+        [](const AppOperationLock& l) { return l.kind == AppOperationKind::changeSavedDraftCategory; });
+    ASSERT_NE(lock, store().operationLocks().end());
+    EXPECT_EQ(lock->status, AppOperationStatus::succeeded());
+}
+
+} // namespace
+} // namespace quendral
