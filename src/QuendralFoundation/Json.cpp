@@ -191,10 +191,7 @@ public:
     {
     }
 
-    bool start_object(std::size_t length)
-    {
-        return enter() && RangeCheckingJsonBuilder::start_object(length);
-    }
+    bool start_object(std::size_t length) { return enter() && RangeCheckingJsonBuilder::start_object(length); }
     bool end_object()
     {
         --depth_;
