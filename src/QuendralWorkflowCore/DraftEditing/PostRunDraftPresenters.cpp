@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "QuendralDomain/PhotoWorkspace/WorkflowTerminologyDomain.h"
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
+#include "QuendralFoundation/Date.h"
+#include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftEditing/DraftPhotoRemovalPolicy.h"
 
 namespace quendral::PostRunDraftPresenters {
 
@@ -85,6 +89,22 @@ std::vector<FillPhotoChoice> fillBlankSpecificsPhotoChoices(const std::vector<Im
                            .file = std::move(photo.file)});
     }
     return choices;
+}
+
+std::vector<PanelRow> failedResultEditorRows(std::size_t photoCount, const RowRunResult& result)
+{
+    const std::string localeID = locale::currentLocale();
+    return {
+        {"Group photos", std::to_string(photoCount)},
+        {"Last setup", WorkflowTerminology::modernRunTypeName(result.runTypeName)},
+        {"Last attempt", date::format(result.runAt, locale::bestDatePattern("yMMMdjmm", localeID), localeID)},
+        {"Result", result.identifiedItem.empty() ? std::string("Draft build failed") : result.identifiedItem},
+    };
+}
+
+std::string photoRemoveHelpText(bool canRemove)
+{
+    return canRemove ? std::string("Remove image") : std::string(DraftPhotoRemovalPolicy::lastPhotoErrorMessage);
 }
 
 } // namespace quendral::PostRunDraftPresenters

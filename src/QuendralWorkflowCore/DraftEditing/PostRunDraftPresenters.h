@@ -65,6 +65,24 @@ struct FillPhotoChoice {
 std::vector<FillPhotoChoice> fillBlankSpecificsPhotoChoices(const std::vector<ImportedImage>& photos,
                                                             const std::filesystem::path& photoFolder);
 
+/// One title and value row of a panel.
+struct PanelRow {
+    std::string title{};
+    std::string value{};
+
+    friend bool operator==(const PanelRow&, const PanelRow&) = default;
+};
+
+/// The rows of the panel a row whose draft build failed shows: its photo
+/// count, the run's setup, when it ran (abbreviated date and short time in
+/// the user's locale and time zone) and what it identified, "Draft build
+/// failed" when nothing.
+std::vector<PanelRow> failedResultEditorRows(std::size_t photoCount, const RowRunResult& result);
+
+/// The remove button's help text on a gallery photo: why it is off for a
+/// draft's only photo, what it does otherwise.
+std::string photoRemoveHelpText(bool canRemove);
+
 /// Shown by the Fill Blank Specifics photo choice of a queue draft without photos.
 inline constexpr std::string_view fillBlankSpecificsEmptyPhotosDescription =
     "Add photos to the draft group, then try Fill Blank Specifics again.";

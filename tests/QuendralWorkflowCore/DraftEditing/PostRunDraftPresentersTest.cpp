@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
+#include "QuendralFoundation/Date.h"
 
 namespace quendral {
 namespace {
@@ -87,6 +88,24 @@ TEST(PostRunDraftPresentersTest, PickerItemNameAndTickedRowsInRowOrder)
 
     const Uuid a = Uuid::random(), b = Uuid::random(), c = Uuid::random();
     EXPECT_EQ(Presenters::selectedRowIDsInOrder({a, b, c}, {c, a, Uuid::random()}), (std::vector<Uuid>{a, c}));
+}
+
+TEST(PostRunDraftPresentersTest, AFailedBuildShowsItsPhotosSetupAttemptAndResult)
+{
+    RowRunResult result;
+    result.status = RowRunStatus::failed;
+    result.runTypeName = "general item identification";
+    result.runAt = *date::parseIso8601("2026-03-05T15:45:00Z");
+    const auto rows = Presenters::failedResultEditorRows(3, result);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (Presenters::PanelRow{"Group photos", "3"}));
+    EXPECT_EQ(rows[1], (Presenters::PanelRow{"Last setup", "Draft Builder"}));
+    EXPECT_EQ(rows[2].title, "Last attempt");
+    EXPECT_NE(rows[2].value.find("2026"), std::string::npos) << rows[2].value;
+    EXPECT_EQ(rows[3], (Presenters::PanelRow{"Result", "Draft build failed"}));
+
+    result.identifiedItem = "Failed";
+    EXPECT_EQ(Presenters::failedResultEditorRows(0, result)[3].value, "Failed");
 }
 
 } // namespace
