@@ -103,7 +103,7 @@ void Keystroke(benchmark::State& state)
     KeystrokeBenchmarkWorkspace& workspace = keystrokeBenchmarkWorkspace();
     ContentView& view = *workspace.view;
     const bool readyFirst = state.range(0) == 1;
-    view.updateDraftsState([&](DraftsViewState& drafts) {
+    view.viewState().updateDraftsState([&](DraftsViewState& drafts) {
         drafts.savedDraftsPaneState.sortMode = readyFirst ? SavedDraftSortMode::readyFirst
                                                           : SavedDraftSortMode::newestFirst;
         drafts.savedDraftSnapshotEditsByID.clear();
@@ -113,7 +113,7 @@ void Keystroke(benchmark::State& state)
     const Uuid draftID = draft.id;
     ListingEditorSnapshot edited = draft.editorSnapshot;
     const std::string title = edited.title;
-    const auto readinessBefore = view.draftsState().savedDraftReadinessByID;
+    const auto readinessBefore = view.viewState().draftsState().savedDraftReadinessByID;
 
     std::int64_t keystrokes = 0;
     for (auto _ : state) {
@@ -123,20 +123,22 @@ void Keystroke(benchmark::State& state)
             edited.title.push_back(static_cast<char>('a' + keystrokes % 26));
         }
         ++keystrokes;
-        view.updateDraftsState(
+        view.viewState().updateDraftsState(
             [&](DraftsViewState& drafts) { drafts.savedDraftSnapshotEditsByID.insert_or_assign(draftID, edited); });
     }
-    if (view.draftsState().filteredSavedDraftsCache->size() != static_cast<std::size_t>(keystrokeDraftCount))
+    if (view.viewState().draftsState().filteredSavedDraftsCache->size() !=
+        static_cast<std::size_t>(keystrokeDraftCount))
         state.SkipWithError("the list lost drafts");
-    state.counters["shown_drafts"] = static_cast<double>(view.draftsState().filteredSavedDraftsCache->size());
-    view.updateDraftsState([](DraftsViewState& drafts) { drafts.savedDraftSnapshotEditsByID.clear(); });
+    state.counters["shown_drafts"] = static_cast<double>(
+        view.viewState().draftsState().filteredSavedDraftsCache->size());
+    view.viewState().updateDraftsState([](DraftsViewState& drafts) { drafts.savedDraftSnapshotEditsByID.clear(); });
 }
 BENCHMARK(Keystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void SavedDraftChange(benchmark::State& state)
 {
     KeystrokeBenchmarkWorkspace& workspace = keystrokeBenchmarkWorkspace();
-    workspace.view->updateDraftsState([](DraftsViewState& drafts) {
+    workspace.view->viewState().updateDraftsState([](DraftsViewState& drafts) {
         drafts.savedDraftsPaneState.sortMode = SavedDraftSortMode::newestFirst;
         drafts.savedDraftSnapshotEditsByID.clear();
     });

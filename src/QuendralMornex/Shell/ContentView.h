@@ -1,13 +1,10 @@
 #pragma once
-// The main view: the root of the main window's own state. It owns three plain
-// state values (the shell; the draft workspaces; the draft operations and live
-// listing editing), the window's drag state and the run setup instructions,
-// and lends them to the screens' backends. Every change goes through one of
-// the update members, which compare the old value with the new one and, when
-// something differs, announce the change with the previous value, so
-// observers can see exactly what moved. Screens keep their own backends
-// (QObjects owned here, exposed as constant properties); their rules live in
-// the workflow layer.
+// The main view: the root of the main window's own state. It owns the three
+// state values (MainViewState: the shell; the draft workspaces; the draft
+// operations and live listing editing), the window's drag state and the run
+// setup instructions, and lends them to the screens' backends. Screens keep
+// their own backends (QObjects owned here, exposed as constant properties);
+// their rules live in the workflow layer.
 //
 // Nothing here is written to disk. The application makes the one instance over
 // its store and hands it to the window; ContentViewBody.qml binds to it.
@@ -23,11 +20,9 @@
 #include "QuendralFoundation/Url.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/Components/ViewDensity.h"
+#include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/PhotoIntake/RunSetupInstructionsBuffer.h"
 #include "QuendralMornex/PhotoViewer/MainViewDragState.h"
-#include "QuendralMornex/Shell/DraftOperationsViewState.h"
-#include "QuendralMornex/Shell/DraftsViewState.h"
-#include "QuendralMornex/Shell/ShellViewState.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditSessionCoordinator.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupDraftCoordinator.h"
@@ -124,35 +119,9 @@ public:
     MainViewDragState* dragState() { return &dragState_; }
     RunSetupInstructionsBuffer* runSetupInstructionsBuffer() { return &runSetupInstructionsBuffer_; }
 
-    // The three state values. Read them freely; change them only through the
-    // update members, which announce what changed.
-    const ShellViewState& shellState() const { return shellState_; }
-    const DraftsViewState& draftsState() const { return draftsState_; }
-    const DraftOperationsViewState& operationsState() const { return operationsState_; }
-
-    /// Applies `change(state&)`; when the state then differs from before,
-    /// emits `shellStateChanged` with the value from before.
-    template <class Change>
-    void updateShellState(Change&& change)
-    {
-        ShellViewState previous = shellState_;
-        std::forward<Change>(change)(shellState_);
-        if (!(shellState_ == previous)) announceShellStateChange(previous);
-    }
-    template <class Change>
-    void updateDraftsState(Change&& change)
-    {
-        DraftsViewState previous = draftsState_;
-        std::forward<Change>(change)(draftsState_);
-        if (!(draftsState_ == previous)) emit draftsStateChanged(previous);
-    }
-    template <class Change>
-    void updateOperationsState(Change&& change)
-    {
-        DraftOperationsViewState previous = operationsState_;
-        std::forward<Change>(change)(operationsState_);
-        if (!(operationsState_ == previous)) emit operationsStateChanged(previous);
-    }
+    /// The three state values, lent to every screen's backend.
+    MainViewState& viewState() { return viewState_; }
+    const MainViewState& viewState() const { return viewState_; }
 
     /// Makes `mode` current without navigating: nothing else changes.
     void setMainScreenMode(MainScreenMode mode);
@@ -188,16 +157,13 @@ public:
                                        bool closeUtilitySheets);
 
     // What the live listing edit session's lifecycle needs of the view.
-    /// Cancels the editor's load, publish and fill tasks and forgets them.
-    void cancelAndClearActiveSellerListingEditTasks();
-    /// Drops everything kept under an edit session's (or draft's) id.
-    void removeTransientDraftState(const Uuid& draftID);
     /// Deletes an edit session's downloaded photo folder: only a folder that,
     /// with links resolved, lies inside the current workspace's live listing
     /// edit photo folder (either environment's). Anything else is refused and
     /// logged; a failed removal is ignored. True when the folder was removed.
     bool discardAssets(const Url& folder);
-    /// The three closures above, for the edit session coordinator.
+    /// The state's task cancellation and transient state removal and the
+    /// discard above, for the edit session coordinator.
     SellerActiveListingEditSessionLifecycleCoordinator::Dependencies
     sellerActiveListingEditSessionLifecycleDependencies();
 
@@ -246,37 +212,14 @@ public:
     RunStatusBar* runStatusBar() { return &runStatusBar_; }
 
 signals:
-    void shellStateChanged(const quendral::ShellViewState& previous);
-    void draftsStateChanged(const quendral::DraftsViewState& previous);
-    void operationsStateChanged(const quendral::DraftOperationsViewState& previous);
     void mainScreenModeChanged();
-    /// Emitted at the start of a restore to a fresh state, before any draft
-    /// edit buffer or autosave is dropped.
-    void aboutToRestoreFreshState();
 
 private:
-    void announceShellStateChange(const ShellViewState& previous);
-    /// Changes all three values in one step: `change(shell, drafts, operations)`,
-    /// then one announcement for each value that differs.
-    template <class Change>
-    void updateAllStates(Change&& change)
-    {
-        const ShellViewState previousShell = shellState_;
-        const DraftsViewState previousDrafts = draftsState_;
-        const DraftOperationsViewState previousOperations = operationsState_;
-        std::forward<Change>(change)(shellState_, draftsState_, operationsState_);
-        if (!(shellState_ == previousShell)) announceShellStateChange(previousShell);
-        if (!(draftsState_ == previousDrafts)) emit draftsStateChanged(previousDrafts);
-        if (!(operationsState_ == previousOperations)) emit operationsStateChanged(previousOperations);
-    }
-    static void clearTransientRunWorkspace(ShellViewState& shell, DraftsViewState& drafts,
-                                           DraftOperationsViewState& operations);
     void clearRunWorkspaceDrags();
 
     AppStore& store_;
-    ShellViewState shellState_{};
-    DraftsViewState draftsState_{};
-    DraftOperationsViewState operationsState_{};
+    // Declared before every backend: made before them, gone after them.
+    MainViewState viewState_;
     MainViewDragState dragState_;
     RunSetupInstructionsBuffer runSetupInstructionsBuffer_;
 
@@ -302,10 +245,10 @@ private:
     CustomItemSpecifics customItemSpecifics_{
         draftWorkingCopies_,
         store_,
-        {.openContext = [this] { return operationsState_.customItemSpecificEditorContext; },
+        {.openContext = [this] { return viewState_.operationsState().customItemSpecificEditorContext; },
          .close =
              [this] {
-                 updateOperationsState(
+                 viewState_.updateOperationsState(
                      [](DraftOperationsViewState& state) { state.customItemSpecificEditorContext.reset(); });
              }}};
 

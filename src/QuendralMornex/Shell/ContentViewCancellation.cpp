@@ -35,14 +35,14 @@ void ContentView::cancelOperation(const QString& operationID)
 
 void ContentView::requestDraftPublishCancellation()
 {
-    const DraftOperationsViewState& operations = operationsState();
+    const DraftOperationsViewState& operations = viewState_.operationsState();
     const DraftPublishOverlayState state{.overlayContext = operations.draftPublishOverlayContext,
                                          .activeOperationID = operations.activeDraftPublishOperationID,
                                          .isCancellationRequested = operations.draftPublishCancellationRequested};
     const std::optional<DraftPublishOverlayCancellationResult> result =
         DraftPublishOverlayCoordinator::requestCancellation(state, draftPublishOverlayDependencies());
     if (!result) return;
-    updateOperationsState([&](DraftOperationsViewState& s) {
+    viewState_.updateOperationsState([&](DraftOperationsViewState& s) {
         s.draftPublishOverlayContext = result->state.overlayContext;
         s.activeDraftPublishOperationID = result->state.activeOperationID;
         s.draftPublishCancellationRequested = result->state.isCancellationRequested;

@@ -83,7 +83,8 @@ std::string DraftPublishWiring::postRunDraftPublishDisplayName(const Uuid& rowID
 DraftPublishConfirmationCoordinator::SavedDependencies DraftPublishWiring::savedDraftPublishConfirmationDependencies()
 {
     return {
-        .isBusy = [this](const Uuid& id) { return view_.operationsState().uploadingSavedDraftIDs.contains(id); },
+        .isBusy =
+            [this](const Uuid& id) { return view_.viewState().operationsState().uploadingSavedDraftIDs.contains(id); },
         .liveState = [this](const Uuid& id) -> std::optional<SavedDraftBulkPublishLiveState> {
             const SavedListingDraft* stored = workingCopies_.storedSavedDraft(id);
             if (!stored) return std::nullopt;
@@ -97,7 +98,7 @@ DraftPublishConfirmationCoordinator::SavedDependencies DraftPublishWiring::saved
         .savedDraftListingReadiness =
             [this](const Uuid& id, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images) {
                 const SavedListingDraft* stored = workingCopies_.storedSavedDraft(id);
-                const auto& edits = view_.draftsState().savedDraftLegacyShippingDetailsEditsByID;
+                const auto& edits = view_.viewState().draftsState().savedDraftLegacyShippingDetailsEditsByID;
                 const auto edit = edits.find(id);
                 const std::optional<TradingShippingDetailsSnapshot> legacy =
                     edit != edits.end() ? std::optional(edit->second)
@@ -120,19 +121,19 @@ void DraftPublishWiring::presentSavedDraftPublishConfirmation(const Uuid& draftI
         {.draftIDs = {draftID}, .scope = DraftPublishConfirmationScope::savedDraft(draftID)},
         savedDraftPublishConfirmationDependencies());
     // Also when no context came back: a stale confirmation must not stay open.
-    view_.updateOperationsState(
+    view_.viewState().updateOperationsState(
         [&](DraftOperationsViewState& state) { state.draftPublishConfirmationContext = context; });
 }
 
 void DraftPublishWiring::presentSavedDraftBulkPublishConfirmation()
 {
-    const std::set<Uuid>& ticked = view_.draftsState().selectedSavedDraftIDsForBulkEditing;
+    const std::set<Uuid>& ticked = view_.viewState().draftsState().selectedSavedDraftIDsForBulkEditing;
     std::vector<Uuid> ids;
     for (const SavedListingDraft& draft : store_.drafts()->savedDrafts()) {
         if (ticked.contains(draft.id)) ids.push_back(draft.id);
     }
     if (ids.empty()) {
-        view_.updateOperationsState([](DraftOperationsViewState& state) {
+        view_.viewState().updateOperationsState([](DraftOperationsViewState& state) {
             state.savedDraftBulkPublishStatusMessage = noDraftSelectedForBulkPublishMessage;
         });
         return;
@@ -140,7 +141,7 @@ void DraftPublishWiring::presentSavedDraftBulkPublishConfirmation()
     const auto context = DraftPublishConfirmationCoordinator::savedDraftConfirmationContext(
         {.draftIDs = ids, .scope = DraftPublishConfirmationScope::savedDraftBulk(ids)},
         savedDraftPublishConfirmationDependencies());
-    view_.updateOperationsState(
+    view_.viewState().updateOperationsState(
         [&](DraftOperationsViewState& state) { state.draftPublishConfirmationContext = context; });
 }
 
@@ -167,7 +168,7 @@ void DraftPublishWiring::presentSavedDraftCategoryPicker(const SavedListingDraft
         store_.setLastErrorMessage(error->message);
         return;
     }
-    view_.updateOperationsState([&](DraftOperationsViewState& state) {
+    view_.viewState().updateOperationsState([&](DraftOperationsViewState& state) {
         state.draftCategoryPickerContext = std::get<DraftCategoryPickerContext>(picked);
     });
 }
@@ -176,10 +177,10 @@ void DraftPublishWiring::presentSavedDraftCategoryPicker(const SavedListingDraft
 
 void DraftPublishWiring::startDraftPublishTask(const DraftPublishConfirmationContext& context)
 {
-    if (const auto& running = view_.operationsState().draftPublishTask) running->cancel();
+    if (const auto& running = view_.viewState().operationsState().draftPublishTask) running->cancel();
     const Uuid taskID = Uuid::random();
     QPointer<DraftPublishWiring> self(this);
-    view_.updateOperationsState([](DraftOperationsViewState& state) {
+    view_.viewState().updateOperationsState([](DraftOperationsViewState& state) {
         state.draftPublishConfirmationContext.reset();
         state.draftPublishCancellationRequested = false;
     });
@@ -196,16 +197,16 @@ void DraftPublishWiring::startDraftPublishTask(const DraftPublishConfirmationCon
         [self, taskID](std::exception_ptr) {
             if (self) self->finishDraftPublishTask(taskID);
         });
-    view_.updateOperationsState(
+    view_.viewState().updateOperationsState(
         [&](DraftOperationsViewState& state) { state.draftPublishTask = ViewTaskHandle(token, taskID); });
 }
 
 void DraftPublishWiring::finishDraftPublishTask(const Uuid& taskID)
 {
     // A task that a newer one replaced leaves the newer one's state alone.
-    const auto& task = view_.operationsState().draftPublishTask;
+    const auto& task = view_.viewState().operationsState().draftPublishTask;
     if (task && task->id != taskID) return;
-    view_.updateOperationsState([](DraftOperationsViewState& state) {
+    view_.viewState().updateOperationsState([](DraftOperationsViewState& state) {
         state.draftPublishTask.reset();
         state.draftPublishCancellationRequested = false;
     });
@@ -314,8 +315,8 @@ DraftPublishWiring::savedDraftSinglePublishWorkflowDependencies(const AsyncJobs:
         .markBusyIfIdle =
             [hop](const Uuid& id) {
                 return hop([&id](DraftPublishWiring& wiring) {
-                    if (wiring.view_.operationsState().uploadingSavedDraftIDs.contains(id)) return false;
-                    wiring.view_.updateOperationsState(
+                    if (wiring.view_.viewState().operationsState().uploadingSavedDraftIDs.contains(id)) return false;
+                    wiring.view_.viewState().updateOperationsState(
                         [&](DraftOperationsViewState& state) { state.uploadingSavedDraftIDs.insert(id); });
                     return true;
                 });
@@ -337,7 +338,7 @@ DraftPublishWiring::savedDraftSinglePublishWorkflowDependencies(const AsyncJobs:
         .setBusy =
             [hop](const Uuid& id, bool busy) {
                 hop([&](DraftPublishWiring& wiring) {
-                    wiring.view_.updateOperationsState([&](DraftOperationsViewState& state) {
+                    wiring.view_.viewState().updateOperationsState([&](DraftOperationsViewState& state) {
                         if (busy) {
                             state.uploadingSavedDraftIDs.insert(id);
                         } else {
@@ -349,7 +350,7 @@ DraftPublishWiring::savedDraftSinglePublishWorkflowDependencies(const AsyncJobs:
         .setUploadStatus =
             [hop](const Uuid& id, const std::string& status) {
                 hop([&](DraftPublishWiring& wiring) {
-                    wiring.view_.updateOperationsState([&](DraftOperationsViewState& state) {
+                    wiring.view_.viewState().updateOperationsState([&](DraftOperationsViewState& state) {
                         state.draftUploadStatusByDraftID.insert_or_assign(id, status);
                     });
                 });
@@ -361,12 +362,12 @@ DraftPublishWiring::savedDraftSinglePublishWorkflowDependencies(const AsyncJobs:
                         {.title = savedDraftPublishOverlayTitle,
                          .detail = "Uploading " + displayName + ". Editing is paused until the publish finishes.",
                          .scope = DraftPublishOverlayScope::savedDraftSingle,
-                         .state = wiring.view_.operationsState().publishOverlayState(),
+                         .state = wiring.view_.viewState().operationsState().publishOverlayState(),
                          .relatedEntityID = id,
                          .progressLabel = std::string(savedDraftPublishProgressLabel),
                          .logPath = std::nullopt},
                         wiring.draftPublishOverlayDependencies());
-                    wiring.view_.updateOperationsState(
+                    wiring.view_.viewState().updateOperationsState(
                         [&](DraftOperationsViewState& state) { state.applyPublishOverlayState(next); });
                 });
             },
@@ -375,14 +376,14 @@ DraftPublishWiring::savedDraftSinglePublishWorkflowDependencies(const AsyncJobs:
                   const std::optional<std::string>& logPath) {
                 hop([&](DraftPublishWiring& wiring) {
                     const DraftPublishOverlayState next = DraftPublishOverlayCoordinator::end(
-                        {.state = wiring.view_.operationsState().publishOverlayState(),
+                        {.state = wiring.view_.viewState().operationsState().publishOverlayState(),
                          .status = status,
                          .detail = detail,
                          .relatedEntityID = id,
                          .logPath = logPath,
                          .progressLabel = std::nullopt},
                         wiring.draftPublishOverlayDependencies());
-                    wiring.view_.updateOperationsState(
+                    wiring.view_.viewState().updateOperationsState(
                         [&](DraftOperationsViewState& state) { state.applyPublishOverlayState(next); });
                 });
             },
@@ -443,16 +444,16 @@ DraftSinglePublishCoordinator::SavedDependencies DraftPublishWiring::savedDraftS
 
 void DraftPublishWiring::revealOperation(const AppOperationLock& lock)
 {
-    const RunPresetID preset = view_.draftsState().postRunWorkflowPresetID.value_or(
+    const RunPresetID preset = view_.viewState().draftsState().postRunWorkflowPresetID.value_or(
         store_.runs()->activeRunConfiguration().presetID);
     const AppOperationRevealTarget target = AppOperationRevealCoordinator::target(lock, preset);
-    view_.updateShellState([&](ShellViewState& state) {
+    view_.viewState().updateShellState([&](ShellViewState& state) {
         state.showingActivityCenter = false;
         if (target.mainScreenMode) state.mainScreenMode = *target.mainScreenMode;
         if (target.expandedRunRowID) state.expandedRunRowID = target.expandedRunRowID;
         if (target.showsEbayAccountDataSheet) state.showingEbayAccountDataSheet = true;
     });
-    view_.updateDraftsState([&](DraftsViewState& state) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         if (target.selectedSavedDraftID) state.selectedSavedDraftID = target.selectedSavedDraftID;
         if (target.expandedRunRowID) state.isPostRunCollapseMode = false;
     });
@@ -461,7 +462,7 @@ void DraftPublishWiring::revealOperation(const AppOperationLock& lock)
 void DraftPublishWiring::endDraftCategoryChangeOverlay(const Uuid& targetID, const AppOperationStatus& status,
                                                        const std::optional<std::string>& detail)
 {
-    const DraftOperationsViewState& operations = view_.operationsState();
+    const DraftOperationsViewState& operations = view_.viewState().operationsState();
     if (!operations.draftCategoryChangeOverlayContext ||
         operations.draftCategoryChangeOverlayContext->targetID != targetID) {
         return;
@@ -478,7 +479,7 @@ void DraftPublishWiring::endDraftCategoryChangeOverlay(const Uuid& targetID, con
                                                      store_.now());
         store_.setOperationLocks(std::move(locks));
     }
-    view_.updateOperationsState([](DraftOperationsViewState& state) {
+    view_.viewState().updateOperationsState([](DraftOperationsViewState& state) {
         state.activeDraftCategoryChangeOperationID.reset();
         state.draftCategoryChangeOverlayContext.reset();
     });

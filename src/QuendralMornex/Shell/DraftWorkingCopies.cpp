@@ -87,7 +87,7 @@ ListingEditorSnapshot DraftWorkingCopies::persistedSavedDraftSnapshot(const Uuid
 ListingEditorSnapshot DraftWorkingCopies::savedDraftSnapshot(const Uuid& draftID,
                                                              const ListingEditorSnapshot& fallback) const
 {
-    const DraftsViewState& state = view_.draftsState();
+    const DraftsViewState& state = view_.viewState().draftsState();
     if (const SavedListingDraft* stored = storedSavedDraft(draftID)) {
         const auto edit = state.savedDraftSnapshotEditsByID.find(draftID);
         return edit != state.savedDraftSnapshotEditsByID.end() ? edit->second : stored->editorSnapshot;
@@ -127,7 +127,7 @@ std::optional<TradingShippingDetailsSnapshot> DraftWorkingCopies::savedDraftLega
     if (resolvedDraftPublishStructureMode(snapshot) != EbayDraftPublishStructureMode::legacyTrading) {
         return std::nullopt;
     }
-    const auto& edits = view_.draftsState().savedDraftLegacyShippingDetailsEditsByID;
+    const auto& edits = view_.viewState().draftsState().savedDraftLegacyShippingDetailsEditsByID;
     if (const auto edit = edits.find(draftID); edit != edits.end()) {
         TradingShippingDetailsSnapshot details = edit->second.normalizedLegacyShippingDetails().value_or(edit->second);
         // Shown only: the buffer keeps what was written.
@@ -139,7 +139,7 @@ std::optional<TradingShippingDetailsSnapshot> DraftWorkingCopies::savedDraftLega
 
 SavedDraftImageWorkspaceState DraftWorkingCopies::savedDraftImageWorkspaceState() const
 {
-    const DraftsViewState& state = view_.draftsState();
+    const DraftsViewState& state = view_.viewState().draftsState();
     return {.imageEditsByDraftID = state.savedDraftImageEditsByID,
             .stagedImportedFilenamesByDraftID = state.stagedSavedDraftImportedFilenamesByDraftID,
             .selectedPreviewImageIDByDraftID = state.selectedPreviewImageIDByDraftID};
@@ -171,7 +171,7 @@ SavedDraftImageWorkspaceCoordinator::Dependencies DraftWorkingCopies::savedDraft
 
 std::vector<SavedDraftImage> DraftWorkingCopies::savedDraftImages(const SavedListingDraft& draft) const
 {
-    const auto& edits = view_.draftsState().savedDraftImageEditsByID;
+    const auto& edits = view_.viewState().draftsState().savedDraftImageEditsByID;
     if (const auto edit = edits.find(draft.id); edit != edits.end()) return edit->second;
     if (const SavedListingDraft* stored = storedSavedDraft(draft.id)) return stored->images;
     return draft.images;
@@ -179,7 +179,7 @@ std::vector<SavedDraftImage> DraftWorkingCopies::savedDraftImages(const SavedLis
 
 bool DraftWorkingCopies::hasPendingSavedDraftChanges(const SavedListingDraft& draft) const
 {
-    const DraftsViewState& state = view_.draftsState();
+    const DraftsViewState& state = view_.viewState().draftsState();
     // Only the three buffers count; they hold the drafts under edit alone, so the copy is small.
     SavedDraftEditLifecycleState edits;
     edits.snapshotEditsByDraftID = state.savedDraftSnapshotEditsByID;
@@ -206,7 +206,7 @@ void DraftWorkingCopies::setSavedDraftWorkingSnapshot(const Uuid& draftID, const
 {
     if (const SavedListingDraft* stored = storedSavedDraft(draftID)) {
         const std::optional<TradingShippingDetailsSnapshot>& persistedLegacy = stored->legacyShippingDetails;
-        const auto& edits = view_.draftsState().savedDraftLegacyShippingDetailsEditsByID;
+        const auto& edits = view_.viewState().draftsState().savedDraftLegacyShippingDetailsEditsByID;
         const auto edit = edits.find(draftID);
         const std::optional<TradingShippingDetailsSnapshot> existing = edit != edits.end() ? std::optional(edit->second)
                                                                                            : persistedLegacy;
@@ -217,7 +217,7 @@ void DraftWorkingCopies::setSavedDraftWorkingSnapshot(const Uuid& draftID, const
         const bool equalsStoredSnapshot = snapshot == stored->editorSnapshot;
         const bool keepsLegacyEntry = followed && !(followed == persistedLegacy);
 
-        view_.updateDraftsState([&](DraftsViewState& state) {
+        view_.viewState().updateDraftsState([&](DraftsViewState& state) {
             if (equalsStoredSnapshot) {
                 state.savedDraftSnapshotEditsByID.erase(draftID);
             } else {
@@ -235,10 +235,10 @@ void DraftWorkingCopies::setSavedDraftWorkingSnapshot(const Uuid& draftID, const
         return;
     }
 
-    view_.updateOperationsState(
+    view_.viewState().updateOperationsState(
         [&](DraftOperationsViewState& state) { state.failedPostRunDraftPublishRowIDs.erase(draftID); });
     const ListingEditorSnapshot base = originalPostRunDraftSnapshot(draftID).value_or(fallback);
-    view_.updateDraftsState([&](DraftsViewState& state) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         if (snapshot == base) {
             state.listingDraftsByRowID.erase(draftID);
         } else {
@@ -262,18 +262,18 @@ void DraftWorkingCopies::syncSavedDraftLegacyShippingDetailsForSnapshotChange(co
                                                                               const ListingEditorSnapshot& snapshot)
 {
     if (resolvedDraftPublishStructureMode(snapshot) != EbayDraftPublishStructureMode::legacyTrading) {
-        view_.updateDraftsState(
+        view_.viewState().updateDraftsState(
             [&](DraftsViewState& state) { state.savedDraftLegacyShippingDetailsEditsByID.erase(rowID); });
         return;
     }
     const auto base = cleanedLegacyShippingDetails(savedDraftBaseLegacyShippingDetails(rowID));
-    const auto& edits = view_.draftsState().savedDraftLegacyShippingDetailsEditsByID;
+    const auto& edits = view_.viewState().draftsState().savedDraftLegacyShippingDetailsEditsByID;
     const auto edit = edits.find(rowID);
     const std::optional<TradingShippingDetailsSnapshot> current = edit != edits.end() ? std::optional(edit->second)
                                                                                       : base;
     if (!current) return;
     const auto working = legacyShippingRules_.editableDetails(snapshot, current).normalizedLegacyShippingDetails();
-    view_.updateDraftsState([&](DraftsViewState& state) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         if (working && !(working == base)) {
             state.savedDraftLegacyShippingDetailsEditsByID.insert_or_assign(rowID, *working);
         } else {
@@ -287,7 +287,7 @@ void DraftWorkingCopies::setSavedDraftWorkingLegacyShippingDetailsOnly(
     bool shouldQueueAutosave)
 {
     const auto base = cleanedLegacyShippingDetails(savedDraftBaseLegacyShippingDetails(draftID));
-    view_.updateDraftsState([&](DraftsViewState& state) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         if (normalizedDetails && !(normalizedDetails == base)) {
             state.savedDraftLegacyShippingDetailsEditsByID.insert_or_assign(draftID, *normalizedDetails);
         } else {
@@ -300,7 +300,7 @@ void DraftWorkingCopies::setSavedDraftWorkingLegacyShippingDetailsOnly(
 
 void DraftWorkingCopies::applySavedDraftImageWorkspaceState(const SavedDraftImageWorkspaceState& workspace)
 {
-    view_.updateDraftsState([&](DraftsViewState& state) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         state.savedDraftImageEditsByID = workspace.imageEditsByDraftID;
         state.stagedSavedDraftImportedFilenamesByDraftID = workspace.stagedImportedFilenamesByDraftID;
         state.selectedPreviewImageIDByDraftID = workspace.selectedPreviewImageIDByDraftID;

@@ -40,7 +40,7 @@ void HeroBar::setActivitySummaryProvider(SummaryProvider provider)
 
 QString HeroBar::titleText() const
 {
-    const MainScreenMode mode = view_.shellState().mainScreenMode;
+    const MainScreenMode mode = view_.viewState().shellState().mainScreenMode;
     return QString::fromStdString(HeroBarRules::heroTitleText(
         mode,
         WorkspaceNavigationRules::selectedWorkflowPresetID(mode, store_.runs()->activeRunConfiguration().presetID)));
@@ -51,7 +51,7 @@ QVariantList HeroBar::chips() const
     // The live listings workspace offers production only.
     const auto& listings = store_.sellerListings()->ebaySellerListingsByEnvironment();
     const auto production = listings.find(EbayEnvironment::production);
-    const auto& selectedReport = view_.shellState().selectedRunUsageReport;
+    const auto& selectedReport = view_.viewState().shellState().selectedRunUsageReport;
     const HeroBarRules::HeroBarCounts counts{
         .savedDraftCount = store_.drafts()->savedDrafts().size(),
         .publishedDraftCount = store_.drafts()->publishedDrafts().size(),
@@ -70,7 +70,7 @@ QVariantList HeroBar::chips() const
 
 bool HeroBar::showsSellerListingsControls() const
 {
-    return HeroBarRules::showsSellerActiveListingsHeroControls(view_.shellState().mainScreenMode);
+    return HeroBarRules::showsSellerActiveListingsHeroControls(view_.viewState().shellState().mainScreenMode);
 }
 
 QString HeroBar::activitySymbol() const
@@ -88,11 +88,12 @@ QString HeroBar::activitySummaryText() const
     return summaryProvider_ ? QString::fromStdString(summaryProvider_(store_.operationLocks())) : QString();
 }
 
-bool HeroBar::isActivityCenterOpen() const { return view_.shellState().showingActivityCenter; }
+bool HeroBar::isActivityCenterOpen() const { return view_.viewState().shellState().showingActivityCenter; }
 
 void HeroBar::toggleActivityCenter()
 {
-    view_.updateShellState([](ShellViewState& state) { state.showingActivityCenter = !state.showingActivityCenter; });
+    view_.viewState().updateShellState(
+        [](ShellViewState& state) { state.showingActivityCenter = !state.showingActivityCenter; });
 }
 
 } // namespace quendral

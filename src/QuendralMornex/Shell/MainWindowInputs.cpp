@@ -22,11 +22,11 @@ WorkspaceNavigationState workspaceNavigationState(const AppStore& store, const C
     std::size_t builtPhotos = 0;
     for (const ImageRow& row : library.fixedCountBuiltRows()) builtPhotos += row.images.size();
     return {
-        .mainScreenMode = view.shellState().mainScreenMode,
+        .mainScreenMode = view.viewState().shellState().mainScreenMode,
         .activeConfigurationPresetID = store.runs()->activeRunConfiguration().presetID,
-        .hasCompletedWorkflowSetup = view.shellState().hasCompletedWorkflowSetup,
-        .isPostRunCollapseMode = view.draftsState().isPostRunCollapseMode,
-        .postRunWorkflowPresetID = view.draftsState().postRunWorkflowPresetID,
+        .hasCompletedWorkflowSetup = view.viewState().shellState().hasCompletedWorkflowSetup,
+        .isPostRunCollapseMode = view.viewState().draftsState().isPostRunCollapseMode,
+        .postRunWorkflowPresetID = view.viewState().draftsState().postRunWorkflowPresetID,
         .isRunningRows = store.runs()->isRunningRows(),
         .isFixedCountRowBuildActive = store.isFixedCountRowBuildActive(),
         .isFixedCountIntakeActive = store.isFixedCountIntakeActive(),
@@ -63,9 +63,9 @@ void connectChanges(QObject* receiver, AppStore& store, ContentView& view, const
     on(store.drafts(), &DraftStore::savedDraftsChanged);
     on(store.drafts(), &DraftStore::publishedDraftsChanged);
     on(store.sellerListings(), &SellerListingsStore::ebaySellerListingsByEnvironmentChanged);
-    on(&view, &ContentView::shellStateChanged);
-    on(&view, &ContentView::draftsStateChanged);
-    on(&view, &ContentView::operationsStateChanged);
+    on(&view.viewState(), &MainViewState::shellStateChanged);
+    on(&view.viewState(), &MainViewState::draftsStateChanged);
+    on(&view.viewState(), &MainViewState::operationsStateChanged);
 }
 
 } // namespace quendral::MainWindowInputs

@@ -15,13 +15,13 @@ RootWorkspace::RootWorkspace(AppStore& store, ContentView& view, QObject* parent
 RootWorkspaceRules::RootWorkspaceState RootWorkspace::state() const
 {
     const WorkspaceNavigationState navigation = MainWindowInputs::workspaceNavigationState(store_, view_);
-    const DraftOperationsViewState& operations = view_.operationsState();
+    const DraftOperationsViewState& operations = view_.viewState().operationsState();
     return {
         .mainScreenMode = navigation.mainScreenMode,
         .hasDraftCategoryChangeOverlay = operations.draftCategoryChangeOverlayContext.has_value(),
         .hasDraftPublishOverlay = operations.draftPublishOverlayContext.has_value(),
         .hasDraftFillPhotoSelection = operations.draftFillPhotoSelectionContext.has_value(),
-        .isHydratingPostRunDraftPool = view_.draftsState().isHydratingPostRunDraftPool,
+        .isHydratingPostRunDraftPool = view_.viewState().draftsState().isHydratingPostRunDraftPool,
         .shouldShowPostRunListingWorkspace = WorkspaceNavigationRules::shouldShowPostRunListingWorkspace(navigation),
         .selectedWorkflowPresetID = WorkspaceNavigationRules::selectedWorkflowPresetID(navigation),
     };
@@ -52,7 +52,7 @@ int RootWorkspace::overlayKindValue() const
 QString RootWorkspace::overlayTitle() const
 {
     const auto current = overlay();
-    const DraftOperationsViewState& operations = view_.operationsState();
+    const DraftOperationsViewState& operations = view_.viewState().operationsState();
     switch (current.kind) {
     case RootWorkspaceRules::OverlayKind::none: return {};
     case RootWorkspaceRules::OverlayKind::draftPublish:
@@ -75,11 +75,11 @@ QString RootWorkspace::cancelableOverlayOperationID() const
     return QString::fromStdString(current.operation->id.uuidString());
 }
 
-bool RootWorkspace::showsActivityCenter() const { return view_.shellState().showingActivityCenter; }
+bool RootWorkspace::showsActivityCenter() const { return view_.viewState().shellState().showingActivityCenter; }
 
 bool RootWorkspace::showsPhotoChooser() const
 {
-    return view_.operationsState().draftFillPhotoSelectionContext.has_value();
+    return view_.viewState().operationsState().draftFillPhotoSelectionContext.has_value();
 }
 
 } // namespace quendral

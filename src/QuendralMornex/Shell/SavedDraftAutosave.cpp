@@ -56,7 +56,8 @@ SavedDraftAutosave::SavedDraftAutosave(ContentView& view, AppStore& store, Draft
 {
     workingCopies_.setAutosave(this);
     // The last moments while the edits and their drafts are still where they were made.
-    connect(&view_, &ContentView::aboutToRestoreFreshState, this, &SavedDraftAutosave::savePendingSavedDraftEditsNow);
+    connect(&view_.viewState(), &MainViewState::aboutToRestoreFreshState, this,
+            &SavedDraftAutosave::savePendingSavedDraftEditsNow);
     connect(&store_, &AppStore::aboutToSwitchSellerWorkspace, this, &SavedDraftAutosave::savePendingSavedDraftEditsNow);
 }
 
@@ -71,14 +72,14 @@ void SavedDraftAutosave::setTimerSource(std::shared_ptr<SavedDraftAutosaveTimerS
 
 SavedDraftAutosaveCoordinatorState SavedDraftAutosave::coordinatorState() const
 {
-    const DraftsViewState& state = view_.draftsState();
+    const DraftsViewState& state = view_.viewState().draftsState();
     return {.taskTokensByDraftID = state.savedDraftAutosaveTaskTokensByID,
             .phaseByDraftID = state.savedDraftAutosavePhaseByID};
 }
 
 void SavedDraftAutosave::applyCoordinatorState(const SavedDraftAutosaveCoordinatorState& next)
 {
-    view_.updateDraftsState([&](DraftsViewState& state) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         state.savedDraftAutosaveTaskTokensByID = next.taskTokensByDraftID;
         state.savedDraftAutosavePhaseByID = next.phaseByDraftID;
     });
@@ -107,7 +108,7 @@ void SavedDraftAutosave::queueSavedDraftAutosave(const Uuid& draftID)
                    [self, draftID, token] {
                        if (self) self->timerFired(draftID, token);
                    });
-    view_.updateDraftsState([&](DraftsViewState& state) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         state.savedDraftAutosaveTasksByID.insert_or_assign(draftID, ViewTaskHandle(CancellationToken(), token));
     });
 }
@@ -135,8 +136,9 @@ void SavedDraftAutosave::timerFired(const Uuid& draftID, const Uuid& taskToken)
 void SavedDraftAutosave::cancelSavedDraftAutosaveTask(const Uuid& draftID)
 {
     timers_->stop(draftID);
-    if (!view_.draftsState().savedDraftAutosaveTasksByID.contains(draftID)) return;
-    view_.updateDraftsState([&](DraftsViewState& state) { state.savedDraftAutosaveTasksByID.erase(draftID); });
+    if (!view_.viewState().draftsState().savedDraftAutosaveTasksByID.contains(draftID)) return;
+    view_.viewState().updateDraftsState(
+        [&](DraftsViewState& state) { state.savedDraftAutosaveTasksByID.erase(draftID); });
 }
 
 void SavedDraftAutosave::cancelSavedDraftAutosave(const Uuid& draftID,
@@ -148,7 +150,7 @@ void SavedDraftAutosave::cancelSavedDraftAutosave(const Uuid& draftID,
 
 void SavedDraftAutosave::cancelAllSavedDraftAutosaves()
 {
-    const DraftsViewState& state = view_.draftsState();
+    const DraftsViewState& state = view_.viewState().draftsState();
     const std::set<Uuid> ids = autosaveDraftIDsIn(
         state.savedDraftAutosaveTasksByID, state.savedDraftAutosaveTaskTokensByID, state.savedDraftAutosavePhaseByID);
     for (const Uuid& id : ids) cancelSavedDraftAutosave(id, SavedDraftAutosaveCoordinator::PhaseOnCancel::clear);
@@ -174,7 +176,7 @@ SavedDraftEditPersistenceCoordinator::Dependencies SavedDraftAutosave::savedDraf
             },
         .workingImages =
             [copies, view](const Uuid& id, const std::vector<SavedDraftImage>& fallback) {
-                const auto& edits = view->draftsState().savedDraftImageEditsByID;
+                const auto& edits = view->viewState().draftsState().savedDraftImageEditsByID;
                 if (const auto edit = edits.find(id); edit != edits.end()) return edit->second;
                 if (const SavedListingDraft* stored = copies->storedSavedDraft(id)) return stored->images;
                 return fallback;
@@ -192,7 +194,7 @@ SavedDraftEditPersistenceCoordinator::Dependencies SavedDraftAutosave::savedDraf
         .workingLegacyShippingDetails = [copies, view](const Uuid& id,
                                                        const std::optional<TradingShippingDetailsSnapshot>& fallback)
             -> std::optional<TradingShippingDetailsSnapshot> {
-            const auto& edits = view->draftsState().savedDraftLegacyShippingDetailsEditsByID;
+            const auto& edits = view->viewState().draftsState().savedDraftLegacyShippingDetailsEditsByID;
             if (const auto edit = edits.find(id); edit != edits.end()) return edit->second;
             const SavedListingDraft* stored = copies->storedSavedDraft(id);
             return stored && stored->legacyShippingDetails ? stored->legacyShippingDetails : fallback;
@@ -244,7 +246,7 @@ bool SavedDraftAutosave::saveSavedDraftEdits(const Uuid& draftID, const ListingE
     if (origin == SavedDraftSaveOrigin::autosave) {
         // The running timer is this save; its token and task go, the phase stays `saving`.
         timers_->stop(draftID);
-        view_.updateDraftsState([&](DraftsViewState& state) {
+        view_.viewState().updateDraftsState([&](DraftsViewState& state) {
             state.savedDraftAutosaveTasksByID.erase(draftID);
             state.savedDraftAutosaveTaskTokensByID.erase(draftID);
         });
@@ -271,7 +273,7 @@ bool SavedDraftAutosave::saveSavedDraftEdits(const Uuid& draftID, const ListingE
 
 void SavedDraftAutosave::savePendingSavedDraftEditsNow()
 {
-    const DraftsViewState& state = view_.draftsState();
+    const DraftsViewState& state = view_.viewState().draftsState();
     const std::set<Uuid> ids = autosaveDraftIDsIn(state.savedDraftSnapshotEditsByID, state.savedDraftImageEditsByID,
                                                   state.savedDraftLegacyShippingDetailsEditsByID,
                                                   state.savedDraftAutosaveTasksByID,
@@ -292,7 +294,7 @@ void SavedDraftAutosave::restoreUnwrittenEdits(const UnwrittenEdits& edits)
     const SavedListingDraft* stored = workingCopies_.storedSavedDraft(edits.draftID);
     if (!stored) return;
     const SavedListingDraft draft = *stored;
-    view_.updateDraftsState([&](DraftsViewState& state) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         // Edits made since build on what was written, so they already hold it.
         const bool editedSince = state.savedDraftSnapshotEditsByID.contains(edits.draftID) ||
                                  state.savedDraftImageEditsByID.contains(edits.draftID) ||
@@ -325,25 +327,25 @@ void SavedDraftAutosave::restoreUnwrittenEdits(const UnwrittenEdits& edits)
 
 SavedDraftEditLifecycleState SavedDraftAutosave::savedDraftEditLifecycleState() const
 {
-    const DraftsViewState& drafts = view_.draftsState();
+    const DraftsViewState& drafts = view_.viewState().draftsState();
     return {.snapshotEditsByDraftID = drafts.savedDraftSnapshotEditsByID,
             .imageEditsByDraftID = drafts.savedDraftImageEditsByID,
             .legacyShippingDetailsEditsByDraftID = drafts.savedDraftLegacyShippingDetailsEditsByID,
             .stagedImportedFilenamesByDraftID = drafts.stagedSavedDraftImportedFilenamesByDraftID,
             .autosavePhaseByDraftID = drafts.savedDraftAutosavePhaseByID,
-            .draftUploadStatusByDraftID = view_.operationsState().draftUploadStatusByDraftID};
+            .draftUploadStatusByDraftID = view_.viewState().operationsState().draftUploadStatusByDraftID};
 }
 
 void SavedDraftAutosave::applySavedDraftEditLifecycleState(const SavedDraftEditLifecycleState& next)
 {
-    view_.updateDraftsState([&](DraftsViewState& state) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         state.savedDraftSnapshotEditsByID = next.snapshotEditsByDraftID;
         state.savedDraftImageEditsByID = next.imageEditsByDraftID;
         state.savedDraftLegacyShippingDetailsEditsByID = next.legacyShippingDetailsEditsByDraftID;
         state.stagedSavedDraftImportedFilenamesByDraftID = next.stagedImportedFilenamesByDraftID;
         state.savedDraftAutosavePhaseByID = next.autosavePhaseByDraftID;
     });
-    view_.updateOperationsState(
+    view_.viewState().updateOperationsState(
         [&](DraftOperationsViewState& state) { state.draftUploadStatusByDraftID = next.draftUploadStatusByDraftID; });
 }
 
@@ -361,7 +363,7 @@ void SavedDraftAutosave::discardAllStagedSavedDraftImportedFiles()
 
 std::optional<SavedDraftAutosavePhase> SavedDraftAutosave::phase(const Uuid& draftID) const
 {
-    const auto& phases = view_.draftsState().savedDraftAutosavePhaseByID;
+    const auto& phases = view_.viewState().draftsState().savedDraftAutosavePhaseByID;
     const auto found = phases.find(draftID);
     if (found == phases.end()) return std::nullopt;
     return found->second;

@@ -70,11 +70,12 @@ SheetRouter::SheetRouter(ContentView& contentView, QObject* parent)
 {
     presented_ = presentedSheets();
     const auto changed = [this] {
-        stateChanged(contentView_.shellState(), contentView_.draftsState(), contentView_.operationsState());
+        stateChanged(contentView_.viewState().shellState(), contentView_.viewState().draftsState(),
+                     contentView_.viewState().operationsState());
     };
-    connect(&contentView_, &ContentView::shellStateChanged, this, changed);
-    connect(&contentView_, &ContentView::draftsStateChanged, this, changed);
-    connect(&contentView_, &ContentView::operationsStateChanged, this, changed);
+    connect(&contentView_.viewState(), &MainViewState::shellStateChanged, this, changed);
+    connect(&contentView_.viewState(), &MainViewState::draftsStateChanged, this, changed);
+    connect(&contentView_.viewState(), &MainViewState::operationsStateChanged, this, changed);
 }
 
 bool SheetRouter::isPresentedIn(Sheet sheet, const ShellViewState& shell, const DraftsViewState& drafts,
@@ -102,7 +103,8 @@ bool SheetRouter::isPresentedIn(Sheet sheet, const ShellViewState& shell, const 
 
 bool SheetRouter::isPresented(Sheet sheet) const
 {
-    return isPresentedIn(sheet, contentView_.shellState(), contentView_.draftsState(), contentView_.operationsState());
+    return isPresentedIn(sheet, contentView_.viewState().shellState(), contentView_.viewState().draftsState(),
+                         contentView_.viewState().operationsState());
 }
 
 std::vector<SheetRouter::Sheet> SheetRouter::presentedSheets() const
@@ -124,17 +126,24 @@ QVariantList SheetRouter::presentedSheetList() const
 void SheetRouter::present(Sheet sheet)
 {
     switch (sheet) {
-    case ProfileSheet: contentView_.updateShellState([](ShellViewState& s) { s.showingProfileSheet = true; }); break;
-    case EbayAccountDataSheet:
-        contentView_.updateShellState([](ShellViewState& s) { s.showingEbayAccountDataSheet = true; });
+    case ProfileSheet:
+        contentView_.viewState().updateShellState([](ShellViewState& s) { s.showingProfileSheet = true; });
         break;
-    case RunLogsSheet: contentView_.updateShellState([](ShellViewState& s) { s.showingLogsSheet = true; }); break;
-    case RunResultsSheet: contentView_.updateShellState([](ShellViewState& s) { s.showingResultsSheet = true; }); break;
+    case EbayAccountDataSheet:
+        contentView_.viewState().updateShellState([](ShellViewState& s) { s.showingEbayAccountDataSheet = true; });
+        break;
+    case RunLogsSheet:
+        contentView_.viewState().updateShellState([](ShellViewState& s) { s.showingLogsSheet = true; });
+        break;
+    case RunResultsSheet:
+        contentView_.viewState().updateShellState([](ShellViewState& s) { s.showingResultsSheet = true; });
+        break;
     case RunSetupTemplatePickerSheet:
-        contentView_.updateShellState([](ShellViewState& s) { s.showingRunSetupTemplatePicker = true; });
+        contentView_.viewState().updateShellState([](ShellViewState& s) { s.showingRunSetupTemplatePicker = true; });
         break;
     case SavedDraftMassUpdateSheet:
-        contentView_.updateDraftsState([](DraftsViewState& s) { s.showingSavedDraftMassUpdateSheet = true; });
+        contentView_.viewState().updateDraftsState(
+            [](DraftsViewState& s) { s.showingSavedDraftMassUpdateSheet = true; });
         break;
     default: break;
     }
@@ -143,42 +152,48 @@ void SheetRouter::present(Sheet sheet)
 void SheetRouter::dismiss(Sheet sheet)
 {
     switch (sheet) {
-    case ProfileSheet: contentView_.updateShellState([](ShellViewState& s) { s.showingProfileSheet = false; }); break;
-    case EbayAccountDataSheet:
-        contentView_.updateShellState([](ShellViewState& s) { s.showingEbayAccountDataSheet = false; });
+    case ProfileSheet:
+        contentView_.viewState().updateShellState([](ShellViewState& s) { s.showingProfileSheet = false; });
         break;
-    case RunLogsSheet: contentView_.updateShellState([](ShellViewState& s) { s.showingLogsSheet = false; }); break;
+    case EbayAccountDataSheet:
+        contentView_.viewState().updateShellState([](ShellViewState& s) { s.showingEbayAccountDataSheet = false; });
+        break;
+    case RunLogsSheet:
+        contentView_.viewState().updateShellState([](ShellViewState& s) { s.showingLogsSheet = false; });
+        break;
     case RunResultsSheet:
-        contentView_.updateShellState([](ShellViewState& s) { s.showingResultsSheet = false; });
+        contentView_.viewState().updateShellState([](ShellViewState& s) { s.showingResultsSheet = false; });
         break;
     case RunSetupSheet:
-        contentView_.updateShellState([](ShellViewState& s) { s.activeRunSetupPresetID.reset(); });
+        contentView_.viewState().updateShellState([](ShellViewState& s) { s.activeRunSetupPresetID.reset(); });
         break;
     case RunSetupTemplatePickerSheet:
-        contentView_.updateShellState([](ShellViewState& s) { s.showingRunSetupTemplatePicker = false; });
+        contentView_.viewState().updateShellState([](ShellViewState& s) { s.showingRunSetupTemplatePicker = false; });
         break;
     case SavedDraftMassUpdateSheet:
-        contentView_.updateDraftsState([](DraftsViewState& s) { s.showingSavedDraftMassUpdateSheet = false; });
+        contentView_.viewState().updateDraftsState(
+            [](DraftsViewState& s) { s.showingSavedDraftMassUpdateSheet = false; });
         break;
     case PhotoLightboxSheet:
         // Only the main window's own lightbox: the listing editor's is its own.
         if (!isPresented(PhotoLightboxSheet)) break;
-        contentView_.updateShellState([](ShellViewState& s) { s.photoViewerContext.reset(); });
+        contentView_.viewState().updateShellState([](ShellViewState& s) { s.photoViewerContext.reset(); });
         break;
     case PricingCompsUsedSheet:
-        contentView_.updateShellState([](ShellViewState& s) { s.pricingCompsUsedContext.reset(); });
+        contentView_.viewState().updateShellState([](ShellViewState& s) { s.pricingCompsUsedContext.reset(); });
         break;
     case SellerActiveListingEditSheet:
-        contentView_.updateOperationsState(
+        contentView_.viewState().updateOperationsState(
             [](DraftOperationsViewState& s) { s.sellerActiveListingEditSheetContext.reset(); });
         break;
     case CustomItemSpecificEditorSheet:
         if (!isPresented(CustomItemSpecificEditorSheet)) break;
-        contentView_.updateOperationsState(
+        contentView_.viewState().updateOperationsState(
             [](DraftOperationsViewState& s) { s.customItemSpecificEditorContext.reset(); });
         break;
     case DraftCategoryPickerSheet:
-        contentView_.updateOperationsState([](DraftOperationsViewState& s) { s.draftCategoryPickerContext.reset(); });
+        contentView_.viewState().updateOperationsState(
+            [](DraftOperationsViewState& s) { s.draftCategoryPickerContext.reset(); });
         break;
     }
 }
@@ -229,10 +244,11 @@ void SheetRouter::sheetOpened(Sheet sheet)
 {
     switch (sheet) {
     case PhotoLightboxSheet:
-        if (const auto& context = contentView_.shellState().photoViewerContext) photoLightbox_->setContext(*context);
+        if (const auto& context = contentView_.viewState().shellState().photoViewerContext)
+            photoLightbox_->setContext(*context);
         break;
     case PricingCompsUsedSheet:
-        if (const auto& context = contentView_.shellState().pricingCompsUsedContext) {
+        if (const auto& context = contentView_.viewState().shellState().pricingCompsUsedContext) {
             pricingComps_->setContext(*context);
         }
         break;
@@ -247,7 +263,7 @@ void SheetRouter::sheetOpened(Sheet sheet)
 
 std::optional<RunPresetID> SheetRouter::templatePickerPresetFilter() const
 {
-    return workflowPresetID(contentView_.shellState().mainScreenMode);
+    return workflowPresetID(contentView_.viewState().shellState().mainScreenMode);
 }
 
 void SheetRouter::useTemplateFromPicker(const QString& templateID)
@@ -257,23 +273,24 @@ void SheetRouter::useTemplateFromPicker(const QString& templateID)
 
 void SheetRouter::useTemplateFromPicker(const Uuid& templateID)
 {
-    contentView_.updateShellState([&](ShellViewState& s) { s.pendingRunSetupTemplateIDFromPicker = templateID; });
-    contentView_.updateShellState([](ShellViewState& s) { s.showingRunSetupTemplatePicker = false; });
+    contentView_.viewState().updateShellState(
+        [&](ShellViewState& s) { s.pendingRunSetupTemplateIDFromPicker = templateID; });
+    contentView_.viewState().updateShellState([](ShellViewState& s) { s.showingRunSetupTemplatePicker = false; });
 }
 
 void SheetRouter::handleRunSetupTemplatePickerDismiss()
 {
     const std::vector<RunSetupTemplate>& templates = contentView_.store()->runs()->runSetupTemplates();
     const std::optional<RunSetupTemplate> chosen = RunSetupPresentationCoordinator::resolvedTemplateSelection(
-        contentView_.shellState().pendingRunSetupTemplateIDFromPicker,
+        contentView_.viewState().shellState().pendingRunSetupTemplateIDFromPicker,
         [&](const Uuid& id) { return RunSetupTemplateListCoordinator::runSetupTemplate(templates, id); });
-    contentView_.updateShellState([](ShellViewState& s) { s.pendingRunSetupTemplateIDFromPicker.reset(); });
+    contentView_.viewState().updateShellState([](ShellViewState& s) { s.pendingRunSetupTemplateIDFromPicker.reset(); });
     if (!chosen) return;
     if (presentRunSetupUsingTemplate_) {
         presentRunSetupUsingTemplate_(*chosen);
         return;
     }
-    contentView_.updateShellState([&](ShellViewState& s) {
+    contentView_.viewState().updateShellState([&](ShellViewState& s) {
         s.activeRunSetupTemplateID = chosen->id;
         s.activeRunSetupPresetID = chosen->presetID();
     });
@@ -283,7 +300,7 @@ void SheetRouter::handleRunSetupTemplatePickerDismiss()
 
 void SheetRouter::resetSavedDraftMassUpdate()
 {
-    contentView_.updateDraftsState([](DraftsViewState& s) {
+    contentView_.viewState().updateDraftsState([](DraftsViewState& s) {
         s.showingSavedDraftMassUpdateConfirmation = false;
         s.savedDraftMassUpdateForm = SavedDraftMassUpdateForm{};
         s.expandedMassUpdateDropdownFieldKey.reset();
@@ -293,8 +310,9 @@ void SheetRouter::resetSavedDraftMassUpdate()
 
 void SheetRouter::handleSellerActiveListingEditSheetDismiss()
 {
-    const bool editorSheetStillUp = contentView_.shellState().photoViewerContext.has_value() ||
-                                    contentView_.operationsState().customItemSpecificEditorContext.has_value();
+    const bool editorSheetStillUp =
+        contentView_.viewState().shellState().photoViewerContext.has_value() ||
+        contentView_.viewState().operationsState().customItemSpecificEditorContext.has_value();
     if (editorSheetStillUp) return;
     if (discardSellerActiveListingEditSession_) discardSellerActiveListingEditSession_();
 }
@@ -311,7 +329,7 @@ SheetRouter::DraftCategoryPickerSetup SheetRouter::draftCategoryPickerSetup() co
 
 void SheetRouter::selectDraftCategory(const EbayCategoryOption& option)
 {
-    const auto& context = contentView_.operationsState().draftCategoryPickerContext;
+    const auto& context = contentView_.viewState().operationsState().draftCategoryPickerContext;
     if (!context || !applyDraftCategorySelection_) return;
     applyDraftCategorySelection_(context->draftID, option);
 }
@@ -320,26 +338,26 @@ void SheetRouter::selectDraftCategory(const EbayCategoryOption& option)
 
 void SheetRouter::clearAllAppDataFromProfile()
 {
-    if (contentView_.shellState().isResettingWorkspace) {
+    if (contentView_.viewState().shellState().isResettingWorkspace) {
         throw StartFromScratchError("Another reset is already in progress.");
     }
     // The store's own rule, asked before anything is stopped: a refused reset
     // must leave staged photos, autosaves and a running publish as they were.
     AppStore& store = *contentView_.store();
     if (std::optional<std::string> busy = store.factoryResetBusyMessage()) throw StartFromScratchError(*busy);
-    if (contentView_.operationsState().draftPublishTask) {
+    if (contentView_.viewState().operationsState().draftPublishTask) {
         throw StartFromScratchError("Wait for the draft publish to finish before clearing all app data.");
     }
-    contentView_.updateShellState([](ShellViewState& s) { s.isResettingWorkspace = true; });
+    contentView_.viewState().updateShellState([](ShellViewState& s) { s.isResettingWorkspace = true; });
     for (const auto& step : pendingWorkSteps_) step();
     try {
         store.eraseAllLocalAppDataForFactoryReset();
     } catch (...) {
-        contentView_.updateShellState([](ShellViewState& s) { s.isResettingWorkspace = false; });
+        contentView_.viewState().updateShellState([](ShellViewState& s) { s.isResettingWorkspace = false; });
         throw;
     }
     contentView_.restoreMainScreenToFreshState(std::nullopt, true, true);
-    contentView_.updateShellState([](ShellViewState& s) { s.isResettingWorkspace = false; });
+    contentView_.viewState().updateShellState([](ShellViewState& s) { s.isResettingWorkspace = false; });
 }
 
 QString SheetRouter::startFromScratch()

@@ -64,7 +64,7 @@ WorkspaceChangeObserver::WorkspaceChangeObserver(ContentView& view, AppStore& st
     connect(store_.photoLibrary(), &PhotoLibraryStore::rowRunResultsByRowIDChanged, this,
             [this] { notice({Watcher::rowRunResults}); });
     connect(store_.drafts(), &DraftStore::savedDraftsChanged, this, [this] { notice({Watcher::savedDrafts}); });
-    connect(&view_, &ContentView::draftsStateChanged, this, [this] {
+    connect(&view_.viewState(), &MainViewState::draftsStateChanged, this, [this] {
         notice({Watcher::savedDraftSnapshotEdits, Watcher::savedDraftImageEdits, Watcher::savedDraftLegacyShippingEdits,
                 Watcher::savedDraftsControls, Watcher::publishedDraftsControls});
     });
@@ -72,7 +72,7 @@ WorkspaceChangeObserver::WorkspaceChangeObserver(ContentView& view, AppStore& st
     connect(&store_, &AppStore::profileChanged, this, [this] { notice({Watcher::profile}); });
     connect(store_.ebayAccount(), &EbayAccountStore::ebayAccountDataByEnvironmentChanged, this,
             [this] { notice({Watcher::ebayAccountData}); });
-    connect(&view_, &ContentView::operationsStateChanged, this, [this] {
+    connect(&view_.viewState(), &MainViewState::operationsStateChanged, this, [this] {
         notice({Watcher::isSavingSelectedDrafts, Watcher::isPublishingSelectedDrafts, Watcher::uploadingPostRunRowCount,
                 Watcher::changingPostRunCategoryRowCount});
     });
@@ -83,7 +83,7 @@ void WorkspaceChangeObserver::viewAppeared()
     {
         const WorkspaceObserverDrainScope scope(draining_);
         refreshSavedDraftListData(std::nullopt, true);
-        if (view_.draftsState().isPostRunCollapseMode) refreshPostRunListingEntries();
+        if (view_.viewState().draftsState().isPostRunCollapseMode) refreshPostRunListingEntries();
         syncSavedDraftListPresentation();
     }
     drain();
@@ -115,8 +115,8 @@ bool WorkspaceChangeObserver::takeChange(Watcher watcher)
         kept = current;
         return true;
     };
-    const DraftsViewState& drafts = view_.draftsState();
-    const DraftOperationsViewState& operations = view_.operationsState();
+    const DraftsViewState& drafts = view_.viewState().draftsState();
+    const DraftOperationsViewState& operations = view_.viewState().operationsState();
     switch (watcher) {
     case Watcher::isRunningRows: return take(isRunningRows_, store_.runs()->isRunningRows());
     case Watcher::rows: return take(rows_, store_.photoLibrary()->rows());
@@ -157,7 +157,7 @@ bool WorkspaceChangeObserver::takeChange(Watcher watcher)
 void WorkspaceChangeObserver::handle(Watcher watcher)
 {
     handledWatchers_.push_back(watcher);
-    const auto inCollapseMode = [this] { return view_.draftsState().isPostRunCollapseMode; };
+    const auto inCollapseMode = [this] { return view_.viewState().draftsState().isPostRunCollapseMode; };
     switch (watcher) {
     case Watcher::isRunningRows:
         if (isRunningRows_) {
@@ -225,7 +225,8 @@ void WorkspaceChangeObserver::handle(Watcher watcher)
 void WorkspaceChangeObserver::presentCompletedRunWorkspace()
 {
     const RunPresetID finishedPreset = store_.runs()->activeRunConfiguration().presetID;
-    view_.updateDraftsState([&](DraftsViewState& state) { state.postRunWorkflowPresetID = finishedPreset; });
+    view_.viewState().updateDraftsState(
+        [&](DraftsViewState& state) { state.postRunWorkflowPresetID = finishedPreset; });
     activatePostRunCollapseMode();
     const bool hasRowsWithRunResults = !Rules::rowsWithRunResultIDs(store_.photoLibrary()->rows(),
                                                                     store_.photoLibrary()->rowRunResultsByRowID())
@@ -241,32 +242,32 @@ void WorkspaceChangeObserver::presentCompletedRunWorkspace()
 
 void WorkspaceChangeObserver::cancelPostRunDraftPoolHydration()
 {
-    view_.updateDraftsState([](DraftsViewState& state) { state.cancelPostRunDraftPoolHydration(); });
+    view_.viewState().updateDraftsState([](DraftsViewState& state) { state.cancelPostRunDraftPoolHydration(); });
 }
 
 void WorkspaceChangeObserver::activatePostRunCollapseMode()
 {
     const PhotoLibraryStore& library = *store_.photoLibrary();
     if (library.rows().empty()) {
-        view_.updateDraftsState([](DraftsViewState& state) {
+        view_.viewState().updateDraftsState([](DraftsViewState& state) {
             state.isPostRunCollapseMode = false;
             state.postRunSessionHadDraftPool = false;
         });
-        view_.updateShellState([](ShellViewState& state) { state.expandedRunRowID.reset(); });
+        view_.viewState().updateShellState([](ShellViewState& state) { state.expandedRunRowID.reset(); });
         return;
     }
     if (Rules::rowsWithRunResultIDs(library.rows(), library.rowRunResultsByRowID()).empty()) return;
     const bool hasSelectableRows = !draftPoolSelectableRowIDs().empty();
-    view_.updateDraftsState([&](DraftsViewState& state) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         state.isPostRunCollapseMode = true;
         if (hasSelectableRows) state.postRunSessionHadDraftPool = true;
     });
     // The queue on screen always has a row selected while it has rows.
     if (!shouldShowPostRunListingWorkspace()) return;
     const std::vector<Uuid> display = postRunDisplayRowIDs();
-    const std::optional<Uuid>& expanded = view_.shellState().expandedRunRowID;
+    const std::optional<Uuid>& expanded = view_.viewState().shellState().expandedRunRowID;
     if (expanded && std::find(display.begin(), display.end(), *expanded) != display.end()) return;
-    view_.updateShellState([&](ShellViewState& state) {
+    view_.viewState().updateShellState([&](ShellViewState& state) {
         state.expandedRunRowID = display.empty() ? std::nullopt : std::optional<Uuid>(display.front());
     });
 }
@@ -279,16 +280,17 @@ void WorkspaceChangeObserver::refreshPostRunListingEntries()
 void WorkspaceChangeObserver::syncExpandedRowSelection()
 {
     const PhotoLibraryStore& library = *store_.photoLibrary();
-    const DraftsViewState& drafts = view_.draftsState();
+    const DraftsViewState& drafts = view_.viewState().draftsState();
     const auto result = Rules::syncExpandedRowSelection(
         {.hasRows = !library.rows().empty(),
          .isPostRunCollapseMode = drafts.isPostRunCollapseMode,
          .hasRowsWithRunResults = !Rules::rowsWithRunResultIDs(library.rows(), library.rowRunResultsByRowID()).empty(),
-         .expandedRunRowID = view_.shellState().expandedRunRowID,
+         .expandedRunRowID = view_.viewState().shellState().expandedRunRowID,
          .postRunDisplayRowIDs = postRunDisplayRowIDs(),
          .postRunSessionHadDraftPool = drafts.postRunSessionHadDraftPool});
-    view_.updateShellState([&](ShellViewState& state) { state.expandedRunRowID = result.expandedRunRowID; });
-    view_.updateDraftsState(
+    view_.viewState().updateShellState(
+        [&](ShellViewState& state) { state.expandedRunRowID = result.expandedRunRowID; });
+    view_.viewState().updateDraftsState(
         [&](DraftsViewState& state) { state.postRunSessionHadDraftPool = result.postRunSessionHadDraftPool; });
 }
 
@@ -299,7 +301,7 @@ void WorkspaceChangeObserver::syncListingDrafts()
     const auto& savedIndex = store_.drafts()->savedDraftIndexByID();
     const auto isRowOrSavedDraft = [&](const Uuid& id) { return rowIDs.contains(id) || savedIndex.contains(id); };
 
-    view_.updateDraftsState([&](DraftsViewState& state) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         Rules::keepEntriesWithKeysIn(state.listingDraftsByRowID, rowIDs);
         // A shared cache is copied only when one of its rows went.
         const auto& snapshots = *state.postRunOriginalSnapshotCacheByRowID;
@@ -313,7 +315,7 @@ void WorkspaceChangeObserver::syncListingDrafts()
         Rules::keepEntriesWhere(state.draftEditorLLMProvidersByID, isRowOrSavedDraft);
         Rules::keepEntriesWithKeysIn(state.selectedPreviewImageIDByRowID, rowIDs);
     });
-    view_.updateOperationsState([&](DraftOperationsViewState& state) {
+    view_.viewState().updateOperationsState([&](DraftOperationsViewState& state) {
         Rules::keepEntriesWithKeysIn(state.postRunDraftUploadStatusByRowID, rowIDs);
         Rules::keepEntriesWithKeysIn(state.postRunUploadLogPathByRowID, rowIDs);
         Rules::keepMembersIn(state.queuedPostRunDraftPublishRowIDs, rowIDs);
@@ -332,8 +334,8 @@ void WorkspaceChangeObserver::syncDraftRowSelection()
     const PhotoLibraryStore& library = *store_.photoLibrary();
     const auto valid = workspaceObserverIDSet(Rules::draftPoolSelectableRowIDs(
         Rules::rowsWithRunResultIDs(library.rows(), library.rowRunResultsByRowID()), library.rowRunResultsByRowID()));
-    const DraftsViewState& drafts = view_.draftsState();
-    const DraftOperationsViewState& operations = view_.operationsState();
+    const DraftsViewState& drafts = view_.viewState().draftsState();
+    const DraftOperationsViewState& operations = view_.viewState().operationsState();
     const DraftPoolSelectionUpdateResult result = DraftPoolSelectionCoordinator::syncSelection(
         {.validSelectableRowIDs = valid,
          .currentSelection = drafts.selectedRowIDsForDraftSaving,
@@ -342,11 +344,11 @@ void WorkspaceChangeObserver::syncDraftRowSelection()
          .currentBulkPublishStatusMessage = operations.postRunDraftBulkPublishStatusMessage,
          .currentBulkPublishProgressMessage = operations.postRunDraftBulkPublishProgressMessage,
          .currentQueuedPublishRowIDs = operations.queuedPostRunDraftPublishRowIDs});
-    view_.updateDraftsState([&](DraftsViewState& state) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         state.selectedRowIDsForDraftSaving = result.selectedRowIDs;
         state.postRunDraftMassUpdateStatusMessage = result.massUpdateStatusMessage;
     });
-    view_.updateOperationsState([&](DraftOperationsViewState& state) {
+    view_.viewState().updateOperationsState([&](DraftOperationsViewState& state) {
         state.postRunDraftBulkPublishStatusMessage = result.bulkPublishStatusMessage;
         state.postRunDraftBulkPublishProgressMessage = result.bulkPublishProgressMessage;
         state.queuedPostRunDraftPublishRowIDs = result.queuedPublishRowIDs;
@@ -355,9 +357,10 @@ void WorkspaceChangeObserver::syncDraftRowSelection()
 
 void WorkspaceChangeObserver::markDraftPool()
 {
-    if (!Rules::shouldMarkDraftPool(view_.draftsState().isPostRunCollapseMode, !draftPoolSelectableRowIDs().empty()))
+    if (!Rules::shouldMarkDraftPool(view_.viewState().draftsState().isPostRunCollapseMode,
+                                    !draftPoolSelectableRowIDs().empty()))
         return;
-    view_.updateDraftsState([](DraftsViewState& state) { state.postRunSessionHadDraftPool = true; });
+    view_.viewState().updateDraftsState([](DraftsViewState& state) { state.postRunSessionHadDraftPool = true; });
 }
 
 void WorkspaceChangeObserver::endPostRunSessionWhenDone()
@@ -368,24 +371,24 @@ void WorkspaceChangeObserver::endPostRunSessionWhenDone()
 
 bool WorkspaceChangeObserver::canEndTransientPostRunSession() const
 {
-    const DraftsViewState& drafts = view_.draftsState();
-    const DraftOperationsViewState& operations = view_.operationsState();
+    const DraftsViewState& drafts = view_.viewState().draftsState();
+    const DraftOperationsViewState& operations = view_.viewState().operationsState();
     return drafts.isPostRunCollapseMode && drafts.postRunSessionHadDraftPool &&
-           !view_.shellState().isResettingWorkspace && !store_.runs()->isRunningRows() &&
+           !view_.viewState().shellState().isResettingWorkspace && !store_.runs()->isRunningRows() &&
            !operations.isSavingSelectedDrafts && !operations.isPublishingSelectedDrafts &&
            operations.uploadingPostRunDraftRowIDs.empty() && operations.changingPostRunDraftCategoryRowIDs.empty();
 }
 
 bool WorkspaceChangeObserver::shouldShowPostRunListingWorkspace() const
 {
-    const std::optional<RunPresetID> screenPreset = workflowPresetID(view_.shellState().mainScreenMode);
-    const DraftsViewState& drafts = view_.draftsState();
+    const std::optional<RunPresetID> screenPreset = workflowPresetID(view_.viewState().shellState().mainScreenMode);
+    const DraftsViewState& drafts = view_.viewState().draftsState();
     return screenPreset && drafts.isPostRunCollapseMode && drafts.postRunWorkflowPresetID == screenPreset;
 }
 
 RunPresetID WorkspaceChangeObserver::selectedWorkflowPresetID() const
 {
-    return workflowPresetID(view_.shellState().mainScreenMode)
+    return workflowPresetID(view_.viewState().shellState().mainScreenMode)
         .value_or(store_.runs()->activeRunConfiguration().presetID);
 }
 
@@ -419,7 +422,7 @@ void WorkspaceChangeObserver::refreshSavedDraftListData(const std::optional<std:
 {
     const DraftStore& draftStore = *store_.drafts();
     const std::vector<SavedListingDraft>& drafts = draftStore.savedDrafts();
-    const DraftsViewState& state = view_.draftsState();
+    const DraftsViewState& state = view_.viewState().draftsState();
 
     std::optional<SharedCache<std::map<Uuid, SavedDraftListingReadiness>>> nextReadiness;
     if (!readinessIDs || !readinessIDs->empty()) {
@@ -467,7 +470,7 @@ void WorkspaceChangeObserver::refreshSavedDraftListData(const std::optional<std:
         nextFiltered = SharedCache(std::move(shown));
     }
     if (!nextReadiness && !nextFiltered) return;
-    view_.updateDraftsState([&](DraftsViewState& next) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& next) {
         if (nextReadiness) next.savedDraftReadinessByID = std::move(*nextReadiness);
         if (nextFiltered) next.filteredSavedDraftsCache = std::move(*nextFiltered);
     });
@@ -477,8 +480,8 @@ void WorkspaceChangeObserver::syncSavedDraftState()
 {
     const std::set<Uuid> valid = workspaceObserverKeySet(store_.drafts()->savedDraftIndexByID());
     const SavedDraftStateSyncResult result = SavedDraftListCoordinator::syncState(
-        valid, view_.draftsState().selectedSavedDraftIDsForBulkEditing);
-    view_.updateDraftsState([&](DraftsViewState& state) {
+        valid, view_.viewState().draftsState().selectedSavedDraftIDsForBulkEditing);
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         state.selectedSavedDraftIDsForBulkEditing = result.selectedBulkIDs;
         state.savedDraftMassUpdateStatusMessage = result.massUpdateStatusMessage;
         if (result.shouldHideMassUpdateConfirmation) state.showingSavedDraftMassUpdateConfirmation = false;
@@ -493,7 +496,7 @@ void WorkspaceChangeObserver::syncSavedDraftEditBuffers(const std::set<Uuid>& va
     for (const auto& row : store_.photoLibrary()->rows()) rowIDs.insert(row.id);
     const auto isRowOrSavedDraft = [&](const Uuid& id) { return validDraftIDs.contains(id) || rowIDs.contains(id); };
 
-    view_.updateDraftsState([&](DraftsViewState& state) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         Rules::keepEntriesWithKeysIn(state.savedDraftSnapshotEditsByID, validDraftIDs);
         Rules::keepEntriesWithKeysIn(state.savedDraftImageEditsByID, validDraftIDs);
         Rules::keepEntriesWithKeysIn(state.savedDraftLegacyShippingDetailsEditsByID, validDraftIDs);
@@ -511,7 +514,7 @@ void WorkspaceChangeObserver::syncSavedDraftEditBuffers(const std::set<Uuid>& va
             state.expandedSavedDraftDropdownFieldKey.reset();
         }
     });
-    view_.updateOperationsState([&](DraftOperationsViewState& state) {
+    view_.viewState().updateOperationsState([&](DraftOperationsViewState& state) {
         Rules::keepMembersIn(state.uploadingSavedDraftIDs, validDraftIDs);
         Rules::keepMembersIn(state.changingSavedDraftCategoryIDs, validDraftIDs);
         Rules::keepMembersIn(state.fillingSavedDraftSpecificsIDs, validDraftIDs);
@@ -524,7 +527,7 @@ void WorkspaceChangeObserver::syncSavedDraftEditBuffers(const std::set<Uuid>& va
 
 void WorkspaceChangeObserver::syncSavedDraftListPresentation()
 {
-    const DraftsViewState& drafts = view_.draftsState();
+    const DraftsViewState& drafts = view_.viewState().draftsState();
     std::vector<Uuid> filteredIDs = *drafts.filteredSavedDraftsCache;
     std::set<Uuid> visible = workspaceObserverIDSet(filteredIDs);
     const SavedDraftListPresentationResult result = SavedDraftListCoordinator::syncListPresentation(
@@ -533,33 +536,33 @@ void WorkspaceChangeObserver::syncSavedDraftListPresentation()
          .currentSelectedDraftID = drafts.selectedSavedDraftID,
          .selectedBulkIDs = drafts.selectedSavedDraftIDsForBulkEditing,
          .currentMassUpdateStatusMessage = drafts.savedDraftMassUpdateStatusMessage,
-         .currentBulkPublishStatusMessage = view_.operationsState().savedDraftBulkPublishStatusMessage});
-    view_.updateDraftsState([&](DraftsViewState& state) {
+         .currentBulkPublishStatusMessage = view_.viewState().operationsState().savedDraftBulkPublishStatusMessage});
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         state.selectedSavedDraftID = result.selectedDraftID;
         state.selectedSavedDraftIDsForBulkEditing = result.selectedBulkIDs;
         state.savedDraftMassUpdateStatusMessage = result.massUpdateStatusMessage;
         if (result.shouldHideMassUpdateConfirmation) state.showingSavedDraftMassUpdateConfirmation = false;
         if (result.shouldHideMassUpdateSheet) state.showingSavedDraftMassUpdateSheet = false;
     });
-    view_.updateOperationsState([&](DraftOperationsViewState& state) {
+    view_.viewState().updateOperationsState([&](DraftOperationsViewState& state) {
         state.savedDraftBulkPublishStatusMessage = result.bulkPublishStatusMessage;
     });
 }
 
 void WorkspaceChangeObserver::syncPublishedDraftState()
 {
-    const DraftsViewState& drafts = view_.draftsState();
+    const DraftsViewState& drafts = view_.viewState().draftsState();
     const PublishedDraftStateSyncResult result = PublishedDraftListCoordinator::syncState(
         {.validDraftIDs = workspaceObserverKeySet(store_.drafts()->publishedDraftIndexByID()),
          .selectedBulkIDs = drafts.selectedPublishedDraftIDsForBulkEditing,
          .pendingDuplicateIDs = drafts.pendingPublishedDraftDuplicateIDs,
          .previewImageSelections = drafts.selectedPreviewImageIDByPublishedDraftID});
-    view_.updateDraftsState([&](DraftsViewState& state) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         state.selectedPublishedDraftIDsForBulkEditing = result.selectedBulkIDs;
         state.pendingPublishedDraftDuplicateIDs = result.pendingDuplicateIDs;
         state.selectedPreviewImageIDByPublishedDraftID = result.previewImageSelections;
     });
-    view_.updateShellState([&](ShellViewState& state) {
+    view_.viewState().updateShellState([&](ShellViewState& state) {
         if (result.shouldHideDuplicateConfirmation) state.showingPublishedDraftDuplicateConfirmation = false;
         if (result.shouldHideDeleteConfirmation) state.showingPublishedDraftDeleteConfirmation = false;
     });
@@ -567,7 +570,7 @@ void WorkspaceChangeObserver::syncPublishedDraftState()
 
 void WorkspaceChangeObserver::syncPublishedDraftListPresentation()
 {
-    const DraftsViewState& drafts = view_.draftsState();
+    const DraftsViewState& drafts = view_.viewState().draftsState();
     const std::vector<PublishedDraftRecord>& records = store_.drafts()->publishedDrafts();
     std::vector<Uuid> filteredIDs;
     for (const std::size_t position : drafts.publishedDraftsPaneState.filteredDraftPositions(records, store_.now())) {
@@ -583,15 +586,15 @@ void WorkspaceChangeObserver::syncPublishedDraftListPresentation()
          .currentSelectedDraftID = drafts.selectedPublishedDraftID,
          .selectedBulkIDs = drafts.selectedPublishedDraftIDsForBulkEditing,
          .currentStatusMessage = drafts.publishedDraftHistoryStatusMessage});
-    view_.updateDraftsState([&](DraftsViewState& state) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         state.publishedDraftsPaneState.environmentFilter = result.environmentFilter;
         state.selectedPublishedDraftIDsForBulkEditing = result.selectedBulkIDs;
         state.selectedPublishedDraftID = result.selectedDraftID;
     });
-    view_.updateShellState([&](ShellViewState& state) {
+    view_.viewState().updateShellState([&](ShellViewState& state) {
         if (result.shouldHideDeleteConfirmation) state.showingPublishedDraftDeleteConfirmation = false;
     });
-    view_.updateDraftsState(
+    view_.viewState().updateDraftsState(
         [&](DraftsViewState& state) { state.publishedDraftHistoryStatusMessage = result.statusMessage; });
 }
 

@@ -65,7 +65,7 @@ QVariantMap entryMap(Dialog dialog, bool shown, const WorkspaceDialogContent& co
 /// Clears one confirmation flag of the shell state: the dialog's own dismissal.
 void hideShellDialog(ContentView& view, bool ShellViewState::*flag)
 {
-    view.updateShellState([flag](ShellViewState& state) { state.*flag = false; });
+    view.viewState().updateShellState([flag](ShellViewState& state) { state.*flag = false; });
 }
 
 } // namespace
@@ -74,9 +74,9 @@ WorkspaceDialogs::WorkspaceDialogs(ContentView& view, AppStore& store, QObject* 
     : QObject(parent), view_(view), store_(store), lastEntries_(dialogCount)
 {
     const auto refresh = [this] { refreshEntries(); };
-    connect(&view_, &ContentView::shellStateChanged, this, refresh);
-    connect(&view_, &ContentView::draftsStateChanged, this, refresh);
-    connect(&view_, &ContentView::operationsStateChanged, this, refresh);
+    connect(&view_.viewState(), &MainViewState::shellStateChanged, this, refresh);
+    connect(&view_.viewState(), &MainViewState::draftsStateChanged, this, refresh);
+    connect(&view_.viewState(), &MainViewState::operationsStateChanged, this, refresh);
     connect(&store_, &AppStore::lastErrorMessageChanged, this, refresh);
     connect(store_.runs(), &RunStore::preRunWarningMessageChanged, this, refresh);
     connect(store_.runs(), &RunStore::activeRunConfigurationChanged, this, refresh);
@@ -99,8 +99,8 @@ std::optional<WorkspaceDialogs::Dialog> WorkspaceDialogs::dialogForKey(const QSt
 std::optional<WorkspaceDialogContent> WorkspaceDialogs::presented(Dialog dialog) const
 {
     namespace Texts = WorkspaceDialogTexts;
-    const ShellViewState& shell = view_.shellState();
-    const DraftOperationsViewState& operations = view_.operationsState();
+    const ShellViewState& shell = view_.viewState().shellState();
+    const DraftOperationsViewState& operations = view_.viewState().operationsState();
     const RunSessionConfiguration& active = store_.runs()->activeRunConfiguration();
     const auto when = [](bool shown, auto&& content) -> std::optional<WorkspaceDialogContent> {
         if (!shown) return std::nullopt;
@@ -130,7 +130,8 @@ std::optional<WorkspaceDialogContent> WorkspaceDialogs::presented(Dialog dialog)
         return when(shell.showingPublishedDraftDeleteConfirmation, Texts::publishedDraftDeleteConfirmation);
     case Dialog::publishedDraftDuplicate:
         return when(shell.showingPublishedDraftDuplicateConfirmation, [&] {
-            return Texts::publishedDraftDuplicateConfirmation(view_.draftsState().pendingPublishedDraftDuplicateIDs);
+            return Texts::publishedDraftDuplicateConfirmation(
+                view_.viewState().draftsState().pendingPublishedDraftDuplicateIDs);
         });
     case Dialog::draftPoolDelete:
         return when(shell.showingDraftPoolDeleteConfirmation, Texts::draftPoolDeleteConfirmation);
@@ -244,9 +245,9 @@ void WorkspaceDialogs::cancelReset() { hideShellDialog(view_, &ShellViewState::s
 
 void WorkspaceDialogs::resetWorkspaceToMainScreen()
 {
-    if (view_.shellState().isResettingWorkspace) return;
+    if (view_.viewState().shellState().isResettingWorkspace) return;
     const MainScreenMode target = WorkspaceDialogTexts::resetTargetScreen(
-        view_.shellState().mainScreenMode, store_.runs()->activeRunConfiguration().presetID);
+        view_.viewState().shellState().mainScreenMode, store_.runs()->activeRunConfiguration().presetID);
     const RunPresetID preserving = workflowPresetID(target).value_or(RunPresetID::generalItemIdentification);
     // The store refuses while a run or any other operation is under way. Ask
     // it first, so that a refused reset has not already thrown away staged
@@ -255,14 +256,14 @@ void WorkspaceDialogs::resetWorkspaceToMainScreen()
         store_.resetWorkspace(preserving);
         return;
     }
-    view_.updateShellState([](ShellViewState& state) { state.isResettingWorkspace = true; });
+    view_.viewState().updateShellState([](ShellViewState& state) { state.isResettingWorkspace = true; });
     if (hooks_.discardAllStagedSavedDraftImportedFiles) hooks_.discardAllStagedSavedDraftImportedFiles();
     if (hooks_.cancelAllSavedDraftAutosaves) hooks_.cancelAllSavedDraftAutosaves();
     if (hooks_.discardSellerActiveListingEditSession) hooks_.discardSellerActiveListingEditSession();
     store_.resetWorkspace(preserving);
     if (!store_.lastErrorMessage())
         view_.restoreMainScreenToFreshState(target, /*closeProfileSheet=*/false, /*closeUtilitySheets=*/false);
-    view_.updateShellState([](ShellViewState& state) { state.isResettingWorkspace = false; });
+    view_.viewState().updateShellState([](ShellViewState& state) { state.isResettingWorkspace = false; });
 }
 
 void WorkspaceDialogs::confirmFixedCountBuild()
@@ -318,15 +319,15 @@ void WorkspaceDialogs::cancelDraftDelete() { hideShellDialog(view_, &ShellViewSt
 void WorkspaceDialogs::deleteSelectedDrafts()
 {
     const SavedDraftDeleteExecutionResult result = SavedDraftListCoordinator::deleteDrafts(
-        {.selectedDraftIDs = view_.draftsState().selectedSavedDraftIDsForBulkEditing},
+        {.selectedDraftIDs = view_.viewState().draftsState().selectedSavedDraftIDsForBulkEditing},
         {.deleteSavedDrafts = [this](const std::vector<Uuid>& ids) { store_.deleteSavedDrafts(ids); }});
     if (!result.shouldClearSelection) return;
-    view_.updateDraftsState([&](DraftsViewState& state) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         state.selectedSavedDraftIDsForBulkEditing.clear();
         state.savedDraftMassUpdateStatusMessage = result.massUpdateStatusMessage;
     });
     if (result.shouldHideDeleteConfirmation) hideShellDialog(view_, &ShellViewState::showingDraftDeleteConfirmation);
-    view_.updateOperationsState([&](DraftOperationsViewState& state) {
+    view_.viewState().updateOperationsState([&](DraftOperationsViewState& state) {
         state.savedDraftBulkPublishStatusMessage = result.bulkPublishStatusMessage;
     });
 }
@@ -345,13 +346,13 @@ void WorkspaceDialogs::cancelSellerListingsClearCache()
 void WorkspaceDialogs::clearCachedSellerListings()
 {
     const EbayEnvironment environment = WorkspaceDialogTexts::resolvedSellerListingsEnvironment(
-        view_.operationsState().sellerListingsEnvironment);
+        view_.viewState().operationsState().sellerListingsEnvironment);
     const SellerActiveListingsClearCacheResult result = SellerActiveListingsCommandCoordinator::clearCache(
         environment,
         {.clearCachedListings = [this](EbayEnvironment picked) { store_.clearCachedEbaySellerListings(picked); }});
     if (result.shouldDiscardSession) {
         if (hooks_.discardSellerActiveListingEditSession) hooks_.discardSellerActiveListingEditSession();
-        view_.updateOperationsState([&](DraftOperationsViewState& state) {
+        view_.viewState().updateOperationsState([&](DraftOperationsViewState& state) {
             state.sellerActiveListingEditSheetContext = result.nextSheetContext;
             state.selectedSellerActiveListingID = result.nextSelectedListingID;
         });
@@ -373,11 +374,11 @@ void WorkspaceDialogs::cancelPublishedDraftDelete()
 void WorkspaceDialogs::deleteSelectedPublishedDrafts()
 {
     const PublishedDraftDeleteExecutionResult result = PublishedDraftListCoordinator::deleteDrafts(
-        {.selectedDraftIDs = view_.draftsState().selectedPublishedDraftIDsForBulkEditing},
+        {.selectedDraftIDs = view_.viewState().draftsState().selectedPublishedDraftIDsForBulkEditing},
         {.publishedDraftCount = [this] { return static_cast<int>(store_.drafts()->publishedDrafts().size()); },
          .deletePublishedDrafts = [this](const std::vector<Uuid>& ids) { store_.deletePublishedDrafts(ids); }});
     if (!result.shouldClearSelection) return;
-    view_.updateDraftsState([&](DraftsViewState& state) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         state.selectedPublishedDraftIDsForBulkEditing.clear();
         state.publishedDraftHistoryStatusMessage = result.statusMessage;
     });
@@ -388,21 +389,24 @@ void WorkspaceDialogs::confirmPublishedDraftDuplicate() { duplicatePendingPublis
 
 void WorkspaceDialogs::cancelPublishedDraftDuplicate()
 {
-    view_.updateDraftsState([](DraftsViewState& state) { state.pendingPublishedDraftDuplicateIDs.clear(); });
+    view_.viewState().updateDraftsState(
+        [](DraftsViewState& state) { state.pendingPublishedDraftDuplicateIDs.clear(); });
     hideShellDialog(view_, &ShellViewState::showingPublishedDraftDuplicateConfirmation);
 }
 
 void WorkspaceDialogs::duplicatePendingPublishedDrafts()
 {
-    const std::vector<Uuid> targets = view_.draftsState().pendingPublishedDraftDuplicateIDs;
-    view_.updateDraftsState([](DraftsViewState& state) { state.pendingPublishedDraftDuplicateIDs.clear(); });
+    const std::vector<Uuid> targets = view_.viewState().draftsState().pendingPublishedDraftDuplicateIDs;
+    view_.viewState().updateDraftsState(
+        [](DraftsViewState& state) { state.pendingPublishedDraftDuplicateIDs.clear(); });
     hideShellDialog(view_, &ShellViewState::showingPublishedDraftDuplicateConfirmation);
     const PublishedDraftDuplicateExecutionResult result = PublishedDraftListCoordinator::duplicateDrafts(
-        {.targetDraftIDs = targets, .selectedDraftIDs = view_.draftsState().selectedPublishedDraftIDsForBulkEditing},
+        {.targetDraftIDs = targets,
+         .selectedDraftIDs = view_.viewState().draftsState().selectedPublishedDraftIDsForBulkEditing},
         {.duplicatePublishedDraftsToSavedDrafts = [this](const std::vector<Uuid>& ids) {
             return store_.duplicatePublishedDraftsToSavedDrafts(ids);
         }});
-    view_.updateDraftsState(
+    view_.viewState().updateDraftsState(
         [&](DraftsViewState& state) { state.publishedDraftHistoryStatusMessage = result.statusMessage; });
 }
 
@@ -420,16 +424,16 @@ void WorkspaceDialogs::cancelDraftPoolDelete()
 void WorkspaceDialogs::deleteSelectedDraftPoolRows()
 {
     const DraftPoolDeleteExecutionResult result = DraftPoolSelectionCoordinator::deleteRows(
-        {.selectedRowIDs = view_.draftsState().selectedRowIDsForDraftSaving},
+        {.selectedRowIDs = view_.viewState().draftsState().selectedRowIDsForDraftSaving},
         {.removeRowsAfterDraftSave = [this](const std::vector<Uuid>& ids) { store_.removeRowsAfterDraftSave(ids); }});
     if (!result.shouldClearSelection) return;
-    view_.updateDraftsState([&](DraftsViewState& state) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         state.selectedRowIDsForDraftSaving.clear();
         state.postRunDraftMassUpdateStatusMessage = result.massUpdateStatusMessage;
     });
     if (result.shouldHideDeleteConfirmation)
         hideShellDialog(view_, &ShellViewState::showingDraftPoolDeleteConfirmation);
-    view_.updateOperationsState([&](DraftOperationsViewState& state) {
+    view_.viewState().updateOperationsState([&](DraftOperationsViewState& state) {
         state.postRunDraftBulkPublishStatusMessage = result.bulkPublishStatusMessage;
         state.postRunDraftBulkPublishProgressMessage = result.bulkPublishProgressMessage;
         state.queuedPostRunDraftPublishRowIDs = result.queuedPublishRowIDs;
@@ -443,7 +447,7 @@ void WorkspaceDialogs::saveConflictByReplacing() { resolvePendingDraftSaveByRepl
 
 void WorkspaceDialogs::cancelDraftSaveConflict()
 {
-    view_.updateOperationsState([](DraftOperationsViewState& state) {
+    view_.viewState().updateOperationsState([](DraftOperationsViewState& state) {
         state.pendingDraftSaveRequest.reset();
         state.showingDraftSaveConflictDialog = false;
         state.isSavingSelectedDrafts = false;
@@ -456,7 +460,7 @@ namespace {
 void runResolvedDraftSave(ContentView& view, const WorkspaceDialogs::Hooks& hooks,
                           const DraftSaveExecutionRequest& request)
 {
-    view.updateOperationsState([&](DraftOperationsViewState& state) {
+    view.viewState().updateOperationsState([&](DraftOperationsViewState& state) {
         state.pendingDraftSaveRequest.reset();
         state.showingDraftSaveConflictDialog = false;
         // Nothing will run the save without its owner; do not leave it marked running.
@@ -469,9 +473,10 @@ void runResolvedDraftSave(ContentView& view, const WorkspaceDialogs::Hooks& hook
 
 void WorkspaceDialogs::resolvePendingDraftSaveAsCopy()
 {
-    const std::optional<PendingDraftSaveRequest> pending = view_.operationsState().pendingDraftSaveRequest;
+    const std::optional<PendingDraftSaveRequest> pending = view_.viewState().operationsState().pendingDraftSaveRequest;
     if (!pending) return;
-    view_.updateOperationsState([](DraftOperationsViewState& state) { state.isSavingSelectedDrafts = true; });
+    view_.viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.isSavingSelectedDrafts = true; });
     DraftSaveWorkflowCoordinator::Dependencies dependencies;
     dependencies.uniqueDraftCopyTitle = [this](const std::string& baseTitle, const std::vector<std::string>& reserved) {
         return store_.uniqueDraftCopyTitle(baseTitle, reserved);
@@ -481,21 +486,23 @@ void WorkspaceDialogs::resolvePendingDraftSaveAsCopy()
 
 void WorkspaceDialogs::resolvePendingDraftSaveByReplacing()
 {
-    const std::optional<PendingDraftSaveRequest> pending = view_.operationsState().pendingDraftSaveRequest;
+    const std::optional<PendingDraftSaveRequest> pending = view_.viewState().operationsState().pendingDraftSaveRequest;
     if (!pending) return;
-    view_.updateOperationsState([](DraftOperationsViewState& state) { state.isSavingSelectedDrafts = true; });
+    view_.viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.isSavingSelectedDrafts = true; });
     runResolvedDraftSave(view_, hooks_, DraftSaveWorkflowCoordinator::resolveByReplacing(*pending));
 }
 
 void WorkspaceDialogs::confirmPendingDraftPhotoDeletion()
 {
-    const std::optional<DraftPhotoDeletionContext> context = view_.operationsState().pendingDraftPhotoDeletionContext;
+    const std::optional<DraftPhotoDeletionContext> context =
+        view_.viewState().operationsState().pendingDraftPhotoDeletionContext;
     if (context) confirmDraftPhotoDeletion(*context);
 }
 
 void WorkspaceDialogs::cancelDraftPhotoDeletion()
 {
-    view_.updateOperationsState(
+    view_.viewState().updateOperationsState(
         [](DraftOperationsViewState& state) { state.pendingDraftPhotoDeletionContext.reset(); });
 }
 
@@ -507,11 +514,11 @@ void WorkspaceDialogs::confirmDraftPhotoDeletion(const DraftPhotoDeletionContext
         if (const SavedListingDraft* draft = store_.drafts()->savedDraftWithID(sourceID)) images = draft->images;
         if (hooks_.removeSavedDraftWorkingImage) hooks_.removeSavedDraftWorkingImage(sourceID, context.imageID, images);
     } else if (store_.removePhotoFromDraft(context.imageID, sourceID)) {
-        const auto& previews = view_.draftsState().selectedPreviewImageIDByRowID;
+        const auto& previews = view_.viewState().draftsState().selectedPreviewImageIDByRowID;
         const auto preview = previews.find(sourceID);
         if (preview != previews.end() && preview->second == context.imageID) {
             const ImageRow* row = store_.photoLibrary()->rowWithID(sourceID);
-            view_.updateDraftsState([&](DraftsViewState& state) {
+            view_.viewState().updateDraftsState([&](DraftsViewState& state) {
                 if (row && !row->images.empty())
                     state.selectedPreviewImageIDByRowID[sourceID] = row->images.front().id;
                 else
@@ -519,38 +526,40 @@ void WorkspaceDialogs::confirmDraftPhotoDeletion(const DraftPhotoDeletionContext
             });
         }
     }
-    view_.updateOperationsState(
+    view_.viewState().updateOperationsState(
         [](DraftOperationsViewState& state) { state.pendingDraftPhotoDeletionContext.reset(); });
 }
 
 void WorkspaceDialogs::confirmDraftPublish()
 {
     const std::optional<DraftPublishConfirmationContext> context =
-        view_.operationsState().draftPublishConfirmationContext;
-    view_.updateOperationsState([](DraftOperationsViewState& state) { state.draftPublishConfirmationContext.reset(); });
+        view_.viewState().operationsState().draftPublishConfirmationContext;
+    view_.viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.draftPublishConfirmationContext.reset(); });
     if (context) startDraftPublishTask(*context);
 }
 
 void WorkspaceDialogs::cancelDraftPublish()
 {
-    view_.updateOperationsState([](DraftOperationsViewState& state) { state.draftPublishConfirmationContext.reset(); });
+    view_.viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.draftPublishConfirmationContext.reset(); });
 }
 
 void WorkspaceDialogs::startDraftPublishTask(const DraftPublishConfirmationContext& context)
 {
     // One publish at a time: a confirmation while one runs is dropped.
-    if (view_.operationsState().draftPublishTask) return;
+    if (view_.viewState().operationsState().draftPublishTask) return;
     if (hooks_.startDraftPublishTask) {
         hooks_.startDraftPublishTask(context);
         return;
     }
-    view_.updateOperationsState(
+    view_.viewState().updateOperationsState(
         [](DraftOperationsViewState& state) { state.draftPublishCancellationRequested = false; });
     const Uuid taskID = Uuid::random();
     QPointer<WorkspaceDialogs> self(this);
     const auto finished = [self, taskID] {
         if (!self) return;
-        self->view_.updateOperationsState([&](DraftOperationsViewState& state) {
+        self->view_.viewState().updateOperationsState([&](DraftOperationsViewState& state) {
             if (!state.draftPublishTask || state.draftPublishTask->id != taskID) return;
             state.draftPublishTask.reset();
             state.draftPublishCancellationRequested = false;
@@ -561,7 +570,7 @@ void WorkspaceDialogs::startDraftPublishTask(const DraftPublishConfirmationConte
             if (dependencies) DraftPublishExecutionCoordinator::execute(context, dependencies(job));
         },
         finished, [finished](const std::exception_ptr&) { finished(); });
-    view_.updateOperationsState(
+    view_.viewState().updateOperationsState(
         [&](DraftOperationsViewState& state) { state.draftPublishTask = ViewTaskHandle(token, taskID); });
 }
 
@@ -576,19 +585,20 @@ void WorkspaceDialogs::acknowledgeErrorAlert()
 void WorkspaceDialogs::openExistingDraft()
 {
     const std::optional<DraftExactDuplicateAlertContext> context =
-        view_.operationsState().draftExactDuplicateAlertContext;
+        view_.viewState().operationsState().draftExactDuplicateAlertContext;
     if (context) openDraftDetail(context->existingDraftID);
     acknowledgeExactDuplicateAlert();
 }
 
 void WorkspaceDialogs::acknowledgeExactDuplicateAlert()
 {
-    view_.updateOperationsState([](DraftOperationsViewState& state) { state.draftExactDuplicateAlertContext.reset(); });
+    view_.viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.draftExactDuplicateAlertContext.reset(); });
 }
 
 void WorkspaceDialogs::acknowledgeBulkPublishFailureAlert()
 {
-    view_.updateOperationsState(
+    view_.viewState().updateOperationsState(
         [](DraftOperationsViewState& state) { state.draftBulkPublishFailureAlertContext.reset(); });
 }
 
@@ -597,7 +607,7 @@ void WorkspaceDialogs::openDraftDetail(const Uuid& draftID)
     if (!store_.drafts()->savedDraftWithID(draftID)) return;
     // The saved drafts list's controls go back to their defaults, so no search
     // or filter hides the draft.
-    view_.updateDraftsState([&](DraftsViewState& state) {
+    view_.viewState().updateDraftsState([&](DraftsViewState& state) {
         state.savedDraftsPaneState.reset();
         state.selectedSavedDraftID = draftID;
     });

@@ -29,8 +29,8 @@ std::string importFailurePrefix(WorkspaceImporters::Importer importer)
 WorkspaceImporters::WorkspaceImporters(ContentView& contentView, QObject* parent)
     : QObject(parent), contentView_(contentView)
 {
-    connect(&contentView_, &ContentView::shellStateChanged, this, [this](const ShellViewState& previous) {
-        const ShellViewState& now = contentView_.shellState();
+    connect(&contentView_.viewState(), &MainViewState::shellStateChanged, this, [this](const ShellViewState& previous) {
+        const ShellViewState& now = contentView_.viewState().shellState();
         if (previous.showingImporter != now.showingImporter ||
             previous.listingRowPhotoImportTarget.has_value() != now.listingRowPhotoImportTarget.has_value() ||
             previous.savedDraftPhotoImportTarget.has_value() != now.savedDraftPhotoImportTarget.has_value()) {
@@ -39,16 +39,16 @@ WorkspaceImporters::WorkspaceImporters(ContentView& contentView, QObject* parent
     });
 }
 
-bool WorkspaceImporters::libraryImporterOpen() const { return contentView_.shellState().showingImporter; }
+bool WorkspaceImporters::libraryImporterOpen() const { return contentView_.viewState().shellState().showingImporter; }
 
 bool WorkspaceImporters::rowImporterOpen() const
 {
-    return contentView_.shellState().listingRowPhotoImportTarget.has_value();
+    return contentView_.viewState().shellState().listingRowPhotoImportTarget.has_value();
 }
 
 bool WorkspaceImporters::draftImporterOpen() const
 {
-    return contentView_.shellState().savedDraftPhotoImportTarget.has_value();
+    return contentView_.viewState().shellState().savedDraftPhotoImportTarget.has_value();
 }
 
 QStringList WorkspaceImporters::imageNameFilters()
@@ -84,7 +84,7 @@ void WorkspaceImporters::finish(Importer importer, const QList<QUrl>& files)
 
 void WorkspaceImporters::cancel(Importer importer)
 {
-    contentView_.updateShellState([importer](ShellViewState& s) {
+    contentView_.viewState().updateShellState([importer](ShellViewState& s) {
         switch (importer) {
         case LibraryImporter: s.showingImporter = false; break;
         case RowImporter: s.listingRowPhotoImportTarget.reset(); break;
@@ -99,7 +99,7 @@ void WorkspaceImporters::complete(Importer importer, const std::vector<std::file
     AppStore& store = *contentView_.store();
     // The target is read and cleared first, so the panel never comes back
     // for it, whatever the outcome.
-    const ShellViewState& state = contentView_.shellState();
+    const ShellViewState& state = contentView_.viewState().shellState();
     const std::optional<Uuid> rowID = state.listingRowPhotoImportTarget;
     const std::optional<Uuid> draftID = state.savedDraftPhotoImportTarget;
     cancel(importer);
@@ -139,7 +139,7 @@ void WorkspaceImporters::stageIntoDraftPhotos(const Uuid& draftID, const std::ve
     };
     dependencies.setLastErrorMessage = [&store](const std::string& message) { store.setLastErrorMessage(message); };
 
-    const DraftsViewState& drafts = contentView_.draftsState();
+    const DraftsViewState& drafts = contentView_.viewState().draftsState();
     SavedDraftImageWorkspaceState photos{
         .imageEditsByDraftID = drafts.savedDraftImageEditsByID,
         .stagedImportedFilenamesByDraftID = drafts.stagedSavedDraftImportedFilenamesByDraftID,
@@ -149,7 +149,7 @@ void WorkspaceImporters::stageIntoDraftPhotos(const Uuid& draftID, const std::ve
         .draftID = draftID, .fallbackImages = stored ? stored->images : std::vector<SavedDraftImage>{}};
     SavedDraftImageWorkspaceUpdateResult result = SavedDraftImageWorkspaceCoordinator::appendImportedImages(
         draft, {.sourceFiles = files}, std::move(photos), dependencies);
-    contentView_.updateDraftsState([&](DraftsViewState& s) {
+    contentView_.viewState().updateDraftsState([&](DraftsViewState& s) {
         s.savedDraftImageEditsByID = std::move(result.state.imageEditsByDraftID);
         s.stagedSavedDraftImportedFilenamesByDraftID = std::move(result.state.stagedImportedFilenamesByDraftID);
         s.selectedPreviewImageIDByDraftID = std::move(result.state.selectedPreviewImageIDByDraftID);

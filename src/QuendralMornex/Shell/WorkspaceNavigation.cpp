@@ -27,10 +27,10 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 EbayEnvironment sellerActiveListingsNavigationEnvironment(const ContentView& view)
 {
     return SellerActiveListingsWorkspaceCoordinator::resolvedNavigationEnvironment(
-        {.currentEnvironment = view.operationsState().sellerListingsEnvironment,
+        {.currentEnvironment = view.viewState().operationsState().sellerListingsEnvironment,
          .availableOptions = {EbayEnvironment::production},
          .effectiveEnvironment = EbayEnvironment::production},
-        view.shellState().mainScreenMode == MainScreenMode::sellerActiveListings);
+        view.viewState().shellState().mainScreenMode == MainScreenMode::sellerActiveListings);
 }
 
 const char* modeName(MainScreenMode mode)
@@ -72,7 +72,7 @@ WorkspaceNavigationState WorkspaceNavigation::state() const
 
 RunPresetID WorkspaceNavigation::selectedWorkflowPresetID() const
 {
-    return WorkspaceNavigationRules::selectedWorkflowPresetID(view_.shellState().mainScreenMode,
+    return WorkspaceNavigationRules::selectedWorkflowPresetID(view_.viewState().shellState().mainScreenMode,
                                                               store_.runs()->activeRunConfiguration().presetID);
 }
 
@@ -84,13 +84,13 @@ void WorkspaceNavigation::navigateToMainScreen(MainScreenMode mode)
         const auto navigation = WorkspaceNavigationRules::resolveWorkflowNavigation({
             .presetID = *preset,
             .activeConfiguration = store_.runs()->activeRunConfiguration(),
-            .currentWorkflowTemplateID = view_.shellState().currentWorkflowTemplateID,
-            .hasCompletedWorkflowSetup = view_.shellState().hasCompletedWorkflowSetup,
+            .currentWorkflowTemplateID = view_.viewState().shellState().currentWorkflowTemplateID,
+            .hasCompletedWorkflowSetup = view_.viewState().shellState().hasCompletedWorkflowSetup,
             .lastUsedRunSetupSnapshot = lastUsed == snapshots.end() ? std::nullopt : std::optional(lastUsed->second),
             .isRunningRows = store_.runs()->isRunningRows(),
         });
         if (navigation.configurationToApply) store_.applyRunConfiguration(*navigation.configurationToApply);
-        view_.updateShellState([&navigation](ShellViewState& state) {
+        view_.viewState().updateShellState([&navigation](ShellViewState& state) {
             state.currentWorkflowTemplateID = navigation.target.templateID;
             state.hasCompletedWorkflowSetup = navigation.target.hasCompletedSetup;
             state.activeRunSetupPresetID = std::nullopt;
@@ -112,7 +112,7 @@ void WorkspaceNavigation::presentRunSetup(RunPresetID preset, bool useActiveRunC
         .initialConfiguration = std::nullopt,
         .sourceTemplateID = std::nullopt,
         .activeRunConfiguration = store_.runs()->activeRunConfiguration(),
-        .currentWorkflowTemplateID = view_.shellState().currentWorkflowTemplateID,
+        .currentWorkflowTemplateID = view_.viewState().shellState().currentWorkflowTemplateID,
         .useActiveRunConfigurationFallback = useActiveRunConfigurationFallback,
     };
     const MainScreenMode nextMode = preset == RunPresetID::fastItemIdentification ? MainScreenMode::fastID
@@ -121,7 +121,7 @@ void WorkspaceNavigation::presentRunSetup(RunPresetID preset, bool useActiveRunC
         request, nextMode, runSetupDraftCoordinatorLoadDependencies());
     view_.applyRunSetupLoadResult(result.loadResult);
     view_.setMainScreenMode(result.nextMainScreenMode);
-    view_.updateShellState(
+    view_.viewState().updateShellState(
         [&result](ShellViewState& state) { state.activeRunSetupPresetID = result.nextActiveRunSetupPresetID; });
 }
 
@@ -178,11 +178,14 @@ RunSetupDraftCoordinator::LoadDependencies WorkspaceNavigation::runSetupDraftCoo
     };
 }
 
-bool WorkspaceNavigation::isWorkflowOnScreen() const { return isWorkflow(view_.shellState().mainScreenMode); }
+bool WorkspaceNavigation::isWorkflowOnScreen() const
+{
+    return isWorkflow(view_.viewState().shellState().mainScreenMode);
+}
 
 QString WorkspaceNavigation::screenTitle() const
 {
-    return qs(HeroBarRules::heroTitleText(view_.shellState().mainScreenMode, selectedWorkflowPresetID()));
+    return qs(HeroBarRules::heroTitleText(view_.viewState().shellState().mainScreenMode, selectedWorkflowPresetID()));
 }
 
 int WorkspaceNavigation::runWorkspaceFaceValue() const
@@ -248,7 +251,7 @@ void WorkspaceNavigation::activateNavigationItem(int index)
     const auto& item = items[static_cast<std::size_t>(index)];
     if (!item.isEnabled) return;
     if (item.clearsSelectedRunUsageReport) {
-        view_.updateShellState([](ShellViewState& state) { state.selectedRunUsageReport = std::nullopt; });
+        view_.viewState().updateShellState([](ShellViewState& state) { state.selectedRunUsageReport = std::nullopt; });
     }
     navigateToMainScreen(item.mode);
 }

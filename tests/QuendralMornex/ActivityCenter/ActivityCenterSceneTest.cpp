@@ -121,7 +121,7 @@ TEST_F(ActivityCenterSceneTest, ASellerOpensTheActivityCenterDismissesAFailureAn
 
     scene->click(QStringLiteral("activityCenterClose"));
     EXPECT_TRUE(scene->waitUntil([&] { return !panel->isVisible(); }));
-    EXPECT_FALSE(view.shellState().showingActivityCenter);
+    EXPECT_FALSE(view.viewState().shellState().showingActivityCenter);
 
     // The bars: the group button counts the selection and makes the row.
     EXPECT_EQ(scene->item(QStringLiteral("runAction_createGroup"))->property("text").toString(),
@@ -129,7 +129,7 @@ TEST_F(ActivityCenterSceneTest, ASellerOpensTheActivityCenterDismissesAFailureAn
     scene->click(QStringLiteral("runAction_createGroup"));
     EXPECT_TRUE(scene->waitUntil([&] { return store().photoLibrary()->rows().size() == 1; }));
     scene->click(QStringLiteral("runAction_reset"));
-    EXPECT_TRUE(scene->waitUntil([&] { return view.shellState().showingResetConfirmation; }));
+    EXPECT_TRUE(scene->waitUntil([&] { return view.viewState().shellState().showingResetConfirmation; }));
     EXPECT_TRUE(scene->item(QStringLiteral("activityCapsule"))->isVisible());
     EXPECT_TRUE(scene->item(QStringLiteral("warningCapsule"))->isVisible());
     EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("RunWorkspaceBars")).empty());
@@ -157,7 +157,7 @@ TEST_F(ActivityCenterSceneTest, TheBellOpensThePanelOverTheMainWindow)
     EXPECT_EQ(scene->item(QStringLiteral("activitySummary"))->property("text").toString(), QStringLiteral("1 issue"));
 
     scene->click(QStringLiteral("activityButton"));
-    ASSERT_TRUE(scene->waitUntil([&] { return view.shellState().showingActivityCenter; }));
+    ASSERT_TRUE(scene->waitUntil([&] { return view.viewState().shellState().showingActivityCenter; }));
     auto* panel = scene->item(QStringLiteral("activityCenterPanel"));
     ASSERT_TRUE(panel);
     EXPECT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("activityCenterSlot"))->opacity() == 1; }));
@@ -165,7 +165,7 @@ TEST_F(ActivityCenterSceneTest, TheBellOpensThePanelOverTheMainWindow)
     EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("main-window-activity-center-open")).empty());
 
     scene->click(QStringLiteral("activityCenterClose"));
-    EXPECT_TRUE(scene->waitUntil([&] { return !view.shellState().showingActivityCenter; }));
+    EXPECT_TRUE(scene->waitUntil([&] { return !view.viewState().shellState().showingActivityCenter; }));
     EXPECT_TRUE(scene->waitUntil([&] { return !scene->item(QStringLiteral("activityCenterSlot"))->isVisible(); }));
 }
 

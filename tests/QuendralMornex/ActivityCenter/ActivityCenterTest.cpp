@@ -174,34 +174,35 @@ TEST_F(ActivityCenterTest, RevealClosesThePanelFirstThenMovesTheWindow)
     const Uuid draftID = Uuid::random();
     const Uuid publish = begin(AppOperationKind::publishSavedDraft, AppOperationScope::savedDraft(draftID));
     center().toggle();
-    ASSERT_TRUE(view().shellState().showingActivityCenter);
+    ASSERT_TRUE(view().viewState().shellState().showingActivityCenter);
     ASSERT_TRUE(center().showingActivityCenter());
 
     // Each change of the shell state as it was announced, in order.
     std::vector<std::pair<bool, MainScreenMode>> shellSteps;
-    QObject::connect(&view(), &ContentView::shellStateChanged, [&](const ShellViewState&) {
-        shellSteps.emplace_back(view().shellState().showingActivityCenter, view().shellState().mainScreenMode);
+    QObject::connect(&view().viewState(), &MainViewState::shellStateChanged, [&](const ShellViewState&) {
+        shellSteps.emplace_back(view().viewState().shellState().showingActivityCenter,
+                                view().viewState().shellState().mainScreenMode);
     });
     center().reveal(text(publish));
 
     ASSERT_FALSE(shellSteps.empty());
     EXPECT_EQ(shellSteps.front(), std::make_pair(false, MainScreenMode::draftBuilder));
-    EXPECT_EQ(view().shellState().mainScreenMode, MainScreenMode::drafts);
-    EXPECT_EQ(view().draftsState().selectedSavedDraftID, draftID);
+    EXPECT_EQ(view().viewState().shellState().mainScreenMode, MainScreenMode::drafts);
+    EXPECT_EQ(view().viewState().draftsState().selectedSavedDraftID, draftID);
     EXPECT_FALSE(center().showingActivityCenter());
 
     // The account sync opens its sheet; a post-run publish opens its row and leaves the post-run mode.
     const Uuid sync = begin(AppOperationKind::syncEbayAccountData, AppOperationScope::accountSheet());
     center().reveal(text(sync));
-    EXPECT_TRUE(view().shellState().showingEbayAccountDataSheet);
+    EXPECT_TRUE(view().viewState().shellState().showingEbayAccountDataSheet);
 
     const Uuid rowID = Uuid::random();
-    view().updateDraftsState([](DraftsViewState& drafts) { drafts.isPostRunCollapseMode = true; });
+    view().viewState().updateDraftsState([](DraftsViewState& drafts) { drafts.isPostRunCollapseMode = true; });
     const Uuid rowPublish = begin(AppOperationKind::publishPostRunDraft, AppOperationScope::postRunDraft(rowID));
     center().reveal(text(rowPublish));
-    EXPECT_EQ(view().shellState().mainScreenMode, MainScreenMode::draftBuilder);
-    EXPECT_EQ(view().shellState().expandedRunRowID, rowID);
-    EXPECT_FALSE(view().draftsState().isPostRunCollapseMode);
+    EXPECT_EQ(view().viewState().shellState().mainScreenMode, MainScreenMode::draftBuilder);
+    EXPECT_EQ(view().viewState().shellState().expandedRunRowID, rowID);
+    EXPECT_FALSE(view().viewState().draftsState().isPostRunCollapseMode);
 }
 
 TEST_F(ActivityCenterTest, OpenLogOpensOnlyARegularFileOfTheLogsFolder)

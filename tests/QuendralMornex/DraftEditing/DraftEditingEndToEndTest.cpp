@@ -129,14 +129,15 @@ TEST_F(DraftEditingEndToEndTest, EditsAreAutosavedSurviveQuittingAndADraftIsPubl
     cacheAccountData();
     DraftPublishWiring& wiring = *app->contentView()->draftPublishWiring();
     wiring.presentSavedDraftPublishConfirmation(draft.id);
-    const auto confirmation = app->contentView()->operationsState().draftPublishConfirmationContext;
+    const auto confirmation = app->contentView()->viewState().operationsState().draftPublishConfirmationContext;
     ASSERT_TRUE(confirmation);
     wiring.startDraftPublishTask(*confirmation);
-    EXPECT_FALSE(app->contentView()->operationsState().draftPublishConfirmationContext);
-    ASSERT_TRUE(processEventsUntil([&] { return !app->contentView()->operationsState().draftPublishTask; }, 60s));
+    EXPECT_FALSE(app->contentView()->viewState().operationsState().draftPublishConfirmationContext);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return !app->contentView()->viewState().operationsState().draftPublishTask; }, 60s));
 
     EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), 1U)
-        << app->contentView()->operationsState().draftUploadStatusByDraftID.count(draft.id) << " / "
+        << app->contentView()->viewState().operationsState().draftUploadStatusByDraftID.count(draft.id) << " / "
         << store().lastErrorMessage().value_or("");
     const auto published = draftFiles().loadPublishedDrafts();
     ASSERT_EQ(published.size(), 1U);
@@ -152,7 +153,7 @@ TEST_F(DraftEditingEndToEndTest, EditsAreAutosavedSurviveQuittingAndADraftIsPubl
     });
     ASSERT_NE(lock, locks.end());
     EXPECT_EQ(lock->status, AppOperationStatus::succeeded());
-    const auto& operations = app->contentView()->operationsState();
+    const auto& operations = app->contentView()->viewState().operationsState();
     EXPECT_FALSE(operations.draftPublishOverlayContext);
     EXPECT_FALSE(operations.uploadingSavedDraftIDs.contains(draft.id));
     EXPECT_EQ(

@@ -164,16 +164,16 @@ TEST_F(DraftFieldBindingTest, CustomItemSpecificsSaveThroughTheWorkingCopyOrExpl
 {
     CustomItemSpecifics& specifics = *view->customItemSpecifics();
     const CustomItemSpecificEditorContext context(lamp.id, lamp.editorSnapshot, {}, std::nullopt, "", "");
-    view->updateOperationsState(
+    view->viewState().updateOperationsState(
         [&](DraftOperationsViewState& state) { state.customItemSpecificEditorContext = context; });
 
     EXPECT_FALSE(specifics.save("SKU", "x"));
     EXPECT_EQ(store().lastErrorMessageText(),
               "This field is already managed by the category. Use the standard item specifics section instead.");
-    EXPECT_TRUE(view->operationsState().customItemSpecificEditorContext);
+    EXPECT_TRUE(view->viewState().operationsState().customItemSpecificEditorContext);
 
     EXPECT_TRUE(specifics.save(" Pattern ", "Striped"));
-    EXPECT_FALSE(view->operationsState().customItemSpecificEditorContext);
+    EXPECT_FALSE(view->viewState().operationsState().customItemSpecificEditorContext);
     EXPECT_EQ(workingField(lamp.id, "Pattern"), "Striped");
     EXPECT_EQ(stored(lamp.id).editorSnapshot.optionalFieldNames.size(), 0u);
 

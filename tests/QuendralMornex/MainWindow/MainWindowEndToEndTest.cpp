@@ -106,8 +106,8 @@ TEST_F(MainWindowEndToEndTest, BadgesReadTheStoredWorkAndFastIDStartsOnItsLandin
     ASSERT_EQ(app.store()->runs()->activeRunConfiguration().presetID, RunPresetID::generalItemIdentification);
 
     scene->click(QStringLiteral("sidebarItem_fastID"));
-    ASSERT_TRUE(
-        scene->waitUntil([&] { return app.contentView()->shellState().mainScreenMode == MainScreenMode::fastID; }));
+    ASSERT_TRUE(scene->waitUntil(
+        [&] { return app.contentView()->viewState().shellState().mainScreenMode == MainScreenMode::fastID; }));
     scene->settle();
     const RunSessionConfiguration& active = app.store()->runs()->activeRunConfiguration();
     EXPECT_EQ(active.presetID, RunPresetID::fastItemIdentification);

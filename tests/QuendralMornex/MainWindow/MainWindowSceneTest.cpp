@@ -76,7 +76,7 @@ TEST_F(MainWindowSceneTest, SidebarReachesEveryWorkspace)
     for (const auto& stop : stops) {
         SCOPED_TRACE(stop.item);
         scene->click(QString::fromLatin1(stop.item));
-        ASSERT_TRUE(scene->waitUntil([&] { return view->shellState().mainScreenMode == stop.mode; }));
+        ASSERT_TRUE(scene->waitUntil([&] { return view->viewState().shellState().mainScreenMode == stop.mode; }));
         scene->settle();
         EXPECT_EQ(heroTitle(), QString::fromLatin1(stop.title));
         EXPECT_TRUE(scene->item(QString::fromLatin1(stop.item))->property("isSelected").toBool());
@@ -90,7 +90,7 @@ TEST_F(MainWindowSceneTest, SidebarReachesEveryWorkspace)
     }
     // Fast ID made its own configuration active on the way; Draft Builder took it back.
     EXPECT_EQ(store().runs()->activeRunConfiguration().presetID, RunPresetID::generalItemIdentification);
-    EXPECT_EQ(view->shellState().activeRunSetupPresetID, std::nullopt);
+    EXPECT_EQ(view->viewState().shellState().activeRunSetupPresetID, std::nullopt);
 }
 
 TEST_F(MainWindowSceneTest, LandingOpensRunSetupAndTheTemplatePicker)
@@ -100,14 +100,14 @@ TEST_F(MainWindowSceneTest, LandingOpensRunSetupAndTheTemplatePicker)
     EXPECT_TRUE(scene->item(QStringLiteral("landingLaunchButton"))->isEnabled());
     scene->click(QStringLiteral("landingLaunchButton"));
     ASSERT_TRUE(scene->waitUntil([&] { return sheets.isPresented(SheetRouter::RunSetupSheet); }));
-    EXPECT_EQ(view->shellState().activeRunSetupPresetID, RunPresetID::generalItemIdentification);
-    EXPECT_EQ(view->shellState().mainScreenMode, MainScreenMode::draftBuilder);
+    EXPECT_EQ(view->viewState().shellState().activeRunSetupPresetID, RunPresetID::generalItemIdentification);
+    EXPECT_EQ(view->viewState().shellState().mainScreenMode, MainScreenMode::draftBuilder);
     sheets.dismiss(SheetRouter::RunSetupSheet);
     closeDismissedSheet();
 
     scene->click(QStringLiteral("landingTemplateButton"));
     ASSERT_TRUE(scene->waitUntil([&] { return sheets.isPresented(SheetRouter::RunSetupTemplatePickerSheet); }));
-    EXPECT_EQ(view->shellState().mainScreenMode, MainScreenMode::draftBuilder);
+    EXPECT_EQ(view->viewState().shellState().mainScreenMode, MainScreenMode::draftBuilder);
     EXPECT_TRUE(sheets.templatePickerCanOpenRunSetup());
     sheets.dismiss(SheetRouter::RunSetupTemplatePickerSheet);
     closeDismissedSheet();

@@ -78,14 +78,14 @@ TEST_F(RunWorkspaceBarsBackendTest, ActionBarFollowsTheLibraryTheRunAndThePostRu
     actionBar().trigger("clearSelection");
     EXPECT_TRUE(store().photoLibrary()->selectedImageIDs().empty());
     actionBar().trigger("reset");
-    EXPECT_TRUE(view().shellState().showingResetConfirmation);
+    EXPECT_TRUE(view().viewState().shellState().showingResetConfirmation);
     actionBar().trigger("importPhotos");
-    EXPECT_TRUE(view().shellState().showingImporter);
+    EXPECT_TRUE(view().viewState().shellState().showingImporter);
     // A disabled button does nothing when pressed.
     actionBar().trigger("run");
-    EXPECT_FALSE(view().shellState().showingGeneralRunConfirmation);
+    EXPECT_FALSE(view().viewState().shellState().showingGeneralRunConfirmation);
     actionBar().trigger("setup");
-    EXPECT_EQ(view().shellState().activeRunSetupPresetID, std::nullopt);
+    EXPECT_EQ(view().viewState().shellState().activeRunSetupPresetID, std::nullopt);
 
     // A Fast ID run in progress: only the provider menu (disabled), the run and the stop button.
     view().setMainScreenMode(MainScreenMode::fastID);
@@ -102,7 +102,7 @@ TEST_F(RunWorkspaceBarsBackendTest, ActionBarFollowsTheLibraryTheRunAndThePostRu
     // The run is over and its results take the workspace.
     store().runs()->setIsStopRunRequested(false);
     store().runs()->setIsRunningRows(false);
-    view().updateDraftsState([](DraftsViewState& drafts) {
+    view().viewState().updateDraftsState([](DraftsViewState& drafts) {
         drafts.isPostRunCollapseMode = true;
         drafts.postRunWorkflowPresetID = RunPresetID::fastItemIdentification;
     });
@@ -154,11 +154,11 @@ TEST_F(RunWorkspaceBarsBackendTest, StatusBarShowsProgressSummaryBulkPublishAndW
     EXPECT_EQ(statusBar().warningTint(), AppPalette::warning());
 
     // A bulk publish of the post-run drafts shows once its workspace is on screen.
-    view().updateOperationsState([](DraftOperationsViewState& operations) {
+    view().viewState().updateOperationsState([](DraftOperationsViewState& operations) {
         operations.postRunDraftBulkPublishProgressMessage = "Publishing 1 of 3...";
     });
     EXPECT_EQ(statusBar().activityText(), QStringLiteral("Built 3 drafts."));
-    view().updateDraftsState([](DraftsViewState& drafts) {
+    view().viewState().updateDraftsState([](DraftsViewState& drafts) {
         drafts.isPostRunCollapseMode = true;
         drafts.postRunWorkflowPresetID = RunPresetID::generalItemIdentification;
     });

@@ -190,7 +190,7 @@ TEST_F(EbayAccountDataSheetEndToEndTest, RefreshFromEbayThenCancelASecondRefresh
     // Escape is refused while the overlay shows.
     QTest::keyClick(sheetWindow(), Qt::Key_Escape);
     scene->settle(50ms);
-    EXPECT_TRUE(app->contentView()->shellState().showingEbayAccountDataSheet);
+    EXPECT_TRUE(app->contentView()->viewState().shellState().showingEbayAccountDataSheet);
     clickInSheet("blockingOverlayCancelButton");
     ASSERT_TRUE(scene->waitUntil([&] { return sheet->overlayCancelLabel() == "Stopping..."; }));
     holdWaits = false;
@@ -206,7 +206,8 @@ TEST_F(EbayAccountDataSheetEndToEndTest, RefreshFromEbayThenCancelASecondRefresh
 
     // Close: the sheet goes.
     clickInSheet("accountDataCloseButton");
-    ASSERT_TRUE(scene->waitUntil([&] { return !app->contentView()->shellState().showingEbayAccountDataSheet; }));
+    ASSERT_TRUE(
+        scene->waitUntil([&] { return !app->contentView()->viewState().shellState().showingEbayAccountDataSheet; }));
 }
 
 } // namespace

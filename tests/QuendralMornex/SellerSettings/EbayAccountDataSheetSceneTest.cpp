@@ -243,13 +243,13 @@ TEST_F(EbayAccountDataSheetWindowTest, EscapeAndTheCloseButtonAreRefusedWhileThe
     QTest::keyClick(window, Qt::Key_Escape);
     window->close();
     scene->settle(100ms);
-    EXPECT_TRUE(view->shellState().showingEbayAccountDataSheet);
+    EXPECT_TRUE(view->viewState().shellState().showingEbayAccountDataSheet);
     EXPECT_TRUE(window->isVisible());
 
     store().setOperationLocks({});
     scene->settle();
     QTest::keyClick(window, Qt::Key_Escape);
-    ASSERT_TRUE(scene->waitUntil([&] { return !view->shellState().showingEbayAccountDataSheet; }));
+    ASSERT_TRUE(scene->waitUntil([&] { return !view->viewState().shellState().showingEbayAccountDataSheet; }));
 }
 
 } // namespace

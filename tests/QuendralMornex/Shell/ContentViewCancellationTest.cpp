@@ -36,7 +36,7 @@ struct ContentViewCancellationTest : ::testing::Test, test_support::AppStoreFixt
     {
         const DraftPublishOverlayState state = DraftPublishOverlayCoordinator::begin(
             {.title = "Publishing", .detail = "Lamp", .scope = scope}, view->draftPublishOverlayDependencies());
-        view->updateOperationsState([&](DraftOperationsViewState& s) {
+        view->viewState().updateOperationsState([&](DraftOperationsViewState& s) {
             s.draftPublishOverlayContext = state.overlayContext;
             s.activeDraftPublishOperationID = state.activeOperationID;
             s.draftPublishTask = ViewTaskHandle(task);
@@ -86,17 +86,17 @@ TEST_F(ContentViewCancellationTest, ASinglePublishHasItsTaskCancelledOnce)
 
     view->cancelOperation(lock);
     EXPECT_TRUE(task.isCancelled());
-    EXPECT_TRUE(view->operationsState().draftPublishCancellationRequested);
-    EXPECT_TRUE(view->operationsState().draftPublishTask) << "the publish ends through its own flow";
+    EXPECT_TRUE(view->viewState().operationsState().draftPublishCancellationRequested);
+    EXPECT_TRUE(view->viewState().operationsState().draftPublishTask) << "the publish ends through its own flow";
     EXPECT_EQ(storedLock(lock.id).status, AppOperationStatus::cancelRequested());
     EXPECT_EQ(storedLock(lock.id).progressLabel, "Canceling...");
 
     // A second press changes nothing.
-    const DraftOperationsViewState afterFirst = view->operationsState();
+    const DraftOperationsViewState afterFirst = view->viewState().operationsState();
     const std::vector<AppOperationLock> locksAfterFirst = store().operationLocks();
     view->requestDraftPublishCancellation();
     view->cancelOperation(lock);
-    EXPECT_EQ(view->operationsState(), afterFirst);
+    EXPECT_EQ(view->viewState().operationsState(), afterFirst);
     EXPECT_EQ(store().operationLocks(), locksAfterFirst);
 }
 
@@ -108,14 +108,14 @@ TEST_F(ContentViewCancellationTest, ABulkPublishStopsAfterTheCurrentDraftWithIts
     } cases[] = {{DraftPublishOverlayScope::savedDraftBulk, AppOperationKind::bulkPublishSavedDrafts},
                  {DraftPublishOverlayScope::postRunDraftBulk, AppOperationKind::bulkPublishPostRunDrafts}};
     for (const auto& c : cases) {
-        view->updateOperationsState([](DraftOperationsViewState& s) { s = DraftOperationsViewState{}; });
+        view->viewState().updateOperationsState([](DraftOperationsViewState& s) { s = DraftOperationsViewState{}; });
         CancellationToken task;
         const AppOperationLock lock = startPublish(c.scope, task);
         ASSERT_EQ(lock.kind, c.kind);
         view->cancelOperation(lock);
         EXPECT_FALSE(task.isCancelled());
         EXPECT_EQ(storedLock(lock.id).progressLabel, "Stopping...");
-        const DraftOperationsViewState& s = view->operationsState();
+        const DraftOperationsViewState& s = view->viewState().operationsState();
         const bool saved = c.scope == DraftPublishOverlayScope::savedDraftBulk;
         EXPECT_EQ(s.savedDraftBulkPublishStatusMessage,
                   saved ? std::optional<std::string>("Stopping after the current draft finishes...") : std::nullopt);
@@ -128,12 +128,13 @@ TEST_F(ContentViewCancellationTest, WithoutAPublishOverlayNothingChangesEvenWith
 {
     const AppOperationLock lock = lockOf(AppOperationKind::publishPostRunDraft);
     CancellationToken task;
-    view->updateOperationsState([&](DraftOperationsViewState& s) { s.draftPublishTask = ViewTaskHandle(task); });
+    view->viewState().updateOperationsState(
+        [&](DraftOperationsViewState& s) { s.draftPublishTask = ViewTaskHandle(task); });
     const std::vector<AppOperationLock> before = store().operationLocks();
     view->cancelOperation(lock);
     EXPECT_EQ(store().operationLocks(), before);
     EXPECT_FALSE(task.isCancelled());
-    EXPECT_FALSE(view->operationsState().draftPublishCancellationRequested);
+    EXPECT_FALSE(view->viewState().operationsState().draftPublishCancellationRequested);
 }
 
 } // namespace

@@ -198,11 +198,11 @@ struct ContentViewFreshStateTest : ::testing::Test, test_support::AppStoreFixtur
         // The dirty values name drafts and rows the store does not hold; the change
         // observer would prune and re-filter them, and the autosave would save the
         // edits before the restore. These tests check the restore alone.
-        QObject::disconnect(view.get(), nullptr, view->workspaceChanges(), nullptr);
-        QObject::disconnect(view.get(), nullptr, view->savedDraftAutosave(), nullptr);
-        view->updateShellState([this](ShellViewState& s) { s = dirtyShell; });
-        view->updateDraftsState([this](DraftsViewState& d) { d = dirtyDrafts; });
-        view->updateOperationsState([this](DraftOperationsViewState& o) { o = dirtyOperations; });
+        QObject::disconnect(&view->viewState(), nullptr, view->workspaceChanges(), nullptr);
+        QObject::disconnect(&view->viewState(), nullptr, view->savedDraftAutosave(), nullptr);
+        view->viewState().updateShellState([this](ShellViewState& s) { s = dirtyShell; });
+        view->viewState().updateDraftsState([this](DraftsViewState& d) { d = dirtyDrafts; });
+        view->viewState().updateOperationsState([this](DraftOperationsViewState& o) { o = dirtyOperations; });
         view->runSetupInstructionsBuffer()->setText("Mention the box");
         view->dragState()->draggedRowID = Uuid::random();
         view->dragState()->draggedImageContext = DraggedImageContext{.imageIDs = {Uuid::random()}};
@@ -334,10 +334,10 @@ TEST_F(ContentViewFreshStateTest, AWorkspaceResetLeavesOpenSheetsOpenAndShowsThe
 {
     view->restoreMainScreenToFreshState(MainScreenMode::fastID, false, false);
 
-    EXPECT_EQ(view->shellState().mainScreenMode, MainScreenMode::fastID);
-    expectFields(shellTable(false, false), dirtyShell, view->shellState());
-    expectFields(draftsTable, dirtyDrafts, view->draftsState());
-    expectFields(operationsTable, dirtyOperations, view->operationsState());
+    EXPECT_EQ(view->viewState().shellState().mainScreenMode, MainScreenMode::fastID);
+    expectFields(shellTable(false, false), dirtyShell, view->viewState().shellState());
+    expectFields(draftsTable, dirtyDrafts, view->viewState().draftsState());
+    expectFields(operationsTable, dirtyOperations, view->viewState().operationsState());
     EXPECT_EQ(view->runSetupInstructionsBuffer()->text(), "");
     EXPECT_FALSE(view->dragState()->isDragging());
 }
@@ -348,10 +348,10 @@ TEST_F(ContentViewFreshStateTest, ErasingAllDataClosesEverySheetAndShowsDraftBui
 {
     view->restoreMainScreenToFreshState(std::nullopt, true, true);
 
-    EXPECT_EQ(view->shellState().mainScreenMode, MainScreenMode::draftBuilder);
-    expectFields(shellTable(true, true), dirtyShell, view->shellState());
-    expectFields(draftsTable, dirtyDrafts, view->draftsState());
-    expectFields(operationsTable, dirtyOperations, view->operationsState());
+    EXPECT_EQ(view->viewState().shellState().mainScreenMode, MainScreenMode::draftBuilder);
+    expectFields(shellTable(true, true), dirtyShell, view->viewState().shellState());
+    expectFields(draftsTable, dirtyDrafts, view->viewState().draftsState());
+    expectFields(operationsTable, dirtyOperations, view->viewState().operationsState());
 }
 
 // The tasks the restore drops are stopped: the draft pool preparation, the
@@ -364,7 +364,7 @@ TEST_F(ContentViewFreshStateTest, DroppedTasksAreStoppedButARunningPublishIsLeft
     const ViewTaskHandle refresh = *dirtyDrafts.postRunListingEntriesRefreshTask;
     const ViewTaskHandle autosave = dirtyDrafts.savedDraftAutosaveTasksByID.begin()->second;
     const ViewTaskHandle publish;
-    view->updateOperationsState([&](DraftOperationsViewState& o) { o.draftPublishTask = publish; });
+    view->viewState().updateOperationsState([&](DraftOperationsViewState& o) { o.draftPublishTask = publish; });
 
     view->restoreMainScreenToFreshState(MainScreenMode::draftBuilder, false, false);
 
@@ -372,7 +372,7 @@ TEST_F(ContentViewFreshStateTest, DroppedTasksAreStoppedButARunningPublishIsLeft
     EXPECT_TRUE(refresh.token.isCancelled());
     EXPECT_TRUE(autosave.token.isCancelled());
     EXPECT_FALSE(publish.token.isCancelled());
-    const DraftOperationsViewState& after = view->operationsState();
+    const DraftOperationsViewState& after = view->viewState().operationsState();
     EXPECT_EQ(after.draftPublishTask, publish);
     EXPECT_EQ(after.draftPublishOverlayContext, dirtyOperations.draftPublishOverlayContext);
     EXPECT_EQ(after.activeDraftPublishOperationID, dirtyOperations.activeDraftPublishOperationID);
@@ -389,17 +389,17 @@ TEST_F(ContentViewFreshStateTest, DroppedTasksAreStoppedButARunningPublishIsLeft
 TEST_F(ContentViewFreshStateTest, TheRestoreAnnouncesItselfWhileTheEditsAreStillThere)
 {
     std::size_t editsSeen = 0;
-    QObject::connect(view.get(), &ContentView::aboutToRestoreFreshState,
-                     [&] { editsSeen = view->draftsState().savedDraftSnapshotEditsByID.size(); });
+    QObject::connect(&view->viewState(), &MainViewState::aboutToRestoreFreshState,
+                     [&] { editsSeen = view->viewState().draftsState().savedDraftSnapshotEditsByID.size(); });
     QSignalSpy modeChanges(view.get(), &ContentView::mainScreenModeChanged);
-    QSignalSpy shellChanges(view.get(), &ContentView::shellStateChanged);
-    QSignalSpy draftChanges(view.get(), &ContentView::draftsStateChanged);
-    QSignalSpy operationChanges(view.get(), &ContentView::operationsStateChanged);
+    QSignalSpy shellChanges(&view->viewState(), &MainViewState::shellStateChanged);
+    QSignalSpy draftChanges(&view->viewState(), &MainViewState::draftsStateChanged);
+    QSignalSpy operationChanges(&view->viewState(), &MainViewState::operationsStateChanged);
 
     view->restoreMainScreenToFreshState(std::nullopt, false, false);
 
     EXPECT_EQ(editsSeen, 1u);
-    EXPECT_TRUE(view->draftsState().savedDraftSnapshotEditsByID.empty());
+    EXPECT_TRUE(view->viewState().draftsState().savedDraftSnapshotEditsByID.empty());
     // One step: each value is announced once, from the old state to the fresh one.
     EXPECT_EQ(modeChanges.count(), 1);
     EXPECT_EQ(shellChanges.count(), 1);
@@ -413,9 +413,9 @@ TEST_F(ContentViewFreshStateTest, ClearingTheRunWorkspaceKeepsDraftsFormAndScree
 {
     view->clearTransientRunWorkspaceViewState();
 
-    const ShellViewState& s = view->shellState();
-    const DraftsViewState& d = view->draftsState();
-    const DraftOperationsViewState& o = view->operationsState();
+    const ShellViewState& s = view->viewState().shellState();
+    const DraftsViewState& d = view->viewState().draftsState();
+    const DraftOperationsViewState& o = view->viewState().operationsState();
     EXPECT_EQ(s.mainScreenMode, dirtyShell.mainScreenMode);
     EXPECT_EQ(s.runSetupFieldValuesByName, dirtyShell.runSetupFieldValuesByName);
     EXPECT_EQ(s.savedDraftPhotoDropTargetDraftID, dirtyShell.savedDraftPhotoDropTargetDraftID);

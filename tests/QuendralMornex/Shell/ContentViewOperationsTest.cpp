@@ -88,7 +88,7 @@ TEST_F(ContentViewOperationsTest, RemovingTransientDraftStateLeavesOtherIDsAlone
 {
     const Uuid session = Uuid::random();
     const Uuid other = Uuid::random();
-    view().updateDraftsState([&](DraftsViewState& d) {
+    view().viewState().updateDraftsState([&](DraftsViewState& d) {
         for (const Uuid& id : {session, other}) {
             d.listingDraftsByRowID[id] = ListingEditorDraft();
             d.savedDraftImageEditsByID[id] = {};
@@ -98,17 +98,17 @@ TEST_F(ContentViewOperationsTest, RemovingTransientDraftStateLeavesOtherIDsAlone
             d.savedDraftSnapshotEditsByID[id] = {};
         }
     });
-    view().updateOperationsState([&](DraftOperationsViewState& o) {
+    view().viewState().updateOperationsState([&](DraftOperationsViewState& o) {
         for (const Uuid& id : {session, other}) {
             o.sellerActiveListingLegacyShippingDetailsEditsByID[id] = {};
             o.sellerActiveListingLegacyReturnPolicyEditsByID[id] = {};
         }
     });
 
-    view().removeTransientDraftState(session);
+    view().viewState().removeTransientDraftState(session);
 
-    const DraftsViewState& d = view().draftsState();
-    const DraftOperationsViewState& o = view().operationsState();
+    const DraftsViewState& d = view().viewState().draftsState();
+    const DraftOperationsViewState& o = view().viewState().operationsState();
     for (const auto& [name, count] : std::vector<std::pair<std::string, std::size_t>>{
              {"listingDraftsByRowID", d.listingDraftsByRowID.size()},
              {"savedDraftImageEditsByID", d.savedDraftImageEditsByID.size()},
@@ -130,7 +130,7 @@ TEST_F(ContentViewOperationsTest, RemovingTransientDraftStateLeavesOtherIDsAlone
 TEST_F(ContentViewOperationsTest, TheEditSessionClosuresCancelAndForgetTheEditorTasks)
 {
     const ViewTaskHandle load, publish;
-    view().updateOperationsState([&](DraftOperationsViewState& o) {
+    view().viewState().updateOperationsState([&](DraftOperationsViewState& o) {
         o.sellerActiveListingEditLoadTask = load;
         o.sellerActiveListingEditPublishTask = publish;
     });
@@ -139,8 +139,8 @@ TEST_F(ContentViewOperationsTest, TheEditSessionClosuresCancelAndForgetTheEditor
 
     EXPECT_TRUE(load.token.isCancelled());
     EXPECT_TRUE(publish.token.isCancelled());
-    EXPECT_EQ(view().operationsState().sellerActiveListingEditLoadTask, std::nullopt);
-    EXPECT_EQ(view().operationsState().sellerActiveListingEditPublishTask, std::nullopt);
+    EXPECT_EQ(view().viewState().operationsState().sellerActiveListingEditLoadTask, std::nullopt);
+    EXPECT_EQ(view().viewState().operationsState().sellerActiveListingEditPublishTask, std::nullopt);
 }
 
 // A saved draft or row is busy for a bulk publish while it is published or
@@ -225,7 +225,7 @@ TEST(DraftsViewStateTest, ASupersededRefreshKeepsTheCurrentOneAndCancellingStops
 TEST_F(ContentViewOperationsTest, ALoadResultClearsOnlyWhatItsFlagsSay)
 {
     const auto openEverything = [this] {
-        view().updateShellState([](ShellViewState& s) {
+        view().viewState().updateShellState([](ShellViewState& s) {
             s.runSetupCategoryPickerContext = RunSetupCategoryPickerContext{};
             s.expandedRunSetupDropdownFieldName = "Brand";
             s.suppressNextRunSetupDropdownAutoCollapse = true;
@@ -238,11 +238,11 @@ TEST_F(ContentViewOperationsTest, ALoadResultClearsOnlyWhatItsFlagsSay)
 
     openEverything();
     view().applyRunSetupLoadResult(result);
-    EXPECT_NE(view().shellState().runSetupCategoryPickerContext, std::nullopt);
-    EXPECT_EQ(view().shellState().expandedRunSetupDropdownFieldName, "Brand");
-    EXPECT_TRUE(view().shellState().suppressNextRunSetupDropdownAutoCollapse);
-    EXPECT_TRUE(view().shellState().runSetupIsRefreshingCategoryMetadata);
-    EXPECT_EQ(view().shellState().runSetupPreferredCategoryID, "261068");
+    EXPECT_NE(view().viewState().shellState().runSetupCategoryPickerContext, std::nullopt);
+    EXPECT_EQ(view().viewState().shellState().expandedRunSetupDropdownFieldName, "Brand");
+    EXPECT_TRUE(view().viewState().shellState().suppressNextRunSetupDropdownAutoCollapse);
+    EXPECT_TRUE(view().viewState().shellState().runSetupIsRefreshingCategoryMetadata);
+    EXPECT_EQ(view().viewState().shellState().runSetupPreferredCategoryID, "261068");
     EXPECT_EQ(view().runSetupInstructionsBuffer()->text(), "Mention the box");
     EXPECT_EQ(view().currentRunSetupDraftSnapshot(), result.snapshot);
 
@@ -250,9 +250,9 @@ TEST_F(ContentViewOperationsTest, ALoadResultClearsOnlyWhatItsFlagsSay)
     result.shouldClearExpandedDropdownFieldName = true;
     result.shouldResetDropdownAutoCollapseSuppression = true;
     view().applyRunSetupLoadResult(result);
-    EXPECT_EQ(view().shellState().runSetupCategoryPickerContext, std::nullopt);
-    EXPECT_EQ(view().shellState().expandedRunSetupDropdownFieldName, std::nullopt);
-    EXPECT_FALSE(view().shellState().suppressNextRunSetupDropdownAutoCollapse);
+    EXPECT_EQ(view().viewState().shellState().runSetupCategoryPickerContext, std::nullopt);
+    EXPECT_EQ(view().viewState().shellState().expandedRunSetupDropdownFieldName, std::nullopt);
+    EXPECT_FALSE(view().viewState().shellState().suppressNextRunSetupDropdownAutoCollapse);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ private:
 // table by entry number and a mass update form with nothing switched on.
 TEST_F(ContentViewStateTest, ANewMainViewStartsFromTheDefaults)
 {
-    const ShellViewState& shell = view().shellState();
+    const ShellViewState& shell = view().viewState().shellState();
     EXPECT_EQ(shell.mainScreenMode, MainScreenMode::draftBuilder);
     EXPECT_FALSE(shell.hasCompletedWorkflowSetup);
     EXPECT_EQ(shell.activeRunSetupPresetID, std::nullopt);
@@ -37,7 +37,7 @@ TEST_F(ContentViewStateTest, ANewMainViewStartsFromTheDefaults)
     EXPECT_FALSE(shell.showingResetConfirmation);
     EXPECT_TRUE(view().runSetupInstructionsBuffer()->text().empty());
 
-    const DraftsViewState& drafts = view().draftsState();
+    const DraftsViewState& drafts = view().viewState().draftsState();
     EXPECT_EQ(drafts.savedDraftsPaneState.searchText, "");
     EXPECT_EQ(drafts.savedDraftsPaneState.readinessFilter, SavedDraftReadinessFilter::all);
     EXPECT_EQ(drafts.savedDraftsPaneState.dateFilter, DraftListDateFilter::allTime);
@@ -54,7 +54,7 @@ TEST_F(ContentViewStateTest, ANewMainViewStartsFromTheDefaults)
     EXPECT_FALSE(drafts.savedDraftMassUpdateForm.bestOffer.isEnabled);
     EXPECT_FALSE(drafts.savedDraftMassUpdateForm.condition.isEnabled);
 
-    const DraftOperationsViewState& operations = view().operationsState();
+    const DraftOperationsViewState& operations = view().viewState().operationsState();
     EXPECT_EQ(operations.sellerListingsEnvironment, EbayEnvironment::production);
     EXPECT_EQ(operations.sellerActiveListingsPaneState.sortField, SellerActiveListingsSortField::endDate);
     EXPECT_EQ(operations.sellerActiveListingsPaneState.sortDirection, SellerActiveListingsSortDirection::ascending);
@@ -87,10 +87,10 @@ TEST_F(ContentViewStateTest, TheDefaultRunSetupFormPacksAndUnpacksUnchanged)
     EXPECT_EQ(snapshot.categoryMetadataStatusMessage, std::nullopt);
     EXPECT_EQ(snapshot.activeTemplateID, std::nullopt);
 
-    QSignalSpy changes(&view(), &ContentView::shellStateChanged);
+    QSignalSpy changes(&view().viewState(), &MainViewState::shellStateChanged);
     view().applyRunSetupDraftSnapshot(snapshot);
     EXPECT_EQ(changes.count(), 0);
-    EXPECT_EQ(view().shellState(), ShellViewState{});
+    EXPECT_EQ(view().viewState().shellState(), ShellViewState{});
 }
 
 // An update announces itself once, with the value from before, and only when
@@ -98,24 +98,24 @@ TEST_F(ContentViewStateTest, TheDefaultRunSetupFormPacksAndUnpacksUnchanged)
 TEST_F(ContentViewStateTest, AnUpdateAnnouncesThePreviousValueOnlyWhenSomethingChanged)
 {
     std::vector<ShellViewState> previousValues;
-    QObject::connect(&view(), &ContentView::shellStateChanged,
+    QObject::connect(&view().viewState(), &MainViewState::shellStateChanged,
                      [&](const ShellViewState& previous) { previousValues.push_back(previous); });
     QSignalSpy modeChanges(&view(), &ContentView::mainScreenModeChanged);
 
-    view().updateShellState([](ShellViewState& s) { s.showingLogsSheet = true; });
-    view().updateShellState([](ShellViewState& s) { s.showingLogsSheet = true; });
+    view().viewState().updateShellState([](ShellViewState& s) { s.showingLogsSheet = true; });
+    view().viewState().updateShellState([](ShellViewState& s) { s.showingLogsSheet = true; });
     view().setQmlMainScreenMode(ContentView::MainScreen::PublishedHistory);
 
     ASSERT_EQ(previousValues.size(), 2u);
     EXPECT_FALSE(previousValues[0].showingLogsSheet);
     EXPECT_EQ(previousValues[1].mainScreenMode, MainScreenMode::draftBuilder);
-    EXPECT_EQ(view().shellState().mainScreenMode, MainScreenMode::publishedHistory);
+    EXPECT_EQ(view().viewState().shellState().mainScreenMode, MainScreenMode::publishedHistory);
     EXPECT_EQ(modeChanges.count(), 1);
 
-    QSignalSpy draftChanges(&view(), &ContentView::draftsStateChanged);
-    view().updateDraftsState([](DraftsViewState& d) { d.fastIDSortAscending = true; });
+    QSignalSpy draftChanges(&view().viewState(), &MainViewState::draftsStateChanged);
+    view().viewState().updateDraftsState([](DraftsViewState& d) { d.fastIDSortAscending = true; });
     EXPECT_EQ(draftChanges.count(), 0);
-    view().updateDraftsState([](DraftsViewState& d) { d.selectedSavedDraftID = Uuid::random(); });
+    view().viewState().updateDraftsState([](DraftsViewState& d) { d.selectedSavedDraftID = Uuid::random(); });
     EXPECT_EQ(draftChanges.count(), 1);
 }
 

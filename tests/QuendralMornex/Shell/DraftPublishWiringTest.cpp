@@ -23,7 +23,7 @@ struct DraftPublishWiringTest : ::testing::Test, test_support::DraftEditingTestF
     DraftPublishWiringTest() { open({lamp, radio, clock}); }
 
     DraftPublishWiring& wiring() { return *view->draftPublishWiring(); }
-    const DraftOperationsViewState& operations() { return view->operationsState(); }
+    const DraftOperationsViewState& operations() { return view->viewState().operationsState(); }
 };
 
 TEST_F(DraftPublishWiringTest, ABulkConfirmationListsTheTickedDraftsInTheStoresOrder)
@@ -33,10 +33,11 @@ TEST_F(DraftPublishWiringTest, ABulkConfirmationListsTheTickedDraftsInTheStoresO
     EXPECT_FALSE(operations().draftPublishConfirmationContext);
 
     const Uuid gone = Uuid::random();
-    view->updateDraftsState([&](DraftsViewState& state) {
+    view->viewState().updateDraftsState([&](DraftsViewState& state) {
         state.selectedSavedDraftIDsForBulkEditing = {clock.id, gone, lamp.id};
     });
-    view->updateOperationsState([&](DraftOperationsViewState& state) { state.uploadingSavedDraftIDs = {clock.id}; });
+    view->viewState().updateOperationsState(
+        [&](DraftOperationsViewState& state) { state.uploadingSavedDraftIDs = {clock.id}; });
     wiring().presentSavedDraftBulkPublishConfirmation();
     const auto& context = operations().draftPublishConfirmationContext;
     ASSERT_TRUE(context);
@@ -66,7 +67,7 @@ TEST_F(DraftPublishWiringTest, OneDraftsConfirmationAndTheNamesItsTextsUse)
 
 TEST_F(DraftPublishWiringTest, RevealingAnOperationClosesTheActivityCentreAndShowsItsDraft)
 {
-    view->updateShellState([](ShellViewState& state) {
+    view->viewState().updateShellState([](ShellViewState& state) {
         state.showingActivityCenter = true;
         state.mainScreenMode = MainScreenMode::runUsage;
     });
@@ -74,22 +75,22 @@ TEST_F(DraftPublishWiringTest, RevealingAnOperationClosesTheActivityCentreAndSho
     lock.kind = AppOperationKind::publishSavedDraft;
     lock.scope = AppOperationScope::app();
     wiring().revealOperation(lock);
-    EXPECT_FALSE(view->shellState().showingActivityCenter);
-    EXPECT_EQ(view->shellState().mainScreenMode, MainScreenMode::runUsage);
+    EXPECT_FALSE(view->viewState().shellState().showingActivityCenter);
+    EXPECT_EQ(view->viewState().shellState().mainScreenMode, MainScreenMode::runUsage);
 
     lock.scope = AppOperationScope::savedDraft(radio.id);
     wiring().revealOperation(lock);
-    EXPECT_EQ(view->shellState().mainScreenMode, MainScreenMode::drafts);
-    EXPECT_EQ(view->draftsState().selectedSavedDraftID, radio.id);
+    EXPECT_EQ(view->viewState().shellState().mainScreenMode, MainScreenMode::drafts);
+    EXPECT_EQ(view->viewState().draftsState().selectedSavedDraftID, radio.id);
 
     const Uuid rowID = Uuid::random();
-    view->updateDraftsState([](DraftsViewState& state) { state.isPostRunCollapseMode = true; });
+    view->viewState().updateDraftsState([](DraftsViewState& state) { state.isPostRunCollapseMode = true; });
     lock.kind = AppOperationKind::publishPostRunDraft;
     lock.scope = AppOperationScope::postRunDraft(rowID);
     wiring().revealOperation(lock);
-    EXPECT_EQ(view->shellState().mainScreenMode, MainScreenMode::draftBuilder);
-    EXPECT_EQ(view->shellState().expandedRunRowID, rowID);
-    EXPECT_FALSE(view->draftsState().isPostRunCollapseMode);
+    EXPECT_EQ(view->viewState().shellState().mainScreenMode, MainScreenMode::draftBuilder);
+    EXPECT_EQ(view->viewState().shellState().expandedRunRowID, rowID);
+    EXPECT_FALSE(view->viewState().draftsState().isPostRunCollapseMode);
 }
 
 TEST_F(DraftPublishWiringTest, OnlyTheCategoryChangeShownMayCloseItsOverlayAndLock)
@@ -103,7 +104,7 @@ TEST_F(DraftPublishWiringTest, OnlyTheCategoryChangeShownMayCloseItsOverlayAndLo
          .isBlocking = true},
         now);
     store().setOperationLocks(locks);
-    view->updateOperationsState([&](DraftOperationsViewState& state) {
+    view->viewState().updateOperationsState([&](DraftOperationsViewState& state) {
         state.draftCategoryChangeOverlayContext = DraftCategoryChangeOverlayContext{
             .id = Uuid::random(), .targetID = lamp.id, .title = "t", .detail = "d"};
         state.activeDraftCategoryChangeOperationID = operationID;

@@ -49,7 +49,7 @@ TEST_F(DraftWorkingCopiesTest, AnEditLivesInTheBufferUntilItEqualsTheStoredSnaps
     EXPECT_EQ(changes, std::vector<Uuid>{lamp.id});
 
     typeTitle(lamp.id, "Brass desk lamp");
-    EXPECT_FALSE(view->draftsState().savedDraftSnapshotEditsByID.contains(lamp.id));
+    EXPECT_FALSE(view->viewState().draftsState().savedDraftSnapshotEditsByID.contains(lamp.id));
     EXPECT_FALSE(copies().hasPendingSavedDraftChanges(lamp.id));
     EXPECT_EQ(changes.size(), 2U);
 }
@@ -68,15 +68,16 @@ TEST_F(DraftWorkingCopiesTest, ALegacyCopyShowsABlankDomesticServiceWithoutWriti
     ASSERT_EQ(shown->domesticServices.size(), 1U);
     EXPECT_EQ(shown->domesticServices.front().priority, 1);
     EXPECT_TRUE(shown->domesticServices.front().serviceCode.empty());
-    EXPECT_TRUE(view->draftsState().savedDraftLegacyShippingDetailsEditsByID.at(lamp.id).domesticServices.empty());
+    EXPECT_TRUE(
+        view->viewState().draftsState().savedDraftLegacyShippingDetailsEditsByID.at(lamp.id).domesticServices.empty());
 
     // Outside legacy Trading nothing is shown, yet the copy still counts as a change.
     snapshot.publishStructureMode = EbayDraftPublishStructureMode::businessPolicies;
     copies().setSavedDraftWorkingLegacyShippingDetailsOnly(lamp.id, legacyDetails("USPSPriority"), false);
     copies().setSavedDraftWorkingSnapshot(lamp.id, snapshot, lamp.editorSnapshot);
     EXPECT_FALSE(copies().savedDraftLegacyShippingDetails(lamp.id, lamp.editorSnapshot));
-    EXPECT_TRUE(view->draftsState().savedDraftLegacyShippingDetailsEditsByID.contains(lamp.id));
-    EXPECT_FALSE(view->draftsState().savedDraftSnapshotEditsByID.contains(lamp.id));
+    EXPECT_TRUE(view->viewState().draftsState().savedDraftLegacyShippingDetailsEditsByID.contains(lamp.id));
+    EXPECT_FALSE(view->viewState().draftsState().savedDraftSnapshotEditsByID.contains(lamp.id));
     EXPECT_TRUE(copies().hasPendingSavedDraftChanges(lamp.id));
 
     // Details equal to the stored ones (none here) remove the copy.
@@ -90,7 +91,7 @@ TEST_F(DraftWorkingCopiesTest, APostRunRowKeepsItsEditApartAndLosesItsFailedMark
     RowRunResult failed;
     failed.status = RowRunStatus::failed;
     store().photoLibrary()->setRowRunResultsByRowID({{rowID, failed}});
-    view->updateOperationsState(
+    view->viewState().updateOperationsState(
         [&](DraftOperationsViewState& state) { state.failedPostRunDraftPublishRowIDs.insert(rowID); });
     ListingEditorSnapshot fallback;
     fallback.title = "Row fallback";
@@ -99,16 +100,16 @@ TEST_F(DraftWorkingCopiesTest, APostRunRowKeepsItsEditApartAndLosesItsFailedMark
     EXPECT_EQ(copies().savedDraftSnapshot(rowID, fallback).title, "Row fallback");
     EXPECT_FALSE(copies().originalPostRunDraftSnapshot(rowID));
     copies().setSavedDraftWorkingSnapshot(rowID, fallback, fallback);
-    EXPECT_FALSE(view->operationsState().failedPostRunDraftPublishRowIDs.contains(rowID));
-    EXPECT_FALSE(view->draftsState().listingDraftsByRowID.contains(rowID));
+    EXPECT_FALSE(view->viewState().operationsState().failedPostRunDraftPublishRowIDs.contains(rowID));
+    EXPECT_FALSE(view->viewState().draftsState().listingDraftsByRowID.contains(rowID));
 
     ListingEditorSnapshot edited = fallback;
     edited.title = "Row edited";
     copies().setSavedDraftWorkingSnapshot(rowID, edited, fallback);
     EXPECT_EQ(copies().savedDraftSnapshot(rowID, fallback).title, "Row edited");
-    EXPECT_EQ(view->draftsState().listingDraftsByRowID.at(rowID).snapshot().title, "Row edited");
+    EXPECT_EQ(view->viewState().draftsState().listingDraftsByRowID.at(rowID).snapshot().title, "Row edited");
     // A row is never autosaved and never touches the saved drafts.
-    EXPECT_TRUE(view->draftsState().savedDraftAutosaveTaskTokensByID.empty());
+    EXPECT_TRUE(view->viewState().draftsState().savedDraftAutosaveTaskTokensByID.empty());
     EXPECT_EQ(changes, (std::vector<Uuid>{rowID, rowID}));
 }
 
@@ -117,9 +118,9 @@ TEST_F(DraftWorkingCopiesTest, TheOnlyPhotoOfADraftIsNeverRemoved)
     copies().removeSavedDraftWorkingImage(lamp.id, lamp.images.front().id, lamp.images);
     EXPECT_EQ(store().lastErrorMessage(),
               "A draft must keep at least one photo. Add another photo before removing this one.");
-    EXPECT_FALSE(view->draftsState().savedDraftImageEditsByID.contains(lamp.id));
+    EXPECT_FALSE(view->viewState().draftsState().savedDraftImageEditsByID.contains(lamp.id));
     EXPECT_EQ(copies().savedDraftImages(lamp), lamp.images);
-    EXPECT_TRUE(view->draftsState().savedDraftAutosaveTaskTokensByID.empty());
+    EXPECT_TRUE(view->viewState().draftsState().savedDraftAutosaveTaskTokensByID.empty());
 }
 
 TEST_F(DraftWorkingCopiesTest, DiscardingStagedPhotosSparesAFileAVersionOfTheDraftNames)
@@ -136,14 +137,14 @@ TEST_F(DraftWorkingCopiesTest, DiscardingStagedPhotosSparesAFileAVersionOfTheDra
                                         {SavedDraftImage(Uuid::random(), "c.jpg", "converted.jpg")},
                                         std::nullopt});
     store().drafts()->setSavedDrafts({versioned});
-    view->updateDraftsState([&](DraftsViewState& state) {
+    view->viewState().updateDraftsState([&](DraftsViewState& state) {
         state.stagedSavedDraftImportedFilenamesByDraftID[lamp.id] = {"converted.jpg", "abandoned.jpg"};
     });
 
     autosave().discardAllStagedSavedDraftImportedFiles();
     EXPECT_TRUE(std::filesystem::exists(folder / "converted.jpg"));
     EXPECT_FALSE(std::filesystem::exists(folder / "abandoned.jpg"));
-    EXPECT_TRUE(view->draftsState().stagedSavedDraftImportedFilenamesByDraftID.empty());
+    EXPECT_TRUE(view->viewState().draftsState().stagedSavedDraftImportedFilenamesByDraftID.empty());
 }
 
 } // namespace

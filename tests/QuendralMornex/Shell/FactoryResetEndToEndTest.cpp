@@ -106,7 +106,7 @@ TEST_F(FactoryResetEndToEndTest, StartingFromScratchLeavesAFirstLaunchFolderAndA
 {
     ASSERT_EQ(logsSheet()->transientParent(), window) << "a sheet of the main window";
     EXPECT_TRUE(logsSheet()->modality() != Qt::NonModal);
-    app->contentView()->updateShellState(
+    app->contentView()->viewState().updateShellState(
         [](ShellViewState& s) { s.mainScreenMode = MainScreenMode::publishedHistory; });
 
     EXPECT_EQ(app->contentView()->sheets()->startFromScratch(), QString());
@@ -125,7 +125,7 @@ TEST_F(FactoryResetEndToEndTest, StartingFromScratchLeavesAFirstLaunchFolderAndA
     EXPECT_TRUE(app->store()->drafts()->savedDrafts().empty());
     EXPECT_TRUE(app->store()->runs()->runSetupTemplates().empty());
 
-    EXPECT_EQ(app->contentView()->shellState().mainScreenMode, MainScreenMode::draftBuilder);
+    EXPECT_EQ(app->contentView()->viewState().shellState().mainScreenMode, MainScreenMode::draftBuilder);
     EXPECT_TRUE(app->contentView()->sheets()->presentedSheets().empty());
     ASSERT_TRUE(processEventsUntil([&] { return logsSheet() == nullptr; })) << "the logs sheet's window is gone";
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
@@ -139,7 +139,7 @@ TEST_F(FactoryResetEndToEndTest, WhileAPublishRunsTheResetIsRefusedAndNothingIsS
     const DraftPublishOverlayState publish = DraftPublishOverlayCoordinator::begin(
         {.title = "Publishing draft", .detail = "Brass lamp", .scope = DraftPublishOverlayScope::savedDraftSingle},
         app->contentView()->draftPublishOverlayDependencies());
-    app->contentView()->updateOperationsState([&](DraftOperationsViewState& s) {
+    app->contentView()->viewState().updateOperationsState([&](DraftOperationsViewState& s) {
         s.draftPublishOverlayContext = publish.overlayContext;
         s.activeDraftPublishOperationID = publish.activeOperationID;
         s.draftPublishTask = ViewTaskHandle(publishTask);
@@ -155,8 +155,9 @@ TEST_F(FactoryResetEndToEndTest, WhileAPublishRunsTheResetIsRefusedAndNothingIsS
     EXPECT_EQ(app->store()->runs()->runSetupTemplates().size(), 1u);
     EXPECT_FALSE(publishTask.isCancelled()) << "the publish goes on";
     EXPECT_EQ(app->store()->operationLocks(), locks);
-    EXPECT_EQ(app->contentView()->operationsState().draftPublishOverlayContext, publish.overlayContext);
-    EXPECT_TRUE(app->contentView()->shellState().showingProfileSheet) << "the profile sheet shows the refusal";
+    EXPECT_EQ(app->contentView()->viewState().operationsState().draftPublishOverlayContext, publish.overlayContext);
+    EXPECT_TRUE(app->contentView()->viewState().shellState().showingProfileSheet)
+        << "the profile sheet shows the refusal";
     testing_support::processEventsFor(50ms);
     EXPECT_TRUE(logsSheet() && logsSheet()->isVisible());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();

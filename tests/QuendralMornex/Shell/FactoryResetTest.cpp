@@ -65,9 +65,9 @@ struct FactoryResetTest : ::testing::Test, test_support::AppStoreFixture {
         EXPECT_TRUE(stepsRun.empty()) << "nothing stopped";
         EXPECT_EQ(store().drafts()->savedDrafts().size(), 1u) << "nothing deleted";
         EXPECT_TRUE(fs::exists(store().backings().draftsFileURL));
-        EXPECT_TRUE(view->shellState().showingProfileSheet);
-        EXPECT_TRUE(view->shellState().showingLogsSheet);
-        EXPECT_FALSE(view->shellState().isResettingWorkspace);
+        EXPECT_TRUE(view->viewState().shellState().showingProfileSheet);
+        EXPECT_TRUE(view->viewState().shellState().showingLogsSheet);
+        EXPECT_FALSE(view->viewState().shellState().isResettingWorkspace);
     }
 };
 
@@ -76,7 +76,8 @@ TEST_F(FactoryResetTest, ARunningOrStoppingOperationRefusesBeforeAnythingIsStopp
     // A publish under way, with its task.
     CancellationToken publishTask;
     const Uuid publish = beginLock(AppOperationKind::bulkPublishSavedDrafts, "Publish 3 drafts");
-    view->updateOperationsState([&](DraftOperationsViewState& s) { s.draftPublishTask = ViewTaskHandle(publishTask); });
+    view->viewState().updateOperationsState(
+        [&](DraftOperationsViewState& s) { s.draftPublishTask = ViewTaskHandle(publishTask); });
     expectRefusedUntouched("Wait for \"Publish 3 drafts\" to finish before clearing all app data.");
     EXPECT_FALSE(publishTask.isCancelled()) << "a reset never cancels a publish";
     EXPECT_EQ(store().operationLocks().front().status, AppOperationStatus::running());
@@ -98,7 +99,7 @@ TEST_F(FactoryResetTest, ARunningOrStoppingOperationRefusesBeforeAnythingIsStopp
 
 TEST_F(FactoryResetTest, ASecondResetWhileOneRunsChangesNothing)
 {
-    view->updateShellState([](ShellViewState& s) { s.isResettingWorkspace = true; });
+    view->viewState().updateShellState([](ShellViewState& s) { s.isResettingWorkspace = true; });
     EXPECT_THROW(
         {
             try {
@@ -111,7 +112,7 @@ TEST_F(FactoryResetTest, ASecondResetWhileOneRunsChangesNothing)
         StartFromScratchError);
     EXPECT_TRUE(stepsRun.empty());
     EXPECT_EQ(store().drafts()->savedDrafts().size(), 1u);
-    EXPECT_TRUE(view->shellState().isResettingWorkspace) << "the running reset's own flag";
+    EXPECT_TRUE(view->viewState().shellState().isResettingWorkspace) << "the running reset's own flag";
 }
 
 TEST_F(FactoryResetTest, AResetStopsPendingWorkErasesAndShowsAFreshDraftBuilder)
@@ -121,7 +122,7 @@ TEST_F(FactoryResetTest, AResetStopsPendingWorkErasesAndShowsAFreshDraftBuilder)
     AppOperationLockCoordinator::finishOperation(
         locks, {.operationID = locks.front().id, .status = AppOperationStatus::failed("x")}, now);
     store().setOperationLocks(locks);
-    view->updateShellState([](ShellViewState& s) {
+    view->viewState().updateShellState([](ShellViewState& s) {
         s.mainScreenMode = MainScreenMode::runUsage;
         s.showingEbayAccountDataSheet = true;
         s.showingResultsSheet = true;
@@ -131,7 +132,7 @@ TEST_F(FactoryResetTest, AResetStopsPendingWorkErasesAndShowsAFreshDraftBuilder)
 
     EXPECT_EQ(stepsRun, (std::vector<std::string>{"staged photos, 1 draft", "autosaves"}));
     EXPECT_TRUE(store().drafts()->savedDrafts().empty());
-    const ShellViewState& s = view->shellState();
+    const ShellViewState& s = view->viewState().shellState();
     EXPECT_EQ(s.mainScreenMode, MainScreenMode::draftBuilder);
     EXPECT_FALSE(s.showingProfileSheet);
     EXPECT_FALSE(s.showingLogsSheet);

@@ -50,7 +50,7 @@ TEST_F(SavedDraftAutosaveTest, EditsHalfASecondApartForFiveSecondsWriteOnceAfter
     EXPECT_EQ(stored(lamp.id).versionHistory.size(), 1U);
     EXPECT_EQ(draftsOnDisk().size(), 2U);
     EXPECT_FALSE(copies().hasPendingSavedDraftChanges(lamp.id));
-    EXPECT_FALSE(view->draftsState().savedDraftSnapshotEditsByID.contains(lamp.id));
+    EXPECT_FALSE(view->viewState().draftsState().savedDraftSnapshotEditsByID.contains(lamp.id));
     EXPECT_EQ(autosave().phase(lamp.id), std::nullopt);
     EXPECT_EQ(badge(lamp.id).rfind("Saved ", 0), 0U) << badge(lamp.id);
     // Nothing left to fire.
@@ -65,7 +65,7 @@ TEST_F(SavedDraftAutosaveTest, AChangeTakenBackWithinTheDelayWritesNothing)
     EXPECT_TRUE(copies().hasPendingSavedDraftChanges(lamp.id));
     timers->advance(600ms);
     typeTitle(lamp.id, "Brass desk lamp");
-    EXPECT_FALSE(view->draftsState().savedDraftSnapshotEditsByID.contains(lamp.id));
+    EXPECT_FALSE(view->viewState().draftsState().savedDraftSnapshotEditsByID.contains(lamp.id));
     EXPECT_FALSE(copies().hasPendingSavedDraftChanges(lamp.id));
     EXPECT_EQ(autosave().phase(lamp.id), std::nullopt);
     EXPECT_EQ(badge(lamp.id), savedBadge(lamp.id));
@@ -147,7 +147,7 @@ TEST_F(SavedDraftAutosaveTest, APublishPreparationSaveWithdrawsTheQueuedAutosave
     EXPECT_EQ(*savedDraftWrites, 1);
 
     // With nothing to save it still clears a failure shown before.
-    view->updateDraftsState([&](DraftsViewState& state) {
+    view->viewState().updateDraftsState([&](DraftsViewState& state) {
         state.savedDraftAutosavePhaseByID.insert_or_assign(lamp.id, SavedDraftAutosavePhase::failed("Disk"));
     });
     EXPECT_FALSE(autosave().saveSavedDraftEdits(lamp.id, lamp.editorSnapshot, lamp.images,
@@ -158,12 +158,12 @@ TEST_F(SavedDraftAutosaveTest, APublishPreparationSaveWithdrawsTheQueuedAutosave
 TEST_F(SavedDraftAutosaveTest, CancellingEveryAutosaveAlsoClearsAFailureWithoutATimer)
 {
     typeTitle(lamp.id, "Queued");
-    view->updateDraftsState([&](DraftsViewState& state) {
+    view->viewState().updateDraftsState([&](DraftsViewState& state) {
         state.savedDraftAutosavePhaseByID.insert_or_assign(radio.id, SavedDraftAutosavePhase::failed("Disk"));
     });
     autosave().cancelAllSavedDraftAutosaves();
-    EXPECT_TRUE(view->draftsState().savedDraftAutosavePhaseByID.empty());
-    EXPECT_TRUE(view->draftsState().savedDraftAutosaveTaskTokensByID.empty());
+    EXPECT_TRUE(view->viewState().draftsState().savedDraftAutosavePhaseByID.empty());
+    EXPECT_TRUE(view->viewState().draftsState().savedDraftAutosaveTaskTokensByID.empty());
     EXPECT_FALSE(timers->isRunning(lamp.id));
     timers->advance(2s);
     settle();
@@ -192,7 +192,7 @@ TEST_F(SavedDraftAutosaveTest, AResetSavesAnEditYoungerThanTheDelayAndOneAFailed
     for (const auto& draft : draftsOnDisk()) onDisk[draft.id] = draft.editorSnapshot.title;
     EXPECT_EQ(onDisk[lamp.id], "Lamp typed just now");
     EXPECT_EQ(onDisk[radio.id], "Radio after a failed autosave");
-    EXPECT_TRUE(view->draftsState().savedDraftSnapshotEditsByID.empty());
+    EXPECT_TRUE(view->viewState().draftsState().savedDraftSnapshotEditsByID.empty());
     timers->advance(5s);
     settle();
     EXPECT_EQ(stored(lamp.id).versionHistory.size(), 1U);

@@ -57,7 +57,7 @@ TEST_F(SheetRouterLayerSceneTest, ASheetIsAModalWindowOfItsSizeOverTheMainWindow
 
     // The window's close button: the flag goes, and so does the window.
     logs->close();
-    ASSERT_TRUE(scene->waitUntil([&] { return !view->shellState().showingLogsSheet; }));
+    ASSERT_TRUE(scene->waitUntil([&] { return !view->viewState().shellState().showingLogsSheet; }));
     EXPECT_TRUE(scene->waitUntil([&] { return sheetWindow("runLogsSheetSlot") == nullptr; }));
 
     // A growing sheet keeps its minimum and may be made larger.
@@ -71,25 +71,26 @@ TEST_F(SheetRouterLayerSceneTest, ASheetIsAModalWindowOfItsSizeOverTheMainWindow
 TEST_F(SheetRouterLayerSceneTest, EscapeAndTheSheetsOwnButtonsCloseItThroughTheRouter)
 {
     view->sheets()->present(SheetRouter::SavedDraftMassUpdateSheet);
-    view->updateDraftsState([](DraftsViewState& s) { s.showingSavedDraftMassUpdateConfirmation = true; });
+    view->viewState().updateDraftsState([](DraftsViewState& s) { s.showingSavedDraftMassUpdateConfirmation = true; });
     ASSERT_TRUE(scene->waitUntil([&] { return shows("savedDraftMassUpdateSheetSlot"); }));
     QQuickWindow* massUpdate = sheetWindow("savedDraftMassUpdateSheetSlot");
     massUpdate->requestActivate();
     ASSERT_TRUE(scene->waitUntil([&] { return QGuiApplication::focusWindow() == massUpdate; }));
     QTest::keyClick(massUpdate, Qt::Key_Escape);
-    ASSERT_TRUE(scene->waitUntil([&] { return !view->draftsState().showingSavedDraftMassUpdateSheet; }));
-    EXPECT_FALSE(view->draftsState().showingSavedDraftMassUpdateConfirmation) << "its dismiss handler ran";
+    ASSERT_TRUE(scene->waitUntil([&] { return !view->viewState().draftsState().showingSavedDraftMassUpdateSheet; }));
+    EXPECT_FALSE(view->viewState().draftsState().showingSavedDraftMassUpdateConfirmation) << "its dismiss handler ran";
 
     // The lightbox's own close button.
     std::vector<PhotoViewerItem> items{{.id = Uuid::random(), .imageURL = "/photos/a.jpg"},
                                        {.id = Uuid::random(), .imageURL = "/photos/b.jpg"}};
-    view->updateShellState([&](ShellViewState& s) { s.photoViewerContext = PhotoViewerContext("Lamp", items, 1); });
+    view->viewState().updateShellState(
+        [&](ShellViewState& s) { s.photoViewerContext = PhotoViewerContext("Lamp", items, 1); });
     ASSERT_TRUE(scene->waitUntil([&] { return shows("photoLightboxSheetSlot"); }));
     QObject* closeButton = testing_support::findObject(sheetWindow("photoLightboxSheetSlot")->contentItem(),
                                                        QStringLiteral("lightboxCloseButton"));
     ASSERT_TRUE(closeButton);
     QMetaObject::invokeMethod(closeButton, "clicked");
-    ASSERT_TRUE(scene->waitUntil([&] { return !view->shellState().photoViewerContext; }));
+    ASSERT_TRUE(scene->waitUntil([&] { return !view->viewState().shellState().photoViewerContext; }));
     EXPECT_TRUE(scene->waitUntil([&] { return sheetWindow("photoLightboxSheetSlot") == nullptr; }));
 }
 

@@ -56,53 +56,53 @@ TEST_F(SheetRouterTest, EachSheetIsUpWhileItsStateIsSetAndClosingClearsIt)
     };
     const std::vector<Case> cases{
         {Sheet::ProfileSheet, [&] { router->present(Sheet::ProfileSheet); },
-         [&] { return view->shellState().showingProfileSheet; }},
+         [&] { return view->viewState().shellState().showingProfileSheet; }},
         {Sheet::EbayAccountDataSheet, [&] { router->present(Sheet::EbayAccountDataSheet); },
-         [&] { return view->shellState().showingEbayAccountDataSheet; }},
+         [&] { return view->viewState().shellState().showingEbayAccountDataSheet; }},
         {Sheet::RunLogsSheet, [&] { router->present(Sheet::RunLogsSheet); },
-         [&] { return view->shellState().showingLogsSheet; }},
+         [&] { return view->viewState().shellState().showingLogsSheet; }},
         {Sheet::RunResultsSheet, [&] { router->present(Sheet::RunResultsSheet); },
-         [&] { return view->shellState().showingResultsSheet; }},
+         [&] { return view->viewState().shellState().showingResultsSheet; }},
         {Sheet::RunSetupSheet,
          [&] {
-             view->updateShellState(
+             view->viewState().updateShellState(
                  [](ShellViewState& s) { s.activeRunSetupPresetID = RunPresetID::fastItemIdentification; });
          },
-         [&] { return view->shellState().activeRunSetupPresetID.has_value(); }},
+         [&] { return view->viewState().shellState().activeRunSetupPresetID.has_value(); }},
         {Sheet::RunSetupTemplatePickerSheet, [&] { router->present(Sheet::RunSetupTemplatePickerSheet); },
-         [&] { return view->shellState().showingRunSetupTemplatePicker; }},
+         [&] { return view->viewState().shellState().showingRunSetupTemplatePicker; }},
         {Sheet::SavedDraftMassUpdateSheet, [&] { router->present(Sheet::SavedDraftMassUpdateSheet); },
-         [&] { return view->draftsState().showingSavedDraftMassUpdateSheet; }},
+         [&] { return view->viewState().draftsState().showingSavedDraftMassUpdateSheet; }},
         {Sheet::PhotoLightboxSheet,
-         [&] { view->updateShellState([](ShellViewState& s) { s.photoViewerContext = lightbox(0, 2); }); },
-         [&] { return view->shellState().photoViewerContext.has_value(); }},
+         [&] { view->viewState().updateShellState([](ShellViewState& s) { s.photoViewerContext = lightbox(0, 2); }); },
+         [&] { return view->viewState().shellState().photoViewerContext.has_value(); }},
         {Sheet::PricingCompsUsedSheet,
          [&] {
-             view->updateShellState([](ShellViewState& s) {
+             view->viewState().updateShellState([](ShellViewState& s) {
                  s.pricingCompsUsedContext = PricingCompsUsedContext{.rowID = Uuid::random()};
              });
          },
-         [&] { return view->shellState().pricingCompsUsedContext.has_value(); }},
+         [&] { return view->viewState().shellState().pricingCompsUsedContext.has_value(); }},
         {Sheet::SellerActiveListingEditSheet,
          [&] {
-             view->updateOperationsState([](DraftOperationsViewState& s) {
+             view->viewState().updateOperationsState([](DraftOperationsViewState& s) {
                  s.sellerActiveListingEditSheetContext = SellerActiveListingEditSheetContext{"110012345678"};
              });
          },
-         [&] { return view->operationsState().sellerActiveListingEditSheetContext.has_value(); }},
+         [&] { return view->viewState().operationsState().sellerActiveListingEditSheetContext.has_value(); }},
         {Sheet::CustomItemSpecificEditorSheet,
          [&] {
-             view->updateOperationsState(
+             view->viewState().updateOperationsState(
                  [&](DraftOperationsViewState& s) { s.customItemSpecificEditorContext = customEditor; });
          },
-         [&] { return view->operationsState().customItemSpecificEditorContext.has_value(); }},
+         [&] { return view->viewState().operationsState().customItemSpecificEditorContext.has_value(); }},
         {Sheet::DraftCategoryPickerSheet,
          [&] {
-             view->updateOperationsState([](DraftOperationsViewState& s) {
+             view->viewState().updateOperationsState([](DraftOperationsViewState& s) {
                  s.draftCategoryPickerContext = DraftCategoryPickerContext{.draftID = Uuid::random()};
              });
          },
-         [&] { return view->operationsState().draftCategoryPickerContext.has_value(); }},
+         [&] { return view->viewState().operationsState().draftCategoryPickerContext.has_value(); }},
     };
     ASSERT_EQ(cases.size(), SheetRouter::allSheets.size());
     EXPECT_TRUE(router->presentedSheets().empty()) << "a new window shows no sheet";
@@ -148,9 +148,9 @@ TEST_F(SheetRouterTest, AChosenTemplateOpensTheRunSetupOnlyAfterThePickerHasClos
 
     EXPECT_EQ(seen, (std::vector<std::vector<Sheet>>{{}, {Sheet::RunSetupSheet}}))
         << "the picker goes first, then the run setup opens";
-    EXPECT_EQ(view->shellState().activeRunSetupPresetID, RunPresetID::fastItemIdentification);
-    EXPECT_EQ(view->shellState().activeRunSetupTemplateID, chosen.id);
-    EXPECT_FALSE(view->shellState().pendingRunSetupTemplateIDFromPicker);
+    EXPECT_EQ(view->viewState().shellState().activeRunSetupPresetID, RunPresetID::fastItemIdentification);
+    EXPECT_EQ(view->viewState().shellState().activeRunSetupTemplateID, chosen.id);
+    EXPECT_FALSE(view->viewState().shellState().pendingRunSetupTemplateIDFromPicker);
 
     // With the run setup form's owner wired, it opens the sheet from the template.
     std::vector<Uuid> presented;
@@ -165,16 +165,16 @@ TEST_F(SheetRouterTest, APickerClosedWithoutAChoiceOrWithAGoneTemplateOpensNothi
 {
     router->present(Sheet::RunSetupTemplatePickerSheet);
     router->dismiss(Sheet::RunSetupTemplatePickerSheet);
-    EXPECT_FALSE(view->shellState().pendingRunSetupTemplateIDFromPicker);
-    EXPECT_FALSE(view->shellState().activeRunSetupPresetID);
+    EXPECT_FALSE(view->viewState().shellState().pendingRunSetupTemplateIDFromPicker);
+    EXPECT_FALSE(view->viewState().shellState().activeRunSetupPresetID);
 
     const RunSetupTemplate deleted = storedTemplate("Old", RunPresetID::generalItemIdentification);
     router->present(Sheet::RunSetupTemplatePickerSheet);
-    view->updateShellState([&](ShellViewState& s) { s.pendingRunSetupTemplateIDFromPicker = deleted.id; });
+    view->viewState().updateShellState([&](ShellViewState& s) { s.pendingRunSetupTemplateIDFromPicker = deleted.id; });
     ASSERT_TRUE(store().deleteRunSetupTemplate(deleted.id));
     // Closed by the platform (Escape, the close button): the same handler runs.
     router->dismiss(Sheet::RunSetupTemplatePickerSheet);
-    EXPECT_FALSE(view->shellState().pendingRunSetupTemplateIDFromPicker);
+    EXPECT_FALSE(view->viewState().shellState().pendingRunSetupTemplateIDFromPicker);
     EXPECT_TRUE(router->presentedSheets().empty());
 }
 
@@ -200,7 +200,7 @@ TEST_F(SheetRouterTest, ThePickerIsHandedRunSetupAvailabilityAndThePresetOfTheWo
         {MainScreenMode::sellerActiveListings, std::nullopt},
     };
     for (const auto& [mode, filter] : filters) {
-        view->updateShellState([mode](ShellViewState& s) { s.mainScreenMode = mode; });
+        view->viewState().updateShellState([mode](ShellViewState& s) { s.mainScreenMode = mode; });
         EXPECT_EQ(router->templatePickerPresetFilter(), filter) << static_cast<int>(mode);
     }
 }
@@ -209,7 +209,7 @@ TEST_F(SheetRouterTest, ClosingTheMassUpdateSheetAnyWayDiscardsTheFormAndItsConf
 {
     const auto fillForm = [&] {
         router->present(Sheet::SavedDraftMassUpdateSheet);
-        view->updateDraftsState([](DraftsViewState& s) {
+        view->viewState().updateDraftsState([](DraftsViewState& s) {
             s.savedDraftMassUpdateForm.price.isEnabled = true;
             s.savedDraftMassUpdateForm.price.value = "19.99";
             s.showingSavedDraftMassUpdateConfirmation = true;
@@ -218,7 +218,7 @@ TEST_F(SheetRouterTest, ClosingTheMassUpdateSheetAnyWayDiscardsTheFormAndItsConf
         });
     };
     const auto expectReset = [&] {
-        const DraftsViewState& s = view->draftsState();
+        const DraftsViewState& s = view->viewState().draftsState();
         EXPECT_FALSE(s.showingSavedDraftMassUpdateSheet);
         EXPECT_FALSE(s.showingSavedDraftMassUpdateConfirmation);
         EXPECT_EQ(s.savedDraftMassUpdateForm, SavedDraftMassUpdateForm{});
@@ -230,7 +230,7 @@ TEST_F(SheetRouterTest, ClosingTheMassUpdateSheetAnyWayDiscardsTheFormAndItsConf
     expectReset();
     // The sheet's own flow closing it by the flag runs the same reset.
     fillForm();
-    view->updateDraftsState([](DraftsViewState& s) { s.showingSavedDraftMassUpdateSheet = false; });
+    view->viewState().updateDraftsState([](DraftsViewState& s) { s.showingSavedDraftMassUpdateSheet = false; });
     expectReset();
 }
 
@@ -238,21 +238,21 @@ TEST_F(SheetRouterTest, TheListingEditorsOwnLightboxIsNotShownTwiceAndKeepsItsSe
 {
     int discarded = 0;
     router->setDiscardSellerActiveListingEditSession([&] { ++discarded; });
-    view->updateOperationsState([](DraftOperationsViewState& s) {
+    view->viewState().updateOperationsState([](DraftOperationsViewState& s) {
         s.sellerActiveListingEditSheetContext = SellerActiveListingEditSheetContext{"110012345678"};
     });
-    view->updateShellState([](ShellViewState& s) { s.photoViewerContext = lightbox(1, 3); });
+    view->viewState().updateShellState([](ShellViewState& s) { s.photoViewerContext = lightbox(1, 3); });
     EXPECT_EQ(router->presentedSheets(), std::vector<Sheet>{Sheet::SellerActiveListingEditSheet})
         << "the editor shows its own lightbox";
     router->dismiss(Sheet::PhotoLightboxSheet);
-    EXPECT_TRUE(view->shellState().photoViewerContext) << "not the main window's to close";
+    EXPECT_TRUE(view->viewState().shellState().photoViewerContext) << "not the main window's to close";
 
     // Closing the editor while its lightbox is up keeps the edit session.
     router->dismiss(Sheet::SellerActiveListingEditSheet);
     EXPECT_EQ(discarded, 0);
 
-    view->updateShellState([](ShellViewState& s) { s.photoViewerContext.reset(); });
-    view->updateOperationsState([](DraftOperationsViewState& s) {
+    view->viewState().updateShellState([](ShellViewState& s) { s.photoViewerContext.reset(); });
+    view->viewState().updateOperationsState([](DraftOperationsViewState& s) {
         s.sellerActiveListingEditSheetContext = SellerActiveListingEditSheetContext{"110012345678"};
     });
     router->dismiss(Sheet::SellerActiveListingEditSheet);
@@ -267,7 +267,7 @@ TEST_F(SheetRouterTest, TheLightboxOpensOnItsInitialPhotoClampedToTheList)
         int expected;
     } cases[] = {{-3, 4, 0}, {10, 4, 3}, {2, 4, 2}, {5, 0, 0}};
     for (const auto& c : cases) {
-        view->updateShellState(
+        view->viewState().updateShellState(
             [&](ShellViewState& s) { s.photoViewerContext = lightbox(c.initialIndex, c.itemCount); });
         EXPECT_EQ(router->photoLightbox()->selectedIndex(), c.expected) << c.initialIndex << " of " << c.itemCount;
         EXPECT_FALSE(router->photoLightbox()->isZoomed());
@@ -277,7 +277,7 @@ TEST_F(SheetRouterTest, TheLightboxOpensOnItsInitialPhotoClampedToTheList)
 
 TEST_F(SheetRouterTest, ComparablesStartOnTheFirstListingOrNone)
 {
-    view->updateShellState(
+    view->viewState().updateShellState(
         [](ShellViewState& s) { s.pricingCompsUsedContext = PricingCompsUsedContext{.rowID = Uuid::random()}; });
     EXPECT_EQ(router->pricingComps()->selectedItemID(), QString());
     router->dismiss(Sheet::PricingCompsUsedSheet);
@@ -286,7 +286,7 @@ TEST_F(SheetRouterTest, ComparablesStartOnTheFirstListingOrNone)
     context.pricingCompListings.resize(2);
     context.pricingCompListings[0].itemID = "v1|1111|0";
     context.pricingCompListings[1].itemID = "v1|2222|0";
-    view->updateShellState([&](ShellViewState& s) { s.pricingCompsUsedContext = context; });
+    view->viewState().updateShellState([&](ShellViewState& s) { s.pricingCompsUsedContext = context; });
     EXPECT_EQ(router->pricingComps()->selectedItemID(), QStringLiteral("v1|1111|0"));
 }
 
@@ -299,7 +299,7 @@ TEST_F(SheetRouterTest, TheCategoryPickerOpensOnAllCategoriesWithoutFavourites)
     std::vector<std::pair<Uuid, std::string>> applied;
     router->setApplyDraftCategorySelection(
         [&](const Uuid& id, const EbayCategoryOption& option) { applied.emplace_back(id, option.categoryID); });
-    view->updateOperationsState([&](DraftOperationsViewState& s) {
+    view->viewState().updateOperationsState([&](DraftOperationsViewState& s) {
         s.draftCategoryPickerContext = DraftCategoryPickerContext{.draftID = draftID};
     });
     router->selectDraftCategory(EbayCategoryOption{.categoryID = "175673", .categoryPath = "Lamps"});

@@ -74,12 +74,12 @@ struct WorkspaceChangeObserverTest : ::testing::Test, test_support::AppStoreFixt
     {
         library().setRows({rowWithID(row1), rowWithID(row2), rowWithID(row3)});
         library().setRowRunResultsByRowID({{row1, runResult(row1)}, {row2, runResult(row2)}, {row3, runResult(row3)}});
-        view().updateDraftsState([](DraftsViewState& state) {
+        view().viewState().updateDraftsState([](DraftsViewState& state) {
             state.isPostRunCollapseMode = true;
             state.postRunWorkflowPresetID = RunPresetID::generalItemIdentification;
             state.postRunSessionHadDraftPool = true;
         });
-        view().updateShellState([](ShellViewState& state) { state.expandedRunRowID = row1; });
+        view().viewState().updateShellState([](ShellViewState& state) { state.expandedRunRowID = row1; });
         observer().clearHandledWatchers();
     }
 
@@ -94,16 +94,16 @@ private:
 TEST_F(WorkspaceChangeObserverTest, AStartedRunCancelsTheDraftPoolPreparation)
 {
     CancellationToken token;
-    view().updateDraftsState(
+    view().viewState().updateDraftsState(
         [&](DraftsViewState& state) { state.beginPostRunDraftPoolHydration(ViewTaskHandle(token)); });
-    ASSERT_TRUE(view().draftsState().isHydratingPostRunDraftPool);
+    ASSERT_TRUE(view().viewState().draftsState().isHydratingPostRunDraftPool);
 
     store().runs()->setIsRunningRows(true);
 
     EXPECT_TRUE(token.isCancelled());
-    EXPECT_FALSE(view().draftsState().isHydratingPostRunDraftPool);
-    EXPECT_EQ(view().draftsState().postRunDraftPoolHydrationTaskID, std::nullopt);
-    EXPECT_EQ(view().draftsState().postRunDraftPoolHydrationTask, std::nullopt);
+    EXPECT_FALSE(view().viewState().draftsState().isHydratingPostRunDraftPool);
+    EXPECT_EQ(view().viewState().draftsState().postRunDraftPoolHydrationTaskID, std::nullopt);
+    EXPECT_EQ(view().viewState().draftsState().postRunDraftPoolHydrationTask, std::nullopt);
     EXPECT_EQ(draftPoolHydrations, 0);
 }
 
@@ -117,11 +117,11 @@ TEST_F(WorkspaceChangeObserverTest, AFinishedDraftBuilderRunPreparesItsQueueAndS
 
     store().runs()->setIsRunningRows(false);
 
-    const DraftsViewState& drafts = view().draftsState();
+    const DraftsViewState& drafts = view().viewState().draftsState();
     EXPECT_TRUE(drafts.isPostRunCollapseMode);
     EXPECT_EQ(drafts.postRunWorkflowPresetID, RunPresetID::generalItemIdentification);
     EXPECT_TRUE(drafts.postRunSessionHadDraftPool);
-    EXPECT_EQ(view().shellState().expandedRunRowID, row1);
+    EXPECT_EQ(view().viewState().shellState().expandedRunRowID, row1);
     EXPECT_EQ(draftPoolHydrations, 1);
     EXPECT_EQ(listingEntryRefreshes, 0);
 }
@@ -135,7 +135,7 @@ TEST_F(WorkspaceChangeObserverTest, AFastIDRunOrARunWithoutResultsOnlyRefreshesT
     library().setRows({rowWithID(row1)});
     library().setRowRunResultsByRowID({{row1, runResult(row1)}});
     CancellationToken earlier;
-    view().updateDraftsState(
+    view().viewState().updateDraftsState(
         [&](DraftsViewState& state) { state.beginPostRunDraftPoolHydration(ViewTaskHandle(earlier)); });
 
     store().runs()->setIsRunningRows(true);
@@ -161,7 +161,7 @@ TEST_F(WorkspaceChangeObserverTest, ARemovedRowLeavesEveryRowKeyedMapButKeepsSav
     showFinishedRun();
     store().drafts()->setSavedDrafts({savedDraft(draftA, "Lamp")});
     listingEntryRefreshes = 0;
-    view().updateDraftsState([](DraftsViewState& state) {
+    view().viewState().updateDraftsState([](DraftsViewState& state) {
         state.listingDraftsByRowID = {{row1, ListingEditorDraft{}}, {row2, ListingEditorDraft{}}};
         state.postRunOriginalSnapshotCacheByRowID = SharedCache(
             std::map<Uuid, PostRunOriginalSnapshotCacheEntry>{{row1, {}}, {row2, {}}});
@@ -170,7 +170,7 @@ TEST_F(WorkspaceChangeObserverTest, ARemovedRowLeavesEveryRowKeyedMapButKeepsSav
         state.selectedPreviewImageIDByRowID = {{row1, Uuid::random()}};
         state.selectedRowIDsForDraftSaving = {row1, row2};
     });
-    view().updateOperationsState([](DraftOperationsViewState& state) {
+    view().viewState().updateOperationsState([](DraftOperationsViewState& state) {
         state.postRunDraftUploadStatusByRowID = {{row1, "Published."}, {row2, "Failed."}};
         state.postRunUploadLogPathByRowID = {{row1, "/tmp/a.log"}};
         state.queuedPostRunDraftPublishRowIDs = {row1};
@@ -181,7 +181,7 @@ TEST_F(WorkspaceChangeObserverTest, ARemovedRowLeavesEveryRowKeyedMapButKeepsSav
 
     library().setRows({rowWithID(row2), rowWithID(row3)});
 
-    const DraftsViewState& drafts = view().draftsState();
+    const DraftsViewState& drafts = view().viewState().draftsState();
     EXPECT_EQ(drafts.listingDraftsByRowID.size(), 1u);
     EXPECT_TRUE(drafts.listingDraftsByRowID.contains(row2));
     EXPECT_EQ(drafts.postRunOriginalSnapshotCacheByRowID->size(), 1u);
@@ -189,7 +189,7 @@ TEST_F(WorkspaceChangeObserverTest, ARemovedRowLeavesEveryRowKeyedMapButKeepsSav
     EXPECT_EQ(drafts.draftEditorLLMProvidersByID, (std::map<Uuid, LLMProvider>{{draftA, LLMProvider::google}}));
     EXPECT_TRUE(drafts.selectedPreviewImageIDByRowID.empty());
     EXPECT_EQ(drafts.selectedRowIDsForDraftSaving, (std::set<Uuid>{row2}));
-    const DraftOperationsViewState& operations = view().operationsState();
+    const DraftOperationsViewState& operations = view().viewState().operationsState();
     EXPECT_EQ(operations.postRunDraftUploadStatusByRowID, (std::map<Uuid, std::string>{{row2, "Failed."}}));
     EXPECT_TRUE(operations.postRunUploadLogPathByRowID.empty());
     EXPECT_TRUE(operations.queuedPostRunDraftPublishRowIDs.empty());
@@ -197,7 +197,7 @@ TEST_F(WorkspaceChangeObserverTest, ARemovedRowLeavesEveryRowKeyedMapButKeepsSav
     EXPECT_TRUE(operations.fillingPostRunDraftSpecificsRowIDs.empty());
     EXPECT_EQ(operations.draftCategoryPickerContext, std::nullopt);
     // The expanded row was saved away: the first remaining queue row takes its place.
-    EXPECT_EQ(view().shellState().expandedRunRowID, row2);
+    EXPECT_EQ(view().viewState().shellState().expandedRunRowID, row2);
     EXPECT_EQ(listingEntryRefreshes, 1);
     EXPECT_EQ(workspaceResets, 0);
 }
@@ -206,24 +206,24 @@ TEST_F(WorkspaceChangeObserverTest, ACategoryPickerForASavedDraftStaysOpenWhenRo
 {
     showFinishedRun();
     store().drafts()->setSavedDrafts({savedDraft(draftA, "Lamp")});
-    view().updateOperationsState([](DraftOperationsViewState& state) {
+    view().viewState().updateOperationsState([](DraftOperationsViewState& state) {
         state.draftCategoryPickerContext = DraftCategoryPickerContext{.draftID = draftA};
     });
     library().setRows({rowWithID(row2)});
-    ASSERT_TRUE(view().operationsState().draftCategoryPickerContext);
-    EXPECT_EQ(view().operationsState().draftCategoryPickerContext->draftID, draftA);
+    ASSERT_TRUE(view().viewState().operationsState().draftCategoryPickerContext);
+    EXPECT_EQ(view().viewState().operationsState().draftCategoryPickerContext->draftID, draftA);
 }
 
 TEST_F(WorkspaceChangeObserverTest, NoRowsLeftClearsTheExpandedRowAndOutsideCollapseModeThePool)
 {
     library().setRows({rowWithID(row1)});
-    view().updateShellState([](ShellViewState& state) { state.expandedRunRowID = row1; });
-    view().updateDraftsState([](DraftsViewState& state) { state.postRunSessionHadDraftPool = true; });
+    view().viewState().updateShellState([](ShellViewState& state) { state.expandedRunRowID = row1; });
+    view().viewState().updateDraftsState([](DraftsViewState& state) { state.postRunSessionHadDraftPool = true; });
 
     library().setRows({});
 
-    EXPECT_EQ(view().shellState().expandedRunRowID, std::nullopt);
-    EXPECT_FALSE(view().draftsState().postRunSessionHadDraftPool);
+    EXPECT_EQ(view().viewState().shellState().expandedRunRowID, std::nullopt);
+    EXPECT_FALSE(view().viewState().draftsState().postRunSessionHadDraftPool);
     EXPECT_EQ(workspaceResets, 0);
 }
 
@@ -239,7 +239,7 @@ TEST_F(WorkspaceChangeObserverTest, RunResultsRefreshTheCardsOnlyOnceTheRunHasEn
 
     store().runs()->setIsRunningRows(false);
     listingEntryRefreshes = 0;
-    view().updateDraftsState([](DraftsViewState& state) { state.isPostRunCollapseMode = false; });
+    view().viewState().updateDraftsState([](DraftsViewState& state) { state.isPostRunCollapseMode = false; });
     library().setRowRunResultsByRowID({{row1, runResult(row1, RowRunStatus::failed)}});
     EXPECT_EQ(listingEntryRefreshes, 1);
 
@@ -254,14 +254,16 @@ TEST_F(WorkspaceChangeObserverTest, RunResultsRefreshTheCardsOnlyOnceTheRunHasEn
 TEST_F(WorkspaceChangeObserverTest, TheSessionEndsWhenTheLastTickableRowIsSavedAwayAndNothingRuns)
 {
     showFinishedRun();
-    view().updateOperationsState([](DraftOperationsViewState& state) { state.isSavingSelectedDrafts = true; });
+    view().viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.isSavingSelectedDrafts = true; });
 
     // The save removes the saved rows while it is still running: the session stays.
     library().setRows({});
     EXPECT_EQ(workspaceResets, 0);
 
     // The save ends: the saving flag's watcher ends the session.
-    view().updateOperationsState([](DraftOperationsViewState& state) { state.isSavingSelectedDrafts = false; });
+    view().viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.isSavingSelectedDrafts = false; });
     EXPECT_EQ(workspaceResets, 1);
 }
 
@@ -269,17 +271,20 @@ TEST_F(WorkspaceChangeObserverTest, UploadingRowsWatchTheirCountNotTheirMembers)
 {
     showFinishedRun();
     library().setRowRunResultsByRowID({{row1, runResult(row1, RowRunStatus::failed)}});
-    view().updateOperationsState([](DraftOperationsViewState& state) { state.uploadingPostRunDraftRowIDs = {row1}; });
+    view().viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.uploadingPostRunDraftRowIDs = {row1}; });
     workspaceResets = 0;
     observer().clearHandledWatchers();
 
     // Another row uploads in place of the first: same count, no end check.
-    view().updateOperationsState([](DraftOperationsViewState& state) { state.uploadingPostRunDraftRowIDs = {row2}; });
+    view().viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.uploadingPostRunDraftRowIDs = {row2}; });
     EXPECT_TRUE(observer().handledWatchers().empty());
     EXPECT_EQ(workspaceResets, 0);
 
     // The upload ends: the count changes, the end check runs and the session ends.
-    view().updateOperationsState([](DraftOperationsViewState& state) { state.uploadingPostRunDraftRowIDs.clear(); });
+    view().viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.uploadingPostRunDraftRowIDs.clear(); });
     EXPECT_EQ(observer().handledWatchers(), (std::vector<Watcher>{Watcher::uploadingPostRunRowCount}));
     EXPECT_EQ(workspaceResets, 1);
 }
@@ -287,7 +292,7 @@ TEST_F(WorkspaceChangeObserverTest, UploadingRowsWatchTheirCountNotTheirMembers)
 TEST_F(WorkspaceChangeObserverTest, HandlersRunOneAfterAnotherInWatcherOrder)
 {
     showFinishedRun();
-    view().updateOperationsState([](DraftOperationsViewState& state) {
+    view().viewState().updateOperationsState([](DraftOperationsViewState& state) {
         state.uploadingPostRunDraftRowIDs = {row3};
         state.changingPostRunDraftCategoryRowIDs = {row3};
     });
@@ -306,7 +311,7 @@ TEST_F(WorkspaceChangeObserverTest, DeletedSavedDraftsLeaveTheSelectionsAndBuffe
         {savedDraft(draftA, "Brass lamp"), savedDraft(draftB, "Oak shelf"), savedDraft(draftC, "Glass vase")});
     observer().viewAppeared();
     CancellationToken autosaveOfB;
-    view().updateDraftsState([&](DraftsViewState& state) {
+    view().viewState().updateDraftsState([&](DraftsViewState& state) {
         state.selectedSavedDraftIDsForBulkEditing = {draftA, draftB};
         state.showingSavedDraftMassUpdateSheet = true;
         state.savedDraftMassUpdateStatusMessage = "Updated 2 drafts.";
@@ -316,7 +321,7 @@ TEST_F(WorkspaceChangeObserverTest, DeletedSavedDraftsLeaveTheSelectionsAndBuffe
         state.selectedPreviewImageIDByDraftID = {{draftB, Uuid::random()}};
         state.draftEditorLLMProvidersByID = {{draftB, LLMProvider::openAI}};
     });
-    view().updateOperationsState([](DraftOperationsViewState& state) {
+    view().viewState().updateOperationsState([](DraftOperationsViewState& state) {
         state.uploadingSavedDraftIDs = {draftB};
         state.draftUploadStatusByDraftID = {{draftB, "Queued."}, {draftC, "Published."}};
         state.draftCategoryPickerContext = DraftCategoryPickerContext{.draftID = draftB};
@@ -324,7 +329,7 @@ TEST_F(WorkspaceChangeObserverTest, DeletedSavedDraftsLeaveTheSelectionsAndBuffe
 
     // One of two selected drafts goes: the other stays selected, the sheet stays open.
     store().deleteSavedDrafts({draftB});
-    const DraftsViewState& drafts = view().draftsState();
+    const DraftsViewState& drafts = view().viewState().draftsState();
     EXPECT_EQ(drafts.selectedSavedDraftIDsForBulkEditing, (std::set<Uuid>{draftA}));
     EXPECT_TRUE(drafts.showingSavedDraftMassUpdateSheet);
     EXPECT_EQ(drafts.savedDraftMassUpdateStatusMessage, std::nullopt);
@@ -335,7 +340,7 @@ TEST_F(WorkspaceChangeObserverTest, DeletedSavedDraftsLeaveTheSelectionsAndBuffe
     EXPECT_TRUE(drafts.savedDraftAutosavePhaseByID.empty());
     EXPECT_TRUE(drafts.selectedPreviewImageIDByDraftID.empty());
     EXPECT_TRUE(drafts.draftEditorLLMProvidersByID.empty());
-    const DraftOperationsViewState& operations = view().operationsState();
+    const DraftOperationsViewState& operations = view().viewState().operationsState();
     EXPECT_TRUE(operations.uploadingSavedDraftIDs.empty());
     EXPECT_EQ(operations.draftUploadStatusByDraftID, (std::map<Uuid, std::string>{{draftC, "Published."}}));
     EXPECT_EQ(operations.draftCategoryPickerContext, std::nullopt);
@@ -343,18 +348,19 @@ TEST_F(WorkspaceChangeObserverTest, DeletedSavedDraftsLeaveTheSelectionsAndBuffe
     EXPECT_FALSE(drafts.savedDraftReadinessByID->contains(draftB));
 
     // The last selected draft goes: the sheet and its confirmation close.
-    view().updateDraftsState([](DraftsViewState& state) { state.showingSavedDraftMassUpdateConfirmation = true; });
+    view().viewState().updateDraftsState(
+        [](DraftsViewState& state) { state.showingSavedDraftMassUpdateConfirmation = true; });
     store().deleteSavedDrafts({draftA});
-    EXPECT_TRUE(view().draftsState().selectedSavedDraftIDsForBulkEditing.empty());
-    EXPECT_FALSE(view().draftsState().showingSavedDraftMassUpdateSheet);
-    EXPECT_FALSE(view().draftsState().showingSavedDraftMassUpdateConfirmation);
+    EXPECT_TRUE(view().viewState().draftsState().selectedSavedDraftIDsForBulkEditing.empty());
+    EXPECT_FALSE(view().viewState().draftsState().showingSavedDraftMassUpdateSheet);
+    EXPECT_FALSE(view().viewState().draftsState().showingSavedDraftMassUpdateConfirmation);
 }
 
 TEST_F(WorkspaceChangeObserverTest, AKeystrokeJudgesTheEditedDraftAlone)
 {
     store().drafts()->setSavedDrafts({savedDraft(draftA, "Brass lamp"), savedDraft(draftB, "Oak shelf")});
     observer().viewAppeared();
-    const DraftsViewState& drafts = view().draftsState();
+    const DraftsViewState& drafts = view().viewState().draftsState();
     ASSERT_EQ(drafts.savedDraftReadinessByID->size(), 2u);
     ASSERT_EQ(drafts.filteredSavedDraftsCache->size(), 2u);
     EXPECT_EQ(drafts.selectedSavedDraftID, draftA);
@@ -364,14 +370,16 @@ TEST_F(WorkspaceChangeObserverTest, AKeystrokeJudgesTheEditedDraftAlone)
     // A stale answer for B shows whether B is judged again.
     auto seeded = *drafts.savedDraftReadinessByID;
     seeded[draftB] = SavedDraftListingReadiness{.issues = {"stale"}};
-    view().updateDraftsState([&](DraftsViewState& state) { state.savedDraftReadinessByID = SharedCache(seeded); });
+    view().viewState().updateDraftsState(
+        [&](DraftsViewState& state) { state.savedDraftReadinessByID = SharedCache(seeded); });
     const auto filteredBefore = drafts.filteredSavedDraftsCache;
     observer().clearHandledWatchers();
 
     // The seller clears A's title.
     ListingEditorSnapshot edited = store().drafts()->savedDrafts().front().editorSnapshot;
     edited.title.clear();
-    view().updateDraftsState([&](DraftsViewState& state) { state.savedDraftSnapshotEditsByID[draftA] = edited; });
+    view().viewState().updateDraftsState(
+        [&](DraftsViewState& state) { state.savedDraftSnapshotEditsByID[draftA] = edited; });
 
     EXPECT_EQ(observer().handledWatchers(), (std::vector<Watcher>{Watcher::savedDraftSnapshotEdits}));
     EXPECT_EQ(drafts.savedDraftReadinessByID->at(draftB).issues, (std::vector<std::string>{"stale"}));
@@ -380,10 +388,11 @@ TEST_F(WorkspaceChangeObserverTest, AKeystrokeJudgesTheEditedDraftAlone)
     EXPECT_TRUE(drafts.filteredSavedDraftsCache == filteredBefore);
 
     // Sorted "Ready First", the list is filtered again after the next change of A's readiness.
-    view().updateDraftsState(
+    view().viewState().updateDraftsState(
         [](DraftsViewState& state) { state.savedDraftsPaneState.sortMode = SavedDraftSortMode::readyFirst; });
     const auto filteredSorted = drafts.filteredSavedDraftsCache;
-    view().updateDraftsState([&](DraftsViewState& state) { state.savedDraftSnapshotEditsByID.erase(draftA); });
+    view().viewState().updateDraftsState(
+        [&](DraftsViewState& state) { state.savedDraftSnapshotEditsByID.erase(draftA); });
     EXPECT_FALSE(drafts.filteredSavedDraftsCache == filteredSorted);
     EXPECT_EQ(drafts.savedDraftReadinessByID->at(draftA), readinessOfA);
 }
@@ -391,29 +400,30 @@ TEST_F(WorkspaceChangeObserverTest, AKeystrokeJudgesTheEditedDraftAlone)
 TEST_F(WorkspaceChangeObserverTest, EachDraftListWatcherJudgesWhatItsChangeTouches)
 {
     store().drafts()->setSavedDrafts({savedDraft(draftA, "Brass lamp"), savedDraft(draftB, "Oak shelf")});
-    view().updateDraftsState([](DraftsViewState& state) { state.isPostRunCollapseMode = true; });
+    view().viewState().updateDraftsState([](DraftsViewState& state) { state.isPostRunCollapseMode = true; });
     listingEntryRefreshes = 0;
     observer().viewAppeared();
     EXPECT_EQ(listingEntryRefreshes, 1);
-    const DraftsViewState& drafts = view().draftsState();
+    const DraftsViewState& drafts = view().viewState().draftsState();
     const auto staleAll = [&] {
         std::map<Uuid, SavedDraftListingReadiness> stale;
         for (const auto& entry : *drafts.savedDraftReadinessByID) stale[entry.first] = {.issues = {"stale"}};
-        view().updateDraftsState([&](DraftsViewState& state) { state.savedDraftReadinessByID = SharedCache(stale); });
+        view().viewState().updateDraftsState(
+            [&](DraftsViewState& state) { state.savedDraftReadinessByID = SharedCache(stale); });
     };
     const auto isStale = [&](const Uuid& id) {
         return drafts.savedDraftReadinessByID->at(id).issues == std::vector<std::string>{"stale"};
     };
 
     staleAll();
-    view().updateDraftsState([](DraftsViewState& state) {
+    view().viewState().updateDraftsState([](DraftsViewState& state) {
         state.savedDraftImageEditsByID[draftA] = {SavedDraftImage(Uuid::random(), "side.jpg", "side.jpg")};
     });
     EXPECT_FALSE(isStale(draftA));
     EXPECT_TRUE(isStale(draftB));
 
     staleAll();
-    view().updateDraftsState([](DraftsViewState& state) {
+    view().viewState().updateDraftsState([](DraftsViewState& state) {
         state.savedDraftLegacyShippingDetailsEditsByID[draftB] = TradingShippingDetailsSnapshot{};
     });
     EXPECT_TRUE(isStale(draftA));
@@ -436,15 +446,16 @@ TEST_F(WorkspaceChangeObserverTest, TheEndCheckFollowsPublishingAndCategoryChang
 {
     showFinishedRun();
     library().setRowRunResultsByRowID({{row1, runResult(row1, RowRunStatus::failed)}});
-    view().updateOperationsState([](DraftOperationsViewState& state) {
+    view().viewState().updateOperationsState([](DraftOperationsViewState& state) {
         state.isPublishingSelectedDrafts = true;
         state.changingPostRunDraftCategoryRowIDs = {row1};
     });
     workspaceResets = 0;
 
-    view().updateOperationsState([](DraftOperationsViewState& state) { state.isPublishingSelectedDrafts = false; });
+    view().viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.isPublishingSelectedDrafts = false; });
     EXPECT_EQ(workspaceResets, 0); // a category change still runs
-    view().updateOperationsState(
+    view().viewState().updateOperationsState(
         [](DraftOperationsViewState& state) { state.changingPostRunDraftCategoryRowIDs.clear(); });
     EXPECT_EQ(workspaceResets, 1);
 }
@@ -457,42 +468,45 @@ TEST_F(WorkspaceChangeObserverTest, PublishedHistoryKeepsItsSelectionsToListedRe
     view();
     store().drafts()->setPublishedDrafts(
         {publishedRecord(lamp, "Brass lamp"), publishedRecord(shelf, "Oak shelf"), publishedRecord(vase, "Vase")});
-    EXPECT_EQ(view().draftsState().selectedPublishedDraftID, lamp);
+    EXPECT_EQ(view().viewState().draftsState().selectedPublishedDraftID, lamp);
 
-    view().updateDraftsState([&](DraftsViewState& state) {
+    view().viewState().updateDraftsState([&](DraftsViewState& state) {
         state.pendingPublishedDraftDuplicateIDs = {shelf, vase};
         state.selectedPublishedDraftIDsForBulkEditing = {shelf, vase};
         state.publishedDraftHistoryStatusMessage = "Duplicated 2 published listings to Saved Drafts.";
         state.selectedPreviewImageIDByPublishedDraftID = {{shelf, Uuid::random()}};
     });
-    view().updateShellState([](ShellViewState& state) {
+    view().viewState().updateShellState([](ShellViewState& state) {
         state.showingPublishedDraftDuplicateConfirmation = true;
         state.showingPublishedDraftDeleteConfirmation = true;
     });
 
     // The shelf's record goes: it leaves the pending list and the selections.
     store().drafts()->setPublishedDrafts({publishedRecord(lamp, "Brass lamp"), publishedRecord(vase, "Vase")});
-    EXPECT_EQ(view().draftsState().pendingPublishedDraftDuplicateIDs, (std::vector<Uuid>{vase}));
-    EXPECT_TRUE(view().draftsState().selectedPreviewImageIDByPublishedDraftID.empty());
-    EXPECT_TRUE(view().shellState().showingPublishedDraftDuplicateConfirmation);
+    EXPECT_EQ(view().viewState().draftsState().pendingPublishedDraftDuplicateIDs, (std::vector<Uuid>{vase}));
+    EXPECT_TRUE(view().viewState().draftsState().selectedPreviewImageIDByPublishedDraftID.empty());
+    EXPECT_TRUE(view().viewState().shellState().showingPublishedDraftDuplicateConfirmation);
 
     // A search hides the vase: its tick goes, the status text and the delete confirmation with it.
-    view().updateDraftsState([](DraftsViewState& state) { state.publishedDraftsPaneState.searchText = "lamp"; });
-    EXPECT_TRUE(view().draftsState().selectedPublishedDraftIDsForBulkEditing.empty());
-    EXPECT_EQ(view().draftsState().publishedDraftHistoryStatusMessage, std::nullopt);
-    EXPECT_FALSE(view().shellState().showingPublishedDraftDeleteConfirmation);
+    view().viewState().updateDraftsState(
+        [](DraftsViewState& state) { state.publishedDraftsPaneState.searchText = "lamp"; });
+    EXPECT_TRUE(view().viewState().draftsState().selectedPublishedDraftIDsForBulkEditing.empty());
+    EXPECT_EQ(view().viewState().draftsState().publishedDraftHistoryStatusMessage, std::nullopt);
+    EXPECT_FALSE(view().viewState().shellState().showingPublishedDraftDeleteConfirmation);
 
     // The selected record filtered out: the first listed one is selected; none listed, none selected.
-    view().updateDraftsState([&](DraftsViewState& state) { state.selectedPublishedDraftID = vase; });
-    view().updateDraftsState([](DraftsViewState& state) { state.publishedDraftsPaneState.searchText = "lamp "; });
-    EXPECT_EQ(view().draftsState().selectedPublishedDraftID, lamp);
-    view().updateDraftsState([](DraftsViewState& state) { state.publishedDraftsPaneState.searchText = "piano"; });
-    EXPECT_EQ(view().draftsState().selectedPublishedDraftID, std::nullopt);
+    view().viewState().updateDraftsState([&](DraftsViewState& state) { state.selectedPublishedDraftID = vase; });
+    view().viewState().updateDraftsState(
+        [](DraftsViewState& state) { state.publishedDraftsPaneState.searchText = "lamp "; });
+    EXPECT_EQ(view().viewState().draftsState().selectedPublishedDraftID, lamp);
+    view().viewState().updateDraftsState(
+        [](DraftsViewState& state) { state.publishedDraftsPaneState.searchText = "piano"; });
+    EXPECT_EQ(view().viewState().draftsState().selectedPublishedDraftID, std::nullopt);
 
     // The last pending record goes: the duplicate confirmation closes.
     store().drafts()->setPublishedDrafts({publishedRecord(lamp, "Brass lamp")});
-    EXPECT_TRUE(view().draftsState().pendingPublishedDraftDuplicateIDs.empty());
-    EXPECT_FALSE(view().shellState().showingPublishedDraftDuplicateConfirmation);
+    EXPECT_TRUE(view().viewState().draftsState().pendingPublishedDraftDuplicateIDs.empty());
+    EXPECT_FALSE(view().viewState().shellState().showingPublishedDraftDuplicateConfirmation);
 
     // The same list again is no change.
     observer().clearHandledWatchers();
@@ -505,10 +519,11 @@ TEST_F(WorkspaceChangeObserverTest, AnEnvironmentFilterThisBuildDoesNotOfferFall
     view();
     store().drafts()->setPublishedDrafts({publishedRecord(Uuid::random(), "Brass lamp")});
     observer().clearHandledWatchers();
-    view().updateDraftsState([](DraftsViewState& state) {
+    view().viewState().updateDraftsState([](DraftsViewState& state) {
         state.publishedDraftsPaneState.environmentFilter = PublishedDraftEnvironmentFilter::sandbox;
     });
-    EXPECT_EQ(view().draftsState().publishedDraftsPaneState.environmentFilter, PublishedDraftEnvironmentFilter::all);
+    EXPECT_EQ(view().viewState().draftsState().publishedDraftsPaneState.environmentFilter,
+              PublishedDraftEnvironmentFilter::all);
     // The fallback changes the controls again, so the list is brought in line once more.
     EXPECT_EQ(observer().handledWatchers(),
               (std::vector<Watcher>{Watcher::publishedDraftsControls, Watcher::publishedDraftsControls}));

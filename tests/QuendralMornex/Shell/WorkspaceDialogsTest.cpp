@@ -39,9 +39,9 @@ struct WorkspaceDialogsTest : test_support::DraftFilesTestFixture {
     }
 
     PhotoLibraryStore& library() { return *store().photoLibrary(); }
-    const ShellViewState& shell() { return view->shellState(); }
-    const DraftsViewState& drafts() { return view->draftsState(); }
-    const DraftOperationsViewState& operations() { return view->operationsState(); }
+    const ShellViewState& shell() { return view->viewState().shellState(); }
+    const DraftsViewState& drafts() { return view->viewState().draftsState(); }
+    const DraftOperationsViewState& operations() { return view->viewState().operationsState(); }
 
     bool shown(Dialog dialog) { return dialogs->presented(dialog).has_value(); }
     /// Presses the button of that title in the shown dialog.
@@ -98,7 +98,7 @@ TEST_F(WorkspaceDialogsTest, OnlyWhatTheStateSetsIsShownAndTheEntriesFollowIt)
         EXPECT_FALSE(shown(static_cast<Dialog>(index))) << index;
     ASSERT_EQ(dialogs->entries().size(), WorkspaceDialogs::dialogCount);
 
-    view->updateShellState([](ShellViewState& state) { state.showingDraftDeleteConfirmation = true; });
+    view->viewState().updateShellState([](ShellViewState& state) { state.showingDraftDeleteConfirmation = true; });
     const QVariantMap entry = dialogs->entries().at(static_cast<int>(Dialog::draftDelete)).toMap();
     EXPECT_EQ(entry.value("key").toString(), "draftDeleteConfirmation");
     EXPECT_TRUE(entry.value("shown").toBool());
@@ -142,7 +142,7 @@ TEST_F(WorkspaceDialogsTest, CancelAndEscapeOnlyCloseTheConfirmation)
     seed({kept});
     library().setAvailableImages({libraryPhoto("a.jpg")});
     const Uuid rowID = addRow({"b.jpg", "c.jpg"});
-    view->updateDraftsState([&](DraftsViewState& state) {
+    view->viewState().updateDraftsState([&](DraftsViewState& state) {
         state.selectedSavedDraftIDsForBulkEditing = {kept.id};
         state.selectedRowIDsForDraftSaving = {rowID};
     });
@@ -151,7 +151,7 @@ TEST_F(WorkspaceDialogsTest, CancelAndEscapeOnlyCloseTheConfirmation)
 
     for (bool byEscape : {false, true}) {
         for (const Case& c : cases) {
-            view->updateShellState([&](ShellViewState& state) { state.*c.flag = true; });
+            view->viewState().updateShellState([&](ShellViewState& state) { state.*c.flag = true; });
             ASSERT_TRUE(shown(c.dialog));
             if (byEscape)
                 escape(c.dialog);
@@ -178,11 +178,11 @@ TEST_F(WorkspaceDialogsTest, ResetEmptiesTheWorkspaceAndReturnsToTheStoresWorkfl
     dialogs->hooks().cancelAllSavedDraftAutosaves = [&] { calls.push_back("autosaves"); };
     dialogs->hooks().discardSellerActiveListingEditSession = [&] { calls.push_back("live listing"); };
     view->setMainScreenMode(MainScreenMode::drafts);
-    view->updateShellState([](ShellViewState& state) {
+    view->viewState().updateShellState([](ShellViewState& state) {
         state.showingResetConfirmation = true;
         state.showingLogsSheet = true;
     });
-    view->updateDraftsState(
+    view->viewState().updateDraftsState(
         [](DraftsViewState& state) { state.selectedSavedDraftIDsForBulkEditing = {Uuid::random()}; });
 
     press(Dialog::reset, "Reset Workspace");
@@ -208,7 +208,7 @@ TEST_F(WorkspaceDialogsTest, AResetTheStoreWouldRefuseStopsNothingAndKeepsTheScr
     dialogs->hooks().cancelAllSavedDraftAutosaves = [&] { stoppedSomething = true; };
     dialogs->hooks().discardSellerActiveListingEditSession = [&] { stoppedSomething = true; };
     view->setMainScreenMode(MainScreenMode::drafts);
-    view->updateDraftsState(
+    view->viewState().updateDraftsState(
         [](DraftsViewState& state) { state.selectedSavedDraftIDsForBulkEditing = {Uuid::random()}; });
     const DraftsViewState before = drafts();
 
@@ -236,7 +236,7 @@ TEST_F(WorkspaceDialogsTest, AResetTheStoreWouldRefuseStopsNothingAndKeepsTheScr
     // A reset already under way makes a second request a no-op.
     store().setOperationLocks({});
     store().setLastErrorMessage(std::nullopt);
-    view->updateShellState([](ShellViewState& state) { state.isResettingWorkspace = true; });
+    view->viewState().updateShellState([](ShellViewState& state) { state.isResettingWorkspace = true; });
     dialogs->resetWorkspaceToMainScreen();
     EXPECT_FALSE(stoppedSomething);
     EXPECT_EQ(library().availableImages().size(), 1u);
@@ -244,14 +244,14 @@ TEST_F(WorkspaceDialogsTest, AResetTheStoreWouldRefuseStopsNothingAndKeepsTheScr
 
 TEST_F(WorkspaceDialogsTest, RunConfirmationsCloseFirstAndAFailedCommitStartsNothing)
 {
-    view->updateShellState([](ShellViewState& state) { state.showingFixedCountBuildConfirmation = true; });
+    view->viewState().updateShellState([](ShellViewState& state) { state.showingFixedCountBuildConfirmation = true; });
     press(Dialog::fixedCountBuild, "Build Groups");
     EXPECT_FALSE(shell().showingFixedCountBuildConfirmation);
 
     // No fixed-count build is under review, so the commit fails: the run
     // workspace's view state stays as it was and no run starts.
     const Uuid expanded = Uuid::random();
-    view->updateShellState([&](ShellViewState& state) {
+    view->viewState().updateShellState([&](ShellViewState& state) {
         state.showingFixedCountRunConfirmation = true;
         state.expandedRunRowID = expanded;
     });
@@ -260,7 +260,7 @@ TEST_F(WorkspaceDialogsTest, RunConfirmationsCloseFirstAndAFailedCommitStartsNot
     EXPECT_EQ(shell().expandedRunRowID, expanded);
     EXPECT_FALSE(store().runs()->isRunningRows());
 
-    view->updateShellState([](ShellViewState& state) { state.showingGeneralRunConfirmation = true; });
+    view->viewState().updateShellState([](ShellViewState& state) { state.showingGeneralRunConfirmation = true; });
     view->setMainScreenMode(MainScreenMode::fastID);
     EXPECT_EQ(dialogs->presented(Dialog::generalRun)->title, "Run Fast ID now?");
     press(Dialog::generalRun, "Run Fast ID");
@@ -273,10 +273,10 @@ TEST_F(WorkspaceDialogsTest, DeletingTickedDraftsEmptiesTheSelectionAndTheStatus
     const SavedListingDraft b = draft("B", {photo("b.jpg")});
     const SavedListingDraft c = draft("C", {photo("c.jpg")});
     seed({a, b, c});
-    view->updateShellState([](ShellViewState& state) { state.showingDraftDeleteConfirmation = true; });
-    view->updateDraftsState(
+    view->viewState().updateShellState([](ShellViewState& state) { state.showingDraftDeleteConfirmation = true; });
+    view->viewState().updateDraftsState(
         [&](DraftsViewState& state) { state.savedDraftMassUpdateStatusMessage = "Updated 2 drafts."; });
-    view->updateOperationsState(
+    view->viewState().updateOperationsState(
         [](DraftOperationsViewState& state) { state.savedDraftBulkPublishStatusMessage = "Published 1 draft."; });
 
     // Nothing ticked: no store call, the status lines stay.
@@ -285,8 +285,10 @@ TEST_F(WorkspaceDialogsTest, DeletingTickedDraftsEmptiesTheSelectionAndTheStatus
     EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated 2 drafts.");
     EXPECT_EQ(operations().savedDraftBulkPublishStatusMessage, "Published 1 draft.");
 
-    view->updateShellState([](ShellViewState& state) { state.showingDraftDeleteConfirmation = true; });
-    view->updateDraftsState([&](DraftsViewState& state) { state.selectedSavedDraftIDsForBulkEditing = {a.id, c.id}; });
+    view->viewState().updateShellState([](ShellViewState& state) { state.showingDraftDeleteConfirmation = true; });
+    view->viewState().updateDraftsState([&](DraftsViewState& state) {
+        state.selectedSavedDraftIDsForBulkEditing = {a.id, c.id};
+    });
     press(Dialog::draftDelete, "Delete Drafts");
     ASSERT_EQ(store().drafts()->savedDrafts().size(), 1u);
     EXPECT_EQ(store().drafts()->savedDrafts().front().id, b.id);
@@ -309,10 +311,11 @@ TEST_F(WorkspaceDialogsTest, PublishedListingsAreDeletedOrCopiedIntoSavedDrafts)
     seedPublished({first, second});
 
     // A listing listed twice is copied once.
-    view->updateDraftsState([&](DraftsViewState& state) {
+    view->viewState().updateDraftsState([&](DraftsViewState& state) {
         state.pendingPublishedDraftDuplicateIDs = {first.id, first.id};
     });
-    view->updateShellState([](ShellViewState& state) { state.showingPublishedDraftDuplicateConfirmation = true; });
+    view->viewState().updateShellState(
+        [](ShellViewState& state) { state.showingPublishedDraftDuplicateConfirmation = true; });
     EXPECT_EQ(dialogs->presented(Dialog::publishedDraftDuplicate)->title, "Create 1 draft?");
     press(Dialog::publishedDraftDuplicate, "Create 1 Draft");
     EXPECT_FALSE(shell().showingPublishedDraftDuplicateConfirmation);
@@ -321,17 +324,20 @@ TEST_F(WorkspaceDialogsTest, PublishedListingsAreDeletedOrCopiedIntoSavedDrafts)
     EXPECT_TRUE(drafts().publishedDraftHistoryStatusMessage.has_value());
 
     // Cancel empties the pending list, so another button starts afresh.
-    view->updateDraftsState([&](DraftsViewState& state) { state.pendingPublishedDraftDuplicateIDs = {second.id}; });
-    view->updateShellState([](ShellViewState& state) { state.showingPublishedDraftDuplicateConfirmation = true; });
+    view->viewState().updateDraftsState(
+        [&](DraftsViewState& state) { state.pendingPublishedDraftDuplicateIDs = {second.id}; });
+    view->viewState().updateShellState(
+        [](ShellViewState& state) { state.showingPublishedDraftDuplicateConfirmation = true; });
     press(Dialog::publishedDraftDuplicate, "Cancel");
     EXPECT_TRUE(drafts().pendingPublishedDraftDuplicateIDs.empty());
     EXPECT_EQ(store().drafts()->savedDrafts().size(), 1u);
 
     // One of three ticked listings is already gone.
-    view->updateDraftsState([&](DraftsViewState& state) {
+    view->viewState().updateDraftsState([&](DraftsViewState& state) {
         state.selectedPublishedDraftIDsForBulkEditing = {first.id, second.id, Uuid::random()};
     });
-    view->updateShellState([](ShellViewState& state) { state.showingPublishedDraftDeleteConfirmation = true; });
+    view->viewState().updateShellState(
+        [](ShellViewState& state) { state.showingPublishedDraftDeleteConfirmation = true; });
     press(Dialog::publishedDraftDelete, "Delete Listings");
     EXPECT_TRUE(store().drafts()->publishedDrafts().empty());
     EXPECT_EQ(drafts().publishedDraftHistoryStatusMessage, "Deleted 2 published listings.");
@@ -343,16 +349,16 @@ TEST_F(WorkspaceDialogsTest, DeletingDraftQueueRowsEmptiesThePublishQueueAndTheS
 {
     const Uuid doomed = addRow({"a.jpg"});
     const Uuid kept = addRow({"b.jpg"});
-    view->updateDraftsState([&](DraftsViewState& state) {
+    view->viewState().updateDraftsState([&](DraftsViewState& state) {
         state.selectedRowIDsForDraftSaving = {doomed};
         state.postRunDraftMassUpdateStatusMessage = "Updated 1 draft.";
     });
-    view->updateOperationsState([&](DraftOperationsViewState& state) {
+    view->viewState().updateOperationsState([&](DraftOperationsViewState& state) {
         state.queuedPostRunDraftPublishRowIDs = {doomed, kept};
         state.postRunDraftBulkPublishStatusMessage = "status";
         state.postRunDraftBulkPublishProgressMessage = "progress";
     });
-    view->updateShellState([](ShellViewState& state) { state.showingDraftPoolDeleteConfirmation = true; });
+    view->viewState().updateShellState([](ShellViewState& state) { state.showingDraftPoolDeleteConfirmation = true; });
 
     press(Dialog::draftPoolDelete, "Delete Selected");
 
@@ -370,11 +376,12 @@ TEST_F(WorkspaceDialogsTest, ClearingTheCacheClosesTheLiveListingEditorEvenWhenS
 {
     int discarded = 0;
     dialogs->hooks().discardSellerActiveListingEditSession = [&] { ++discarded; };
-    view->updateOperationsState([](DraftOperationsViewState& state) {
+    view->viewState().updateOperationsState([](DraftOperationsViewState& state) {
         state.sellerListingsEnvironment = EbayEnvironment::sandbox;
         state.selectedSellerActiveListingID = "110553218896";
     });
-    view->updateShellState([](ShellViewState& state) { state.showingSellerListingsClearCacheConfirmation = true; });
+    view->viewState().updateShellState(
+        [](ShellViewState& state) { state.showingSellerListingsClearCacheConfirmation = true; });
     EXPECT_NE(dialogs->presented(Dialog::sellerListingsClearCache)->message.find("for Live only."), std::string::npos);
 
     press(Dialog::sellerListingsClearCache, "Clear Cache");
@@ -403,10 +410,10 @@ TEST_F(WorkspaceDialogsTest, TitleConflictsAreSavedAsCopiesByReplacingOrNotAtAll
     std::vector<DraftSaveExecutionRequest> saves;
     dialogs->hooks().performDraftSave = [&](const DraftSaveExecutionRequest& request) {
         saves.push_back(request);
-        EXPECT_TRUE(view->operationsState().isSavingSelectedDrafts);
+        EXPECT_TRUE(view->viewState().operationsState().isSavingSelectedDrafts);
     };
     const auto present = [&] {
-        view->updateOperationsState([&](DraftOperationsViewState& state) {
+        view->viewState().updateOperationsState([&](DraftOperationsViewState& state) {
             state.pendingDraftSaveRequest = pending;
             state.showingDraftSaveConflictDialog = true;
             state.isSavingSelectedDrafts = true;
@@ -452,11 +459,11 @@ TEST_F(WorkspaceDialogsTest, DeletingARowPhotoMovesThePreviewOnlyWhenItWasShown)
     const Uuid bareRow = addRow({"f.jpg", "g.jpg"});
     const auto photoOf = [&](const Uuid& row, std::size_t index) { return library().rowWithID(row)->images[index]; };
     const ImportedImage shownPhoto = photoOf(shownRow, 1);
-    view->updateDraftsState([&](DraftsViewState& state) {
+    view->viewState().updateDraftsState([&](DraftsViewState& state) {
         state.selectedPreviewImageIDByRowID = {{shownRow, shownPhoto.id}, {otherRow, photoOf(otherRow, 0).id}};
     });
     const auto remove = [&](const Uuid& row, const ImportedImage& image) {
-        view->updateOperationsState([&](DraftOperationsViewState& state) {
+        view->viewState().updateOperationsState([&](DraftOperationsViewState& state) {
             state.pendingDraftPhotoDeletionContext = DraftPhotoDeletionContext{
                 .source = DraftPhotoDeletionSource::row(row),
                 .imageID = image.id,
@@ -497,7 +504,7 @@ TEST_F(WorkspaceDialogsTest, DeletingASavedDraftPhotoGoesThroughTheDraftsWorking
         removals.emplace_back(draftID, imageID);
         fallbackCount = fallback.size();
     };
-    view->updateOperationsState([&](DraftOperationsViewState& state) {
+    view->viewState().updateOperationsState([&](DraftOperationsViewState& state) {
         state.pendingDraftPhotoDeletionContext = DraftPhotoDeletionContext{
             .source = DraftPhotoDeletionSource::savedDraft(saved.id),
             .imageID = saved.images[1].id,
@@ -508,7 +515,7 @@ TEST_F(WorkspaceDialogsTest, DeletingASavedDraftPhotoGoesThroughTheDraftsWorking
     EXPECT_EQ(fallbackCount, 2u);
     EXPECT_FALSE(operations().pendingDraftPhotoDeletionContext);
 
-    view->updateOperationsState([&](DraftOperationsViewState& state) {
+    view->viewState().updateOperationsState([&](DraftOperationsViewState& state) {
         state.pendingDraftPhotoDeletionContext = DraftPhotoDeletionContext{
             .source = DraftPhotoDeletionSource::savedDraft(saved.id),
             .imageID = saved.images[0].id,
@@ -528,7 +535,7 @@ TEST_F(WorkspaceDialogsTest, APublishRunsOneAtATimeAndNothingStartsWithoutAReady
         return dependencies;
     };
     const auto present = [&](int ready) {
-        view->updateOperationsState([&](DraftOperationsViewState& state) {
+        view->viewState().updateOperationsState([&](DraftOperationsViewState& state) {
             state.draftPublishConfirmationContext = DraftPublishConfirmationContext(
                 DraftPublishConfirmationScope::savedDraftBulk({Uuid::random(), Uuid::random()}),
                 {.totalCount = 2, .readyCount = ready, .blockedCount = 2 - ready});
@@ -541,7 +548,7 @@ TEST_F(WorkspaceDialogsTest, APublishRunsOneAtATimeAndNothingStartsWithoutAReady
     EXPECT_FALSE(operations().draftPublishConfirmationContext);
     EXPECT_FALSE(operations().draftPublishTask);
 
-    view->updateOperationsState(
+    view->viewState().updateOperationsState(
         [](DraftOperationsViewState& state) { state.draftPublishCancellationRequested = true; });
     present(2);
     press(Dialog::draftPublish, "Publish 2 drafts");
@@ -556,14 +563,15 @@ TEST_F(WorkspaceDialogsTest, APublishRunsOneAtATimeAndNothingStartsWithoutAReady
     ASSERT_TRUE(operations().draftPublishTask);
     EXPECT_EQ(operations().draftPublishTask->id, running);
 
-    ASSERT_TRUE(processEventsUntil([&] { return !view->operationsState().draftPublishTask; }));
+    ASSERT_TRUE(processEventsUntil([&] { return !view->viewState().operationsState().draftPublishTask; }));
     EXPECT_EQ(executed.load(), 1);
     EXPECT_FALSE(operations().draftPublishCancellationRequested);
 
     // After it ended, the next confirmation starts a new task.
     present(1);
     press(Dialog::draftPublish, "Publish 1 draft");
-    ASSERT_TRUE(processEventsUntil([&] { return executed.load() == 2 && !view->operationsState().draftPublishTask; }));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return executed.load() == 2 && !view->viewState().operationsState().draftPublishTask; }));
 }
 
 TEST_F(WorkspaceDialogsTest, OpeningTheExistingDraftShowsItPastAnySearchOrFilter)
@@ -571,12 +579,13 @@ TEST_F(WorkspaceDialogsTest, OpeningTheExistingDraftShowsItPastAnySearchOrFilter
     const SavedListingDraft existing = draft("Brass Lamp");
     seed({existing});
     const auto present = [&](const Uuid& id) {
-        view->updateOperationsState([&](DraftOperationsViewState& state) {
+        view->viewState().updateOperationsState([&](DraftOperationsViewState& state) {
             state.draftExactDuplicateAlertContext = DraftExactDuplicateAlertContext{.existingDraftID = id,
                                                                                     .attemptedTitle = "Brass Lamp"};
         });
     };
-    view->updateDraftsState([](DraftsViewState& state) { state.savedDraftsPaneState.searchText = "chair"; });
+    view->viewState().updateDraftsState(
+        [](DraftsViewState& state) { state.savedDraftsPaneState.searchText = "chair"; });
 
     // A draft deleted meanwhile: the alert closes and nothing else changes.
     present(Uuid::random());
@@ -598,7 +607,7 @@ TEST_F(WorkspaceDialogsTest, OpeningTheExistingDraftShowsItPastAnySearchOrFilter
 
     DraftBulkPublishFailureAlertContext failure;
     failure.failedCount = 1;
-    view->updateOperationsState(
+    view->viewState().updateOperationsState(
         [&](DraftOperationsViewState& state) { state.draftBulkPublishFailureAlertContext = failure; });
     EXPECT_EQ(dialogs->presented(Dialog::bulkPublishFailureAlert)->title, "1 Draft Failed to Publish");
     escape(Dialog::bulkPublishFailureAlert);

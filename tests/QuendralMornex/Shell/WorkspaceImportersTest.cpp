@@ -71,17 +71,17 @@ TEST_F(WorkspaceImportersTest, TheLibraryImporterOpensWithItsFlagAndImportsWhatW
     EXPECT_FALSE(isOpen(dialog));
     EXPECT_EQ(dialog->property("nameFilters").toStringList(), WorkspaceImporters::imageNameFilters());
 
-    view->updateShellState([](ShellViewState& s) { s.showingImporter = true; });
+    view->viewState().updateShellState([](ShellViewState& s) { s.showingImporter = true; });
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return isOpen(dialog); }));
     // Closing the panel without a choice clears the flag.
     QMetaObject::invokeMethod(dialog, "reject");
     testing_support::processEventsFor(20ms);
-    EXPECT_FALSE(view->shellState().showingImporter);
+    EXPECT_FALSE(view->viewState().shellState().showingImporter);
     EXPECT_TRUE(store().photoLibrary()->availableImages().empty());
 
-    view->updateShellState([](ShellViewState& s) { s.showingImporter = true; });
+    view->viewState().updateShellState([](ShellViewState& s) { s.showingImporter = true; });
     importers->finish(WorkspaceImporters::LibraryImporter, {photo("a.jpg"), photo("b.JPG")});
-    EXPECT_FALSE(view->shellState().showingImporter);
+    EXPECT_FALSE(view->viewState().shellState().showingImporter);
     ASSERT_EQ(store().photoLibrary()->availableImages().size(), 2u);
     EXPECT_EQ(store().photoLibrary()->availableImages()[1].originalFilename, "b.JPG");
     EXPECT_TRUE(layer->problems().isEmpty()) << layer->problems().join('\n').toStdString();
@@ -96,15 +96,15 @@ TEST_F(WorkspaceImportersTest, TheGroupImporterAppendsToItsRowAndClearsItsTarget
     QObject* dialog = layer->find(QStringLiteral("rowImporter"));
     ASSERT_TRUE(dialog);
 
-    view->updateShellState([&](ShellViewState& s) { s.listingRowPhotoImportTarget = rowID; });
+    view->viewState().updateShellState([&](ShellViewState& s) { s.listingRowPhotoImportTarget = rowID; });
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return isOpen(dialog); }));
     QMetaObject::invokeMethod(dialog, "reject");
     testing_support::processEventsFor(20ms);
-    EXPECT_FALSE(view->shellState().listingRowPhotoImportTarget) << "cancelled: no target left";
+    EXPECT_FALSE(view->viewState().shellState().listingRowPhotoImportTarget) << "cancelled: no target left";
 
-    view->updateShellState([&](ShellViewState& s) { s.listingRowPhotoImportTarget = rowID; });
+    view->viewState().updateShellState([&](ShellViewState& s) { s.listingRowPhotoImportTarget = rowID; });
     importers->finish(WorkspaceImporters::RowImporter, {photo("c.png"), photo("d.png")});
-    EXPECT_FALSE(view->shellState().listingRowPhotoImportTarget);
+    EXPECT_FALSE(view->viewState().shellState().listingRowPhotoImportTarget);
     const std::vector<ImportedImage>& images = store().photoLibrary()->rows().front().images;
     ASSERT_EQ(images.size(), 3u);
     EXPECT_EQ(images[0], existing) << "appended after the group's photos";
@@ -112,11 +112,11 @@ TEST_F(WorkspaceImportersTest, TheGroupImporterAppendsToItsRowAndClearsItsTarget
     EXPECT_EQ(images[2].originalFilename, "d.png");
 
     // A pick that failed: the message with the importer's prefix, the target gone.
-    view->updateShellState([&](ShellViewState& s) { s.listingRowPhotoImportTarget = rowID; });
+    view->viewState().updateShellState([&](ShellViewState& s) { s.listingRowPhotoImportTarget = rowID; });
     importers->finish(WorkspaceImporters::RowImporter, {QUrl(QStringLiteral("https://example.com/e.jpg"))});
     EXPECT_EQ(store().lastErrorMessage(),
               "Failed to import group photos: Only files on this computer can be imported.");
-    EXPECT_FALSE(view->shellState().listingRowPhotoImportTarget);
+    EXPECT_FALSE(view->viewState().shellState().listingRowPhotoImportTarget);
     EXPECT_EQ(store().photoLibrary()->rows().front().images.size(), 3u);
 
     // Files chosen after the target went (a reset meanwhile) go nowhere.
@@ -131,12 +131,12 @@ TEST_F(WorkspaceImportersTest, TheDraftImporterStagesPhotosIntoTheDraftsWorkingL
     std::vector<Uuid> autosaves;
     QObject::connect(importers, &WorkspaceImporters::savedDraftAutosaveRequested,
                      [&](const Uuid& id) { autosaves.push_back(id); });
-    view->updateShellState([&](ShellViewState& s) { s.savedDraftPhotoImportTarget = draftID; });
+    view->viewState().updateShellState([&](ShellViewState& s) { s.savedDraftPhotoImportTarget = draftID; });
     EXPECT_TRUE(importers->draftImporterOpen());
     importers->finish(WorkspaceImporters::DraftImporter, {photo("g.jpg")});
 
-    EXPECT_FALSE(view->shellState().savedDraftPhotoImportTarget);
-    const DraftsViewState& drafts = view->draftsState();
+    EXPECT_FALSE(view->viewState().shellState().savedDraftPhotoImportTarget);
+    const DraftsViewState& drafts = view->viewState().draftsState();
     ASSERT_TRUE(drafts.savedDraftImageEditsByID.contains(draftID));
     const std::vector<SavedDraftImage>& images = drafts.savedDraftImageEditsByID.at(draftID);
     ASSERT_EQ(images.size(), 1u);
@@ -144,7 +144,7 @@ TEST_F(WorkspaceImportersTest, TheDraftImporterStagesPhotosIntoTheDraftsWorkingL
     EXPECT_TRUE(fs::exists(store().backings().draftImagesDirectoryURL / images[0].storedFilename));
     EXPECT_TRUE(autosaves.empty()) << "a draft the store does not hold is not autosaved";
 
-    view->updateShellState([&](ShellViewState& s) { s.savedDraftPhotoImportTarget = draftID; });
+    view->viewState().updateShellState([&](ShellViewState& s) { s.savedDraftPhotoImportTarget = draftID; });
     importers->finish(WorkspaceImporters::DraftImporter, {QUrl(QStringLiteral("ftp://example.com/h.jpg"))});
     EXPECT_EQ(store().lastErrorMessage(),
               "Failed to import draft photos: Only files on this computer can be imported.");

@@ -30,7 +30,7 @@ struct WorkspaceNavigationTest : ::testing::Test, test_support::AppStoreFixture 
         return *view_;
     }
     WorkspaceNavigation& navigation() { return *view().workspaceNavigation(); }
-    const ShellViewState& shell() { return view().shellState(); }
+    const ShellViewState& shell() { return view().viewState().shellState(); }
     RunPresetID activePreset() { return store().runs()->activeRunConfiguration().presetID; }
     std::vector<QVariantMap> items()
     {
@@ -55,7 +55,7 @@ TEST_F(WorkspaceNavigationTest, ReturningToTheActiveWorkflowKeepsItsSetupAndClos
 {
     ASSERT_EQ(activePreset(), RunPresetID::generalItemIdentification);
     const Uuid templateID = Uuid::random();
-    view().updateShellState([&](ShellViewState& state) {
+    view().viewState().updateShellState([&](ShellViewState& state) {
         state.mainScreenMode = MainScreenMode::drafts;
         state.currentWorkflowTemplateID = templateID;
         state.hasCompletedWorkflowSetup = true;
@@ -70,7 +70,7 @@ TEST_F(WorkspaceNavigationTest, ReturningToTheActiveWorkflowKeepsItsSetupAndClos
 
 TEST_F(WorkspaceNavigationTest, MovingToTheOtherWorkflowMakesItsDefaultActiveAndShowsItsLanding)
 {
-    view().updateShellState([](ShellViewState& state) { state.hasCompletedWorkflowSetup = true; });
+    view().viewState().updateShellState([](ShellViewState& state) { state.hasCompletedWorkflowSetup = true; });
     navigation().navigateToMainScreen(MainScreenMode::fastID);
     EXPECT_EQ(shell().mainScreenMode, MainScreenMode::fastID);
     EXPECT_EQ(store().runs()->activeRunConfiguration().presetID, RunPresetID::fastItemIdentification);
@@ -99,7 +99,7 @@ TEST_F(WorkspaceNavigationTest, DuringARunTheOtherWorkflowIsDisabledAndTheConfig
     EXPECT_EQ(shell().mainScreenMode, MainScreenMode::draftBuilder);
 
     // A move made anyway leaves the active configuration alone but still clears the setup.
-    view().updateShellState([](ShellViewState& state) { state.hasCompletedWorkflowSetup = true; });
+    view().viewState().updateShellState([](ShellViewState& state) { state.hasCompletedWorkflowSetup = true; });
     navigation().navigateToMainScreen(MainScreenMode::fastID);
     EXPECT_EQ(activePreset(), RunPresetID::generalItemIdentification);
     EXPECT_FALSE(shell().hasCompletedWorkflowSetup);
@@ -111,7 +111,7 @@ TEST_F(WorkspaceNavigationTest, AIUsageOpensWithoutASelectedReportAndToolsOpenTh
     report.id = Uuid::random();
     report.itemCount = 7;
     store().runs()->setRunUsageReports({report});
-    view().updateShellState([&](ShellViewState& state) { state.selectedRunUsageReport = report; });
+    view().viewState().updateShellState([&](ShellViewState& state) { state.selectedRunUsageReport = report; });
     navigation().activateNavigationItem(4);
     EXPECT_EQ(shell().mainScreenMode, MainScreenMode::runUsage);
     EXPECT_EQ(shell().selectedRunUsageReport, std::nullopt);

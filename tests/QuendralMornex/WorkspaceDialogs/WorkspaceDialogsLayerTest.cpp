@@ -62,7 +62,7 @@ TEST_F(WorkspaceDialogsLayerTest, EscapeCancelsTheShownConfirmation)
     ASSERT_TRUE(find("draftDeleteConfirmation"));
     EXPECT_FALSE(isOpen("draftDeleteConfirmation"));
 
-    view->updateShellState([](ShellViewState& state) { state.showingDraftDeleteConfirmation = true; });
+    view->viewState().updateShellState([](ShellViewState& state) { state.showingDraftDeleteConfirmation = true; });
     ASSERT_TRUE(scene->waitUntil([&] { return isOpen("draftDeleteConfirmation"); }));
     scene->settle(std::chrono::milliseconds(300));
     EXPECT_EQ(find("draftDeleteConfirmationTitle")->property("text").toString(), "Delete selected drafts?");
@@ -71,11 +71,11 @@ TEST_F(WorkspaceDialogsLayerTest, EscapeCancelsTheShownConfirmation)
     scene->saveScreenshot(QStringLiteral("WorkspaceDialogs-DeleteDraftsConfirmation"));
 
     scene->pressKey(Qt::Key_Escape);
-    EXPECT_TRUE(scene->waitUntil([&] { return !view->shellState().showingDraftDeleteConfirmation; }));
+    EXPECT_TRUE(scene->waitUntil([&] { return !view->viewState().shellState().showingDraftDeleteConfirmation; }));
     EXPECT_TRUE(scene->waitUntil([&] { return !isOpen("draftDeleteConfirmation"); }));
 
     // It opens again the next time its flag is set.
-    view->updateShellState([](ShellViewState& state) { state.showingDraftDeleteConfirmation = true; });
+    view->viewState().updateShellState([](ShellViewState& state) { state.showingDraftDeleteConfirmation = true; });
     EXPECT_TRUE(scene->waitUntil([&] { return isOpen("draftDeleteConfirmation"); }));
 }
 

@@ -84,9 +84,9 @@ TEST_F(WorkspaceResetEndToEndTest, ImportedPhotosAreGoneAfterAConfirmedReset)
     appStore.importImages(pickedPhotos());
     ASSERT_EQ(appStore.photoLibrary()->availableImages().size(), 3u);
     ASSERT_EQ(filesIn(photoFolder), 3u);
-    view.updateShellState([](ShellViewState& state) { state.hasCompletedWorkflowSetup = true; });
+    view.viewState().updateShellState([](ShellViewState& state) { state.hasCompletedWorkflowSetup = true; });
 
-    view.updateShellState([](ShellViewState& state) { state.showingResetConfirmation = true; });
+    view.viewState().updateShellState([](ShellViewState& state) { state.showingResetConfirmation = true; });
     ASSERT_TRUE(processEventsUntil([&] { return isOpen("resetConfirmation"); }));
     auto* resetButton = qobject_cast<QQuickItem*>(findObject(window, QStringLiteral("resetConfirmationButton0")));
     ASSERT_TRUE(resetButton);
@@ -101,9 +101,9 @@ TEST_F(WorkspaceResetEndToEndTest, ImportedPhotosAreGoneAfterAConfirmedReset)
     EXPECT_EQ(filesIn(photoFolder), 0u);
     EXPECT_FALSE(appStore.lastErrorMessage());
     // The window is fresh: the Draft Builder's set-up landing shows again.
-    EXPECT_EQ(view.shellState().mainScreenMode, MainScreenMode::draftBuilder);
-    EXPECT_FALSE(view.shellState().hasCompletedWorkflowSetup);
-    EXPECT_FALSE(view.shellState().showingResetConfirmation);
+    EXPECT_EQ(view.viewState().shellState().mainScreenMode, MainScreenMode::draftBuilder);
+    EXPECT_FALSE(view.viewState().shellState().hasCompletedWorkflowSetup);
+    EXPECT_FALSE(view.viewState().shellState().showingResetConfirmation);
     EXPECT_TRUE(processEventsUntil([&] { return !isOpen("resetConfirmation"); }));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }

@@ -1,4 +1,4 @@
-#include "QuendralMornex/Shell/DraftPhotoContexts.h"
+#include "QuendralMornex/MainViewState/DraftPhotoContexts.h"
 
 #include <gtest/gtest.h>
 

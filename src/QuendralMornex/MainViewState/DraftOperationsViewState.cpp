@@ -1,4 +1,4 @@
-#include "QuendralMornex/Shell/DraftOperationsViewState.h"
+#include "QuendralMornex/MainViewState/DraftOperationsViewState.h"
 
 #include <utility>
 

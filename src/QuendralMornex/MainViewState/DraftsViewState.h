@@ -21,9 +21,9 @@
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/DraftWorkflow/ListingEditorDraft.h"
+#include "QuendralMornex/MainViewState/SharedCache.h"
+#include "QuendralMornex/MainViewState/ViewTaskHandle.h"
 #include "QuendralMornex/PostRunResults/PostRunResultsModels.h"
-#include "QuendralMornex/Shell/SharedCache.h"
-#include "QuendralMornex/Shell/ViewTaskHandle.h"
 #include "QuendralWorkflowCore/DraftLists/DraftPaneModels.h"
 #include "QuendralWorkflowCore/MassUpdate/MassUpdateDraftModels.h"
 

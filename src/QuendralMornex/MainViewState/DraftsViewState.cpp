@@ -1,4 +1,4 @@
-#include "QuendralMornex/Shell/DraftsViewState.h"
+#include "QuendralMornex/MainViewState/DraftsViewState.h"
 
 #include <utility>
 
