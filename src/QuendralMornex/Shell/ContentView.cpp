@@ -48,6 +48,22 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     sheets_->addFactoryResetPendingWorkStep([this] { savedDraftAutosave_.discardAllStagedSavedDraftImportedFiles(); });
     sheets_->addFactoryResetPendingWorkStep([this] { savedDraftAutosave_.cancelAllSavedDraftAutosaves(); });
     workspaceChanges_->hooks().resetWorkspaceToMainScreen = [this] { dialogs_->resetWorkspaceToMainScreen(); };
+
+    // Draft workflows.
+    wireDraftWorkflows();
+}
+
+// --- Draft workflows ----------------------------------------------------------------------------
+
+void ContentView::wireDraftWorkflows()
+{
+    DraftWorkflowController::Wiring& wiring = draftWorkflows_.wiring();
+    wiring.savedDraftSnapshot = [this](const Uuid& draftID, const ListingEditorSnapshot& fallback) {
+        return draftWorkingCopies_.savedDraftSnapshot(draftID, fallback);
+    };
+    WorkspaceChangeObserver::Hooks& changeHooks = workspaceChanges_->hooks();
+    changeHooks.refreshPostRunListingEntries = [this] { draftWorkflows_.refreshPostRunListingEntries(); };
+    changeHooks.beginPostRunDraftPoolHydration = [this] { draftWorkflows_.beginPostRunDraftPoolHydration(); };
 }
 
 ContentView::~ContentView() = default;

@@ -62,6 +62,9 @@
 #include "QuendralMornex/MainWindow/RunActionBar.h"
 #include "QuendralMornex/MainWindow/RunStatusBar.h"
 
+// Draft workflows: the post-run draft queue, its preparation and buttons (DraftWorkflows/).
+#include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
+
 namespace quendral {
 
 class ContentView : public QObject {
@@ -103,6 +106,9 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::ActivityCenter* activityCenter READ activityCenter CONSTANT)
     Q_PROPERTY(quendral::RunActionBar* runActionBar READ runActionBar CONSTANT)
     Q_PROPERTY(quendral::RunStatusBar* runStatusBar READ runStatusBar CONSTANT)
+
+    // Draft workflows.
+    Q_PROPERTY(quendral::DraftWorkflowController* draftWorkflows READ draftWorkflows CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -211,6 +217,9 @@ public:
     RunActionBar* runActionBar() { return &runActionBar_; }
     RunStatusBar* runStatusBar() { return &runStatusBar_; }
 
+    // Draft workflows: the post-run draft queue and what the draft editors share.
+    DraftWorkflowController* draftWorkflows() { return &draftWorkflows_; }
+
 signals:
     void mainScreenModeChanged();
 
@@ -265,6 +274,11 @@ private:
     ActivityCenter activityCenter_{store_, wireActivityCenter()};
     RunActionBar runActionBar_{store_, wireRunActionBar()};
     RunStatusBar runStatusBar_{store_, wireRunStatusBar()};
+
+    // Draft workflows, made after the working copies they read through; wired
+    // in the constructor (wireDraftWorkflows).
+    DraftWorkflowController draftWorkflows_{viewState_, store_};
+    void wireDraftWorkflows();
 };
 
 } // namespace quendral

@@ -82,17 +82,6 @@ bool areAllDraftPoolRowsSelected(const std::set<Uuid>& selectedRowIDs, const std
     return selectedRowIDs == std::set<Uuid>(selectableRowIDs.begin(), selectableRowIDs.end());
 }
 
-std::optional<DraftPublishQueueStatus> postRunDraftPublishQueueStatus(const Uuid& rowID,
-                                                                      const std::set<Uuid>& uploadingRowIDs,
-                                                                      const std::set<Uuid>& queuedRowIDs,
-                                                                      const std::set<Uuid>& failedRowIDs)
-{
-    if (uploadingRowIDs.contains(rowID)) return DraftPublishQueueStatus::publishing;
-    if (queuedRowIDs.contains(rowID)) return DraftPublishQueueStatus::queued;
-    if (failedRowIDs.contains(rowID)) return DraftPublishQueueStatus::failed;
-    return std::nullopt;
-}
-
 bool shouldContinueHydration(const HydrationContinueRequest& request)
 {
     return !request.isCancelled && request.currentTaskID == request.taskID && request.isPostRunListingWorkspaceShown &&

@@ -3,9 +3,9 @@
 // screen, which row it keeps selected, the unedited listing of a row (built
 // from the run result, the run's draft defaults and the category's shape),
 // whether the seller changed a row, the price texts of a card, the select-all
-// state, a row's place in a bulk publish, and when the queue's preparation
-// after a run goes on waiting for its cards. The queue's order and which rows
-// may be ticked are the workspace sync rules (WorkspaceChangeRules). Pure.
+// state, and when the queue's preparation after a run goes on waiting for
+// its cards. The queue's order and which rows may be ticked are the
+// workspace sync rules (WorkspaceChangeRules). Pure.
 
 #include <chrono>
 #include <functional>
@@ -25,9 +25,6 @@ namespace quendral {
 
 struct RowRunResult;
 struct ListingEditorDraft;
-
-/// The tag of a queue card during a bulk publish.
-enum class DraftPublishQueueStatus { queued, publishing, failed };
 
 namespace PostRunDraftPoolRules {
 
@@ -66,12 +63,6 @@ std::string currencyText(double amount);
 
 /// False without selectable rows; else whether the selection is exactly them.
 bool areAllDraftPoolRowsSelected(const std::set<Uuid>& selectedRowIDs, const std::vector<Uuid>& selectableRowIDs);
-
-/// Publishing wins over queued, queued over failed; none otherwise.
-std::optional<DraftPublishQueueStatus> postRunDraftPublishQueueStatus(const Uuid& rowID,
-                                                                      const std::set<Uuid>& uploadingRowIDs,
-                                                                      const std::set<Uuid>& queuedRowIDs,
-                                                                      const std::set<Uuid>& failedRowIDs);
 
 // --- Preparing the queue after a run -----------------------------------------------------
 

@@ -106,21 +106,12 @@ TEST(PostRunDraftPoolRulesTest, PriceTextsFormatNumbersAndKeepEverythingElse)
     }
 }
 
-TEST(PostRunDraftPoolRulesTest, SelectAllAndPublishQueueTags)
+TEST(PostRunDraftPoolRulesTest, SelectAllNeedsExactlyTheSelectableRows)
 {
     EXPECT_FALSE(Rules::areAllDraftPoolRowsSelected({}, {}));
     EXPECT_FALSE(Rules::areAllDraftPoolRowsSelected({poolRowA}, {poolRowA, poolRowB}));
     EXPECT_TRUE(Rules::areAllDraftPoolRowsSelected({poolRowA, poolRowB}, {poolRowB, poolRowA}));
     EXPECT_FALSE(Rules::areAllDraftPoolRowsSelected({poolRowA, poolRowB, poolRowC}, {poolRowA, poolRowB}));
-
-    const std::set<Uuid> uploading = {poolRowA};
-    const std::set<Uuid> queued = {poolRowB};
-    const std::set<Uuid> failed = {poolRowA, poolRowB, poolRowC};
-    using Status = DraftPublishQueueStatus;
-    EXPECT_EQ(Rules::postRunDraftPublishQueueStatus(poolRowA, uploading, queued, failed), Status::publishing);
-    EXPECT_EQ(Rules::postRunDraftPublishQueueStatus(poolRowB, uploading, queued, failed), Status::queued);
-    EXPECT_EQ(Rules::postRunDraftPublishQueueStatus(poolRowC, uploading, queued, failed), Status::failed);
-    EXPECT_EQ(Rules::postRunDraftPublishQueueStatus(Uuid::random(), uploading, queued, failed), std::nullopt);
 }
 
 TEST(PostRunDraftPoolRulesTest, APreparationGoesOnOnlyWhileItIsCurrentAndTheQueueIsOnScreen)
