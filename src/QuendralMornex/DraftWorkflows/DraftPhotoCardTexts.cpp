@@ -1,6 +1,6 @@
 #include "QuendralMornex/DraftWorkflows/DraftPhotoCardTexts.h"
 
-#include "QuendralWorkflowCore/DraftEditing/PostRunDraftPresenters.h"
+#include "QuendralWorkflowCore/DraftWorkflows/PostRunDraftPresenters.h"
 
 namespace quendral {
 

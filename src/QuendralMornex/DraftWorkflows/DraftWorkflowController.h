@@ -40,9 +40,9 @@
 #include "QuendralWorkflowCore/DraftConditionFields/DraftConditionFieldCoordinator.h"
 #include "QuendralWorkflowCore/DraftConditionFields/DraftFieldGroupingCoordinator.h"
 #include "QuendralWorkflowCore/DraftEditing/ListingEditorDraft.h"
-#include "QuendralWorkflowCore/DraftEditing/PostRunDraftPoolRules.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingWorkingDetails.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftPublishConfirmationCoordinator.h"
+#include "QuendralWorkflowCore/DraftWorkflows/PostRunDraftPoolRules.h"
 #include "QuendralWorkflowCore/MassUpdate/MassUpdateDraftModels.h"
 
 namespace quendral {

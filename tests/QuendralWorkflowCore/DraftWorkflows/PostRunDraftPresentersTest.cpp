@@ -1,4 +1,4 @@
-#include "QuendralWorkflowCore/DraftEditing/PostRunDraftPresenters.h"
+#include "QuendralWorkflowCore/DraftWorkflows/PostRunDraftPresenters.h"
 
 #include <gtest/gtest.h>
 

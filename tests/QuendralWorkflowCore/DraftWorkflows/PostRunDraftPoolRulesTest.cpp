@@ -1,4 +1,4 @@
-#include "QuendralWorkflowCore/DraftEditing/PostRunDraftPoolRules.h"
+#include "QuendralWorkflowCore/DraftWorkflows/PostRunDraftPoolRules.h"
 
 #include <gtest/gtest.h>
 

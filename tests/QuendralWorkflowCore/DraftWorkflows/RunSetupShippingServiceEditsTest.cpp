@@ -1,4 +1,4 @@
-#include "QuendralWorkflowCore/DraftEditing/RunSetupShippingServiceEdits.h"
+#include "QuendralWorkflowCore/DraftWorkflows/RunSetupShippingServiceEdits.h"
 
 #include <gtest/gtest.h>
 
