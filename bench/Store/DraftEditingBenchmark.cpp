@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
+#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
 #include "QuendralMornex/Shell/ContentView.h"
-#include "QuendralMornex/Shell/DraftWorkingCopies.h"
-#include "QuendralMornex/Shell/SavedDraftAutosave.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "SavedDraftBenchmarkData.h"
 

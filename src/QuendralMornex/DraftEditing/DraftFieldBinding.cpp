@@ -6,8 +6,8 @@
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
-#include "QuendralMornex/Shell/DraftWorkingCopies.h"
-#include "QuendralMornex/Shell/LegacyShippingOptions.h"
+#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"

@@ -26,8 +26,8 @@
 #include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayTradingShippingDetailsDomain.h"
 #include "QuendralFoundation/Uuid.h"
-#include "QuendralMornex/Shell/DraftWorkingCopies.h"
-#include "QuendralMornex/Shell/LegacyShippingOptions.h"
+#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingWorkingDetails.h"
 

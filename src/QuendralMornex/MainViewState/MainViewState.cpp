@@ -55,6 +55,11 @@ void MainViewState::clearTransientRunWorkspaceValues(ShellViewState& s, DraftsVi
     o.postRunUploadLogPathByRowID.clear();
 }
 
+void MainViewState::setMainScreenMode(MainScreenMode mode)
+{
+    updateShellState([mode](ShellViewState& state) { state.mainScreenMode = mode; });
+}
+
 void MainViewState::clearTransientRunWorkspace() { updateAllStates(&MainViewState::clearTransientRunWorkspaceValues); }
 
 void MainViewState::restoreFreshValues(std::optional<MainScreenMode> targetMainScreenMode, bool closeProfileSheet,

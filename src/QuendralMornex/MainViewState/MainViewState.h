@@ -71,6 +71,8 @@ public:
         if (!(operationsState_ == previousOperations)) emit operationsStateChanged(previousOperations);
     }
 
+    /// Makes `mode` current without navigating: nothing else changes.
+    void setMainScreenMode(MainScreenMode mode);
     /// The run workspace's per-run values back to no run: cancels the draft
     /// pool preparation and the queue's rebuild, and clears the collapse mode,
     /// drafts of the queue, drop and import targets, selections, caches,

@@ -8,8 +8,7 @@
 #include "QuendralFoundation/Locale.h"
 #include "QuendralMornex/SellerSettings/PolicyCardsModel.h"
 #include "QuendralMornex/SellerSettings/StoreCategoryTreeModel.h"
-#include "QuendralMornex/Shell/ContentView.h"
-#include "QuendralMornex/Shell/SheetRouter.h"
+#include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 
@@ -43,9 +42,8 @@ void EbayAccountDataSheet::setRouter(SheetRouter* router)
 {
     if (router == router_) return;
     router_ = router;
-    // The router belongs to the main view, whose store the sheet reads.
-    auto* contentView = router ? qobject_cast<ContentView*>(router->parent()) : nullptr;
-    setStore(contentView ? contentView->store() : store_.data());
+    // The sheet reads the store the router works with.
+    setStore(router ? router->store() : store_.data());
     emit storeChanged();
 }
 

@@ -32,7 +32,7 @@ class EbayAccountDataSheet : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("QuendralMornex/Store/AppStore.h")
-    Q_MOC_INCLUDE("QuendralMornex/Shell/SheetRouter.h")
+    Q_MOC_INCLUDE("QuendralMornex/Sheets/SheetRouter.h")
     Q_MOC_INCLUDE("QuendralMornex/SellerSettings/PolicyCardsModel.h")
     Q_MOC_INCLUDE("QuendralMornex/SellerSettings/StoreCategoryTreeModel.h")
 

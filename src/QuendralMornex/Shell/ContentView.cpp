@@ -24,8 +24,7 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     connect(&viewState_, &MainViewState::mainScreenModeChanged, this, &ContentView::mainScreenModeChanged);
 
     // Sheets, importers and cancellation.
-    sheets_ = new SheetRouter(*this, this);
-    importers_ = new WorkspaceImporters(*this, this);
+    importers_ = new WorkspaceImporters(viewState_, store_, this);
 
     // Main window frame: the template picker may open run setup when the run workspace may.
     sheets_->setCanOpenRunSetupSource([this] { return workspaceNavigation_.canOpenRunSetup(); });
@@ -68,10 +67,7 @@ void ContentView::wireDraftWorkflows()
 
 ContentView::~ContentView() = default;
 
-void ContentView::setMainScreenMode(MainScreenMode mode)
-{
-    viewState_.updateShellState([mode](ShellViewState& state) { state.mainScreenMode = mode; });
-}
+void ContentView::setMainScreenMode(MainScreenMode mode) { viewState_.setMainScreenMode(mode); }
 
 ContentView::MainScreen ContentView::qmlMainScreenMode() const
 {
@@ -147,6 +143,19 @@ void ContentView::clearRunWorkspaceDrags()
     dragState_.draggedImageContext.reset();
     dragState_.draggedListingEditorImageID.reset();
     dragState_.notifyChanged();
+}
+
+MainViewActions ContentView::mainViewActions()
+{
+    return {
+        .restoreMainScreenToFreshState =
+            [this](std::optional<MainScreenMode> targetMainScreenMode, bool closeProfileSheet,
+                   bool closeUtilitySheets) {
+                restoreMainScreenToFreshState(targetMainScreenMode, closeProfileSheet, closeUtilitySheets);
+            },
+        .clearTransientRunWorkspaceViewState = [this] { clearTransientRunWorkspaceViewState(); },
+        .applyRunSetupLoadResult = [this](const RunSetupLoadResult& result) { applyRunSetupLoadResult(result); },
+    };
 }
 
 void ContentView::clearTransientRunWorkspaceViewState()

@@ -20,6 +20,7 @@
 #include "QuendralFoundation/Url.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/Components/ViewDensity.h"
+#include "QuendralMornex/MainViewState/MainViewActions.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/PhotoIntake/RunSetupInstructionsBuffer.h"
 #include "QuendralMornex/PhotoViewer/MainViewDragState.h"
@@ -33,29 +34,29 @@
 // Sheets, importers and cancellation.
 #include <QString>
 
-#include "QuendralMornex/Shell/SheetRouter.h"
-#include "QuendralMornex/Shell/WorkspaceImporters.h"
+#include "QuendralMornex/PhotoIntake/WorkspaceImporters.h"
+#include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftPublishOverlayCoordinator.h"
-// Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).
+// Confirmations and alerts (WorkspaceDialogs/).
 #include <memory>
 
-#include "QuendralMornex/Shell/WorkspaceDialogs.h"
+#include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
 // Change observation: keeps the derived state in step with the store.
-#include "QuendralMornex/Shell/WorkspaceChangeObserver.h"
-// Draft editing (Shell/DraftWorkingCopies, SavedDraftAutosave, DraftPublishWiring): working copies,
-// autosave, publish wiring. They work on this view's state, so they live beside it.
-#include "QuendralMornex/Shell/DraftPublishWiring.h"
-#include "QuendralMornex/Shell/DraftWorkingCopies.h"
-#include "QuendralMornex/Shell/SavedDraftAutosave.h"
+#include "QuendralMornex/WorkspaceSync/WorkspaceChangeObserver.h"
+// Draft editing (DraftEditing/DraftWorkingCopies, SavedDraftAutosave, DraftPublishWiring): working copies,
+// autosave, publish wiring.
+#include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
+#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
 
 // Draft field bindings: legacy shipping options, custom item specifics (the bindings are in DraftEditing/).
-#include "QuendralMornex/Shell/CustomItemSpecifics.h"
-#include "QuendralMornex/Shell/LegacyShippingOptions.h"
+#include "QuendralMornex/DraftEditing/CustomItemSpecifics.h"
+#include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
 
 // Main window frame: navigation, hero bar, root layout.
-#include "QuendralMornex/Shell/HeroBar.h"
-#include "QuendralMornex/Shell/RootWorkspace.h"
-#include "QuendralMornex/Shell/WorkspaceNavigation.h"
+#include "QuendralMornex/MainWindow/HeroBar.h"
+#include "QuendralMornex/MainWindow/RootWorkspace.h"
+#include "QuendralMornex/MainWindow/WorkspaceNavigation.h"
 
 // Activity centre and the run workspace's bars.
 #include "QuendralMornex/ActivityCenter/ActivityCenter.h"
@@ -84,7 +85,7 @@ class ContentView : public QObject {
     // Sheets, importers and cancellation.
     Q_PROPERTY(quendral::SheetRouter* sheets READ sheets CONSTANT)
     Q_PROPERTY(quendral::WorkspaceImporters* importers READ importers CONSTANT)
-    // Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).
+    // Confirmations and alerts (WorkspaceDialogs/).
     Q_PROPERTY(quendral::WorkspaceDialogs* dialogs READ dialogs CONSTANT)
     // Change observation.
     Q_PROPERTY(quendral::WorkspaceChangeObserver* workspaceChanges READ workspaceChanges CONSTANT)
@@ -128,6 +129,8 @@ public:
     /// The three state values, lent to every screen's backend.
     MainViewState& viewState() { return viewState_; }
     const MainViewState& viewState() const { return viewState_; }
+    /// What a backend may ask of this view beyond its state values.
+    MainViewActions mainViewActions();
 
     /// Makes `mode` current without navigating: nothing else changes.
     void setMainScreenMode(MainScreenMode mode);
@@ -192,7 +195,7 @@ public:
     Q_INVOKABLE void requestDraftPublishCancellation();
     /// The publish overlay's lock closures over the store's operation locks.
     DraftPublishOverlayCoordinator::Dependencies draftPublishOverlayDependencies();
-    // Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).
+    // Confirmations and alerts (WorkspaceDialogs/).
     WorkspaceDialogs* dialogs() const { return dialogs_.get(); }
     // Change observation.
     WorkspaceChangeObserver* workspaceChanges() const { return workspaceChanges_; }
@@ -234,20 +237,22 @@ private:
 
     // --- Other screens' backend members, one block each. ---
 
-    // Sheets, importers and cancellation.
-    SheetRouter* sheets_ = nullptr;
+    // Sheets, importers and cancellation. The router is made before the
+    // navigation, which opens its sheets.
+    SheetRouter* sheets_ = new SheetRouter(viewState_, store_, mainViewActions(), this);
     WorkspaceImporters* importers_ = nullptr;
-    // Confirmations and alerts (Shell/WorkspaceDialogs, QML in WorkspaceDialogs/).
+    // Confirmations and alerts (WorkspaceDialogs/).
     // Made after the three states and destroyed before them, so it never reads
     // a state already gone.
-    std::unique_ptr<WorkspaceDialogs> dialogs_ = std::make_unique<WorkspaceDialogs>(*this, store_);
+    std::unique_ptr<WorkspaceDialogs> dialogs_ = std::make_unique<WorkspaceDialogs>(viewState_, store_,
+                                                                                    mainViewActions());
     // Change observation: made after the state it watches.
-    WorkspaceChangeObserver* workspaceChanges_ = new WorkspaceChangeObserver(*this, store_, this);
+    WorkspaceChangeObserver* workspaceChanges_ = new WorkspaceChangeObserver(viewState_, store_, this);
     // Draft editing. Declared after the state they work on, so
     // they are made after it and go before it.
-    DraftWorkingCopies draftWorkingCopies_{*this, store_};
-    SavedDraftAutosave savedDraftAutosave_{*this, store_, draftWorkingCopies_};
-    DraftPublishWiring draftPublishWiring_{*this, store_, draftWorkingCopies_, savedDraftAutosave_};
+    DraftWorkingCopies draftWorkingCopies_{viewState_, store_};
+    SavedDraftAutosave savedDraftAutosave_{viewState_, store_, draftWorkingCopies_};
+    DraftPublishWiring draftPublishWiring_{viewState_, store_, draftWorkingCopies_, savedDraftAutosave_};
 
     // Draft field bindings, made after the working copies they use.
     LegacyShippingOptions legacyShippingOptions_{store_, &draftWorkingCopies_};
@@ -262,9 +267,9 @@ private:
              }}};
 
     // Main window frame: navigation, hero bar, root layout.
-    WorkspaceNavigation workspaceNavigation_{store_, *this, this};
-    HeroBar heroBar_{store_, *this, this};
-    RootWorkspace rootWorkspace_{store_, *this, this};
+    WorkspaceNavigation workspaceNavigation_{store_, viewState_, *sheets_, mainViewActions(), this};
+    HeroBar heroBar_{store_, viewState_, this};
+    RootWorkspace rootWorkspace_{store_, viewState_, this};
 
     // Activity centre and the run workspace's bars. Each wiring hands the
     // backend this view's state and actions and refreshes it when they change.

@@ -14,11 +14,11 @@
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishStructureModeDomain.h"
+#include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
+#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
 #include "QuendralMornex/QtTestSupport.h"
-#include "QuendralMornex/Shell/DraftPublishWiring.h"
-#include "QuendralMornex/Shell/DraftWorkingCopies.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
-#include "QuendralMornex/Shell/SavedDraftAutosave.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
 

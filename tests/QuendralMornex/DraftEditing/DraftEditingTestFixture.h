@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
+#include "QuendralMornex/DraftEditing/SavedDraftAutosaveTimers.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/ContentView.h"
-#include "QuendralMornex/Shell/DraftWorkingCopies.h"
-#include "QuendralMornex/Shell/SavedDraftAutosave.h"
-#include "QuendralMornex/Shell/SavedDraftAutosaveTimers.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
 

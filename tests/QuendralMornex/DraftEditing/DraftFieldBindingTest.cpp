@@ -12,9 +12,9 @@
 #include <string>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralMornex/DraftEditing/CustomItemSpecifics.h"
 #include "QuendralMornex/DraftEditing/DraftEditingTestFixture.h"
-#include "QuendralMornex/Shell/CustomItemSpecifics.h"
-#include "QuendralMornex/Shell/LegacyShippingOptions.h"
+#include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditingModels.h"
 
 namespace quendral {

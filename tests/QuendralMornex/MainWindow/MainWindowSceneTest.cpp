@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "QuendralMornex/MainWindow/WorkspaceNavigation.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/Shell/ContentView.h"
-#include "QuendralMornex/Shell/SheetRouter.h"
-#include "QuendralMornex/Shell/WorkspaceNavigation.h"
 #include "support/AppStoreFixture.h"
 #include "support/PhotoWorkspaceFixtures.h"
 

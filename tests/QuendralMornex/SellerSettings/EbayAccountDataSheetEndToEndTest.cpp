@@ -90,7 +90,7 @@ struct EbayAccountDataSheetEndToEndTest : ::testing::Test, test_support::EbaySyn
         QuickScene::Options options;
         options.initialProperties = {{QStringLiteral("router"), QVariant::fromValue(app->contentView()->sheets())}};
         options.windowSize = {1200, 800};
-        scene = QuickScene::load(QStringLiteral("Shell/SheetRouterLayer.qml"), options);
+        scene = QuickScene::load(QStringLiteral("Sheets/SheetRouterLayer.qml"), options);
     }
     void TearDown() override
     {

@@ -220,7 +220,7 @@ struct EbayAccountDataSheetWindowTest : ::testing::Test, test_support::AppStoreF
         QuickScene::Options options;
         options.initialProperties = {{QStringLiteral("router"), QVariant::fromValue(view->sheets())}};
         options.windowSize = {1200, 800};
-        scene = QuickScene::load(QStringLiteral("Shell/SheetRouterLayer.qml"), options);
+        scene = QuickScene::load(QStringLiteral("Sheets/SheetRouterLayer.qml"), options);
     }
     QQuickWindow* sheetWindow() const
     {

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
-#include "QuendralMornex/Shell/SheetRouter.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"

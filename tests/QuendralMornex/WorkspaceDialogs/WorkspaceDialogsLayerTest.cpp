@@ -8,7 +8,7 @@
 
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/Shell/ContentView.h"
-#include "QuendralMornex/Shell/WorkspaceDialogs.h"
+#include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
 #include "support/AppStoreFixture.h"
 
 namespace quendral {
@@ -32,7 +32,7 @@ struct WorkspaceDialogsLayerTest : ::testing::Test, test_support::AppStoreFixtur
     void SetUp() override
     {
         view = std::make_unique<ContentView>(store());
-        dialogs = std::make_unique<WorkspaceDialogs>(*view, store());
+        dialogs = std::make_unique<WorkspaceDialogs>(view->viewState(), store(), view->mainViewActions());
         scene = QuickScene::fromSource(
             layerScene,
             {.initialProperties = {{"dialogs", QVariant::fromValue(dialogs.get())}}, .windowSize = QSize(900, 600)});

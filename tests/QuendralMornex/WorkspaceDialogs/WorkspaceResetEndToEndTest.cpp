@@ -16,7 +16,7 @@
 
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
-#include "QuendralMornex/Shell/WorkspaceDialogs.h"
+#include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
 #include "support/AppStoreFixture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScratchFolder.h"

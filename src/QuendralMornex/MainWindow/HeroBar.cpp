@@ -1,0 +1,100 @@
+#include "QuendralMornex/MainWindow/HeroBar.h"
+
+#include <QVariantMap>
+
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/MainWindow/MainWindowInputs.h"
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/WorkspaceNavigation/HeroBarRules.h"
+
+namespace quendral {
+
+namespace {
+
+HeroBarRules::ActivityButtonLook heroActivityLook(const std::vector<AppOperationLock>& locks)
+{
+    std::size_t active = 0;
+    std::size_t attention = 0;
+    for (const AppOperationLock& lock : locks) {
+        if (lock.isActive()) ++active;
+        if (lock.needsAttention()) ++attention;
+    }
+    return HeroBarRules::activityButtonLook(active, attention);
+}
+
+} // namespace
+
+HeroBar::HeroBar(AppStore& store, MainViewState& viewState, QObject* parent)
+    : QObject(parent), store_(store), viewState_(viewState)
+{
+    MainWindowInputs::connectChanges(this, store_, viewState_, [this] { emit changed(); });
+}
+
+void HeroBar::setActivitySummaryProvider(SummaryProvider provider)
+{
+    summaryProvider_ = std::move(provider);
+    emit changed();
+}
+
+QString HeroBar::titleText() const
+{
+    const MainScreenMode mode = viewState_.shellState().mainScreenMode;
+    return QString::fromStdString(HeroBarRules::heroTitleText(
+        mode,
+        WorkspaceNavigationRules::selectedWorkflowPresetID(mode, store_.runs()->activeRunConfiguration().presetID)));
+}
+
+QVariantList HeroBar::chips() const
+{
+    // The live listings workspace offers production only.
+    const auto& listings = store_.sellerListings()->ebaySellerListingsByEnvironment();
+    const auto production = listings.find(EbayEnvironment::production);
+    const auto& selectedReport = viewState_.shellState().selectedRunUsageReport;
+    const HeroBarRules::HeroBarCounts counts{
+        .savedDraftCount = store_.drafts()->savedDrafts().size(),
+        .publishedDraftCount = store_.drafts()->publishedDrafts().size(),
+        .runUsageReportCount = store_.runs()->runUsageReports().size(),
+        .selectedRunUsageReportItemCount = selectedReport ? std::optional(selectedReport->itemCount) : std::nullopt,
+        .sellerActiveListingCount = production == listings.end() ? 0 : production->second.activeListings.size(),
+    };
+    QVariantList chips;
+    for (const auto& chip :
+         HeroBarRules::heroChips(MainWindowInputs::workspaceNavigationState(store_, viewState_), counts)) {
+        chips.append(QVariantMap{{QStringLiteral("label"), QString::fromStdString(chip.label)},
+                                 {QStringLiteral("value"), QString::fromStdString(chip.value)}});
+    }
+    return chips;
+}
+
+bool HeroBar::showsSellerListingsControls() const
+{
+    return HeroBarRules::showsSellerActiveListingsHeroControls(viewState_.shellState().mainScreenMode);
+}
+
+QString HeroBar::activitySymbol() const
+{
+    return QString::fromStdString(heroActivityLook(store_.operationLocks()).systemImage);
+}
+
+QString HeroBar::activityCountText() const
+{
+    return QString::fromStdString(heroActivityLook(store_.operationLocks()).countText.value_or(""));
+}
+
+QString HeroBar::activitySummaryText() const
+{
+    return summaryProvider_ ? QString::fromStdString(summaryProvider_(store_.operationLocks())) : QString();
+}
+
+bool HeroBar::isActivityCenterOpen() const { return viewState_.shellState().showingActivityCenter; }
+
+void HeroBar::toggleActivityCenter()
+{
+    viewState_.updateShellState(
+        [](ShellViewState& state) { state.showingActivityCenter = !state.showingActivityCenter; });
+}
+
+} // namespace quendral

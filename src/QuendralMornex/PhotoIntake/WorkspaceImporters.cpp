@@ -1,0 +1,161 @@
+#include "QuendralMornex/PhotoIntake/WorkspaceImporters.h"
+
+#include <QMimeDatabase>
+#include <QMimeType>
+
+#include <set>
+#include <utility>
+
+#include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/DraftEditing/SavedDraftImageWorkspaceCoordinator.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
+
+namespace quendral {
+
+namespace {
+
+std::string importFailurePrefix(WorkspaceImporters::Importer importer)
+{
+    switch (importer) {
+    case WorkspaceImporters::LibraryImporter: return "Failed to import images: ";
+    case WorkspaceImporters::RowImporter: return "Failed to import group photos: ";
+    case WorkspaceImporters::DraftImporter: return "Failed to import draft photos: ";
+    }
+    return {};
+}
+
+} // namespace
+
+WorkspaceImporters::WorkspaceImporters(MainViewState& viewState, AppStore& store, QObject* parent)
+    : QObject(parent), viewState_(viewState), store_(store)
+{
+    connect(&viewState_, &MainViewState::shellStateChanged, this, [this](const ShellViewState& previous) {
+        const ShellViewState& now = viewState_.shellState();
+        if (previous.showingImporter != now.showingImporter ||
+            previous.listingRowPhotoImportTarget.has_value() != now.listingRowPhotoImportTarget.has_value() ||
+            previous.savedDraftPhotoImportTarget.has_value() != now.savedDraftPhotoImportTarget.has_value()) {
+            emit presentationChanged();
+        }
+    });
+}
+
+bool WorkspaceImporters::libraryImporterOpen() const { return viewState_.shellState().showingImporter; }
+
+bool WorkspaceImporters::rowImporterOpen() const
+{
+    return viewState_.shellState().listingRowPhotoImportTarget.has_value();
+}
+
+bool WorkspaceImporters::draftImporterOpen() const
+{
+    return viewState_.shellState().savedDraftPhotoImportTarget.has_value();
+}
+
+QStringList WorkspaceImporters::imageNameFilters()
+{
+    // The desktop's own list of image types; camera files often carry
+    // upper-case extensions, and the panel matches names case by case.
+    std::set<QString> patterns;
+    const QList<QMimeType> types = QMimeDatabase().allMimeTypes();
+    for (const QMimeType& type : types) {
+        if (!type.name().startsWith(QStringLiteral("image/"))) continue;
+        for (const QString& pattern : type.globPatterns()) {
+            if (!pattern.startsWith(QStringLiteral("*."))) continue;
+            patterns.insert(pattern.toLower());
+            patterns.insert(pattern.toUpper().replace(0, 1, QLatin1Char('*')));
+        }
+    }
+    QStringList list(patterns.begin(), patterns.end());
+    return {QStringLiteral("Images (") + list.join(QLatin1Char(' ')) + QLatin1Char(')')};
+}
+
+void WorkspaceImporters::finish(Importer importer, const QList<QUrl>& files)
+{
+    std::vector<std::filesystem::path> paths;
+    for (const QUrl& file : files) {
+        if (!file.isLocalFile()) {
+            complete(importer, {}, "Only files on this computer can be imported.");
+            return;
+        }
+        paths.emplace_back(file.toLocalFile().toStdString());
+    }
+    complete(importer, paths);
+}
+
+void WorkspaceImporters::cancel(Importer importer)
+{
+    viewState_.updateShellState([importer](ShellViewState& s) {
+        switch (importer) {
+        case LibraryImporter: s.showingImporter = false; break;
+        case RowImporter: s.listingRowPhotoImportTarget.reset(); break;
+        case DraftImporter: s.savedDraftPhotoImportTarget.reset(); break;
+        }
+    });
+}
+
+void WorkspaceImporters::complete(Importer importer, const std::vector<std::filesystem::path>& files,
+                                  const std::optional<std::string>& failure)
+{
+    AppStore& store = store_;
+    // The target is read and cleared first, so the panel never comes back
+    // for it, whatever the outcome.
+    const ShellViewState& state = viewState_.shellState();
+    const std::optional<Uuid> rowID = state.listingRowPhotoImportTarget;
+    const std::optional<Uuid> draftID = state.savedDraftPhotoImportTarget;
+    cancel(importer);
+    if (importer == RowImporter && !rowID) return;
+    if (importer == DraftImporter && !draftID) return;
+    if (failure) {
+        store.setLastErrorMessage(importFailurePrefix(importer) + *failure);
+        return;
+    }
+    switch (importer) {
+    case LibraryImporter: store.importImages(files); break;
+    case RowImporter: store.importImagesIntoRow(files, *rowID, std::nullopt); break;
+    case DraftImporter:
+        if (stageSavedDraftPhotos_) {
+            stageSavedDraftPhotos_(*draftID, files);
+        } else {
+            stageIntoDraftPhotos(*draftID, files);
+        }
+        break;
+    }
+}
+
+void WorkspaceImporters::stageIntoDraftPhotos(const Uuid& draftID, const std::vector<std::filesystem::path>& files)
+{
+    AppStore& store = store_;
+    SavedDraftImageWorkspaceCoordinator::Dependencies dependencies;
+    dependencies.persistedImages = [&store](const Uuid& id) -> std::optional<std::vector<SavedDraftImage>> {
+        const SavedListingDraft* draft = store.drafts()->savedDraftWithID(id);
+        if (!draft) return std::nullopt;
+        return draft->images;
+    };
+    dependencies.importImages = [&store](const std::vector<std::filesystem::path>& sourceFiles, int maxCount) {
+        return store.importSavedDraftImages(sourceFiles, maxCount);
+    };
+    dependencies.deleteDraftImageFiles = [&store](const std::vector<std::string>& names) {
+        DraftStorageCoordinator::deleteStoredImages(names, store.backings().draftImagesDirectoryURL);
+    };
+    dependencies.setLastErrorMessage = [&store](const std::string& message) { store.setLastErrorMessage(message); };
+
+    const DraftsViewState& drafts = viewState_.draftsState();
+    SavedDraftImageWorkspaceState photos{
+        .imageEditsByDraftID = drafts.savedDraftImageEditsByID,
+        .stagedImportedFilenamesByDraftID = drafts.stagedSavedDraftImportedFilenamesByDraftID,
+        .selectedPreviewImageIDByDraftID = drafts.selectedPreviewImageIDByDraftID};
+    const SavedListingDraft* stored = store.drafts()->savedDraftWithID(draftID);
+    const SavedDraftImageWorkspaceCoordinator::DraftPhotos draft{
+        .draftID = draftID, .fallbackImages = stored ? stored->images : std::vector<SavedDraftImage>{}};
+    SavedDraftImageWorkspaceUpdateResult result = SavedDraftImageWorkspaceCoordinator::appendImportedImages(
+        draft, {.sourceFiles = files}, std::move(photos), dependencies);
+    viewState_.updateDraftsState([&](DraftsViewState& s) {
+        s.savedDraftImageEditsByID = std::move(result.state.imageEditsByDraftID);
+        s.stagedSavedDraftImportedFilenamesByDraftID = std::move(result.state.stagedImportedFilenamesByDraftID);
+        s.selectedPreviewImageIDByDraftID = std::move(result.state.selectedPreviewImageIDByDraftID);
+    });
+    if (result.shouldQueueAutosave) emit savedDraftAutosaveRequested(draftID);
+}
+
+} // namespace quendral

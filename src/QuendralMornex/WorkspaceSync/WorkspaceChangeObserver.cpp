@@ -1,0 +1,599 @@
+#include "QuendralMornex/WorkspaceSync/WorkspaceChangeObserver.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/DraftLists/DraftPoolSelectionCoordinator.h"
+#include "QuendralWorkflowCore/DraftLists/PublishedDraftListCoordinator.h"
+#include "QuendralWorkflowCore/DraftLists/SavedDraftListCoordinator.h"
+#include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
+
+namespace quendral {
+
+namespace {
+
+namespace Rules = WorkspaceChangeRules;
+
+std::set<Uuid> workspaceObserverIDSet(const std::vector<Uuid>& ids) { return {ids.begin(), ids.end()}; }
+
+template <class Map>
+std::set<Uuid> workspaceObserverKeySet(const Map& map)
+{
+    std::set<Uuid> keys;
+    for (const auto& entry : map) keys.emplace_hint(keys.end(), entry.first);
+    return keys;
+}
+
+/// Keeps `draining` set while a handler runs, and clears it however the handler ends.
+class WorkspaceObserverDrainScope {
+public:
+    explicit WorkspaceObserverDrainScope(bool& draining) : draining_(draining), outermost_(!draining)
+    {
+        draining_ = true;
+    }
+    ~WorkspaceObserverDrainScope()
+    {
+        if (outermost_) draining_ = false;
+    }
+    WorkspaceObserverDrainScope(const WorkspaceObserverDrainScope&) = delete;
+    WorkspaceObserverDrainScope& operator=(const WorkspaceObserverDrainScope&) = delete;
+    bool isOutermost() const { return outermost_; }
+
+private:
+    bool& draining_;
+    bool outermost_;
+};
+
+} // namespace
+
+WorkspaceChangeObserver::WorkspaceChangeObserver(MainViewState& viewState, AppStore& store, QObject* parent)
+    : QObject(parent), viewState_(viewState), store_(store)
+{
+    for (int watcher = 0; watcher <= static_cast<int>(Watcher::changingPostRunCategoryRowCount); ++watcher) {
+        takeChange(static_cast<Watcher>(watcher));
+    }
+
+    connect(store_.runs(), &RunStore::isRunningRowsChanged, this, [this] { notice({Watcher::isRunningRows}); });
+    connect(store_.photoLibrary(), &PhotoLibraryStore::rowsChanged, this, [this] { notice({Watcher::rows}); });
+    connect(store_.photoLibrary(), &PhotoLibraryStore::rowRunResultsByRowIDChanged, this,
+            [this] { notice({Watcher::rowRunResults}); });
+    connect(store_.drafts(), &DraftStore::savedDraftsChanged, this, [this] { notice({Watcher::savedDrafts}); });
+    connect(&viewState_, &MainViewState::draftsStateChanged, this, [this] {
+        notice({Watcher::savedDraftSnapshotEdits, Watcher::savedDraftImageEdits, Watcher::savedDraftLegacyShippingEdits,
+                Watcher::savedDraftsControls, Watcher::publishedDraftsControls});
+    });
+    connect(store_.drafts(), &DraftStore::publishedDraftsChanged, this, [this] { notice({Watcher::publishedDrafts}); });
+    connect(&store_, &AppStore::profileChanged, this, [this] { notice({Watcher::profile}); });
+    connect(store_.ebayAccount(), &EbayAccountStore::ebayAccountDataByEnvironmentChanged, this,
+            [this] { notice({Watcher::ebayAccountData}); });
+    connect(&viewState_, &MainViewState::operationsStateChanged, this, [this] {
+        notice({Watcher::isSavingSelectedDrafts, Watcher::isPublishingSelectedDrafts, Watcher::uploadingPostRunRowCount,
+                Watcher::changingPostRunCategoryRowCount});
+    });
+}
+
+void WorkspaceChangeObserver::viewAppeared()
+{
+    {
+        const WorkspaceObserverDrainScope scope(draining_);
+        refreshSavedDraftListData(std::nullopt, true);
+        if (viewState_.draftsState().isPostRunCollapseMode) refreshPostRunListingEntries();
+        syncSavedDraftListPresentation();
+    }
+    drain();
+}
+
+void WorkspaceChangeObserver::notice(std::initializer_list<Watcher> watchers)
+{
+    for (const Watcher watcher : watchers) {
+        if (std::find(pending_.begin(), pending_.end(), watcher) == pending_.end()) pending_.push_back(watcher);
+    }
+    drain();
+}
+
+void WorkspaceChangeObserver::drain()
+{
+    if (draining_) return;
+    const WorkspaceObserverDrainScope scope(draining_);
+    while (!pending_.empty()) {
+        const Watcher watcher = pending_.front();
+        pending_.pop_front();
+        if (takeChange(watcher)) handle(watcher);
+    }
+}
+
+bool WorkspaceChangeObserver::takeChange(Watcher watcher)
+{
+    const auto take = [](auto& kept, const auto& current) {
+        if (kept == current) return false;
+        kept = current;
+        return true;
+    };
+    const DraftsViewState& drafts = viewState_.draftsState();
+    const DraftOperationsViewState& operations = viewState_.operationsState();
+    switch (watcher) {
+    case Watcher::isRunningRows: return take(isRunningRows_, store_.runs()->isRunningRows());
+    case Watcher::rows: return take(rows_, store_.photoLibrary()->rows());
+    case Watcher::rowRunResults: return take(rowRunResults_, store_.photoLibrary()->rowRunResultsByRowID());
+    case Watcher::savedDrafts: {
+        Rules::SavedDraftsFingerprint current = savedDraftsFingerprint();
+        lastSavedDraftsChange_ = Rules::savedDraftsChange(savedDrafts_, current);
+        savedDrafts_ = std::move(current);
+        return !lastSavedDraftsChange_.isEmpty();
+    }
+    case Watcher::savedDraftSnapshotEdits:
+        lastEditedDraftIDs_ = Rules::changedKeys(snapshotEdits_, drafts.savedDraftSnapshotEditsByID);
+        return take(snapshotEdits_, drafts.savedDraftSnapshotEditsByID);
+    case Watcher::savedDraftImageEdits:
+        lastEditedDraftIDs_ = Rules::changedKeys(imageEdits_, drafts.savedDraftImageEditsByID);
+        return take(imageEdits_, drafts.savedDraftImageEditsByID);
+    case Watcher::savedDraftLegacyShippingEdits:
+        lastEditedDraftIDs_ = Rules::changedKeys(legacyShippingEdits_, drafts.savedDraftLegacyShippingDetailsEditsByID);
+        return take(legacyShippingEdits_, drafts.savedDraftLegacyShippingDetailsEditsByID);
+    case Watcher::publishedDrafts: return take(publishedDraftsRevision_, store_.drafts()->publishedDraftsRevision());
+    case Watcher::savedDraftsControls:
+        return take(savedDraftsControlKey_, drafts.savedDraftsPaneState.controlStateKey());
+    case Watcher::publishedDraftsControls:
+        return take(publishedDraftsControlKey_, drafts.publishedDraftsPaneState.controlStateKey());
+    case Watcher::profile: return take(profile_, store_.profile());
+    case Watcher::ebayAccountData: return take(ebayAccountData_, store_.ebayAccount()->ebayAccountDataByEnvironment());
+    case Watcher::isSavingSelectedDrafts: return take(isSavingSelectedDrafts_, operations.isSavingSelectedDrafts);
+    case Watcher::isPublishingSelectedDrafts:
+        return take(isPublishingSelectedDrafts_, operations.isPublishingSelectedDrafts);
+    case Watcher::uploadingPostRunRowCount:
+        return take(uploadingPostRunRowCount_, operations.uploadingPostRunDraftRowIDs.size());
+    case Watcher::changingPostRunCategoryRowCount:
+        return take(changingPostRunCategoryRowCount_, operations.changingPostRunDraftCategoryRowIDs.size());
+    }
+    return false;
+}
+
+void WorkspaceChangeObserver::handle(Watcher watcher)
+{
+    handledWatchers_.push_back(watcher);
+    const auto inCollapseMode = [this] { return viewState_.draftsState().isPostRunCollapseMode; };
+    switch (watcher) {
+    case Watcher::isRunningRows:
+        if (isRunningRows_) {
+            cancelPostRunDraftPoolHydration();
+        } else {
+            presentCompletedRunWorkspace();
+            endPostRunSessionWhenDone();
+        }
+        return;
+    case Watcher::rows:
+        syncExpandedRowSelection();
+        syncListingDrafts();
+        syncDraftRowSelection();
+        markDraftPool();
+        if (inCollapseMode()) refreshPostRunListingEntries();
+        endPostRunSessionWhenDone();
+        return;
+    case Watcher::rowRunResults:
+        syncExpandedRowSelection();
+        syncDraftRowSelection();
+        markDraftPool();
+        if (!store_.runs()->isRunningRows()) refreshPostRunListingEntries();
+        endPostRunSessionWhenDone();
+        return;
+    case Watcher::savedDrafts: {
+        std::set<Uuid> touched = lastSavedDraftsChange_.changedIDs;
+        touched.insert(lastSavedDraftsChange_.removedIDs.begin(), lastSavedDraftsChange_.removedIDs.end());
+        refreshSavedDraftListData(touched, true);
+        syncSavedDraftState();
+        if (inCollapseMode()) refreshPostRunListingEntries();
+        syncSavedDraftListPresentation();
+        return;
+    }
+    case Watcher::savedDraftSnapshotEdits:
+    case Watcher::savedDraftImageEdits:
+    case Watcher::savedDraftLegacyShippingEdits:
+        refreshSavedDraftListData(lastEditedDraftIDs_, false);
+        syncSavedDraftListPresentation();
+        return;
+    case Watcher::publishedDrafts:
+        syncPublishedDraftState();
+        syncPublishedDraftListPresentation();
+        return;
+    case Watcher::savedDraftsControls:
+        refreshSavedDraftListData(std::set<Uuid>{}, true);
+        syncSavedDraftListPresentation();
+        return;
+    case Watcher::publishedDraftsControls: syncPublishedDraftListPresentation(); return;
+    case Watcher::profile:
+    case Watcher::ebayAccountData:
+        refreshSavedDraftListData(std::nullopt, true);
+        if (inCollapseMode()) refreshPostRunListingEntries();
+        syncSavedDraftListPresentation();
+        return;
+    case Watcher::isSavingSelectedDrafts:
+    case Watcher::isPublishingSelectedDrafts:
+    case Watcher::uploadingPostRunRowCount:
+    case Watcher::changingPostRunCategoryRowCount: endPostRunSessionWhenDone(); return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The post-run session
+
+void WorkspaceChangeObserver::presentCompletedRunWorkspace()
+{
+    const RunPresetID finishedPreset = store_.runs()->activeRunConfiguration().presetID;
+    viewState_.updateDraftsState([&](DraftsViewState& state) { state.postRunWorkflowPresetID = finishedPreset; });
+    activatePostRunCollapseMode();
+    const bool hasRowsWithRunResults = !Rules::rowsWithRunResultIDs(store_.photoLibrary()->rows(),
+                                                                    store_.photoLibrary()->rowRunResultsByRowID())
+                                            .empty();
+    if (Rules::completedRunStep(shouldShowPostRunListingWorkspace(), selectedWorkflowPresetID(),
+                                hasRowsWithRunResults) == Rules::CompletedRunStep::beginDraftPoolHydration) {
+        if (hooks_.beginPostRunDraftPoolHydration) hooks_.beginPostRunDraftPoolHydration();
+        return;
+    }
+    cancelPostRunDraftPoolHydration();
+    refreshPostRunListingEntries();
+}
+
+void WorkspaceChangeObserver::cancelPostRunDraftPoolHydration()
+{
+    viewState_.updateDraftsState([](DraftsViewState& state) { state.cancelPostRunDraftPoolHydration(); });
+}
+
+void WorkspaceChangeObserver::activatePostRunCollapseMode()
+{
+    const PhotoLibraryStore& library = *store_.photoLibrary();
+    if (library.rows().empty()) {
+        viewState_.updateDraftsState([](DraftsViewState& state) {
+            state.isPostRunCollapseMode = false;
+            state.postRunSessionHadDraftPool = false;
+        });
+        viewState_.updateShellState([](ShellViewState& state) { state.expandedRunRowID.reset(); });
+        return;
+    }
+    if (Rules::rowsWithRunResultIDs(library.rows(), library.rowRunResultsByRowID()).empty()) return;
+    const bool hasSelectableRows = !draftPoolSelectableRowIDs().empty();
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        state.isPostRunCollapseMode = true;
+        if (hasSelectableRows) state.postRunSessionHadDraftPool = true;
+    });
+    // The queue on screen always has a row selected while it has rows.
+    if (!shouldShowPostRunListingWorkspace()) return;
+    const std::vector<Uuid> display = postRunDisplayRowIDs();
+    const std::optional<Uuid>& expanded = viewState_.shellState().expandedRunRowID;
+    if (expanded && std::find(display.begin(), display.end(), *expanded) != display.end()) return;
+    viewState_.updateShellState([&](ShellViewState& state) {
+        state.expandedRunRowID = display.empty() ? std::nullopt : std::optional<Uuid>(display.front());
+    });
+}
+
+void WorkspaceChangeObserver::refreshPostRunListingEntries()
+{
+    if (hooks_.refreshPostRunListingEntries) hooks_.refreshPostRunListingEntries();
+}
+
+void WorkspaceChangeObserver::syncExpandedRowSelection()
+{
+    const PhotoLibraryStore& library = *store_.photoLibrary();
+    const DraftsViewState& drafts = viewState_.draftsState();
+    const auto result = Rules::syncExpandedRowSelection(
+        {.hasRows = !library.rows().empty(),
+         .isPostRunCollapseMode = drafts.isPostRunCollapseMode,
+         .hasRowsWithRunResults = !Rules::rowsWithRunResultIDs(library.rows(), library.rowRunResultsByRowID()).empty(),
+         .expandedRunRowID = viewState_.shellState().expandedRunRowID,
+         .postRunDisplayRowIDs = postRunDisplayRowIDs(),
+         .postRunSessionHadDraftPool = drafts.postRunSessionHadDraftPool});
+    viewState_.updateShellState([&](ShellViewState& state) { state.expandedRunRowID = result.expandedRunRowID; });
+    viewState_.updateDraftsState(
+        [&](DraftsViewState& state) { state.postRunSessionHadDraftPool = result.postRunSessionHadDraftPool; });
+}
+
+void WorkspaceChangeObserver::syncListingDrafts()
+{
+    std::set<Uuid> rowIDs;
+    for (const auto& row : store_.photoLibrary()->rows()) rowIDs.insert(row.id);
+    const auto& savedIndex = store_.drafts()->savedDraftIndexByID();
+    const auto isRowOrSavedDraft = [&](const Uuid& id) { return rowIDs.contains(id) || savedIndex.contains(id); };
+
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        Rules::keepEntriesWithKeysIn(state.listingDraftsByRowID, rowIDs);
+        // A shared cache is copied only when one of its rows went.
+        const auto& snapshots = *state.postRunOriginalSnapshotCacheByRowID;
+        if (std::any_of(snapshots.begin(), snapshots.end(),
+                        [&](const auto& entry) { return !rowIDs.contains(entry.first); })) {
+            auto kept = snapshots;
+            Rules::keepEntriesWithKeysIn(kept, rowIDs);
+            state.postRunOriginalSnapshotCacheByRowID = SharedCache(std::move(kept));
+        }
+        Rules::keepEntriesWithKeysIn(state.postRunDetailSectionLoadPhaseByRowID, rowIDs);
+        Rules::keepEntriesWhere(state.draftEditorLLMProvidersByID, isRowOrSavedDraft);
+        Rules::keepEntriesWithKeysIn(state.selectedPreviewImageIDByRowID, rowIDs);
+    });
+    viewState_.updateOperationsState([&](DraftOperationsViewState& state) {
+        Rules::keepEntriesWithKeysIn(state.postRunDraftUploadStatusByRowID, rowIDs);
+        Rules::keepEntriesWithKeysIn(state.postRunUploadLogPathByRowID, rowIDs);
+        Rules::keepMembersIn(state.queuedPostRunDraftPublishRowIDs, rowIDs);
+        Rules::keepMembersIn(state.failedPostRunDraftPublishRowIDs, rowIDs);
+        Rules::keepMembersIn(state.uploadingPostRunDraftRowIDs, rowIDs);
+        Rules::keepMembersIn(state.changingPostRunDraftCategoryRowIDs, rowIDs);
+        Rules::keepMembersIn(state.fillingPostRunDraftSpecificsRowIDs, rowIDs);
+        if (state.draftCategoryPickerContext && !isRowOrSavedDraft(state.draftCategoryPickerContext->draftID)) {
+            state.draftCategoryPickerContext.reset();
+        }
+    });
+}
+
+void WorkspaceChangeObserver::syncDraftRowSelection()
+{
+    const PhotoLibraryStore& library = *store_.photoLibrary();
+    const auto valid = workspaceObserverIDSet(Rules::draftPoolSelectableRowIDs(
+        Rules::rowsWithRunResultIDs(library.rows(), library.rowRunResultsByRowID()), library.rowRunResultsByRowID()));
+    const DraftsViewState& drafts = viewState_.draftsState();
+    const DraftOperationsViewState& operations = viewState_.operationsState();
+    const DraftPoolSelectionUpdateResult result = DraftPoolSelectionCoordinator::syncSelection(
+        {.validSelectableRowIDs = valid,
+         .currentSelection = drafts.selectedRowIDsForDraftSaving,
+         .isPublishingSelectedDrafts = operations.isPublishingSelectedDrafts,
+         .currentMassUpdateStatusMessage = drafts.postRunDraftMassUpdateStatusMessage,
+         .currentBulkPublishStatusMessage = operations.postRunDraftBulkPublishStatusMessage,
+         .currentBulkPublishProgressMessage = operations.postRunDraftBulkPublishProgressMessage,
+         .currentQueuedPublishRowIDs = operations.queuedPostRunDraftPublishRowIDs});
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        state.selectedRowIDsForDraftSaving = result.selectedRowIDs;
+        state.postRunDraftMassUpdateStatusMessage = result.massUpdateStatusMessage;
+    });
+    viewState_.updateOperationsState([&](DraftOperationsViewState& state) {
+        state.postRunDraftBulkPublishStatusMessage = result.bulkPublishStatusMessage;
+        state.postRunDraftBulkPublishProgressMessage = result.bulkPublishProgressMessage;
+        state.queuedPostRunDraftPublishRowIDs = result.queuedPublishRowIDs;
+    });
+}
+
+void WorkspaceChangeObserver::markDraftPool()
+{
+    if (!Rules::shouldMarkDraftPool(viewState_.draftsState().isPostRunCollapseMode,
+                                    !draftPoolSelectableRowIDs().empty()))
+        return;
+    viewState_.updateDraftsState([](DraftsViewState& state) { state.postRunSessionHadDraftPool = true; });
+}
+
+void WorkspaceChangeObserver::endPostRunSessionWhenDone()
+{
+    if (!Rules::shouldEndPostRunSession(canEndTransientPostRunSession(), !draftPoolSelectableRowIDs().empty())) return;
+    if (hooks_.resetWorkspaceToMainScreen) hooks_.resetWorkspaceToMainScreen();
+}
+
+bool WorkspaceChangeObserver::canEndTransientPostRunSession() const
+{
+    const DraftsViewState& drafts = viewState_.draftsState();
+    const DraftOperationsViewState& operations = viewState_.operationsState();
+    return drafts.isPostRunCollapseMode && drafts.postRunSessionHadDraftPool &&
+           !viewState_.shellState().isResettingWorkspace && !store_.runs()->isRunningRows() &&
+           !operations.isSavingSelectedDrafts && !operations.isPublishingSelectedDrafts &&
+           operations.uploadingPostRunDraftRowIDs.empty() && operations.changingPostRunDraftCategoryRowIDs.empty();
+}
+
+bool WorkspaceChangeObserver::shouldShowPostRunListingWorkspace() const
+{
+    const std::optional<RunPresetID> screenPreset = workflowPresetID(viewState_.shellState().mainScreenMode);
+    const DraftsViewState& drafts = viewState_.draftsState();
+    return screenPreset && drafts.isPostRunCollapseMode && drafts.postRunWorkflowPresetID == screenPreset;
+}
+
+RunPresetID WorkspaceChangeObserver::selectedWorkflowPresetID() const
+{
+    return workflowPresetID(viewState_.shellState().mainScreenMode)
+        .value_or(store_.runs()->activeRunConfiguration().presetID);
+}
+
+std::vector<Uuid> WorkspaceChangeObserver::postRunDisplayRowIDs() const
+{
+    const PhotoLibraryStore& library = *store_.photoLibrary();
+    return Rules::postRunDisplayRowIDs(library.rows(), library.rowRunResultsByRowID(), store_.drafts()->savedDrafts());
+}
+
+std::vector<Uuid> WorkspaceChangeObserver::draftPoolSelectableRowIDs() const
+{
+    return Rules::draftPoolSelectableRowIDs(postRunDisplayRowIDs(), store_.photoLibrary()->rowRunResultsByRowID());
+}
+
+// ---------------------------------------------------------------------------
+// Saved and published drafts
+
+Rules::SavedDraftsFingerprint WorkspaceChangeObserver::savedDraftsFingerprint() const
+{
+    const DraftStore& drafts = *store_.drafts();
+    Rules::SavedDraftsFingerprint fingerprint;
+    fingerprint.reserve(drafts.savedDrafts().size());
+    for (const auto& draft : drafts.savedDrafts()) {
+        fingerprint.emplace_back(draft.id, drafts.savedDraftRevision(draft.id));
+    }
+    return fingerprint;
+}
+
+void WorkspaceChangeObserver::refreshSavedDraftListData(const std::optional<std::set<Uuid>>& readinessIDs,
+                                                        bool refilter)
+{
+    const DraftStore& draftStore = *store_.drafts();
+    const std::vector<SavedListingDraft>& drafts = draftStore.savedDrafts();
+    const DraftsViewState& state = viewState_.draftsState();
+
+    std::optional<SharedCache<std::map<Uuid, SavedDraftListingReadiness>>> nextReadiness;
+    if (!readinessIDs || !readinessIDs->empty()) {
+        // One bundle for the pass, made only when a draft is judged.
+        std::optional<DraftReadinessEvaluator::Dependencies> bundle;
+        const Rules::SavedDraftReadinessJudge judge = [&](const SavedListingDraft& draft) {
+            if (!bundle) bundle = store_.draftReadinessEvaluatorDependencies();
+            const auto snapshot = state.savedDraftSnapshotEditsByID.find(draft.id);
+            const auto images = state.savedDraftImageEditsByID.find(draft.id);
+            const auto legacy = state.savedDraftLegacyShippingDetailsEditsByID.find(draft.id);
+            const std::optional<TradingShippingDetailsSnapshot> legacyDetails =
+                legacy != state.savedDraftLegacyShippingDetailsEditsByID.end()
+                    ? std::optional<TradingShippingDetailsSnapshot>(legacy->second)
+                    : draft.legacyShippingDetails;
+            return store_.sellerMarketplaceListingReadiness(
+                {.snapshot = snapshot != state.savedDraftSnapshotEditsByID.end() ? snapshot->second
+                                                                                 : draft.editorSnapshot,
+                 .images = images != state.savedDraftImageEditsByID.end() ? images->second : draft.images,
+                 .legacyShippingDetails = legacyDetails},
+                *bundle);
+        };
+        if (auto next = Rules::refreshedSavedDraftReadiness(*state.savedDraftReadinessByID, drafts,
+                                                            draftStore.savedDraftIndexByID(), readinessIDs, judge)) {
+            nextReadiness = SharedCache(std::move(*next));
+        }
+    }
+
+    const SavedDraftsPaneState& pane = state.savedDraftsPaneState;
+    const bool listReadsReadiness = pane.readinessFilter != SavedDraftReadinessFilter::all ||
+                                    pane.sortMode == SavedDraftSortMode::readyFirst;
+    std::optional<SharedCache<std::vector<Uuid>>> nextFiltered;
+    if (refilter || !readinessIDs || (nextReadiness && listReadsReadiness)) {
+        const auto& readiness = nextReadiness ? **nextReadiness : *state.savedDraftReadinessByID;
+        static const SavedDraftListingReadiness notJudged{};
+        const std::vector<std::size_t> positions = pane.filteredDraftPositions(
+            drafts,
+            [&readiness](const SavedListingDraft& draft) -> SavedDraftListingReadiness {
+                const auto found = readiness.find(draft.id);
+                return found == readiness.end() ? notJudged : found->second;
+            },
+            store_.now());
+        std::vector<Uuid> shown;
+        shown.reserve(positions.size());
+        for (const std::size_t position : positions) shown.push_back(drafts[position].id);
+        nextFiltered = SharedCache(std::move(shown));
+    }
+    if (!nextReadiness && !nextFiltered) return;
+    viewState_.updateDraftsState([&](DraftsViewState& next) {
+        if (nextReadiness) next.savedDraftReadinessByID = std::move(*nextReadiness);
+        if (nextFiltered) next.filteredSavedDraftsCache = std::move(*nextFiltered);
+    });
+}
+
+void WorkspaceChangeObserver::syncSavedDraftState()
+{
+    const std::set<Uuid> valid = workspaceObserverKeySet(store_.drafts()->savedDraftIndexByID());
+    const SavedDraftStateSyncResult result = SavedDraftListCoordinator::syncState(
+        valid, viewState_.draftsState().selectedSavedDraftIDsForBulkEditing);
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        state.selectedSavedDraftIDsForBulkEditing = result.selectedBulkIDs;
+        state.savedDraftMassUpdateStatusMessage = result.massUpdateStatusMessage;
+        if (result.shouldHideMassUpdateConfirmation) state.showingSavedDraftMassUpdateConfirmation = false;
+        if (result.shouldHideMassUpdateSheet) state.showingSavedDraftMassUpdateSheet = false;
+    });
+    syncSavedDraftEditBuffers(valid);
+}
+
+void WorkspaceChangeObserver::syncSavedDraftEditBuffers(const std::set<Uuid>& validDraftIDs)
+{
+    std::set<Uuid> rowIDs;
+    for (const auto& row : store_.photoLibrary()->rows()) rowIDs.insert(row.id);
+    const auto isRowOrSavedDraft = [&](const Uuid& id) { return validDraftIDs.contains(id) || rowIDs.contains(id); };
+
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        Rules::keepEntriesWithKeysIn(state.savedDraftSnapshotEditsByID, validDraftIDs);
+        Rules::keepEntriesWithKeysIn(state.savedDraftImageEditsByID, validDraftIDs);
+        Rules::keepEntriesWithKeysIn(state.savedDraftLegacyShippingDetailsEditsByID, validDraftIDs);
+        Rules::keepEntriesWithKeysIn(state.stagedSavedDraftImportedFilenamesByDraftID, validDraftIDs);
+        // An autosave of a draft that is gone must not run.
+        for (const auto& [draftID, task] : state.savedDraftAutosaveTasksByID) {
+            if (!validDraftIDs.contains(draftID)) task.cancel();
+        }
+        Rules::keepEntriesWithKeysIn(state.savedDraftAutosaveTasksByID, validDraftIDs);
+        Rules::keepEntriesWithKeysIn(state.savedDraftAutosaveTaskTokensByID, validDraftIDs);
+        Rules::keepEntriesWithKeysIn(state.savedDraftAutosavePhaseByID, validDraftIDs);
+        Rules::keepEntriesWhere(state.draftEditorLLMProvidersByID, isRowOrSavedDraft);
+        Rules::keepEntriesWithKeysIn(state.selectedPreviewImageIDByDraftID, validDraftIDs);
+        if (state.selectedSavedDraftID && !validDraftIDs.contains(*state.selectedSavedDraftID)) {
+            state.expandedSavedDraftDropdownFieldKey.reset();
+        }
+    });
+    viewState_.updateOperationsState([&](DraftOperationsViewState& state) {
+        Rules::keepMembersIn(state.uploadingSavedDraftIDs, validDraftIDs);
+        Rules::keepMembersIn(state.changingSavedDraftCategoryIDs, validDraftIDs);
+        Rules::keepMembersIn(state.fillingSavedDraftSpecificsIDs, validDraftIDs);
+        Rules::keepEntriesWithKeysIn(state.draftUploadStatusByDraftID, validDraftIDs);
+        if (state.draftCategoryPickerContext && !isRowOrSavedDraft(state.draftCategoryPickerContext->draftID)) {
+            state.draftCategoryPickerContext.reset();
+        }
+    });
+}
+
+void WorkspaceChangeObserver::syncSavedDraftListPresentation()
+{
+    const DraftsViewState& drafts = viewState_.draftsState();
+    std::vector<Uuid> filteredIDs = *drafts.filteredSavedDraftsCache;
+    std::set<Uuid> visible = workspaceObserverIDSet(filteredIDs);
+    const SavedDraftListPresentationResult result = SavedDraftListCoordinator::syncListPresentation(
+        {.filteredDraftIDs = std::move(filteredIDs),
+         .visibleDraftIDs = std::move(visible),
+         .currentSelectedDraftID = drafts.selectedSavedDraftID,
+         .selectedBulkIDs = drafts.selectedSavedDraftIDsForBulkEditing,
+         .currentMassUpdateStatusMessage = drafts.savedDraftMassUpdateStatusMessage,
+         .currentBulkPublishStatusMessage = viewState_.operationsState().savedDraftBulkPublishStatusMessage});
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        state.selectedSavedDraftID = result.selectedDraftID;
+        state.selectedSavedDraftIDsForBulkEditing = result.selectedBulkIDs;
+        state.savedDraftMassUpdateStatusMessage = result.massUpdateStatusMessage;
+        if (result.shouldHideMassUpdateConfirmation) state.showingSavedDraftMassUpdateConfirmation = false;
+        if (result.shouldHideMassUpdateSheet) state.showingSavedDraftMassUpdateSheet = false;
+    });
+    viewState_.updateOperationsState([&](DraftOperationsViewState& state) {
+        state.savedDraftBulkPublishStatusMessage = result.bulkPublishStatusMessage;
+    });
+}
+
+void WorkspaceChangeObserver::syncPublishedDraftState()
+{
+    const DraftsViewState& drafts = viewState_.draftsState();
+    const PublishedDraftStateSyncResult result = PublishedDraftListCoordinator::syncState(
+        {.validDraftIDs = workspaceObserverKeySet(store_.drafts()->publishedDraftIndexByID()),
+         .selectedBulkIDs = drafts.selectedPublishedDraftIDsForBulkEditing,
+         .pendingDuplicateIDs = drafts.pendingPublishedDraftDuplicateIDs,
+         .previewImageSelections = drafts.selectedPreviewImageIDByPublishedDraftID});
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        state.selectedPublishedDraftIDsForBulkEditing = result.selectedBulkIDs;
+        state.pendingPublishedDraftDuplicateIDs = result.pendingDuplicateIDs;
+        state.selectedPreviewImageIDByPublishedDraftID = result.previewImageSelections;
+    });
+    viewState_.updateShellState([&](ShellViewState& state) {
+        if (result.shouldHideDuplicateConfirmation) state.showingPublishedDraftDuplicateConfirmation = false;
+        if (result.shouldHideDeleteConfirmation) state.showingPublishedDraftDeleteConfirmation = false;
+    });
+}
+
+void WorkspaceChangeObserver::syncPublishedDraftListPresentation()
+{
+    const DraftsViewState& drafts = viewState_.draftsState();
+    const std::vector<PublishedDraftRecord>& records = store_.drafts()->publishedDrafts();
+    std::vector<Uuid> filteredIDs;
+    for (const std::size_t position : drafts.publishedDraftsPaneState.filteredDraftPositions(records, store_.now())) {
+        filteredIDs.push_back(records[position].id);
+    }
+    std::set<Uuid> visible = workspaceObserverIDSet(filteredIDs);
+    const PublishedDraftListPresentationResult result = PublishedDraftListCoordinator::syncListPresentation(
+        {.currentEnvironmentFilter = drafts.publishedDraftsPaneState.environmentFilter,
+         .allowedEnvironmentFilters = {publishedDraftEnvironmentFiltersAvailableInCurrentBuild.begin(),
+                                       publishedDraftEnvironmentFiltersAvailableInCurrentBuild.end()},
+         .filteredDraftIDs = std::move(filteredIDs),
+         .visibleDraftIDs = std::move(visible),
+         .currentSelectedDraftID = drafts.selectedPublishedDraftID,
+         .selectedBulkIDs = drafts.selectedPublishedDraftIDsForBulkEditing,
+         .currentStatusMessage = drafts.publishedDraftHistoryStatusMessage});
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        state.publishedDraftsPaneState.environmentFilter = result.environmentFilter;
+        state.selectedPublishedDraftIDsForBulkEditing = result.selectedBulkIDs;
+        state.selectedPublishedDraftID = result.selectedDraftID;
+    });
+    viewState_.updateShellState([&](ShellViewState& state) {
+        if (result.shouldHideDeleteConfirmation) state.showingPublishedDraftDeleteConfirmation = false;
+    });
+    viewState_.updateDraftsState(
+        [&](DraftsViewState& state) { state.publishedDraftHistoryStatusMessage = result.statusMessage; });
+}
+
+} // namespace quendral

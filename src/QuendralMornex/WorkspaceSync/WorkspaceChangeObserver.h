@@ -1,0 +1,163 @@
+#pragma once
+// Keeps the main view's derived state in step with the store and with the
+// view's own state. It watches a fixed list of values (the store's running
+// flag, rows, run results, saved and published drafts, profile and account
+// data; the view's working copies, list controls and busy flags), keeps what
+// each one held last, and when one differs runs that watcher's handler:
+// pruning selections and id-keyed maps to the ids that still exist, moving
+// the expanded row, ending a post-run session that has nothing left to tick,
+// and recomputing the saved drafts list's readiness and filtered list.
+//
+// Handlers never run inside one another: a change a handler makes is noticed
+// and handled after it returns, watcher by watcher in the order below, each
+// reading the state as it then stands. A keystroke in a saved draft's editor
+// judges the readiness of that draft alone, and filters the list again only
+// when that answer changed and the list's filter or sort looks at readiness.
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/Drafts/DraftRecordDomain.h"
+#include "QuendralDomain/PhotoWorkspace/WorkspaceImageDomain.h"
+#include "QuendralDomain/Profile/UserProfileDomain.h"
+#include "QuendralDomain/RunSessions/RunResultDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
+#include "QuendralFoundation/Uuid.h"
+#include "QuendralWorkflowCore/WorkspaceSync/WorkspaceChangeRules.h"
+
+namespace quendral {
+
+class AppStore;
+class MainViewState;
+
+class WorkspaceChangeObserver : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The main view owns its change observation.")
+
+public:
+    /// The watched values, in the order their watchers are attached.
+    enum class Watcher {
+        isRunningRows,
+        rows,
+        rowRunResults,
+        savedDrafts,
+        savedDraftSnapshotEdits,
+        savedDraftImageEdits,
+        savedDraftLegacyShippingEdits,
+        publishedDrafts,
+        savedDraftsControls,
+        publishedDraftsControls,
+        profile,
+        ebayAccountData,
+        isSavingSelectedDrafts,
+        isPublishingSelectedDrafts,
+        uploadingPostRunRowCount,
+        changingPostRunCategoryRowCount,
+    };
+
+    /// What other screens of the main window do for these handlers; an empty
+    /// member does nothing.
+    struct Hooks {
+        /// Rebuilds the draft queue's cards.
+        std::function<void()> refreshPostRunListingEntries;
+        /// Prepares the draft pool after a Draft Builder run.
+        std::function<void()> beginPostRunDraftPoolHydration;
+        /// Returns the window to the main screen, as the confirmed reset does.
+        std::function<void()> resetWorkspaceToMainScreen;
+    };
+
+    /// Takes what every watched value holds now; only later changes run handlers.
+    WorkspaceChangeObserver(MainViewState& viewState, AppStore& store, QObject* parent = nullptr);
+
+    Hooks& hooks() { return hooks_; }
+
+    /// The view came on screen: the saved drafts list is built, the queue's
+    /// cards refreshed in collapse mode, the list's selections brought in line.
+    Q_INVOKABLE void viewAppeared();
+
+    /// The watchers whose handler ran, oldest first; for tests.
+    const std::vector<Watcher>& handledWatchers() const { return handledWatchers_; }
+    void clearHandledWatchers() { handledWatchers_.clear(); }
+
+    // Post-run session (also called from outside the watchers).
+    void cancelPostRunDraftPoolHydration();
+
+private:
+    void notice(std::initializer_list<Watcher> watchers);
+    void drain();
+    /// Compares the watched value with the one kept; keeps the new one and
+    /// answers true when they differ.
+    bool takeChange(Watcher watcher);
+    void handle(Watcher watcher);
+
+    // The handlers' steps.
+    void presentCompletedRunWorkspace();
+    void syncExpandedRowSelection();
+    void syncListingDrafts();
+    void syncDraftRowSelection();
+    void markDraftPool();
+    void endPostRunSessionWhenDone();
+    void activatePostRunCollapseMode();
+    void refreshPostRunListingEntries();
+
+    void syncSavedDraftState();
+    void syncSavedDraftEditBuffers(const std::set<Uuid>& validDraftIDs);
+    void syncSavedDraftListPresentation();
+    void syncPublishedDraftState();
+    void syncPublishedDraftListPresentation();
+    /// Judges the readiness of the drafts `readinessIDs` names (all when
+    /// none; nothing when an empty set) and filters the list again when
+    /// `refilter` says so or a readiness answer the list depends on changed.
+    void refreshSavedDraftListData(const std::optional<std::set<Uuid>>& readinessIDs, bool refilter);
+
+    bool canEndTransientPostRunSession() const;
+    bool shouldShowPostRunListingWorkspace() const;
+    RunPresetID selectedWorkflowPresetID() const;
+    std::vector<Uuid> postRunDisplayRowIDs() const;
+    std::vector<Uuid> draftPoolSelectableRowIDs() const;
+    WorkspaceChangeRules::SavedDraftsFingerprint savedDraftsFingerprint() const;
+
+    MainViewState& viewState_;
+    AppStore& store_;
+    Hooks hooks_;
+
+    std::deque<Watcher> pending_;
+    bool draining_ = false;
+    std::vector<Watcher> handledWatchers_;
+
+    // What each watched value held when its watcher last looked.
+    bool isRunningRows_ = false;
+    std::vector<ImageRow> rows_;
+    std::map<Uuid, RowRunResult> rowRunResults_;
+    WorkspaceChangeRules::SavedDraftsFingerprint savedDrafts_;
+    std::map<Uuid, ListingEditorSnapshot> snapshotEdits_;
+    std::map<Uuid, std::vector<SavedDraftImage>> imageEdits_;
+    std::map<Uuid, TradingShippingDetailsSnapshot> legacyShippingEdits_;
+    std::uint64_t publishedDraftsRevision_ = 0;
+    std::string savedDraftsControlKey_;
+    std::string publishedDraftsControlKey_;
+    UserProfile profile_;
+    std::map<EbayEnvironment, EbayAccountDataSnapshot> ebayAccountData_;
+    bool isSavingSelectedDrafts_ = false;
+    bool isPublishingSelectedDrafts_ = false;
+    std::size_t uploadingPostRunRowCount_ = 0;
+    std::size_t changingPostRunCategoryRowCount_ = 0;
+
+    // What the last change of a watched value touched, for its handler.
+    WorkspaceChangeRules::SavedDraftsChange lastSavedDraftsChange_;
+    std::set<Uuid> lastEditedDraftIDs_;
+};
+
+} // namespace quendral

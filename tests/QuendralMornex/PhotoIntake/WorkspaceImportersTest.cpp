@@ -1,0 +1,154 @@
+#include "QuendralMornex/PhotoIntake/WorkspaceImporters.h"
+
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "support/AppStoreFixture.h"
+
+namespace quendral {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+struct WorkspaceImportersTest : ::testing::Test, test_support::AppStoreFixture {
+    test_support::ScratchFolder picked;
+    std::unique_ptr<ContentView> view;
+    WorkspaceImporters* importers = nullptr;
+
+    void SetUp() override
+    {
+        view = std::make_unique<ContentView>(store());
+        importers = view->importers();
+        ASSERT_TRUE(importers);
+    }
+
+    QUrl photo(const std::string& name)
+    {
+        std::ofstream(picked / name) << "photo bytes of " << name;
+        return QUrl::fromLocalFile(QString::fromStdString((picked / name).string()));
+    }
+
+    /// The layer as the main window attaches it.
+    std::unique_ptr<testing_support::LoadedView> loadLayer()
+    {
+        auto layer = std::make_unique<testing_support::LoadedView>(
+            QStringLiteral("PhotoIntake/WorkspaceImportersLayer.qml"),
+            QVariantMap{{QStringLiteral("importers"), QVariant::fromValue(importers)}});
+        testing_support::processEventsFor(50ms);
+        return layer;
+    }
+    static bool isOpen(QObject* dialog) { return dialog->property("visible").toBool(); }
+};
+
+TEST_F(WorkspaceImportersTest, OnlyImageFilesCanBeChosen)
+{
+    const QStringList filters = WorkspaceImporters::imageNameFilters();
+    ASSERT_EQ(filters.size(), 1) << "one filter: no way to switch to all files";
+    const QString filter = filters.front();
+    EXPECT_TRUE(filter.startsWith(QStringLiteral("Images (")));
+    for (const char* pattern : {"*.jpg", "*.JPG", "*.jpeg", "*.png", "*.heic", "*.webp"}) {
+        EXPECT_TRUE(filter.contains(QLatin1String(" ") + QLatin1String(pattern) + QLatin1String(" ")) ||
+                    filter.contains(QLatin1String("(") + QLatin1String(pattern) + QLatin1String(" ")))
+            << pattern;
+    }
+    for (const char* pattern : {"*.txt", "*.pdf", "*.csv"}) EXPECT_FALSE(filter.contains(QLatin1String(pattern)));
+}
+
+TEST_F(WorkspaceImportersTest, TheLibraryImporterOpensWithItsFlagAndImportsWhatWasChosen)
+{
+    auto layer = loadLayer();
+    QObject* dialog = layer->find(QStringLiteral("libraryImporter"));
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(isOpen(dialog));
+    EXPECT_EQ(dialog->property("nameFilters").toStringList(), WorkspaceImporters::imageNameFilters());
+
+    view->viewState().updateShellState([](ShellViewState& s) { s.showingImporter = true; });
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return isOpen(dialog); }));
+    // Closing the panel without a choice clears the flag.
+    QMetaObject::invokeMethod(dialog, "reject");
+    testing_support::processEventsFor(20ms);
+    EXPECT_FALSE(view->viewState().shellState().showingImporter);
+    EXPECT_TRUE(store().photoLibrary()->availableImages().empty());
+
+    view->viewState().updateShellState([](ShellViewState& s) { s.showingImporter = true; });
+    importers->finish(WorkspaceImporters::LibraryImporter, {photo("a.jpg"), photo("b.JPG")});
+    EXPECT_FALSE(view->viewState().shellState().showingImporter);
+    ASSERT_EQ(store().photoLibrary()->availableImages().size(), 2u);
+    EXPECT_EQ(store().photoLibrary()->availableImages()[1].originalFilename, "b.JPG");
+    EXPECT_TRUE(layer->problems().isEmpty()) << layer->problems().join('\n').toStdString();
+}
+
+TEST_F(WorkspaceImportersTest, TheGroupImporterAppendsToItsRowAndClearsItsTargetWhateverHappens)
+{
+    const Uuid rowID = Uuid::random();
+    const ImportedImage existing(Uuid::random(), "first.jpg", "first-stored.jpg", now);
+    store().photoLibrary()->setRows({ImageRow{.id = rowID, .images = {existing}, .createdAt = now}});
+    auto layer = loadLayer();
+    QObject* dialog = layer->find(QStringLiteral("rowImporter"));
+    ASSERT_TRUE(dialog);
+
+    view->viewState().updateShellState([&](ShellViewState& s) { s.listingRowPhotoImportTarget = rowID; });
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return isOpen(dialog); }));
+    QMetaObject::invokeMethod(dialog, "reject");
+    testing_support::processEventsFor(20ms);
+    EXPECT_FALSE(view->viewState().shellState().listingRowPhotoImportTarget) << "cancelled: no target left";
+
+    view->viewState().updateShellState([&](ShellViewState& s) { s.listingRowPhotoImportTarget = rowID; });
+    importers->finish(WorkspaceImporters::RowImporter, {photo("c.png"), photo("d.png")});
+    EXPECT_FALSE(view->viewState().shellState().listingRowPhotoImportTarget);
+    const std::vector<ImportedImage>& images = store().photoLibrary()->rows().front().images;
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(images[0], existing) << "appended after the group's photos";
+    EXPECT_EQ(images[1].originalFilename, "c.png");
+    EXPECT_EQ(images[2].originalFilename, "d.png");
+
+    // A pick that failed: the message with the importer's prefix, the target gone.
+    view->viewState().updateShellState([&](ShellViewState& s) { s.listingRowPhotoImportTarget = rowID; });
+    importers->finish(WorkspaceImporters::RowImporter, {QUrl(QStringLiteral("https://example.com/e.jpg"))});
+    EXPECT_EQ(store().lastErrorMessage(),
+              "Failed to import group photos: Only files on this computer can be imported.");
+    EXPECT_FALSE(view->viewState().shellState().listingRowPhotoImportTarget);
+    EXPECT_EQ(store().photoLibrary()->rows().front().images.size(), 3u);
+
+    // Files chosen after the target went (a reset meanwhile) go nowhere.
+    importers->finish(WorkspaceImporters::RowImporter, {photo("f.png")});
+    EXPECT_EQ(store().photoLibrary()->rows().front().images.size(), 3u);
+    EXPECT_TRUE(layer->problems().isEmpty()) << layer->problems().join('\n').toStdString();
+}
+
+TEST_F(WorkspaceImportersTest, TheDraftImporterStagesPhotosIntoTheDraftsWorkingList)
+{
+    const Uuid draftID = Uuid::random();
+    std::vector<Uuid> autosaves;
+    QObject::connect(importers, &WorkspaceImporters::savedDraftAutosaveRequested,
+                     [&](const Uuid& id) { autosaves.push_back(id); });
+    view->viewState().updateShellState([&](ShellViewState& s) { s.savedDraftPhotoImportTarget = draftID; });
+    EXPECT_TRUE(importers->draftImporterOpen());
+    importers->finish(WorkspaceImporters::DraftImporter, {photo("g.jpg")});
+
+    EXPECT_FALSE(view->viewState().shellState().savedDraftPhotoImportTarget);
+    const DraftsViewState& drafts = view->viewState().draftsState();
+    ASSERT_TRUE(drafts.savedDraftImageEditsByID.contains(draftID));
+    const std::vector<SavedDraftImage>& images = drafts.savedDraftImageEditsByID.at(draftID);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_TRUE(drafts.stagedSavedDraftImportedFilenamesByDraftID.at(draftID).contains(images[0].storedFilename));
+    EXPECT_TRUE(fs::exists(store().backings().draftImagesDirectoryURL / images[0].storedFilename));
+    EXPECT_TRUE(autosaves.empty()) << "a draft the store does not hold is not autosaved";
+
+    view->viewState().updateShellState([&](ShellViewState& s) { s.savedDraftPhotoImportTarget = draftID; });
+    importers->finish(WorkspaceImporters::DraftImporter, {QUrl(QStringLiteral("ftp://example.com/h.jpg"))});
+    EXPECT_EQ(store().lastErrorMessage(),
+              "Failed to import draft photos: Only files on this computer can be imported.");
+}
+
+} // namespace
+} // namespace quendral

@@ -1,0 +1,98 @@
+// The sheets as the seller sees them: windows over the main window that come
+// and go with the router, and close by Escape, by the window's close button
+// or by their own buttons.
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "support/AppStoreFixture.h"
+
+namespace quendral {
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::QuickScene;
+
+struct SheetRouterLayerSceneTest : ::testing::Test, test_support::AppStoreFixture {
+    std::unique_ptr<ContentView> view;
+    std::unique_ptr<QuickScene> scene;
+
+    void SetUp() override
+    {
+        view = std::make_unique<ContentView>(store());
+        QuickScene::Options options;
+        options.initialProperties = {{QStringLiteral("router"), QVariant::fromValue(view->sheets())}};
+        options.windowSize = {1200, 800};
+        scene = QuickScene::load(QStringLiteral("Sheets/SheetRouterLayer.qml"), options);
+    }
+
+    QQuickWindow* sheetWindow(const char* slot) const
+    {
+        QObject* loader = scene->find(QString::fromLatin1(slot));
+        return loader ? qobject_cast<QQuickWindow*>(loader->property("item").value<QObject*>()) : nullptr;
+    }
+    bool shows(const char* slot) const { return sheetWindow(slot) && sheetWindow(slot)->isVisible(); }
+};
+
+TEST_F(SheetRouterLayerSceneTest, ASheetIsAModalWindowOfItsSizeOverTheMainWindow)
+{
+    view->sheets()->present(SheetRouter::RunLogsSheet);
+    ASSERT_TRUE(scene->waitUntil([&] { return shows("runLogsSheetSlot"); }));
+    QQuickWindow* logs = sheetWindow("runLogsSheetSlot");
+    EXPECT_EQ(logs->transientParent(), scene->window());
+    EXPECT_EQ(logs->modality(), Qt::WindowModal);
+    EXPECT_EQ(logs->title(), QStringLiteral("Run Logs"));
+    // Fixed 1180 x 820: taller than the main window's 700-point minimum.
+    EXPECT_EQ(logs->minimumSize(), QSize(1180, 820));
+    EXPECT_EQ(logs->maximumSize(), QSize(1180, 820));
+    scene->saveScreenshot(QStringLiteral("SheetRouterLayer-placeholder"));
+
+    // The window's close button: the flag goes, and so does the window.
+    logs->close();
+    ASSERT_TRUE(scene->waitUntil([&] { return !view->viewState().shellState().showingLogsSheet; }));
+    EXPECT_TRUE(scene->waitUntil([&] { return sheetWindow("runLogsSheetSlot") == nullptr; }));
+
+    // A growing sheet keeps its minimum and may be made larger.
+    view->sheets()->present(SheetRouter::SavedDraftMassUpdateSheet);
+    ASSERT_TRUE(scene->waitUntil([&] { return shows("savedDraftMassUpdateSheetSlot"); }));
+    QQuickWindow* massUpdate = sheetWindow("savedDraftMassUpdateSheetSlot");
+    EXPECT_EQ(massUpdate->minimumSize(), QSize(860, 900));
+    EXPECT_GT(massUpdate->maximumWidth(), 860);
+}
+
+TEST_F(SheetRouterLayerSceneTest, EscapeAndTheSheetsOwnButtonsCloseItThroughTheRouter)
+{
+    view->sheets()->present(SheetRouter::SavedDraftMassUpdateSheet);
+    view->viewState().updateDraftsState([](DraftsViewState& s) { s.showingSavedDraftMassUpdateConfirmation = true; });
+    ASSERT_TRUE(scene->waitUntil([&] { return shows("savedDraftMassUpdateSheetSlot"); }));
+    QQuickWindow* massUpdate = sheetWindow("savedDraftMassUpdateSheetSlot");
+    massUpdate->requestActivate();
+    ASSERT_TRUE(scene->waitUntil([&] { return QGuiApplication::focusWindow() == massUpdate; }));
+    QTest::keyClick(massUpdate, Qt::Key_Escape);
+    ASSERT_TRUE(scene->waitUntil([&] { return !view->viewState().draftsState().showingSavedDraftMassUpdateSheet; }));
+    EXPECT_FALSE(view->viewState().draftsState().showingSavedDraftMassUpdateConfirmation) << "its dismiss handler ran";
+
+    // The lightbox's own close button.
+    std::vector<PhotoViewerItem> items{{.id = Uuid::random(), .imageURL = "/photos/a.jpg"},
+                                       {.id = Uuid::random(), .imageURL = "/photos/b.jpg"}};
+    view->viewState().updateShellState(
+        [&](ShellViewState& s) { s.photoViewerContext = PhotoViewerContext("Lamp", items, 1); });
+    ASSERT_TRUE(scene->waitUntil([&] { return shows("photoLightboxSheetSlot"); }));
+    QObject* closeButton = testing_support::findObject(sheetWindow("photoLightboxSheetSlot")->contentItem(),
+                                                       QStringLiteral("lightboxCloseButton"));
+    ASSERT_TRUE(closeButton);
+    QMetaObject::invokeMethod(closeButton, "clicked");
+    ASSERT_TRUE(scene->waitUntil([&] { return !view->viewState().shellState().photoViewerContext; }));
+    EXPECT_TRUE(scene->waitUntil([&] { return sheetWindow("photoLightboxSheetSlot") == nullptr; }));
+}
+
+} // namespace
+} // namespace quendral

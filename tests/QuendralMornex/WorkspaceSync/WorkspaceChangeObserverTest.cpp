@@ -1,0 +1,533 @@
+#include "QuendralMornex/WorkspaceSync/WorkspaceChangeObserver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "support/AppStoreFixture.h"
+
+namespace quendral {
+namespace {
+
+using Watcher = WorkspaceChangeObserver::Watcher;
+
+const Uuid row1 = *Uuid::parse("00000000-0000-4000-8000-000000000001");
+const Uuid row2 = *Uuid::parse("00000000-0000-4000-8000-000000000002");
+const Uuid row3 = *Uuid::parse("00000000-0000-4000-8000-000000000003");
+const Uuid draftA = *Uuid::parse("00000000-0000-4000-8000-0000000000A1");
+const Uuid draftB = *Uuid::parse("00000000-0000-4000-8000-0000000000B2");
+const Uuid draftC = *Uuid::parse("00000000-0000-4000-8000-0000000000C3");
+
+ImageRow rowWithID(const Uuid& id) { return ImageRow{.id = id, .images = {}, .createdAt = {}}; }
+
+RowRunResult runResult(const Uuid& rowID, RowRunStatus status = RowRunStatus::success)
+{
+    RowRunResult result;
+    result.rowID = rowID;
+    result.status = status;
+    result.identifiedItem = "Brass lamp";
+    return result;
+}
+
+SavedListingDraft savedDraft(const Uuid& id, const std::string& title)
+{
+    SavedListingDraft draft;
+    draft.id = id;
+    draft.editorSnapshot.title = title;
+    draft.images = {SavedDraftImage(Uuid::random(), "front.jpg", Uuid::random().uuidString() + ".jpg")};
+    return draft;
+}
+
+PublishedDraftRecord publishedRecord(const Uuid& id, const std::string& title)
+{
+    PublishedDraftRecord record;
+    record.id = id;
+    record.editorSnapshot.title = title;
+    return record;
+}
+
+struct WorkspaceChangeObserverTest : ::testing::Test, test_support::AppStoreFixture {
+    ContentView& view()
+    {
+        if (!view_) {
+            view_ = std::make_unique<ContentView>(store());
+            WorkspaceChangeObserver::Hooks& hooks = view_->workspaceChanges()->hooks();
+            hooks.refreshPostRunListingEntries = [this] { ++listingEntryRefreshes; };
+            hooks.beginPostRunDraftPoolHydration = [this] { ++draftPoolHydrations; };
+            hooks.resetWorkspaceToMainScreen = [this] { ++workspaceResets; };
+        }
+        return *view_;
+    }
+    WorkspaceChangeObserver& observer() { return *view().workspaceChanges(); }
+    PhotoLibraryStore& library() { return *store().photoLibrary(); }
+
+    /// Rows 1 to 3 after a finished Draft Builder run, shown collapsed to
+    /// its queue, row 1 expanded; the session has had a draft pool.
+    void showFinishedRun()
+    {
+        library().setRows({rowWithID(row1), rowWithID(row2), rowWithID(row3)});
+        library().setRowRunResultsByRowID({{row1, runResult(row1)}, {row2, runResult(row2)}, {row3, runResult(row3)}});
+        view().viewState().updateDraftsState([](DraftsViewState& state) {
+            state.isPostRunCollapseMode = true;
+            state.postRunWorkflowPresetID = RunPresetID::generalItemIdentification;
+            state.postRunSessionHadDraftPool = true;
+        });
+        view().viewState().updateShellState([](ShellViewState& state) { state.expandedRunRowID = row1; });
+        observer().clearHandledWatchers();
+    }
+
+    int listingEntryRefreshes = 0;
+    int draftPoolHydrations = 0;
+    int workspaceResets = 0;
+
+private:
+    std::unique_ptr<ContentView> view_;
+};
+
+TEST_F(WorkspaceChangeObserverTest, AStartedRunCancelsTheDraftPoolPreparation)
+{
+    CancellationToken token;
+    view().viewState().updateDraftsState(
+        [&](DraftsViewState& state) { state.beginPostRunDraftPoolHydration(ViewTaskHandle(token)); });
+    ASSERT_TRUE(view().viewState().draftsState().isHydratingPostRunDraftPool);
+
+    store().runs()->setIsRunningRows(true);
+
+    EXPECT_TRUE(token.isCancelled());
+    EXPECT_FALSE(view().viewState().draftsState().isHydratingPostRunDraftPool);
+    EXPECT_EQ(view().viewState().draftsState().postRunDraftPoolHydrationTaskID, std::nullopt);
+    EXPECT_EQ(view().viewState().draftsState().postRunDraftPoolHydrationTask, std::nullopt);
+    EXPECT_EQ(draftPoolHydrations, 0);
+}
+
+TEST_F(WorkspaceChangeObserverTest, AFinishedDraftBuilderRunPreparesItsQueueAndSelectsTheFirstRow)
+{
+    view();
+    store().runs()->setIsRunningRows(true);
+    library().setRows({rowWithID(row1), rowWithID(row2)});
+    library().setRowRunResultsByRowID({{row1, runResult(row1, RowRunStatus::failed)}, {row2, runResult(row2)}});
+    listingEntryRefreshes = 0;
+
+    store().runs()->setIsRunningRows(false);
+
+    const DraftsViewState& drafts = view().viewState().draftsState();
+    EXPECT_TRUE(drafts.isPostRunCollapseMode);
+    EXPECT_EQ(drafts.postRunWorkflowPresetID, RunPresetID::generalItemIdentification);
+    EXPECT_TRUE(drafts.postRunSessionHadDraftPool);
+    EXPECT_EQ(view().viewState().shellState().expandedRunRowID, row1);
+    EXPECT_EQ(draftPoolHydrations, 1);
+    EXPECT_EQ(listingEntryRefreshes, 0);
+}
+
+TEST_F(WorkspaceChangeObserverTest, AFastIDRunOrARunWithoutResultsOnlyRefreshesTheCards)
+{
+    RunSessionConfiguration fastID = store().runs()->activeRunConfiguration();
+    fastID.presetID = RunPresetID::fastItemIdentification;
+    store().runs()->setActiveRunConfiguration(fastID);
+    view().setMainScreenMode(MainScreenMode::fastID);
+    library().setRows({rowWithID(row1)});
+    library().setRowRunResultsByRowID({{row1, runResult(row1)}});
+    CancellationToken earlier;
+    view().viewState().updateDraftsState(
+        [&](DraftsViewState& state) { state.beginPostRunDraftPoolHydration(ViewTaskHandle(earlier)); });
+
+    store().runs()->setIsRunningRows(true);
+    store().runs()->setIsRunningRows(false);
+    EXPECT_EQ(draftPoolHydrations, 0);
+    EXPECT_GE(listingEntryRefreshes, 1);
+    EXPECT_TRUE(earlier.isCancelled());
+
+    // Draft Builder, but the run left no result rows.
+    fastID.presetID = RunPresetID::generalItemIdentification;
+    store().runs()->setActiveRunConfiguration(fastID);
+    view().setMainScreenMode(MainScreenMode::draftBuilder);
+    library().setRowRunResultsByRowID({});
+    listingEntryRefreshes = 0;
+    store().runs()->setIsRunningRows(true);
+    store().runs()->setIsRunningRows(false);
+    EXPECT_EQ(draftPoolHydrations, 0);
+    EXPECT_EQ(listingEntryRefreshes, 1);
+}
+
+TEST_F(WorkspaceChangeObserverTest, ARemovedRowLeavesEveryRowKeyedMapButKeepsSavedDraftEntries)
+{
+    showFinishedRun();
+    store().drafts()->setSavedDrafts({savedDraft(draftA, "Lamp")});
+    listingEntryRefreshes = 0;
+    view().viewState().updateDraftsState([](DraftsViewState& state) {
+        state.listingDraftsByRowID = {{row1, ListingEditorDraft{}}, {row2, ListingEditorDraft{}}};
+        state.postRunOriginalSnapshotCacheByRowID = SharedCache(
+            std::map<Uuid, PostRunOriginalSnapshotCacheEntry>{{row1, {}}, {row2, {}}});
+        state.postRunDetailSectionLoadPhaseByRowID = {{row1, 2}, {row2, 3}};
+        state.draftEditorLLMProvidersByID = {{row1, LLMProvider::anthropic}, {draftA, LLMProvider::google}};
+        state.selectedPreviewImageIDByRowID = {{row1, Uuid::random()}};
+        state.selectedRowIDsForDraftSaving = {row1, row2};
+    });
+    view().viewState().updateOperationsState([](DraftOperationsViewState& state) {
+        state.postRunDraftUploadStatusByRowID = {{row1, "Published."}, {row2, "Failed."}};
+        state.postRunUploadLogPathByRowID = {{row1, "/tmp/a.log"}};
+        state.queuedPostRunDraftPublishRowIDs = {row1};
+        state.failedPostRunDraftPublishRowIDs = {row1, row2};
+        state.fillingPostRunDraftSpecificsRowIDs = {row1};
+        state.draftCategoryPickerContext = DraftCategoryPickerContext{.draftID = row1};
+    });
+
+    library().setRows({rowWithID(row2), rowWithID(row3)});
+
+    const DraftsViewState& drafts = view().viewState().draftsState();
+    EXPECT_EQ(drafts.listingDraftsByRowID.size(), 1u);
+    EXPECT_TRUE(drafts.listingDraftsByRowID.contains(row2));
+    EXPECT_EQ(drafts.postRunOriginalSnapshotCacheByRowID->size(), 1u);
+    EXPECT_EQ(drafts.postRunDetailSectionLoadPhaseByRowID, (std::map<Uuid, int>{{row2, 3}}));
+    EXPECT_EQ(drafts.draftEditorLLMProvidersByID, (std::map<Uuid, LLMProvider>{{draftA, LLMProvider::google}}));
+    EXPECT_TRUE(drafts.selectedPreviewImageIDByRowID.empty());
+    EXPECT_EQ(drafts.selectedRowIDsForDraftSaving, (std::set<Uuid>{row2}));
+    const DraftOperationsViewState& operations = view().viewState().operationsState();
+    EXPECT_EQ(operations.postRunDraftUploadStatusByRowID, (std::map<Uuid, std::string>{{row2, "Failed."}}));
+    EXPECT_TRUE(operations.postRunUploadLogPathByRowID.empty());
+    EXPECT_TRUE(operations.queuedPostRunDraftPublishRowIDs.empty());
+    EXPECT_EQ(operations.failedPostRunDraftPublishRowIDs, (std::set<Uuid>{row2}));
+    EXPECT_TRUE(operations.fillingPostRunDraftSpecificsRowIDs.empty());
+    EXPECT_EQ(operations.draftCategoryPickerContext, std::nullopt);
+    // The expanded row was saved away: the first remaining queue row takes its place.
+    EXPECT_EQ(view().viewState().shellState().expandedRunRowID, row2);
+    EXPECT_EQ(listingEntryRefreshes, 1);
+    EXPECT_EQ(workspaceResets, 0);
+}
+
+TEST_F(WorkspaceChangeObserverTest, ACategoryPickerForASavedDraftStaysOpenWhenRowsGo)
+{
+    showFinishedRun();
+    store().drafts()->setSavedDrafts({savedDraft(draftA, "Lamp")});
+    view().viewState().updateOperationsState([](DraftOperationsViewState& state) {
+        state.draftCategoryPickerContext = DraftCategoryPickerContext{.draftID = draftA};
+    });
+    library().setRows({rowWithID(row2)});
+    ASSERT_TRUE(view().viewState().operationsState().draftCategoryPickerContext);
+    EXPECT_EQ(view().viewState().operationsState().draftCategoryPickerContext->draftID, draftA);
+}
+
+TEST_F(WorkspaceChangeObserverTest, NoRowsLeftClearsTheExpandedRowAndOutsideCollapseModeThePool)
+{
+    library().setRows({rowWithID(row1)});
+    view().viewState().updateShellState([](ShellViewState& state) { state.expandedRunRowID = row1; });
+    view().viewState().updateDraftsState([](DraftsViewState& state) { state.postRunSessionHadDraftPool = true; });
+
+    library().setRows({});
+
+    EXPECT_EQ(view().viewState().shellState().expandedRunRowID, std::nullopt);
+    EXPECT_FALSE(view().viewState().draftsState().postRunSessionHadDraftPool);
+    EXPECT_EQ(workspaceResets, 0);
+}
+
+TEST_F(WorkspaceChangeObserverTest, RunResultsRefreshTheCardsOnlyOnceTheRunHasEnded)
+{
+    library().setRows({rowWithID(row1)});
+    view();
+    store().runs()->setIsRunningRows(true);
+    listingEntryRefreshes = 0;
+
+    library().setRowRunResultsByRowID({{row1, runResult(row1)}});
+    EXPECT_EQ(listingEntryRefreshes, 0);
+
+    store().runs()->setIsRunningRows(false);
+    listingEntryRefreshes = 0;
+    view().viewState().updateDraftsState([](DraftsViewState& state) { state.isPostRunCollapseMode = false; });
+    library().setRowRunResultsByRowID({{row1, runResult(row1, RowRunStatus::failed)}});
+    EXPECT_EQ(listingEntryRefreshes, 1);
+
+    // Set again unchanged: no watcher runs.
+    observer().clearHandledWatchers();
+    library().setRowRunResultsByRowID({{row1, runResult(row1, RowRunStatus::failed)}});
+    library().setRows({rowWithID(row1)});
+    EXPECT_TRUE(observer().handledWatchers().empty());
+    EXPECT_EQ(listingEntryRefreshes, 1);
+}
+
+TEST_F(WorkspaceChangeObserverTest, TheSessionEndsWhenTheLastTickableRowIsSavedAwayAndNothingRuns)
+{
+    showFinishedRun();
+    view().viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.isSavingSelectedDrafts = true; });
+
+    // The save removes the saved rows while it is still running: the session stays.
+    library().setRows({});
+    EXPECT_EQ(workspaceResets, 0);
+
+    // The save ends: the saving flag's watcher ends the session.
+    view().viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.isSavingSelectedDrafts = false; });
+    EXPECT_EQ(workspaceResets, 1);
+}
+
+TEST_F(WorkspaceChangeObserverTest, UploadingRowsWatchTheirCountNotTheirMembers)
+{
+    showFinishedRun();
+    library().setRowRunResultsByRowID({{row1, runResult(row1, RowRunStatus::failed)}});
+    view().viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.uploadingPostRunDraftRowIDs = {row1}; });
+    workspaceResets = 0;
+    observer().clearHandledWatchers();
+
+    // Another row uploads in place of the first: same count, no end check.
+    view().viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.uploadingPostRunDraftRowIDs = {row2}; });
+    EXPECT_TRUE(observer().handledWatchers().empty());
+    EXPECT_EQ(workspaceResets, 0);
+
+    // The upload ends: the count changes, the end check runs and the session ends.
+    view().viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.uploadingPostRunDraftRowIDs.clear(); });
+    EXPECT_EQ(observer().handledWatchers(), (std::vector<Watcher>{Watcher::uploadingPostRunRowCount}));
+    EXPECT_EQ(workspaceResets, 1);
+}
+
+TEST_F(WorkspaceChangeObserverTest, HandlersRunOneAfterAnotherInWatcherOrder)
+{
+    showFinishedRun();
+    view().viewState().updateOperationsState([](DraftOperationsViewState& state) {
+        state.uploadingPostRunDraftRowIDs = {row3};
+        state.changingPostRunDraftCategoryRowIDs = {row3};
+    });
+    observer().clearHandledWatchers();
+
+    // Removing row 3 prunes both sets inside the rows handler; their count
+    // watchers run after it, in the order they are attached.
+    library().setRows({rowWithID(row1), rowWithID(row2)});
+    EXPECT_EQ(observer().handledWatchers(), (std::vector<Watcher>{Watcher::rows, Watcher::uploadingPostRunRowCount,
+                                                                  Watcher::changingPostRunCategoryRowCount}));
+}
+
+TEST_F(WorkspaceChangeObserverTest, DeletedSavedDraftsLeaveTheSelectionsAndBuffers)
+{
+    store().drafts()->setSavedDrafts(
+        {savedDraft(draftA, "Brass lamp"), savedDraft(draftB, "Oak shelf"), savedDraft(draftC, "Glass vase")});
+    observer().viewAppeared();
+    CancellationToken autosaveOfB;
+    view().viewState().updateDraftsState([&](DraftsViewState& state) {
+        state.selectedSavedDraftIDsForBulkEditing = {draftA, draftB};
+        state.showingSavedDraftMassUpdateSheet = true;
+        state.savedDraftMassUpdateStatusMessage = "Updated 2 drafts.";
+        state.savedDraftSnapshotEditsByID = {{draftB, ListingEditorSnapshot{}}, {draftC, ListingEditorSnapshot{}}};
+        state.savedDraftAutosaveTasksByID = {{draftB, ViewTaskHandle(autosaveOfB)}};
+        state.savedDraftAutosavePhaseByID = {{draftB, SavedDraftAutosavePhase::pending()}};
+        state.selectedPreviewImageIDByDraftID = {{draftB, Uuid::random()}};
+        state.draftEditorLLMProvidersByID = {{draftB, LLMProvider::openAI}};
+    });
+    view().viewState().updateOperationsState([](DraftOperationsViewState& state) {
+        state.uploadingSavedDraftIDs = {draftB};
+        state.draftUploadStatusByDraftID = {{draftB, "Queued."}, {draftC, "Published."}};
+        state.draftCategoryPickerContext = DraftCategoryPickerContext{.draftID = draftB};
+    });
+
+    // One of two selected drafts goes: the other stays selected, the sheet stays open.
+    store().deleteSavedDrafts({draftB});
+    const DraftsViewState& drafts = view().viewState().draftsState();
+    EXPECT_EQ(drafts.selectedSavedDraftIDsForBulkEditing, (std::set<Uuid>{draftA}));
+    EXPECT_TRUE(drafts.showingSavedDraftMassUpdateSheet);
+    EXPECT_EQ(drafts.savedDraftMassUpdateStatusMessage, std::nullopt);
+    EXPECT_EQ(drafts.savedDraftSnapshotEditsByID.size(), 1u);
+    EXPECT_TRUE(drafts.savedDraftSnapshotEditsByID.contains(draftC));
+    EXPECT_TRUE(drafts.savedDraftAutosaveTasksByID.empty());
+    EXPECT_TRUE(autosaveOfB.isCancelled());
+    EXPECT_TRUE(drafts.savedDraftAutosavePhaseByID.empty());
+    EXPECT_TRUE(drafts.selectedPreviewImageIDByDraftID.empty());
+    EXPECT_TRUE(drafts.draftEditorLLMProvidersByID.empty());
+    const DraftOperationsViewState& operations = view().viewState().operationsState();
+    EXPECT_TRUE(operations.uploadingSavedDraftIDs.empty());
+    EXPECT_EQ(operations.draftUploadStatusByDraftID, (std::map<Uuid, std::string>{{draftC, "Published."}}));
+    EXPECT_EQ(operations.draftCategoryPickerContext, std::nullopt);
+    EXPECT_EQ(drafts.filteredSavedDraftsCache->size(), 2u);
+    EXPECT_FALSE(drafts.savedDraftReadinessByID->contains(draftB));
+
+    // The last selected draft goes: the sheet and its confirmation close.
+    view().viewState().updateDraftsState(
+        [](DraftsViewState& state) { state.showingSavedDraftMassUpdateConfirmation = true; });
+    store().deleteSavedDrafts({draftA});
+    EXPECT_TRUE(view().viewState().draftsState().selectedSavedDraftIDsForBulkEditing.empty());
+    EXPECT_FALSE(view().viewState().draftsState().showingSavedDraftMassUpdateSheet);
+    EXPECT_FALSE(view().viewState().draftsState().showingSavedDraftMassUpdateConfirmation);
+}
+
+TEST_F(WorkspaceChangeObserverTest, AKeystrokeJudgesTheEditedDraftAlone)
+{
+    store().drafts()->setSavedDrafts({savedDraft(draftA, "Brass lamp"), savedDraft(draftB, "Oak shelf")});
+    observer().viewAppeared();
+    const DraftsViewState& drafts = view().viewState().draftsState();
+    ASSERT_EQ(drafts.savedDraftReadinessByID->size(), 2u);
+    ASSERT_EQ(drafts.filteredSavedDraftsCache->size(), 2u);
+    EXPECT_EQ(drafts.selectedSavedDraftID, draftA);
+    const SavedDraftListingReadiness readinessOfA = drafts.savedDraftReadinessByID->at(draftA);
+    ASSERT_FALSE(readinessOfA.isReady());
+
+    // A stale answer for B shows whether B is judged again.
+    auto seeded = *drafts.savedDraftReadinessByID;
+    seeded[draftB] = SavedDraftListingReadiness{.issues = {"stale"}};
+    view().viewState().updateDraftsState(
+        [&](DraftsViewState& state) { state.savedDraftReadinessByID = SharedCache(seeded); });
+    const auto filteredBefore = drafts.filteredSavedDraftsCache;
+    observer().clearHandledWatchers();
+
+    // The seller clears A's title.
+    ListingEditorSnapshot edited = store().drafts()->savedDrafts().front().editorSnapshot;
+    edited.title.clear();
+    view().viewState().updateDraftsState(
+        [&](DraftsViewState& state) { state.savedDraftSnapshotEditsByID[draftA] = edited; });
+
+    EXPECT_EQ(observer().handledWatchers(), (std::vector<Watcher>{Watcher::savedDraftSnapshotEdits}));
+    EXPECT_EQ(drafts.savedDraftReadinessByID->at(draftB).issues, (std::vector<std::string>{"stale"}));
+    EXPECT_NE(drafts.savedDraftReadinessByID->at(draftA), readinessOfA);
+    // Nothing the list shows reads readiness: it is not filtered again.
+    EXPECT_TRUE(drafts.filteredSavedDraftsCache == filteredBefore);
+
+    // Sorted "Ready First", the list is filtered again after the next change of A's readiness.
+    view().viewState().updateDraftsState(
+        [](DraftsViewState& state) { state.savedDraftsPaneState.sortMode = SavedDraftSortMode::readyFirst; });
+    const auto filteredSorted = drafts.filteredSavedDraftsCache;
+    view().viewState().updateDraftsState(
+        [&](DraftsViewState& state) { state.savedDraftSnapshotEditsByID.erase(draftA); });
+    EXPECT_FALSE(drafts.filteredSavedDraftsCache == filteredSorted);
+    EXPECT_EQ(drafts.savedDraftReadinessByID->at(draftA), readinessOfA);
+}
+
+TEST_F(WorkspaceChangeObserverTest, EachDraftListWatcherJudgesWhatItsChangeTouches)
+{
+    store().drafts()->setSavedDrafts({savedDraft(draftA, "Brass lamp"), savedDraft(draftB, "Oak shelf")});
+    view().viewState().updateDraftsState([](DraftsViewState& state) { state.isPostRunCollapseMode = true; });
+    listingEntryRefreshes = 0;
+    observer().viewAppeared();
+    EXPECT_EQ(listingEntryRefreshes, 1);
+    const DraftsViewState& drafts = view().viewState().draftsState();
+    const auto staleAll = [&] {
+        std::map<Uuid, SavedDraftListingReadiness> stale;
+        for (const auto& entry : *drafts.savedDraftReadinessByID) stale[entry.first] = {.issues = {"stale"}};
+        view().viewState().updateDraftsState(
+            [&](DraftsViewState& state) { state.savedDraftReadinessByID = SharedCache(stale); });
+    };
+    const auto isStale = [&](const Uuid& id) {
+        return drafts.savedDraftReadinessByID->at(id).issues == std::vector<std::string>{"stale"};
+    };
+
+    staleAll();
+    view().viewState().updateDraftsState([](DraftsViewState& state) {
+        state.savedDraftImageEditsByID[draftA] = {SavedDraftImage(Uuid::random(), "side.jpg", "side.jpg")};
+    });
+    EXPECT_FALSE(isStale(draftA));
+    EXPECT_TRUE(isStale(draftB));
+
+    staleAll();
+    view().viewState().updateDraftsState([](DraftsViewState& state) {
+        state.savedDraftLegacyShippingDetailsEditsByID[draftB] = TradingShippingDetailsSnapshot{};
+    });
+    EXPECT_TRUE(isStale(draftA));
+    EXPECT_FALSE(isStale(draftB));
+
+    // The profile and the account data judge every draft again.
+    staleAll();
+    UserProfile profile = store().profile();
+    profile.name = "Vintage Finds";
+    store().setProfile(profile);
+    EXPECT_FALSE(isStale(draftA));
+    EXPECT_FALSE(isStale(draftB));
+    staleAll();
+    store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, EbayAccountDataSnapshot{}}});
+    EXPECT_FALSE(isStale(draftA));
+    EXPECT_FALSE(isStale(draftB));
+}
+
+TEST_F(WorkspaceChangeObserverTest, TheEndCheckFollowsPublishingAndCategoryChanges)
+{
+    showFinishedRun();
+    library().setRowRunResultsByRowID({{row1, runResult(row1, RowRunStatus::failed)}});
+    view().viewState().updateOperationsState([](DraftOperationsViewState& state) {
+        state.isPublishingSelectedDrafts = true;
+        state.changingPostRunDraftCategoryRowIDs = {row1};
+    });
+    workspaceResets = 0;
+
+    view().viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.isPublishingSelectedDrafts = false; });
+    EXPECT_EQ(workspaceResets, 0); // a category change still runs
+    view().viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.changingPostRunDraftCategoryRowIDs.clear(); });
+    EXPECT_EQ(workspaceResets, 1);
+}
+
+TEST_F(WorkspaceChangeObserverTest, PublishedHistoryKeepsItsSelectionsToListedRecords)
+{
+    const Uuid lamp = Uuid::random();
+    const Uuid shelf = Uuid::random();
+    const Uuid vase = Uuid::random();
+    view();
+    store().drafts()->setPublishedDrafts(
+        {publishedRecord(lamp, "Brass lamp"), publishedRecord(shelf, "Oak shelf"), publishedRecord(vase, "Vase")});
+    EXPECT_EQ(view().viewState().draftsState().selectedPublishedDraftID, lamp);
+
+    view().viewState().updateDraftsState([&](DraftsViewState& state) {
+        state.pendingPublishedDraftDuplicateIDs = {shelf, vase};
+        state.selectedPublishedDraftIDsForBulkEditing = {shelf, vase};
+        state.publishedDraftHistoryStatusMessage = "Duplicated 2 published listings to Saved Drafts.";
+        state.selectedPreviewImageIDByPublishedDraftID = {{shelf, Uuid::random()}};
+    });
+    view().viewState().updateShellState([](ShellViewState& state) {
+        state.showingPublishedDraftDuplicateConfirmation = true;
+        state.showingPublishedDraftDeleteConfirmation = true;
+    });
+
+    // The shelf's record goes: it leaves the pending list and the selections.
+    store().drafts()->setPublishedDrafts({publishedRecord(lamp, "Brass lamp"), publishedRecord(vase, "Vase")});
+    EXPECT_EQ(view().viewState().draftsState().pendingPublishedDraftDuplicateIDs, (std::vector<Uuid>{vase}));
+    EXPECT_TRUE(view().viewState().draftsState().selectedPreviewImageIDByPublishedDraftID.empty());
+    EXPECT_TRUE(view().viewState().shellState().showingPublishedDraftDuplicateConfirmation);
+
+    // A search hides the vase: its tick goes, the status text and the delete confirmation with it.
+    view().viewState().updateDraftsState(
+        [](DraftsViewState& state) { state.publishedDraftsPaneState.searchText = "lamp"; });
+    EXPECT_TRUE(view().viewState().draftsState().selectedPublishedDraftIDsForBulkEditing.empty());
+    EXPECT_EQ(view().viewState().draftsState().publishedDraftHistoryStatusMessage, std::nullopt);
+    EXPECT_FALSE(view().viewState().shellState().showingPublishedDraftDeleteConfirmation);
+
+    // The selected record filtered out: the first listed one is selected; none listed, none selected.
+    view().viewState().updateDraftsState([&](DraftsViewState& state) { state.selectedPublishedDraftID = vase; });
+    view().viewState().updateDraftsState(
+        [](DraftsViewState& state) { state.publishedDraftsPaneState.searchText = "lamp "; });
+    EXPECT_EQ(view().viewState().draftsState().selectedPublishedDraftID, lamp);
+    view().viewState().updateDraftsState(
+        [](DraftsViewState& state) { state.publishedDraftsPaneState.searchText = "piano"; });
+    EXPECT_EQ(view().viewState().draftsState().selectedPublishedDraftID, std::nullopt);
+
+    // The last pending record goes: the duplicate confirmation closes.
+    store().drafts()->setPublishedDrafts({publishedRecord(lamp, "Brass lamp")});
+    EXPECT_TRUE(view().viewState().draftsState().pendingPublishedDraftDuplicateIDs.empty());
+    EXPECT_FALSE(view().viewState().shellState().showingPublishedDraftDuplicateConfirmation);
+
+    // The same list again is no change.
+    observer().clearHandledWatchers();
+    store().drafts()->setPublishedDrafts({publishedRecord(lamp, "Brass lamp")});
+    EXPECT_TRUE(observer().handledWatchers().empty());
+}
+
+TEST_F(WorkspaceChangeObserverTest, AnEnvironmentFilterThisBuildDoesNotOfferFallsBackToAll)
+{
+    view();
+    store().drafts()->setPublishedDrafts({publishedRecord(Uuid::random(), "Brass lamp")});
+    observer().clearHandledWatchers();
+    view().viewState().updateDraftsState([](DraftsViewState& state) {
+        state.publishedDraftsPaneState.environmentFilter = PublishedDraftEnvironmentFilter::sandbox;
+    });
+    EXPECT_EQ(view().viewState().draftsState().publishedDraftsPaneState.environmentFilter,
+              PublishedDraftEnvironmentFilter::all);
+    // The fallback changes the controls again, so the list is brought in line once more.
+    EXPECT_EQ(observer().handledWatchers(),
+              (std::vector<Watcher>{Watcher::publishedDraftsControls, Watcher::publishedDraftsControls}));
+}
+
+} // namespace
+} // namespace quendral
