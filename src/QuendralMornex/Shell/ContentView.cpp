@@ -60,6 +60,9 @@ void ContentView::wireDraftWorkflows()
     wiring.savedDraftSnapshot = [this](const Uuid& draftID, const ListingEditorSnapshot& fallback) {
         return draftWorkingCopies_.savedDraftSnapshot(draftID, fallback);
     };
+    // The working copies compare a queue row's edit with the queue's own unedited listing.
+    draftWorkingCopies_.setOriginalPostRunDraftSnapshotSource(
+        [this](const Uuid& rowID) { return draftWorkflows_.originalPostRunDraftSnapshot(rowID); });
     WorkspaceChangeObserver::Hooks& changeHooks = workspaceChanges_->hooks();
     changeHooks.refreshPostRunListingEntries = [this] { draftWorkflows_.refreshPostRunListingEntries(); };
     changeHooks.beginPostRunDraftPoolHydration = [this] { draftWorkflows_.beginPostRunDraftPoolHydration(); };
