@@ -183,6 +183,34 @@ private:
     bool underflowed_ = false;
 };
 
+// The same builder, refusing arrays and objects nested deeper than a limit.
+class DepthCappedJsonBuilder : public RangeCheckingJsonBuilder {
+public:
+    DepthCappedJsonBuilder(Json& value, std::size_t maximumDepth)
+        : RangeCheckingJsonBuilder(value, false), maximumDepth_(maximumDepth)
+    {
+    }
+
+    bool start_object(std::size_t length) { return enter() && RangeCheckingJsonBuilder::start_object(length); }
+    bool end_object()
+    {
+        --depth_;
+        return RangeCheckingJsonBuilder::end_object();
+    }
+    bool start_array(std::size_t length) { return enter() && RangeCheckingJsonBuilder::start_array(length); }
+    bool end_array()
+    {
+        --depth_;
+        return RangeCheckingJsonBuilder::end_array();
+    }
+
+private:
+    bool enter() { return ++depth_ <= maximumDepth_; }
+
+    std::size_t maximumDepth_ = 0;
+    std::size_t depth_ = 0;
+};
+
 } // namespace
 
 Json parseJson(std::string_view text)
@@ -207,6 +235,14 @@ std::optional<Json> tryParseJson(std::string_view text)
 {
     Json value;
     RangeCheckingJsonBuilder builder(value, false);
+    if (!Json::sax_parse(text, &builder) || value.is_discarded()) return std::nullopt;
+    return value;
+}
+
+std::optional<Json> tryParseJson(std::string_view text, std::size_t maximumDepth)
+{
+    Json value;
+    DepthCappedJsonBuilder builder(value, maximumDepth);
     if (!Json::sax_parse(text, &builder) || value.is_discarded()) return std::nullopt;
     return value;
 }

@@ -11,6 +11,7 @@
 //   out.savedAt = r.requiredDate("savedAt");              // ISO 8601 (fractional accepted)
 //   out.kind = r.lenient<Kind>("kind", Kind::other);      // also when unreadable
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -83,6 +84,11 @@ std::string jsonExcerpt(const Json& value);
 Json parseJson(std::string_view text);
 /// Parses JSON text; nothing when it is not JSON.
 std::optional<Json> tryParseJson(std::string_view text);
+/// The same for text from a model or a file that only its top levels matter
+/// in: nothing also when arrays and objects nest deeper than `maximumDepth`
+/// (the top-level value is depth 1), so no later walk of the value can be
+/// driven deep by its input.
+std::optional<Json> tryParseJson(std::string_view text, std::size_t maximumDepth);
 /// Pretty-printed (two spaces), keys sorted, UTF-8 kept as is.
 std::string prettySorted(const Json& value);
 /// Compact, keys sorted.

@@ -392,5 +392,17 @@ TEST(JsonTest, LenientFieldReadsNeverFail)
               std::vector<std::string>{"  Ann  "});
 }
 
+TEST(JsonTest, ADepthCappedReadRefusesTextNestedDeeperThanItsLimit)
+{
+    EXPECT_EQ(tryParseJson(R"({"a": [1, {"b": 2}]})", 3), Json::parse(R"({"a": [1, {"b": 2}]})"));
+    EXPECT_FALSE(tryParseJson(R"({"a": [1, {"b": 2}]})", 2).has_value());
+    EXPECT_EQ(tryParseJson(R"("text")", 0), Json("text"));
+    EXPECT_FALSE(tryParseJson("{}", 0).has_value());
+    // Siblings do not add up: only nesting counts.
+    EXPECT_TRUE(tryParseJson("[[1], [2], {}, [[]]]", 3).has_value());
+    EXPECT_FALSE(tryParseJson(std::string(100000, '[') + std::string(100000, ']'), 64).has_value());
+    EXPECT_FALSE(tryParseJson("{\"a\": ", 8).has_value());
+}
+
 } // namespace
 } // namespace quendral

@@ -148,6 +148,14 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     for (const auto& [name, codePoint] : profileSheetTable) {
         if (name == symbolName) return QString(QChar(codePoint));
     }
+    // The draft queue's photo cards.
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 2> draftPhotoCardTable{{
+        {"trash.fill", 0xE872},        // delete
+        {"rotate.right.fill", 0xE41A}, // rotate_right
+    }};
+    for (const auto& [name, codePoint] : draftPhotoCardTable) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
     return {};
 }
 

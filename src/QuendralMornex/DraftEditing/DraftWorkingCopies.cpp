@@ -70,6 +70,7 @@ const SavedListingDraft* DraftWorkingCopies::storedSavedDraft(const Uuid& draftI
 
 std::optional<ListingEditorSnapshot> DraftWorkingCopies::originalPostRunDraftSnapshot(const Uuid& rowID) const
 {
+    if (originalPostRunDraftSnapshotSource_) return originalPostRunDraftSnapshotSource_(rowID);
     const auto& results = store_.photoLibrary()->rowRunResultsByRowID();
     const auto result = results.find(rowID);
     if (result == results.end() || result->second.status != RowRunStatus::success) return std::nullopt;

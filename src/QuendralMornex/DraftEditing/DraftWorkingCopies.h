@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
@@ -65,6 +66,13 @@ public:
     void setAutosave(SavedDraftAutosave* autosave) { autosave_ = autosave; }
     void setLegacyShippingRules(LegacyShippingRules rules);
     const LegacyShippingRules& legacyShippingRules() const { return legacyShippingRules_; }
+    /// Where a queue row's unedited listing comes from: the draft queue's own
+    /// (built once per row and run); unset, the store's plain one.
+    void setOriginalPostRunDraftSnapshotSource(
+        std::function<std::optional<ListingEditorSnapshot>(const Uuid& rowID)> source)
+    {
+        originalPostRunDraftSnapshotSource_ = std::move(source);
+    }
 
     // --- Reading ---------------------------------------------------------------------
 
@@ -139,6 +147,7 @@ private:
     AppStore& store_;
     SavedDraftAutosave* autosave_ = nullptr;
     LegacyShippingRules legacyShippingRules_;
+    std::function<std::optional<ListingEditorSnapshot>(const Uuid& rowID)> originalPostRunDraftSnapshotSource_;
 };
 
 } // namespace quendral

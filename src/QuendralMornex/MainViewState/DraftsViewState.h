@@ -20,7 +20,7 @@
 #include "QuendralDomain/TradingCatalogs/EbayTradingShippingDetailsDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Uuid.h"
-#include "QuendralMornex/DraftWorkflow/ListingEditorDraft.h"
+#include "QuendralWorkflowCore/DraftEditing/ListingEditorDraft.h"
 #include "QuendralMornex/MainViewState/SharedCache.h"
 #include "QuendralMornex/MainViewState/ViewTaskHandle.h"
 #include "QuendralMornex/PostRunResults/PostRunResultsModels.h"

@@ -63,6 +63,24 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     });
     // Draft workflows (ContentViewDraftWorkflows.cpp).
     wireDraftWorkflows();
+    // The post-run draft queue.
+    wireDraftWorkflowController();
+}
+
+// --- The post-run draft queue ----------------------------------------------------------------------------
+
+void ContentView::wireDraftWorkflowController()
+{
+    DraftWorkflowController::Wiring& wiring = draftWorkflows_.wiring();
+    wiring.savedDraftSnapshot = [this](const Uuid& draftID, const ListingEditorSnapshot& fallback) {
+        return draftWorkingCopies_.savedDraftSnapshot(draftID, fallback);
+    };
+    // The working copies compare a queue row's edit with the queue's own unedited listing.
+    draftWorkingCopies_.setOriginalPostRunDraftSnapshotSource(
+        [this](const Uuid& rowID) { return draftWorkflows_.originalPostRunDraftSnapshot(rowID); });
+    WorkspaceChangeObserver::Hooks& changeHooks = workspaceChanges_->hooks();
+    changeHooks.refreshPostRunListingEntries = [this] { draftWorkflows_.refreshPostRunListingEntries(); };
+    changeHooks.beginPostRunDraftPoolHydration = [this] { draftWorkflows_.beginPostRunDraftPoolHydration(); };
 }
 
 ContentView::~ContentView() = default;

@@ -76,6 +76,8 @@
 #include "QuendralMornex/DraftWorkflows/DraftEditBufferSync.h"
 #include "QuendralMornex/DraftWorkflows/DraftSaveOrchestration.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowBundles.h"
+// Draft workflows: the post-run draft queue, its preparation and buttons (DraftWorkflows/).
+#include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 
 namespace quendral {
 
@@ -131,6 +133,8 @@ class ContentView : public QObject {
     // Draft workflows: saving the draft queue, category changes.
     Q_PROPERTY(quendral::DraftSaveOrchestration* draftSaveOrchestration READ draftSaveOrchestration CONSTANT)
     Q_PROPERTY(quendral::DraftCategoryChange* draftCategoryChange READ draftCategoryChange CONSTANT)
+    // Draft workflows.
+    Q_PROPERTY(quendral::DraftWorkflowController* draftWorkflows READ draftWorkflows CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -257,6 +261,8 @@ public:
     DraftCategoryChange* draftCategoryChange() { return &draftCategoryChange_; }
     DraftEditBufferSync* draftEditBufferSync() { return &draftEditBufferSync_; }
     DraftWorkflowBundles* draftWorkflowBundles() { return &draftWorkflowBundles_; }
+    // Draft workflows: the post-run draft queue and what the draft editors share.
+    DraftWorkflowController* draftWorkflows() { return &draftWorkflows_; }
 
 signals:
     void mainScreenModeChanged();
@@ -346,6 +352,10 @@ private:
     DraftCategoryChange draftCategoryChange_{viewState_, store_, draftWorkingCopyAccess()};
     DraftEditBufferSync draftEditBufferSync_{viewState_, store_, draftWorkingCopyAccess()};
     DraftWorkflowBundles draftWorkflowBundles_{viewState_, store_, draftWorkingCopyAccess()};
+    // Draft workflows, made after the working copies they read through; wired
+    // in the constructor (wireDraftWorkflowController).
+    DraftWorkflowController draftWorkflows_{viewState_, store_};
+    void wireDraftWorkflowController();
 };
 
 } // namespace quendral

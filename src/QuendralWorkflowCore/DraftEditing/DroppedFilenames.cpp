@@ -1,0 +1,24 @@
+#include "QuendralWorkflowCore/DraftEditing/DroppedFilenames.h"
+
+#include "QuendralFoundation/Text.h"
+
+namespace quendral::DroppedFilenames {
+
+std::string preferredDroppedFilename(const std::optional<std::string>& preferredFilename,
+                                     const std::filesystem::path& sourceURL)
+{
+    std::string name;
+    if (preferredFilename) {
+        name = text::replacingAll(text::replacingAll(text::trimmed(*preferredFilename), "/", "-"), ":", "-");
+    }
+    if (name.empty()) {
+        // A folder-like address ("…/photos/") names its last folder.
+        name = (sourceURL.has_filename() ? sourceURL.filename() : sourceURL.parent_path().filename()).string();
+    }
+    if (name.empty() || name == "." || name == "..") name = "dropped-image";
+    const std::string sourceExtension = sourceURL.extension().string();
+    if (sourceExtension.size() > 1 && std::filesystem::path(name).extension().empty()) name += sourceExtension;
+    return name;
+}
+
+} // namespace quendral::DroppedFilenames
