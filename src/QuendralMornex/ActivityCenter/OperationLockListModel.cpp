@@ -5,8 +5,8 @@
 #include "QuendralMornex/Components/AppPalette.h"
 #include "QuendralMornex/Components/AppTypography.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralWorkflowCore/ActivityCenter/ActivityOperationRow.h"
 #include "QuendralWorkflowCore/ActivityCenter/ActivityCenterOperations.h"
+#include "QuendralWorkflowCore/ActivityCenter/ActivityOperationRow.h"
 
 namespace quendral {
 
@@ -112,8 +112,7 @@ QVariant OperationLockListModel::data(const QModelIndex& index, int role) const
         return group ? static_cast<int>(*group) : -1;
     }
     case StatusColorRole: return operationStatusColor(lock->status);
-    case SymbolGlyphRole:
-        return AppSymbols::glyphFor(ActivityOperationRow::symbolName(lock->kind));
+    case SymbolGlyphRole: return AppSymbols::glyphFor(ActivityOperationRow::symbolName(lock->kind));
     case RevealTitleRole: return QString::fromStdString(ActivityOperationRow::revealTitle(*lock).value_or(""));
     case ProgressLineRole: return QString::fromStdString(ActivityOperationRow::progressLine(*lock).value_or(""));
     case EndButtonRole: return operationEndButtonName(ActivityOperationRow::endButton(*lock));
@@ -125,16 +124,25 @@ QVariant OperationLockListModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> OperationLockListModel::roleNames() const
 {
     return {
-        {OperationIDRole, "operationID"}, {TitleRole, "title"},
-        {DetailRole, "detail"},           {ProgressLabelRole, "progressLabel"},
-        {StatusKindRole, "statusKind"},   {StatusTextRole, "statusText"},
-        {LogPathRole, "logPath"},         {HasLogPathRole, "hasLogPath"},
-        {IsActiveRole, "isActive"},       {NeedsAttentionRole, "needsAttention"},
-        {CanCancelRole, "canCancel"},     {CanDismissRole, "canDismiss"},
+        {OperationIDRole, "operationID"},
+        {TitleRole, "title"},
+        {DetailRole, "detail"},
+        {ProgressLabelRole, "progressLabel"},
+        {StatusKindRole, "statusKind"},
+        {StatusTextRole, "statusText"},
+        {LogPathRole, "logPath"},
+        {HasLogPathRole, "hasLogPath"},
+        {IsActiveRole, "isActive"},
+        {NeedsAttentionRole, "needsAttention"},
+        {CanCancelRole, "canCancel"},
+        {CanDismissRole, "canDismiss"},
         {ListedGroupRole, "listedGroup"},
-        {StatusColorRole, "statusColor"}, {SymbolGlyphRole, "symbolGlyph"},
-        {RevealTitleRole, "revealTitle"}, {ProgressLineRole, "progressLine"},
-        {EndButtonRole, "endButton"},     {EndButtonTitleRole, "endButtonTitle"},
+        {StatusColorRole, "statusColor"},
+        {SymbolGlyphRole, "symbolGlyph"},
+        {RevealTitleRole, "revealTitle"},
+        {ProgressLineRole, "progressLine"},
+        {EndButtonRole, "endButton"},
+        {EndButtonTitleRole, "endButtonTitle"},
     };
 }
 

@@ -134,16 +134,16 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     }
     // The profile sheet.
     static constexpr std::array<std::pair<std::string_view, char16_t>, 10> profileSheetTable{{
-        {"circle.dashed", 0xE40C},                // panorama_fish_eye
-        {"trash", 0xE872},                        // delete
-        {"checkmark.shield", 0xE8E8},             // verified_user
-        {"person.badge.key.fill", 0xE851},        // account_box
-        {"key.fill", 0xE0DA},                     // vpn_key
-        {"exclamationmark.shield.fill", 0xE160},  // report
-        {"doc.on.doc", 0xE14D},                   // content_copy
-        {"arrow.up.right.square", 0xE89E},        // open_in_new
-        {"arrow.triangle.2.circlepath", 0xE627},  // sync
-        {"arrow.clockwise", 0xE5D5},              // refresh
+        {"circle.dashed", 0xE40C},               // panorama_fish_eye
+        {"trash", 0xE872},                       // delete
+        {"checkmark.shield", 0xE8E8},            // verified_user
+        {"person.badge.key.fill", 0xE851},       // account_box
+        {"key.fill", 0xE0DA},                    // vpn_key
+        {"exclamationmark.shield.fill", 0xE160}, // report
+        {"doc.on.doc", 0xE14D},                  // content_copy
+        {"arrow.up.right.square", 0xE89E},       // open_in_new
+        {"arrow.triangle.2.circlepath", 0xE627}, // sync
+        {"arrow.clockwise", 0xE5D5},             // refresh
     }};
     for (const auto& [name, codePoint] : profileSheetTable) {
         if (name == symbolName) return QString(QChar(codePoint));

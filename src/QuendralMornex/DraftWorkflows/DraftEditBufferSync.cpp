@@ -6,8 +6,8 @@
 
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralWorkflowCore/DraftWorkflows/DraftWorkflowRules.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftImageWorkspaceCoordinator.h"
+#include "QuendralWorkflowCore/DraftWorkflows/DraftWorkflowRules.h"
 #include "QuendralWorkflowCore/WorkspaceSync/WorkspaceChangeRules.h"
 
 namespace quendral {

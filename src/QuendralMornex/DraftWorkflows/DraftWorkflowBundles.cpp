@@ -7,8 +7,8 @@
 
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralWorkflowCore/DraftWorkflows/DraftWorkflowRuleBundles.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
+#include "QuendralWorkflowCore/DraftWorkflows/DraftWorkflowRuleBundles.h"
 #include "QuendralWorkflowCore/MassUpdate/SavedDraftMassUpdateApplicationCoordinator.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupTemplateWorkflowCoordinator.h"
 

@@ -20,10 +20,10 @@
 #include "QuendralDomain/TradingCatalogs/EbayTradingShippingDetailsDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Uuid.h"
-#include "QuendralWorkflowCore/DraftEditing/ListingEditorDraft.h"
 #include "QuendralMornex/MainViewState/SharedCache.h"
 #include "QuendralMornex/MainViewState/ViewTaskHandle.h"
 #include "QuendralMornex/PostRunResults/PostRunResultsModels.h"
+#include "QuendralWorkflowCore/DraftEditing/ListingEditorDraft.h"
 #include "QuendralWorkflowCore/DraftLists/DraftPaneModels.h"
 #include "QuendralWorkflowCore/MassUpdate/MassUpdateDraftModels.h"
 

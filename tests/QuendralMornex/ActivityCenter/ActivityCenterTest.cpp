@@ -112,8 +112,7 @@ TEST_F(ActivityCenterTest, ListsCountsAndSummaryFollowTheStoreLive)
     // The row the panel draws for the failure says "Failed" (its message is not the word) and offers Dismiss, not Stop.
     const auto* model = center().attentionOperations();
     const QModelIndex row = model->index(0, 0);
-    EXPECT_EQ(model->data(row, OperationLockListModel::StatusTextRole).toString(),
-              QStringLiteral("Failed"));
+    EXPECT_EQ(model->data(row, OperationLockListModel::StatusTextRole).toString(), QStringLiteral("Failed"));
     EXPECT_TRUE(model->data(row, OperationLockListModel::CanDismissRole).toBool());
     EXPECT_FALSE(model->data(row, OperationLockListModel::CanCancelRole).toBool());
 }
