@@ -6,6 +6,7 @@
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/Profile/ProfileAIProvidersRules.h"
 
 namespace quendral {
 
@@ -49,14 +50,6 @@ QVariantList actionButtonMaps(const std::vector<RunWorkspaceBars::ActionBarButto
                             {QStringLiteral("enabled"), button.isEnabled}};
     }
     return maps;
-}
-
-/// The provider's name in the menu; the one the run setup warns against says so.
-std::string cautionedProviderLabel(LLMProvider provider)
-{
-    std::string label(displayName(provider));
-    if (provider == LLMProvider::anthropic) label += " \u2014 Not recommended";
-    return label;
 }
 
 } // namespace
@@ -135,7 +128,7 @@ QVariantList RunActionBar::providerOptions() const
     for (const LLMProvider provider : allLLMProviders) {
         options << QVariantMap{
             {QStringLiteral("provider"), QString::fromStdString(std::string(llmProviderTable.raw(provider)))},
-            {QStringLiteral("label"), QString::fromStdString(cautionedProviderLabel(provider))},
+            {QStringLiteral("label"), QString::fromStdString(cautionedLLMProviderLabel(provider))},
             {QStringLiteral("symbol"), provider == current ? QStringLiteral("checkmark") : QStringLiteral("cpu")}};
     }
     return options;
