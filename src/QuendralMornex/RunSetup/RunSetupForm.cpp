@@ -1,5 +1,6 @@
 #include "QuendralMornex/RunSetup/RunSetupForm.h"
 
+#include <QPointer>
 #include <QThread>
 
 #include <cassert>
@@ -14,6 +15,7 @@
 #include "QuendralMornex/PhotoIntake/RunSetupInstructionsBuffer.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/Store/AsyncJobs.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftOptionLabels.h"
@@ -310,6 +312,37 @@ RunSetupCategoryMetadataRefreshCoordinator::Dependencies RunSetupForm::runSetupC
             },
         .runOnMainThread = std::move(runOnMainThread),
     };
+}
+
+void RunSetupForm::refreshRunSetupCategoryMetadata(const RunPresetDefinition& preset)
+{
+    const RunSetupCategoryMetadataRefreshRequest request{.preset = preset,
+                                                         .availableCategories = *storedCategoryOptions(),
+                                                         .marketplaceID = activeDraftMarketplaceIDForMassUpdate()};
+    AppStore* store = &store_;
+    QPointer<RunSetupForm> form(this);
+    store_.jobs().startReplacing(
+        "run-setup-category-metadata",
+        [store, form, request](const AsyncJobs::Context& context) {
+            // The form's closures run inside the two hops; the form may be gone by then.
+            const auto dependencies = context.onUiThread([&] {
+                return form ? std::optional(form->runSetupCategoryMetadataRefreshDependencies(
+                                  [store, &context](const std::string& categoryID, const std::string& categoryPath,
+                                                    const std::string& marketplaceID) {
+                                      return store->refreshedDraftCategoryEditMetadata(context, categoryID,
+                                                                                       categoryPath, marketplaceID);
+                                  },
+                                  [&context, form](const std::function<void()>& job) {
+                                      context.onUiThread([&] {
+                                          if (form) job();
+                                      });
+                                  }))
+                            : std::nullopt;
+            });
+            if (!dependencies) return;
+            RunSetupCategoryMetadataRefreshCoordinator::refresh(request, *dependencies);
+        },
+        [] {}, [](std::exception_ptr) {});
 }
 
 std::string RunSetupForm::activeDraftMarketplaceIDForMassUpdate() const

@@ -98,6 +98,11 @@ public:
                                                 const std::string& marketplaceID)>
             fetchMetadata,
         std::function<void(const std::function<void()>&)> runOnMainThread);
+    /// Runs the metadata refresh for the current choice on the store's
+    /// workers (the category's fields from the stored catalog, else eBay),
+    /// replacing a refresh still running; the sheet starts it when shown and
+    /// whenever the selection key changes.
+    void refreshRunSetupCategoryMetadata(const RunPresetDefinition& preset);
     /// The active seller workspace's marketplace id; "" without one.
     std::string activeDraftMarketplaceIDForMassUpdate() const;
 
