@@ -47,6 +47,23 @@ void assertRunSetupFormThread([[maybe_unused]] const QObject& form)
     assert(QThread::currentThread() == form.thread());
 }
 
+/// A binding whose getter and setter check the thread first.
+template <class Value>
+RunSetupFieldBinding<Value> runSetupFormBinding(const QObject& form, std::function<Value()> get,
+                                                std::function<void(const Value&)> set)
+{
+    return {.get =
+                [&form, get = std::move(get)] {
+                    assertRunSetupFormThread(form);
+                    return get();
+                },
+            .set =
+                [&form, set = std::move(set)](const Value& value) {
+                    assertRunSetupFormThread(form);
+                    set(value);
+                }};
+}
+
 std::string runSetupFormRawValue(const std::map<std::string, std::string>& values,
                                  const std::map<std::string, std::string>& initial, std::string_view key,
                                  std::string_view fallback)
@@ -381,16 +398,9 @@ std::string RunSetupForm::runSetupFieldValue(const std::string& fieldName) const
 
 RunSetupFieldBinding<std::string> RunSetupForm::runSetupFieldBinding(const std::string& fieldName)
 {
-    return {.get =
-                [this, fieldName] {
-                    assertRunSetupFormThread(*this);
-                    return runSetupFieldValue(fieldName);
-                },
-            .set =
-                [this, fieldName](const std::string& value) {
-                    assertRunSetupFormThread(*this);
-                    setRunSetupFieldValue(value, fieldName);
-                }};
+    return runSetupFormBinding<std::string>(
+        *this, [this, fieldName] { return runSetupFieldValue(fieldName); },
+        [this, fieldName](const std::string& value) { setRunSetupFieldValue(value, fieldName); });
 }
 
 void RunSetupForm::setRunSetupFieldValue(const std::string& value, const std::string& fieldName)
@@ -425,30 +435,16 @@ std::string RunSetupForm::runSetupEffectiveDraftDefaultFieldValue(const std::str
 
 RunSetupFieldBinding<std::string> RunSetupForm::runSetupDraftDefaultFieldBinding(const std::string& fieldName)
 {
-    return {.get =
-                [this, fieldName] {
-                    assertRunSetupFormThread(*this);
-                    return runSetupEffectiveDraftDefaultFieldValue(fieldName);
-                },
-            .set =
-                [this, fieldName](const std::string& value) {
-                    assertRunSetupFormThread(*this);
-                    setRunSetupDraftDefaultFieldValue(fieldName, value);
-                }};
+    return runSetupFormBinding<std::string>(
+        *this, [this, fieldName] { return runSetupEffectiveDraftDefaultFieldValue(fieldName); },
+        [this, fieldName](const std::string& value) { setRunSetupDraftDefaultFieldValue(fieldName, value); });
 }
 
 RunSetupFieldBinding<std::string> RunSetupForm::runSetupDraftDefaultShippingFieldBinding(const std::string& fieldName)
 {
-    return {.get =
-                [this, fieldName] {
-                    assertRunSetupFormThread(*this);
-                    return runSetupEffectiveDraftDefaultFieldValue(fieldName);
-                },
-            .set =
-                [this, fieldName](const std::string& value) {
-                    assertRunSetupFormThread(*this);
-                    setRunSetupDraftDefaultShippingFieldValue(fieldName, value);
-                }};
+    return runSetupFormBinding<std::string>(
+        *this, [this, fieldName] { return runSetupEffectiveDraftDefaultFieldValue(fieldName); },
+        [this, fieldName](const std::string& value) { setRunSetupDraftDefaultShippingFieldValue(fieldName, value); });
 }
 
 void RunSetupForm::setRunSetupDraftDefaultFieldValue(const std::string& fieldName, const std::string& value)
@@ -584,16 +580,9 @@ void RunSetupForm::setInternationalShippingEnabled(bool enabled)
 
 RunSetupFieldBinding<bool> RunSetupForm::runSetupInternationalShippingEnabledBinding()
 {
-    return {.get =
-                [this] {
-                    assertRunSetupFormThread(*this);
-                    return internationalShippingEnabled();
-                },
-            .set =
-                [this](const bool& enabled) {
-                    assertRunSetupFormThread(*this);
-                    setInternationalShippingEnabled(enabled);
-                }};
+    return runSetupFormBinding<bool>(
+        *this, [this] { return internationalShippingEnabled(); },
+        [this](const bool& enabled) { setInternationalShippingEnabled(enabled); });
 }
 
 std::string RunSetupForm::runSetupSelectedPolicyLabel(const std::string& policyID,
