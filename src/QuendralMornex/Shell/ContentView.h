@@ -78,6 +78,9 @@
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowBundles.h"
 // Draft workflows: the post-run draft queue, its preparation and buttons (DraftWorkflows/).
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
+// Run setup form (RunSetup/) and dropped photo files (PhotoIntake/DroppedFileResolver).
+#include "QuendralMornex/PhotoIntake/DroppedFileResolver.h"
+#include "QuendralMornex/RunSetup/RunSetupForm.h"
 
 namespace quendral {
 
@@ -135,6 +138,9 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::DraftCategoryChange* draftCategoryChange READ draftCategoryChange CONSTANT)
     // Draft workflows.
     Q_PROPERTY(quendral::DraftWorkflowController* draftWorkflows READ draftWorkflows CONSTANT)
+    // Run setup form and dropped photo files.
+    Q_PROPERTY(quendral::RunSetupForm* runSetupForm READ runSetupForm CONSTANT)
+    Q_PROPERTY(quendral::DroppedFileResolver* droppedFiles READ droppedFiles CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -161,15 +167,6 @@ public:
     void setMainScreenMode(MainScreenMode mode);
     MainScreen qmlMainScreenMode() const;
     void setQmlMainScreenMode(MainScreen mode);
-
-    // The run setup form as the run setup workflow exchanges it.
-    /// The form packed one to one, the instructions from the buffer.
-    RunSetupDraftSnapshot currentRunSetupDraftSnapshot() const;
-    /// Writes every field of `snapshot` back into the form and the buffer.
-    void applyRunSetupDraftSnapshot(const RunSetupDraftSnapshot& snapshot);
-    /// Unpacks the result's snapshot, takes its refresh flag, and drops the
-    /// picker, the open dropdown and the collapse suppression as it says.
-    void applyRunSetupLoadResult(const RunSetupLoadResult& result);
 
     /// Returns the run workspace to no run: cancels the draft pool preparation
     /// and the queue's rebuild, and clears the per-run state (collapse mode,
@@ -263,6 +260,10 @@ public:
     DraftWorkflowBundles* draftWorkflowBundles() { return &draftWorkflowBundles_; }
     // Draft workflows: the post-run draft queue and what the draft editors share.
     DraftWorkflowController* draftWorkflows() { return &draftWorkflows_; }
+    // Run setup form: its state, loading, field values, draft defaults, template saves and continue.
+    RunSetupForm* runSetupForm() { return &runSetupForm_; }
+    // Dropped photo files: the photo library's and fixed-count intake's drops.
+    DroppedFileResolver* droppedFiles() { return &droppedFiles_; }
 
 signals:
     void mainScreenModeChanged();
@@ -356,6 +357,10 @@ private:
     // in the constructor (wireDraftWorkflowController).
     DraftWorkflowController draftWorkflows_{viewState_, store_};
     void wireDraftWorkflowController();
+    // Run setup form, over the shell state and the instructions buffer declared above.
+    RunSetupForm runSetupForm_{viewState_, store_, runSetupInstructionsBuffer_};
+    // Dropped photo files.
+    DroppedFileResolver droppedFiles_{store_};
 };
 
 } // namespace quendral

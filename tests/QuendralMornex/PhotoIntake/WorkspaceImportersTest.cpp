@@ -6,10 +6,13 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "support/AppStoreFixture.h"
 
@@ -148,6 +151,40 @@ TEST_F(WorkspaceImportersTest, TheDraftImporterStagesPhotosIntoTheDraftsWorkingL
     importers->finish(WorkspaceImporters::DraftImporter, {QUrl(QStringLiteral("ftp://example.com/h.jpg"))});
     EXPECT_EQ(store().lastErrorMessage(),
               "Failed to import draft photos: Only files on this computer can be imported.");
+}
+
+// The library importer's outcomes: several files in one import; nothing
+// during a run (the store ignores it); a failed pick told with its prefix.
+TEST_F(WorkspaceImportersTest, TheLibraryImportersOutcomes)
+{
+    struct Case {
+        std::string name;
+        bool running;
+        QList<QUrl> files;
+        std::size_t added;
+        std::optional<std::string> message;
+    };
+    const std::vector<Case> cases = {
+        {"several files", false, {photo("k.jpg"), photo("l.heic"), photo("m.png")}, 3, std::nullopt},
+        {"during a run", true, {photo("n.jpg")}, 0, std::nullopt},
+        {"a failed pick",
+         false,
+         {QUrl(QStringLiteral("https://example.com/o.jpg"))},
+         0,
+         "Failed to import images: Only files on this computer can be imported."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().setLastErrorMessage(std::nullopt);
+        store().runs()->setIsRunningRows(c.running);
+        view->viewState().updateShellState([](ShellViewState& s) { s.showingImporter = true; });
+        const std::size_t before = store().photoLibrary()->availableImages().size();
+        importers->finish(WorkspaceImporters::LibraryImporter, c.files);
+        EXPECT_FALSE(view->viewState().shellState().showingImporter);
+        EXPECT_EQ(store().photoLibrary()->availableImages().size() - before, c.added);
+        EXPECT_EQ(store().lastErrorMessage(), c.message);
+    }
+    store().runs()->setIsRunningRows(false);
 }
 
 } // namespace

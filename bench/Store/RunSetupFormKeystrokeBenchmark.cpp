@@ -1,0 +1,140 @@
+// One keystroke in the run setup form, with a 20,000-leaf category file and
+// a legacy-shipping seller whose draft defaults come from the workspace's
+// state file: the known field's write (with the pruning it runs while the
+// form is open), then what the sheet's redraw asks of the form (the category
+// selection key that keys the metadata refresh, and the draft-default values
+// of the fields it shows). Each iteration is the UI thread's whole work for
+// one keystroke. The counters "category_file_reads" and
+// "state_file_reads" count the readings of the two files during the timed
+// loop; both must stay 0.
+//
+// Target (optimised build): at most 16 ms per keystroke, and no file read.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
+#include "QuendralFoundation/Files.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/RunSetup/RunSetupForm.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
+
+namespace {
+
+using namespace quendral;
+namespace fs = std::filesystem;
+
+const Date runSetupKeystrokeNow = date::fromUnixSeconds(1'770'000'000);
+
+struct RunSetupKeystrokeFolder {
+    fs::path root = fs::temp_directory_path() / ("quendral-run-setup-keystroke-" + std::to_string(::getpid()));
+    ~RunSetupKeystrokeFolder() { fs::remove_all(root); }
+};
+
+void RunSetupFormKeystroke(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "QuendralStoreBenchmarks";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> application;
+    if (!QCoreApplication::instance()) application = std::make_unique<QCoreApplication>(argc, argv);
+
+    const RunSetupKeystrokeFolder folder;
+    fs::remove_all(folder.root);
+    AppStore store({.appDirectoryURL = folder.root / "Quendral Mornex",
+                    .legacyAppDirectoryURL = std::nullopt,
+                    .secureStore = std::make_shared<SingleRecordSecureValueStore>(
+                        std::make_shared<VolatileSecureValueStore>(), "benchmark"),
+                    .now = [] { return runSetupKeystrokeNow; },
+                    .addresses = AppServiceAddresses::allAt(*Url::parse("http://127.0.0.1:9"))});
+    store.activateSellerWorkspace(EbayIdentityUserResponse{.userId = "bench-seller",
+                                                           .username = "bench_seller",
+                                                           .accountType = "INDIVIDUAL",
+                                                           .registrationMarketplaceId = "EBAY_US"},
+                                  EbayEnvironment::production);
+    EbayAccountDataSnapshot account;
+    account.identity.userID = "bench-seller";
+    account.identity.registrationMarketplaceID = "EBAY_US";
+    account.policies.marketplaceID = "EBAY_US";
+    store.ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, account}});
+    const auto& storage = store.sellerWorkspaceStorageCoordinator();
+    SellerWorkspaceLocalState local;
+    local.draftDefaults.legacyPostalCode = "97201";
+    local.draftDefaults.legacyShippingRateType = "flat";
+    local.draftDefaults.legacyShippingServiceCode = "USPSGround";
+    local.draftDefaults.legacyShippingCost = "5.00";
+    storage.saveLocalState(local, storage.workspacePaths(*store.activeSellerWorkspaceID(EbayEnvironment::production)));
+
+    const fs::path categoryFile = store.ebayCategoryStorageURLs(std::nullopt).hierarchy;
+    std::string leaves = "# category_tree_id: 0\n";
+    for (int i = 0; i < 20'000; ++i) {
+        leaves += std::to_string(100'000 + i) + "\tCollectibles > Group " + std::to_string(i / 100) + " > Leaf " +
+                  std::to_string(i) + "\n";
+    }
+    files::writeAtomically(categoryFile, leaves);
+
+    ContentView view(store);
+    RunSetupForm& form = *view.runSetupForm();
+    const RunPresetDefinition& preset = runPresetDefinition(RunPresetID::generalItemIdentification);
+    DraftCategoryEditMetadata metadata;
+    metadata.requiredFieldNames = {"Brand", "Type"};
+    metadata.recommendedFieldNames = {"Color", "Material", "Era", "Theme"};
+    for (const std::string& field : {"Brand", "Type", "Color", "Material", "Era", "Theme"}) {
+        metadata.fieldMetadataByNormalizedName[normalizedListingFieldKey(field)] = {
+            .fieldName = field, .aspectMode = "FREE_TEXT", .allowedValues = {"One", "Two", "Three", "Four"}};
+    }
+    view.viewState().updateShellState([&metadata](ShellViewState& s) {
+        s.activeRunSetupPresetID = RunPresetID::generalItemIdentification;
+        s.runSetupPreferredCategoryID = "119999";
+        s.runSetupCategoryMetadata = metadata;
+    });
+    const std::vector<std::string> shownDraftDefaults = {
+        std::string(EbayDraftPublishFieldKey::legacyPostalCode),
+        std::string(EbayDraftPublishFieldKey::legacyCountry),
+        std::string(EbayDraftPublishFieldKey::legacyDispatchTimeMax),
+        std::string(EbayDraftPublishFieldKey::legacyShippingRateType),
+        std::string(EbayDraftPublishFieldKey::legacyShippingServiceCode),
+        std::string(EbayDraftPublishFieldKey::legacyShippingCost),
+        std::string(EbayDraftPublishFieldKey::legacyFreeShipping),
+        std::string(EbayDraftPublishFieldKey::legacyReturnsAccepted),
+        std::string(EbayDraftPublishFieldKey::legacyReturnWindow),
+    };
+    const auto redraw = [&] {
+        std::size_t length = form.runSetupCategorySelectionKey(preset).size();
+        for (const std::string& key : shownDraftDefaults)
+            length += form.runSetupEffectiveDraftDefaultFieldValue(key).size();
+        (void)form.editableRunSetupDraftDefaultLegacyShippingDetails();
+        return length;
+    };
+    redraw(); // the first reading of both files
+
+    const auto leafFile = store.ebayAccount()->leafCategoryFile(categoryFile);
+    const int categoryReadsBefore = leafFile->loadCount();
+    const int stateReadsBefore = form.draftDefaults().loadCount();
+    std::string typed = "Ac";
+    for (auto _ : state) {
+        typed += 'e';
+        if (typed.size() > 40) typed = "Ac";
+        form.setRunSetupFieldValue(typed, "Brand");
+        benchmark::DoNotOptimize(redraw());
+    }
+    state.counters["category_file_reads"] = leafFile->loadCount() - categoryReadsBefore;
+    state.counters["state_file_reads"] = form.draftDefaults().loadCount() - stateReadsBefore;
+    if (form.runSetupFieldValue("Brand") != typed) state.SkipWithError("the keystroke was not kept");
+}
+BENCHMARK(RunSetupFormKeystroke)->Unit(benchmark::kMillisecond);
+
+} // namespace
