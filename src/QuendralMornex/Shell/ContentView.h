@@ -78,6 +78,9 @@
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowBundles.h"
 // Draft workflows: the post-run draft queue, its preparation and buttons (DraftWorkflows/).
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
+// Live eBay listings workspace (SellerListings/): hero controls, filters ribbon, table, reconciliations.
+#include "QuendralMornex/SellerListings/SellerActiveListingEditorPlaceholder.h"
+#include "QuendralMornex/SellerListings/SellerListingsWorkspace.h"
 
 namespace quendral {
 
@@ -135,6 +138,8 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::DraftCategoryChange* draftCategoryChange READ draftCategoryChange CONSTANT)
     // Draft workflows.
     Q_PROPERTY(quendral::DraftWorkflowController* draftWorkflows READ draftWorkflows CONSTANT)
+    // Live eBay listings workspace.
+    Q_PROPERTY(quendral::SellerListingsWorkspace* sellerListingsWorkspace READ sellerListingsWorkspace CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -263,6 +268,10 @@ public:
     DraftWorkflowBundles* draftWorkflowBundles() { return &draftWorkflowBundles_; }
     // Draft workflows: the post-run draft queue and what the draft editors share.
     DraftWorkflowController* draftWorkflows() { return &draftWorkflows_; }
+    // Live eBay listings workspace, and what "Edit" opens until the Active
+    // Listing Editor has a backend of its own.
+    SellerListingsWorkspace* sellerListingsWorkspace() { return &sellerListingsWorkspace_; }
+    SellerActiveListingEditorPlaceholder* sellerActiveListingEditor() { return &sellerActiveListingEditor_; }
 
 signals:
     void mainScreenModeChanged();
@@ -356,6 +365,11 @@ private:
     // in the constructor (wireDraftWorkflowController).
     DraftWorkflowController draftWorkflows_{viewState_, store_};
     void wireDraftWorkflowController();
+
+    // Live eBay listings workspace: ends edit sessions through the editor stand-in.
+    SellerActiveListingEditorPlaceholder sellerActiveListingEditor_{
+        viewState_, sellerActiveListingEditSessionLifecycleDependencies()};
+    SellerListingsWorkspace sellerListingsWorkspace_{viewState_, store_, sellerActiveListingEditor_};
 };
 
 } // namespace quendral

@@ -63,8 +63,7 @@ std::optional<EmptyState> emptyState(SectionKind kind)
     return std::nullopt;
 }
 
-ResultsBadge resultsBadge(const SellerActiveListingsPaneState& state, std::size_t totalCount,
-                          std::size_t filteredCount)
+ResultsBadge resultsBadge(const SellerActiveListingsPaneState& state, std::size_t totalCount, std::size_t filteredCount)
 {
     const bool filtering = state.hasActiveFilters();
     return {.text = SellerActiveListingsPaneState::resultsBadgeText(static_cast<int>(totalCount),
@@ -93,7 +92,7 @@ SortHeaderMark sortHeaderMark(const SellerActiveListingsPaneState& state, Seller
 {
     if (state.sortField != field) return {.systemImage = "arrow.up.arrow.down", .isActive = false};
     return {.systemImage = state.sortDirection == SellerActiveListingsSortDirection::descending ? "arrow.down"
-                                                                                               : "arrow.up",
+                                                                                                : "arrow.up",
             .isActive = true};
 }
 

@@ -26,8 +26,8 @@ TEST(SellerListingsWorkspaceRules, HeroButtonsFollowTheSnapshotAndTheSync)
 {
     const Rules::HeroButton clearEnabled{Kind::clearCache, "Clear Cache", "trash", Role::mutedInk, false, true};
     const Rules::HeroButton clearDisabled{Kind::clearCache, "Clear Cache", "trash", Role::mutedInk, false, false};
-    const Rules::HeroButton sync{Kind::syncListings, "Sync Listings", "arrow.triangle.2.circlepath", Role::accent,
-                                 true, true};
+    const Rules::HeroButton sync{
+        Kind::syncListings, "Sync Listings", "arrow.triangle.2.circlepath", Role::accent, true, true};
     const Rules::HeroButton cancel{Kind::cancelSync, "Cancel Sync", "stop.circle", Role::warning, false, true};
     for (const HeroCase& c : std::vector<HeroCase>{
              {"idle with a snapshot", true, false, {clearEnabled, sync}},
@@ -35,8 +35,8 @@ TEST(SellerListingsWorkspaceRules, HeroButtonsFollowTheSnapshotAndTheSync)
              {"syncing with a snapshot", true, true, {clearDisabled, cancel}},
              {"syncing without a snapshot", false, true, {cancel}},
          }) {
-        const std::optional<Date> syncedAt =
-            c.hasSnapshot ? std::optional<Date>(rulesNow - std::chrono::hours(2)) : std::nullopt;
+        const std::optional<Date> syncedAt = c.hasSnapshot ? std::optional<Date>(rulesNow - std::chrono::hours(2))
+                                                           : std::nullopt;
         const Rules::HeroControls controls = Rules::heroControls(syncedAt, c.isSyncing, rulesNow);
         EXPECT_EQ(controls.buttons, c.buttons) << c.name;
         if (c.hasSnapshot) {
@@ -142,7 +142,8 @@ TEST(SellerListingsWorkspaceRules, RowTextsOfTheTable)
         long long secondsAgo;
         const char* text;
     };
-    for (const Case& c : std::vector<Case>{{86'399, "<1 day"}, {86'400, "1 day"}, {172'800, "2 days"}, {-60, "<1 day"}}) {
+    for (const Case& c :
+         std::vector<Case>{{86'399, "<1 day"}, {86'400, "1 day"}, {172'800, "2 days"}, {-60, "<1 day"}}) {
         listing.startTime = rulesNow - std::chrono::seconds(c.secondsAgo);
         EXPECT_EQ(Rules::rowTexts(listing, "EBAY_US", "en_US", rulesNow).timeListedText, c.text) << c.secondsAgo;
     }
