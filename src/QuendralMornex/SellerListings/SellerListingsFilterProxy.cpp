@@ -34,7 +34,13 @@ QHash<int, QByteArray> SellerListingsFilterProxy::roleNames() const { return sou
 
 bool SellerListingsFilterProxy::refilter(const SellerActiveListingsPaneState& state, Date now)
 {
-    std::vector<std::size_t> positions = state.filteredPositions(source_.paneIndex(), now);
+    // The pane's rule answers listings; each is found again by its id among
+    // the snapshot's rows (a synced snapshot holds each id once).
+    std::vector<std::size_t> positions;
+    const std::vector<EbaySellerActiveListing> shown = state.filteredListings(source_.paneIndex(), now);
+    positions.reserve(shown.size());
+    for (const EbaySellerActiveListing& listing : shown)
+        if (const auto row = source_.rowOf(listing.listingID)) positions.push_back(*row);
     if (positions == positions_) return false;
     beginResetModel();
     positions_ = std::move(positions);

@@ -15,11 +15,11 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "QuendralDomain/SellerListings/EbaySellerListingsDomain.h"
@@ -88,7 +88,7 @@ private:
     std::shared_ptr<const SellerActiveListingsPaneIndex> index_;
     std::vector<SellerListingsWorkspaceRules::RowTexts> texts_;
     std::vector<bool> canViewOnEbay_;
-    std::map<std::string, std::size_t> rowByID_;
+    std::unordered_map<std::string, std::size_t> rowByID_;
     std::optional<std::string> selectedListingID_;
     std::set<std::string> refreshingTrimmedIDs_;
 };

@@ -116,19 +116,59 @@ Item {
                                 spacing: 8
 
                                 PillButton {
+                                    id: editButton
                                     objectName: "sellerListingsEditButton_" + row.rowIndex
                                     width: parent.width
                                     pillStyle: AppButtonStyle.ghost
-                                    text: AppSymbols.glyph("square.and.pencil") + "  Edit"
+                                    text: "Edit"
+                                    contentItem: Row {
+                                        spacing: 8
+
+                                        Text {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: AppSymbols.glyph("square.and.pencil")
+                                            textFormat: Text.PlainText
+                                            font: AppSymbols.font(12)
+                                            color: editButton.look.foreground
+                                        }
+
+                                        Text {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: editButton.text
+                                            textFormat: Text.PlainText
+                                            font: editButton.font
+                                            color: editButton.look.foreground
+                                        }
+                                    }
                                     onClicked: row.workspace.editListing(row.listingID)
                                 }
 
                                 PillButton {
+                                    id: viewButton
                                     objectName: "sellerListingsViewOnEbayButton_" + row.rowIndex
                                     width: parent.width
                                     pillStyle: AppButtonStyle.ghost
                                     enabled: row.canViewOnEbay
-                                    text: AppSymbols.glyph("arrow.up.right.square") + "  View on eBay"
+                                    text: "View on eBay"
+                                    contentItem: Row {
+                                        spacing: 8
+
+                                        Text {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: AppSymbols.glyph("arrow.up.right.square")
+                                            textFormat: Text.PlainText
+                                            font: AppSymbols.font(12)
+                                            color: viewButton.look.foreground
+                                        }
+
+                                        Text {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: viewButton.text
+                                            textFormat: Text.PlainText
+                                            font: viewButton.font
+                                            color: viewButton.look.foreground
+                                        }
+                                    }
                                     onClicked: row.workspace.viewOnEbay(row.listingID)
                                 }
                             }

@@ -226,16 +226,6 @@ std::vector<EbaySellerActiveListing> SellerActiveListingsPaneState::filteredList
 std::vector<EbaySellerActiveListing> SellerActiveListingsPaneState::filteredListings(
     const SellerActiveListingsPaneIndex& index, Date now) const
 {
-    const std::vector<std::size_t> kept = filteredPositions(index, now);
-    std::vector<EbaySellerActiveListing> rows;
-    rows.reserve(kept.size());
-    for (std::size_t position : kept) rows.push_back(index.listings_[position]);
-    return rows;
-}
-
-std::vector<std::size_t> SellerActiveListingsPaneState::filteredPositions(const SellerActiveListingsPaneIndex& index,
-                                                                          Date now) const
-{
     const auto tokens = sellerActiveListingsNormalizedSearchTokens(searchText);
     const auto& listings = index.listings_;
     const auto& entries = index.entries_;
@@ -275,7 +265,11 @@ std::vector<std::size_t> SellerActiveListingsPaneState::filteredPositions(const 
         if (entries[a].titleRank != entries[b].titleRank) return entries[a].titleRank < entries[b].titleRank;
         return listings[a].listingID < listings[b].listingID;
     });
-    return kept;
+
+    std::vector<EbaySellerActiveListing> rows;
+    rows.reserve(kept.size());
+    for (std::size_t position : kept) rows.push_back(listings[position]);
+    return rows;
 }
 
 bool SellerActiveListingsPaneState::hasActiveFilters() const

@@ -120,9 +120,6 @@ struct SellerActiveListingsPaneState {
     std::vector<EbaySellerActiveListing> filteredListings(const std::vector<EbaySellerActiveListing>& listings,
                                                           Date now) const;
     std::vector<EbaySellerActiveListing> filteredListings(const SellerActiveListingsPaneIndex& index, Date now) const;
-    /// The same rows as positions in the index's listings, so a screen can show
-    /// them without copying a listing.
-    std::vector<std::size_t> filteredPositions(const SellerActiveListingsPaneIndex& index, Date now) const;
 
     /// A non-blank search or a filter; the sort never counts.
     bool hasActiveFilters() const;

@@ -121,17 +121,28 @@ TEST_F(SellerListingsEndToEndTest, SyncSearchCancelAndClearTheCache)
     // Cancel during a slow page: the store's canceled text, the listings kept.
     const EbaySellerListingsSnapshot synced = listings().ebaySellerListingsByEnvironment().at(
         EbayEnvironment::production);
-    seller.setPageDelay(1500ms);
-    const std::size_t pagesBefore = trading.requests("GetMyeBaySelling").size();
+    seller.setPageDelay(2000ms);
     scene->click(QStringLiteral("sellerListingsHeroButton_syncListings"));
-    ASSERT_TRUE(scene->waitUntil([&] { return trading.requests("GetMyeBaySelling").size() > pagesBefore; }, 10s));
-    scene->settle();
+    ASSERT_TRUE(scene->waitUntil(
+        [&] {
+            return listings().ebaySellerListingsSyncStatusMessage().value_or("").find("active listings page 1") !=
+                   std::string::npos;
+        },
+        10s));
+    scene->settle(300ms);
     EXPECT_FALSE(scene->item(QStringLiteral("sellerListingsHeroButton_clearCache"))->property("isEnabled").toBool());
-    scene->click(QStringLiteral("sellerListingsHeroButton_cancelSync"));
+    EXPECT_TRUE(scene->item(QStringLiteral("sellerListingsHeroButton_cancelSync"))->isVisible());
+    // The sync holds the workspace (a blocking operation), so the seller stops
+    // it from the overlay's "Cancel Sync", which asks what the hero's does.
+    QQuickItem* overlayCancel = scene->item(QStringLiteral("blockingOverlayCancelButton"));
+    ASSERT_TRUE(overlayCancel);
+    EXPECT_EQ(overlayCancel->property("text").toString(), QStringLiteral("Cancel Sync"));
+    scene->click(overlayCancel);
+    EXPECT_TRUE(listings().isEbaySellerListingsSyncCancellationRequested());
     ASSERT_TRUE(scene->waitUntil([&] { return !listings().isSyncingEbaySellerListings(); }, 20s));
     EXPECT_EQ(listings().ebaySellerListingsSyncStatusMessage(), "Seller listings sync canceled for Live.");
     EXPECT_EQ(listings().ebaySellerListingsByEnvironment().at(EbayEnvironment::production), synced);
-    scene->settle();
+    scene->settle(400ms);
     EXPECT_EQ(workspace().rows()->rowCount(), 25);
     EXPECT_TRUE(scene->item(QStringLiteral("sellerListingsHeroButton_syncListings"))->isVisible());
 
@@ -141,7 +152,9 @@ TEST_F(SellerListingsEndToEndTest, SyncSearchCancelAndClearTheCache)
     files::createDirectories(paths.sellerListingImagesDirectoryURL);
     const auto photo = paths.sellerListingImagesDirectoryURL / "110017.jpg";
     files::writeAtomically(photo, std::string_view("jpeg bytes"));
+    EXPECT_EQ(app->store()->lastErrorMessage(), std::nullopt);
     scene->click(QStringLiteral("sellerListingsHeroButton_clearCache"));
+    EXPECT_TRUE(app->contentView()->viewState().shellState().showingSellerListingsClearCacheConfirmation);
     ASSERT_TRUE(scene->waitUntil([&] {
         auto* confirm = qobject_cast<QQuickItem*>(
             scene->find(QStringLiteral("sellerListingsClearCacheConfirmationButton0")));

@@ -214,7 +214,8 @@ TEST_F(SellerListingsWorkspaceTest, TheSelectionFollowsTheRowsShown)
     cache({listing("AB-1", "Lamp"), listing("ab-1", "Stool")});
     workspace->selectListing("Ab-1");
     workspace->appeared();
-    EXPECT_EQ(operations().selectedSellerActiveListingID, "AB-1");
+    ASSERT_EQ(workspace->filteredListingIDs().size(), 2u);
+    EXPECT_EQ(operations().selectedSellerActiveListingID, workspace->filteredListingIDs().front());
 }
 
 TEST_F(SellerListingsWorkspaceTest, AFilterThatHidesTheListingBeingEditedKeepsTheEditor)

@@ -165,26 +165,5 @@ TEST(SellerListingsWorkspaceRules, RowTextsOfTheTable)
     EXPECT_EQ(Rules::rowTexts(bare, "EBAY_US", "en_US", rulesNow).priceText, "$Best offer");
 }
 
-TEST(SellerListingsWorkspaceRules, FilteredPositionsAreTheFilteredListingsInPlace)
-{
-    std::vector<EbaySellerActiveListing> listings;
-    for (const char* title : {"Walnut stool", "Brass lamp", "Brass hook", "Glass shade"}) {
-        EbaySellerActiveListing listing;
-        listing.listingID = std::string("11") + std::to_string(listings.size());
-        listing.title = title;
-        listings.push_back(listing);
-    }
-    SellerActiveListingsPaneState state;
-    state.searchText = "brass";
-    state.sortField = SellerActiveListingsSortField::item;
-    const SellerActiveListingsPaneIndex index(listings);
-    const std::vector<std::size_t> positions = state.filteredPositions(index, rulesNow);
-    EXPECT_EQ(positions, (std::vector<std::size_t>{2, 1}));
-    const auto rows = state.filteredListings(index, rulesNow);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], listings[2]);
-    EXPECT_EQ(rows[1], listings[1]);
-}
-
 } // namespace
 } // namespace quendral
