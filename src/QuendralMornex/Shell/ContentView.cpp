@@ -65,12 +65,10 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     wireDraftWorkflows();
     // The post-run draft queue.
     wireDraftWorkflowController();
-    // Live eBay listings workspace: clearing the cache and closing the editor end its session.
+    // Live eBay listings workspace: clearing the cache and resetting the workspace end the edit session.
     dialogs_->hooks().discardSellerActiveListingEditSession = [this] {
         sellerActiveListingEditor_.discardSellerActiveListingEditSession();
     };
-    sheets_->setDiscardSellerActiveListingEditSession(
-        [this] { sellerActiveListingEditor_.discardSellerActiveListingEditSession(); });
 }
 
 // --- The post-run draft queue ----------------------------------------------------------------------------
