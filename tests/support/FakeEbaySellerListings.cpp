@@ -1,6 +1,7 @@
 #include "FakeEbaySellerListings.h"
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -14,6 +15,7 @@ namespace quendral {
 struct FakeEbaySellerListings::State {
     std::mutex mutex;
     std::vector<Listing> listings;
+    std::chrono::milliseconds pageDelay{0};
 
     Listing& find(const std::string& itemID)
     {
@@ -133,12 +135,18 @@ FakeEbaySellerListings::FakeEbaySellerListings(FakeEbayTrading& trading) : state
     auto state = state_;
     trading.setHandler("GetMyeBaySelling", [state](const RecordedRequest& request) {
         std::lock_guard lock(state->mutex);
-        return fakeActiveListPage(state->listings, request);
+        return fakeActiveListPage(state->listings, request).withDelay(state->pageDelay);
     });
     trading.setHandler("GetSellerEvents", [state](const RecordedRequest& request) {
         std::lock_guard lock(state->mutex);
         return fakeSellerEvents(state->listings, request);
     });
+}
+
+void FakeEbaySellerListings::setPageDelay(std::chrono::milliseconds delay)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->pageDelay = delay;
 }
 
 void FakeEbaySellerListings::add(Listing listing)

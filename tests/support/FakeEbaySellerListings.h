@@ -13,6 +13,7 @@
 //   listings.revisePrice("110001", "19.50", t1);
 //   listings.end("110002", t1);
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,8 @@ public:
     /// Answers GetMyeBaySelling and GetSellerEvents on `trading` from now on.
     explicit FakeEbaySellerListings(FakeEbayTrading& trading);
 
+    /// Every later GetMyeBaySelling page is answered this much later (a slow page).
+    void setPageDelay(std::chrono::milliseconds delay);
     /// Adds the listing, or replaces the one with its item id.
     void add(Listing listing);
     /// A revision of the price at `at`.

@@ -23,7 +23,18 @@ Item {
     ScreenPlaceholder {
         objectName: "mainScreenPlaceholder"
         anchors.fill: parent
-        visible: !content.showsRunWorkspace
+        visible: !content.showsRunWorkspace && !content.showsSellerListings
         title: content.navigation ? content.navigation.screenTitle : ""
+    }
+
+    // --- Live eBay listings workspace (SellerListings/) ---
+    readonly property bool showsSellerListings: contentView
+                                                ? contentView.mainScreenMode === ContentView.SellerActiveListings : false
+    SellerListingsWorkspaceView {
+        objectName: "sellerListingsWorkspace"
+        anchors.fill: parent
+        visible: content.showsSellerListings
+        workspace: content.contentView ? content.contentView.sellerListingsWorkspace : null
+        density: content.density
     }
 }

@@ -58,6 +58,8 @@ Item {
                 Layout.fillWidth: true
                 heroBar: root.heroBar
                 density: root.density
+                // Live eBay listings workspace: its sync controls.
+                sellerListingsControls: SellerListingsHeroControls { objectName: "sellerListingsHeroControls"; workspace: root.contentView ? root.contentView.sellerListingsWorkspace : null }
             }
 
             MainScreenContent {

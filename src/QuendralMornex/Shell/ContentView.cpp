@@ -68,6 +68,10 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     // Run setup form: a template chosen in the picker opens it.
     sheets_->setPresentRunSetupUsingTemplate(
         [this](const RunSetupTemplate& runSetupTemplate) { runSetupForm_.presentRunSetup(runSetupTemplate); });
+    // Live eBay listings workspace: clearing the cache and resetting the workspace end the edit session.
+    dialogs_->hooks().discardSellerActiveListingEditSession = [this] {
+        sellerActiveListingEditor_.discardSellerActiveListingEditSession();
+    };
 }
 
 // --- The post-run draft queue ----------------------------------------------------------------------------

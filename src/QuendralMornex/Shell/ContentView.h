@@ -81,6 +81,9 @@
 // Run setup form (RunSetup/) and dropped photo files (PhotoIntake/DroppedFileResolver).
 #include "QuendralMornex/PhotoIntake/DroppedFileResolver.h"
 #include "QuendralMornex/RunSetup/RunSetupForm.h"
+// Live eBay listings workspace (SellerListings/): hero controls, filters ribbon, table, reconciliations.
+#include "QuendralMornex/SellerListings/SellerActiveListingEditorPlaceholder.h"
+#include "QuendralMornex/SellerListings/SellerListingsWorkspace.h"
 
 namespace quendral {
 
@@ -141,6 +144,8 @@ class ContentView : public QObject {
     // Run setup form and dropped photo files.
     Q_PROPERTY(quendral::RunSetupForm* runSetupForm READ runSetupForm CONSTANT)
     Q_PROPERTY(quendral::DroppedFileResolver* droppedFiles READ droppedFiles CONSTANT)
+    // Live eBay listings workspace.
+    Q_PROPERTY(quendral::SellerListingsWorkspace* sellerListingsWorkspace READ sellerListingsWorkspace CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -264,6 +269,10 @@ public:
     RunSetupForm* runSetupForm() { return &runSetupForm_; }
     // Dropped photo files: the photo library's and fixed-count intake's drops.
     DroppedFileResolver* droppedFiles() { return &droppedFiles_; }
+    // Live eBay listings workspace, and what "Edit" opens until the Active
+    // Listing Editor has a backend of its own.
+    SellerListingsWorkspace* sellerListingsWorkspace() { return &sellerListingsWorkspace_; }
+    SellerActiveListingEditorPlaceholder* sellerActiveListingEditor() { return &sellerActiveListingEditor_; }
 
 signals:
     void mainScreenModeChanged();
@@ -361,6 +370,11 @@ private:
     RunSetupForm runSetupForm_{viewState_, store_, runSetupInstructionsBuffer_};
     // Dropped photo files.
     DroppedFileResolver droppedFiles_{store_};
+
+    // Live eBay listings workspace: ends edit sessions through the editor stand-in.
+    SellerActiveListingEditorPlaceholder sellerActiveListingEditor_{
+        viewState_, sellerActiveListingEditSessionLifecycleDependencies()};
+    SellerListingsWorkspace sellerListingsWorkspace_{viewState_, store_, sellerActiveListingEditor_};
 };
 
 } // namespace quendral

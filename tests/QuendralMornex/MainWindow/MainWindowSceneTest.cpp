@@ -82,8 +82,11 @@ TEST_F(MainWindowSceneTest, SidebarReachesEveryWorkspace)
         EXPECT_TRUE(scene->item(QString::fromLatin1(stop.item))->property("isSelected").toBool());
         const bool isWorkflow = quendral::isWorkflow(stop.mode);
         EXPECT_EQ(shows(QStringLiteral("runWorkspace")), isWorkflow);
-        EXPECT_EQ(shows(QStringLiteral("mainScreenPlaceholder")), !isWorkflow);
-        if (!isWorkflow) {
+        // The live listings workspace has its own view.
+        const bool isLiveListings = stop.mode == MainScreenMode::sellerActiveListings;
+        EXPECT_EQ(shows(QStringLiteral("sellerListingsWorkspace")), isLiveListings);
+        EXPECT_EQ(shows(QStringLiteral("mainScreenPlaceholder")), !isWorkflow && !isLiveListings);
+        if (!isWorkflow && !isLiveListings) {
             EXPECT_EQ(scene->item(QStringLiteral("placeholderTitle"))->property("text").toString(),
                       QString::fromLatin1(stop.title));
         }

@@ -200,6 +200,8 @@ struct ContentViewFreshStateTest : ::testing::Test, test_support::AppStoreFixtur
         // edits before the restore. These tests check the restore alone.
         QObject::disconnect(&view->viewState(), nullptr, view->workspaceChanges(), nullptr);
         QObject::disconnect(&view->viewState(), nullptr, view->savedDraftAutosave(), nullptr);
+        // The live listings workspace would close an editor whose listing is not cached.
+        QObject::disconnect(&view->viewState(), nullptr, view->sellerListingsWorkspace(), nullptr);
         view->viewState().updateShellState([this](ShellViewState& s) { s = dirtyShell; });
         view->viewState().updateDraftsState([this](DraftsViewState& d) { d = dirtyDrafts; });
         view->viewState().updateOperationsState([this](DraftOperationsViewState& o) { o = dirtyOperations; });

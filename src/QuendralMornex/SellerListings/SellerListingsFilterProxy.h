@@ -1,0 +1,57 @@
+#pragma once
+// The rows the listings table shows: the workspace's search, filters and sort
+// over SellerListingsModel, worked out once per change of the pane state or
+// of the snapshot. The same filtered list feeds the table, the results badge
+// and the selection's reconciliation, so nothing filters twice.
+
+#include <QAbstractListModel>
+#include <QByteArray>
+#include <QHash>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "QuendralFoundation/Date.h"
+#include "QuendralWorkflowCore/ActiveListingEditing/SellerListingsPaneModels.h"
+
+namespace quendral {
+
+class SellerListingsModel;
+
+class SellerListingsFilterProxy : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The listings workspace owns it.")
+
+public:
+    /// `source` outlives the proxy.
+    explicit SellerListingsFilterProxy(SellerListingsModel& source, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    /// Filters and sorts again with `state` at `now`; resets the rows only when
+    /// the shown ids or their order changed. True when they did.
+    bool refilter(const SellerActiveListingsPaneState& state, Date now);
+
+    /// The shown listings' ids, in table order.
+    const std::vector<std::string>& filteredListingIDs() const { return filteredIDs_; }
+    /// The shown listings, in table order.
+    std::vector<EbaySellerActiveListing> filteredListings() const;
+    std::size_t filteredCount() const { return positions_.size(); }
+
+private:
+    void forwardSourceChange(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
+
+    SellerListingsModel& source_;
+    std::vector<std::size_t> positions_;
+    /// -1 for a source row not shown.
+    std::vector<int> proxyRowBySource_;
+    std::vector<std::string> filteredIDs_;
+};
+
+} // namespace quendral

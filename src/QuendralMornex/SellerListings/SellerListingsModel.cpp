@@ -1,0 +1,127 @@
+#include "QuendralMornex/SellerListings/SellerListingsModel.h"
+
+#include <QString>
+
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingsWorkspaceCoordinator.h"
+
+namespace quendral {
+
+SellerListingsModel::SellerListingsModel(QObject* parent)
+    : QAbstractListModel(parent),
+      index_(std::make_shared<const SellerActiveListingsPaneIndex>(std::vector<EbaySellerActiveListing>{}))
+{
+}
+
+int SellerListingsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(texts_.size());
+}
+
+QVariant SellerListingsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
+    const auto row = static_cast<std::size_t>(index.row());
+    const EbaySellerActiveListing& listing = listings()[row];
+    const SellerListingsWorkspaceRules::RowTexts& texts = texts_[row];
+    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
+    switch (role) {
+    case listingIDRole: return text(listing.listingID);
+    case displayTitleRole: return text(texts.displayTitle);
+    case itemIDTextRole: return text(texts.itemIDText);
+    case priceTextRole: return text(texts.priceText);
+    case availableTextRole: return text(texts.availableText);
+    case soldTextRole: return text(texts.soldText);
+    case skuTextRole: return text(texts.skuText);
+    case timeListedTextRole: return text(texts.timeListedText);
+    case startDateTextRole: return text(texts.startDateText);
+    case endDateTextRole: return text(texts.endDateText);
+    case imageURLRole: return listing.imageURL ? text(listing.imageURL->string()) : QString();
+    case isSelectedRole: return selectedListingID_ == listing.listingID;
+    case isRefreshingRole: return isRefreshing(row);
+    case canViewOnEbayRole: return static_cast<bool>(canViewOnEbay_[row]);
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> SellerListingsModel::roleNames() const
+{
+    return {{listingIDRole, "listingID"},
+            {displayTitleRole, "displayTitle"},
+            {itemIDTextRole, "itemIDText"},
+            {priceTextRole, "priceText"},
+            {availableTextRole, "availableText"},
+            {soldTextRole, "soldText"},
+            {skuTextRole, "skuText"},
+            {timeListedTextRole, "timeListedText"},
+            {startDateTextRole, "startDateText"},
+            {endDateTextRole, "endDateText"},
+            {imageURLRole, "imageURL"},
+            {isSelectedRole, "isSelected"},
+            {isRefreshingRole, "isRefreshing"},
+            {canViewOnEbayRole, "canViewOnEbay"}};
+}
+
+void SellerListingsModel::resetListings(const std::vector<EbaySellerActiveListing>& listings,
+                                        const Formatting& formatting)
+{
+    beginResetModel();
+    index_ = std::make_shared<const SellerActiveListingsPaneIndex>(listings);
+    texts_.clear();
+    texts_.reserve(listings.size());
+    canViewOnEbay_.assign(listings.size(), false);
+    rowByID_.clear();
+    for (std::size_t row = 0; row < listings.size(); ++row) {
+        const EbaySellerActiveListing& listing = listings[row];
+        texts_.push_back(SellerListingsWorkspaceRules::rowTexts(listing, formatting.marketplaceID,
+                                                                formatting.currentLocale, formatting.now));
+        // The workspace offers production only.
+        canViewOnEbay_[row] = SellerActiveListingsWorkspaceCoordinator::resolvedViewItemURL(listing.listingID,
+                                                                                            EbayEnvironment::production)
+                                  .has_value();
+        rowByID_.emplace(listing.listingID, row);
+    }
+    endResetModel();
+}
+
+std::optional<std::size_t> SellerListingsModel::rowOf(const std::string& listingID) const
+{
+    const auto found = rowByID_.find(listingID);
+    if (found == rowByID_.end()) return std::nullopt;
+    return found->second;
+}
+
+void SellerListingsModel::setSelectedListingID(const std::optional<std::string>& listingID)
+{
+    if (listingID == selectedListingID_) return;
+    const std::optional<std::size_t> before = selectedListingID_ ? rowOf(*selectedListingID_) : std::nullopt;
+    selectedListingID_ = listingID;
+    announceRow(before, isSelectedRole);
+    announceRow(listingID ? rowOf(*listingID) : std::nullopt, isSelectedRole);
+}
+
+void SellerListingsModel::setRefreshingListingIDs(const std::set<std::string>& trimmedIDs)
+{
+    if (trimmedIDs == refreshingTrimmedIDs_) return;
+    std::set<std::string> touched = refreshingTrimmedIDs_;
+    touched.insert(trimmedIDs.begin(), trimmedIDs.end());
+    refreshingTrimmedIDs_ = trimmedIDs;
+    // Few listings load at once: look the touched ones up among the rows.
+    for (std::size_t row = 0; row < texts_.size(); ++row) {
+        if (touched.count(text::trimmed(listings()[row].listingID))) announceRow(row, isRefreshingRole);
+    }
+}
+
+bool SellerListingsModel::isRefreshing(std::size_t row) const
+{
+    return !refreshingTrimmedIDs_.empty() && refreshingTrimmedIDs_.count(text::trimmed(listings()[row].listingID)) > 0;
+}
+
+void SellerListingsModel::announceRow(const std::optional<std::size_t>& row, int role)
+{
+    if (!row) return;
+    const QModelIndex changed = index(static_cast<int>(*row));
+    emit dataChanged(changed, changed, {role});
+}
+
+} // namespace quendral

@@ -1,0 +1,136 @@
+import QtQuick
+import QtQuick.Controls
+import QuendralMornex
+
+// The bulk listings table: the header of eight columns over the rows, at
+// least 1,280 points wide. A narrower card scrolls the header and the rows
+// sideways together; the rows scroll up and down, built as they come into
+// view.
+Item {
+    id: table
+
+    property SellerListingsWorkspace workspace
+    readonly property var headers: workspace ? workspace.tableHeaders : []
+    // Each column is padded 10 points on either side.
+    readonly property real columnsWidth: {
+        let total = 0
+        for (let i = 0; i < headers.length; ++i) total += headers[i].width + 20
+        return total
+    }
+
+    clip: true
+
+    Flickable {
+        id: sideways
+        objectName: "sellerListingsTableFlickable"
+        anchors.fill: parent
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        contentWidth: Math.max(width, 1280, table.columnsWidth)
+        contentHeight: height
+        ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        Column {
+            width: sideways.contentWidth
+            height: sideways.height
+
+            Row {
+                id: header
+                objectName: "sellerListingsTableHeader"
+                topPadding: 6
+                bottomPadding: 6
+
+                Repeater {
+                    model: table.headers
+
+                    Item {
+                        id: cell
+                        required property var modelData
+                        objectName: "sellerListingsHeader_" + modelData.title
+                        readonly property color tint: modelData.isActive ? AppPalette.accent : AppPalette.mutedInk
+                        width: modelData.width + 20
+                        height: Math.max(titleText.implicitHeight, mark.implicitHeight) + 16
+
+                        Row {
+                            anchors.verticalCenter: parent.verticalCenter
+                            anchors.left: cell.modelData.isTrailing ? undefined : parent.left
+                            anchors.right: cell.modelData.isTrailing ? parent.right : undefined
+                            anchors.leftMargin: 10
+                            anchors.rightMargin: 10
+                            spacing: 6
+
+                            Text {
+                                id: titleText
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: cell.modelData.title
+                                textFormat: Text.PlainText
+                                font: AppFonts.font(AppFonts.demiBold, 12)
+                                color: cell.modelData.isSortable ? cell.tint : AppPalette.mutedInk
+                                maximumLineCount: 1
+                            }
+
+                            Text {
+                                id: mark
+                                objectName: "sellerListingsSortMark_" + cell.modelData.title
+                                anchors.verticalCenter: parent.verticalCenter
+                                visible: cell.modelData.isSortable
+                                text: cell.modelData.isSortable ? AppSymbols.glyph(cell.modelData.systemImage) : ""
+                                textFormat: Text.PlainText
+                                font: AppSymbols.font(10)
+                                color: cell.tint
+                                opacity: cell.modelData.isActive ? 1.0 : 0.78
+                            }
+                        }
+
+                        TapHandler {
+                            enabled: cell.modelData.isSortable
+                            onTapped: table.workspace.toggleSort(cell.modelData.field)
+                        }
+                    }
+                }
+            }
+
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: AppPalette.stroke
+            }
+
+            ListView {
+                id: rows
+                objectName: "sellerListingsRows"
+                width: parent.width
+                height: parent.height - header.height - 1
+                topMargin: 4
+                bottomMargin: 4
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: table.workspace ? table.workspace.rows : null
+                reuseItems: true
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+                delegate: SellerListingsTableRow {
+                    required property int index
+                    required property var model
+                    width: rows.width
+                    workspace: table.workspace
+                    rowIndex: index
+                    listingID: model.listingID
+                    displayTitle: model.displayTitle
+                    itemIDText: model.itemIDText
+                    priceText: model.priceText
+                    availableText: model.availableText
+                    soldText: model.soldText
+                    skuText: model.skuText
+                    timeListedText: model.timeListedText
+                    startDateText: model.startDateText
+                    endDateText: model.endDateText
+                    imageURL: model.imageURL
+                    isSelected: model.isSelected
+                    isRefreshing: model.isRefreshing
+                    canViewOnEbay: model.canViewOnEbay
+                }
+            }
+        }
+    }
+}

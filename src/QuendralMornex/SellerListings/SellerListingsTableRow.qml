@@ -1,0 +1,243 @@
+import QtQuick
+import QtQuick.Controls
+import QuendralMornex
+
+// One listing of the table: the item cell (row menu button or a spinner
+// while its detail loads, thumbnail, title and item id) and seven value
+// cells. A click selects the row; the round button opens the row's menu.
+Item {
+    id: row
+
+    property SellerListingsWorkspace workspace
+    property int rowIndex: 0
+    property string listingID
+    property string displayTitle
+    property string itemIDText
+    property string priceText
+    property string availableText
+    property string soldText
+    property string skuText
+    property string timeListedText
+    property string startDateText
+    property string endDateText
+    property string imageURL
+    property bool isSelected: false
+    property bool isRefreshing: false
+    property bool canViewOnEbay: false
+
+    readonly property bool menuOpen: workspace ? workspace.actionMenuListingID === listingID : false
+
+    objectName: "sellerListingsRow_" + rowIndex
+    implicitHeight: cells.implicitHeight + 16
+
+    onMenuOpenChanged: menuOpen ? actionMenu.open() : actionMenu.close()
+    Component.onCompleted: if (menuOpen) actionMenu.open()
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 14
+        color: row.isSelected ? AppPalette.withOpacity(AppPalette.accent, 0.07) : "transparent"
+        border.width: row.isSelected ? 1 : 0
+        border.color: AppPalette.withOpacity(AppPalette.accent, 0.35)
+    }
+
+    TapHandler {
+        onTapped: row.workspace.selectListing(row.listingID)
+    }
+
+    Row {
+        id: cells
+        anchors.verticalCenter: parent.verticalCenter
+
+        Item {
+            width: 540
+            height: itemCell.implicitHeight
+
+            Row {
+                id: itemCell
+                x: 10
+                width: 520
+                spacing: 12
+
+                Item {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 32
+                    height: 32
+
+                    BusyIndicator {
+                        objectName: "sellerListingsRowRefreshing"
+                        width: 30
+                        height: 30
+                        visible: row.isRefreshing
+                        running: visible
+                    }
+
+                    Rectangle {
+                        id: menuButton
+                        objectName: "sellerListingsRowMenuButton_" + row.rowIndex
+                        visible: !row.isRefreshing
+                        width: 32
+                        height: 32
+                        radius: 16
+                        color: AppPalette.withOpacity(AppPalette.ink, 0.88)
+                        border.width: 1
+                        border.color: AppPalette.withOpacity("white", 0.72)
+
+                        Text {
+                            anchors.centerIn: parent
+                            text: AppSymbols.glyph("ellipsis")
+                            textFormat: Text.PlainText
+                            font: AppSymbols.font(13)
+                            color: "white"
+                        }
+
+                        TapHandler {
+                            onTapped: row.workspace.openActionMenu(row.listingID)
+                        }
+
+                        Popup {
+                            id: actionMenu
+                            objectName: "sellerListingsRowMenu"
+                            x: menuButton.width + 8
+                            y: (menuButton.height - height) / 2
+                            width: 200
+                            padding: 12
+                            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+                            onClosed: row.workspace.closeActionMenu(row.listingID)
+
+                            background: Rectangle {
+                                radius: 14
+                                color: AppPalette.withOpacity("white", 0.96)
+                                border.width: 1
+                                border.color: AppPalette.stroke
+                            }
+
+                            contentItem: Column {
+                                spacing: 8
+
+                                PillButton {
+                                    id: editButton
+                                    objectName: "sellerListingsEditButton_" + row.rowIndex
+                                    width: parent.width
+                                    pillStyle: AppButtonStyle.ghost
+                                    text: "Edit"
+                                    contentItem: Row {
+                                        spacing: 8
+
+                                        Text {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: AppSymbols.glyph("square.and.pencil")
+                                            textFormat: Text.PlainText
+                                            font: AppSymbols.font(12)
+                                            color: editButton.look.foreground
+                                        }
+
+                                        Text {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: editButton.text
+                                            textFormat: Text.PlainText
+                                            font: editButton.font
+                                            color: editButton.look.foreground
+                                        }
+                                    }
+                                    onClicked: row.workspace.editListing(row.listingID)
+                                }
+
+                                PillButton {
+                                    id: viewButton
+                                    objectName: "sellerListingsViewOnEbayButton_" + row.rowIndex
+                                    width: parent.width
+                                    pillStyle: AppButtonStyle.ghost
+                                    enabled: row.canViewOnEbay
+                                    text: "View on eBay"
+                                    contentItem: Row {
+                                        spacing: 8
+
+                                        Text {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: AppSymbols.glyph("arrow.up.right.square")
+                                            textFormat: Text.PlainText
+                                            font: AppSymbols.font(12)
+                                            color: viewButton.look.foreground
+                                        }
+
+                                        Text {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: viewButton.text
+                                            textFormat: Text.PlainText
+                                            font: viewButton.font
+                                            color: viewButton.look.foreground
+                                        }
+                                    }
+                                    onClicked: row.workspace.viewOnEbay(row.listingID)
+                                }
+                            }
+                        }
+                    }
+                }
+
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 72
+                    height: 72
+                    radius: 12
+                    clip: true
+                    color: Qt.rgba(0, 0, 0, 0.05)
+
+                    ImageThumbnail {
+                        anchors.fill: parent
+                        visible: row.imageURL !== ""
+                        imageURL: row.imageURL
+                        maxPixelSize: 280
+                        contentMode: LinuxImageThumbnail.Fill
+                    }
+
+                    Text {
+                        anchors.centerIn: parent
+                        visible: row.imageURL === ""
+                        text: AppSymbols.glyph("photo")
+                        textFormat: Text.PlainText
+                        font: AppSymbols.font(18)
+                        color: AppPalette.mutedInk
+                    }
+                }
+
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 520 - 32 - 72 - 24
+                    spacing: 6
+
+                    Text {
+                        objectName: "sellerListingsRowTitle"
+                        width: parent.width
+                        text: row.displayTitle
+                        textFormat: Text.PlainText
+                        font: AppFonts.font(AppFonts.demiBold, 12)
+                        color: AppPalette.ink
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 3
+                        elide: Text.ElideRight
+                    }
+
+                    Text {
+                        width: parent.width
+                        text: row.itemIDText
+                        textFormat: Text.PlainText
+                        font: AppFonts.font(AppFonts.medium, 10)
+                        color: AppPalette.mutedInk
+                        maximumLineCount: 1
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+        }
+
+        SellerListingsValueCell { objectName: "sellerListingsRowPrice"; value: row.priceText; columnWidth: 130; isTrailing: true; tint: AppPalette.accent }
+        SellerListingsValueCell { value: row.availableText; columnWidth: 100; isTrailing: true }
+        SellerListingsValueCell { value: row.soldText; columnWidth: 80; isTrailing: true }
+        SellerListingsValueCell { value: row.skuText; columnWidth: 150 }
+        SellerListingsValueCell { value: row.timeListedText; columnWidth: 110 }
+        SellerListingsValueCell { value: row.startDateText; columnWidth: 150 }
+        SellerListingsValueCell { value: row.endDateText; columnWidth: 150 }
+    }
+}

@@ -1,0 +1,191 @@
+#pragma once
+// The backend of the live eBay listings workspace and its hero controls. It
+// keeps nothing of its own beyond the rows: the search, filters, sort,
+// selection, open row menu and open editor live in the main view's operations
+// state; the cached listings, the sync flag and the loading details in the
+// store.
+//
+// The filtered rows are worked out once per change (SellerListingsFilterProxy)
+// and feed the table, the results badge and the reconciliations. The
+// selection follows the rows shown. The open Active Listing Editor follows the
+// cache, not the filters: a search that hides the listing being edited keeps
+// the editor and its unpublished edits; only a listing gone from the cache
+// closes it.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
+#include "QuendralDomain/SellerListings/EbaySellerListingsDomain.h"
+#include "QuendralMornex/SellerListings/SellerListingsFilterProxy.h"
+#include "QuendralMornex/SellerListings/SellerListingsModel.h"
+#include "QuendralWorkflowCore/ActiveListingEditing/SellerListingsWorkspaceRules.h"
+
+namespace quendral {
+
+class AppStore;
+class MainViewState;
+class SellerActiveListingEditorHost;
+struct DraftOperationsViewState;
+
+class SellerListingsWorkspace : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The main view owns the live listings workspace.")
+
+    /// The rows shown, in table order.
+    Q_PROPERTY(quendral::SellerListingsFilterProxy* rows READ rows CONSTANT)
+
+    // Hero controls.
+    Q_PROPERTY(QString heroLastSyncedText READ heroLastSyncedText NOTIFY changed)
+    /// A palette role: "ink" or "mutedInk".
+    Q_PROPERTY(QString heroLastSyncedTint READ heroLastSyncedTint NOTIFY changed)
+    /// kind, title, systemImage, tint (a palette role), isEmphasized, isEnabled; in order.
+    Q_PROPERTY(QVariantList heroButtons READ heroButtons NOTIFY changed)
+
+    // The section.
+    Q_PROPERTY(SectionKind sectionKind READ qmlSectionKind NOTIFY changed)
+    Q_PROPERTY(QString emptyStateTitle READ emptyStateTitle NOTIFY changed)
+    Q_PROPERTY(QString emptyStateSystemImage READ emptyStateSystemImage NOTIFY changed)
+    Q_PROPERTY(QString emptyStateDescription READ emptyStateDescription NOTIFY changed)
+
+    // The filters ribbon.
+    Q_PROPERTY(QString resultsBadgeText READ resultsBadgeText NOTIFY changed)
+    Q_PROPERTY(QString resultsBadgeSystemImage READ resultsBadgeSystemImage NOTIFY changed)
+    Q_PROPERTY(QString resultsBadgeTint READ resultsBadgeTint NOTIFY changed)
+    Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY changed)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed)
+    Q_PROPERTY(QString customLabelFilterTitle READ customLabelFilterTitle NOTIFY changed)
+    Q_PROPERTY(QString ageFilterTitle READ ageFilterTitle NOTIFY changed)
+    Q_PROPERTY(QStringList customLabelFilterOptions READ customLabelFilterOptions CONSTANT)
+    Q_PROPERTY(QStringList ageFilterOptions READ ageFilterOptions CONSTANT)
+
+    // The table.
+    /// title, width, isTrailing, isSortable, field, systemImage, isActive; left to right.
+    Q_PROPERTY(QVariantList tableHeaders READ tableHeaders NOTIFY changed)
+    /// Empty while no row menu is open.
+    Q_PROPERTY(QString actionMenuListingID READ actionMenuListingID NOTIFY changed)
+
+public:
+    enum class SectionKind { SyncRequired, NoActiveListings, NoMatchingListings, Table };
+    Q_ENUM(SectionKind)
+
+    /// All three outlive the object.
+    SellerListingsWorkspace(MainViewState& viewState, AppStore& store, SellerActiveListingEditorHost& editor,
+                            QObject* parent = nullptr);
+
+    SellerListingsFilterProxy* rows() { return &rows_; }
+    const SellerListingsModel& listingsModel() const { return model_; }
+
+    /// The cached listings of the workspace's environment, in stored order.
+    const std::vector<EbaySellerActiveListing>& allSellerActiveListings() const;
+    bool hasSnapshot() const;
+    /// The ids of the rows shown, in table order.
+    const std::vector<std::string>& filteredListingIDs() const { return rows_.filteredListingIDs(); }
+
+    SellerListingsWorkspaceRules::HeroControls heroControls() const;
+    SellerListingsWorkspaceRules::SectionKind sectionKind() const;
+    SellerListingsWorkspaceRules::ResultsBadge resultsBadge() const;
+
+    QString heroLastSyncedText() const;
+    QString heroLastSyncedTint() const;
+    QVariantList heroButtons() const;
+    SectionKind qmlSectionKind() const;
+    QString emptyStateTitle() const;
+    QString emptyStateSystemImage() const;
+    QString emptyStateDescription() const;
+    QString resultsBadgeText() const;
+    QString resultsBadgeSystemImage() const;
+    QString resultsBadgeTint() const;
+    bool hasActiveFilters() const;
+    QString searchText() const;
+    void setSearchText(const QString& text);
+    QString customLabelFilterTitle() const;
+    QString ageFilterTitle() const;
+    QStringList customLabelFilterOptions() const;
+    QStringList ageFilterOptions() const;
+    QVariantList tableHeaders() const;
+    QString actionMenuListingID() const;
+
+    /// The workspace came on screen: the environment (preferring the
+    /// effective one), the selection and the open editor reconciled.
+    Q_INVOKABLE void appeared();
+
+    // Hero actions.
+    /// Runs the button of that kind ("clearCache", "cancelSync", "syncListings") when it is enabled.
+    Q_INVOKABLE void pressHeroButton(const QString& kind);
+    /// A forced full refresh of the workspace's environment; its outcome is the store's to tell.
+    Q_INVOKABLE void syncSellerListings();
+    Q_INVOKABLE void cancelSellerListingsSync();
+    /// Asks to confirm clearing the cache; the confirmation does the rest.
+    Q_INVOKABLE void requestClearCache();
+
+    // Ribbon actions.
+    /// By position in `customLabelFilterOptions`.
+    Q_INVOKABLE void setCustomLabelFilter(int option);
+    /// By position in `ageFilterOptions`.
+    Q_INVOKABLE void setAgeFilter(int option);
+    /// Search and filters back to all; the sort stays.
+    Q_INVOKABLE void resetFilters();
+
+    // Table actions.
+    /// A sortable header by its field: the same field flips, another starts ascending.
+    Q_INVOKABLE void toggleSort(int field);
+    Q_INVOKABLE void selectListing(const QString& listingID);
+    Q_INVOKABLE void openActionMenu(const QString& listingID);
+    /// Closes the row menu, but only while it still belongs to that listing.
+    Q_INVOKABLE void closeActionMenu(const QString& listingID);
+    /// The row menu's "Edit": closes the menu, selects the row, opens the editor.
+    Q_INVOKABLE void editListing(const QString& listingID);
+    /// The row menu's "View on eBay": closes the menu, selects the row, opens the item page.
+    Q_INVOKABLE void viewOnEbay(const QString& listingID);
+
+    /// Opens the Active Listing Editor for the listing: the editor's tasks
+    /// cancelled and its old session discarded first, then the selection, the
+    /// editor's values and the sheet, then the load (unless the listing's
+    /// detail is loading already).
+    void presentSellerActiveListingEditor(const EbaySellerActiveListing& listing);
+
+    void reconcileSellerListingsEnvironmentSelection(bool prefersEffectiveEnvironment);
+    void reconcileSellerActiveListingSelection();
+    void reconcileSellerActiveListingEditSheetPresentation();
+
+signals:
+    void changed();
+
+private:
+    EbayEnvironment resolvedEnvironment() const;
+    const EbaySellerActiveListing* cachedListing(const std::string& listingID) const;
+    /// New rows from the store's snapshot, filtered again; reconciles when the rows shown moved.
+    void rebuildRows();
+    void refilterRows();
+    void reconcileAfterRowsMoved();
+    void observeOperationsState(const DraftOperationsViewState& previous);
+    void observeProfile();
+
+    MainViewState& viewState_;
+    AppStore& store_;
+    SellerActiveListingEditorHost& editor_;
+    SellerListingsModel model_;
+    SellerListingsFilterProxy rows_{model_};
+
+    struct ObservedProfile {
+        bool isDeveloperModeEnabled = false;
+        EbayEnvironment ebayEnvironment = EbayEnvironment::production;
+        std::optional<SellerWorkspaceID> activeProductionSellerWorkspaceID;
+        std::optional<SellerWorkspaceID> activeSandboxSellerWorkspaceID;
+        friend bool operator==(const ObservedProfile&, const ObservedProfile&) = default;
+    };
+    ObservedProfile observedProfile() const;
+    ObservedProfile lastProfile_;
+};
+
+} // namespace quendral

@@ -1,0 +1,120 @@
+#include "QuendralWorkflowCore/ActiveListingEditing/SellerListingsWorkspaceRules.h"
+
+#include "QuendralWorkflowCore/ActiveListingEditing/SellerListingsFormattingCoordinator.h"
+
+namespace quendral::SellerListingsWorkspaceRules {
+
+HeroControls heroControls(const std::optional<Date>& syncedAt, bool isSyncing, Date now)
+{
+    HeroControls controls;
+    if (syncedAt) {
+        controls.lastSyncedText = "Last synced " + SellerListingsFormattingCoordinator::timestamp(*syncedAt, now);
+        controls.lastSyncedTint = PaletteRole::ink;
+        controls.buttons.push_back({.kind = HeroButtonKind::clearCache,
+                                    .title = "Clear Cache",
+                                    .systemImage = "trash",
+                                    .tint = PaletteRole::mutedInk,
+                                    .isEmphasized = false,
+                                    .isEnabled = !isSyncing});
+    } else {
+        controls.lastSyncedText = "Not synced";
+        controls.lastSyncedTint = PaletteRole::mutedInk;
+    }
+    if (isSyncing) {
+        controls.buttons.push_back({.kind = HeroButtonKind::cancelSync,
+                                    .title = "Cancel Sync",
+                                    .systemImage = "stop.circle",
+                                    .tint = PaletteRole::warning,
+                                    .isEmphasized = false,
+                                    .isEnabled = true});
+    } else {
+        controls.buttons.push_back({.kind = HeroButtonKind::syncListings,
+                                    .title = "Sync Listings",
+                                    .systemImage = "arrow.triangle.2.circlepath",
+                                    .tint = PaletteRole::accent,
+                                    .isEmphasized = true,
+                                    .isEnabled = true});
+    }
+    return controls;
+}
+
+SectionKind sectionKind(bool hasSnapshot, std::size_t totalCount, std::size_t filteredCount)
+{
+    if (!hasSnapshot) return SectionKind::syncRequired;
+    if (totalCount == 0) return SectionKind::noActiveListings;
+    if (filteredCount == 0) return SectionKind::noMatchingListings;
+    return SectionKind::table;
+}
+
+std::optional<EmptyState> emptyState(SectionKind kind)
+{
+    switch (kind) {
+    case SectionKind::syncRequired:
+        return EmptyState{"Sync Required", "arrow.triangle.2.circlepath.circle",
+                          "No live eBay listing data is stored for this environment yet."};
+    case SectionKind::noActiveListings:
+        return EmptyState{"No Active Listings", "shippingbox",
+                          "Run a sync to load the seller's current active eBay inventory."};
+    case SectionKind::noMatchingListings:
+        return EmptyState{"No Matching Listings", "line.3.horizontal.decrease.circle",
+                          "Adjust the current search or filters to show cached active listings."};
+    case SectionKind::table: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+ResultsBadge resultsBadge(const SellerActiveListingsPaneState& state, std::size_t totalCount, std::size_t filteredCount)
+{
+    const bool filtering = state.hasActiveFilters();
+    return {.text = SellerActiveListingsPaneState::resultsBadgeText(static_cast<int>(totalCount),
+                                                                    static_cast<int>(filteredCount)),
+            .systemImage = filtering ? "line.3.horizontal.decrease.circle.fill" : "shippingbox",
+            .tint = filtering ? PaletteRole::accent : PaletteRole::mutedInk};
+}
+
+const std::vector<TableColumn>& tableColumns()
+{
+    using Field = SellerActiveListingsSortField;
+    static const std::vector<TableColumn> columns = {
+        {"Item", Field::item, 520, false},
+        {"Current Price", Field::currentPrice, 130, true},
+        {"Available", std::nullopt, 100, true},
+        {"Sold", std::nullopt, 80, true},
+        {"Custom Label (SKU)", Field::customLabel, 150, false},
+        {"Time Listed", Field::timeListed, 110, false},
+        {"Start Date", Field::startDate, 150, false},
+        {"End Date", Field::endDate, 150, false},
+    };
+    return columns;
+}
+
+SortHeaderMark sortHeaderMark(const SellerActiveListingsPaneState& state, SellerActiveListingsSortField field)
+{
+    if (state.sortField != field) return {.systemImage = "arrow.up.arrow.down", .isActive = false};
+    return {.systemImage = state.sortDirection == SellerActiveListingsSortDirection::descending ? "arrow.down"
+                                                                                                : "arrow.up",
+            .isActive = true};
+}
+
+RowTexts rowTexts(const EbaySellerActiveListing& listing, const std::string& marketplaceID,
+                  const std::string& currentLocale, Date now)
+{
+    const auto quantityText = [](const std::optional<int>& quantity) {
+        return quantity ? std::to_string(*quantity) : std::string();
+    };
+    return {
+        .displayTitle = listPaneDisplayTitle(listing),
+        .itemIDText = "Item ID " + listing.listingID,
+        .priceText = SellerListingsFormattingCoordinator::optionalMoney(listing.currentPrice, listing.currency,
+                                                                        marketplaceID, currentLocale)
+                         .value_or(""),
+        .availableText = quantityText(listing.quantityAvailable),
+        .soldText = quantityText(listing.quantitySold),
+        .skuText = trimmedCustomLabel(listing),
+        .timeListedText = SellerListingsFormattingCoordinator::timeListed(listing.startTime, now),
+        .startDateText = SellerListingsFormattingCoordinator::tableDate(listing.startTime),
+        .endDateText = SellerListingsFormattingCoordinator::tableDate(listing.endTime),
+    };
+}
+
+} // namespace quendral::SellerListingsWorkspaceRules

@@ -1,0 +1,115 @@
+#pragma once
+// What the live listings workspace shows beyond its rows' order: the hero's
+// last-sync line and its three buttons, which of the four section states is on
+// screen, the results badge, the table's columns and their sort marks, and the
+// texts of one row, worked out once per synced snapshot.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QuendralDomain/SellerListings/EbaySellerListingsDomain.h"
+#include "QuendralFoundation/Date.h"
+#include "QuendralWorkflowCore/ActiveListingEditing/SellerListingsPaneModels.h"
+
+namespace quendral::SellerListingsWorkspaceRules {
+
+/// A palette colour by its role.
+enum class PaletteRole { ink, mutedInk, accent, warning };
+
+enum class HeroButtonKind { clearCache, cancelSync, syncListings };
+
+struct HeroButton {
+    HeroButtonKind kind = HeroButtonKind::syncListings;
+    std::string title;
+    std::string systemImage;
+    PaletteRole tint = PaletteRole::accent;
+    bool isEmphasized = false;
+    bool isEnabled = true;
+
+    friend bool operator==(const HeroButton&, const HeroButton&) = default;
+};
+
+struct HeroControls {
+    /// "Last synced 2 hr. ago (…)", or "Not synced".
+    std::string lastSyncedText;
+    /// Ink with a snapshot, muted ink without.
+    PaletteRole lastSyncedTint = PaletteRole::mutedInk;
+    std::vector<HeroButton> buttons;
+
+    friend bool operator==(const HeroControls&, const HeroControls&) = default;
+};
+
+/// `syncedAt` is the snapshot's, absent without one. "Clear Cache" only with
+/// a snapshot and disabled while a sync runs; "Cancel Sync" replaces "Sync
+/// Listings" while it runs.
+HeroControls heroControls(const std::optional<Date>& syncedAt, bool isSyncing, Date now);
+
+enum class SectionKind { syncRequired, noActiveListings, noMatchingListings, table };
+
+SectionKind sectionKind(bool hasSnapshot, std::size_t totalCount, std::size_t filteredCount);
+
+struct EmptyState {
+    std::string title;
+    std::string systemImage;
+    std::string description;
+
+    friend bool operator==(const EmptyState&, const EmptyState&) = default;
+};
+
+/// Nothing for the table.
+std::optional<EmptyState> emptyState(SectionKind kind);
+
+struct ResultsBadge {
+    std::string text;
+    std::string systemImage;
+    PaletteRole tint = PaletteRole::mutedInk;
+
+    friend bool operator==(const ResultsBadge&, const ResultsBadge&) = default;
+};
+
+ResultsBadge resultsBadge(const SellerActiveListingsPaneState& state, std::size_t totalCount,
+                          std::size_t filteredCount);
+
+struct TableColumn {
+    std::string title;
+    /// Absent: the column does not sort.
+    std::optional<SellerActiveListingsSortField> sortField;
+    /// Points, without the 10 points of padding either side.
+    int width = 0;
+    bool isTrailing = false;
+};
+
+/// The eight columns, left to right.
+const std::vector<TableColumn>& tableColumns();
+
+struct SortHeaderMark {
+    std::string systemImage;
+    bool isActive = false;
+
+    friend bool operator==(const SortHeaderMark&, const SortHeaderMark&) = default;
+};
+
+SortHeaderMark sortHeaderMark(const SellerActiveListingsPaneState& state, SellerActiveListingsSortField field);
+
+struct RowTexts {
+    std::string displayTitle;
+    /// "Item ID " and the id as eBay gave it.
+    std::string itemIDText;
+    std::string priceText;
+    std::string availableText;
+    std::string soldText;
+    std::string skuText;
+    std::string timeListedText;
+    std::string startDateText;
+    std::string endDateText;
+
+    friend bool operator==(const RowTexts&, const RowTexts&) = default;
+};
+
+/// `marketplaceID` is empty when the environment has no active marketplace.
+RowTexts rowTexts(const EbaySellerActiveListing& listing, const std::string& marketplaceID,
+                  const std::string& currentLocale, Date now);
+
+} // namespace quendral::SellerListingsWorkspaceRules

@@ -1,0 +1,330 @@
+// The live listings workspace's backend over the real store and the main
+// view's state: what the hero, section and ribbon show, the rows shown, the
+// reconciliations of the selection and of the open editor, the row menu's
+// actions and the order in which "Edit" opens the editor.
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QuendralCore/PlatformBridge.h"
+#include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/SellerListings/SellerActiveListingEditorHost.h"
+#include "QuendralMornex/SellerListings/SellerListingsWorkspace.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
+#include "support/AppStoreFixture.h"
+
+namespace quendral {
+namespace {
+
+/// Records what the editor is asked, and what the main view's state held at that moment.
+struct RecordingEditor : SellerActiveListingEditorHost {
+    MainViewState* state = nullptr;
+    std::vector<std::string> calls;
+    /// At each discard: were the old tasks already asked to stop, and was a sheet open.
+    std::vector<bool> tasksCancelledAtDiscard;
+    std::vector<std::optional<std::string>> sheetAtDiscard;
+    std::vector<SellerActiveListingEditorCoordinator::LoadRequest> loads;
+    std::vector<std::optional<std::string>> sheetAtLoad;
+    std::optional<ViewTaskHandle> nextTask;
+
+    void discardSellerActiveListingEditSession() override
+    {
+        calls.push_back("discard");
+        const auto& operations = state->operationsState();
+        tasksCancelledAtDiscard.push_back(operations.sellerActiveListingEditLoadTask &&
+                                          operations.sellerActiveListingEditLoadTask->token.isCancelled());
+        sheetAtDiscard.push_back(operations.sellerActiveListingEditSheetContext
+                                     ? std::optional(operations.sellerActiveListingEditSheetContext->id)
+                                     : std::nullopt);
+        state->updateOperationsState([](DraftOperationsViewState& s) { s.sellerActiveListingEditSession.reset(); });
+    }
+    std::optional<ViewTaskHandle> loadSellerActiveListingEditSession(
+        const SellerActiveListingEditorCoordinator::LoadRequest& request) override
+    {
+        calls.push_back("load " + request.listingID);
+        loads.push_back(request);
+        const auto& context = state->operationsState().sellerActiveListingEditSheetContext;
+        sheetAtLoad.push_back(context ? std::optional(context->id) : std::nullopt);
+        return nextTask;
+    }
+};
+
+struct RecordingPages : ExternalNavigationHandling {
+    std::vector<std::string> opened;
+    bool open(const Url& url) override
+    {
+        opened.push_back(url.string());
+        return true;
+    }
+    void reveal(const std::vector<Url>&) override {}
+};
+
+struct SellerListingsWorkspaceTest : ::testing::Test, test_support::AppStoreFixture {
+    MainViewState state;
+    RecordingEditor editor;
+    std::unique_ptr<SellerListingsWorkspace> workspace;
+
+    void SetUp() override
+    {
+        editor.state = &state;
+        workspace = std::make_unique<SellerListingsWorkspace>(state, store(), editor);
+    }
+    void TearDown() override { PlatformWorkspace::configure(nullptr); }
+
+    static EbaySellerActiveListing listing(std::string id, std::string title, std::string sku = "",
+                                           std::string price = "10.00")
+    {
+        EbaySellerActiveListing value;
+        value.listingID = std::move(id);
+        value.title = std::move(title);
+        value.sku = std::move(sku);
+        value.currentPrice = std::move(price);
+        value.currency = "USD";
+        return value;
+    }
+    void cache(std::vector<EbaySellerActiveListing> listings, EbayEnvironment environment = EbayEnvironment::production)
+    {
+        EbaySellerListingsSnapshot snapshot;
+        snapshot.environment = environment;
+        snapshot.syncedAt = now - std::chrono::hours(2);
+        snapshot.activeListings = std::move(listings);
+        store().sellerListings()->setEbaySellerListingsByEnvironment({{environment, snapshot}});
+    }
+    /// Four listings; the sort is by title so that the order reads plainly.
+    void cacheFour()
+    {
+        cache({listing("110001", "Brass desk lamp", "QM-1", "45.00"), listing("110002", "Walnut stool", "", "120"),
+               listing("110003", "Green glass shade", "QM-3", "18.5"), listing("110004", "Amber bottle", "", "9")});
+        sortBy(SellerActiveListingsSortField::item);
+    }
+    void sortBy(SellerActiveListingsSortField field)
+    {
+        state.updateOperationsState([field](DraftOperationsViewState& s) {
+            s.sellerActiveListingsPaneState.sortField = field;
+            s.sellerActiveListingsPaneState.sortDirection = SellerActiveListingsSortDirection::ascending;
+        });
+    }
+    const DraftOperationsViewState& operations() const { return state.operationsState(); }
+    void openEditorOn(const std::string& id)
+    {
+        state.updateOperationsState(
+            [&id](DraftOperationsViewState& s) { s.sellerActiveListingEditSheetContext = {.id = id}; });
+    }
+    std::vector<std::string> rowIDs()
+    {
+        std::vector<std::string> ids;
+        for (int row = 0; row < workspace->rows()->rowCount(); ++row)
+            ids.push_back(
+                workspace->rows()->index(row).data(SellerListingsModel::listingIDRole).toString().toStdString());
+        return ids;
+    }
+};
+
+using Ids = std::vector<std::string>;
+
+TEST_F(SellerListingsWorkspaceTest, TheSectionAndTheHeroFollowTheCacheAndTheSync)
+{
+    EXPECT_EQ(workspace->sectionKind(), SellerListingsWorkspaceRules::SectionKind::syncRequired);
+    EXPECT_EQ(workspace->heroLastSyncedText(), "Not synced");
+    ASSERT_EQ(workspace->heroButtons().size(), 1);
+    EXPECT_EQ(workspace->heroButtons()[0].toMap()["kind"], "syncListings");
+
+    QSignalSpy changes(workspace.get(), &SellerListingsWorkspace::changed);
+    cache({});
+    EXPECT_GE(changes.count(), 1);
+    EXPECT_EQ(workspace->sectionKind(), SellerListingsWorkspaceRules::SectionKind::noActiveListings);
+    EXPECT_EQ(workspace->resultsBadgeText(), "0 total");
+    EXPECT_TRUE(workspace->heroLastSyncedText().startsWith("Last synced "));
+    EXPECT_EQ(workspace->heroLastSyncedTint(), "ink");
+    ASSERT_EQ(workspace->heroButtons().size(), 2) << "an empty snapshot can still be cleared";
+
+    cacheFour();
+    EXPECT_EQ(workspace->sectionKind(), SellerListingsWorkspaceRules::SectionKind::table);
+    workspace->setSearchText("nothing like it");
+    EXPECT_EQ(workspace->sectionKind(), SellerListingsWorkspaceRules::SectionKind::noMatchingListings);
+    EXPECT_EQ(workspace->emptyStateTitle(), "No Matching Listings");
+    EXPECT_EQ(workspace->resultsBadgeText(), "0 of 4 shown");
+    EXPECT_EQ(workspace->resultsBadgeTint(), "accent");
+
+    // While a sync runs: "Clear Cache" disabled and a press does nothing, "Cancel Sync" in place of "Sync Listings".
+    store().sellerListings()->setIsSyncingEbaySellerListings(true);
+    const QVariantList syncing = workspace->heroButtons();
+    ASSERT_EQ(syncing.size(), 2);
+    EXPECT_EQ(syncing[0].toMap()["isEnabled"], false);
+    EXPECT_EQ(syncing[1].toMap()["kind"], "cancelSync");
+    workspace->pressHeroButton("clearCache");
+    EXPECT_FALSE(state.shellState().showingSellerListingsClearCacheConfirmation);
+    store().sellerListings()->setIsSyncingEbaySellerListings(false);
+    workspace->pressHeroButton("clearCache");
+    EXPECT_TRUE(state.shellState().showingSellerListingsClearCacheConfirmation);
+}
+
+TEST_F(SellerListingsWorkspaceTest, SearchFiltersAndSortShapeTheRowsAndClearFiltersKeepsTheSort)
+{
+    cacheFour();
+    EXPECT_EQ(rowIDs(), (Ids{"110004", "110001", "110003", "110002"}));
+    workspace->setSearchText("brass");
+    EXPECT_EQ(rowIDs(), (Ids{"110001"}));
+    EXPECT_EQ(workspace->resultsBadgeText(), "1 of 4 shown");
+    workspace->setSearchText("");
+    workspace->setCustomLabelFilter(2); // "Missing SKU"
+    EXPECT_EQ(workspace->customLabelFilterTitle(), "Missing SKU");
+    EXPECT_EQ(rowIDs(), (Ids{"110004", "110002"}));
+
+    workspace->toggleSort(static_cast<int>(SellerActiveListingsSortField::currentPrice));
+    EXPECT_EQ(rowIDs(), (Ids{"110004", "110002"}));
+    workspace->toggleSort(static_cast<int>(SellerActiveListingsSortField::currentPrice));
+    EXPECT_EQ(rowIDs(), (Ids{"110002", "110004"}));
+    const QVariantMap priceHeader = workspace->tableHeaders()[1].toMap();
+    EXPECT_EQ(priceHeader["title"], "Current Price");
+    EXPECT_EQ(priceHeader["systemImage"], "arrow.down");
+    EXPECT_EQ(priceHeader["isActive"], true);
+    EXPECT_EQ(workspace->tableHeaders()[2].toMap()["isSortable"], false);
+
+    workspace->resetFilters();
+    EXPECT_FALSE(workspace->hasActiveFilters());
+    EXPECT_EQ(rowIDs(), (Ids{"110002", "110001", "110003", "110004"})) << "price, descending, kept";
+    EXPECT_EQ(workspace->resultsBadgeText(), "4 total");
+}
+
+TEST_F(SellerListingsWorkspaceTest, TheSelectionFollowsTheRowsShown)
+{
+    cacheFour();
+    EXPECT_EQ(operations().selectedSellerActiveListingID, "110004") << "the first row when nothing was selected";
+    workspace->selectListing("110003");
+    EXPECT_TRUE(workspace->rows()->index(2).data(SellerListingsModel::isSelectedRole).toBool());
+
+    // Sorting only reorders: the selection stays.
+    workspace->toggleSort(static_cast<int>(SellerActiveListingsSortField::item));
+    EXPECT_EQ(operations().selectedSellerActiveListingID, "110003");
+    // A search that hides it moves it to the first row still shown; one that hides everything clears it.
+    workspace->setSearchText("brass");
+    EXPECT_EQ(operations().selectedSellerActiveListingID, "110001");
+    workspace->setSearchText("nothing like it");
+    EXPECT_FALSE(operations().selectedSellerActiveListingID);
+
+    // A selection that differs only in case is not the row's.
+    workspace->setSearchText("");
+    cache({listing("AB-1", "Lamp"), listing("ab-1", "Stool")});
+    workspace->selectListing("Ab-1");
+    workspace->appeared();
+    ASSERT_EQ(workspace->filteredListingIDs().size(), 2u);
+    EXPECT_EQ(operations().selectedSellerActiveListingID, workspace->filteredListingIDs().front());
+}
+
+TEST_F(SellerListingsWorkspaceTest, AFilterThatHidesTheListingBeingEditedKeepsTheEditor)
+{
+    cacheFour();
+    openEditorOn("110002");
+    workspace->setSearchText("brass");
+    EXPECT_EQ(rowIDs(), (Ids{"110001"}));
+    ASSERT_TRUE(operations().sellerActiveListingEditSheetContext);
+    EXPECT_EQ(operations().sellerActiveListingEditSheetContext->id, "110002");
+    EXPECT_TRUE(editor.calls.empty()) << "the unpublished edits stay";
+    EXPECT_EQ(operations().selectedSellerActiveListingID, "110001") << "the selection still follows the rows";
+
+    // A listing gone from the cache closes its editor and ends the session, sheet first.
+    cache({listing("110001", "Brass desk lamp")});
+    EXPECT_FALSE(operations().sellerActiveListingEditSheetContext);
+    EXPECT_EQ(editor.calls, (Ids{"discard"}));
+    EXPECT_EQ(editor.sheetAtDiscard, (std::vector<std::optional<std::string>>{std::nullopt}));
+
+    // An editor whose id differs from the cached one only in case closes too.
+    openEditorOn("AB-9");
+    cache({listing("ab-9", "Stool")});
+    EXPECT_FALSE(operations().sellerActiveListingEditSheetContext);
+}
+
+TEST_F(SellerListingsWorkspaceTest, TheWorkspaceAlwaysLandsOnProduction)
+{
+    cache({listing("110001", "Lamp")}, EbayEnvironment::production);
+    state.updateOperationsState(
+        [](DraftOperationsViewState& s) { s.sellerListingsEnvironment = EbayEnvironment::sandbox; });
+    EXPECT_EQ(workspace->allSellerActiveListings().size(), 1u) << "sandbox is not offered: production shows";
+    state.setMainScreenMode(MainScreenMode::sellerActiveListings);
+    EXPECT_EQ(operations().sellerListingsEnvironment, EbayEnvironment::production);
+    EXPECT_EQ(operations().selectedSellerActiveListingID, "110001");
+}
+
+TEST_F(SellerListingsWorkspaceTest, EditCancelsAndDiscardsFirstThenOpensTheSheetThenLoads)
+{
+    cacheFour();
+    const ViewTaskHandle oldLoad;
+    const ViewTaskHandle oldPublish;
+    state.updateOperationsState([&](DraftOperationsViewState& s) {
+        s.sellerActiveListingEditLoadTask = oldLoad;
+        s.sellerActiveListingEditPublishTask = oldPublish;
+        s.sellerActiveListingEditFailureMessage = "an old failure";
+        s.sellerActiveListingRecentlyFilledFieldKeys = {"brand"};
+        s.sellerActiveListingEditLLMProvider = LLMProvider::anthropic;
+        s.sellerActiveListingActionMenuListingID = "110003";
+    });
+    editor.nextTask = ViewTaskHandle();
+
+    workspace->editListing("110003");
+
+    EXPECT_EQ(editor.calls, (Ids{"discard", "load 110003"}));
+    EXPECT_EQ(editor.tasksCancelledAtDiscard, std::vector<bool>{true}) << "tasks stop before the session goes";
+    EXPECT_TRUE(oldPublish.token.isCancelled());
+    EXPECT_EQ(editor.sheetAtDiscard, (std::vector<std::optional<std::string>>{std::nullopt}));
+    EXPECT_EQ(editor.sheetAtLoad, (std::vector<std::optional<std::string>>{"110003"}));
+    ASSERT_EQ(editor.loads.size(), 1u);
+    EXPECT_EQ(editor.loads[0].environment, EbayEnvironment::production);
+    EXPECT_EQ(editor.loads[0].requestedSheetContextID, "110003");
+    EXPECT_FALSE(operations().sellerActiveListingActionMenuListingID) << "the menu closed";
+    EXPECT_EQ(operations().selectedSellerActiveListingID, "110003");
+    EXPECT_FALSE(operations().sellerActiveListingEditFailureMessage);
+    EXPECT_TRUE(operations().sellerActiveListingRecentlyFilledFieldKeys.empty());
+    EXPECT_FALSE(operations().sellerActiveListingEditLLMProvider);
+    EXPECT_EQ(operations().sellerActiveListingEditLoadTask, editor.nextTask) << "the new load's handle is kept";
+
+    // A listing whose detail is loading already opens without a second load.
+    store().sellerListings()->setRefreshingEbaySellerActiveListingDetailIDs({"110001"});
+    EXPECT_TRUE(workspace->rows()->index(1).data(SellerListingsModel::isRefreshingRole).toBool());
+    workspace->editListing("110001");
+    EXPECT_EQ(editor.calls, (Ids{"discard", "load 110003", "discard"}));
+    EXPECT_EQ(operations().sellerActiveListingEditSheetContext->id, "110001");
+}
+
+TEST_F(SellerListingsWorkspaceTest, TheRowMenuOpensOneAtATimeAndViewOnEbayOpensOnlyAnItemPage)
+{
+    auto pages = std::make_shared<RecordingPages>();
+    PlatformWorkspace::configure(pages);
+    cache({listing("110001", "Lamp"), listing("1/../2 x", "Odd id"), listing("..", "Dots"), listing("  ", "Blank")});
+
+    workspace->openActionMenu("110001");
+    workspace->openActionMenu("..");
+    EXPECT_EQ(workspace->actionMenuListingID(), "..");
+    workspace->closeActionMenu("110001");
+    EXPECT_EQ(workspace->actionMenuListingID(), "..") << "a stale close leaves another row's menu";
+
+    const auto canView = [&](const std::string& id) {
+        const auto row = workspace->listingsModel().rowOf(id);
+        return workspace->listingsModel()
+            .index(static_cast<int>(*row))
+            .data(SellerListingsModel::canViewOnEbayRole)
+            .toBool();
+    };
+    EXPECT_TRUE(canView("110001"));
+    EXPECT_TRUE(canView("1/../2 x"));
+    EXPECT_FALSE(canView(".."));
+    EXPECT_FALSE(canView("  "));
+
+    workspace->viewOnEbay("..");
+    EXPECT_TRUE(workspace->actionMenuListingID().isEmpty()) << "the menu closed";
+    EXPECT_EQ(operations().selectedSellerActiveListingID, "..");
+    workspace->viewOnEbay("1/../2 x");
+    workspace->viewOnEbay("110001");
+    ASSERT_EQ(pages->opened.size(), 2u);
+    EXPECT_EQ(pages->opened[0], "https://www.ebay.com/itm/1%2F..%2F2%20x");
+    EXPECT_EQ(pages->opened[1], "https://www.ebay.com/itm/110001");
+}
+
+} // namespace
+} // namespace quendral

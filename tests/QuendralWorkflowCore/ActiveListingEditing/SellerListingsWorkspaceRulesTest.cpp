@@ -1,0 +1,169 @@
+#include "QuendralWorkflowCore/ActiveListingEditing/SellerListingsWorkspaceRules.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "QuendralWorkflowCore/ActiveListingEditing/SellerListingsFormattingCoordinator.h"
+
+namespace quendral {
+namespace {
+
+namespace Rules = SellerListingsWorkspaceRules;
+using Kind = Rules::HeroButtonKind;
+using Role = Rules::PaletteRole;
+
+const Date rulesNow = *date::parseIso8601("2026-12-17T17:05:00Z");
+
+struct HeroCase {
+    const char* name;
+    bool hasSnapshot;
+    bool isSyncing;
+    std::vector<Rules::HeroButton> buttons;
+};
+
+TEST(SellerListingsWorkspaceRules, HeroButtonsFollowTheSnapshotAndTheSync)
+{
+    const Rules::HeroButton clearEnabled{Kind::clearCache, "Clear Cache", "trash", Role::mutedInk, false, true};
+    const Rules::HeroButton clearDisabled{Kind::clearCache, "Clear Cache", "trash", Role::mutedInk, false, false};
+    const Rules::HeroButton sync{
+        Kind::syncListings, "Sync Listings", "arrow.triangle.2.circlepath", Role::accent, true, true};
+    const Rules::HeroButton cancel{Kind::cancelSync, "Cancel Sync", "stop.circle", Role::warning, false, true};
+    for (const HeroCase& c : std::vector<HeroCase>{
+             {"idle with a snapshot", true, false, {clearEnabled, sync}},
+             {"idle without a snapshot", false, false, {sync}},
+             {"syncing with a snapshot", true, true, {clearDisabled, cancel}},
+             {"syncing without a snapshot", false, true, {cancel}},
+         }) {
+        const std::optional<Date> syncedAt = c.hasSnapshot ? std::optional<Date>(rulesNow - std::chrono::hours(2))
+                                                           : std::nullopt;
+        const Rules::HeroControls controls = Rules::heroControls(syncedAt, c.isSyncing, rulesNow);
+        EXPECT_EQ(controls.buttons, c.buttons) << c.name;
+        if (c.hasSnapshot) {
+            EXPECT_EQ(controls.lastSyncedText,
+                      "Last synced " + SellerListingsFormattingCoordinator::timestamp(*syncedAt, rulesNow))
+                << c.name;
+            EXPECT_EQ(controls.lastSyncedTint, Role::ink) << c.name;
+        } else {
+            EXPECT_EQ(controls.lastSyncedText, "Not synced") << c.name;
+            EXPECT_EQ(controls.lastSyncedTint, Role::mutedInk) << c.name;
+        }
+    }
+}
+
+TEST(SellerListingsWorkspaceRules, SectionStatesAndTheResultsBadge)
+{
+    using Section = Rules::SectionKind;
+    EXPECT_EQ(Rules::sectionKind(false, 0, 0), Section::syncRequired);
+    EXPECT_EQ(Rules::sectionKind(true, 0, 0), Section::noActiveListings);
+    EXPECT_EQ(Rules::sectionKind(true, 12, 0), Section::noMatchingListings);
+    EXPECT_EQ(Rules::sectionKind(true, 12, 3), Section::table);
+    EXPECT_EQ(Rules::emptyState(Section::syncRequired),
+              (Rules::EmptyState{"Sync Required", "arrow.triangle.2.circlepath.circle",
+                                 "No live eBay listing data is stored for this environment yet."}));
+    EXPECT_EQ(Rules::emptyState(Section::noActiveListings)->title, "No Active Listings");
+    EXPECT_EQ(Rules::emptyState(Section::noMatchingListings)->description,
+              "Adjust the current search or filters to show cached active listings.");
+    EXPECT_FALSE(Rules::emptyState(Section::table));
+
+    SellerActiveListingsPaneState idle;
+    EXPECT_EQ(Rules::resultsBadge(idle, 0, 0), (Rules::ResultsBadge{"0 total", "shippingbox", Role::mutedInk}));
+    EXPECT_EQ(Rules::resultsBadge(idle, 1200, 1200).text, "1200 total") << "no grouping";
+    // Blanks alone are no filter.
+    idle.searchText = "   ";
+    EXPECT_EQ(Rules::resultsBadge(idle, 12, 12).tint, Role::mutedInk);
+
+    SellerActiveListingsPaneState filtering;
+    filtering.customLabelFilter = SellerActiveListingsCustomLabelFilter::withCustomLabel;
+    EXPECT_EQ(Rules::resultsBadge(filtering, 12, 3),
+              (Rules::ResultsBadge{"3 of 12 shown", "line.3.horizontal.decrease.circle.fill", Role::accent}));
+    // A filter that hides nothing still counts as one.
+    EXPECT_EQ(Rules::resultsBadge(filtering, 12, 12),
+              (Rules::ResultsBadge{"12 total", "line.3.horizontal.decrease.circle.fill", Role::accent}));
+}
+
+TEST(SellerListingsWorkspaceRules, SortMarksFollowThePaneStateAndItsToggle)
+{
+    using Field = SellerActiveListingsSortField;
+    SellerActiveListingsPaneState state;
+    state.searchText = "lamp";
+    state.ageFilter = SellerActiveListingsAgeFilter::olderThan90Days;
+    // A fresh table sorts by end date, ascending.
+    EXPECT_EQ(Rules::sortHeaderMark(state, Field::endDate), (Rules::SortHeaderMark{"arrow.up", true}));
+    EXPECT_EQ(Rules::sortHeaderMark(state, Field::currentPrice), (Rules::SortHeaderMark{"arrow.up.arrow.down", false}));
+
+    state.toggleSort(Field::currentPrice);
+    EXPECT_EQ(Rules::sortHeaderMark(state, Field::currentPrice), (Rules::SortHeaderMark{"arrow.up", true}));
+    EXPECT_EQ(Rules::sortHeaderMark(state, Field::endDate).isActive, false);
+    state.toggleSort(Field::currentPrice);
+    EXPECT_EQ(Rules::sortHeaderMark(state, Field::currentPrice), (Rules::SortHeaderMark{"arrow.down", true}));
+    state.toggleSort(Field::currentPrice);
+    EXPECT_EQ(state.sortDirection, SellerActiveListingsSortDirection::ascending);
+    EXPECT_EQ(state.searchText, "lamp");
+    EXPECT_EQ(state.ageFilter, SellerActiveListingsAgeFilter::olderThan90Days);
+
+    // Eight columns; "Available" and "Sold" do not sort.
+    const auto& columns = Rules::tableColumns();
+    ASSERT_EQ(columns.size(), 8u);
+    int width = 0;
+    for (const auto& column : columns) width += column.width;
+    EXPECT_EQ(width, 1390);
+    EXPECT_EQ(columns[2].title, "Available");
+    EXPECT_FALSE(columns[2].sortField);
+    EXPECT_FALSE(columns[3].sortField);
+    EXPECT_TRUE(columns[1].isTrailing);
+    EXPECT_EQ(columns[7].sortField, Field::endDate);
+}
+
+TEST(SellerListingsWorkspaceRules, RowTextsOfTheTable)
+{
+    EbaySellerActiveListing listing;
+    listing.listingID = " 110553218896";
+    listing.title = "  Brass desk lamp\n";
+    listing.sku = " QM-12 ";
+    listing.currentPrice = "1,234.5";
+    listing.currency = "USD";
+    listing.quantityAvailable = 3;
+    listing.quantitySold = 1200;
+    listing.startTime = rulesNow - std::chrono::seconds(172'800);
+    listing.endTime = rulesNow + std::chrono::hours(24);
+    const Rules::RowTexts texts = Rules::rowTexts(listing, "EBAY_US", "en_US", rulesNow);
+    EXPECT_EQ(texts.displayTitle, "Brass desk lamp");
+    EXPECT_EQ(texts.itemIDText, "Item ID  110553218896") << "the id as eBay gave it";
+    EXPECT_EQ(texts.priceText, "$1,234.50");
+    EXPECT_EQ(texts.availableText, "3");
+    EXPECT_EQ(texts.soldText, "1200");
+    EXPECT_EQ(texts.skuText, "QM-12");
+    EXPECT_EQ(texts.timeListedText, "2 days");
+    EXPECT_EQ(texts.startDateText, SellerListingsFormattingCoordinator::tableDate(listing.startTime));
+    EXPECT_EQ(texts.endDateText, SellerListingsFormattingCoordinator::tableDate(listing.endTime));
+
+    struct Case {
+        long long secondsAgo;
+        const char* text;
+    };
+    for (const Case& c :
+         std::vector<Case>{{86'399, "<1 day"}, {86'400, "1 day"}, {172'800, "2 days"}, {-60, "<1 day"}}) {
+        listing.startTime = rulesNow - std::chrono::seconds(c.secondsAgo);
+        EXPECT_EQ(Rules::rowTexts(listing, "EBAY_US", "en_US", rulesNow).timeListedText, c.text) << c.secondsAgo;
+    }
+
+    EbaySellerActiveListing bare;
+    bare.listingID = "110553218897";
+    bare.title = "   ";
+    bare.currentPrice = " ";
+    bare.currency = "USD";
+    const Rules::RowTexts empty = Rules::rowTexts(bare, "", "en_US", rulesNow);
+    EXPECT_EQ(empty.displayTitle, "Untitled eBay Listing");
+    EXPECT_EQ(empty.priceText, "");
+    EXPECT_EQ(empty.availableText, "") << "no quantity is not 0";
+    EXPECT_EQ(empty.soldText, "");
+    EXPECT_EQ(empty.timeListedText, "");
+    EXPECT_EQ(empty.startDateText, "");
+
+    bare.currentPrice = "Best offer";
+    EXPECT_EQ(Rules::rowTexts(bare, "EBAY_US", "en_US", rulesNow).priceText, "$Best offer");
+}
+
+} // namespace
+} // namespace quendral
