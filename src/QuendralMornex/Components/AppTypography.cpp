@@ -156,6 +156,18 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     for (const auto& [name, codePoint] : draftPhotoCardTable) {
         if (name == symbolName) return QString(QChar(codePoint));
     }
+    // The published history: its ribbon badges and buttons, the empty detail, the preview's open mark.
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 6> publishedHistoryTable{{
+        {"shippingbox", 0xE1A1},                            // inventory_2
+        {"line.3.horizontal.decrease.circle", 0xE152},      // filter_list
+        {"line.3.horizontal.decrease.circle.fill", 0xE152}, // filter_list
+        {"checklist", 0xE065},                              // playlist_add_check
+        {"sidebar.right", 0xE8EC},                          // view_sidebar
+        {"arrow.up.left.and.arrow.down.right", 0xE5D0},     // fullscreen
+    }};
+    for (const auto& [name, codePoint] : publishedHistoryTable) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
     return {};
 }
 

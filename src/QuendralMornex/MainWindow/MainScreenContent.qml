@@ -23,7 +23,18 @@ Item {
     ScreenPlaceholder {
         objectName: "mainScreenPlaceholder"
         anchors.fill: parent
-        visible: !content.showsRunWorkspace
+        visible: !content.showsRunWorkspace && !content.showsPublishedHistory
         title: content.navigation ? content.navigation.screenTitle : ""
+    }
+
+    // --- Published history (PublishedDrafts/) ---
+    readonly property bool showsPublishedHistory: contentView !== null
+                                                  && contentView.mainScreenMode === ContentView.PublishedHistory
+    PublishedDraftsWorkspaceView {
+        objectName: "publishedDraftsWorkspace"
+        anchors.fill: parent
+        visible: content.showsPublishedHistory
+        workspace: content.contentView ? content.contentView.publishedDrafts : null
+        density: content.density
     }
 }

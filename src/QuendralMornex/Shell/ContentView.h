@@ -78,6 +78,8 @@
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowBundles.h"
 // Draft workflows: the post-run draft queue, its preparation and buttons (DraftWorkflows/).
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
+// Published history (PublishedDrafts/): the list, ribbon, detail and archived photos.
+#include "QuendralMornex/PublishedDrafts/PublishedDraftsWorkspace.h"
 
 namespace quendral {
 
@@ -135,6 +137,8 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::DraftCategoryChange* draftCategoryChange READ draftCategoryChange CONSTANT)
     // Draft workflows.
     Q_PROPERTY(quendral::DraftWorkflowController* draftWorkflows READ draftWorkflows CONSTANT)
+    // Published history.
+    Q_PROPERTY(quendral::PublishedDraftsWorkspace* publishedDrafts READ publishedDrafts CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -263,6 +267,8 @@ public:
     DraftWorkflowBundles* draftWorkflowBundles() { return &draftWorkflowBundles_; }
     // Draft workflows: the post-run draft queue and what the draft editors share.
     DraftWorkflowController* draftWorkflows() { return &draftWorkflows_; }
+    // Published history: the workspace, whose cached order the list presentation sync reads.
+    PublishedDraftsWorkspace* publishedDrafts() { return &publishedDrafts_; }
 
 signals:
     void mainScreenModeChanged();
@@ -356,6 +362,9 @@ private:
     // in the constructor (wireDraftWorkflowController).
     DraftWorkflowController draftWorkflows_{viewState_, store_};
     void wireDraftWorkflowController();
+    // Published history, made after the change observer it hands its list order to.
+    PublishedDraftsWorkspace publishedDrafts_{viewState_, store_};
+    void wirePublishedDrafts();
 };
 
 } // namespace quendral
