@@ -12,6 +12,7 @@
 
 #include <fstream>
 
+#include "QuendralMornex/Components/PublishedDraftCardModel.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
@@ -110,13 +111,18 @@ TEST_F(PublishedDraftsEndToEndTest, BrowseSearchDuplicateAndDeleteTheStoredHisto
     EXPECT_EQ(lastCard->itemIDText(), "-");
     EXPECT_EQ(workspace.publishedDraftImages(missingPhotoRecord.id).size(), 1u);
 
-    // Search by eBay item id.
+    // Search by eBay item id: the stool, whose missing second photo the gallery leaves out.
     scene->focus(QStringLiteral("ribbonSearchInput"));
     scene->typeText(QStringLiteral("220664"));
     ASSERT_TRUE(scene->waitUntil([&] { return workspace.filteredPublishedDraftIDs().size() == 1; }));
     EXPECT_EQ(text(*scene, "publishedDetailTitle"), QStringLiteral("Walnut stool"));
     EXPECT_EQ(workspace.resultsBadgeText(), QStringLiteral("1 of 3 shown"));
     EXPECT_EQ(workspace.gallery()->previewCaption(), QStringLiteral("Photo 1 of 1"));
+    for (int i = 0; i < 6; ++i) scene->pressKey(Qt::Key_Backspace);
+    scene->typeText(QStringLiteral("110553"));
+    ASSERT_TRUE(
+        scene->waitUntil([&] { return text(*scene, "publishedDetailTitle") == QStringLiteral("Brass desk lamp"); }));
+    EXPECT_EQ(workspace.filteredPublishedDraftIDs().size(), 1u);
 
     // Duplicate the record shown: a saved draft with its photo copied into the drafts photo folder.
     scene->click(QStringLiteral("publishedDetailDuplicate"));

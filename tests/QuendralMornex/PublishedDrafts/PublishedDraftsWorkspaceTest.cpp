@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "QuendralCore/PlatformBridge.h"
+#include "QuendralMornex/Components/PublishedDraftCardModel.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/DraftListVisibility.h"
 #include "QuendralMornex/Shell/ContentView.h"
