@@ -82,8 +82,11 @@ TEST_F(MainWindowSceneTest, SidebarReachesEveryWorkspace)
         EXPECT_TRUE(scene->item(QString::fromLatin1(stop.item))->property("isSelected").toBool());
         const bool isWorkflow = quendral::isWorkflow(stop.mode);
         EXPECT_EQ(shows(QStringLiteral("runWorkspace")), isWorkflow);
-        EXPECT_EQ(shows(QStringLiteral("mainScreenPlaceholder")), !isWorkflow);
-        if (!isWorkflow) {
+        // The published history draws its own workspace.
+        const bool isPublishedHistory = stop.mode == MainScreenMode::publishedHistory;
+        EXPECT_EQ(shows(QStringLiteral("publishedDraftsWorkspace")), isPublishedHistory);
+        EXPECT_EQ(shows(QStringLiteral("mainScreenPlaceholder")), !isWorkflow && !isPublishedHistory);
+        if (!isWorkflow && !isPublishedHistory) {
             EXPECT_EQ(scene->item(QStringLiteral("placeholderTitle"))->property("text").toString(),
                       QString::fromLatin1(stop.title));
         }
