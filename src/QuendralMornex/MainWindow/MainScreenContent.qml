@@ -23,7 +23,7 @@ Item {
     ScreenPlaceholder {
         objectName: "mainScreenPlaceholder"
         anchors.fill: parent
-        visible: !content.showsRunWorkspace && !content.showsSellerListings
+        visible: !content.showsRunWorkspace && !content.showsSellerListings && !content.showsPublishedHistory
         title: content.navigation ? content.navigation.screenTitle : ""
     }
 
@@ -35,6 +35,17 @@ Item {
         anchors.fill: parent
         visible: content.showsSellerListings
         workspace: content.contentView ? content.contentView.sellerListingsWorkspace : null
+        density: content.density
+    }
+
+    // --- Published history (PublishedDrafts/) ---
+    readonly property bool showsPublishedHistory: contentView !== null
+                                                  && contentView.mainScreenMode === ContentView.PublishedHistory
+    PublishedDraftsWorkspaceView {
+        objectName: "publishedDraftsWorkspace"
+        anchors.fill: parent
+        visible: content.showsPublishedHistory
+        workspace: content.contentView ? content.contentView.publishedDrafts : null
         density: content.density
     }
 }

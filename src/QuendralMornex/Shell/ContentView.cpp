@@ -72,6 +72,19 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     dialogs_->hooks().discardSellerActiveListingEditSession = [this] {
         sellerActiveListingEditor_.discardSellerActiveListingEditSession();
     };
+    // Published history.
+    wirePublishedDrafts();
+}
+
+// --- Published history -------------------------------------------------------------------------------------
+
+void ContentView::wirePublishedDrafts()
+{
+    // The list presentation sync reads the workspace's cached order instead of filtering again.
+    workspaceChanges_->hooks().filteredPublishedDraftIDs = [this] {
+        return publishedDrafts_.filteredPublishedDraftIDs();
+    };
+    publishedDrafts_.setSyncListPresentation([this] { workspaceChanges_->publishedDraftsListAppeared(); });
 }
 
 // --- The post-run draft queue ----------------------------------------------------------------------------

@@ -84,6 +84,8 @@
 // Live eBay listings workspace (SellerListings/): hero controls, filters ribbon, table, reconciliations.
 #include "QuendralMornex/SellerListings/SellerActiveListingEditorPlaceholder.h"
 #include "QuendralMornex/SellerListings/SellerListingsWorkspace.h"
+// Published history (PublishedDrafts/): the list, ribbon, detail and archived photos.
+#include "QuendralMornex/PublishedDrafts/PublishedDraftsWorkspace.h"
 
 namespace quendral {
 
@@ -146,6 +148,8 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::DroppedFileResolver* droppedFiles READ droppedFiles CONSTANT)
     // Live eBay listings workspace.
     Q_PROPERTY(quendral::SellerListingsWorkspace* sellerListingsWorkspace READ sellerListingsWorkspace CONSTANT)
+    // Published history.
+    Q_PROPERTY(quendral::PublishedDraftsWorkspace* publishedDrafts READ publishedDrafts CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -273,6 +277,8 @@ public:
     // Listing Editor has a backend of its own.
     SellerListingsWorkspace* sellerListingsWorkspace() { return &sellerListingsWorkspace_; }
     SellerActiveListingEditorPlaceholder* sellerActiveListingEditor() { return &sellerActiveListingEditor_; }
+    // Published history: the workspace, whose cached order the list presentation sync reads.
+    PublishedDraftsWorkspace* publishedDrafts() { return &publishedDrafts_; }
 
 signals:
     void mainScreenModeChanged();
@@ -375,6 +381,9 @@ private:
     SellerActiveListingEditorPlaceholder sellerActiveListingEditor_{
         viewState_, sellerActiveListingEditSessionLifecycleDependencies()};
     SellerListingsWorkspace sellerListingsWorkspace_{viewState_, store_, sellerActiveListingEditor_};
+    // Published history, made after the change observer it hands its list order to.
+    PublishedDraftsWorkspace publishedDrafts_{viewState_, store_};
+    void wirePublishedDrafts();
 };
 
 } // namespace quendral

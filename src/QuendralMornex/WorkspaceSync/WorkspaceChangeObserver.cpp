@@ -89,6 +89,15 @@ void WorkspaceChangeObserver::viewAppeared()
     drain();
 }
 
+void WorkspaceChangeObserver::publishedDraftsListAppeared()
+{
+    {
+        const WorkspaceObserverDrainScope scope(draining_);
+        syncPublishedDraftListPresentation();
+    }
+    drain();
+}
+
 void WorkspaceChangeObserver::notice(std::initializer_list<Watcher> watchers)
 {
     for (const Watcher watcher : watchers) {
@@ -509,10 +518,15 @@ void WorkspaceChangeObserver::syncPublishedDraftState()
 void WorkspaceChangeObserver::syncPublishedDraftListPresentation()
 {
     const DraftsViewState& drafts = viewState_.draftsState();
-    const std::vector<PublishedDraftRecord>& records = store_.drafts()->publishedDrafts();
     std::vector<Uuid> filteredIDs;
-    for (const std::size_t position : drafts.publishedDraftsPaneState.filteredDraftPositions(records, store_.now())) {
-        filteredIDs.push_back(records[position].id);
+    if (hooks_.filteredPublishedDraftIDs) {
+        filteredIDs = hooks_.filteredPublishedDraftIDs();
+    } else {
+        const std::vector<PublishedDraftRecord>& records = store_.drafts()->publishedDrafts();
+        for (const std::size_t position :
+             drafts.publishedDraftsPaneState.filteredDraftPositions(records, store_.now())) {
+            filteredIDs.push_back(records[position].id);
+        }
     }
     std::set<Uuid> visible = workspaceObserverIDSet(filteredIDs);
     const PublishedDraftListPresentationResult result = PublishedDraftListCoordinator::syncListPresentation(

@@ -80,6 +80,9 @@ public:
         std::function<void()> syncListingDrafts;
         /// Prunes the draft-keyed buffers to these saved drafts (and the shared ones to the rows too).
         std::function<void(const std::set<Uuid>& validDraftIDs)> syncSavedDraftEditBuffers;
+        /// The published history's records as listed, in order, from the list's own
+        /// cached order; empty member: filtered here from the store.
+        std::function<std::vector<Uuid>()> filteredPublishedDraftIDs;
     };
 
     /// Takes what every watched value holds now; only later changes run handlers.
@@ -90,6 +93,9 @@ public:
     /// The view came on screen: the saved drafts list is built, the queue's
     /// cards refreshed in collapse mode, the list's selections brought in line.
     Q_INVOKABLE void viewAppeared();
+    /// The published history's list came on screen: its selection and marks
+    /// are brought in line with what it lists.
+    void publishedDraftsListAppeared();
 
     /// The watchers whose handler ran, oldest first; for tests.
     const std::vector<Watcher>& handledWatchers() const { return handledWatchers_; }

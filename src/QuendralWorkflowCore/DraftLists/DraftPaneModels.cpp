@@ -278,57 +278,71 @@ bool PublishedDraftsPaneState::hasActiveFilters() const
            dateFilter != DraftListDateFilter::allTime || sortMode != PublishedDraftSortMode::newestFirst;
 }
 
-bool PublishedDraftsPaneState::matchesEnvironment(const PublishedDraftRecord& record) const
+bool PublishedDraftsPaneState::matchesEnvironment(const std::optional<EbayEnvironment>& latestEnvironment) const
 {
     if (environmentFilter == PublishedDraftEnvironmentFilter::all) return true;
-    const auto latest = record.latestPublishEvent();
-    if (!latest) return false;
+    if (!latestEnvironment) return false;
     const auto wanted = environmentFilter == PublishedDraftEnvironmentFilter::production ? EbayEnvironment::production
                                                                                          : EbayEnvironment::sandbox;
-    return latest->environment == wanted;
+    return *latestEnvironment == wanted;
+}
+
+PublishedDraftListEntry publishedDraftListEntry(const PublishedDraftRecord& record)
+{
+    std::vector<std::string> listingIDs, offerIDs, skus, environments;
+    for (const auto& event : record.publishEvents) {
+        listingIDs.push_back(event.listingID);
+        offerIDs.push_back(event.offerID);
+        skus.push_back(event.sku);
+        environments.emplace_back(displayName(event.environment));
+    }
+    const auto& snapshot = record.editorSnapshot;
+    std::string title = record.listPaneDisplayTitle();
+    const std::vector<std::string> fields = {title,
+                                             record.identifiedItem,
+                                             snapshot.sku,
+                                             snapshot.categoryPath,
+                                             snapshot.categoryID,
+                                             snapshot.identifierType,
+                                             snapshot.identifierValue,
+                                             draftListJoinedWithSpaces(listingIDs),
+                                             draftListJoinedWithSpaces(offerIDs),
+                                             draftListJoinedWithSpaces(skus),
+                                             draftListJoinedWithSpaces(environments),
+                                             record.sourceRunTypeName,
+                                             draftListImageFilenamesText(record.images)};
+    const auto latest = record.latestPublishEvent();
+    return {.searchText = draftListSearchText(fields),
+            .title = std::move(title),
+            .lastPublishedAt = record.lastPublishedAt,
+            .latestEnvironment = latest ? std::optional<EbayEnvironment>(latest->environment) : std::nullopt};
 }
 
 std::vector<std::size_t> PublishedDraftsPaneState::filteredDraftPositions(
     const std::vector<PublishedDraftRecord>& records, Date now) const
 {
+    std::vector<PublishedDraftListEntry> entries;
+    entries.reserve(records.size());
+    for (const auto& record : records) entries.push_back(publishedDraftListEntry(record));
+    return filteredEntryPositions(entries, now);
+}
+
+std::vector<std::size_t> PublishedDraftsPaneState::filteredEntryPositions(
+    const std::vector<PublishedDraftListEntry>& entries, Date now) const
+{
     const auto tokens = draftListNormalizedSearchTokens(searchText);
     const auto cutoff = draftListDateCutoff(dateFilter, now);
     std::vector<DraftListSortEntry> kept;
-    for (std::size_t position = 0; position < records.size(); ++position) {
-        const auto& record = records[position];
-        std::string title = record.listPaneDisplayTitle();
-        if (!tokens.empty()) {
-            std::vector<std::string> listingIDs, offerIDs, skus, environments;
-            for (const auto& event : record.publishEvents) {
-                listingIDs.push_back(event.listingID);
-                offerIDs.push_back(event.offerID);
-                skus.push_back(event.sku);
-                environments.emplace_back(displayName(event.environment));
-            }
-            const auto& snapshot = record.editorSnapshot;
-            const std::vector<std::string> fields = {title,
-                                                     record.identifiedItem,
-                                                     snapshot.sku,
-                                                     snapshot.categoryPath,
-                                                     snapshot.categoryID,
-                                                     snapshot.identifierType,
-                                                     snapshot.identifierValue,
-                                                     draftListJoinedWithSpaces(listingIDs),
-                                                     draftListJoinedWithSpaces(offerIDs),
-                                                     draftListJoinedWithSpaces(skus),
-                                                     draftListJoinedWithSpaces(environments),
-                                                     record.sourceRunTypeName,
-                                                     draftListImageFilenamesText(record.images)};
-            if (!draftListTextHasAllTokens(draftListSearchText(fields), tokens)) continue;
-        }
-        if (!matchesEnvironment(record)) continue;
-        if (cutoff && record.lastPublishedAt < *cutoff) continue;
-        const auto latest = record.latestPublishEvent();
-        const int environmentRank = !latest ? 2 : latest->environment == EbayEnvironment::production ? 0 : 1;
-        kept.push_back({.position = position,
-                        .date = record.lastPublishedAt,
-                        .group = environmentRank,
-                        .title = std::move(title)});
+    for (std::size_t position = 0; position < entries.size(); ++position) {
+        const auto& entry = entries[position];
+        if (!tokens.empty() && !draftListTextHasAllTokens(entry.searchText, tokens)) continue;
+        if (!matchesEnvironment(entry.latestEnvironment)) continue;
+        if (cutoff && entry.lastPublishedAt < *cutoff) continue;
+        const int environmentRank = !entry.latestEnvironment                                  ? 2
+                                    : *entry.latestEnvironment == EbayEnvironment::production ? 0
+                                                                                              : 1;
+        kept.push_back(
+            {.position = position, .date = entry.lastPublishedAt, .group = environmentRank, .title = entry.title});
     }
     return draftListSortedPositions(std::move(kept), {.byTitleOnly = sortMode == PublishedDraftSortMode::titleAZ,
                                                       .byGroupFirst = sortMode == PublishedDraftSortMode::environment,

@@ -144,6 +144,27 @@ struct SavedDraftsPaneState {
 // ---------------------------------------------------------------------------
 // Published history
 
+/// What the history's search, filters and sort read of one record, worked out
+/// once per record so that a keystroke only scans prepared texts.
+struct PublishedDraftListEntry {
+    /// The record's searchable fields, each lower-cased and kept to its
+    /// letters, marks and numbers, joined by one space.
+    std::string searchText{};
+    /// `listPaneDisplayTitle`.
+    std::string title{};
+    Date lastPublishedAt{};
+    /// The latest publish's environment; none without a publish.
+    std::optional<EbayEnvironment> latestEnvironment{};
+
+    friend bool operator==(const PublishedDraftListEntry&, const PublishedDraftListEntry&) = default;
+};
+
+/// The entry of one record: title, identified item, the snapshot's SKU,
+/// category path and id, identifier type and value, every publish's listing
+/// id, offer id, SKU and environment name, the run type and the photos'
+/// original file names.
+PublishedDraftListEntry publishedDraftListEntry(const PublishedDraftRecord& record);
+
 struct PublishedDraftsPaneState {
     /// As typed; never trimmed in place.
     std::string searchText{};
@@ -161,6 +182,9 @@ struct PublishedDraftsPaneState {
 
     /// The positions in `records` (store order) of the records shown, in display order.
     std::vector<std::size_t> filteredDraftPositions(const std::vector<PublishedDraftRecord>& records, Date now) const;
+    /// The same over entries prepared once per record (one per record, in store order).
+    std::vector<std::size_t> filteredEntryPositions(const std::vector<PublishedDraftListEntry>& entries,
+                                                    Date now) const;
     /// Pointers into `records`, valid while it lives unchanged.
     std::vector<const PublishedDraftRecord*> filteredDrafts(const std::vector<PublishedDraftRecord>& records,
                                                             Date now) const;
@@ -169,7 +193,7 @@ struct PublishedDraftsPaneState {
 
 private:
     /// Only the latest publish counts; a record without one passes only `all`.
-    bool matchesEnvironment(const PublishedDraftRecord& record) const;
+    bool matchesEnvironment(const std::optional<EbayEnvironment>& latestEnvironment) const;
 };
 
 } // namespace quendral

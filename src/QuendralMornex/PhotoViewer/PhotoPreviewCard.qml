@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Controls
+import QuendralMornex
+
+// The large preview of one photo in every gallery of the window: sized from
+// the photo's proportions as displayed (its header and rotation, never its
+// pixels), the "Main" badge on the main photo, the caption, and a click that
+// opens the full-size viewer through the caller's action.
+Item {
+    id: card
+
+    property url imageURL
+    property real rotationDegrees: 0
+    property bool isPrimary: false
+    property string caption
+
+    signal openLightbox()
+
+    readonly property size previewSize: PreviewAspectRatio.previewSizeFor(imageURL, rotationDegrees)
+
+    implicitWidth: previewSize.width
+    implicitHeight: previewSize.height
+
+    Button {
+        id: button
+        objectName: "photoPreviewButton"
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: card.previewSize.width
+        height: card.previewSize.height
+        padding: 0
+        hoverEnabled: true
+        ToolTip.visible: hovered
+        ToolTip.text: "Open larger photo viewer"
+        onClicked: card.openLightbox()
+
+        background: Rectangle {
+            radius: 12
+            color: Qt.rgba(1, 1, 1, 0.85)
+        }
+
+        contentItem: Item {
+            ImageThumbnail {
+                id: photo
+                objectName: "photoPreviewImage"
+                anchors.fill: parent
+                imageURL: card.imageURL
+                maxPixelSize: 1800
+                rotationDegrees: card.rotationDegrees
+                contentMode: LinuxImageThumbnail.Fit
+            }
+
+            Row {
+                anchors.left: parent.left
+                anchors.bottom: parent.bottom
+                anchors.margins: 8
+                spacing: 8
+
+                Rectangle {
+                    objectName: "photoPreviewMainBadge"
+                    visible: card.isPrimary
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: mainText.implicitWidth + 14
+                    height: mainText.implicitHeight + 6
+                    radius: height / 2
+                    color: AppPalette.withOpacity(AppPalette.accent, 0.92)
+                    Text {
+                        id: mainText
+                        anchors.centerIn: parent
+                        text: "Main"
+                        textFormat: Text.PlainText
+                        font: AppFonts.font(AppFonts.demiBold, 9)
+                        color: "white"
+                    }
+                }
+                Text {
+                    objectName: "photoPreviewCaption"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: card.caption
+                    textFormat: Text.PlainText
+                    font: AppFonts.font(AppFonts.medium, 10)
+                    color: AppPalette.ink
+                }
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                radius: 12
+                color: "transparent"
+                border.width: 1
+                border.color: Qt.rgba(1, 1, 1, 0.88)
+            }
+
+            Rectangle {
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.margins: 10
+                width: expandGlyph.implicitWidth + 16
+                height: width
+                radius: width / 2
+                color: Qt.rgba(0, 0, 0, 0.58)
+                Text {
+                    id: expandGlyph
+                    anchors.centerIn: parent
+                    text: AppSymbols.glyph("arrow.up.left.and.arrow.down.right")
+                    textFormat: Text.PlainText
+                    font: AppSymbols.font(12)
+                    color: "white"
+                }
+            }
+        }
+    }
+}

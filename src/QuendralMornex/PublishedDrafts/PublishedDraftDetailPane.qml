@@ -1,0 +1,182 @@
+import QtQuick
+import QtQuick.Controls
+import QuendralMornex
+
+// The detail column of the published history: the action bar of the record
+// shown and below it, scrolling, its archived photos and the four cards of
+// what was published; or, with no record to show, an empty state. Another
+// record starts again from the top.
+Item {
+    id: pane
+
+    property PublishedDraftsWorkspace workspace
+    property var density: ViewDensities.mainWindow
+    readonly property PublishedDraftDetail detail: workspace ? workspace.detail : null
+    readonly property bool hasRecord: detail ? detail.hasRecord : false
+
+    Column {
+        id: emptyColumn
+        anchors.fill: parent
+        spacing: 12
+        visible: !pane.hasRecord
+
+        DraftWorkspaceRibbonShell {
+            width: parent.width
+            DraftWorkspaceRibbonHeader {
+                width: parent.width
+                title: "Published Listings"
+                accessories: [
+                    Component {
+                        PublishedDraftRibbonBadge {
+                            text: "No item selected"
+                            systemImage: "sidebar.right"
+                            tint: AppPalette.mutedInk
+                        }
+                    }
+                ]
+            }
+        }
+        ModernEmptyState {
+            objectName: "publishedDetailEmptyState"
+            width: parent.width
+            height: Math.max(0, parent.height - y)
+            title: pane.detail ? pane.detail.emptyTitle : ""
+            systemImage: "sidebar.right"
+            description: pane.detail ? pane.detail.emptyMessage : ""
+            density: pane.density
+        }
+    }
+
+    Column {
+        id: recordColumn
+        anchors.fill: parent
+        spacing: 12
+        visible: pane.hasRecord
+
+        DraftWorkspaceRibbonShell {
+            id: actionBar
+            width: parent.width
+
+            DraftWorkspaceRibbonHeader {
+                width: parent.width
+                title: pane.workspace ? pane.workspace.title : ""
+            }
+            Text {
+                objectName: "publishedDetailTitle"
+                width: parent.width
+                text: pane.detail ? pane.detail.displayTitle : ""
+                textFormat: Text.PlainText
+                font: AppFonts.font(AppFonts.medium, 11)
+                color: AppPalette.mutedInk
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+            Row {
+                spacing: 8
+                RunActionBarButton {
+                    objectName: "publishedDetailDuplicate"
+                    pillStyle: AppButtonStyle.secondary
+                    text: "Duplicate to Saved Draft"
+                    symbol: "doc.on.doc"
+                    onClicked: pane.workspace.duplicateShownRecord()
+                }
+                RunActionBarButton {
+                    objectName: "publishedDetailViewListing"
+                    pillStyle: AppButtonStyle.ghost
+                    enabled: pane.detail ? pane.detail.canViewListing : false
+                    text: "View Listing"
+                    symbol: "arrow.up.right.square"
+                    onClicked: pane.detail.viewListing()
+                }
+                RunActionBarButton {
+                    objectName: "publishedDetailOpenUploadLog"
+                    pillStyle: AppButtonStyle.ghost
+                    enabled: pane.detail ? pane.detail.canOpenUploadLog : false
+                    text: "Open Upload Log"
+                    symbol: "doc.text.magnifyingglass"
+                    onClicked: pane.detail.openUploadLog()
+                }
+            }
+        }
+
+        ScrollView {
+            id: scroller
+            objectName: "publishedDetailScroll"
+            width: parent.width
+            height: Math.max(0, parent.height - actionBar.height - parent.spacing)
+            clip: true
+            ScrollBar.vertical.policy: ScrollBar.AsNeeded
+            contentWidth: availableWidth
+
+            Column {
+                width: scroller.availableWidth
+                spacing: 12
+                topPadding: 4
+                bottomPadding: 4
+
+                PublishedDraftPhotoGalleryView {
+                    objectName: "publishedGallery"
+                    gallery: pane.workspace ? pane.workspace.gallery : null
+                }
+                PublishedDraftSnapshotCard {
+                    objectName: "publishedSnapshotCard"
+                    width: 682.5
+                    title: "Listing Snapshot"
+                    accent: AppPalette.accent
+                    rows: pane.detail ? pane.detail.snapshotRows : null
+                }
+                PublishedDraftSnapshotCard {
+                    objectName: "publishedItemSpecificsCard"
+                    visible: pane.detail ? pane.detail.hasItemSpecifics : false
+                    width: 682.5
+                    title: "Item Specifics"
+                    accent: AppPalette.mutedInk
+                    rows: pane.detail ? pane.detail.itemSpecificRows : null
+                }
+                ListingSectionShell {
+                    objectName: "publishedDescriptionCard"
+                    width: 682.5
+                    fillWidth: false
+                    title: "Description"
+                    accent: AppPalette.mutedInk
+                    TextEdit {
+                        objectName: "publishedDescriptionText"
+                        width: 662.5
+                        readOnly: true
+                        selectByMouse: true
+                        wrapMode: TextEdit.Wrap
+                        textFormat: TextEdit.PlainText
+                        text: pane.detail ? pane.detail.descriptionText : ""
+                        font: AppFonts.font(AppFonts.regular, 11)
+                        color: AppPalette.ink
+                    }
+                }
+                PublishedDraftSnapshotCard {
+                    objectName: "publishedListingCard"
+                    width: 682.5
+                    title: "Published Listing"
+                    accent: AppPalette.accent
+                    rows: pane.detail ? pane.detail.listingRows : null
+                    Text {
+                        objectName: "publishedListingNotice"
+                        visible: pane.detail ? !pane.detail.hasPublishEvent : false
+                        text: pane.detail ? pane.detail.listingNotice : ""
+                        textFormat: Text.PlainText
+                        font: AppFonts.font(AppFonts.medium, 10)
+                        color: AppPalette.mutedInk
+                    }
+                }
+            }
+        }
+    }
+
+    Connections {
+        target: pane.detail
+        function onShownRecordChanged() { Qt.callLater(pane.scrollToTop) }
+    }
+    onHasRecordChanged: if (hasRecord) Qt.callLater(pane.scrollToTop)
+
+    function scrollToTop() {
+        if (scroller.contentItem) scroller.contentItem.contentY = 0
+    }
+}

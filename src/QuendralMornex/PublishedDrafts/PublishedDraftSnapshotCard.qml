@@ -1,0 +1,27 @@
+import QtQuick
+import QuendralMornex
+
+// One read-only card of the published detail: its title in the accent and a
+// label and value row for each line the detail gives it.
+ListingSectionShell {
+    id: card
+
+    property PublishedDraftDetailRowsModel rows
+
+    fillWidth: false
+
+    Column {
+        width: 662.5
+        spacing: 6
+        Repeater {
+            model: card.rows
+            delegate: MetadataRow {
+                required property string rowTitle
+                required property string rowValue
+                width: 662.5
+                title: rowTitle
+                value: rowValue
+            }
+        }
+    }
+}

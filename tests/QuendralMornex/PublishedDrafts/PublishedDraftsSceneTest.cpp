@@ -1,0 +1,201 @@
+// The published history drawn offscreen: screenshots of its main states, and
+// a seller's pass through the real window: a search, "Oldest Publish", the
+// third thumbnail, and the preview opening the full-size viewer's sheet on
+// that photo.
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Images.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/PhotoViewer/PhotoLightboxModel.h"
+#include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/QuendralMornex.h"
+#include "support/AppStoreFixture.h"
+#include "support/LoopbackHttpServer.h"
+
+namespace quendral {
+namespace {
+
+using testing_support::QuickScene;
+
+struct PublishedDraftsSceneTest : ::testing::Test, test_support::AppStoreFixture {
+    void writePhoto(const std::filesystem::path& folder, const std::string& name, std::uint8_t shade, int width,
+                    int height)
+    {
+        RgbaImage image;
+        image.width = width;
+        image.height = height;
+        image.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+        for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+            image.pixels[i] = shade;
+            image.pixels[i + 1] = static_cast<std::uint8_t>(255 - shade);
+            image.pixels[i + 2] = static_cast<std::uint8_t>((i / 4) % 251);
+            image.pixels[i + 3] = 255;
+        }
+        std::filesystem::create_directories(folder);
+        files::writeAtomically(folder / name, images::encodeJpeg(image, 0.8));
+    }
+
+    PublishedDraftRecord record(std::string title, int hoursAgo, std::optional<EbayEnvironment> environment,
+                                std::vector<std::string> photos = {})
+    {
+        PublishedDraftRecord value;
+        value.id = Uuid::random();
+        value.sourceDraftID = Uuid::random();
+        value.lastPublishedAt = now - std::chrono::hours(hoursAgo);
+        value.editorSnapshot.title = std::move(title);
+        value.editorSnapshot.listPrice = "24.99";
+        value.editorSnapshot.categoryPath = "Home & Garden > Lamps";
+        value.editorSnapshot.description = "<p>Solid brass, rewired.</p>";
+        value.suggestedPrice = "24.99";
+        if (environment) {
+            PublishedDraftPublishEvent event;
+            event.id = Uuid::random();
+            event.publishedAt = value.lastPublishedAt;
+            event.environment = *environment;
+            event.listingID = "1105532" + std::to_string(hoursAgo);
+            event.listingURL = Url::parse("https://www.ebay.com/itm/" + event.listingID);
+            value.publishEvents.push_back(event);
+        }
+        for (const std::string& name : photos) value.images.emplace_back(Uuid::random(), "IMG_" + name, name, 0);
+        return value;
+    }
+
+    std::unique_ptr<QuickScene> loadWorkspace(ContentView& view)
+    {
+        auto scene = QuickScene::load(
+            QStringLiteral("PublishedDrafts/PublishedDraftsWorkspaceView.qml"),
+            {.initialProperties = {{QStringLiteral("workspace"), QVariant::fromValue(view.publishedDrafts())}},
+             .windowSize = {1200, 820}});
+        scene->settle(std::chrono::milliseconds(200));
+        return scene;
+    }
+};
+
+TEST_F(PublishedDraftsSceneTest, AnEmptyHistory)
+{
+    ContentView view(store());
+    auto scene = loadWorkspace(view);
+    EXPECT_TRUE(scene->item(QStringLiteral("publishedListEmptyState"))->isVisible());
+    EXPECT_EQ(scene->item(QStringLiteral("publishedListEmptyState"))->property("title").toString(),
+              QStringLiteral("No Published Listings"));
+    EXPECT_EQ(scene->item(QStringLiteral("publishedDetailEmptyState"))->property("title").toString(),
+              QStringLiteral("Select Listing"));
+    EXPECT_FALSE(scene->item(QStringLiteral("publishedSelectVisible"))->isEnabled());
+    EXPECT_FALSE(scene->item(QStringLiteral("publishedClearFilters"))->isVisible());
+    scene->saveScreenshot(QStringLiteral("PublishedHistoryEmpty"));
+}
+
+TEST_F(PublishedDraftsSceneTest, ARecordWithPhotosAndARecordWithoutEvents)
+{
+    ContentView view(store());
+    const auto folder = store().backings().publishedDraftImagesDirectoryURL;
+    writePhoto(folder, "lamp-1.jpg", 40, 400, 300);
+    writePhoto(folder, "lamp-2.jpg", 120, 300, 400);
+    writePhoto(folder, "lamp-3.jpg", 220, 400, 200);
+    PublishedDraftRecord lamp = record("Brass desk lamp", 1, EbayEnvironment::production,
+                                       {"lamp-1.jpg", "lamp-2.jpg", "lamp-3.jpg"});
+    lamp.editorSnapshot.fieldValuesByName = {{"Brand", "Acme"}, {"__ebay_package_weight_value", "2"}};
+    PublishedDraftRecord shade = record("Green glass shade", 2, std::nullopt);
+    store().drafts()->setPublishedDrafts({lamp, shade});
+    auto scene = loadWorkspace(view);
+
+    EXPECT_TRUE(scene->item(QStringLiteral("publishedCardList"))->isVisible());
+    EXPECT_EQ(scene->item(QStringLiteral("publishedDetailTitle"))->property("text").toString(),
+              QStringLiteral("Brass desk lamp"));
+    EXPECT_TRUE(scene->item(QStringLiteral("publishedPhotoPreview"))->isVisible());
+    EXPECT_TRUE(scene->item(QStringLiteral("publishedItemSpecificsCard"))->isVisible());
+    // The description shows markup as characters.
+    EXPECT_EQ(scene->item(QStringLiteral("publishedDescriptionText"))->property("text").toString(),
+              QStringLiteral("<p>Solid brass, rewired.</p>"));
+    scene->saveScreenshot(QStringLiteral("PublishedHistoryWithPhotos"));
+
+    scene->click(QStringLiteral("publishedCard_1"));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        return scene->item(QStringLiteral("publishedDetailTitle"))->property("text").toString() ==
+               QStringLiteral("Green glass shade");
+    }));
+    scene->settle(std::chrono::milliseconds(100));
+    EXPECT_TRUE(scene->item(QStringLiteral("publishedGalleryEmpty"))->isVisible());
+    EXPECT_TRUE(scene->item(QStringLiteral("publishedListingNotice"))->isVisible());
+    EXPECT_FALSE(scene->item(QStringLiteral("publishedItemSpecificsCard"))->isVisible());
+    EXPECT_FALSE(scene->item(QStringLiteral("publishedDetailViewListing"))->isEnabled());
+    EXPECT_FALSE(scene->item(QStringLiteral("publishedDetailOpenUploadLog"))->isEnabled());
+    scene->saveScreenshot(QStringLiteral("PublishedHistoryWithoutEvents"));
+}
+
+TEST_F(PublishedDraftsSceneTest, SearchSortChooseAPhotoAndPageThroughTheViewerInTheRealWindow)
+{
+    LoopbackHttpServer updateSite;
+    updateSite.setFallback([](const RecordedRequest&) {
+        return ScriptedResponse::json(R"({"schemaVersion": 1, "platforms": {"linux": {"available": false}}})");
+    });
+    QuendralMornexApp app(environment(),
+                          testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json")));
+    adoptStore(app.store());
+    const auto folder = store().backings().publishedDraftImagesDirectoryURL;
+    for (const char* name : {"a1.jpg", "a2.jpg", "a3.jpg", "b1.jpg"}) writePhoto(folder, name, 90, 60, 40);
+    store().drafts()->setPublishedDrafts(
+        {record("Brass lamp, newer", 1, EbayEnvironment::production, {"b1.jpg"}),
+         record("Brass lamp, older", 5, EbayEnvironment::production, {"a1.jpg", "a2.jpg", "a3.jpg"}),
+         record("Walnut stool", 3, EbayEnvironment::production)});
+    auto scene = QuickScene::load(
+        QStringLiteral("Shell/Main.qml"),
+        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(&app)}}, .windowSize = {1400, 1300}});
+    scene->click(QStringLiteral("sidebarItem_publishedHistory"));
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("publishedDraftsWorkspace"))->isVisible(); }));
+    PublishedDraftsWorkspace& workspace = *app.contentView()->publishedDrafts();
+
+    scene->focus(QStringLiteral("ribbonSearchInput"));
+    scene->typeText(QStringLiteral("brass"));
+    ASSERT_TRUE(scene->waitUntil([&] { return workspace.filteredPublishedDraftIDs().size() == 2; }));
+
+    scene->click(QStringLiteral("publishedSortMenu"));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        auto* option = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("publishedSortOption_1")));
+        return option && option->isVisible();
+    }));
+    scene->click(QStringLiteral("publishedSortOption_1"));
+    ASSERT_TRUE(scene->waitUntil([&] { return workspace.sortValue() == QStringLiteral("Oldest Publish"); }));
+    EXPECT_TRUE(scene->item(QStringLiteral("publishedClearFilters"))->isVisible());
+    // The older lamp heads the list now; the newer one stays selected while listed.
+    EXPECT_EQ(scene->item(QStringLiteral("publishedDetailTitle"))->property("text").toString(),
+              QStringLiteral("Brass lamp, newer"));
+    scene->click(QStringLiteral("publishedCard_0"));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        return scene->item(QStringLiteral("publishedDetailTitle"))->property("text").toString() ==
+               QStringLiteral("Brass lamp, older");
+    }));
+
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->find(QStringLiteral("publishedThumbnail_2")) != nullptr; }));
+    scene->click(QStringLiteral("publishedThumbnail_2"));
+    ASSERT_TRUE(
+        scene->waitUntil([&] { return workspace.gallery()->previewCaption() == QStringLiteral("Photo 3 of 3"); }));
+    scene->settle();
+    scene->click(QStringLiteral("photoPreviewButton"));
+
+    PhotoLightboxModel* lightbox = app.contentView()->sheets()->photoLightbox();
+    ASSERT_TRUE(scene->waitUntil([&] { return lightbox->context().has_value(); }));
+    EXPECT_EQ(lightbox->title(), QStringLiteral("Published Listing Photos"));
+    EXPECT_EQ(lightbox->selectedIndex(), 2);
+    // The viewer is a sheet window of its own, up over the main window.
+    ASSERT_TRUE(scene->waitUntil([&] {
+        auto* content = scene->window()->findChild<QQuickItem*>(QStringLiteral("lightboxContent"));
+        return content && content->window() && content->window() != scene->window() && content->window()->isVisible();
+    }));
+    // Paging: the viewer's own keys move through the three photos from the one opened on.
+    lightbox->handleMoveCommand(PhotoLightboxModel::Left);
+    EXPECT_EQ(lightbox->selectedIndex(), 1);
+    lightbox->handleMoveCommand(PhotoLightboxModel::Right);
+    lightbox->handleMoveCommand(PhotoLightboxModel::Right);
+    EXPECT_EQ(lightbox->selectedIndex(), 2);
+    adoptStore(nullptr);
+}
+
+} // namespace
+} // namespace quendral
