@@ -118,11 +118,13 @@ void ContentView::wireDraftWorkflowController()
     wiring.draftConditionFieldDependencies = [] { return DraftListingFieldRules::draftConditionFieldDependencies(); };
     // Upload logs reach the desktop only from the logs folder.
     wiring.openPath = [this](const std::filesystem::path& path) {
-        const std::optional<std::filesystem::path> checked = openableLogsPath(path, store_.locations().logsDirectoryURL);
+        const std::optional<std::filesystem::path> checked = openableLogsPath(path,
+                                                                              store_.locations().logsDirectoryURL);
         return checked && PlatformWorkspace::open(Url::fromFilePath(*checked));
     };
     wiring.revealPath = [this](const std::filesystem::path& path) {
-        const std::optional<std::filesystem::path> checked = openableLogsPath(path, store_.locations().logsDirectoryURL);
+        const std::optional<std::filesystem::path> checked = openableLogsPath(path,
+                                                                              store_.locations().logsDirectoryURL);
         if (checked) PlatformWorkspace::reveal(Url::fromFilePath(*checked));
     };
 }

@@ -64,7 +64,8 @@ SavedDraftSourcePlaces savedDraftSourcePlaces(const std::vector<Uuid>& savedDraf
 std::vector<Uuid> orderedDisplayRowIDs(const std::vector<Uuid>& queueRowIDs,
                                        const std::vector<Uuid>& savedDraftSourceRowIDs);
 /// The same from the saved list's places, which a caller may keep between changes of the list.
-std::vector<Uuid> orderedDisplayRowIDs(const std::vector<Uuid>& queueRowIDs, const SavedDraftSourcePlaces& sourcePlaces);
+std::vector<Uuid> orderedDisplayRowIDs(const std::vector<Uuid>& queueRowIDs,
+                                       const SavedDraftSourcePlaces& sourcePlaces);
 
 /// The selected rows in display order; rows the queue no longer shows are dropped.
 std::vector<Uuid> orderedSelectedRowIDs(const std::set<Uuid>& selectedRowIDs, const std::vector<Uuid>& displayRowIDs);

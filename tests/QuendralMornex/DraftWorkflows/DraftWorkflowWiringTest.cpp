@@ -97,7 +97,8 @@ TEST_F(DraftWorkflowWiringTest, TheResultsExportAsksTheWindowsSavePanelAndReport
                         QUrl::fromLocalFile(QString::fromStdString((exports / "gone" / "copy.csv").string())));
     QMetaObject::invokeMethod(dialog, "accepted");
     ASSERT_TRUE(processEventsUntil([&] { return store().lastErrorMessage().has_value(); }));
-    EXPECT_TRUE(store().lastErrorMessage()->starts_with("Failed to export results CSV: ")) << *store().lastErrorMessage();
+    EXPECT_TRUE(store().lastErrorMessage()->starts_with("Failed to export results CSV: "))
+        << *store().lastErrorMessage();
 
     // Without a file on disk the panel is never asked.
     fs::remove(results);

@@ -119,8 +119,7 @@ TEST_F(RunFilesSheetTest, TheListingsRowsCarryTheirSizeAndTimeFormattedWhereThey
     writeLog("run-a.log", std::string(1499, 'x') + "\n", 30);
     auto sheet = openSheet();
     ASSERT_EQ(sheet->files()->count(), 1);
-    const QString detail =
-        sheet->files()->data(sheet->files()->index(0), RunFilesModel::DetailRole).toString();
+    const QString detail = sheet->files()->data(sheet->files()->index(0), RunFilesModel::DetailRole).toString();
     EXPECT_TRUE(detail.startsWith(QStringLiteral("1.5 kB \u2022 "))) << detail.toStdString();
     EXPECT_GT(detail.size(), QStringLiteral("1.5 kB \u2022 ").size()) << "the modification time follows";
 
