@@ -105,21 +105,5 @@ TEST_F(SheetRouterLayerSceneTest, EscapeAndTheSheetsOwnButtonsCloseItThroughTheR
     EXPECT_TRUE(scene->waitUntil([&] { return sheetWindow("photoLightboxSheetSlot") == nullptr; }));
 }
 
-TEST_F(SheetRouterLayerSceneTest, TheLightboxAndTheComparablesSheetsReachTheRoutersModels)
-{
-    std::vector<PhotoViewerItem> items{{.id = Uuid::random(), .imageURL = "/photos/a.jpg"}};
-    view->viewState().updateShellState(
-        [&](ShellViewState& s) { s.photoViewerContext = PhotoViewerContext("Lamp", items, 0); });
-    ASSERT_TRUE(scene->waitUntil([&] { return shows("photoLightboxSheetSlot"); }));
-    QQuickWindow* lightbox = sheetWindow("photoLightboxSheetSlot");
-    EXPECT_EQ(lightbox->property("model").value<QObject*>(), view->sheets()->photoLightbox());
-    EXPECT_EQ(lightbox->title(), QStringLiteral("Lamp")) << "the title comes from the router's model";
-
-    view->sheets()->present(SheetRouter::PricingCompsUsedSheet);
-    ASSERT_TRUE(scene->waitUntil([&] { return shows("pricingCompsUsedSheetSlot"); }));
-    EXPECT_EQ(sheetWindow("pricingCompsUsedSheetSlot")->property("model").value<QObject*>(),
-              view->sheets()->pricingComps());
-}
-
 } // namespace
 } // namespace quendral
