@@ -4,6 +4,7 @@
 // by the main view's bundle.
 
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
 
@@ -62,7 +63,7 @@ struct DraftWorkflowWiringTest : ::testing::Test, test_support::AppStoreFixture 
 
     ContentView& view() { return *app->contentView(); }
     DraftWorkflowController& queue() { return *view().draftWorkflows(); }
-    fs::path logs() const { return store().locations().logsDirectoryURL; }
+    fs::path logs() { return store().locations().logsDirectoryURL; }
 };
 
 TEST_F(DraftWorkflowWiringTest, TheResultsExportAsksTheWindowsSavePanelAndReportsTheCopy)
