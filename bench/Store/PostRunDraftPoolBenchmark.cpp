@@ -3,6 +3,8 @@
 // queue card, the select-all control and the save do on the UI thread.
 //
 // - DisplayOrder: the queue's rows in display order (saved sources first).
+// - DisplayOrderAfterASavedDraftChange: the same, first read after the saved
+//   list changed (what every read cost before the store kept the order's input).
 // - SelectableRows: the rows that may be ticked.
 // - CachedFallbackSnapshot: a card's unedited listing once it is cached.
 // - BuildFallbackSnapshot: building one unedited listing from a run result.
@@ -143,6 +145,26 @@ void DisplayOrder(benchmark::State& state)
     if (rows != poolBenchmarkRowCount) state.SkipWithError("the queue lost rows");
 }
 BENCHMARK(DisplayOrder)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void DisplayOrderAfterASavedDraftChange(benchmark::State& state)
+{
+    // The first read after the saved list changed gathers the list's source rows again.
+    PoolBenchmarkWorkspace& workspace = poolBenchmarkWorkspace();
+    DraftStore& drafts = *workspace.store->drafts();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SavedListingDraft moved = drafts.savedDrafts().back();
+        moved.sourceRowID = Uuid::random();
+        drafts.replaceSavedDraft(drafts.savedDrafts().size() - 1, std::move(moved));
+        state.ResumeTiming();
+        const std::vector<Uuid> order = workspace.controller->postRunDisplayRowIDs();
+        rows = order.size();
+        benchmark::DoNotOptimize(order.data());
+    }
+    if (rows != poolBenchmarkRowCount) state.SkipWithError("the queue lost rows");
+}
+BENCHMARK(DisplayOrderAfterASavedDraftChange)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void SelectableRows(benchmark::State& state)
 {

@@ -4,8 +4,9 @@
 //
 // Targets (optimised build):
 // - preview: the first lines on screen within 300 ms of the selection
-//   ("first_lines_ms"), and no stretch of UI-thread work over 50 ms while
-//   the log is read and shown ("longest_ui_stall_ms");
+//   ("first_lines_ms"; "all_lines_ms" when the whole log is in), and no
+//   stretch of UI-thread work over 50 ms while the log is read and shown
+//   ("longest_ui_stall_ms");
 // - listing: 2,000 files listed on a worker within 100 ms ("listing_ms").
 
 #include <benchmark/benchmark.h>
@@ -104,6 +105,7 @@ void RunLogPreviewOfALongLog(benchmark::State& state)
     sheet.waitForWork();
 
     double firstLines = 0;
+    double whole = 0;
     double longestStall = 0;
     for (auto _ : state) {
         // From the older file to the long one: what a seller's click does.
@@ -112,12 +114,20 @@ void RunLogPreviewOfALongLog(benchmark::State& state)
         QElapsedTimer shown;
         shown.start();
         sheet.selectRows({0});
-        const double stall = longestStallUntil([&] { return !sheet.isLoadingPreview(); });
-        firstLines = std::max(firstLines, static_cast<double>(shown.elapsed()));
+        // The older file shows one line: more than that are the long log's first lines.
+        qint64 firstShownAt = -1;
+        const double stall = longestStallUntil([&] {
+            if (firstShownAt < 0 && sheet.preview()->count() > 1) firstShownAt = shown.elapsed();
+            return !sheet.isLoadingPreview();
+        });
+        if (firstShownAt < 0) firstShownAt = shown.elapsed();
+        firstLines = std::max(firstLines, static_cast<double>(firstShownAt));
+        whole = std::max(whole, static_cast<double>(shown.elapsed()));
         longestStall = std::max(longestStall, stall);
         if (sheet.preview()->count() != 100'000) state.SkipWithError("the preview lost lines");
     }
     state.counters["first_lines_ms"] = firstLines;
+    state.counters["all_lines_ms"] = whole;
     state.counters["longest_ui_stall_ms"] = longestStall;
     state.counters["lines"] = sheet.preview()->count();
 }

@@ -15,7 +15,6 @@
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategorySelectionCoordinator.h"
-#include "QuendralWorkflowCore/BuilderCategory/DraftCategorySuggestionCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftImageWorkspaceCoordinator.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftPublishConfirmationCoordinator.h"
@@ -155,14 +154,8 @@ void DraftPublishWiring::presentSavedDraftCategoryPicker(const SavedListingDraft
          .runResult = draft.runResult,
          .snapshot = snapshot,
          .allCategories = allCategories},
-        {.suggestedCategories = [allCategories](const std::string& item, const RowRunResult& runResult,
-                                                const ListingEditorSnapshot& current, int limit) {
-            return DraftCategorySuggestionCoordinator::suggestedCategoryOptions({.identifiedItem = item,
-                                                                                 .runResult = runResult,
-                                                                                 .currentSnapshot = current,
-                                                                                 .allCategories = allCategories,
-                                                                                 .limit = limit});
-        }});
+        draftCategorySelectionDependencies_ ? draftCategorySelectionDependencies_()
+                                            : DraftCategorySelectionCoordinator::Dependencies{});
     if (const auto* error = std::get_if<DraftCategorySelectionCoordinator::PickerError>(&picked)) {
         store_.setLastErrorMessage(error->message);
         return;

@@ -15,8 +15,10 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "QuendralDomain/Drafts/DraftPublishingDomain.h"
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
@@ -24,6 +26,7 @@
 #include "QuendralDomain/OperationLocks/ActivityOperationDomain.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/Store/AsyncJobs.h"
+#include "QuendralWorkflowCore/BuilderCategory/DraftCategorySelectionCoordinator.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftPublishConfirmationCoordinator.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftPublishExecutionCoordinator.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftPublishOverlayCoordinator.h"
@@ -57,6 +60,13 @@ public:
     /// The category control of a saved draft: the picker over the stored
     /// category list, or the store's error message when there is none.
     void presentSavedDraftCategoryPicker(const SavedListingDraft& draft, const ListingEditorSnapshot& snapshot);
+    /// Where the picker's suggestions come from: the category change's one
+    /// rule, handed in by the main view. Without it the picker offers none.
+    void setDraftCategorySelectionDependencies(
+        std::function<DraftCategorySelectionCoordinator::Dependencies()> dependencies)
+    {
+        draftCategorySelectionDependencies_ = std::move(dependencies);
+    }
 
     /// The name the publish texts use: the title, else the identified item, else "this draft".
     std::string savedDraftPublishDisplayName(const Uuid& draftID, const ListingEditorSnapshot& snapshot) const;
@@ -99,6 +109,7 @@ private:
     AppStore& store_;
     DraftWorkingCopies& workingCopies_;
     SavedDraftAutosave& autosave_;
+    std::function<DraftCategorySelectionCoordinator::Dependencies()> draftCategorySelectionDependencies_;
 };
 
 } // namespace quendral

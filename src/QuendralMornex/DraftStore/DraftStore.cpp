@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <iterator>
 #include <utility>
+#include <vector>
+
+#include "QuendralWorkflowCore/DraftEditing/PostRunDraftSaveCoordinator.h"
 
 namespace quendral {
 
@@ -27,6 +30,17 @@ DraftStore::DraftStore(QObject* parent)
 }
 
 std::vector<Uuid> DraftStore::savedDraftIDs() const { return draftStoreIDs(savedDrafts_); }
+
+const std::map<Uuid, std::size_t>& DraftStore::savedDraftSourcePlaces() const
+{
+    if (!savedDraftSourcePlaces_) {
+        std::vector<Uuid> sourceRowIDs;
+        sourceRowIDs.reserve(savedDrafts_.size());
+        for (const auto& draft : savedDrafts_) sourceRowIDs.push_back(draft.sourceRowID);
+        savedDraftSourcePlaces_ = PostRunDraftSaveCoordinator::savedDraftSourcePlaces(sourceRowIDs);
+    }
+    return *savedDraftSourcePlaces_;
+}
 
 void DraftStore::setSavedDrafts(std::vector<SavedListingDraft> value)
 {
@@ -60,6 +74,7 @@ void DraftStore::replaceSavedDraft(std::size_t index, SavedListingDraft draft)
     }
     bumpSavedDraftRevision(draft.id);
     change.changedIDs.insert(draft.id);
+    if (savedDrafts_[index].sourceRowID != draft.sourceRowID) savedDraftSourcePlaces_.reset();
     savedDrafts_[index] = std::move(draft);
     if (sameID) {
         savedDraftModel_->applyRowChange(
@@ -141,6 +156,7 @@ void DraftStore::orderSavedDrafts(const std::vector<Uuid>& ids)
 
 void DraftStore::finishSavedDraftsChange(DraftListRowChange change)
 {
+    savedDraftSourcePlaces_.reset();
     savedDraftIndexByID_.clear();
     for (std::size_t index = 0; index < savedDrafts_.size(); ++index) {
         savedDraftIndexByID_.try_emplace(savedDrafts_[index].id, index);

@@ -67,6 +67,9 @@ public:
     void orderSavedDrafts(const std::vector<Uuid>& ids);
     /// The saved drafts' ids, in list order.
     std::vector<Uuid> savedDraftIDs() const;
+    /// Where each source row's first saved draft stands in the list, which
+    /// orders the draft queue; made on first use after the list changed.
+    const std::map<Uuid, std::size_t>& savedDraftSourcePlaces() const;
     /// The current workspace's published history.
     const std::vector<PublishedDraftRecord>& publishedDrafts() const { return publishedDrafts_; }
     void setPublishedDrafts(std::vector<PublishedDraftRecord> value);
@@ -144,6 +147,7 @@ private:
     SavedDraftListModel* savedDraftModel_ = nullptr;
     PublishedDraftListModel* publishedDraftModel_ = nullptr;
     std::uint64_t nextSavedDraftRevision_ = 1;
+    mutable std::optional<std::map<Uuid, std::size_t>> savedDraftSourcePlaces_;
     // One hashed lookup per draft: a write of the whole list asks for every draft's text.
     std::unordered_map<Uuid, KeptSavedDraft> keptSavedDraftByID_;
     std::optional<std::string> unreadableSavedDraftsReason_;

@@ -43,7 +43,7 @@ std::vector<Uuid> DraftSaveOrchestration::orderedSelectedDraftPoolRowIDs() const
     const PhotoLibraryStore& library = *store_.photoLibrary();
     const std::vector<Uuid> displayRowIDs = cardRowIDs.empty() ? WorkspaceChangeRules::postRunDisplayRowIDs(
                                                                      library.rows(), library.rowRunResultsByRowID(),
-                                                                     store_.drafts()->savedDrafts())
+                                                                     store_.drafts()->savedDraftSourcePlaces())
                                                                : std::vector<Uuid>{};
     return PostRunDraftSaveCoordinator::orderedSelectedRowIDs(
         drafts.selectedRowIDsForDraftSaving, DraftWorkflowRules::draftPoolDisplayOrder(cardRowIDs, displayRowIDs));

@@ -74,8 +74,9 @@ std::vector<ImageRow> DraftWorkflowController::rowsWithRunResults() const
 std::vector<Uuid> DraftWorkflowController::postRunDisplayRowIDs() const
 {
     const PhotoLibraryStore& library = *store_.photoLibrary();
+    // The saved list's places are kept by the store between its changes.
     return WorkspaceChangeRules::postRunDisplayRowIDs(library.rows(), library.rowRunResultsByRowID(),
-                                                      store_.drafts()->savedDrafts());
+                                                      store_.drafts()->savedDraftSourcePlaces());
 }
 
 std::vector<ImageRow> DraftWorkflowController::postRunDisplayRows() const
@@ -419,15 +420,20 @@ void DraftWorkflowController::downloadLastRunResultsFile()
         store_.setLastErrorMessage("The latest results CSV could not be found on disk.");
         return;
     }
-    if (!wiring_.exportResultsCopy) return;
-    try {
-        const std::optional<std::filesystem::path> copy = wiring_.exportResultsCopy(path);
-        if (!copy) return;
-        store_.runs()->setLastRunSummaryMessage("Results CSV exported: " + copy->filename().string());
-        store_.setLastErrorMessage(std::nullopt);
-    } catch (...) {
-        store_.setLastErrorMessage("Failed to export results CSV: " + errorDescription(std::current_exception()));
-    }
+    // The panel offers plain text only; its answer comes back on its own.
+    emit resultsExportRequested(QUrl::fromLocalFile(QString::fromStdString(path)), {QStringLiteral("text/plain")});
+}
+
+void DraftWorkflowController::finishResultsExport(const QUrl& destination)
+{
+    const std::filesystem::path copy = destination.toLocalFile().toStdString();
+    store_.runs()->setLastRunSummaryMessage("Results CSV exported: " + copy.filename().string());
+    store_.setLastErrorMessage(std::nullopt);
+}
+
+void DraftWorkflowController::failResultsExport(const QString& message)
+{
+    store_.setLastErrorMessage("Failed to export results CSV: " + message.toStdString());
 }
 
 void DraftWorkflowController::presentPostRunDraftBulkPublishConfirmation()
@@ -502,16 +508,8 @@ void DraftWorkflowController::saveSelectedRowsAsDrafts()
         state.postRunDraftBulkPublishProgressMessage.reset();
         state.queuedPostRunDraftPublishRowIDs.clear();
     });
-    const auto preparation = PostRunDraftSaveCoordinator::prepareSelectedRows(
-        orderedSelectedDraftPoolRowIDs(),
-        {.runResultByRowID = [this](const Uuid& rowID) -> std::optional<RowRunResult> {
-             const RowRunResult* result = runResult(rowID);
-             return result ? std::optional<RowRunResult>(*result) : std::nullopt;
-         },
-         .snapshotForEligibleRow =
-             [this](const Uuid& rowID, const RowRunResult& result) { return listingDraft(rowID, result).snapshot(); }});
-    if (!preparation || !wiring_.startDraftSave) return;
-    wiring_.startDraftSave(preparation->rowIDs, preparation->snapshotsByRowID);
+    // One preparation for every save button: the orchestration's.
+    if (wiring_.startDraftSave) wiring_.startDraftSave();
 }
 
 void DraftWorkflowController::presentPostRunDraftCategoryPicker(const ImageRow& row, const RowRunResult& result,

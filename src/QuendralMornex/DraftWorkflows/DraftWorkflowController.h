@@ -18,7 +18,9 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
+#include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -74,9 +76,8 @@ public:
         std::function<void(const DraftFillPhotoSelectionContext& context)> presentDraftFillPhotoSelection;
         /// Reveals the detail sections of the selected queue row; empty: nothing to reveal.
         std::function<void(const Uuid& rowID)> hydratePostRunDetailSections;
-        /// Starts saving the prepared rows (the save orchestration).
-        std::function<void(const std::vector<Uuid>& rowIDs, const std::map<Uuid, ListingEditorSnapshot>& snapshots)>
-            startDraftSave;
+        /// Prepares the ticked rows and starts saving them (the save orchestration's one save).
+        std::function<void()> startDraftSave;
         /// The category picker's bundle.
         std::function<DraftCategorySelectionCoordinator::Dependencies()> draftCategorySelectionDependencies;
         /// The post-run publish confirmation's bundle; empty: no confirmation opens.
@@ -84,9 +85,6 @@ public:
             postRunDraftPublishConfirmationDependencies;
         /// The condition field rules' bundle of the editors.
         std::function<DraftConditionFieldCoordinator::Dependencies()> draftConditionFieldDependencies;
-        /// Copies a file the seller chose to export; answers the copy's path,
-        /// none when the seller cancelled; throws when the copy fails.
-        std::function<std::optional<std::filesystem::path>(const std::filesystem::path& source)> exportResultsCopy;
         /// Opens a file or folder for the seller; false when nothing opened it.
         std::function<bool(const std::filesystem::path& path)> openPath;
         /// Shows a file in the file manager.
@@ -153,7 +151,14 @@ public:
 
     // --- The queue's buttons ------------------------------------------------------------------
 
+    /// Checks the latest results file and asks the window's save panel
+    /// (`resultsExportRequested`) where a copy goes; the panel answers with
+    /// one of the two below, or nothing when the seller cancels.
     Q_INVOKABLE void downloadLastRunResultsFile();
+    /// The save panel wrote the copy to `destination`.
+    Q_INVOKABLE void finishResultsExport(const QUrl& destination);
+    /// The save panel could not write the copy.
+    Q_INVOKABLE void failResultsExport(const QString& message);
     Q_INVOKABLE void presentPostRunDraftBulkPublishConfirmation();
     void presentPostRunDraftPublishConfirmation(const Uuid& rowID);
     Q_INVOKABLE void presentDraftMassUpdateSheet();
@@ -204,6 +209,9 @@ public:
 signals:
     /// The queue's rows, selection or preparation may have changed.
     void poolChanged();
+    /// The save panel should ask where a copy of `source` goes; `contentTypes`
+    /// are the MIME types it offers.
+    void resultsExportRequested(const QUrl& source, const QStringList& contentTypes);
 
 private:
     const RowRunResult* runResult(const Uuid& rowID) const;

@@ -17,16 +17,33 @@ QString RunFilesModel::detailLine(const RunUsageReportingCoordinator::RunFileDes
            QString::fromStdString(date::formatMediumDateShortTime(file.modifiedAt, locale::currentLocale()));
 }
 
-void RunFilesModel::setFiles(std::vector<RunUsageReportingCoordinator::RunFileDescriptor> files)
+std::vector<RunFilesModel::Row> RunFilesModel::describe(
+    std::vector<RunUsageReportingCoordinator::RunFileDescriptor> files)
+{
+    std::vector<Row> rows;
+    rows.reserve(files.size());
+    for (auto& file : files) {
+        std::string id = file.fileURL.path();
+        QString detail = detailLine(file);
+        rows.push_back({std::move(file), std::move(id), std::move(detail)});
+    }
+    return rows;
+}
+
+void RunFilesModel::setRows(std::vector<Row> rows)
 {
     const int previousCount = count();
     beginResetModel();
-    files_ = std::move(files);
+    files_.clear();
     ids_.clear();
     details_.clear();
-    for (const auto& file : files_) {
-        ids_.push_back(file.fileURL.path());
-        details_.push_back(detailLine(file));
+    files_.reserve(rows.size());
+    ids_.reserve(rows.size());
+    details_.reserve(rows.size());
+    for (auto& row : rows) {
+        files_.push_back(std::move(row.file));
+        ids_.push_back(std::move(row.id));
+        details_.push_back(std::move(row.detail));
     }
     endResetModel();
     if (count() != previousCount) emit countChanged();

@@ -32,7 +32,21 @@ public:
     QHash<int, QByteArray> roleNames() const override;
     int count() const { return static_cast<int>(files_.size()); }
 
-    void setFiles(std::vector<RunUsageReportingCoordinator::RunFileDescriptor> files);
+    /// A listed file with its id and detail line, made where it was listed.
+    struct Row {
+        RunUsageReportingCoordinator::RunFileDescriptor file;
+        std::string id;
+        QString detail;
+    };
+    /// The rows of a listing. Safe on any thread: a worker formats the
+    /// details, so a folder of thousands costs the UI thread only a swap.
+    static std::vector<Row> describe(std::vector<RunUsageReportingCoordinator::RunFileDescriptor> files);
+
+    void setRows(std::vector<Row> rows);
+    void setFiles(std::vector<RunUsageReportingCoordinator::RunFileDescriptor> files)
+    {
+        setRows(describe(std::move(files)));
+    }
     const std::vector<RunUsageReportingCoordinator::RunFileDescriptor>& files() const { return files_; }
     /// Each file's id (its whole path), in listing order.
     const std::vector<std::string>& fileIDs() const { return ids_; }

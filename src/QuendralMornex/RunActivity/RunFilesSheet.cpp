@@ -117,16 +117,18 @@ void RunFilesSheet::refresh()
     const std::filesystem::path listedFolder = folder();
     jobs_.startReplacing(
         "list",
-        [listedFolder](const AsyncJobs::Context&) { return RunUsageReportingCoordinator::listFiles(listedFolder); },
-        [this](std::vector<RunUsageReportingCoordinator::RunFileDescriptor> files) { listed(std::move(files)); },
+        [listedFolder](const AsyncJobs::Context&) {
+            return RunFilesModel::describe(RunUsageReportingCoordinator::listFiles(listedFolder));
+        },
+        [this](std::vector<RunFilesModel::Row> rows) { listed(std::move(rows)); },
         [this](std::exception_ptr) { listed({}); });
 }
 
-void RunFilesSheet::listed(std::vector<RunUsageReportingCoordinator::RunFileDescriptor> files)
+void RunFilesSheet::listed(std::vector<RunFilesModel::Row> rows)
 {
     const std::vector<std::string> previouslySelected = selectedFileIDs();
     isApplyingSelection_ = true;
-    files_.setFiles(std::move(files));
+    files_.setRows(std::move(rows));
     const auto kept = RunFilesSheetRules::selectionAfterListing(
         files_.fileIDs(), std::set<std::string>(previouslySelected.begin(), previouslySelected.end()));
     QItemSelection chosen;
@@ -195,13 +197,25 @@ void RunFilesSheet::loadSelectedContent()
     const std::filesystem::path inFolder = folder();
     const Kind kind = kind_;
     const std::string domain(RunFilesSheetRules::texts(kind_).errorDomain);
+    const std::uint64_t generation = ++previewGeneration_;
     jobs_.startReplacing(
         "preview",
-        [file, inFolder, kind, domain](const AsyncJobs::Context&) {
+        [this, file, inFolder, kind, domain, generation](const AsyncJobs::Context& job) {
             // A log still being written ends in a partial line: it is left out.
             const std::string text = kind == Kind::logs
                                          ? RunUsageReportingCoordinator::readRunLogText(file, inFolder, domain)
                                          : RunUsageReportingCoordinator::readTextFile(file, inFolder, domain);
+            // A long file shows its first screenful while the rest is cut into lines.
+            const std::string_view first = TextLinesModel::firstLines(text, firstScreenfulLineCount);
+            if (first.size() < text.size()) {
+                TextLinesModel::Lines firstLines = TextLinesModel::splitLines(first);
+                job.token().throwIfCancelled();
+                job.onUiThread([this, generation, &firstLines] {
+                    if (generation == previewGeneration_ && isLoadingPreview_) {
+                        preview_.setLines(std::move(firstLines));
+                    }
+                });
+            }
             return TextLinesModel::splitLines(text);
         },
         [this](TextLinesModel::Lines lines) {

@@ -13,6 +13,8 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -128,7 +130,7 @@ private:
         std::vector<std::filesystem::path> files;
     };
 
-    void listed(std::vector<RunUsageReportingCoordinator::RunFileDescriptor> files);
+    void listed(std::vector<RunFilesModel::Row> rows);
     void loadSelectedContent();
     void showMessage(std::string_view message);
     void raiseAlert(const QString& title, const QString& message);
@@ -143,6 +145,10 @@ private:
     std::optional<PendingDelete> pendingDelete_;
     bool isListing_ = false;
     bool isLoadingPreview_ = false;
+    /// Counts the previews asked for: a first screenful shows only while its preview is the latest.
+    std::uint64_t previewGeneration_ = 0;
+    /// More lines than a preview shows at once, so the first screenful is whole.
+    static constexpr std::size_t firstScreenfulLineCount = 200;
     bool isApplyingSelection_ = false;
     bool showingAlert_ = false;
     QString alertTitle_;

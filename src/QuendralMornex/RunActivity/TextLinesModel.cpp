@@ -22,6 +22,17 @@ TextLinesModel::Lines TextLinesModel::splitLines(std::string_view text)
     return result;
 }
 
+std::string_view TextLinesModel::firstLines(std::string_view text, std::size_t count)
+{
+    std::size_t end = 0;
+    for (std::size_t line = 0; line < count; ++line) {
+        const std::size_t lineFeed = text.find('\n', end);
+        if (lineFeed == std::string_view::npos) return text;
+        end = lineFeed + 1;
+    }
+    return text.substr(0, end);
+}
+
 int TextLinesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant TextLinesModel::data(const QModelIndex& index, int role) const

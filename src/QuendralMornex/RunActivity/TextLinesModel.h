@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     };
     /// Safe on any thread.
     static Lines splitLines(std::string_view text);
+    /// The start of `text` up to and with the line feed that ends its
+    /// `count`th line; the whole text when it has no more lines than that.
+    static std::string_view firstLines(std::string_view text, std::size_t count);
 
     using QAbstractListModel::QAbstractListModel;
 

@@ -5,7 +5,9 @@
 #include <array>
 #include <filesystem>
 
+#include "QuendralCore/PlatformBridge.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 
 namespace quendral {
 
@@ -15,6 +17,26 @@ static_assert(static_cast<int>(ContentView::MainScreen::DraftBuilder) ==
               static_cast<int>(MainScreenMode::draftBuilder));
 static_assert(static_cast<int>(ContentView::MainScreen::SellerActiveListings) ==
               static_cast<int>(MainScreenMode::sellerActiveListings));
+
+/// A path the seller may have opened from an upload log control: the logs
+/// folder itself, a folder inside it or a regular file inside it, links
+/// resolved. Anything else (a path a stored record could point anywhere) is
+/// refused and logged.
+std::optional<std::filesystem::path> openableLogsPath(const std::filesystem::path& path,
+                                                      const std::filesystem::path& logsFolder)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        const std::filesystem::path folder = std::filesystem::weakly_canonical(path, error);
+        if (!error && folder == std::filesystem::weakly_canonical(logsFolder, error) && !error) return folder;
+        const std::array<std::filesystem::path, 1> roots = {logsFolder};
+        if (auto inside = files::resolvedFolderInside(path, roots)) return inside;
+    } else if (auto file = files::regularFileInsideFolder(path, logsFolder)) {
+        return file;
+    }
+    qWarning("Refused to open \"%s\": not inside the logs folder.", path.string().c_str());
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -61,6 +83,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
             profileSheet_.disappeared();
         }
     });
+    // Profile sheet sections: the sheet's QML reaches them through the sheet.
+    profileSheet_.setSectionBackends(&aiProviders_, &ebayConnection_);
     // Draft workflows (ContentViewDraftWorkflows.cpp).
     wireDraftWorkflows();
     // The post-run draft queue.
@@ -101,6 +125,28 @@ void ContentView::wireDraftWorkflowController()
     WorkspaceChangeObserver::Hooks& changeHooks = workspaceChanges_->hooks();
     changeHooks.refreshPostRunListingEntries = [this] { draftWorkflows_.refreshPostRunListingEntries(); };
     changeHooks.beginPostRunDraftPoolHydration = [this] { draftWorkflows_.beginPostRunDraftPoolHydration(); };
+    // The queue's save button is the save orchestration's one save.
+    wiring.startDraftSave = [this] { draftSaveOrchestration_.saveSelectedRowsAsDrafts(); };
+    // The category picker's suggestions: the category change's rule.
+    wiring.draftCategorySelectionDependencies = [this] {
+        return draftCategoryChange_.draftCategorySelectionDependencies();
+    };
+    wiring.postRunDraftPublishConfirmationDependencies =
+        [this]() -> std::optional<DraftPublishConfirmationCoordinator::PostRunDependencies> {
+        return postRunDraftPublishConfirmationDependencies();
+    };
+    wiring.draftConditionFieldDependencies = [] { return DraftListingFieldRules::draftConditionFieldDependencies(); };
+    // Upload logs reach the desktop only from the logs folder.
+    wiring.openPath = [this](const std::filesystem::path& path) {
+        const std::optional<std::filesystem::path> checked = openableLogsPath(path,
+                                                                              store_.locations().logsDirectoryURL);
+        return checked && PlatformWorkspace::open(Url::fromFilePath(*checked));
+    };
+    wiring.revealPath = [this](const std::filesystem::path& path) {
+        const std::optional<std::filesystem::path> checked = openableLogsPath(path,
+                                                                              store_.locations().logsDirectoryURL);
+        if (checked) PlatformWorkspace::reveal(Url::fromFilePath(*checked));
+    };
 }
 
 ContentView::~ContentView() = default;

@@ -70,6 +70,9 @@
 #include "QuendralMornex/RunActivity/RunFilesSheet.h"
 // Profile sheet (Profile/): the editable copy of the profile, its checklist, workspaces, save and reset.
 #include "QuendralMornex/Profile/ProfileSheet.h"
+// Profile sheet sections (Profile/): the AI providers and the eBay connection.
+#include "QuendralMornex/Profile/AIProvidersSection.h"
+#include "QuendralMornex/Profile/EbayConnection.h"
 // Draft workflows (DraftWorkflows/, ContentViewDraftWorkflows.cpp): saving the draft queue, category
 // changes, pruning of the per-draft buffers, the draft and run setup coordinators' bundles.
 #include "QuendralMornex/DraftWorkflows/DraftCategoryChange.h"
@@ -262,6 +265,9 @@ public:
     // Profile sheet: presented by the sheet router, closed through it, and
     // handed the router's factory reset.
     ProfileSheet* profileSheet() { return &profileSheet_; }
+    // Profile sheet sections: the sheet hands them to its QML as `aiProviders` and `ebayConnection`.
+    AIProvidersSection* aiProviders() { return &aiProviders_; }
+    EbayConnection* ebayConnection() { return &ebayConnection_; }
     // Draft workflows (ContentViewDraftWorkflows.cpp).
     DraftSaveOrchestration* draftSaveOrchestration() { return &draftSaveOrchestration_; }
     DraftCategoryChange* draftCategoryChange() { return &draftCategoryChange_; }
@@ -361,6 +367,9 @@ private:
                                {.dismiss = [this] { sheets_->dismiss(SheetRouter::ProfileSheet); },
                                 .factoryReset = [this] { sheets_->clearAllAppDataFromProfile(); }},
                                this};
+    // Profile sheet sections, over the sheet's editable copy; handed to it in the constructor.
+    AIProvidersSection aiProviders_{profileSheet_};
+    EbayConnection ebayConnection_{profileSheet_};
     // Draft workflows, over the working copies and autosave declared above.
     DraftWorkingCopyAccess draftWorkingCopyAccess();
     void wireDraftWorkflows();
@@ -384,6 +393,9 @@ private:
     // Published history, made after the change observer it hands its list order to.
     PublishedDraftsWorkspace publishedDrafts_{viewState_, store_};
     void wirePublishedDrafts();
+    /// The queue's publish confirmation: busy rows, a row as it would be
+    /// published, and the full draft check (ContentViewDraftWorkflows.cpp).
+    DraftPublishConfirmationCoordinator::PostRunDependencies postRunDraftPublishConfirmationDependencies();
 };
 
 } // namespace quendral

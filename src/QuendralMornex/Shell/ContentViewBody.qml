@@ -27,6 +27,8 @@ Item {
     SheetRouterLayer { objectName: "sheetRouterLayer"; anchors.fill: parent; router: body.contentView ? body.contentView.sheets : null }
     // Run activity views: the run logs and run results sheets (RunActivity/).
     RunActivitySheetsLayer { objectName: "runActivitySheetsLayer"; anchors.fill: parent; contentView: body.contentView }
+    // Draft workflows: the results export's save panel (DraftWorkflows/).
+    DraftWorkflowsLayer { objectName: "draftWorkflowsLayer"; anchors.fill: parent; workflows: body.contentView ? body.contentView.draftWorkflows : null }
     // Change observation: the view is on screen.
     Item { Component.onCompleted: if (body.contentView) body.contentView.workspaceChanges.viewAppeared() }
 }

@@ -372,7 +372,8 @@ RunPresetID WorkspaceChangeObserver::selectedWorkflowPresetID() const
 std::vector<Uuid> WorkspaceChangeObserver::postRunDisplayRowIDs() const
 {
     const PhotoLibraryStore& library = *store_.photoLibrary();
-    return Rules::postRunDisplayRowIDs(library.rows(), library.rowRunResultsByRowID(), store_.drafts()->savedDrafts());
+    return Rules::postRunDisplayRowIDs(library.rows(), library.rowRunResultsByRowID(),
+                                       store_.drafts()->savedDraftSourcePlaces());
 }
 
 std::vector<Uuid> WorkspaceChangeObserver::draftPoolSelectableRowIDs() const

@@ -1,19 +1,44 @@
 #include "QuendralWorkflowCore/DraftEditing/PostRunDraftSaveCoordinator.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace quendral::PostRunDraftSaveCoordinator {
+
+SavedDraftSourcePlaces savedDraftSourcePlaces(const std::vector<Uuid>& savedDraftSourceRowIDs)
+{
+    SavedDraftSourcePlaces places;
+    for (std::size_t index = 0; index < savedDraftSourceRowIDs.size(); ++index) {
+        places.try_emplace(savedDraftSourceRowIDs[index], index);
+    }
+    return places;
+}
 
 std::vector<Uuid> orderedDisplayRowIDs(const std::vector<Uuid>& queueRowIDs,
                                        const std::vector<Uuid>& savedDraftSourceRowIDs)
 {
-    const std::set<Uuid> queued(queueRowIDs.begin(), queueRowIDs.end());
+    return orderedDisplayRowIDs(queueRowIDs, savedDraftSourcePlaces(savedDraftSourceRowIDs));
+}
+
+std::vector<Uuid> orderedDisplayRowIDs(const std::vector<Uuid>& queueRowIDs, const SavedDraftSourcePlaces& sourcePlaces)
+{
+    // Looked up per queue row, so the cost follows the queue, not the saved list.
     std::set<Uuid> placed;
-    std::vector<Uuid> order;
-    for (const auto& rowID : savedDraftSourceRowIDs) {
-        if (queued.contains(rowID) && placed.insert(rowID).second) order.push_back(rowID);
-    }
+    std::vector<std::pair<std::size_t, Uuid>> sourced;
+    std::vector<Uuid> others;
     for (const auto& rowID : queueRowIDs) {
-        if (placed.insert(rowID).second) order.push_back(rowID);
+        if (!placed.insert(rowID).second) continue;
+        if (const auto place = sourcePlaces.find(rowID); place != sourcePlaces.end()) {
+            sourced.emplace_back(place->second, rowID);
+        } else {
+            others.push_back(rowID);
+        }
     }
+    std::sort(sourced.begin(), sourced.end());
+    std::vector<Uuid> order;
+    order.reserve(sourced.size() + others.size());
+    for (const auto& entry : sourced) order.push_back(entry.second);
+    order.insert(order.end(), others.begin(), others.end());
     return order;
 }
 

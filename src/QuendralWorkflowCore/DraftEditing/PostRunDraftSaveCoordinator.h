@@ -4,6 +4,7 @@
 // the next values of the view's saving flag, alert, pending request and
 // conflict dialog once the save has been started.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -54,10 +55,17 @@ struct StartDependencies {
         startSave;
 };
 
+/// Where each source row's first saved draft stands in the saved list.
+using SavedDraftSourcePlaces = std::map<Uuid, std::size_t>;
+SavedDraftSourcePlaces savedDraftSourcePlaces(const std::vector<Uuid>& savedDraftSourceRowIDs);
+
 /// Every queue row once: the sources of saved drafts first, in the saved list's
 /// order, then the others in queue order.
 std::vector<Uuid> orderedDisplayRowIDs(const std::vector<Uuid>& queueRowIDs,
                                        const std::vector<Uuid>& savedDraftSourceRowIDs);
+/// The same from the saved list's places, which a caller may keep between changes of the list.
+std::vector<Uuid> orderedDisplayRowIDs(const std::vector<Uuid>& queueRowIDs,
+                                       const SavedDraftSourcePlaces& sourcePlaces);
 
 /// The selected rows in display order; rows the queue no longer shows are dropped.
 std::vector<Uuid> orderedSelectedRowIDs(const std::set<Uuid>& selectedRowIDs, const std::vector<Uuid>& displayRowIDs);

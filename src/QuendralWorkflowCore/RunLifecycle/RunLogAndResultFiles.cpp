@@ -42,13 +42,6 @@ Date runFileModificationDate(const struct stat& info)
                                                            std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
 }
 
-bool isWellFormedRunFileText(std::string_view text)
-{
-    // Decoding replaces every ill-formed sequence, so only well-formed text
-    // survives the round trip unchanged.
-    return text::fromCodePoints(text::codePoints(text)) == text;
-}
-
 // The standardised file path, which is what is then opened or removed, so a
 // ".." through a linked sub-folder cannot lead out of the folder.
 fs::path confinedRunFilePath(const fs::path& file, const fs::path& folder, std::string_view domain)
@@ -161,7 +154,7 @@ std::string readTextFile(const std::filesystem::path& file, const std::filesyste
                          std::string_view domain)
 {
     std::string text = readConfinedRunFileBytes(file, folder, domain);
-    if (!isWellFormedRunFileText(text)) throw FileError(file, "not UTF-8 text");
+    if (!text::isValidUtf8(text)) throw FileError(file, "not UTF-8 text");
     return text;
 }
 
@@ -173,7 +166,7 @@ std::string readRunLogText(const std::filesystem::path& file, const std::filesys
     // entry still being written, or one whose writer was stopped inside it.
     const std::size_t lastLineFeed = text.rfind('\n');
     text.resize(lastLineFeed == std::string::npos ? 0 : lastLineFeed + 1);
-    if (!isWellFormedRunFileText(text)) throw FileError(file, "not UTF-8 text");
+    if (!text::isValidUtf8(text)) throw FileError(file, "not UTF-8 text");
     return text;
 }
 

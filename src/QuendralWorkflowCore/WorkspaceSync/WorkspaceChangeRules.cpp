@@ -28,6 +28,15 @@ std::vector<Uuid> postRunDisplayRowIDs(const std::vector<ImageRow>& rows,
     return PostRunDraftSaveCoordinator::orderedDisplayRowIDs(queueRowIDs, sourceRowIDs);
 }
 
+std::vector<Uuid> postRunDisplayRowIDs(const std::vector<ImageRow>& rows,
+                                       const std::map<Uuid, RowRunResult>& runResultsByRowID,
+                                       const std::map<Uuid, std::size_t>& savedDraftSourcePlaces)
+{
+    const std::vector<Uuid> queueRowIDs = rowsWithRunResultIDs(rows, runResultsByRowID);
+    if (queueRowIDs.empty()) return {};
+    return PostRunDraftSaveCoordinator::orderedDisplayRowIDs(queueRowIDs, savedDraftSourcePlaces);
+}
+
 std::vector<Uuid> draftPoolSelectableRowIDs(const std::vector<Uuid>& displayRowIDs,
                                             const std::map<Uuid, RowRunResult>& runResultsByRowID)
 {

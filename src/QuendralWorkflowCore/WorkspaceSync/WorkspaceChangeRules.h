@@ -7,6 +7,7 @@
 // working-copy map, so that per-draft values are recomputed for the drafts
 // that changed and nothing else.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -35,6 +36,12 @@ std::vector<Uuid> rowsWithRunResultIDs(const std::vector<ImageRow>& rows,
 std::vector<Uuid> postRunDisplayRowIDs(const std::vector<ImageRow>& rows,
                                        const std::map<Uuid, RowRunResult>& runResultsByRowID,
                                        const std::vector<SavedListingDraft>& savedDrafts);
+/// The same from where each source row's first saved draft stands in the saved
+/// list (PostRunDraftSaveCoordinator::savedDraftSourcePlaces), kept by the
+/// store between changes of the list.
+std::vector<Uuid> postRunDisplayRowIDs(const std::vector<ImageRow>& rows,
+                                       const std::map<Uuid, RowRunResult>& runResultsByRowID,
+                                       const std::map<Uuid, std::size_t>& savedDraftSourcePlaces);
 
 /// The display rows whose stored run result succeeded, in display order.
 std::vector<Uuid> draftPoolSelectableRowIDs(const std::vector<Uuid>& displayRowIDs,

@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 
+#include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,31 @@ TEST_F(DraftListModelsTest, AKeptDraftTextLastsUntilTheDraftChanges)
     changed.identifiedItem = "Other";
     store.setSavedDrafts({changed, b});
     EXPECT_FALSE(store.encodedSavedDraft(a.id));
+}
+
+TEST_F(DraftListModelsTest, TheQueuesSourcePlacesFollowEveryChangeOfTheList)
+{
+    const Uuid rowA = Uuid::random();
+    const Uuid rowB = Uuid::random();
+    SavedListingDraft first = listModelDraft("A");
+    first.sourceRowID = rowA;
+    SavedListingDraft second = listModelDraft("B");
+    second.sourceRowID = rowB;
+    SavedListingDraft copy = listModelDraft("A copy");
+    copy.sourceRowID = rowA;
+    store.setSavedDrafts({first, second, copy});
+    using Places = std::map<Uuid, std::size_t>;
+    EXPECT_EQ(store.savedDraftSourcePlaces(), (Places{{rowA, 0}, {rowB, 1}})) << "a row's first draft counts";
+
+    // A draft made from another row, in place.
+    SavedListingDraft moved = second;
+    moved.sourceRowID = Uuid::random();
+    store.replaceSavedDraft(1, moved);
+    EXPECT_EQ(store.savedDraftSourcePlaces(), (Places{{rowA, 0}, {moved.sourceRowID, 1}}));
+    store.removeSavedDrafts({first.id});
+    EXPECT_EQ(store.savedDraftSourcePlaces(), (Places{{moved.sourceRowID, 0}, {rowA, 1}}));
+    store.orderSavedDrafts({copy.id, moved.id});
+    EXPECT_EQ(store.savedDraftSourcePlaces(), (Places{{rowA, 0}, {moved.sourceRowID, 1}}));
 }
 
 TEST_F(DraftListModelsTest, ThePublishedHistoryMovesItsRowsToo)

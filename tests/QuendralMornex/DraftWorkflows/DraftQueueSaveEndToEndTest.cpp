@@ -1,8 +1,9 @@
 // The application object from a scratch data folder, with eBay and OpenAI on
-// loopback fakes: a Draft Builder run of two rows; the seller ticks both, one
-// carries the title of a saved draft, so "Draft title already exists" asks,
-// and the seller saves as copies. Then one of the new drafts moves to another
-// category: its fields and their values come from the fakes, the rebuilt
+// loopback fakes: a Draft Builder run of two rows; the seller ticks both and
+// presses the queue's save button; one carries the title of a saved draft,
+// so "Draft title already exists" asks, and the seller saves as copies. Then
+// one of the new drafts moves to another category, asking the model its
+// editor falls back to: its fields and their values come from the fakes, the rebuilt
 // listing is its working copy, the autosave writes it, and its operation lock
 // ends "succeeded".
 
@@ -20,6 +21,7 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftWorkflows/DraftCategoryChange.h"
 #include "QuendralMornex/DraftWorkflows/DraftSaveOrchestration.h"
+#include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
@@ -257,7 +259,8 @@ TEST_F(DraftQueueSaveEndToEndTest, TwoRowsSavedAsCopiesThenOneMovesToAnotherCate
     state().updateDraftsState([&](DraftsViewState& drafts) {
         drafts.selectedRowIDsForDraftSaving = {rows[0], rows[1]};
     });
-    view().draftSaveOrchestration()->saveSelectedRowsAsDrafts();
+    // The queue's save button.
+    view().draftWorkflows()->saveSelectedRowsAsDrafts();
     const auto dialog = view().dialogs()->presented(WorkspaceDialogs::Dialog::draftSaveConflict);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->title, "Draft title already exists");
@@ -293,6 +296,12 @@ TEST_F(DraftQueueSaveEndToEndTest, TwoRowsSavedAsCopiesThenOneMovesToAnotherCate
         return d.id != existing.id && d.editorSnapshot.title.find("Minifigure") != std::string::npos;
     });
     ASSERT_NE(lot, saved.end());
+    // The profile now names a provider without a key: the draft's editor
+    // falls back to the one that has a key, and the change asks that one.
+    UserProfile profile = store().profile();
+    profile.selectedLLMProvider = LLMProvider::anthropic;
+    store().setProfile(profile);
+    ASSERT_EQ(view().draftWorkflows()->draftEditorLLMProvider(lot->id), LLMProvider::openAI);
     const std::size_t chatsBefore = openAI.requestCount("chat");
     view().draftCategoryChange()->applyDraftCategorySelection(
         lot->id, {"183448", "Toys & Hobbies > Building Toys > LEGO Building Toys > LEGO Pieces & Parts"});

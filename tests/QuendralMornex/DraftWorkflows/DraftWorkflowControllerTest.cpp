@@ -243,14 +243,14 @@ TEST_F(DraftWorkflowControllerTest, QueueButtonsOpenTheirSheetsOrSayWhyNot)
     EXPECT_TRUE(viewState.draftsState().showingSavedDraftMassUpdateSheet);
     EXPECT_EQ(viewState.draftsState().savedDraftMassUpdateForm, SavedDraftMassUpdateForm{});
 
-    // Saving with nothing ticked starts nothing.
+    // The save button clears the queue's status lines and hands over to the one save.
     int saves = 0;
-    queue.wiring().startDraftSave = [&](const std::vector<Uuid>&, const std::map<Uuid, ListingEditorSnapshot>&) {
-        ++saves;
-    };
-    viewState.updateDraftsState([](DraftsViewState& state) { state.selectedRowIDsForDraftSaving = {queueRowB}; });
+    queue.wiring().startDraftSave = [&] { ++saves; };
+    viewState.updateOperationsState(
+        [](DraftOperationsViewState& state) { state.postRunDraftBulkPublishStatusMessage = "Published 1 of 2."; });
     queue.saveSelectedRowsAsDrafts();
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(viewState.operationsState().postRunDraftBulkPublishStatusMessage, std::nullopt);
 
     // Reverting a row drops its edit, its failed mark and its open dropdown.
     viewState.updateDraftsState([](DraftsViewState& state) {

@@ -172,11 +172,19 @@ TEST_F(EbayConnectionTest, ACallbackWithAnotherStateIsRefusedWithoutAnExchange)
     open();
     startSignIn();
     connection().setAuthorizationCode(QString::fromStdString(
-        "https://auth2.ebay.com/oauth2/ThirdPartyAuthSucessFailure?isAuthSuccessful=true&state=forged&code=" + code +
-        "&expires_in=299"));
+        "https://auth2.ebay.com/oauth2/ThirdPartyAuthSucessFailure?isAuthSuccessful=true&state=forged&code=" +
+        percentEncodeQueryValue(code) + "&expires_in=299"));
+    // The callback carries a whole code, so it is tried, and refused before eBay is asked.
+    EXPECT_TRUE(connection().hasScheduledAutoExchange(live));
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(exchanges(), 0u);
     EXPECT_TRUE(credentials().accessToken.empty());
+    EXPECT_TRUE(connection().isCompletionSheetPresented()) << "the window stays for another try";
+    ASSERT_TRUE(store().lastErrorMessage());
+    const std::string& line = *store().lastErrorMessage();
+    EXPECT_TRUE(line.starts_with("Failed to exchange eBay authorization code for Live: ")) << line;
+    EXPECT_NE(line.find(EbayAuthorizationCoordinator::authorizationStateMismatchMessage), std::string::npos) << line;
+    EXPECT_FALSE(result());
 }
 
 TEST_F(EbayConnectionTest, AStartWithoutClientIDShowsTheFailureAndSavesNothing)

@@ -7,12 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/RunActivity/RunFilesModel.h"
+#include "QuendralMornex/RunActivity/TextLinesModel.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "support/AppStoreFixture.h"
@@ -105,6 +112,53 @@ TEST_F(RunFilesSheetTest, TheNewestFileIsShownAndTheNewestOfASelectionIsTheOneSh
     sheet->refresh();
     sheet->waitForWork();
     EXPECT_EQ(sheet->selectedFileIDs(), std::vector<std::string>{(logs() / "run-a.log").string()});
+}
+
+TEST_F(RunFilesSheetTest, TheListingsRowsCarryTheirSizeAndTimeFormattedWhereTheyWereListed)
+{
+    writeLog("run-a.log", std::string(1499, 'x') + "\n", 30);
+    auto sheet = openSheet();
+    ASSERT_EQ(sheet->files()->count(), 1);
+    const QString detail = sheet->files()->data(sheet->files()->index(0), RunFilesModel::DetailRole).toString();
+    EXPECT_TRUE(detail.startsWith(QStringLiteral("1.5 kB \u2022 "))) << detail.toStdString();
+    EXPECT_GT(detail.size(), QStringLiteral("1.5 kB \u2022 ").size()) << "the modification time follows";
+
+    // Made on another thread, the rows carry the same texts the sheet shows.
+    std::vector<RunFilesModel::Row> rows;
+    std::thread([&] { rows = RunFilesModel::describe(RunUsageReportingCoordinator::listFiles(logs())); }).join();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].detail, detail);
+    EXPECT_EQ(rows[0].id, sheet->files()->fileIDs()[0]);
+}
+
+TEST_F(RunFilesSheetTest, ALongLogShowsItsFirstScreenfulBeforeItIsWhollyCut)
+{
+    std::string text;
+    for (int line = 0; line < 5000; ++line) text += "line " + std::to_string(line) + "\n";
+    writeLog("run-long.log", text, 0);
+    RunFilesSheet sheet(RunFilesSheet::Kind::logs, store());
+    std::vector<int> shownCounts;
+    QObject::connect(sheet.preview(), &TextLinesModel::countChanged,
+                     [&] { shownCounts.push_back(sheet.preview()->count()); });
+    sheet.open();
+    sheet.waitForWork();
+    ASSERT_EQ(sheet.preview()->count(), 5000);
+    EXPECT_EQ(sheet.preview()->data(sheet.preview()->index(0), TextLinesModel::LineRole).toString(),
+              QStringLiteral("line 0"));
+    const auto firstScreenful = std::find(shownCounts.begin(), shownCounts.end(), 200);
+    ASSERT_NE(firstScreenful, shownCounts.end()) << "the first lines came before the rest";
+    EXPECT_EQ(shownCounts.back(), 5000);
+
+    // Where the first screenful ends.
+    struct Case {
+        std::string_view text;
+        std::size_t count;
+        std::string_view first;
+    };
+    for (const Case& c : {Case{"a\nb\nc\n", 2, "a\nb\n"}, Case{"a\nb\n", 2, "a\nb\n"}, Case{"a\nb", 5, "a\nb"},
+                          Case{"", 3, ""}, Case{"\n\n\n", 1, "\n"}}) {
+        EXPECT_EQ(TextLinesModel::firstLines(c.text, c.count), c.first) << c.text;
+    }
 }
 
 TEST_F(RunFilesSheetTest, AFileThatCannotBeShownRaisesTheOpenFailureAndStaysTheShownOne)
