@@ -78,6 +78,8 @@
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowBundles.h"
 // Draft workflows: the post-run draft queue, its preparation and buttons (DraftWorkflows/).
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
+// Photo intake (PhotoIntake/): the photo library, group rows, fixed-count workspace, drags and drops.
+#include "QuendralMornex/PhotoIntake/PhotoIntake.h"
 
 namespace quendral {
 
@@ -135,6 +137,8 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::DraftCategoryChange* draftCategoryChange READ draftCategoryChange CONSTANT)
     // Draft workflows.
     Q_PROPERTY(quendral::DraftWorkflowController* draftWorkflows READ draftWorkflows CONSTANT)
+    // Photo intake: the photo library, group rows and fixed-count workspace.
+    Q_PROPERTY(quendral::PhotoIntake* photoIntake READ photoIntake CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -263,6 +267,8 @@ public:
     DraftWorkflowBundles* draftWorkflowBundles() { return &draftWorkflowBundles_; }
     // Draft workflows: the post-run draft queue and what the draft editors share.
     DraftWorkflowController* draftWorkflows() { return &draftWorkflows_; }
+    // Photo intake (ContentViewPhotoIntake.cpp).
+    PhotoIntake* photoIntake() { return &photoIntake_; }
 
 signals:
     void mainScreenModeChanged();
@@ -356,6 +362,9 @@ private:
     // in the constructor (wireDraftWorkflowController).
     DraftWorkflowController draftWorkflows_{viewState_, store_};
     void wireDraftWorkflowController();
+    // Photo intake, made after the navigation and dialogs its wiring reads.
+    PhotoIntake::Wiring wirePhotoIntake();
+    PhotoIntake photoIntake_{viewState_, store_, dragState_, wirePhotoIntake(), this};
 };
 
 } // namespace quendral
