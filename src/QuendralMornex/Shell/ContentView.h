@@ -80,6 +80,9 @@
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 // Photo intake (PhotoIntake/): the photo library, group rows, fixed-count workspace, drags and drops.
 #include "QuendralMornex/PhotoIntake/PhotoIntake.h"
+// Run setup form (RunSetup/) and dropped photo files (PhotoIntake/DroppedFileResolver).
+#include "QuendralMornex/PhotoIntake/DroppedFileResolver.h"
+#include "QuendralMornex/RunSetup/RunSetupForm.h"
 
 namespace quendral {
 
@@ -139,6 +142,9 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::DraftWorkflowController* draftWorkflows READ draftWorkflows CONSTANT)
     // Photo intake: the photo library, group rows and fixed-count workspace.
     Q_PROPERTY(quendral::PhotoIntake* photoIntake READ photoIntake CONSTANT)
+    // Run setup form and dropped photo files.
+    Q_PROPERTY(quendral::RunSetupForm* runSetupForm READ runSetupForm CONSTANT)
+    Q_PROPERTY(quendral::DroppedFileResolver* droppedFiles READ droppedFiles CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -165,15 +171,6 @@ public:
     void setMainScreenMode(MainScreenMode mode);
     MainScreen qmlMainScreenMode() const;
     void setQmlMainScreenMode(MainScreen mode);
-
-    // The run setup form as the run setup workflow exchanges it.
-    /// The form packed one to one, the instructions from the buffer.
-    RunSetupDraftSnapshot currentRunSetupDraftSnapshot() const;
-    /// Writes every field of `snapshot` back into the form and the buffer.
-    void applyRunSetupDraftSnapshot(const RunSetupDraftSnapshot& snapshot);
-    /// Unpacks the result's snapshot, takes its refresh flag, and drops the
-    /// picker, the open dropdown and the collapse suppression as it says.
-    void applyRunSetupLoadResult(const RunSetupLoadResult& result);
 
     /// Returns the run workspace to no run: cancels the draft pool preparation
     /// and the queue's rebuild, and clears the per-run state (collapse mode,
@@ -269,6 +266,10 @@ public:
     DraftWorkflowController* draftWorkflows() { return &draftWorkflows_; }
     // Photo intake (ContentViewPhotoIntake.cpp).
     PhotoIntake* photoIntake() { return &photoIntake_; }
+    // Run setup form: its state, loading, field values, draft defaults, template saves and continue.
+    RunSetupForm* runSetupForm() { return &runSetupForm_; }
+    // Dropped photo files: the photo library's and fixed-count intake's drops.
+    DroppedFileResolver* droppedFiles() { return &droppedFiles_; }
 
 signals:
     void mainScreenModeChanged();
@@ -365,6 +366,10 @@ private:
     // Photo intake, made after the navigation and dialogs its wiring reads.
     PhotoIntake::Wiring wirePhotoIntake();
     PhotoIntake photoIntake_{viewState_, store_, dragState_, wirePhotoIntake(), this};
+    // Run setup form, over the shell state and the instructions buffer declared above.
+    RunSetupForm runSetupForm_{viewState_, store_, runSetupInstructionsBuffer_};
+    // Dropped photo files.
+    DroppedFileResolver droppedFiles_{store_};
 };
 
 } // namespace quendral
