@@ -31,6 +31,7 @@ Item {
     /// The card's own state: the note editor is open.
     property bool isNoteEditorPresented: false
     readonly property bool isSingleExpandMode: intake !== null && intake.isSingleExpandMode
+    readonly property bool isRunning: intake !== null && intake.isRunningRows
     readonly property bool showsDetails: !hasRunActivity && isExpanded
 
     objectName: "groupRow_" + rowNumber
@@ -100,14 +101,18 @@ Item {
                 HoverHandler { id: handleHover }
                 DragHandler {
                     target: null
+                    // The scrolling list around it never takes the drag over.
+                    grabPermissions: PointerHandler.CanTakeOverFromAnything
                     enabled: rowCard.dragProxy !== null
                     onActiveChanged: {
                         if (active) {
                             rowCard.intake.beginRowDrag(rowCard.rowID)
                             rowCard.dragProxy.begin(["text/uri-list"], centroid.scenePosition, rowCard.groupTag)
                         } else {
+                            // The drop may take this delegate away: nothing of it is read after.
+                            const intake = rowCard.intake
                             rowCard.dragProxy.finish()
-                            rowCard.intake.endDrag()
+                            intake.endDrag()
                         }
                     }
                     onCentroidChanged: if (active) rowCard.dragProxy.moveTo(centroid.scenePosition)
@@ -155,7 +160,7 @@ Item {
                 objectName: "groupRowNoteButton_" + rowCard.rowNumber
                 visible: rowCard.showsDetails
                 pillStyle: AppButtonStyle.note
-                enabled: !rowCard.intake.isRunningRows
+                enabled: !rowCard.isRunning
                 text: rowCard.isNoteEditorPresented ? "Remove Group Note" : "Add Group Note"
                 onClicked: {
                     if (rowCard.isNoteEditorPresented) rowCard.intake.setRowNote(rowCard.rowID, "")
@@ -176,7 +181,7 @@ Item {
                 objectName: "groupRowRemove_" + rowCard.rowNumber
                 visible: rowCard.showsDetails
                 pillStyle: AppButtonStyle.danger
-                enabled: !rowCard.intake.isRunningRows
+                enabled: !rowCard.isRunning
                 text: "Remove Group"
                 onClicked: rowCard.intake.removeRow(rowCard.rowID)
             }
@@ -202,7 +207,13 @@ Item {
                 RowLayout {
                     width: parent.width
                     Text {
-                        text: AppSymbols.glyph("note.text") + " Group Note"
+                        text: AppSymbols.glyph("note.text")
+                        textFormat: Text.PlainText
+                        font: AppSymbols.font(11)
+                        color: AppPalette.ink
+                    }
+                    Text {
+                        text: "Group Note"
                         textFormat: Text.PlainText
                         font: AppFonts.font(AppFonts.demiBold, 11)
                         color: AppPalette.ink
@@ -223,7 +234,7 @@ Item {
                     text: rowCard.note
                     textFormat: TextEdit.PlainText
                     wrapMode: TextEdit.Wrap
-                    enabled: !rowCard.intake.isRunningRows
+                    enabled: !rowCard.isRunning
                     font: AppFonts.font(AppFonts.regular, 11)
                     color: AppPalette.ink
                     leftPadding: 10
@@ -284,14 +295,18 @@ Item {
                 }
                 DragHandler {
                     target: null
+                    // The scrolling list around it never takes the drag over.
+                    grabPermissions: PointerHandler.CanTakeOverFromAnything
                     enabled: rowCard.dragProxy !== null
                     onActiveChanged: {
                         if (active) {
                             rowCard.intake.beginRowPhotoDrag(rowCard.rowID, photo.imageID)
                             rowCard.dragProxy.begin(["text/plain"], centroid.scenePosition, "")
                         } else {
+                            // The drop may take this delegate away: nothing of it is read after.
+                            const intake = rowCard.intake
                             rowCard.dragProxy.finish()
-                            rowCard.intake.endDrag()
+                            intake.endDrag()
                         }
                     }
                     onCentroidChanged: if (active) rowCard.dragProxy.moveTo(centroid.scenePosition)

@@ -274,7 +274,14 @@ QString PhotoIntake::beginLibraryDrag(const QString& imageID)
     return intakeText(carried.front().uuidString());
 }
 
-bool PhotoIntake::dropOnLibrary(const QList<QUrl>& urls)
+bool PhotoIntake::acceptsLibraryDrag() const
+{
+    if (dragState_.draggedImageContext) return true;
+    if (dragState_.isDragging()) return false;
+    return !wiring_.canAcceptFileDrop || wiring_.canAcceptFileDrop();
+}
+
+bool PhotoIntake::dropOnLibrary(const QList<QUrl>& urls, const QVariantMap& imageDataByFormat)
 {
     setPoolFileDropTargeted(false);
     if (dragState_.draggedImageContext) {
@@ -285,7 +292,7 @@ bool PhotoIntake::dropOnLibrary(const QList<QUrl>& urls)
     }
     // Any other drag of this window (a group's handle) is not a file drop.
     if (dragState_.isDragging()) return false;
-    return wiring_.importDroppedFiles && wiring_.importDroppedFiles(urls);
+    return wiring_.importDroppedFiles && wiring_.importDroppedFiles(urls, imageDataByFormat);
 }
 
 void PhotoIntake::setPoolFileDropTargeted(bool targeted)

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -90,9 +91,11 @@ public:
         std::function<bool()> shouldShowPostRunListingWorkspace;
         /// The main view's workspace reset (the Reset buttons).
         std::function<void()> resetWorkspaceToMainScreen;
-        /// Files dropped from outside the program: whether any of them can
-        /// give an image; the import completes later. Empty: refused.
-        std::function<bool(const QList<QUrl>& urls)> importDroppedFiles;
+        /// Files dropped from outside the program, with the drop's image data
+        /// by MIME type: whether the drop was taken. Empty: refused.
+        std::function<bool(const QList<QUrl>& urls, const QVariantMap& imageDataByFormat)> importDroppedFiles;
+        /// Whether files from outside may be dropped now (not during a run).
+        std::function<bool()> canAcceptFileDrop;
     };
 
     /// `viewState`, `store` and `dragState` outlive the intake.
@@ -135,9 +138,12 @@ public:
     /// A library photo's drag starts: it carries the selection or the photo alone.
     /// Returns the first carried id, the drag's text.
     Q_INVOKABLE QString beginLibraryDrag(const QString& imageID);
-    /// Drops on the library: photos dragged out of a group return; files from
-    /// outside are imported. True when the drop was taken.
-    Q_INVOKABLE bool dropOnLibrary(const QList<QUrl>& urls);
+    /// Whether the library takes the drag that enters it: a photo drag of
+    /// this window, or files from outside while they may be dropped.
+    Q_INVOKABLE bool acceptsLibraryDrag() const;
+    /// Drops on the library: photos dragged out of a group return; files (or
+    /// image data by MIME type) from outside are imported. True when taken.
+    Q_INVOKABLE bool dropOnLibrary(const QList<QUrl>& urls, const QVariantMap& imageDataByFormat = {});
     Q_INVOKABLE void setPoolFileDropTargeted(bool targeted);
 
     // The group rows.

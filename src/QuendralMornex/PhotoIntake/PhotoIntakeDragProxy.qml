@@ -31,9 +31,9 @@ Rectangle {
     /// Starts a drag of `keys` at `scenePoint` (window coordinates).
     function begin(keys, scenePoint, label) {
         proxy.label = label
-        Drag.keys = keys
+        proxy.Drag.keys = keys
         moveTo(scenePoint)
-        Drag.active = true
+        proxy.Drag.active = true
     }
     function moveTo(scenePoint) {
         const local = proxy.parent.mapFromItem(null, scenePoint.x, scenePoint.y)
@@ -42,9 +42,9 @@ Rectangle {
     }
     /// Drops on the target under the pointer; false when none took it.
     function finish() {
-        if (!Drag.active) return false
-        const action = Drag.drop()
-        Drag.active = false
+        if (!proxy.Drag.active) return false
+        const action = proxy.Drag.drop()
+        proxy.Drag.active = false
         return action !== Qt.IgnoreAction
     }
 }

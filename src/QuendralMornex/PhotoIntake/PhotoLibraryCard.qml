@@ -118,13 +118,17 @@ PanelCard {
                     id: drag
                     enabled: !card.isFixedCountIntake && card.dragProxy !== null
                     target: null
+                    // The scrolling list around it never takes the drag over.
+                    grabPermissions: PointerHandler.CanTakeOverFromAnything
                     onActiveChanged: {
                         if (active) {
                             card.intake.beginLibraryDrag(cell.imageID)
                             card.dragProxy.begin(["text/plain"], centroid.scenePosition, "")
                         } else {
+                            // The drop may take this delegate away: nothing of it is read after.
+                            const intake = card.intake
                             card.dragProxy.finish()
-                            card.intake.endDrag()
+                            intake.endDrag()
                         }
                     }
                     onCentroidChanged: if (active) card.dragProxy.moveTo(centroid.scenePosition)
@@ -143,13 +147,18 @@ PanelCard {
         anchors.fill: parent
         onEntered: (drag) => {
             // The intake takes files only; the library also takes photos back from a group.
-            if (card.isFixedCountIntake && !drag.hasUrls) { drag.accepted = false; return }
-            card.intake.setPoolFileDropTargeted(true)
-            drag.accepted = true
+            const accepts = card.intake.acceptsLibraryDrag() &&
+                !(card.isFixedCountIntake && card.intake.dragState.isDragging)
+            drag.accepted = accepts
+            if (accepts) card.intake.setPoolFileDropTargeted(true)
         }
         onExited: card.intake.setPoolFileDropTargeted(false)
         onDropped: (drop) => {
-            if (card.intake.dropOnLibrary(drop.urls)) drop.acceptProposedAction()
+            const imageData = {}
+            for (const format of drop.formats) {
+                if (format.startsWith("image/")) imageData[format] = drop.getDataAsArrayBuffer(format)
+            }
+            if (card.intake.dropOnLibrary(drop.urls, imageData)) drop.acceptProposedAction()
             else drop.accepted = false
         }
     }

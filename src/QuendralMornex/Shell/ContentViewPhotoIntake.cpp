@@ -20,8 +20,12 @@ PhotoIntake::Wiring ContentView::wirePhotoIntake()
                      .postRunWorkflowPresetID = viewState_.draftsState().postRunWorkflowPresetID});
             },
         .resetWorkspaceToMainScreen = [this] { dialogs_->resetWorkspaceToMainScreen(); },
-        // Files from outside the program go through the dropped-file resolver once it is wired here.
-        .importDroppedFiles = {},
+        // Files from outside the program go through the dropped-file resolver.
+        .importDroppedFiles =
+            [this](const QList<QUrl>& urls, const QVariantMap& imageDataByFormat) {
+                return droppedFiles_.importDroppedItemsIntoPool(urls, imageDataByFormat);
+            },
+        .canAcceptFileDrop = [this] { return droppedFiles_.canAcceptDrop(); },
     };
 }
 

@@ -54,6 +54,12 @@ struct PhotoIntakeSceneTest : ::testing::Test, test_support::AppStoreFixture {
         return list;
     }
     PhotoLibraryStore& library() { return *store().photoLibrary(); }
+    /// The named item inside the named card (the same views appear in several places).
+    QQuickItem* inside(const QString& card, const QString& objectName)
+    {
+        QQuickItem* parent = scene->item(card);
+        return parent ? parent->findChild<QQuickItem*>(objectName) : nullptr;
+    }
     QPoint centre(const QString& objectName)
     {
         QQuickItem* item = scene->item(objectName);
@@ -86,7 +92,8 @@ TEST_F(PhotoIntakeSceneTest, SelectGroupDragOntoAGroupAndFromGroupToGroup)
     show();
     EXPECT_TRUE(scene->item(QStringLiteral("photoIntakeSplit"))->isVisible());
     EXPECT_GE(scene->item(QStringLiteral("photoLibraryCard"))->height(), 288);
-    EXPECT_TRUE(scene->item(QStringLiteral("groupRowsEmptyState"))->isVisible());
+    ASSERT_TRUE(inside(QStringLiteral("groupRowsCard"), QStringLiteral("groupRowsEmptyState")));
+    EXPECT_TRUE(inside(QStringLiteral("groupRowsCard"), QStringLiteral("groupRowsEmptyState"))->isVisible());
     scene->saveScreenshot(QStringLiteral("PhotoIntake-library"));
 
     // Two clicks select two photos; "Create Group" makes group 1 of them.
@@ -108,7 +115,7 @@ TEST_F(PhotoIntakeSceneTest, SelectGroupDragOntoAGroupAndFromGroupToGroup)
     EXPECT_EQ(rowNames(0), (std::vector<std::string>{"a.jpg", "b.jpg", "d.jpg", "e.jpg"}));
     EXPECT_TRUE(library().availableImages().empty());
     EXPECT_FALSE(view->dragState()->isDragging());
-    EXPECT_TRUE(scene->item(QStringLiteral("photoLibraryEmptyState"))->isVisible());
+    EXPECT_TRUE(inside(QStringLiteral("photoLibraryCard"), QStringLiteral("photoLibraryEmptyState"))->isVisible());
 
     // A group's photo dropped on another group's photo lands in front of it.
     scene->settle();
@@ -140,7 +147,7 @@ TEST_F(PhotoIntakeSceneTest, FixedCountIntakeWarnsBuildsAndReviews)
     ASSERT_TRUE(store().beginFixedCountRowBuildWorkflow(configuration));
     show();
     EXPECT_TRUE(scene->item(QStringLiteral("fixedCountIntakeCard"))->isVisible());
-    EXPECT_TRUE(scene->item(QStringLiteral("photoLibraryEmptyState"))->isVisible());
+    EXPECT_TRUE(inside(QStringLiteral("fixedCountIntakeCard"), QStringLiteral("photoLibraryEmptyState"))->isVisible());
     scene->saveScreenshot(QStringLiteral("PhotoIntake-fixed-count-empty"));
 
     library().setAvailableImages(photos({"f.jpg", "b.jpg", "A.jpg", "c.jpg", "e.jpg", "d.jpg", "g.jpg"}));

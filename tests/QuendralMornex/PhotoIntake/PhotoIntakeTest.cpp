@@ -119,10 +119,19 @@ TEST_F(PhotoIntakeTest, DragsCarryTheSelectionInLibraryOrderAndDropsOnTheLibrary
     EXPECT_EQ(store().lastErrorMessage(),
               "A draft must keep at least one photo. Add another photo before removing this one.");
 
-    // Files from outside go to the dropped-file resolver; without one the drop is refused.
-    EXPECT_FALSE(intake().dropOnLibrary({QUrl::fromLocalFile("/tmp/x.jpg")}));
+    // Files from outside go to the dropped-file resolver: a text file alone is refused and told.
+    const fs::path textFile = appDirectoryURL.parent_path() / "notes.txt";
+    files::writeAtomically(textFile, std::string_view("not a photo"));
+    EXPECT_TRUE(intake().acceptsLibraryDrag());
+    intake().dropOnLibrary({QUrl::fromLocalFile(QString::fromStdString(textFile.string()))});
+    EXPECT_EQ(store().lastErrorMessage(), "Only image files can be dropped into the photo library.");
+    EXPECT_EQ(library().availableImages().size(), 2u);
+    // During a run the library refuses files from outside as they enter.
+    store().runs()->setIsRunningRows(true);
+    EXPECT_FALSE(intake().acceptsLibraryDrag());
+    store().runs()->setIsRunningRows(false);
     bool handedOver = false;
-    intake().setWiring({.importDroppedFiles = [&](const QList<QUrl>& urls) {
+    intake().setWiring({.importDroppedFiles = [&](const QList<QUrl>& urls, const QVariantMap&) {
         handedOver = urls.size() == 1;
         return true;
     }});
@@ -163,6 +172,7 @@ TEST_F(PhotoIntakeTest, GroupCardsFollowSelectionsRunsAndSingleExpandMode)
     // Single-expand mode: one card at a time.
     EXPECT_TRUE(rowData(0, GroupRowsModel::IsExpandedRole).toBool());
     view().viewState().updateDraftsState([](DraftsViewState& drafts) { drafts.isPostRunCollapseMode = true; });
+    view().viewState().updateShellState([](ShellViewState& shell) { shell.expandedRunRowID.reset(); });
     EXPECT_TRUE(intake().isSingleExpandMode());
     EXPECT_FALSE(rowData(0, GroupRowsModel::IsExpandedRole).toBool());
     intake().toggleRowExpansion(text(first));
