@@ -9,20 +9,20 @@ import QuendralMornex
 Item {
     id: rowCard
 
-    required property string rowID
-    required property int rowNumber
-    required property string groupTag
-    required property string photoCountTag
-    required property string note
-    required property string createdAtText
-    required property bool hasRunActivity
-    required property bool isExpanded
-    required property string removeSelectedTitle
-    required property bool removeSelectedEnabled
-    required property string removeSelectedTooltip
-    required property bool hasQueueStatus
-    required property bool hasRunResult
-    required property string queueStatus
+    property string rowID: ""
+    property int rowNumber: 0
+    property string groupTag: ""
+    property string photoCountTag: ""
+    property string note: ""
+    property string createdAtText: ""
+    property bool hasRunActivity: false
+    property bool isExpanded: false
+    property string removeSelectedTitle: ""
+    property bool removeSelectedEnabled: false
+    property string removeSelectedTooltip: ""
+    property bool hasQueueStatus: false
+    property bool hasRunResult: false
+    property string queueStatus: ""
 
     property PhotoIntake intake: null
     property AppStore store: null

@@ -58,7 +58,22 @@ PanelCard {
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
             delegate: GroupRowCard {
+                required property var model
                 width: list.width - 12
+                rowID: model.rowID
+                rowNumber: model.rowNumber
+                groupTag: model.groupTag
+                photoCountTag: model.photoCountTag
+                note: model.note
+                createdAtText: model.createdAtText
+                hasRunActivity: model.hasRunActivity
+                isExpanded: model.isExpanded
+                removeSelectedTitle: model.removeSelectedTitle
+                removeSelectedEnabled: model.removeSelectedEnabled
+                removeSelectedTooltip: model.removeSelectedTooltip
+                hasQueueStatus: model.hasQueueStatus
+                hasRunResult: model.hasRunResult
+                queueStatus: model.queueStatus
                 intake: card.intake
                 store: card.store
                 dragProxy: card.dragProxy
