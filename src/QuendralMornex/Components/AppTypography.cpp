@@ -178,6 +178,21 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     for (const auto& [name, codePoint] : publishedHistoryTable) {
         if (name == symbolName) return QString(QChar(codePoint));
     }
+    // The photo library, group rows and fixed-count workspace.
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 9> photoIntakeTable{{
+        {"rectangle.stack", 0xE53B},             // layers
+        {"line.3.horizontal", 0xE25D},           // drag_handle
+        {"chevron.down.circle.fill", 0xE5C6},    // arrow_drop_down_circle
+        {"chevron.right.circle", 0xE5CC},        // chevron_right
+        {"note.text", 0xE873},                   // description
+        {"trash.slash", 0xE16C},                 // delete_sweep
+        {"rectangle.2.swap", 0xE8D4},            // swap_horiz
+        {"arrow.left", 0xE5C4},                  // arrow_back
+        {"rectangle.stack.badge.minus", 0xE53C}, // layers_clear
+    }};
+    for (const auto& [name, codePoint] : photoIntakeTable) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
     return {};
 }
 

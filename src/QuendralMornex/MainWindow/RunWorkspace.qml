@@ -32,6 +32,15 @@ Item {
             objectName: "fixedCountWorkflowSlot"
             Layout.fillWidth: true
             Layout.fillHeight: true
+
+            // Photo intake: the fixed-count intake and review (PhotoIntake/).
+            FixedCountWorkspace {
+                anchors.fill: parent
+                visible: workspace.face === WorkspaceNavigation.FixedCountBuild
+                intake: workspace.contentView ? workspace.contentView.photoIntake : null
+                runActionBar: workspace.contentView ? workspace.contentView.runActionBar : null
+                density: workspace.density
+            }
         }
     }
 
@@ -59,6 +68,15 @@ Item {
             objectName: "poolAndRowsSlot"
             Layout.fillWidth: true
             Layout.fillHeight: true
+
+            // Photo intake: the photo library and the group rows (PhotoIntake/).
+            PhotoIntakePanel {
+                objectName: "photoIntakePanel"
+                anchors.fill: parent
+                intake: workspace.contentView ? workspace.contentView.photoIntake : null
+                store: workspace.contentView ? workspace.contentView.store : null
+                density: workspace.density
+            }
         }
     }
 }

@@ -81,6 +81,8 @@
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowBundles.h"
 // Draft workflows: the post-run draft queue, its preparation and buttons (DraftWorkflows/).
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
+// Photo intake (PhotoIntake/): the photo library, group rows, fixed-count workspace, drags and drops.
+#include "QuendralMornex/PhotoIntake/PhotoIntake.h"
 // Run setup form (RunSetup/) and dropped photo files (PhotoIntake/DroppedFileResolver).
 #include "QuendralMornex/PhotoIntake/DroppedFileResolver.h"
 #include "QuendralMornex/RunSetup/RunSetupForm.h"
@@ -146,6 +148,8 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::DraftCategoryChange* draftCategoryChange READ draftCategoryChange CONSTANT)
     // Draft workflows.
     Q_PROPERTY(quendral::DraftWorkflowController* draftWorkflows READ draftWorkflows CONSTANT)
+    // Photo intake: the photo library, group rows and fixed-count workspace.
+    Q_PROPERTY(quendral::PhotoIntake* photoIntake READ photoIntake CONSTANT)
     // Run setup form and dropped photo files.
     Q_PROPERTY(quendral::RunSetupForm* runSetupForm READ runSetupForm CONSTANT)
     Q_PROPERTY(quendral::DroppedFileResolver* droppedFiles READ droppedFiles CONSTANT)
@@ -275,6 +279,8 @@ public:
     DraftWorkflowBundles* draftWorkflowBundles() { return &draftWorkflowBundles_; }
     // Draft workflows: the post-run draft queue and what the draft editors share.
     DraftWorkflowController* draftWorkflows() { return &draftWorkflows_; }
+    // Photo intake (ContentViewPhotoIntake.cpp).
+    PhotoIntake* photoIntake() { return &photoIntake_; }
     // Run setup form: its state, loading, field values, draft defaults, template saves and continue.
     RunSetupForm* runSetupForm() { return &runSetupForm_; }
     // Dropped photo files: the photo library's and fixed-count intake's drops.
@@ -381,6 +387,9 @@ private:
     // in the constructor (wireDraftWorkflowController).
     DraftWorkflowController draftWorkflows_{viewState_, store_};
     void wireDraftWorkflowController();
+    // Photo intake, made after the navigation and dialogs its wiring reads.
+    PhotoIntake::Wiring wirePhotoIntake();
+    PhotoIntake photoIntake_{viewState_, store_, dragState_, wirePhotoIntake(), this};
     // Run setup form, over the shell state and the instructions buffer declared above.
     RunSetupForm runSetupForm_{viewState_, store_, runSetupInstructionsBuffer_};
     // Dropped photo files.

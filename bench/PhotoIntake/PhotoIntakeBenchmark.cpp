@@ -1,0 +1,214 @@
+// The run workspace's photo library with 500 photos, drawn in an offscreen
+// window over the real store and main view.
+//
+// Targets (optimised build):
+// - ScrollLibrary: one scroll step of the 500-photo grid costs at most 16 ms
+//   of UI-thread work (bindings, delegates, polish); the photos are decoded by
+//   the thumbnail cache's workers, never on the UI thread. "max_step_ms"
+//   reports the worst step.
+// - ImportPhotos: importing 500 photos (about 0.5 MB each) keeps every stall
+//   of the UI thread under 50 ms: the copies run on a worker and the library
+//   takes them in one step. "max_stall_ms" reports the longest gap between
+//   two ticks of a 1 ms timer while the import runs.
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Images.h"
+#include "QuendralMornex/PhotoIntake/PhotoLibraryImport.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/QuendralMornex.h"
+
+Q_IMPORT_QML_PLUGIN(QuendralMornexPlugin)
+
+namespace {
+
+using namespace quendral;
+namespace fs = std::filesystem;
+
+constexpr int photoIntakeBenchmarkPhotos = 500;
+
+void photoIntakeBenchmarkApplication()
+{
+    static int argc = 1;
+    static char name[] = "QuendralPhotoIntakeBenchmarks";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
+}
+
+/// A noisy photo of about half a megabyte, so that a decode would show.
+const Bytes& photoIntakeBenchmarkJpeg()
+{
+    static const Bytes jpeg = [] {
+        RgbaImage image;
+        image.width = 1600;
+        image.height = 1200;
+        image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+        unsigned seed = 7;
+        for (std::size_t index = 0; index < image.pixels.size(); ++index) {
+            seed = seed * 1103515245u + 12345u;
+            image.pixels[index] = (index % 4 == 3) ? 255 : static_cast<std::uint8_t>((seed >> 16) & 0xff);
+        }
+        return images::encodeJpeg(image, 0.8);
+    }();
+    return jpeg;
+}
+
+struct PhotoIntakeBench {
+    fs::path folder = fs::temp_directory_path() / ("quendral-photo-intake-bench-" + std::to_string(::getpid()));
+    std::unique_ptr<AppStore> store;
+    std::unique_ptr<ContentView> view;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QQuickItem> root;
+
+    PhotoIntakeBench()
+    {
+        photoIntakeBenchmarkApplication();
+        fs::remove_all(folder);
+        store = std::make_unique<AppStore>(AppStore::Environment{
+            .appDirectoryURL = folder / "data",
+            .legacyAppDirectoryURL = std::nullopt,
+            .secureStore = std::make_shared<VolatileSecureValueStore>(),
+            .now = [] { return date::fromUnixSeconds(1'770'000'000); },
+            .addresses = AppServiceAddresses::allAt(Url::parse("http://127.0.0.1:9").value()),
+        });
+        view = std::make_unique<ContentView>(*store);
+        engine = std::make_unique<QQmlEngine>();
+        QuendralMornexApp::prepareEngine(*engine);
+        QQmlComponent component(engine.get());
+        component.setData(R"qml(
+import QtQuick
+import QuendralMornex
+PhotoLibraryCard { width: 1100; height: 700 }
+)qml",
+                          QUrl(QStringLiteral("qrc:/QuendralPhotoIntakeBench/Library.qml")));
+        root.reset(qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({{"intake", QVariant::fromValue(view->photoIntake())}})));
+        if (!root) qFatal("%s", qPrintable(component.errorString()));
+        window = std::make_unique<QQuickWindow>();
+        window->resize(1100, 700);
+        root->setParentItem(window->contentItem());
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    ~PhotoIntakeBench()
+    {
+        root.reset();
+        window.reset();
+        view.reset();
+        store.reset();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    std::vector<fs::path> sourcePhotos()
+    {
+        const fs::path source = folder / "camera";
+        fs::create_directories(source);
+        std::vector<fs::path> files;
+        for (int index = 0; index < photoIntakeBenchmarkPhotos; ++index) {
+            const fs::path file = source / ("IMG_" + std::to_string(10000 + index) + ".jpg");
+            if (!fs::exists(file)) files::writeAtomically(file, photoIntakeBenchmarkJpeg());
+            files.push_back(file);
+        }
+        return files;
+    }
+
+    /// Runs `work`, then the event loop until `done`; the longest gap between ticks of a 1 ms timer.
+    double longestStall(const std::function<void()>& work, const std::function<bool()>& done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = clock.nsecsElapsed();
+        qint64 longest = 0;
+        QTimer ticker;
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const qint64 nowNs = clock.nsecsElapsed();
+            longest = std::max(longest, nowNs - last);
+            last = nowNs;
+        });
+        ticker.start();
+        const qint64 before = clock.nsecsElapsed();
+        work();
+        longest = std::max(longest, clock.nsecsElapsed() - before);
+        last = clock.nsecsElapsed();
+        while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The library's redraw after the import.
+        QCoreApplication::processEvents();
+        longest = std::max(longest, clock.nsecsElapsed() - last);
+        return static_cast<double>(longest) / 1e6;
+    }
+};
+
+void ImportPhotos(benchmark::State& state)
+{
+    PhotoIntakeBench bench;
+    const std::vector<fs::path> files = bench.sourcePhotos();
+    double worst = 0;
+    for (auto _ : state) {
+        bench.store->resetWorkspace(std::nullopt);
+        QCoreApplication::processEvents();
+        bool finished = false;
+        worst = std::max(
+            worst,
+            bench.longestStall(
+                [&] { PhotoLibraryImport::importImagesInBackground(*bench.store, files, [&] { finished = true; }); },
+                [&] { return finished; }));
+        if (bench.store->photoLibrary()->availableImages().size() != files.size()) state.SkipWithError("import failed");
+    }
+    state.counters["max_stall_ms"] = worst;
+}
+BENCHMARK(ImportPhotos)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ScrollLibrary(benchmark::State& state)
+{
+    PhotoIntakeBench bench;
+    const std::vector<fs::path> files = bench.sourcePhotos();
+    bool finished = false;
+    PhotoLibraryImport::importImagesInBackground(*bench.store, files, [&] { finished = true; });
+    while (!finished) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+    auto* grid = bench.root->findChild<QQuickItem*>(QStringLiteral("photoLibraryGrid"));
+    if (!grid) {
+        state.SkipWithError("no grid");
+        return;
+    }
+    const double contentHeight = grid->property("contentHeight").toDouble();
+    double position = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        QElapsedTimer step;
+        step.start();
+        position += 160;
+        if (position > contentHeight - grid->height()) position = 0;
+        grid->setProperty("contentY", position);
+        QCoreApplication::processEvents();
+        worst = std::max(worst, static_cast<double>(step.nsecsElapsed()) / 1e6);
+    }
+    state.counters["max_step_ms"] = worst;
+}
+BENCHMARK(ScrollLibrary)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+} // namespace

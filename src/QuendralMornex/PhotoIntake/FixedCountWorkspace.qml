@@ -1,0 +1,166 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QuendralMornex
+
+// The fixed-count workspace: while the intake is open, its bar above the
+// photo library in file-name order; once the groups are built, the review
+// bar above the locked groups. The AI provider menu is the run workspace's.
+ColumnLayout {
+    id: workspace
+
+    property PhotoIntake intake: null
+    property RunActionBar runActionBar: null
+    property var density: ViewDensities.mainWindow
+    readonly property bool isIntake: intake !== null && intake.isFixedCountIntakeActive
+
+    spacing: 12
+
+    RowLayout {
+        objectName: "fixedCountBar"
+        Layout.fillWidth: true
+        spacing: 10
+
+        Repeater {
+            model: workspace.intake ? (workspace.isIntake ? workspace.intake.fixedCountIntakeButtons
+                                                          : workspace.intake.fixedCountReviewButtons) : []
+
+            RowLayout {
+                id: slot
+                required property var modelData
+                spacing: 10
+                Layout.fillWidth: modelData.afterSpacer
+
+                Item { visible: slot.modelData.afterSpacer; Layout.fillWidth: true }
+
+                RunActionBarButton {
+                    objectName: "fixedCountAction_" + slot.modelData.action
+                    visible: slot.modelData.action !== PhotoIntake.ProviderMenu
+                    text: slot.modelData.text
+                    symbol: slot.modelData.symbol
+                    pillStyle: slot.modelData.style
+                    enabled: slot.modelData.enabled
+                    onClicked: workspace.intake.triggerFixedCount(slot.modelData.action)
+                }
+
+                RunActionBarButton {
+                    id: providerButton
+                    objectName: "fixedCountProviderMenu"
+                    visible: slot.modelData.action === PhotoIntake.ProviderMenu
+                    enabled: slot.modelData.enabled && workspace.runActionBar !== null
+                    text: workspace.runActionBar ? workspace.runActionBar.providerMenuLabel : ""
+                    symbol: slot.modelData.symbol
+                    pillStyle: slot.modelData.style
+                    onClicked: providerMenu.popup(providerButton, 0, providerButton.height + 4)
+
+                    Menu {
+                        id: providerMenu
+                        Instantiator {
+                            model: workspace.runActionBar ? workspace.runActionBar.providerOptions : []
+                            delegate: MenuItem {
+                                required property var modelData
+                                text: AppSymbols.glyph(modelData.symbol) + "  " + modelData.label
+                                onTriggered: workspace.runActionBar.chooseProvider(modelData.provider)
+                            }
+                            onObjectAdded: (index, object) => providerMenu.insertItem(index, object)
+                            onObjectRemoved: (index, object) => providerMenu.removeItem(object)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    PhotoLibraryCard {
+        objectName: "fixedCountIntakeCard"
+        visible: workspace.isIntake
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        intake: workspace.isIntake ? workspace.intake : null
+        density: workspace.density
+        isFixedCountIntake: true
+        subtitle: workspace.intake ? workspace.intake.fixedCountIntakeSubtitle : ""
+        warning: workspace.intake ? workspace.intake.fixedCountIntakeWarning : ""
+        emptyState: workspace.intake ? workspace.intake.fixedCountIntakeEmptyState : ({})
+    }
+
+    PanelCard {
+        objectName: "fixedCountReviewCard"
+        visible: !workspace.isIntake
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+
+        Item {
+            anchors.fill: parent
+            anchors.margins: workspace.density.sectionPadding
+
+            Column {
+                id: reviewHeader
+                width: parent.width
+                spacing: 4
+
+                Text {
+                    text: "Built Groups Review"
+                    textFormat: Text.PlainText
+                    font: AppFonts.font(AppFonts.demiBold, 17)
+                    color: AppPalette.ink
+                }
+                Text {
+                    width: parent.width
+                    text: workspace.intake ? workspace.intake.fixedCountReviewSubtitle : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font: AppFonts.font(AppFonts.regular, 12)
+                    color: AppPalette.mutedInk
+                }
+                IntakeStatusCapsule {
+                    objectName: "fixedCountReviewWarning"
+                    visible: text.length > 0
+                    text: workspace.intake ? workspace.intake.fixedCountReviewWarning : ""
+                }
+            }
+
+            ModernEmptyState {
+                objectName: "fixedCountReviewEmptyState"
+                visible: builtList.count === 0
+                anchors.top: reviewHeader.bottom
+                anchors.topMargin: 12
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                title: workspace.intake ? workspace.intake.fixedCountReviewEmptyState.title : ""
+                systemImage: workspace.intake ? workspace.intake.fixedCountReviewEmptyState.systemImage : ""
+                description: workspace.intake ? workspace.intake.fixedCountReviewEmptyState.description : ""
+                density: workspace.density
+            }
+
+            ListView {
+                id: builtList
+                objectName: "fixedCountBuiltRows"
+                visible: count > 0
+                anchors.top: reviewHeader.bottom
+                anchors.topMargin: 12
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                clip: true
+                spacing: 12
+                topMargin: 4
+                bottomMargin: 4
+                boundsBehavior: Flickable.StopAtBounds
+                model: workspace.intake && !workspace.isIntake ? workspace.intake.fixedCountBuiltRows : []
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+                delegate: FixedCountBuiltRowCard {
+                    required property var modelData
+                    width: builtList.width - 12
+                    intake: workspace.intake
+                    density: workspace.density
+                    rowID: modelData.rowID
+                    groupTag: modelData.groupTag
+                    photoCountTag: modelData.photoCountTag
+                }
+            }
+        }
+    }
+}

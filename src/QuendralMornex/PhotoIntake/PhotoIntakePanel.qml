@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import QuendralMornex
+
+// The run workspace's panel: the post-run results (placed by their own
+// views), the group rows alone while a run goes on, or the photo library
+// above the group rows in a split whose divider the seller can drag.
+Item {
+    id: panel
+
+    property PhotoIntake intake: null
+    property AppStore store: null
+    property var density: ViewDensities.mainWindow
+    /// The post-run results' views, when they are drawn.
+    property Component postRunResults: null
+    readonly property int face: intake ? intake.panel : PhotoIntake.LibraryAndRows
+    readonly property bool showsPostRun: face === PhotoIntake.FastIDResults || face === PhotoIntake.PostRunDraftQueue
+
+    Loader {
+        objectName: "postRunResultsSlot"
+        anchors.fill: parent
+        active: panel.showsPostRun && panel.postRunResults !== null
+        sourceComponent: panel.postRunResults
+    }
+
+    GroupRowsCard {
+        objectName: "groupRowsCardAlone"
+        anchors.fill: parent
+        visible: panel.face === PhotoIntake.RowsOnly
+        intake: panel.face === PhotoIntake.RowsOnly ? panel.intake : null
+        store: panel.store
+        dragProxy: dragProxy
+        density: panel.density
+    }
+
+    SplitView {
+        id: split
+        objectName: "photoIntakeSplit"
+        anchors.fill: parent
+        visible: panel.face === PhotoIntake.LibraryAndRows
+        orientation: Qt.Vertical
+
+        PhotoLibraryCard {
+            objectName: "photoLibraryCard"
+            SplitView.minimumHeight: panel.intake ? panel.intake.libraryMinimumHeight : 288
+            SplitView.preferredHeight: panel.intake ? panel.intake.libraryIdealHeight : 348
+            intake: panel.face === PhotoIntake.LibraryAndRows ? panel.intake : null
+            dragProxy: dragProxy
+            density: panel.density
+        }
+        GroupRowsCard {
+            objectName: "groupRowsCard"
+            SplitView.minimumHeight: panel.intake ? panel.intake.rowsMinimumHeight : 256
+            SplitView.fillHeight: true
+            intake: panel.face === PhotoIntake.LibraryAndRows ? panel.intake : null
+            store: panel.store
+            dragProxy: dragProxy
+            density: panel.density
+        }
+    }
+
+    PhotoIntakeDragProxy {
+        id: dragProxy
+        objectName: "photoIntakeDragProxy"
+    }
+}
