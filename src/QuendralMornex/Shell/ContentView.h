@@ -78,6 +78,10 @@
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowBundles.h"
 // Draft workflows: the post-run draft queue, its preparation and buttons (DraftWorkflows/).
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
+// Draft editor offer and shipping cards (DraftEditor/): the pricing and shipping sections of the draft
+// editor, over the draft working copies.
+#include "QuendralMornex/DraftEditor/DraftPricingSection.h"
+#include "QuendralMornex/DraftEditor/DraftShippingSection.h"
 
 namespace quendral {
 
@@ -135,6 +139,9 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::DraftCategoryChange* draftCategoryChange READ draftCategoryChange CONSTANT)
     // Draft workflows.
     Q_PROPERTY(quendral::DraftWorkflowController* draftWorkflows READ draftWorkflows CONSTANT)
+    // Draft editor offer and shipping cards.
+    Q_PROPERTY(quendral::DraftPricingSection* draftPricingSection READ draftPricingSection CONSTANT)
+    Q_PROPERTY(quendral::DraftShippingSection* draftShippingSection READ draftShippingSection CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -263,6 +270,10 @@ public:
     DraftWorkflowBundles* draftWorkflowBundles() { return &draftWorkflowBundles_; }
     // Draft workflows: the post-run draft queue and what the draft editors share.
     DraftWorkflowController* draftWorkflows() { return &draftWorkflows_; }
+    // Draft editor offer and shipping cards: the saved draft editor opens them with its draft; the
+    // other editors make their own over the same working copies.
+    DraftPricingSection* draftPricingSection() { return &draftPricingSection_; }
+    DraftShippingSection* draftShippingSection() { return &draftShippingSection_; }
 
 signals:
     void mainScreenModeChanged();
@@ -356,6 +367,9 @@ private:
     // in the constructor (wireDraftWorkflowController).
     DraftWorkflowController draftWorkflows_{viewState_, store_};
     void wireDraftWorkflowController();
+    // Draft editor offer and shipping cards, made after the working copies they read through.
+    DraftPricingSection draftPricingSection_{store_, draftWorkingCopies_};
+    DraftShippingSection draftShippingSection_{store_, draftWorkingCopies_};
 };
 
 } // namespace quendral
