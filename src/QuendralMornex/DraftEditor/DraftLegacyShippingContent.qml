@@ -10,18 +10,15 @@ import QuendralMornex
 Column {
     id: content
 
-    property DraftLegacyShippingMode mode
+    property DraftShippingSection section
     property SavedDraftFieldEditorModel editorModel
+
+    readonly property DraftLegacyShippingMode mode: section ? section.legacyMode : null
 
     readonly property string draftID: mode ? mode.draftID : ""
 
     spacing: 8
 
-    component Subheading: Text {
-        textFormat: Text.PlainText
-        font: AppFonts.font(AppFonts.demiBold, 10)
-        color: AppPalette.mutedInk
-    }
     component FieldRow: DraftLegacyFieldRow {
         width: content.width
         mode: content.mode
@@ -49,6 +46,7 @@ Column {
         boxSize: FieldEditorRules.ExtraWide
 
         LegacyShippingLocationPickerField {
+            objectName: locationList.objectName + "Picker"
             title: locationList.title
             text: locationList.binding ? String(locationList.binding.value) : ""
             placeholder: locationList.placeholder
@@ -75,7 +73,7 @@ Column {
         fieldRow: DraftLegacyShippingMode.HandlingTime
     }
 
-    Subheading {
+    DraftSectionSubheading {
         objectName: "domesticSubheading"
         text: "Domestic shipping"
     }
@@ -104,7 +102,7 @@ Column {
         width: content.width
         spacing: 8
 
-        Subheading {
+        DraftSectionSubheading {
             objectName: "internationalSubheading"
             text: "International shipping"
         }
@@ -158,9 +156,6 @@ Column {
     DraftPackageRows {
         objectName: "packageRows"
         width: content.width
-        workingCopies: content.mode ? content.mode.workingCopies : null
-        draftID: content.draftID
-        marketplaceID: content.mode ? content.mode.marketplaceID : ""
-        required: content.mode ? content.mode.packageRowsRequired : false
+        section: content.section
     }
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralMornex/DraftEditor/DraftShippingSection.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingServiceOptions.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingWorkingDetails.h"
@@ -45,8 +46,12 @@ void prepareLegacyModeBinding(Binding& binding, Binding::Kind kind, const QStrin
 
 } // namespace
 
-DraftLegacyShippingMode::DraftLegacyShippingMode(QObject* parent)
+DraftLegacyShippingMode::DraftLegacyShippingMode(DraftShippingSection& section, AppStore& store,
+                                                 DraftWorkingCopies& workingCopies, QObject* parent)
     : QObject(parent),
+      section_(section),
+      workingCopies_(workingCopies),
+      options_(store),
       domesticRateType_(this),
       internationalRateType_(this),
       internationalShipping_(this),
@@ -59,82 +64,65 @@ DraftLegacyShippingMode::DraftLegacyShippingMode(QObject* parent)
     prepareLegacyModeBinding(coverage_, Binding::Kind::LegacyLocations, QStringLiteral("shipToLocations"), true);
     prepareLegacyModeBinding(exclusions_, Binding::Kind::LegacyLocations, QStringLiteral("excludeShipToLocations"),
                              true);
+    for (Binding* binding :
+         {&domesticRateType_, &internationalRateType_, &internationalShipping_, &coverage_, &exclusions_}) {
+        binding->setWorkingCopies(&workingCopies_);
+        binding->setShippingOptions(&options_);
+    }
+    // The section announces every write to its draft, a new catalog and another draft.
+    connect(&section_, &DraftShippingSection::changed, this, &DraftLegacyShippingMode::follow);
+    follow();
 }
 
 DraftLegacyShippingMode::~DraftLegacyShippingMode() = default;
 
-void DraftLegacyShippingMode::setWorkingCopies(DraftWorkingCopies* copies)
+std::optional<Uuid> DraftLegacyShippingMode::openDraftID() const
 {
-    if (workingCopies_ == copies) return;
-    if (workingCopies_) disconnect(workingCopies_, nullptr, this, nullptr);
-    workingCopies_ = copies;
-    if (workingCopies_) {
-        connect(workingCopies_, &DraftWorkingCopies::workingCopyChanged, this,
-                &DraftLegacyShippingMode::noteWorkingCopyChange);
+    const auto& opening = section_.opening();
+    if (!opening) return std::nullopt;
+    return opening->draftID;
+}
+
+ListingEditorSnapshot DraftLegacyShippingMode::fallback() const
+{
+    const auto& opening = section_.opening();
+    return opening ? opening->snapshot : ListingEditorSnapshot{};
+}
+
+void DraftLegacyShippingMode::follow()
+{
+    const auto& opening = section_.opening();
+    const QString draftID = opening ? QString::fromStdString(opening->draftID.uuidString()) : QString();
+    const QString marketplaceID = opening ? QString::fromStdString(opening->marketplaceID) : QString();
+    if (draftID != draftIDText_ || marketplaceID != marketplaceID_) {
+        draftIDText_ = draftID;
+        marketplaceID_ = marketplaceID;
+        rebuild();
+        return;
     }
-    rebuild();
-}
-
-void DraftLegacyShippingMode::setShippingOptions(LegacyShippingOptions* options)
-{
-    if (shippingOptions_ == options) return;
-    if (shippingOptions_) disconnect(shippingOptions_, nullptr, this, nullptr);
-    shippingOptions_ = options;
-    if (shippingOptions_) {
-        connect(shippingOptions_, &LegacyShippingOptions::catalogChanged, this, &DraftLegacyShippingMode::noteChange);
-    }
-    rebuild();
-}
-
-void DraftLegacyShippingMode::setDraftID(const QString& id)
-{
-    if (draftIDText_ == id) return;
-    draftIDText_ = id;
-    draftID_ = Uuid::parse(id.toStdString());
-    rebuild();
-}
-
-void DraftLegacyShippingMode::setMarketplaceID(const QString& id)
-{
-    if (marketplaceID_ == id) return;
-    marketplaceID_ = id;
-    rebuild();
-}
-
-void DraftLegacyShippingMode::setFallbackSnapshot(ListingEditorSnapshot snapshot)
-{
-    if (fallback_ == snapshot) return;
-    fallback_ = std::move(snapshot);
-    rebuild();
+    noteChange();
 }
 
 void DraftLegacyShippingMode::rebuild()
 {
     for (Binding* binding :
          {&domesticRateType_, &internationalRateType_, &internationalShipping_, &coverage_, &exclusions_}) {
-        binding->setWorkingCopies(workingCopies_);
-        binding->setShippingOptions(shippingOptions_);
         binding->setDraftID(draftIDText_);
         binding->setMarketplaceID(marketplaceID_);
     }
     domesticRows_.reset();
     internationalRows_.reset();
     rowsSource_.reset();
-    if (workingCopies_ && draftID_) {
+    if (const std::optional<Uuid> id = openDraftID()) {
         rowsSource_ = std::make_unique<SavedDraftLegacyShippingServiceRows>(
-            SavedDraftLegacyShippingServiceRows::workingCopyOf(*workingCopies_, *draftID_, fallback_),
-            workingSnapshot());
+            SavedDraftLegacyShippingServiceRows::workingCopyOf(workingCopies_, *id, fallback()),
+            section_.workingSnapshot());
         domesticRows_ = std::make_unique<LegacyShippingServiceRowsModel>(*rowsSource_, Scope::domestic, draftIDText_);
         internationalRows_ = std::make_unique<LegacyShippingServiceRowsModel>(*rowsSource_, Scope::international,
                                                                               draftIDText_);
     }
     emit draftChanged();
     noteChange();
-}
-
-void DraftLegacyShippingMode::noteWorkingCopyChange(const Uuid& draftID)
-{
-    if (draftID_ && *draftID_ == draftID) noteChange();
 }
 
 void DraftLegacyShippingMode::noteChange()
@@ -147,7 +135,8 @@ void DraftLegacyShippingMode::noteChange()
 void DraftLegacyShippingMode::followRows()
 {
     if (!rowsSource_) return;
-    rowsSource_->setRowSnapshot(workingSnapshot());
+    // The rows ask for the additional cost by the quantity the seller sees now.
+    rowsSource_->setRowSnapshot(section_.workingSnapshot());
     const auto rates = presentation().rates;
     const std::string marketplace = marketplaceID_.toStdString();
     for (auto* rows : {domesticRows_.get(), internationalRows_.get()}) {
@@ -155,45 +144,39 @@ void DraftLegacyShippingMode::followRows()
         const EbayLegacyShippingRateType rate = rows->international()
                                                     ? rates.internationalRateType.value_or(rates.domesticRateType)
                                                     : rates.domesticRateType;
-        rows->setServiceOptions(shippingOptions_ ? shippingOptions_->services(scope, marketplace, rate)
-                                                 : std::vector<EbayShippingServiceSummary>{});
+        rows->setServiceOptions(options_.services(scope, marketplace, rate));
         rows->setRateType(rate);
         rows->refresh();
     }
 }
 
-ListingEditorSnapshot DraftLegacyShippingMode::workingSnapshot() const
-{
-    if (!workingCopies_ || !draftID_) return fallback_;
-    return workingCopies_->savedDraftSnapshot(*draftID_, fallback_);
-}
-
 TradingShippingDetailsSnapshot DraftLegacyShippingMode::editableDetails() const
 {
-    const ListingEditorSnapshot snapshot = workingSnapshot();
-    if (!workingCopies_ || !draftID_) return LegacyShippingWorkingDetails::editableLegacyShippingDetails(snapshot, {});
-    return LegacyShippingWorkingDetails::editableLegacyShippingDetails(
-        snapshot, workingCopies_->savedDraftLegacyShippingDetails(*draftID_, fallback_));
+    return section_.editableLegacyDetails();
 }
 
 Rules::StackPresentation DraftLegacyShippingMode::presentation() const
 {
-    return Rules::stackPresentation(workingSnapshot(), editableDetails());
+    return Rules::stackPresentation(section_.workingSnapshot(), editableDetails());
+}
+
+void DraftLegacyShippingMode::editSnapshot(const std::function<void(ListingEditorSnapshot&)>& change)
+{
+    const std::optional<Uuid> id = openDraftID();
+    if (!id) return;
+    workingCopies_.editSavedDraftWorkingSnapshot(*id, fallback(), change);
 }
 
 // --- Field rows -----------------------------------------------------------------------------
 
 std::string DraftLegacyShippingMode::rowText(Row row) const
 {
-    return Rules::fieldRowText(workingSnapshot(), legacyModeFieldRow(row));
+    return Rules::fieldRowText(section_.workingSnapshot(), legacyModeFieldRow(row));
 }
 
 void DraftLegacyShippingMode::setRowText(Row row, std::string_view text)
 {
-    if (!workingCopies_ || !draftID_) return;
-    workingCopies_->editSavedDraftWorkingSnapshot(*draftID_, fallback_, [&](ListingEditorSnapshot& snapshot) {
-        Rules::setFieldRowText(snapshot, legacyModeFieldRow(row), text);
-    });
+    editSnapshot([&](ListingEditorSnapshot& snapshot) { Rules::setFieldRowText(snapshot, legacyModeFieldRow(row), text); });
 }
 
 QVariantMap DraftLegacyShippingMode::rowArguments(Row row)
@@ -227,8 +210,7 @@ bool DraftLegacyShippingMode::returnsAccepted() const { return presentation().sh
 
 void DraftLegacyShippingMode::setReturnsAccepted(bool accepted)
 {
-    if (!workingCopies_ || !draftID_) return;
-    workingCopies_->editSavedDraftWorkingSnapshot(*draftID_, fallback_, [&](ListingEditorSnapshot& snapshot) {
+    editSnapshot([&](ListingEditorSnapshot& snapshot) {
         DraftListingFieldRules::setBooleanFieldValue(snapshot, EbayDraftPublishFieldKey::legacyReturnsAccepted,
                                                      accepted);
     });
@@ -236,8 +218,7 @@ void DraftLegacyShippingMode::setReturnsAccepted(bool accepted)
 
 bool DraftLegacyShippingMode::packageRowsRequired() const
 {
-    return Rules::packageRowsRequired(EbayDraftPublishStructureMode::legacyTrading,
-                                      presentation().calculatedRatesInUse);
+    return section_.isOpen() && Rules::packageRowsRequired(section_.effectiveMode(), section_.calculatedRatesInUse());
 }
 
 } // namespace quendral

@@ -1,15 +1,18 @@
 #pragma once
-// The draft editor's Shipping card in legacy Trading mode, for one draft (a
-// saved draft or a row of the post-run queue): item location, postal code,
-// country and handling time; the domestic rate and services; international
-// shipping with its rate, coverage, exclusions and services; the return
-// terms; and whether the package rows are required. It keeps nothing of its
-// own: every read goes to the draft's working copy, every write reads it
-// again, changes one thing (DraftLegacyShippingSectionRules for the snapshot's
-// reserved fields, the draft field bindings for the legacy details, the
-// service rows' own source for the services) and hands it back to the working
-// copies, which queue the autosave. A change of the working copy, from here or
-// elsewhere, announces `changed` and re-reads the service rows.
+// The draft editor's Shipping card in legacy Trading mode, for the draft its
+// section has open (a saved draft or a row of the post-run queue): item
+// location, postal code, country and handling time; the domestic rate and
+// services; international shipping with its rate, coverage, exclusions and
+// services; the return terms; and whether the package rows are required. It
+// keeps nothing of its own: every read goes to the draft's working copy (as
+// the section reads it), every write reads it again, changes one thing
+// (DraftLegacyShippingSectionRules for the snapshot's reserved fields, the
+// draft field bindings for the legacy details, the service rows' own source
+// for the services) and hands it back to the working copies, which queue the
+// autosave. Whenever the section announces a change (any write to the draft,
+// a new catalog, another draft), the card and the service rows re-read.
+//
+// The section keeps the shipping-service catalog loaded; this only reads it.
 
 #include <QObject>
 #include <QPointer>
@@ -18,8 +21,11 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralFoundation/Uuid.h"
@@ -32,18 +38,20 @@
 
 namespace quendral {
 
+class AppStore;
+class DraftShippingSection;
+
 class DraftLegacyShippingMode : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("The shipping section makes its legacy content's backend.")
 
-    Q_PROPERTY(
-        quendral::DraftWorkingCopies* workingCopies READ workingCopies WRITE setWorkingCopies NOTIFY draftChanged)
-    Q_PROPERTY(quendral::LegacyShippingOptions* shippingOptions READ shippingOptions WRITE setShippingOptions NOTIFY
-                   draftChanged)
-    /// A saved draft's id, or a post-run row's.
-    Q_PROPERTY(QString draftID READ draftID WRITE setDraftID NOTIFY draftChanged)
+    /// The working copies the package rows bind to.
+    Q_PROPERTY(quendral::DraftWorkingCopies* workingCopies READ workingCopies CONSTANT)
+    /// The open draft's id ("" while none is open).
+    Q_PROPERTY(QString draftID READ draftID NOTIFY draftChanged)
     /// The listing's marketplace: its service options and package units.
-    Q_PROPERTY(QString marketplaceID READ marketplaceID WRITE setMarketplaceID NOTIFY draftChanged)
+    Q_PROPERTY(QString marketplaceID READ marketplaceID NOTIFY draftChanged)
     /// Bumped on every change the card may show; `rowText` takes it so QML re-reads.
     Q_PROPERTY(int revision READ revision NOTIFY changed)
 
@@ -60,7 +68,7 @@ class DraftLegacyShippingMode : public QObject {
     Q_PROPERTY(bool showsInternationalBlock READ showsInternationalBlock NOTIFY changed)
     Q_PROPERTY(bool returnsAccepted READ returnsAccepted WRITE setReturnsAccepted NOTIFY changed)
     Q_PROPERTY(bool showsReturnTerms READ showsReturnTerms NOTIFY changed)
-    /// The package headings say "(required)".
+    /// The package headings say "(required)": legacy Trading with calculated rates on either side.
     Q_PROPERTY(bool packageRowsRequired READ packageRowsRequired NOTIFY changed)
 
 public:
@@ -68,24 +76,16 @@ public:
     enum class Row { ItemLocation, PostalCode, Country, HandlingTime, ReturnWindow, ReturnShippingPaidBy };
     Q_ENUM(Row)
 
-    explicit DraftLegacyShippingMode(QObject* parent = nullptr);
+    /// `section`, `store` and `workingCopies` outlive the mode.
+    DraftLegacyShippingMode(DraftShippingSection& section, AppStore& store, DraftWorkingCopies& workingCopies,
+                            QObject* parent = nullptr);
     ~DraftLegacyShippingMode() override;
 
-    DraftWorkingCopies* workingCopies() const { return workingCopies_; }
-    void setWorkingCopies(DraftWorkingCopies* copies);
-    LegacyShippingOptions* shippingOptions() const { return shippingOptions_; }
-    void setShippingOptions(LegacyShippingOptions* options);
+    DraftWorkingCopies* workingCopies() const { return &workingCopies_; }
     QString draftID() const { return draftIDText_; }
-    void setDraftID(const QString& id);
     QString marketplaceID() const { return marketplaceID_; }
-    void setMarketplaceID(const QString& id);
-    /// What the draft reads while the working copies hold nothing for its id
-    /// (the draft its editor was handed); empty unless set.
-    void setFallbackSnapshot(ListingEditorSnapshot snapshot);
     int revision() const { return revision_; }
 
-    /// The working snapshot of the draft (the fallback while it has none).
-    ListingEditorSnapshot workingSnapshot() const;
     /// The legacy details every control reads: always one domestic service at least.
     TradingShippingDetailsSnapshot editableDetails() const;
     DraftLegacyShippingSectionRules::StackPresentation presentation() const;
@@ -118,24 +118,29 @@ public:
     bool packageRowsRequired() const;
 
 signals:
-    /// Another draft, marketplace or working copies: the service lists are new.
+    /// Another draft or marketplace: the service lists are new.
     void draftChanged();
     /// Anything the card shows may have changed.
     void changed();
 
 private:
+    /// Follows the section: a new draft or marketplace rebuilds the rows, anything else re-reads.
+    void follow();
     void rebuild();
-    void noteWorkingCopyChange(const Uuid& draftID);
     /// The rows' options, rate types and rows from the working copy as it stands.
     void followRows();
     void noteChange();
+    std::optional<Uuid> openDraftID() const;
+    /// The snapshot the section was handed: what the draft reads while the working copies hold nothing for it.
+    ListingEditorSnapshot fallback() const;
+    void editSnapshot(const std::function<void(ListingEditorSnapshot&)>& change);
 
-    QPointer<DraftWorkingCopies> workingCopies_;
-    QPointer<LegacyShippingOptions> shippingOptions_;
+    DraftShippingSection& section_;
+    DraftWorkingCopies& workingCopies_;
+    /// The cached catalog's services for the rows (the section keeps the catalog loaded).
+    LegacyShippingOptions options_;
     QString draftIDText_;
-    std::optional<Uuid> draftID_;
     QString marketplaceID_;
-    ListingEditorSnapshot fallback_;
     int revision_ = 0;
 
     DraftFieldBinding domesticRateType_;

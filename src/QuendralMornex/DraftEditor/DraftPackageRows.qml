@@ -3,16 +3,19 @@ import QuendralMornex
 
 // The package block of the draft editor's Shipping card, in either mode: the
 // weight heading and boxes, the dimensions heading and boxes, and the
-// "Irregular package" checkbox. The headings say "(required)" when the owner
-// says so (legacy Trading with calculated rates); every value is read from and
-// written to the draft's working copy through the draft field bindings.
+// "Irregular package" checkbox. The headings say "(required)" only in legacy
+// Trading mode with calculated rates; every value is read from and written to
+// the open draft's working copy through the draft field bindings.
 Column {
     id: packageRows
 
-    property DraftWorkingCopies workingCopies
-    property string draftID
-    property string marketplaceID
-    property bool required: false
+    property DraftShippingSection section
+
+    readonly property DraftLegacyShippingMode legacyMode: section ? section.legacyMode : null
+    readonly property DraftWorkingCopies workingCopies: legacyMode ? legacyMode.workingCopies : null
+    readonly property string draftID: section ? section.draftID : ""
+    readonly property string marketplaceID: section ? section.marketplaceID : ""
+    readonly property bool required: legacyMode ? legacyMode.packageRowsRequired : false
 
     spacing: 8
 
@@ -20,11 +23,6 @@ Column {
         workingCopies: packageRows.workingCopies
         draftID: packageRows.draftID
         marketplaceID: packageRows.marketplaceID
-    }
-    component Subheading: Text {
-        textFormat: Text.PlainText
-        font: AppFonts.font(AppFonts.demiBold, 10)
-        color: AppPalette.mutedInk
     }
 
     PackageBinding {
@@ -57,7 +55,7 @@ Column {
         defaultValue: "false"
     }
 
-    Subheading {
+    DraftSectionSubheading {
         objectName: "packageWeightHeading"
         text: LegacyShippingEditorTexts.packageCaption("Package weight", packageRows.required)
     }
@@ -69,7 +67,7 @@ Column {
         onPrimaryEdited: value => weightPrimary.setValue(value)
         onSecondaryEdited: value => weightSecondary.setValue(value)
     }
-    Subheading {
+    DraftSectionSubheading {
         objectName: "packageDimensionsHeading"
         text: LegacyShippingEditorTexts.packageCaption("Package dimensions", packageRows.required)
     }

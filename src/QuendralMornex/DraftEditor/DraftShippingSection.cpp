@@ -13,6 +13,7 @@
 #include "QuendralWorkflowCore/DraftEditing/DraftShippingSectionRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingWorkingDetails.h"
+#include "QuendralMornex/DraftEditor/DraftLegacyShippingMode.h"
 
 namespace quendral {
 
@@ -49,7 +50,7 @@ DraftShippingSection::DraftShippingSection(AppStore& store, DraftWorkingCopies& 
     connect(&store_, &AppStore::profileChanged, this, &DraftShippingSection::noteChange);
     connect(&store_, &AppStore::sellerWorkspacesByEnvironmentChanged, this, &DraftShippingSection::noteChange);
     // Legacy mode's backend plugs in here, made over this section:
-    // legacyMode_ = new DraftLegacyShippingMode(*this, store_, workingCopies_, this);
+    legacyMode_ = new DraftLegacyShippingMode(*this, store_, workingCopies_, this);
 }
 
 DraftShippingSection::~DraftShippingSection() { cancelCatalogTask(); }

@@ -13,9 +13,9 @@ ListingSectionShell {
     property DraftShippingSection section
     property SavedDraftFieldEditorModel editorModel
     // The legacy content, drawn in legacy mode; given `section` and `editorModel`.
-    property Component legacyContent: null
+    property Component legacyContent: Component { DraftLegacyShippingContent {} }
     // The package rows of the business-policy content; given `section` and `editorModel`.
-    property Component packageRows: null
+    property Component packageRows: Component { DraftPackageRows {} }
 
     readonly property string draftID: section ? section.draftID : ""
     readonly property bool isLegacyMode: section ? section.isLegacyMode : false

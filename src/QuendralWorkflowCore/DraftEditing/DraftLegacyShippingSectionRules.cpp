@@ -1,9 +1,12 @@
 #include "QuendralWorkflowCore/DraftEditing/DraftLegacyShippingSectionRules.h"
 
+#include <utility>
+
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
+#include "QuendralWorkflowCore/DraftEditing/DraftShippingSectionRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingServiceOptions.h"
 
@@ -27,25 +30,6 @@ std::vector<std::string> legacySectionOptionLabels(const std::vector<EbayLegacyT
     labels.reserve(options.size());
     for (const auto& option : options) labels.push_back(option.label);
     return labels;
-}
-
-/// The supported countries as two parallel lists, built once.
-struct LegacySectionCountryLists {
-    std::vector<std::string> codes;
-    std::vector<std::string> names;
-};
-
-const LegacySectionCountryLists& legacySectionCountryLists()
-{
-    static const LegacySectionCountryLists lists = [] {
-        LegacySectionCountryLists made;
-        for (const EbayCountryOption& option : EbayCountryResolver::supportedOptions()) {
-            made.codes.push_back(option.code);
-            made.names.push_back(option.displayName);
-        }
-        return made;
-    }();
-    return lists;
 }
 
 std::string legacySectionCountryLabel(std::string_view code) { return EbayCountryResolver::displayName(code); }
@@ -125,15 +109,17 @@ FieldRowArguments fieldRowArguments(FieldRow row)
     case FieldRow::postalCode:
         return {.fieldName = "Postal Code",
                 .fieldKey = std::string(Key::legacyPostalCode),
-                .placeholder = "ZIP or postal code",
+                .placeholder = std::string(DraftShippingSectionRules::postalCodePlaceholder),
                 .showClearButton = true};
     case FieldRow::country: {
-        const LegacySectionCountryLists& countries = legacySectionCountryLists();
+        std::vector<std::string> names = DraftShippingSectionRules::countryNames();
+        std::string placeholder = names.empty() ? std::string(DraftShippingSectionRules::countryPlaceholder)
+                                                : names.front();
         return {.fieldName = "Country",
                 .fieldKey = std::string(Key::legacyCountry),
-                .placeholder = countries.names.empty() ? std::string("Country") : countries.names.front(),
-                .optionValues = countries.codes,
-                .optionLabels = countries.names};
+                .placeholder = std::move(placeholder),
+                .optionValues = DraftShippingSectionRules::countryCodes(),
+                .optionLabels = std::move(names)};
     }
     case FieldRow::handlingTime:
         return options(ebayLegacyDispatchTimeOptionPairs(), {.fieldName = "Handling Time",
@@ -187,9 +173,7 @@ StackPresentation stackPresentation(const ListingEditorSnapshot& workingSnapshot
     presentation.showsInternationalBlock = editableDetails.hasInternationalShipping();
     presentation.showsReturnTerms = DraftListingFieldRules::booleanFieldValue(workingSnapshot,
                                                                               Key::legacyReturnsAccepted, false);
-    presentation.calculatedRatesInUse =
-        presentation.rates.domesticRateType == EbayLegacyShippingRateType::calculated ||
-        presentation.rates.internationalRateType == EbayLegacyShippingRateType::calculated;
+    presentation.calculatedRatesInUse = DraftShippingSectionRules::calculatedRatesInUse(presentation.rates);
     return presentation;
 }
 
