@@ -169,12 +169,12 @@ void DraftLegacyShippingMode::editSnapshot(const std::function<void(ListingEdito
 
 // --- Field rows -----------------------------------------------------------------------------
 
-std::string DraftLegacyShippingMode::rowText(Row row) const
+std::string DraftLegacyShippingMode::fieldText(Row row) const
 {
     return Rules::fieldRowText(section_.workingSnapshot(), legacyModeFieldRow(row));
 }
 
-void DraftLegacyShippingMode::setRowText(Row row, std::string_view text)
+void DraftLegacyShippingMode::setFieldText(Row row, std::string_view text)
 {
     editSnapshot([&](ListingEditorSnapshot& snapshot) { Rules::setFieldRowText(snapshot, legacyModeFieldRow(row), text); });
 }
@@ -191,9 +191,9 @@ QVariantMap DraftLegacyShippingMode::rowArguments(Row row)
     };
 }
 
-QString DraftLegacyShippingMode::rowText(Row row, int) const { return QString::fromStdString(rowText(row)); }
+QString DraftLegacyShippingMode::rowText(Row row, int) const { return QString::fromStdString(fieldText(row)); }
 
-void DraftLegacyShippingMode::setRowText(Row row, const QString& text) { setRowText(row, text.toStdString()); }
+void DraftLegacyShippingMode::setRowText(Row row, const QString& text) { setFieldText(row, text.toStdString()); }
 
 // --- The legacy details ---------------------------------------------------------------------
 

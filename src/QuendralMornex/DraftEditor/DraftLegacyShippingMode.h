@@ -92,8 +92,8 @@ public:
 
     // --- Field rows over the snapshot's reserved fields -----------------------------------
 
-    std::string rowText(Row row) const;
-    void setRowText(Row row, std::string_view text);
+    std::string fieldText(Row row) const;
+    void setFieldText(Row row, std::string_view text);
     /// {fieldName, placeholder, labels (the choices offered), showClearButton, maxLength (0: the row's own)}.
     Q_INVOKABLE static QVariantMap rowArguments(quendral::DraftLegacyShippingMode::Row row);
     /// What the row shows now; `revision` only makes QML re-read.

@@ -111,13 +111,13 @@ TEST_F(DraftLegacyShippingModeTest, ReturnPickersShowOnlyWhileReturnsAreAccepted
 {
     EXPECT_FALSE(mode().returnsAccepted());
     EXPECT_FALSE(mode().showsReturnTerms());
-    EXPECT_EQ(mode().rowText(Row::ReturnWindow), "");
+    EXPECT_EQ(mode().fieldText(Row::ReturnWindow), "");
 
     mode().setReturnsAccepted(true);
     EXPECT_TRUE(mode().showsReturnTerms());
     EXPECT_EQ(workingField(Key::legacyReturnsAccepted), "true");
-    mode().setRowText(Row::ReturnWindow, "30 days");
-    mode().setRowText(Row::ReturnShippingPaidBy, "Buyer");
+    mode().setFieldText(Row::ReturnWindow, "30 days");
+    mode().setFieldText(Row::ReturnShippingPaidBy, "Buyer");
     EXPECT_EQ(workingField(Key::legacyReturnWindow), "Days_30");
     EXPECT_EQ(workingField(Key::legacyReturnShippingCostPayer), "Buyer");
 
@@ -128,19 +128,19 @@ TEST_F(DraftLegacyShippingModeTest, ReturnPickersShowOnlyWhileReturnsAreAccepted
     EXPECT_EQ(workingField(Key::legacyReturnShippingCostPayer), "Buyer");
 
     mode().setReturnsAccepted(true);
-    EXPECT_EQ(mode().rowText(Row::ReturnWindow), "30 days");
-    EXPECT_EQ(mode().rowText(Row::ReturnShippingPaidBy), "Buyer");
+    EXPECT_EQ(mode().fieldText(Row::ReturnWindow), "30 days");
+    EXPECT_EQ(mode().fieldText(Row::ReturnShippingPaidBy), "Buyer");
 }
 
 TEST_F(DraftLegacyShippingModeTest, TheLocationRowsAndHandlingTimeReachTheStoredDraftByTheAutosave)
 {
-    EXPECT_EQ(mode().rowText(Row::HandlingTime), "");
-    mode().setRowText(Row::HandlingTime, "1 business day");
-    mode().setRowText(Row::ItemLocation, "  Portland, OR ");
-    mode().setRowText(Row::PostalCode, " 97#201 ");
-    mode().setRowText(Row::Country, "United States");
-    EXPECT_EQ(mode().rowText(Row::HandlingTime), "1 business day");
-    EXPECT_EQ(mode().rowText(Row::Country), "United States");
+    EXPECT_EQ(mode().fieldText(Row::HandlingTime), "");
+    mode().setFieldText(Row::HandlingTime, "1 business day");
+    mode().setFieldText(Row::ItemLocation, "  Portland, OR ");
+    mode().setFieldText(Row::PostalCode, " 97#201 ");
+    mode().setFieldText(Row::Country, "United States");
+    EXPECT_EQ(mode().fieldText(Row::HandlingTime), "1 business day");
+    EXPECT_EQ(mode().fieldText(Row::Country), "United States");
     EXPECT_EQ(workingField(Key::legacyPostalCode), "97201");
     EXPECT_EQ(workingField(Key::legacyCountry), "US");
     EXPECT_TRUE(copies().hasPendingSavedDraftChanges(draft.id));
