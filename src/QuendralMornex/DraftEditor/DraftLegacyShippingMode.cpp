@@ -176,7 +176,8 @@ std::string DraftLegacyShippingMode::fieldText(Row row) const
 
 void DraftLegacyShippingMode::setFieldText(Row row, std::string_view text)
 {
-    editSnapshot([&](ListingEditorSnapshot& snapshot) { Rules::setFieldRowText(snapshot, legacyModeFieldRow(row), text); });
+    editSnapshot(
+        [&](ListingEditorSnapshot& snapshot) { Rules::setFieldRowText(snapshot, legacyModeFieldRow(row), text); });
 }
 
 QVariantMap DraftLegacyShippingMode::rowArguments(Row row)

@@ -6,6 +6,7 @@
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftEditor/DraftLegacyShippingMode.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralMornex/Store/AsyncJobs.h"
@@ -13,7 +14,6 @@
 #include "QuendralWorkflowCore/DraftEditing/DraftShippingSectionRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingWorkingDetails.h"
-#include "QuendralMornex/DraftEditor/DraftLegacyShippingMode.h"
 
 namespace quendral {
 

@@ -142,9 +142,11 @@ FieldRowArguments fieldRowArguments(FieldRow row)
 std::string fieldRowText(const ListingEditorSnapshot& snapshot, FieldRow row)
 {
     const FieldRowArguments arguments = fieldRowArguments(row);
-    if (row == FieldRow::itemLocation) return DraftListingFieldRules::publishFieldValue(snapshot, arguments.fieldKey, "");
+    if (row == FieldRow::itemLocation)
+        return DraftListingFieldRules::publishFieldValue(snapshot, arguments.fieldKey, "");
     if (row == FieldRow::postalCode) {
-        return cleanedLegacySectionPostalCode(DraftListingFieldRules::publishFieldValue(snapshot, arguments.fieldKey, ""));
+        return cleanedLegacySectionPostalCode(
+            DraftListingFieldRules::publishFieldValue(snapshot, arguments.fieldKey, ""));
     }
     return DraftListingFieldRules::mappedOptionLabel(snapshot, arguments.fieldKey, "", arguments.optionValues,
                                                      legacySectionOptionLabelFunction(row));

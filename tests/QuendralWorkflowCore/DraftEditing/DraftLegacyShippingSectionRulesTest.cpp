@@ -66,8 +66,8 @@ TEST(DraftLegacyShippingSectionRulesTest, EachFieldRowGetsItsTitlePlaceholderOpt
     const auto handling = Rules::fieldRowArguments(FieldRow::handlingTime);
     EXPECT_EQ(handling.placeholder, "Select handling time");
     EXPECT_EQ(handling.optionValues, (std::vector<std::string>{"0", "1", "2", "3"}));
-    EXPECT_EQ(handling.optionLabels, (std::vector<std::string>{"Same business day", "1 business day",
-                                                               "2 business days", "3 business days"}));
+    EXPECT_EQ(handling.optionLabels,
+              (std::vector<std::string>{"Same business day", "1 business day", "2 business days", "3 business days"}));
     EXPECT_FALSE(handling.showClearButton);
 
     const auto window = Rules::fieldRowArguments(FieldRow::returnWindow);
@@ -91,16 +91,11 @@ TEST(DraftLegacyShippingSectionRulesTest, StoredOptionValuesShowTheirLabelsAndUn
         const char* shown;
     };
     const Case cases[] = {
-        {FieldRow::handlingTime, "2", "2 business days"},
-        {FieldRow::handlingTime, " 3 ", "3 business days"},
-        {FieldRow::handlingTime, "0", "Same business day"},
-        {FieldRow::handlingTime, "7", "7"},
-        {FieldRow::returnWindow, "days_60", "60 days"},
-        {FieldRow::returnWindow, "30 days", "30 days"},
-        {FieldRow::returnWindow, "45 days", "45 days"},
-        {FieldRow::returnShippingPaidBy, "buyer", "Buyer"},
-        {FieldRow::country, "us", "United States"},
-        {FieldRow::country, "Germany", "Germany"},
+        {FieldRow::handlingTime, "2", "2 business days"},   {FieldRow::handlingTime, " 3 ", "3 business days"},
+        {FieldRow::handlingTime, "0", "Same business day"}, {FieldRow::handlingTime, "7", "7"},
+        {FieldRow::returnWindow, "days_60", "60 days"},     {FieldRow::returnWindow, "30 days", "30 days"},
+        {FieldRow::returnWindow, "45 days", "45 days"},     {FieldRow::returnShippingPaidBy, "buyer", "Buyer"},
+        {FieldRow::country, "us", "United States"},         {FieldRow::country, "Germany", "Germany"},
         {FieldRow::country, " atlantis ", "ATLANTIS"},
     };
     for (const Case& item : cases) {
@@ -177,7 +172,7 @@ TEST(DraftLegacyShippingSectionRulesTest, ReturnTermsShowOnlyWhileReturnsAreAcce
         std::optional<std::string> accepted;
         bool showsTerms;
     };
-    const Case cases[] = {{std::nullopt, false}, {"TRUE", true}, {"yes", true}, {"On", true}, {"enabled", true},
+    const Case cases[] = {{std::nullopt, false}, {"TRUE", true}, {"yes", true},    {"On", true}, {"enabled", true},
                           {"1", true},           {"no", false},  {"false", false}, {"  ", false}};
     for (const Case& item : cases) {
         ListingEditorSnapshot snapshot;
@@ -213,9 +208,9 @@ TEST(DraftLegacyShippingSectionRulesTest, CalculatedRatesOnEitherSideMakeThePack
         const auto presentation = Rules::stackPresentation({}, details);
         EXPECT_EQ(presentation.showsInternationalBlock, item.showsInternationalBlock) << item.shippingType;
         EXPECT_EQ(presentation.calculatedRatesInUse, item.calculated) << item.shippingType;
-        EXPECT_EQ(Rules::packageRowsRequired(EbayDraftPublishStructureMode::legacyTrading,
-                                             presentation.calculatedRatesInUse),
-                  item.calculated)
+        EXPECT_EQ(
+            Rules::packageRowsRequired(EbayDraftPublishStructureMode::legacyTrading, presentation.calculatedRatesInUse),
+            item.calculated)
             << item.shippingType;
         EXPECT_FALSE(Rules::packageRowsRequired(EbayDraftPublishStructureMode::businessPolicies,
                                                 presentation.calculatedRatesInUse))
