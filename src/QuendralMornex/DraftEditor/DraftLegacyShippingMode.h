@@ -34,7 +34,7 @@
 #include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
 #include "QuendralMornex/LegacyShipping/LegacyShippingServiceRowsModel.h"
 #include "QuendralMornex/LegacyShipping/SavedDraftLegacyShippingServiceRows.h"
-#include "QuendralWorkflowCore/DraftEditing/DraftLegacyShippingSectionRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftLegacyShippingSectionRules.h"
 
 namespace quendral {
 

@@ -1,4 +1,4 @@
-#include "QuendralWorkflowCore/DraftEditing/DraftLegacyShippingSectionRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftLegacyShippingSectionRules.h"
 
 #include <utility>
 
