@@ -6,6 +6,7 @@
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralMornex/Store/AsyncJobs.h"
@@ -46,6 +47,8 @@ DraftShippingSection::DraftShippingSection(AppStore& store, DraftWorkingCopies& 
             &DraftShippingSection::noteChange);
     connect(store_.ebayAccount(), &EbayAccountStore::ebayShippingServiceCatalogByEnvironmentChanged, this,
             &DraftShippingSection::noteChange);
+    // A stored draft's own mode (a conversion to business policies) follows the draft store.
+    connect(store_.drafts(), &DraftStore::savedDraftsChanged, this, &DraftShippingSection::noteChange);
     connect(&store_, &AppStore::profileChanged, this, &DraftShippingSection::noteChange);
     connect(&store_, &AppStore::sellerWorkspacesByEnvironmentChanged, this, &DraftShippingSection::noteChange);
     // Legacy mode's backend plugs in here, made over this section:
