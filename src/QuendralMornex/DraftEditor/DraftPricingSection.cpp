@@ -4,6 +4,7 @@
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
@@ -32,6 +33,7 @@ DraftPricingSection::DraftPricingSection(AppStore& store, DraftWorkingCopies& wo
     // The payment row and its policies follow the cached account.
     connect(store_.ebayAccount(), &EbayAccountStore::ebayAccountDataByEnvironmentChanged, this,
             &DraftPricingSection::changed);
+    connect(store_.drafts(), &DraftStore::savedDraftsChanged, this, &DraftPricingSection::changed);
     connect(&store_, &AppStore::profileChanged, this, &DraftPricingSection::changed);
     connect(&store_, &AppStore::sellerWorkspacesByEnvironmentChanged, this, &DraftPricingSection::changed);
 }

@@ -7,6 +7,7 @@
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftEditor/DraftLegacyShippingMode.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralMornex/Store/AsyncJobs.h"
@@ -47,6 +48,8 @@ DraftShippingSection::DraftShippingSection(AppStore& store, DraftWorkingCopies& 
             &DraftShippingSection::noteChange);
     connect(store_.ebayAccount(), &EbayAccountStore::ebayShippingServiceCatalogByEnvironmentChanged, this,
             &DraftShippingSection::noteChange);
+    // A stored draft's own mode (a conversion to business policies) follows the draft store.
+    connect(store_.drafts(), &DraftStore::savedDraftsChanged, this, &DraftShippingSection::noteChange);
     connect(&store_, &AppStore::profileChanged, this, &DraftShippingSection::noteChange);
     connect(&store_, &AppStore::sellerWorkspacesByEnvironmentChanged, this, &DraftShippingSection::noteChange);
     // Legacy mode's backend plugs in here, made over this section:
