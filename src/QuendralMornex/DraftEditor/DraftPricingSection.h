@@ -28,7 +28,7 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishStructureModeDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
 #include "QuendralFoundation/Uuid.h"
-#include "QuendralWorkflowCore/DraftEditing/DraftPricingSectionRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftPricingSectionRules.h"
 
 namespace quendral {
 

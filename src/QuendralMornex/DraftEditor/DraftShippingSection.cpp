@@ -11,9 +11,9 @@
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralMornex/Store/AsyncJobs.h"
-#include "QuendralWorkflowCore/DraftEditing/DraftPricingSectionRules.h"
 #include "QuendralWorkflowCore/DraftEditing/DraftShippingSectionRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftPricingSectionRules.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingWorkingDetails.h"
 
 namespace quendral {

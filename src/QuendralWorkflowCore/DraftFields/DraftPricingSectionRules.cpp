@@ -1,4 +1,4 @@
-#include "QuendralWorkflowCore/DraftEditing/DraftPricingSectionRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftPricingSectionRules.h"
 
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftOptionLabels.h"

@@ -3,7 +3,7 @@
 // field shows and stores as the seller types, the shared amount reader
 // included ("12,50" is 12.50).
 
-#include "QuendralWorkflowCore/DraftEditing/DraftPricingSectionRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftPricingSectionRules.h"
 
 #include <gtest/gtest.h>
 
