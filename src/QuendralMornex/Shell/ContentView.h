@@ -91,6 +91,10 @@
 #include "QuendralMornex/SellerListings/SellerListingsWorkspace.h"
 // Published history (PublishedDrafts/): the list, ribbon, detail and archived photos.
 #include "QuendralMornex/PublishedDrafts/PublishedDraftsWorkspace.h"
+// Draft editor offer and shipping cards (DraftEditor/): the pricing and shipping sections of the draft
+// editor, over the draft working copies.
+#include "QuendralMornex/DraftEditor/DraftPricingSection.h"
+#include "QuendralMornex/DraftEditor/DraftShippingSection.h"
 
 namespace quendral {
 
@@ -157,6 +161,9 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::SellerListingsWorkspace* sellerListingsWorkspace READ sellerListingsWorkspace CONSTANT)
     // Published history.
     Q_PROPERTY(quendral::PublishedDraftsWorkspace* publishedDrafts READ publishedDrafts CONSTANT)
+    // Draft editor offer and shipping cards.
+    Q_PROPERTY(quendral::DraftPricingSection* draftPricingSection READ draftPricingSection CONSTANT)
+    Q_PROPERTY(quendral::DraftShippingSection* draftShippingSection READ draftShippingSection CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -291,6 +298,10 @@ public:
     SellerActiveListingEditorPlaceholder* sellerActiveListingEditor() { return &sellerActiveListingEditor_; }
     // Published history: the workspace, whose cached order the list presentation sync reads.
     PublishedDraftsWorkspace* publishedDrafts() { return &publishedDrafts_; }
+    // Draft editor offer and shipping cards: the saved draft editor opens them with its draft; the
+    // other editors make their own over the same working copies.
+    DraftPricingSection* draftPricingSection() { return &draftPricingSection_; }
+    DraftShippingSection* draftShippingSection() { return &draftShippingSection_; }
 
 signals:
     void mainScreenModeChanged();
@@ -405,6 +416,9 @@ private:
     /// The queue's publish confirmation: busy rows, a row as it would be
     /// published, and the full draft check (ContentViewDraftWorkflows.cpp).
     DraftPublishConfirmationCoordinator::PostRunDependencies postRunDraftPublishConfirmationDependencies();
+    // Draft editor offer and shipping cards, made after the working copies they read through.
+    DraftPricingSection draftPricingSection_{store_, draftWorkingCopies_};
+    DraftShippingSection draftShippingSection_{store_, draftWorkingCopies_};
 };
 
 } // namespace quendral
