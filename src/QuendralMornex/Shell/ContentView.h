@@ -78,6 +78,10 @@
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowBundles.h"
 // Draft workflows: the post-run draft queue, its preparation and buttons (DraftWorkflows/).
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
+// Run setup: the AI provider choice, the field controls and the default legacy shipping services (RunSetup/).
+#include "QuendralMornex/RunSetup/LLMProviderChoice.h"
+#include "QuendralMornex/RunSetup/RunSetupFieldControls.h"
+#include "QuendralMornex/RunSetup/RunSetupLegacyShipping.h"
 
 namespace quendral {
 
@@ -135,6 +139,10 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::DraftCategoryChange* draftCategoryChange READ draftCategoryChange CONSTANT)
     // Draft workflows.
     Q_PROPERTY(quendral::DraftWorkflowController* draftWorkflows READ draftWorkflows CONSTANT)
+    // Run setup: the AI provider choice, the field controls and the default legacy shipping services.
+    Q_PROPERTY(quendral::LLMProviderChoice* llmProviderChoice READ llmProviderChoice CONSTANT)
+    Q_PROPERTY(quendral::RunSetupFieldControls* runSetupFieldControls READ runSetupFieldControls CONSTANT)
+    Q_PROPERTY(quendral::RunSetupLegacyShipping* runSetupLegacyShipping READ runSetupLegacyShipping CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -263,6 +271,11 @@ public:
     DraftWorkflowBundles* draftWorkflowBundles() { return &draftWorkflowBundles_; }
     // Draft workflows: the post-run draft queue and what the draft editors share.
     DraftWorkflowController* draftWorkflows() { return &draftWorkflows_; }
+    // Run setup: the provider field, the runtime and editor provider menus; the
+    // form's dropdowns and yes-or-no fields; its default legacy shipping services.
+    LLMProviderChoice* llmProviderChoice() { return &llmProviderChoice_; }
+    RunSetupFieldControls* runSetupFieldControls() { return &runSetupFieldControls_; }
+    RunSetupLegacyShipping* runSetupLegacyShipping() { return &runSetupLegacyShipping_; }
 
 signals:
     void mainScreenModeChanged();
@@ -356,6 +369,11 @@ private:
     // in the constructor (wireDraftWorkflowController).
     DraftWorkflowController draftWorkflows_{viewState_, store_};
     void wireDraftWorkflowController();
+    // Run setup, over the shell state and, for the shipping services, the
+    // legacy shipping options declared above.
+    LLMProviderChoice llmProviderChoice_{viewState_, store_};
+    RunSetupFieldControls runSetupFieldControls_{viewState_};
+    RunSetupLegacyShipping runSetupLegacyShipping_{viewState_, legacyShippingOptions_};
 };
 
 } // namespace quendral
