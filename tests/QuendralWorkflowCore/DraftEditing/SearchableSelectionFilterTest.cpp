@@ -14,7 +14,7 @@ std::vector<SearchableSelectionOption> shippingServices()
             {"UPSGround", "UPS Ground"},
             {"eBay", "EBAY"},
             {"eBayStandard", "eBay Standard Envelope"},
-            {"CremeExpress", "Crème Express"}};
+            {"CRX", "Crème Express"}};
 }
 
 std::vector<std::string> labelsOf(const std::vector<SearchableSelectionOption>& options)
