@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "QuendralDomain/RunSessions/NavigationDomain.h"
+#include "QuendralDomain/RunSessions/RunSessionDomain.h"
+#include "QuendralWorkflowCore/RunSetup/RunSetupDraftCoordinator.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupPresentationCoordinator.h"
 
 namespace quendral {
@@ -20,9 +22,12 @@ struct MainViewActions {
     /// ContentView::clearTransientRunWorkspaceViewState: the run workspace's
     /// values and the drags back to no run.
     std::function<void()> clearTransientRunWorkspaceViewState;
-    /// ContentView::applyRunSetupLoadResult: the run setup form and its
-    /// instructions from a loaded template or preset.
-    std::function<void(const RunSetupLoadResult& result)> applyRunSetupLoadResult;
+    /// The run setup form's RunSetupForm::applyRunSetupLoadResult: the form
+    /// and its instructions from a loaded template or preset, hidden known
+    /// field values pruned for the preset.
+    std::function<void(const RunSetupLoadResult& result, const RunPresetDefinition& preset)> applyRunSetupLoadResult;
+    /// The run setup form's closures for loading a setup (its category options are kept, not re-read).
+    std::function<RunSetupDraftCoordinator::LoadDependencies()> runSetupDraftCoordinatorLoadDependencies;
 };
 
 } // namespace quendral

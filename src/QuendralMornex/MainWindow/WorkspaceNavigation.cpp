@@ -121,7 +121,7 @@ void WorkspaceNavigation::presentRunSetup(RunPresetID preset, bool useActiveRunC
                                                                                   : MainScreenMode::draftBuilder;
     const RunSetupPresentationResult result = RunSetupPresentationCoordinator::presentDraft(
         request, nextMode, runSetupDraftCoordinatorLoadDependencies());
-    actions_.applyRunSetupLoadResult(result.loadResult);
+    actions_.applyRunSetupLoadResult(result.loadResult, definition);
     viewState_.setMainScreenMode(result.nextMainScreenMode);
     viewState_.updateShellState(
         [&result](ShellViewState& state) { state.activeRunSetupPresetID = result.nextActiveRunSetupPresetID; });
@@ -161,23 +161,7 @@ bool WorkspaceNavigation::canOpenRunSetup() const
 
 RunSetupDraftCoordinator::LoadDependencies WorkspaceNavigation::runSetupDraftCoordinatorLoadDependencies() const
 {
-    AppStore* store = &store_;
-    return {
-        .normalizeConfiguration =
-            [store](const RunSessionConfiguration& configuration) {
-                return store->normalizedRunSessionConfiguration(configuration);
-            },
-        .availableCategories =
-            [store] {
-                const auto file = store->ebayAccount()->leafCategoryFile(
-                    store->ebayCategoryStorageURLs(std::nullopt).hierarchy);
-                const auto categories = file ? file->categories() : nullptr;
-                if (!categories) return std::vector<EbayCategoryOption>{};
-                return RunSetupCategoryWorkflowCoordinator::availableCategoryOptions(*categories);
-            },
-        .categoryMetadata =
-            [store](const std::string& categoryID) { return store->draftCategoryEditMetadata(categoryID); },
-    };
+    return actions_.runSetupDraftCoordinatorLoadDependencies();
 }
 
 bool WorkspaceNavigation::isWorkflowOnScreen() const { return isWorkflow(viewState_.shellState().mainScreenMode); }

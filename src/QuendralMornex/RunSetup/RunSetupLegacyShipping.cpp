@@ -4,6 +4,8 @@
 
 #include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/RunSetup/RunSetupForm.h"
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingServiceOptions.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingWorkingDetails.h"
@@ -203,7 +205,35 @@ RunSetupLegacyShipping::RunSetupLegacyShipping(MainViewState& viewState, LegacyS
     refresh();
 }
 
+RunSetupLegacyShipping::RunSetupLegacyShipping(MainViewState& viewState, LegacyShippingOptions& options,
+                                               RunSetupForm& form, QObject* parent)
+    : RunSetupLegacyShipping(viewState, options, formOf(form), parent)
+{
+    // The starting details and the flat fields follow the workspace's draft defaults.
+    connect(&form, &RunSetupForm::formChanged, this, &RunSetupLegacyShipping::refresh);
+}
+
 RunSetupLegacyShipping::~RunSetupLegacyShipping() = default;
+
+RunSetupLegacyShipping::Form RunSetupLegacyShipping::formOf(RunSetupForm& form)
+{
+    return {
+        .editableDetails = [&form] { return form.editableRunSetupDraftDefaultLegacyShippingDetails(); },
+        .initialDetails = [&form] { return form.initialRunSetupDraftDefaultLegacyShippingDetails(); },
+        .mirrorPrimaryDomesticFields =
+            [&form](const std::optional<Details>& details) {
+                form.mirrorRunSetupPrimaryDomesticLegacyShippingFields(details);
+            },
+        .marketplaceID = [&form] { return form.activeDraftMarketplaceIDForMassUpdate(); },
+        .rateType =
+            [&form] {
+                return resolvedEbayLegacyShippingRateType(
+                    form.runSetupEffectiveDraftDefaultFieldValue(
+                        std::string(EbayDraftPublishFieldKey::legacyShippingRateType)),
+                    EbayLegacyShippingRateType::flat);
+            },
+    };
+}
 
 void RunSetupLegacyShipping::setForm(Form form)
 {

@@ -33,6 +33,7 @@ namespace quendral {
 class EbayShippingServiceDisplayLookup;
 class LegacyShippingOptions;
 class MainViewState;
+class RunSetupForm;
 class RunSetupLegacyShipping;
 
 /// The service cards of one side, for QML: each card's values as roles, its
@@ -156,9 +157,14 @@ public:
     /// `viewState` and `options` outlive the object; `form` may be given later.
     RunSetupLegacyShipping(MainViewState& viewState, LegacyShippingOptions& options, Form form = {},
                            QObject* parent = nullptr);
+    /// Over the run setup form's own derivations, following its changes; all three outlive the object.
+    RunSetupLegacyShipping(MainViewState& viewState, LegacyShippingOptions& options, RunSetupForm& form,
+                           QObject* parent = nullptr);
     ~RunSetupLegacyShipping() override;
 
     void setForm(Form form);
+    /// The run setup form's derivations, read when called.
+    static Form formOf(RunSetupForm& form);
 
     RunSetupLegacyShippingServiceRows* domesticRows() { return domestic_; }
     RunSetupLegacyShippingServiceRows* internationalRows() { return international_; }

@@ -65,6 +65,9 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     wireDraftWorkflows();
     // The post-run draft queue.
     wireDraftWorkflowController();
+    // Run setup form: a template chosen in the picker opens it.
+    sheets_->setPresentRunSetupUsingTemplate(
+        [this](const RunSetupTemplate& runSetupTemplate) { runSetupForm_.presentRunSetup(runSetupTemplate); });
 }
 
 // --- The post-run draft queue ----------------------------------------------------------------------------
@@ -99,62 +102,6 @@ void ContentView::setQmlMainScreenMode(MainScreen mode)
     setMainScreenMode(allMainScreenModes[index]);
 }
 
-RunSetupDraftSnapshot ContentView::currentRunSetupDraftSnapshot() const
-{
-    const ShellViewState& s = viewState_.shellState();
-    return RunSetupDraftSnapshot{
-        .additionalInstructions = runSetupInstructionsBuffer_.text(),
-        .photosPerRowOption = s.runSetupPhotosPerRowOption,
-        .categorySuggestionsEnabled = s.runSetupCategorySuggestionsEnabled,
-        .fastIdentificationMode = s.runSetupFastIdentificationMode,
-        .listingDescriptionDetailLevel = s.runSetupListingDescriptionDetailLevel,
-        .llmProviderOverride = s.runSetupLLMProviderOverride,
-        .knownFieldValuesByFieldName = s.runSetupFieldValuesByName,
-        .clearedKnownFieldNames = s.runSetupClearedFieldNames,
-        .preferredCategoryID = s.runSetupPreferredCategoryID,
-        .preferredCategoryPath = s.runSetupPreferredCategoryPath,
-        .draftDefaultFieldValuesByFieldName = s.runSetupDraftDefaultFieldValuesByName,
-        .clearedDraftDefaultFieldNames = s.runSetupClearedDraftDefaultFieldNames,
-        .draftDefaultLegacyShippingDetails = s.runSetupDraftDefaultLegacyShippingDetails,
-        .categoryMetadata = s.runSetupCategoryMetadata,
-        .categoryMetadataStatusMessage = s.runSetupCategoryMetadataStatusMessage,
-        .activeTemplateID = s.activeRunSetupTemplateID,
-    };
-}
-
-void ContentView::applyRunSetupDraftSnapshot(const RunSetupDraftSnapshot& snapshot)
-{
-    runSetupInstructionsBuffer_.setText(snapshot.additionalInstructions);
-    viewState_.updateShellState([&snapshot](ShellViewState& s) {
-        s.runSetupPhotosPerRowOption = snapshot.photosPerRowOption;
-        s.runSetupCategorySuggestionsEnabled = snapshot.categorySuggestionsEnabled;
-        s.runSetupFastIdentificationMode = snapshot.fastIdentificationMode;
-        s.runSetupListingDescriptionDetailLevel = snapshot.listingDescriptionDetailLevel;
-        s.runSetupLLMProviderOverride = snapshot.llmProviderOverride;
-        s.runSetupFieldValuesByName = snapshot.knownFieldValuesByFieldName;
-        s.runSetupClearedFieldNames = snapshot.clearedKnownFieldNames;
-        s.runSetupPreferredCategoryID = snapshot.preferredCategoryID;
-        s.runSetupPreferredCategoryPath = snapshot.preferredCategoryPath;
-        s.runSetupDraftDefaultFieldValuesByName = snapshot.draftDefaultFieldValuesByFieldName;
-        s.runSetupClearedDraftDefaultFieldNames = snapshot.clearedDraftDefaultFieldNames;
-        s.runSetupDraftDefaultLegacyShippingDetails = snapshot.draftDefaultLegacyShippingDetails;
-        s.runSetupCategoryMetadata = snapshot.categoryMetadata;
-        s.runSetupCategoryMetadataStatusMessage = snapshot.categoryMetadataStatusMessage;
-        s.activeRunSetupTemplateID = snapshot.activeTemplateID;
-    });
-}
-
-void ContentView::applyRunSetupLoadResult(const RunSetupLoadResult& result)
-{
-    applyRunSetupDraftSnapshot(result.snapshot);
-    viewState_.updateShellState([&result](ShellViewState& s) {
-        s.runSetupIsRefreshingCategoryMetadata = result.isRefreshingCategoryMetadata;
-        if (result.shouldClearPickerContext) s.runSetupCategoryPickerContext.reset();
-        if (result.shouldClearExpandedDropdownFieldName) s.expandedRunSetupDropdownFieldName.reset();
-        if (result.shouldResetDropdownAutoCollapseSuppression) s.suppressNextRunSetupDropdownAutoCollapse = false;
-    });
-}
-
 void ContentView::clearRunWorkspaceDrags()
 {
     dragState_.draggedRowID.reset();
@@ -172,7 +119,12 @@ MainViewActions ContentView::mainViewActions()
                 restoreMainScreenToFreshState(targetMainScreenMode, closeProfileSheet, closeUtilitySheets);
             },
         .clearTransientRunWorkspaceViewState = [this] { clearTransientRunWorkspaceViewState(); },
-        .applyRunSetupLoadResult = [this](const RunSetupLoadResult& result) { applyRunSetupLoadResult(result); },
+        .applyRunSetupLoadResult =
+            [this](const RunSetupLoadResult& result, const RunPresetDefinition& preset) {
+                runSetupForm_.applyRunSetupLoadResult(result, preset);
+            },
+        .runSetupDraftCoordinatorLoadDependencies =
+            [this] { return runSetupForm_.runSetupDraftCoordinatorLoadDependencies(); },
     };
 }
 

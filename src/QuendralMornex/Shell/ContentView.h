@@ -82,6 +82,9 @@
 #include "QuendralMornex/RunSetup/LLMProviderChoice.h"
 #include "QuendralMornex/RunSetup/RunSetupFieldControls.h"
 #include "QuendralMornex/RunSetup/RunSetupLegacyShipping.h"
+// Run setup form (RunSetup/) and dropped photo files (PhotoIntake/DroppedFileResolver).
+#include "QuendralMornex/PhotoIntake/DroppedFileResolver.h"
+#include "QuendralMornex/RunSetup/RunSetupForm.h"
 
 namespace quendral {
 
@@ -143,6 +146,9 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::LLMProviderChoice* llmProviderChoice READ llmProviderChoice CONSTANT)
     Q_PROPERTY(quendral::RunSetupFieldControls* runSetupFieldControls READ runSetupFieldControls CONSTANT)
     Q_PROPERTY(quendral::RunSetupLegacyShipping* runSetupLegacyShipping READ runSetupLegacyShipping CONSTANT)
+    // Run setup form and dropped photo files.
+    Q_PROPERTY(quendral::RunSetupForm* runSetupForm READ runSetupForm CONSTANT)
+    Q_PROPERTY(quendral::DroppedFileResolver* droppedFiles READ droppedFiles CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -169,15 +175,6 @@ public:
     void setMainScreenMode(MainScreenMode mode);
     MainScreen qmlMainScreenMode() const;
     void setQmlMainScreenMode(MainScreen mode);
-
-    // The run setup form as the run setup workflow exchanges it.
-    /// The form packed one to one, the instructions from the buffer.
-    RunSetupDraftSnapshot currentRunSetupDraftSnapshot() const;
-    /// Writes every field of `snapshot` back into the form and the buffer.
-    void applyRunSetupDraftSnapshot(const RunSetupDraftSnapshot& snapshot);
-    /// Unpacks the result's snapshot, takes its refresh flag, and drops the
-    /// picker, the open dropdown and the collapse suppression as it says.
-    void applyRunSetupLoadResult(const RunSetupLoadResult& result);
 
     /// Returns the run workspace to no run: cancels the draft pool preparation
     /// and the queue's rebuild, and clears the per-run state (collapse mode,
@@ -276,6 +273,10 @@ public:
     LLMProviderChoice* llmProviderChoice() { return &llmProviderChoice_; }
     RunSetupFieldControls* runSetupFieldControls() { return &runSetupFieldControls_; }
     RunSetupLegacyShipping* runSetupLegacyShipping() { return &runSetupLegacyShipping_; }
+    // Run setup form: its state, loading, field values, draft defaults, template saves and continue.
+    RunSetupForm* runSetupForm() { return &runSetupForm_; }
+    // Dropped photo files: the photo library's and fixed-count intake's drops.
+    DroppedFileResolver* droppedFiles() { return &droppedFiles_; }
 
 signals:
     void mainScreenModeChanged();
@@ -369,11 +370,15 @@ private:
     // in the constructor (wireDraftWorkflowController).
     DraftWorkflowController draftWorkflows_{viewState_, store_};
     void wireDraftWorkflowController();
+    // Run setup form, over the shell state and the instructions buffer declared above.
+    RunSetupForm runSetupForm_{viewState_, store_, runSetupInstructionsBuffer_};
+    // Dropped photo files.
+    DroppedFileResolver droppedFiles_{store_};
     // Run setup, over the shell state and, for the shipping services, the
-    // legacy shipping options declared above.
+    // legacy shipping options and the run setup form declared above.
     LLMProviderChoice llmProviderChoice_{viewState_, store_};
     RunSetupFieldControls runSetupFieldControls_{viewState_};
-    RunSetupLegacyShipping runSetupLegacyShipping_{viewState_, legacyShippingOptions_};
+    RunSetupLegacyShipping runSetupLegacyShipping_{viewState_, legacyShippingOptions_, runSetupForm_};
 };
 
 } // namespace quendral

@@ -10,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/RunSetup/RunSetupFieldControls.h"
+#include "QuendralMornex/RunSetup/RunSetupForm.h"
+#include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 
 namespace quendral {
@@ -178,6 +181,33 @@ TEST_F(RunSetupLegacyShippingTest, TheDomesticListNeverEmptiesAndInternationalSe
     international.removeService(1);
     international.removeService(0);
     EXPECT_EQ(international.count(), 0);
+}
+
+TEST_F(RunSetupLegacyShippingTest, TheMainViewsServicesAndTheFlatDraftDefaultFieldsMoveTogether)
+{
+    ContentView view(store());
+    RunSetupForm& form = *view.runSetupForm();
+    RunSetupLegacyShippingServiceRows& domestic = *view.runSetupLegacyShipping()->domesticRows();
+    const auto effective = [&](std::string_view key) {
+        return form.runSetupEffectiveDraftDefaultFieldValue(std::string(key));
+    };
+    ASSERT_EQ(domestic.count(), 1) << "the form's details always hold one domestic service";
+
+    domestic.setService(0, QStringLiteral("USPSGround"));
+    EXPECT_EQ(effective(EbayDraftPublishFieldKey::legacyShippingServiceCode), "USPSGround");
+    domestic.addService();
+    domestic.setService(1, QStringLiteral("USPSPriority"));
+    domestic.setCost(1, QStringLiteral("7,50"));
+    EXPECT_EQ(effective(EbayDraftPublishFieldKey::legacyShippingServiceCode), "USPSGround");
+    domestic.moveService(1, -1);
+    EXPECT_EQ(effective(EbayDraftPublishFieldKey::legacyShippingServiceCode), "USPSPriority");
+    EXPECT_EQ(domestic.row(0).cost, "7.50");
+
+    // The draft defaults' rate type decides the cards' cost title and free-shipping switch.
+    form.setRunSetupDraftDefaultShippingFieldValue(std::string(EbayDraftPublishFieldKey::legacyShippingRateType),
+                                                   "calculated");
+    EXPECT_EQ(domestic.row(0).costTitle, "Shipping Cost (optional)");
+    EXPECT_FALSE(domestic.row(0).showsFreeShipping);
 }
 
 TEST_F(RunSetupLegacyShippingTest, ServiceCardsDrawAndEditInAScene)

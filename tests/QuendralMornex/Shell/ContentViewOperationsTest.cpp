@@ -237,19 +237,19 @@ TEST_F(ContentViewOperationsTest, ALoadResultClearsOnlyWhatItsFlagsSay)
     result.isRefreshingCategoryMetadata = true;
 
     openEverything();
-    view().applyRunSetupLoadResult(result);
+    view().runSetupForm()->applyRunSetupLoadResult(result, runPresetDefinition(RunPresetID::generalItemIdentification));
     EXPECT_NE(view().viewState().shellState().runSetupCategoryPickerContext, std::nullopt);
     EXPECT_EQ(view().viewState().shellState().expandedRunSetupDropdownFieldName, "Brand");
     EXPECT_TRUE(view().viewState().shellState().suppressNextRunSetupDropdownAutoCollapse);
     EXPECT_TRUE(view().viewState().shellState().runSetupIsRefreshingCategoryMetadata);
     EXPECT_EQ(view().viewState().shellState().runSetupPreferredCategoryID, "261068");
     EXPECT_EQ(view().runSetupInstructionsBuffer()->text(), "Mention the box");
-    EXPECT_EQ(view().currentRunSetupDraftSnapshot(), result.snapshot);
+    EXPECT_EQ(view().runSetupForm()->currentRunSetupDraftSnapshot(), result.snapshot);
 
     result.shouldClearPickerContext = true;
     result.shouldClearExpandedDropdownFieldName = true;
     result.shouldResetDropdownAutoCollapseSuppression = true;
-    view().applyRunSetupLoadResult(result);
+    view().runSetupForm()->applyRunSetupLoadResult(result, runPresetDefinition(RunPresetID::generalItemIdentification));
     EXPECT_EQ(view().viewState().shellState().runSetupCategoryPickerContext, std::nullopt);
     EXPECT_EQ(view().viewState().shellState().expandedRunSetupDropdownFieldName, std::nullopt);
     EXPECT_FALSE(view().viewState().shellState().suppressNextRunSetupDropdownAutoCollapse);

@@ -73,7 +73,7 @@ TEST_F(ContentViewStateTest, ANewMainViewStartsFromTheDefaults)
 // changes nothing, so no change is announced.
 TEST_F(ContentViewStateTest, TheDefaultRunSetupFormPacksAndUnpacksUnchanged)
 {
-    const RunSetupDraftSnapshot snapshot = view().currentRunSetupDraftSnapshot();
+    const RunSetupDraftSnapshot snapshot = view().runSetupForm()->currentRunSetupDraftSnapshot();
     EXPECT_EQ(snapshot.additionalInstructions, "");
     EXPECT_FALSE(snapshot.categorySuggestionsEnabled);
     EXPECT_EQ(snapshot.fastIdentificationMode, FastIdentificationMode::standard);
@@ -88,7 +88,7 @@ TEST_F(ContentViewStateTest, TheDefaultRunSetupFormPacksAndUnpacksUnchanged)
     EXPECT_EQ(snapshot.activeTemplateID, std::nullopt);
 
     QSignalSpy changes(&view().viewState(), &MainViewState::shellStateChanged);
-    view().applyRunSetupDraftSnapshot(snapshot);
+    view().runSetupForm()->applyRunSetupDraftSnapshot(snapshot);
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(view().viewState().shellState(), ShellViewState{});
 }
