@@ -134,7 +134,8 @@ QString SearchableDropdownController::message() const
 QString SearchableDropdownController::countNote() const
 {
     if (!isExpanded_ || rows_.rowCount() == 0) return {};
-    const auto note = SearchableSelectionFilter::countNote(rows_.rows().size(), prepared_.size(), countLabel_.toStdString());
+    const auto note = SearchableSelectionFilter::countNote(rows_.rows().size(), prepared_.size(),
+                                                           countLabel_.toStdString());
     return note ? searchableDropdownText(*note) : QString();
 }
 

@@ -62,8 +62,8 @@ bool LLMProviderChoice::isFieldLocked() const { return Rules::configuredLLMProvi
 QVariantList LLMProviderChoice::fieldOptions() const
 {
     QVariantList options;
-    for (const auto& option : Rules::llmProviderSelectionOptions(store_.profile(), formPreset(),
-                                                                 viewState_.shellState().runSetupFastIdentificationMode)) {
+    for (const auto& option : Rules::llmProviderSelectionOptions(
+             store_.profile(), formPreset(), viewState_.shellState().runSetupFastIdentificationMode)) {
         options << QVariantMap{{QStringLiteral("value"), providerChoiceText(option.value)},
                                {QStringLiteral("label"), providerChoiceText(option.label)}};
     }
@@ -79,8 +79,8 @@ QString LLMProviderChoice::fieldSelectionLabel() const
 
 QString LLMProviderChoice::fieldSelectionValue() const
 {
-    return providerChoiceText(
-        Rules::runSetupLLMProviderSelectionValue(store_.profile(), viewState_.shellState().runSetupLLMProviderOverride));
+    return providerChoiceText(Rules::runSetupLLMProviderSelectionValue(
+        store_.profile(), viewState_.shellState().runSetupLLMProviderOverride));
 }
 
 QString LLMProviderChoice::contextMessage() const
@@ -143,8 +143,8 @@ QVariantList LLMProviderChoice::editorMenuEntries(const QString& selectedProvide
 void LLMProviderChoice::setRuntimeLLMProviderOverride(AppStore& store, std::optional<LLMProvider> override,
                                                       std::optional<Uuid> sourceTemplateID)
 {
-    const std::optional<RunSessionConfiguration> updated =
-        Rules::configurationWithRuntimeOverride(store.runs()->activeRunConfiguration(), override);
+    const std::optional<RunSessionConfiguration> updated = Rules::configurationWithRuntimeOverride(
+        store.runs()->activeRunConfiguration(), override);
     if (!updated) return;
     store.runs()->setActiveRunConfiguration(*updated);
     store.rememberLastUsedRunSetup(*updated, sourceTemplateID);

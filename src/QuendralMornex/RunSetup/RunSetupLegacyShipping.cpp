@@ -2,10 +2,10 @@
 
 #include <QVariantMap>
 
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/RunSetup/RunSetupForm.h"
-#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingServiceOptions.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingWorkingDetails.h"
@@ -30,7 +30,8 @@ QStringList runSetupShippingTexts(const std::vector<std::string>& texts)
 bool runSetupShippingIndexInList(const TradingShippingDetailsSnapshot& details, ActiveLegacyShippingServiceScope scope,
                                  long index)
 {
-    return index >= 0 && static_cast<std::size_t>(index) < LegacyShippingWorkingDetails::services(details, scope).size();
+    return index >= 0 &&
+           static_cast<std::size_t>(index) < LegacyShippingWorkingDetails::services(details, scope).size();
 }
 
 } // namespace
@@ -46,7 +47,10 @@ RunSetupLegacyShippingServiceRows::RunSetupLegacyShippingServiceRows(RunSetupLeg
 
 RunSetupLegacyShippingServiceRows::~RunSetupLegacyShippingServiceRows() = default;
 
-int RunSetupLegacyShippingServiceRows::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int RunSetupLegacyShippingServiceRows::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
 
 QVariant RunSetupLegacyShippingServiceRows::data(const QModelIndex& index, int role) const
 {
@@ -227,10 +231,9 @@ RunSetupLegacyShipping::Form RunSetupLegacyShipping::formOf(RunSetupForm& form)
         .marketplaceID = [&form] { return form.activeDraftMarketplaceIDForMassUpdate(); },
         .rateType =
             [&form] {
-                return resolvedEbayLegacyShippingRateType(
-                    form.runSetupEffectiveDraftDefaultFieldValue(
-                        std::string(EbayDraftPublishFieldKey::legacyShippingRateType)),
-                    EbayLegacyShippingRateType::flat);
+                return resolvedEbayLegacyShippingRateType(form.runSetupEffectiveDraftDefaultFieldValue(std::string(
+                                                              EbayDraftPublishFieldKey::legacyShippingRateType)),
+                                                          EbayLegacyShippingRateType::flat);
             },
     };
 }

@@ -84,7 +84,7 @@ AdaptiveDraftFieldLayout {
                         color: field.shownLabel.isMuted ? AppPalette.mutedInk : AppPalette.ink
                     }
                     Text {
-                        text: AppSymbols.glyph("chevron.right.circle")
+                        text: AppSymbols.glyph("chevron.right")
                         font: AppSymbols.font(15)
                         color: AppPalette.accent
                     }

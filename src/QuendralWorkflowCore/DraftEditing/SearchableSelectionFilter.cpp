@@ -66,8 +66,8 @@ std::vector<std::size_t> filteredOptionIndices(const PreparedOptions& options, s
         const bool matches =
             searchableTextContains(all[index].label, keys[index].labelForm, query, queryForm, prefilter) ||
             searchableTextContains(all[index].value, keys[index].valueForm, query, queryForm, prefilter) ||
-            (!queryKey.empty() && (text::contains(keys[index].labelKey, queryKey) ||
-                                   text::contains(keys[index].valueKey, queryKey)));
+            (!queryKey.empty() &&
+             (text::contains(keys[index].labelKey, queryKey) || text::contains(keys[index].valueKey, queryKey)));
         if (matches) result.push_back(index);
     }
     return result;

@@ -39,8 +39,8 @@ std::optional<FastIdentificationMode> labelFastIdentificationMode(const RunPrese
 std::string runSetupProviderDisplayName(const UserProfile& profile, LLMProvider provider,
                                         const RunPresetDefinition& preset, FastIdentificationMode formMode)
 {
-    const ResolvedLLMConfiguration resolved =
-        LLMConfigurationResolver::resolve(profile, provider, labelFastIdentificationMode(preset, formMode));
+    const ResolvedLLMConfiguration resolved = LLMConfigurationResolver::resolve(
+        profile, provider, labelFastIdentificationMode(preset, formMode));
     return resolved.modelDisplayName + " (" + std::string(apiProviderName(provider)) + ")";
 }
 
@@ -51,8 +51,8 @@ std::vector<SearchableSelectionOption> llmProviderSelectionOptions(const UserPro
     std::vector<SearchableSelectionOption> options;
     for (const LLMProvider provider : configuredLLMProviderOptions(profile)) {
         const std::string label = runSetupProviderDisplayName(profile, provider, preset, formMode);
-        options.push_back({.value = std::string(rawValue(provider)),
-                           .label = cautionedLLMProviderLabel(provider, label)});
+        options.push_back(
+            {.value = std::string(rawValue(provider)), .label = cautionedLLMProviderLabel(provider, label)});
     }
     return options;
 }
@@ -68,8 +68,9 @@ std::string runSetupLLMProviderSelectionLabel(const UserProfile& profile, std::o
 std::string runSetupLLMProviderSelectionValue(const UserProfile& profile, std::optional<LLMProvider> provider)
 {
     return ProfileLLMSelectionCoordinator::runSetupSelectionValue(
-        provider, profile.selectedLLMProvider,
-        [&profile](LLMProvider candidate) { return RunCredentialEvaluator::hasConfiguredLLMAPIKey(candidate, profile); });
+        provider, profile.selectedLLMProvider, [&profile](LLMProvider candidate) {
+            return RunCredentialEvaluator::hasConfiguredLLMAPIKey(candidate, profile);
+        });
 }
 
 std::string llmProviderContextMessage(const UserProfile& profile, std::optional<LLMProvider> provider,
@@ -81,7 +82,9 @@ std::string llmProviderContextMessage(const UserProfile& profile, std::optional<
     switch (shown) {
     case LLMProvider::openAI:
     case LLMProvider::google: break;
-    case LLMProvider::moonshot: message += " Runs can be slower, and descriptions may require significant editing."; break;
+    case LLMProvider::moonshot:
+        message += " Runs can be slower, and descriptions may require significant editing.";
+        break;
     case LLMProvider::anthropic:
         message += " Claude is not recommended for Draft Builder based on current Quendral Mornex testing. "
                    "It has produced slower runs, overload failures, placeholder or incorrect listing data, "

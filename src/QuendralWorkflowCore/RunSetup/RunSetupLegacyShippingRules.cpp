@@ -54,10 +54,12 @@ Details withLocationsText(const std::optional<Details>& stored, const std::optio
 Details withAddedService(Details details, Scope scope)
 {
     auto& list = LegacyShippingWorkingDetails::services(details, scope);
-    TradingShippingServiceEntry entry = LegacyShippingWorkingDetails::blankServiceEntry(static_cast<int>(list.size()) + 1);
+    TradingShippingServiceEntry entry = LegacyShippingWorkingDetails::blankServiceEntry(static_cast<int>(list.size()) +
+                                                                                        1);
     if (scope == Scope::international) {
-        const std::vector<std::string> coverage =
-            details.shipToLocations.empty() ? std::vector<std::string>{"Worldwide"} : details.shipToLocations;
+        const std::vector<std::string> coverage = details.shipToLocations.empty()
+                                                      ? std::vector<std::string>{"Worldwide"}
+                                                      : details.shipToLocations;
         entry.shipToLocations = EbayLegacyShippingLocationCatalog::normalizedValues(
             coverage, EbayLegacyShippingLocationCatalog::Purpose::shipTo);
     }

@@ -66,18 +66,17 @@ struct RunSetupLegacyShippingTest : ::testing::Test, test_support::EbaySyncStore
     /// domestic service; the mirror records what it was handed.
     RunSetupLegacyShipping::Form form()
     {
-        return {.editableDetails =
-                    [this] {
-                        auto details = viewState.shellState().runSetupDraftDefaultLegacyShippingDetails.value_or(initial);
-                        return LegacyShippingWorkingDetails::displayedEditEntry(details);
-                    },
-                .initialDetails = [this] { return std::optional(initial); },
-                .mirrorPrimaryDomesticFields =
-                    [this](const std::optional<TradingShippingDetailsSnapshot>& details) {
-                        mirrored.push_back(details);
-                    },
-                .marketplaceID = [] { return std::string("EBAY_US"); },
-                .rateType = [this] { return rateType; }};
+        return {
+            .editableDetails =
+                [this] {
+                    auto details = viewState.shellState().runSetupDraftDefaultLegacyShippingDetails.value_or(initial);
+                    return LegacyShippingWorkingDetails::displayedEditEntry(details);
+                },
+            .initialDetails = [this] { return std::optional(initial); },
+            .mirrorPrimaryDomesticFields =
+                [this](const std::optional<TradingShippingDetailsSnapshot>& details) { mirrored.push_back(details); },
+            .marketplaceID = [] { return std::string("EBAY_US"); },
+            .rateType = [this] { return rateType; }};
     }
 
     std::optional<TradingShippingDetailsSnapshot> stored() const

@@ -61,7 +61,8 @@ TEST(SearchableSelectionFilterTest, ListsWhatTheQueryFindsInTheCallersOrder)
 TEST(SearchableSelectionFilterTest, NeverListsMoreThanSixtyRowsAndSaysSo)
 {
     std::vector<SearchableSelectionOption> options;
-    for (int index = 0; index < 312; ++index) options.push_back({std::to_string(index), "Value " + std::to_string(index)});
+    for (int index = 0; index < 312; ++index)
+        options.push_back({std::to_string(index), "Value " + std::to_string(index)});
     const auto blank = Filter::filteredOptions(options, "");
     ASSERT_EQ(blank.size(), 60u);
     EXPECT_EQ(blank.front().value, "0");

@@ -63,9 +63,9 @@ TEST(LLMProviderChoiceRulesTest, OptionsLabelAndValuePerSavedKeys)
     // No key anywhere: nothing to choose, and the field shows its placeholder.
     const UserProfile none = profileWithKeys(false, false, false, false, LLMProvider::google);
     EXPECT_TRUE(Rules::llmProviderSelectionOptions(none, draftBuilder(), FastIdentificationMode::standard).empty());
-    EXPECT_EQ(Rules::runSetupLLMProviderSelectionLabel(none, std::nullopt, draftBuilder(),
-                                                       FastIdentificationMode::standard),
-              "");
+    EXPECT_EQ(
+        Rules::runSetupLLMProviderSelectionLabel(none, std::nullopt, draftBuilder(), FastIdentificationMode::standard),
+        "");
     EXPECT_EQ(Rules::runSetupLLMProviderSelectionValue(none, std::nullopt), "");
 
     // Google and Moonshot only: in provider order.
@@ -75,9 +75,9 @@ TEST(LLMProviderChoiceRulesTest, OptionsLabelAndValuePerSavedKeys)
     // The profile's OpenAI has no key: no choice shown, while an override with a key is.
     EXPECT_EQ(Rules::runSetupLLMProviderSelectionValue(two, std::nullopt), "");
     EXPECT_EQ(Rules::runSetupLLMProviderSelectionValue(two, LLMProvider::moonshot), "moonshot");
-    EXPECT_EQ(Rules::runSetupLLMProviderSelectionLabel(two, LLMProvider::moonshot, fastID(),
-                                                       FastIdentificationMode::economy),
-              "Kimi K3 (Moonshot)");
+    EXPECT_EQ(
+        Rules::runSetupLLMProviderSelectionLabel(two, LLMProvider::moonshot, fastID(), FastIdentificationMode::economy),
+        "Kimi K3 (Moonshot)");
 
     // Anthropic's option is cautioned; the chosen entry's label in the closed field is not.
     const UserProfile anthropic = profileWithKeys(false, false, true, false, LLMProvider::anthropic);
@@ -85,9 +85,9 @@ TEST(LLMProviderChoiceRulesTest, OptionsLabelAndValuePerSavedKeys)
     ASSERT_EQ(options.size(), 1u);
     EXPECT_EQ(options[0].label, "Claude Haiku 4.5 (Anthropic)" + caution);
     EXPECT_EQ(options[0].value, "anthropic");
-    EXPECT_EQ(Rules::runSetupLLMProviderSelectionLabel(anthropic, std::nullopt, fastID(),
-                                                       FastIdentificationMode::economy),
-              "Claude Haiku 4.5 (Anthropic)");
+    EXPECT_EQ(
+        Rules::runSetupLLMProviderSelectionLabel(anthropic, std::nullopt, fastID(), FastIdentificationMode::economy),
+        "Claude Haiku 4.5 (Anthropic)");
     EXPECT_EQ(Rules::providerForOptionValue(options[0].value), LLMProvider::anthropic);
     EXPECT_EQ(Rules::providerForOptionValue("Anthropic"), std::nullopt);
 }
@@ -99,17 +99,17 @@ TEST(LLMProviderChoiceRulesTest, ContextMessageNamesTheProviderAndItsCautionWhat
               "This run will use GPT-5.6 Terra (OpenAI). API keys are managed in Profile.");
     EXPECT_EQ(Rules::llmProviderContextMessage(profile, LLMProvider::google, fastID(), FastIdentificationMode::economy),
               "This run will use Gemini 3.6 Flash (Google). API keys are managed in Profile.");
-    EXPECT_EQ(Rules::llmProviderContextMessage(profile, LLMProvider::moonshot, fastID(),
-                                               FastIdentificationMode::standard),
-              "This run will use Kimi K3 (Moonshot). API keys are managed in Profile. Runs can be slower, and "
-              "descriptions may require significant editing.");
-    EXPECT_EQ(Rules::llmProviderContextMessage(profile, LLMProvider::anthropic, fastID(),
-                                               FastIdentificationMode::standard),
-              "This run will use Claude Sonnet 5 (Anthropic). API keys are managed in Profile. Claude is not "
-              "recommended for Draft Builder based on current Quendral Mornex testing. It has produced slower runs, "
-              "overload failures, placeholder or incorrect listing data, and descriptions and item specifics "
-              "requiring substantial review. Prefer ChatGPT or Gemini unless you are intentionally comparing "
-              "providers.");
+    EXPECT_EQ(
+        Rules::llmProviderContextMessage(profile, LLMProvider::moonshot, fastID(), FastIdentificationMode::standard),
+        "This run will use Kimi K3 (Moonshot). API keys are managed in Profile. Runs can be slower, and "
+        "descriptions may require significant editing.");
+    EXPECT_EQ(
+        Rules::llmProviderContextMessage(profile, LLMProvider::anthropic, fastID(), FastIdentificationMode::standard),
+        "This run will use Claude Sonnet 5 (Anthropic). API keys are managed in Profile. Claude is not "
+        "recommended for Draft Builder based on current Quendral Mornex testing. It has produced slower runs, "
+        "overload failures, placeholder or incorrect listing data, and descriptions and item specifics "
+        "requiring substantial review. Prefer ChatGPT or Gemini unless you are intentionally comparing "
+        "providers.");
 }
 
 TEST(LLMProviderChoiceRulesTest, EditorMenuOffersTheConfiguredProvidersElseTheProfilesOwn)

@@ -84,8 +84,8 @@ TEST(RunSetupFieldControlRulesTest, YesOrNoFieldReadsAndWritesText)
         const char* pressed;
     };
     const std::vector<Case> cases{
-        {" Yes ", true, "false"}, {"1", true, "false"},  {"ON", true, "false"},   {"true", true, "false"},
-        {"", false, "true"},      {"y", false, "true"},  {"false", false, "true"}, {"enabled", false, "true"},
+        {" Yes ", true, "false"}, {"1", true, "false"}, {"ON", true, "false"},    {"true", true, "false"},
+        {"", false, "true"},      {"y", false, "true"}, {"false", false, "true"}, {"enabled", false, "true"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

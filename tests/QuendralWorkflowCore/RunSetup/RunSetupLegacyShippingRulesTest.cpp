@@ -91,9 +91,9 @@ TEST(RunSetupLegacyShippingRulesTest, InternationalDestinationsStayInsideTheCove
     EXPECT_EQ(typed.internationalServices[1].shipToLocations, std::vector<std::string>{"CA"});
 
     details.shipToLocations = {"Worldwide"};
-    EXPECT_EQ(Rules::withInternationalServiceLocationsText(details, 0, "CA\nGB").internationalServices[0]
-                  .shipToLocations,
-              (std::vector<std::string>{"CA", "GB"}));
+    EXPECT_EQ(
+        Rules::withInternationalServiceLocationsText(details, 0, "CA\nGB").internationalServices[0].shipToLocations,
+        (std::vector<std::string>{"CA", "GB"}));
 }
 
 TEST(RunSetupLegacyShippingRulesTest, EditsOfTheRowsFollowTheDraftEditorsRules)
@@ -111,7 +111,8 @@ TEST(RunSetupLegacyShippingRulesTest, EditsOfTheRowsFollowTheDraftEditorsRules)
         const char* typed;
         const char* stored;
     };
-    for (const AmountCase& c : std::vector<AmountCase>{{".5", "0.5"}, {"1,50", "1.50"}, {"abc", ""}, {"4.999", "4.99"}}) {
+    for (const AmountCase& c :
+         std::vector<AmountCase>{{".5", "0.5"}, {"1,50", "1.50"}, {"abc", ""}, {"4.999", "4.99"}}) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(Edits::withServiceText(details, Scope::domestic, 0, Edits::ServiceTextField::cost, c.typed, true)
                       .domesticServices[0]
