@@ -8,7 +8,7 @@ import QuendralMornex
 Item {
     id: editor
 
-    required property RunSetupInstructionsBuffer buffer
+    property RunSetupInstructionsBuffer buffer
 
     implicitHeight: Math.max(112, area.implicitHeight + 4)
     implicitWidth: 320
