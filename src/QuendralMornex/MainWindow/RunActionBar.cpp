@@ -4,9 +4,10 @@
 
 #include "QuendralMornex/Components/AppButtonStyle.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunSetup/LLMProviderChoice.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralWorkflowCore/Profile/ProfileAIProvidersRules.h"
+#include "QuendralWorkflowCore/RunSetup/LLMProviderChoiceRules.h"
 
 namespace quendral {
 
@@ -113,23 +114,24 @@ QVariantList RunActionBar::trailingButtons() const { return actionButtonMaps(con
 
 LLMProvider RunActionBar::providerInEffect() const
 {
-    return store_.runs()->activeRunConfiguration().llmProviderOverride.value_or(store_.profile().selectedLLMProvider);
+    return LLMProviderChoiceRules::effectiveLLMProvider(store_.profile(), store_.runs()->activeRunConfiguration());
 }
 
 QString RunActionBar::providerMenuLabel() const
 {
-    return QString::fromStdString(RunWorkspaceBars::providerMenuLabel(std::string(displayName(providerInEffect()))));
+    return QString::fromStdString(
+        LLMProviderChoiceRules::runtimeLLMProviderMenuTitle(store_.profile(), store_.runs()->activeRunConfiguration()));
 }
 
 QVariantList RunActionBar::providerOptions() const
 {
-    const LLMProvider current = providerInEffect();
     QVariantList options;
-    for (const LLMProvider provider : allLLMProviders) {
+    for (const auto& entry : LLMProviderChoiceRules::runtimeLLMProviderMenuEntries(
+             store_.profile(), store_.runs()->activeRunConfiguration())) {
         options << QVariantMap{
-            {QStringLiteral("provider"), QString::fromStdString(std::string(llmProviderTable.raw(provider)))},
-            {QStringLiteral("label"), QString::fromStdString(cautionedLLMProviderLabel(provider))},
-            {QStringLiteral("symbol"), provider == current ? QStringLiteral("checkmark") : QStringLiteral("cpu")}};
+            {QStringLiteral("provider"), QString::fromStdString(std::string(llmProviderTable.raw(entry.provider)))},
+            {QStringLiteral("label"), QString::fromStdString(entry.label)},
+            {QStringLiteral("symbol"), QString::fromStdString(entry.symbol)}};
     }
     return options;
 }
@@ -168,15 +170,9 @@ void RunActionBar::chooseProvider(const QString& provider)
 {
     const auto chosen = llmProviderTable.fromRaw(provider.toStdString());
     if (!chosen || !isProviderMenuEnabled()) return;
-    RunSessionConfiguration configuration = store_.runs()->activeRunConfiguration();
-    const std::optional<LLMProvider> override = *chosen == store_.profile().selectedLLMProvider
-                                                    ? std::nullopt
-                                                    : std::optional(*chosen);
-    if (configuration.llmProviderOverride == override) return;
-    configuration.llmProviderOverride = override;
-    store_.runs()->setActiveRunConfiguration(configuration);
-    store_.rememberLastUsedRunSetup(
-        configuration, wiring_.currentWorkflowTemplateID ? wiring_.currentWorkflowTemplateID() : std::nullopt);
+    LLMProviderChoice::setRuntimeLLMProviderOverride(
+        store_, LLMProviderChoiceRules::runtimeOverrideForChoice(store_.profile(), *chosen),
+        wiring_.currentWorkflowTemplateID ? wiring_.currentWorkflowTemplateID() : std::nullopt);
     emit changed();
 }
 

@@ -83,6 +83,10 @@
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 // Photo intake (PhotoIntake/): the photo library, group rows, fixed-count workspace, drags and drops.
 #include "QuendralMornex/PhotoIntake/PhotoIntake.h"
+// Run setup: the AI provider choice, the field controls and the default legacy shipping services (RunSetup/).
+#include "QuendralMornex/RunSetup/LLMProviderChoice.h"
+#include "QuendralMornex/RunSetup/RunSetupFieldControls.h"
+#include "QuendralMornex/RunSetup/RunSetupLegacyShipping.h"
 // Run setup form (RunSetup/) and dropped photo files (PhotoIntake/DroppedFileResolver).
 #include "QuendralMornex/PhotoIntake/DroppedFileResolver.h"
 #include "QuendralMornex/RunSetup/RunSetupForm.h"
@@ -154,6 +158,10 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::DraftWorkflowController* draftWorkflows READ draftWorkflows CONSTANT)
     // Photo intake: the photo library, group rows and fixed-count workspace.
     Q_PROPERTY(quendral::PhotoIntake* photoIntake READ photoIntake CONSTANT)
+    // Run setup: the AI provider choice, the field controls and the default legacy shipping services.
+    Q_PROPERTY(quendral::LLMProviderChoice* llmProviderChoice READ llmProviderChoice CONSTANT)
+    Q_PROPERTY(quendral::RunSetupFieldControls* runSetupFieldControls READ runSetupFieldControls CONSTANT)
+    Q_PROPERTY(quendral::RunSetupLegacyShipping* runSetupLegacyShipping READ runSetupLegacyShipping CONSTANT)
     // Run setup form and dropped photo files.
     Q_PROPERTY(quendral::RunSetupForm* runSetupForm READ runSetupForm CONSTANT)
     Q_PROPERTY(quendral::DroppedFileResolver* droppedFiles READ droppedFiles CONSTANT)
@@ -288,6 +296,11 @@ public:
     DraftWorkflowController* draftWorkflows() { return &draftWorkflows_; }
     // Photo intake (ContentViewPhotoIntake.cpp).
     PhotoIntake* photoIntake() { return &photoIntake_; }
+    // Run setup: the provider field, the runtime and editor provider menus; the
+    // form's dropdowns and yes-or-no fields; its default legacy shipping services.
+    LLMProviderChoice* llmProviderChoice() { return &llmProviderChoice_; }
+    RunSetupFieldControls* runSetupFieldControls() { return &runSetupFieldControls_; }
+    RunSetupLegacyShipping* runSetupLegacyShipping() { return &runSetupLegacyShipping_; }
     // Run setup form: its state, loading, field values, draft defaults, template saves and continue.
     RunSetupForm* runSetupForm() { return &runSetupForm_; }
     // Dropped photo files: the photo library's and fixed-count intake's drops.
@@ -419,6 +432,11 @@ private:
     // Draft editor offer and shipping cards, made after the working copies they read through.
     DraftPricingSection draftPricingSection_{store_, draftWorkingCopies_};
     DraftShippingSection draftShippingSection_{store_, draftWorkingCopies_};
+    // Run setup, over the shell state and, for the shipping services, the
+    // legacy shipping options and the run setup form declared above.
+    LLMProviderChoice llmProviderChoice_{viewState_, store_};
+    RunSetupFieldControls runSetupFieldControls_{viewState_};
+    RunSetupLegacyShipping runSetupLegacyShipping_{viewState_, legacyShippingOptions_, runSetupForm_};
 };
 
 } // namespace quendral

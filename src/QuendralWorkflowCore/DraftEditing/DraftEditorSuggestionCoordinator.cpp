@@ -9,19 +9,13 @@
 
 namespace quendral::DraftEditorSuggestionCoordinator {
 
-namespace {
+std::string caseInsensitiveSearchForm(std::string_view text) { return text::nfc(text::folded(text, true, false)); }
 
-std::string suggestionSearchForm(std::string_view text) { return text::nfc(text::folded(text, true, false)); }
-
-/// Turkish and Azerbaijani fold the dotted and dotless i apart, so the untailored
-/// search form may miss what the locale's containment finds there.
 bool searchFormRulesOutMismatches()
 {
     const std::string current = locale::currentLocale();
     return !(text::startsWith(current, "tr") || text::startsWith(current, "az"));
 }
-
-} // namespace
 
 PreparedOptions::PreparedOptions(const std::vector<std::string>& options)
 {
@@ -32,7 +26,7 @@ PreparedOptions::PreparedOptions(const std::vector<std::string>& options)
         entry.trimmed = text::trimmed(option);
         if (!entry.trimmed.empty()) {
             entry.key = normalizedListingFieldKey(entry.trimmed);
-            entry.searchForm = suggestionSearchForm(entry.trimmed);
+            entry.searchForm = caseInsensitiveSearchForm(entry.trimmed);
             // Of several spellings that differ only in case, the first stands for all.
             entry.isFirstOfItsCase = seenLowercased.insert(text::lowercased(entry.trimmed)).second;
         }
@@ -55,7 +49,7 @@ std::vector<std::string> filteredOptions(const PreparedOptions& options, std::st
     std::vector<std::string> result;
     result.reserve(std::min(options.rawCount(), cap));
     std::optional<std::string> exactMatch;
-    const std::string wantedForm = wanted.empty() ? std::string() : suggestionSearchForm(wanted);
+    const std::string wantedForm = wanted.empty() ? std::string() : caseInsensitiveSearchForm(wanted);
     const bool prefilterContainment = searchFormRulesOutMismatches();
     for (const PreparedOptions::Entry& entry : options.entries()) {
         if (!entry.isFirstOfItsCase) continue;
@@ -92,7 +86,7 @@ std::optional<std::string> matchingOption(const PreparedOptions& options, std::s
 {
     const std::string wanted = text::trimmed(query);
     if (wanted.empty()) return std::nullopt;
-    const std::string wantedForm = suggestionSearchForm(wanted);
+    const std::string wantedForm = caseInsensitiveSearchForm(wanted);
     for (const PreparedOptions::Entry& entry : options.entries()) {
         if (entry.searchForm == wantedForm && text::equalsCaseInsensitive(entry.trimmed, wanted)) return entry.trimmed;
     }

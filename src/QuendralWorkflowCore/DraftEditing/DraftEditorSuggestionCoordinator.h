@@ -11,6 +11,15 @@
 
 namespace quendral::DraftEditorSuggestionCoordinator {
 
+/// A text case folded (no locale tailoring), then NFC: texts equal ignoring
+/// case have equal forms, and a text that contains another ignoring case
+/// holds its form (except under Turkish and Azerbaijani rules, see below).
+std::string caseInsensitiveSearchForm(std::string_view text);
+/// Whether a search form that does not hold the query's rules out the
+/// locale's case-insensitive containment. Turkish and Azerbaijani fold the
+/// dotted and dotless i apart, so there the untailored form may miss a match.
+bool searchFormRulesOutMismatches();
+
 /// An allowed-values list read once, so that a dropdown filtering it on every
 /// keystroke does not trim, case-map or key every value again.
 class PreparedOptions {

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+import QuendralMornex
+
+// The AI provider of a draft editor's AI actions, as a secondary pill
+// ("AI: " and the provider) with a menu of the providers the editors may use.
+// A pick goes back to the editor through providerSelected; the editor stores it.
+RunActionBarButton {
+    id: button
+
+    property LLMProviderChoice choice
+    // The stored value of the editor's provider ("openAI").
+    property string selectedProvider
+    property bool isDisabled: false
+
+    signal providerSelected(string provider)
+
+    objectName: "editorProviderMenuButton"
+    enabled: !isDisabled
+    text: choice ? choice.editorMenuTitle(selectedProvider) : ""
+    symbol: "cpu"
+    pillStyle: AppButtonStyle.secondary
+    onClicked: menu.popup(button, 0, button.height + 4)
+
+    Menu {
+        id: menu
+        objectName: "editorProviderMenu"
+
+        Instantiator {
+            // The offered list (never empty) ties the entries to the profile's keys.
+            model: button.choice && button.choice.availableEditorProviders.length > 0
+                   ? button.choice.editorMenuEntries(button.selectedProvider) : []
+            delegate: MenuItem {
+                required property var modelData
+                objectName: "editorProviderOption_" + modelData.provider
+                text: AppSymbols.glyph(modelData.symbol) + "  " + modelData.label
+                onTriggered: button.providerSelected(modelData.provider)
+            }
+            onObjectAdded: (index, object) => menu.insertItem(index, object)
+            onObjectRemoved: (index, object) => menu.removeItem(object)
+        }
+    }
+}

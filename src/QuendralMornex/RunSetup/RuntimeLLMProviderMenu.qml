@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls
+import QuendralMornex
+
+// The next run's AI provider, as a secondary pill with a menu of all four
+// providers (the one in effect checked). A pick changes the store's active
+// run configuration at once and remembers the setup; picking the profile's
+// own provider clears the override. The bar that shows it decides whether
+// it is enabled.
+RunActionBarButton {
+    id: button
+
+    property LLMProviderChoice choice
+
+    objectName: "runtimeProviderMenuButton"
+    text: choice ? choice.runtimeMenuTitle : ""
+    symbol: "cpu"
+    pillStyle: AppButtonStyle.secondary
+    onClicked: menu.popup(button, 0, button.height + 4)
+
+    Menu {
+        id: menu
+        objectName: "runtimeProviderMenu"
+
+        Instantiator {
+            model: button.choice ? button.choice.runtimeMenuEntries : []
+            delegate: MenuItem {
+                required property var modelData
+                objectName: "runtimeProviderOption_" + modelData.provider
+                text: AppSymbols.glyph(modelData.symbol) + "  " + modelData.label
+                onTriggered: button.choice.chooseRuntimeProvider(modelData.provider)
+            }
+            onObjectAdded: (index, object) => menu.insertItem(index, object)
+            onObjectRemoved: (index, object) => menu.removeItem(object)
+        }
+    }
+}
