@@ -112,7 +112,13 @@ TEST_F(PublishedDraftsEndToEndTest, BrowseSearchDuplicateAndDeleteTheStoredHisto
     EXPECT_EQ(workspace.publishedDraftImages(missingPhotoRecord.id).size(), 1u);
 
     // Search by eBay item id: the stool, whose missing second photo the gallery leaves out.
-    scene->focus(QStringLiteral("ribbonSearchInput"));
+    // The live listings workspace has a search field of the same name: take the published one.
+    {
+        auto* search = qobject_cast<QQuickItem*>(testing_support::findObject(
+            scene->item(QStringLiteral("publishedSearchField")), QStringLiteral("ribbonSearchInput")));
+        ASSERT_TRUE(search);
+        search->forceActiveFocus();
+    }
     scene->typeText(QStringLiteral("220664"));
     ASSERT_TRUE(scene->waitUntil([&] { return workspace.filteredPublishedDraftIDs().size() == 1; }));
     EXPECT_EQ(text(*scene, "publishedDetailTitle"), QStringLiteral("Walnut stool"));
@@ -150,7 +156,13 @@ TEST_F(PublishedDraftsEndToEndTest, BrowseSearchDuplicateAndDeleteTheStoredHisto
     EXPECT_EQ(workspace.statusMessage(), QStringLiteral("Duplicated 1 published listing to Saved Drafts."));
 
     // Delete two marked records: the records and their photos go, the result stays on the status line.
-    scene->focus(QStringLiteral("ribbonSearchInput"));
+    // The live listings workspace has a search field of the same name: take the published one.
+    {
+        auto* search = qobject_cast<QQuickItem*>(testing_support::findObject(
+            scene->item(QStringLiteral("publishedSearchField")), QStringLiteral("ribbonSearchInput")));
+        ASSERT_TRUE(search);
+        search->forceActiveFocus();
+    }
     for (int i = 0; i < 6; ++i) scene->pressKey(Qt::Key_Backspace);
     ASSERT_TRUE(scene->waitUntil([&] { return workspace.filteredPublishedDraftIDs().size() == 3; }));
     workspace.toggleMarked(QString::fromStdString(sandboxRecord.id.uuidString()));

@@ -151,7 +151,13 @@ TEST_F(PublishedDraftsSceneTest, SearchSortChooseAPhotoAndPageThroughTheViewerIn
     ASSERT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("publishedDraftsWorkspace"))->isVisible(); }));
     PublishedDraftsWorkspace& workspace = *app.contentView()->publishedDrafts();
 
-    scene->focus(QStringLiteral("ribbonSearchInput"));
+    // The live listings workspace has a search field of the same name: take the published one.
+    {
+        auto* search = qobject_cast<QQuickItem*>(testing_support::findObject(
+            scene->item(QStringLiteral("publishedSearchField")), QStringLiteral("ribbonSearchInput")));
+        ASSERT_TRUE(search);
+        search->forceActiveFocus();
+    }
     scene->typeText(QStringLiteral("brass"));
     ASSERT_TRUE(scene->waitUntil([&] { return workspace.filteredPublishedDraftIDs().size() == 2; }));
 
