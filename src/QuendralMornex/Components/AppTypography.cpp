@@ -171,9 +171,9 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     }
     // The published history: its ribbon badges and buttons, the empty detail, the preview's open mark.
     static constexpr std::array<std::pair<std::string_view, char16_t>, 3> publishedHistoryTable{{
-        {"checklist", 0xE065},                              // playlist_add_check
-        {"sidebar.right", 0xE8EC},                          // view_sidebar
-        {"arrow.up.left.and.arrow.down.right", 0xE5D0},     // fullscreen
+        {"checklist", 0xE065},                          // playlist_add_check
+        {"sidebar.right", 0xE8EC},                      // view_sidebar
+        {"arrow.up.left.and.arrow.down.right", 0xE5D0}, // fullscreen
     }};
     for (const auto& [name, codePoint] : publishedHistoryTable) {
         if (name == symbolName) return QString(QChar(codePoint));

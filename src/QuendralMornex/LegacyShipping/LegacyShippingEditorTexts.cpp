@@ -31,4 +31,9 @@ QString LegacyShippingEditorTexts::measureText(const QString& typed)
     return QString::fromStdString(DraftFieldInputRules::sanitizedMeasurementInput(typed.toStdString(), 2));
 }
 
+QString LegacyShippingEditorTexts::measureKeystrokeText(const QString& typed)
+{
+    return QString::fromStdString(DraftFieldInputRules::typedAmountKeystrokeText(typed.toStdString()));
+}
+
 } // namespace quendral

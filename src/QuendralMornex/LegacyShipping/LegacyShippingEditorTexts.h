@@ -1,8 +1,8 @@
 #pragma once
 // The few rules the legacy shipping and package views need by name: the
 // marketplace's weight and size units, the package captions, and the
-// measurement box's cleaning of what is typed. The rules live in the workflow
-// layer; this only hands them to QML.
+// measurement box's filtering and cleaning of what is typed. The rules live
+// in the workflow layer; this only hands them to QML.
 
 #include <QObject>
 #include <QString>
@@ -25,8 +25,12 @@ public:
     Q_INVOKABLE static QVariantMap dimensionDesignation(const QString& marketplaceID);
     /// "Package weight (required)" and the like.
     Q_INVOKABLE static QString packageCaption(const QString& subject, bool required);
-    /// Digits and one point with at most two digits after it.
+    /// Digits and one point with at most two digits after it, the text read
+    /// as a seller's amount first ("1,25" gives "1.25").
     Q_INVOKABLE static QString measureText(const QString& typed);
+    /// What a box shows while the seller types in it: digits, points and
+    /// commas as typed, so "1," stays until its decimals come.
+    Q_INVOKABLE static QString measureKeystrokeText(const QString& typed);
 };
 
 } // namespace quendral

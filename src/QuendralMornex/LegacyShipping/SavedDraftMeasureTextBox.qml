@@ -2,8 +2,10 @@ import QtQuick
 import QuendralMornex
 
 // One measurement box (a weight part or a dimension) with its unit caption
-// inside. Only digits and one point with two decimals get through; the
-// cleaned text goes to `textEdited` as it is typed.
+// inside. While it has focus it keeps what the seller types (digits, points
+// and commas), so "1," stays until its decimals come; every keystroke sends
+// the text read as an amount, digits and one point with two decimals, to
+// `textEdited` ("1,25" gives "1.25"). Without focus it shows `text` cleaned.
 Rectangle {
     id: box
 
@@ -28,18 +30,31 @@ Rectangle {
         anchors.right: caption.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        text: LegacyShippingEditorTexts.measureText(box.text)
         selectByMouse: true
         clip: true
         font: AppFonts.font(AppFonts.regular, 11)
         color: AppPalette.ink
+
+        function showStoredValue() {
+            const stored = LegacyShippingEditorTexts.measureText(box.text)
+            if (text !== stored)
+                text = stored
+        }
+
+        Component.onCompleted: showStoredValue()
+        onActiveFocusChanged: if (!activeFocus) showStoredValue()
         onTextEdited: {
-            const cleaned = LegacyShippingEditorTexts.measureText(text)
-            if (cleaned !== text)
-                text = cleaned
-            box.textEdited(cleaned)
+            const shown = LegacyShippingEditorTexts.measureKeystrokeText(text)
+            if (shown !== text) {
+                const cursor = cursorPosition - (text.length - shown.length)
+                text = shown
+                cursorPosition = Math.max(0, Math.min(cursor, shown.length))
+            }
+            box.textEdited(LegacyShippingEditorTexts.measureText(shown))
         }
     }
+
+    onTextChanged: if (!input.activeFocus) input.showStoredValue()
 
     Text {
         id: caption

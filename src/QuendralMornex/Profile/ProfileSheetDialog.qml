@@ -36,25 +36,35 @@ Dialog {
         border.color: AppPalette.line
     }
 
-    header: Label {
-        objectName: dialog.objectName + "Title"
-        text: dialog.title
-        textFormat: Text.PlainText
-        font: AppFonts.font(AppFonts.demiBold, 17)
-        color: AppPalette.ink
-        wrapMode: Text.Wrap
-        leftPadding: 20
-        rightPadding: 20
-        topPadding: 18
-    }
+    // The title and the message wrap in one column: the dialog's height then
+    // follows one item whose height follows the dialog's width. A wrapping
+    // header beside a wrapping content makes the dialog lay its content out
+    // before its header when its width changes (as it does while the sheet
+    // window first sizes its view), which re-enters its implicit height and
+    // leaves it stale.
+    header: null
 
-    contentItem: Label {
-        objectName: dialog.objectName + "Message"
-        text: dialog.message
-        textFormat: Text.PlainText
-        font: AppFonts.font(AppFonts.regular, 13)
-        color: AppPalette.mutedInk
-        wrapMode: Text.Wrap
+    contentItem: Column {
+        spacing: 12
+
+        Label {
+            objectName: dialog.objectName + "Title"
+            width: parent.width
+            text: dialog.title
+            textFormat: Text.PlainText
+            font: AppFonts.font(AppFonts.demiBold, 17)
+            color: AppPalette.ink
+            wrapMode: Text.Wrap
+        }
+        Label {
+            objectName: dialog.objectName + "Message"
+            width: parent.width
+            text: dialog.message
+            textFormat: Text.PlainText
+            font: AppFonts.font(AppFonts.regular, 13)
+            color: AppPalette.mutedInk
+            wrapMode: Text.Wrap
+        }
     }
 
     footer: RowLayout {

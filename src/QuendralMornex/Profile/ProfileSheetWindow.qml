@@ -20,6 +20,7 @@ SheetWindow {
 
     view: Component {
         ProfileSheetView {
+            objectName: "profileSheetView"
             sheet: sheetWindow.profileSheet
         }
     }

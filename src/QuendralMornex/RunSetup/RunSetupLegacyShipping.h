@@ -179,8 +179,8 @@ public:
     std::string serviceSelectionLabel(Scope scope, int index) const;
     void setServiceSelection(Scope scope, int index, std::string_view text);
     std::string serviceText(Scope scope, int index, LegacyShippingFieldEdits::ServiceTextField field) const;
-    void setServiceText(Scope scope, int index, LegacyShippingFieldEdits::ServiceTextField field,
-                        std::string_view text, bool sanitizeAsAmount);
+    void setServiceText(Scope scope, int index, LegacyShippingFieldEdits::ServiceTextField field, std::string_view text,
+                        bool sanitizeAsAmount);
     bool serviceFreeShipping(Scope scope, int index) const;
     void setServiceFreeShipping(Scope scope, int index, bool freeShipping);
     std::string internationalServiceLocationsText(int index) const;

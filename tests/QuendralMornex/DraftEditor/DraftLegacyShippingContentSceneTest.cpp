@@ -142,10 +142,24 @@ TEST_F(DraftLegacyShippingContentSceneTest, ThePackageBoxesAndIrregularFlagWrite
     scene->click(input);
     scene->typeText(QStringLiteral("1"));
     QQuickItem* ounces = boxes->findChild<QQuickItem*>(QStringLiteral("weightSecondaryBox"));
-    scene->click(ounces->findChild<QQuickItem*>(QStringLiteral("measureInput")));
+    QQuickItem* ouncesInput = ounces->findChild<QQuickItem*>(QStringLiteral("measureInput"));
+    scene->click(ouncesInput);
     scene->typeText(QStringLiteral("4"));
     EXPECT_EQ(values().at(std::string(Key::packageWeightValue)), "1.25");
     EXPECT_EQ(values().at(std::string(Key::packageWeightUnit)), "POUND");
+
+    // A decimal comma typed key by key stays in the box and counts: "1,5" pounds is a pound and a half.
+    scene->pressKey(Qt::Key_Backspace);
+    scene->click(input);
+    scene->pressKey(Qt::Key_End);
+    scene->typeText(QStringLiteral(","));
+    EXPECT_EQ(input->property("text").toString(), QStringLiteral("1,"));
+    EXPECT_EQ(values().at(std::string(Key::packageWeightValue)), "1");
+    scene->typeText(QStringLiteral("5"));
+    EXPECT_EQ(input->property("text").toString(), QStringLiteral("1,5"));
+    EXPECT_EQ(values().at(std::string(Key::packageWeightValue)), "1.5");
+    scene->click(ouncesInput);
+    EXPECT_EQ(input->property("text").toString(), QStringLiteral("1.5")) << "the stored amount once focus leaves";
 }
 
 } // namespace

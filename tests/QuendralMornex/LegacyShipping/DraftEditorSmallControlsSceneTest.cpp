@@ -118,7 +118,8 @@ TEST(DraftEditorSmallControlsSceneTest, ControlsShowTheirStatesAndReportWhatTheS
     EXPECT_NEAR(boxOpacity(QStringLiteral("enabledOffer")), 0.92, 0.01);
     EXPECT_NEAR(boxOpacity(QStringLiteral("disabledOffer")), 0.74, 0.01) << "a disabled box is lighter";
 
-    // Package boxes: the marketplace's units, and only digits and one point with two decimals get in.
+    // Package boxes: the marketplace's units; digits, points and commas stay on screen while the seller
+    // types, and the owner gets the amount they make, with one point and two decimals.
     EXPECT_EQ(partText(*scene, QStringLiteral("weightPrimaryBox"), QStringLiteral("unitCaption")),
               QStringLiteral("lbs."));
     EXPECT_EQ(partText(*scene, QStringLiteral("weightSecondaryBox"), QStringLiteral("unitCaption")),
@@ -131,7 +132,25 @@ TEST(DraftEditorSmallControlsSceneTest, ControlsShowTheirStatesAndReportWhatTheS
     scene->click(lengthInput);
     scene->typeText(QStringLiteral("-10.555cm"));
     EXPECT_EQ(root->property("length").toString(), QStringLiteral("10.55"));
-    EXPECT_EQ(lengthInput->property("text").toString(), QStringLiteral("10.55"));
+    EXPECT_EQ(lengthInput->property("text").toString(), QStringLiteral("10.555"));
+    // A decimal comma typed key by key is kept: "1," waits for its decimals.
+    auto* poundsInput = qobject_cast<QQuickItem*>(
+        testing_support::findObject(scene->item(QStringLiteral("weightPrimaryBox")), QStringLiteral("measureInput")));
+    scene->click(poundsInput);
+    EXPECT_EQ(lengthInput->property("text").toString(), QStringLiteral("10.55")) << "cleaned once focus leaves";
+    const struct {
+        const char* key;
+        const char* shown;
+        const char* sent;
+    } keys[] = {{"1", "1", "1"}, {",", "1,", "1"}, {"2", "1,2", "1.2"}, {"5", "1,25", "1.25"}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.key);
+        scene->typeText(QString::fromLatin1(key.key));
+        EXPECT_EQ(poundsInput->property("text").toString(), QString::fromLatin1(key.shown));
+        EXPECT_EQ(root->property("primary").toString(), QString::fromLatin1(key.sent));
+    }
+    scene->click(lengthInput);
+    EXPECT_EQ(poundsInput->property("text").toString(), QStringLiteral("1.25"));
     root->setProperty("marketplace", QStringLiteral("EBAY_GB"));
     scene->settle();
     EXPECT_EQ(partText(*scene, QStringLiteral("weightPrimaryBox"), QStringLiteral("unitCaption")),

@@ -4,11 +4,14 @@
 
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
 #include "QuendralMornex/MainWindow/WorkspaceNavigation.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/PhotoViewer/PricingCompsModel.h"
+#include "QuendralMornex/Profile/ProfileSheet.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Sheets/SheetRouter.h"
@@ -133,6 +136,52 @@ TEST_F(MainWindowSceneTest, LandingOpensRunSetupAndTheTemplatePicker)
         sheets.dismiss(tool.sheet);
         closeDismissedSheet();
     }
+}
+
+TEST_F(MainWindowSceneTest, TheProfileToolOpensTheSheetOverItsBackend)
+{
+    SheetRouter& sheets = *view->sheets();
+    scene->click(QStringLiteral("sidebarTool_profile"));
+    ASSERT_TRUE(scene->waitUntil([&] { return sheets.isPresented(SheetRouter::ProfileSheet); }));
+    QObject* sheetView = nullptr;
+    ASSERT_TRUE(scene->waitUntil([&] {
+        sheetView = scene->find(QStringLiteral("profileSheetView"));
+        return sheetView != nullptr;
+    }));
+    ASSERT_TRUE(sheets.profileSheet());
+    EXPECT_EQ(sheetView->property("sheet").value<QObject*>(), sheets.profileSheet());
+    auto* viewItem = qobject_cast<QQuickItem*>(sheetView);
+    ASSERT_TRUE(viewItem);
+    EXPECT_TRUE(scene->waitUntil([&] { return viewItem->window() && viewItem->window()->isVisible(); }));
+    EXPECT_NE(viewItem->window(), scene->window()) << "the sheet is a window of its own";
+    // The sections draw the backend's values: a fresh profile's checklist says what setup needs.
+    QObject* needs = nullptr;
+    ASSERT_TRUE(scene->waitUntil([&] {
+        needs = scene->find(QStringLiteral("setupChecklistNeeds"));
+        return needs != nullptr;
+    }));
+    EXPECT_FALSE(needs->property("text").toString().isEmpty());
+    EXPECT_EQ(needs->property("text").toString(), sheets.profileSheet()->checklistHeaderSummary());
+    sheets.dismiss(SheetRouter::ProfileSheet);
+    closeDismissedSheet();
+}
+
+TEST_F(MainWindowSceneTest, TheComparablesSheetReadsTheRoutersModel)
+{
+    // Nothing in the window opens it yet: a comparables context in the view state presents it.
+    const Uuid rowID = Uuid::random();
+    view->viewState().updateShellState(
+        [&](ShellViewState& s) { s.pricingCompsUsedContext = PricingCompsUsedContext{.rowID = rowID}; });
+    QQuickWindow* comparables = nullptr;
+    ASSERT_TRUE(scene->waitUntil([&] {
+        QObject* slot = scene->find(QStringLiteral("pricingCompsUsedSheetSlot"));
+        comparables = slot ? qobject_cast<QQuickWindow*>(slot->property("item").value<QObject*>()) : nullptr;
+        return comparables && comparables->isVisible();
+    }));
+    EXPECT_EQ(comparables->property("model").value<QObject*>(), view->sheets()->pricingComps());
+    EXPECT_EQ(view->sheets()->pricingComps()->context().rowID, rowID);
+    view->sheets()->dismiss(SheetRouter::PricingCompsUsedSheet);
+    closeDismissedSheet();
 }
 
 TEST_F(MainWindowSceneTest, PhotosLoadedAndRunningStates)

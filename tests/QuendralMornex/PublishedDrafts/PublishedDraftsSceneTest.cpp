@@ -1,10 +1,12 @@
 // The published history drawn offscreen: screenshots of its main states, and
 // a seller's pass through the real window: a search, "Oldest Publish", the
-// third thumbnail, and the preview opening the full-size viewer's sheet on
-// that photo.
+// third thumbnail, the preview opening the full-size viewer's sheet on that
+// photo, and the arrow keys paging through it.
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -190,16 +192,30 @@ TEST_F(PublishedDraftsSceneTest, SearchSortChooseAPhotoAndPageThroughTheViewerIn
     EXPECT_EQ(lightbox->title(), QStringLiteral("Published Listing Photos"));
     EXPECT_EQ(lightbox->selectedIndex(), 2);
     // The viewer is a sheet window of its own, up over the main window.
+    QQuickItem* content = nullptr;
     ASSERT_TRUE(scene->waitUntil([&] {
-        auto* content = scene->window()->findChild<QQuickItem*>(QStringLiteral("lightboxContent"));
+        content = scene->window()->findChild<QQuickItem*>(QStringLiteral("lightboxContent"));
         return content && content->window() && content->window() != scene->window() && content->window()->isVisible();
     }));
-    // Paging: the viewer's own keys move through the three photos from the one opened on.
-    lightbox->handleMoveCommand(PhotoLightboxModel::Left);
-    EXPECT_EQ(lightbox->selectedIndex(), 1);
-    lightbox->handleMoveCommand(PhotoLightboxModel::Right);
-    lightbox->handleMoveCommand(PhotoLightboxModel::Right);
-    EXPECT_EQ(lightbox->selectedIndex(), 2);
+    QQuickWindow* viewer = content->window();
+    EXPECT_EQ(viewer->title(), QStringLiteral("Published Listing Photos"));
+    // Paging: the arrow keys pressed in the viewer move through the three photos from the one opened on.
+    viewer->requestActivate();
+    ASSERT_TRUE(
+        scene->waitUntil([&] { return QGuiApplication::focusWindow() == viewer && content->hasActiveFocus(); }));
+    QObject* caption = testing_support::findObject(content, QStringLiteral("lightboxCaption"));
+    ASSERT_TRUE(caption);
+    const struct {
+        Qt::Key key;
+        int index;
+    } presses[] = {{Qt::Key_Left, 1}, {Qt::Key_Left, 0}, {Qt::Key_Left, 0}, {Qt::Key_Right, 1}, {Qt::Key_Right, 2}};
+    for (const auto& press : presses) {
+        QTest::keyClick(viewer, press.key);
+        EXPECT_EQ(lightbox->selectedIndex(), press.index);
+    }
+    EXPECT_EQ(caption->property("text").toString(),
+              lightbox->currentItemMap().value(QStringLiteral("caption")).toString())
+        << "the viewer shows it";
     adoptStore(nullptr);
 }
 
