@@ -193,6 +193,15 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     for (const auto& [name, codePoint] : photoIntakeTable) {
         if (name == symbolName) return QString(QChar(codePoint));
     }
+    // The AI usage screen and the run ribbons' usage badges.
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 3> aiUsageTable{{
+        {"calendar", 0xE935},                    // calendar_today
+        {"arrow.down.left.circle.fill", 0xE0B5}, // call_received
+        {"arrow.up.right.circle.fill", 0xE0B2},  // call_made
+    }};
+    for (const auto& [name, codePoint] : aiUsageTable) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
     return {};
 }
 

@@ -24,6 +24,7 @@ Item {
         objectName: "mainScreenPlaceholder"
         anchors.fill: parent
         visible: !content.showsRunWorkspace && !content.showsSellerListings && !content.showsPublishedHistory
+                 && !content.showsAIUsage
         title: content.navigation ? content.navigation.screenTitle : ""
     }
 
@@ -46,6 +47,16 @@ Item {
         anchors.fill: parent
         visible: content.showsPublishedHistory
         workspace: content.contentView ? content.contentView.publishedDrafts : null
+        density: content.density
+    }
+
+    // --- AI usage (AIUsage/) ---
+    readonly property bool showsAIUsage: contentView !== null && contentView.mainScreenMode === ContentView.RunUsage
+    AIUsageWorkspaceView {
+        objectName: "aiUsageWorkspace"
+        anchors.fill: parent
+        visible: content.showsAIUsage
+        workspace: content.contentView ? content.contentView.aiUsage : null
         density: content.density
     }
 }

@@ -99,6 +99,9 @@
 // editor, over the draft working copies.
 #include "QuendralMornex/DraftEditor/DraftPricingSection.h"
 #include "QuendralMornex/DraftEditor/DraftShippingSection.h"
+// AI usage (AIUsage/): the usage history and report details, and the run ribbons' usage badges.
+#include "QuendralMornex/AIUsage/AIUsageWorkspace.h"
+#include "QuendralMornex/AIUsage/RunUsageRibbon.h"
 
 namespace quendral {
 
@@ -172,6 +175,9 @@ class ContentView : public QObject {
     // Draft editor offer and shipping cards.
     Q_PROPERTY(quendral::DraftPricingSection* draftPricingSection READ draftPricingSection CONSTANT)
     Q_PROPERTY(quendral::DraftShippingSection* draftShippingSection READ draftShippingSection CONSTANT)
+    // AI usage.
+    Q_PROPERTY(quendral::AIUsageWorkspace* aiUsage READ aiUsage CONSTANT)
+    Q_PROPERTY(quendral::RunUsageRibbon* runUsageRibbon READ runUsageRibbon CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -315,6 +321,9 @@ public:
     // other editors make their own over the same working copies.
     DraftPricingSection* draftPricingSection() { return &draftPricingSection_; }
     DraftShippingSection* draftShippingSection() { return &draftShippingSection_; }
+    // AI usage: the workspace, and the usage badges the run ribbons place.
+    AIUsageWorkspace* aiUsage() { return &aiUsage_; }
+    RunUsageRibbon* runUsageRibbon() { return &runUsageRibbon_; }
 
 signals:
     void mainScreenModeChanged();
@@ -437,6 +446,9 @@ private:
     LLMProviderChoice llmProviderChoice_{viewState_, store_};
     RunSetupFieldControls runSetupFieldControls_{viewState_};
     RunSetupLegacyShipping runSetupLegacyShipping_{viewState_, legacyShippingOptions_, runSetupForm_};
+    // AI usage, over the shell state and the store's usage reports.
+    AIUsageWorkspace aiUsage_{viewState_, store_};
+    RunUsageRibbon runUsageRibbon_{viewState_, store_};
 };
 
 } // namespace quendral

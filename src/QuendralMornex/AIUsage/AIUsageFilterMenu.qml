@@ -1,0 +1,106 @@
+import QtQuick
+import QtQuick.Controls
+import QuendralMornex
+
+// One labelled drop-down of the AI usage filter bar: the caption over a
+// secondary pill with the current value and a chevron. The menu lists an
+// optional "All" entry, a divider when there are options, and the options;
+// the chosen one carries a check mark. Choosing runs `chosen(index)`, -1
+// for the "All" entry.
+Column {
+    id: filter
+
+    property string title
+    property string value
+    property real minWidth: 112
+    /// Each {title, checked}.
+    property var options: []
+    /// The leading entry for all values ("All Actions"); none when empty.
+    property string allTitle
+    property bool allChecked: false
+    property string namePrefix: "aiUsageFilter"
+
+    signal chosen(int index)
+
+    // The menu closes first, and the choice runs once the click is over: the
+    // choice rebuilds the items, the one clicked among them. The check mark
+    // follows the filter, not the click.
+    function choose(index, item, checkedNow) {
+        item.checked = Qt.binding(checkedNow);
+        menu.close();
+        Qt.callLater(() => filter.chosen(index));
+    }
+
+    spacing: 4
+
+    Text {
+        text: filter.title
+        textFormat: Text.PlainText
+        font: AppFonts.font(AppFonts.demiBold, 11)
+        color: AppPalette.mutedInk
+    }
+
+    PillButton {
+        id: button
+        objectName: filter.namePrefix + "Button"
+        pillStyle: AppButtonStyle.secondary
+        width: Math.max(filter.minWidth, implicitWidth)
+        contentItem: Row {
+            spacing: 8
+            Text {
+                objectName: filter.namePrefix + "Value"
+                width: Math.max(0, button.availableWidth - 8 - chevron.implicitWidth)
+                anchors.verticalCenter: parent.verticalCenter
+                text: filter.value
+                textFormat: Text.PlainText
+                font: button.font
+                color: button.look.foreground
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+            Text {
+                id: chevron
+                anchors.verticalCenter: parent.verticalCenter
+                text: AppSymbols.glyph("chevron.down")
+                textFormat: Text.PlainText
+                font: AppSymbols.font(12)
+                color: button.look.foreground
+            }
+        }
+        onClicked: menu.popup(button, 0, button.height + 4)
+    }
+
+    Menu {
+        id: menu
+        objectName: filter.namePrefix + "Menu"
+
+        MenuItem {
+            objectName: filter.namePrefix + "OptionAll"
+            visible: filter.allTitle !== ""
+            height: visible ? implicitHeight : 0
+            text: filter.allTitle
+            checkable: true
+            checked: filter.allChecked
+            // A check mark follows the filter, not the click.
+            onTriggered: filter.choose(-1, this, () => filter.allChecked)
+        }
+        MenuSeparator {
+            visible: filter.allTitle !== "" && filter.options.length > 0
+            height: visible ? implicitHeight : 0
+        }
+        Instantiator {
+            model: filter.options
+            delegate: MenuItem {
+                required property var modelData
+                required property int index
+                objectName: filter.namePrefix + "Option_" + index
+                text: modelData.title
+                checkable: true
+                checked: modelData.checked
+                onTriggered: filter.choose(index, this, () => modelData.checked)
+            }
+            onObjectAdded: (index, object) => menu.insertItem(index + 2, object)
+            onObjectRemoved: (index, object) => menu.removeItem(object)
+        }
+    }
+}

@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Controls
+import QuendralMornex
+
+// The AI usage history: a header band and one row per report that passes the
+// filters, newest first, each with an "Open" button. The table keeps its
+// full width (at least 1490) and scrolls sideways inside its card; rows are
+// made as they scroll into view.
+Flickable {
+    id: table
+
+    property AIUsageWorkspace workspace
+    readonly property real tableWidth: Math.max(1490, header.implicitWidth)
+
+    clip: true
+    contentWidth: tableWidth
+    contentHeight: height
+    flickableDirection: Flickable.HorizontalFlick
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+
+    Rectangle {
+        id: header
+        objectName: "aiUsageHistoryHeader"
+        width: table.tableWidth
+        implicitWidth: headerRow.implicitWidth + 24
+        height: headerRow.implicitHeight + 20
+        radius: 12
+        color: AppPalette.surfaceStrong
+
+        Row {
+            id: headerRow
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 12
+            AIUsageCell { header: true; cellWidth: 180; text: "Ended" }
+            AIUsageCell { header: true; cellWidth: 150; text: "Area" }
+            AIUsageCell { header: true; cellWidth: 190; text: "Action" }
+            AIUsageCell { header: true; cellWidth: 300; text: "Provider / Model" }
+            AIUsageCell { header: true; cellWidth: 72; trailing: true; text: "Items" }
+            AIUsageCell { header: true; cellWidth: 120; trailing: true; text: "Input" }
+            AIUsageCell { header: true; cellWidth: 120; trailing: true; text: "Cached" }
+            AIUsageCell { header: true; cellWidth: 120; trailing: true; text: "Output" }
+            AIUsageCell { header: true; cellWidth: 130; text: "Estimated Cost" }
+            AIUsageCell { header: true; cellWidth: 78; text: "" }
+        }
+    }
+
+    ListView {
+        id: rows
+        objectName: "aiUsageHistoryRows"
+        y: header.height + 8
+        width: table.tableWidth
+        height: table.height - y - 12
+        clip: true
+        spacing: 8
+        boundsBehavior: Flickable.StopAtBounds
+        model: table.workspace ? table.workspace.reports : null
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        delegate: Rectangle {
+            id: row
+            required property int index
+            required property string ended
+            required property string area
+            required property string action
+            required property string providerModel
+            required property string items
+            required property string input
+            required property string cached
+            required property string output
+            required property string cost
+
+            objectName: "aiUsageHistoryRow_" + index
+            width: rows.width
+            height: cells.implicitHeight + 24
+            radius: 12
+            color: AppPalette.withOpacity("white", 0.9)
+            border.width: 1
+            border.color: AppPalette.withOpacity(AppPalette.mutedInk, 0.12)
+
+            Row {
+                id: cells
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 12
+                AIUsageCell { cellWidth: 180; text: row.ended }
+                AIUsageCell { cellWidth: 150; text: row.area }
+                AIUsageCell { cellWidth: 190; text: row.action }
+                AIUsageCell { objectName: "aiUsageHistoryProviderModel_" + row.index; cellWidth: 300; text: row.providerModel }
+                AIUsageCell { cellWidth: 72; trailing: true; monospaced: true; text: row.items }
+                AIUsageCell { objectName: "aiUsageHistoryInput_" + row.index; cellWidth: 120; trailing: true; monospaced: true; text: row.input }
+                AIUsageCell { cellWidth: 120; trailing: true; monospaced: true; text: row.cached }
+                AIUsageCell { cellWidth: 120; trailing: true; monospaced: true; text: row.output }
+                AIUsageCell { objectName: "aiUsageHistoryCost_" + row.index; cellWidth: 130; text: row.cost }
+                Item {
+                    width: 78
+                    height: openButton.implicitHeight
+                    PillButton {
+                        id: openButton
+                        objectName: "aiUsageHistoryOpen_" + row.index
+                        pillStyle: AppButtonStyle.ghost
+                        text: "Open"
+                        onClicked: table.workspace.openReport(row.index)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,203 @@
+// The AI Usage workspace drawn offscreen: screenshots of the history (empty,
+// filled, no matches) and of a report's details, and a seller's pass through
+// the real window: the sidebar's AI Usage entry, a custom date typed and
+// then picked in the calendar, and Reset.
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+#include "QuendralMornex/AIUsage/AIUsageTestReports.h"
+#include "QuendralMornex/AIUsage/AIUsageWorkspace.h"
+#include "QuendralMornex/Components/AppPalette.h"
+#include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/QuendralMornex.h"
+#include "support/AppStoreFixture.h"
+#include "support/LoopbackHttpServer.h"
+
+namespace quendral {
+namespace {
+
+using test_support::usageReport;
+using testing_support::QuickScene;
+
+struct AIUsageSceneTest : ::testing::Test, test_support::AppStoreFixture {
+    AIUsageSceneTest() { now = *date::parse("2025-03-20 09:30:00", "yyyy-MM-dd HH:mm:ss"); }
+
+    Date daysAgo(int days) { return now - std::chrono::hours(24 * days); }
+
+    void storeReports()
+    {
+        std::vector<Uuid> items;
+        for (int i = 0; i < 3; ++i) items.push_back(Uuid::random());
+        RunUsageReport fastID = usageReport({.endedAt = daysAgo(1), .itemIDs = items, .cacheRead = 400});
+        fastID.contextName = "Vintage cameras";
+        fastID.items[1].status = RowRunStatus::failed;
+        fastID.items[1].itemName = "A camera body with a long name that will not fit in the item column of the table";
+        store().storeRunUsageReport(fastID);
+        store().storeRunUsageReport(usageReport({.runTypeID = "test-api-key",
+                                                 .area = AIUsageArea::profile,
+                                                 .provider = LLMProvider::anthropic,
+                                                 .modelName = "claude-sonnet-5",
+                                                 .endedAt = daysAgo(3)}));
+        store().storeRunUsageReport(usageReport({.runTypeID = "build-drafts",
+                                                 .area = AIUsageArea::draftBuilder,
+                                                 .provider = LLMProvider::moonshot,
+                                                 .modelName = "<b>kimi</b>",
+                                                 .endedAt = daysAgo(12),
+                                                 .input = 10000,
+                                                 .cacheRead = 8000}));
+    }
+
+    std::unique_ptr<QuickScene> loadWorkspace(ContentView& view, QSize size = {1280, 820})
+    {
+        auto scene = QuickScene::load(
+            QStringLiteral("AIUsage/AIUsageWorkspaceView.qml"),
+            {.initialProperties = {{QStringLiteral("workspace"), QVariant::fromValue(view.aiUsage())}},
+             .windowSize = size});
+        scene->settle(std::chrono::milliseconds(150));
+        return scene;
+    }
+};
+
+TEST_F(AIUsageSceneTest, HistoryStates)
+{
+    ContentView view(store());
+    auto scene = loadWorkspace(view);
+    EXPECT_TRUE(scene->item(QStringLiteral("aiUsageEmptyState"))->isVisible());
+    EXPECT_EQ(scene->item(QStringLiteral("aiUsageEmptyState"))->property("title").toString(),
+              QStringLiteral("No AI Usage Yet"));
+    EXPECT_FALSE(scene->item(QStringLiteral("aiUsageLatestEntry"))->isVisible());
+    EXPECT_FALSE(scene->item(QStringLiteral("aiUsageResetFilters"))->isVisible());
+    scene->saveScreenshot(QStringLiteral("AIUsageHistoryEmpty"));
+
+    storeReports();
+    scene->settle(std::chrono::milliseconds(100));
+    EXPECT_TRUE(scene->item(QStringLiteral("aiUsageHistoryTable"))->isVisible());
+    EXPECT_EQ(scene->item(QStringLiteral("aiUsageEntryCount"))->property("text").toString(),
+              QStringLiteral("3 entries"));
+    EXPECT_EQ(scene->item(QStringLiteral("aiUsageHistoryProviderModel_2"))->property("text").toString(),
+              QStringLiteral("Moonshot \u2022 <b>kimi</b>"));
+    EXPECT_EQ(scene->item(QStringLiteral("aiUsageHistoryInput_2"))->property("text").toString(),
+              QStringLiteral("2,000"));
+    EXPECT_EQ(scene->item(QStringLiteral("aiUsageHistoryCost_0"))->property("text").toString(),
+              QStringLiteral("$0.0125"));
+    scene->saveScreenshot(QStringLiteral("AIUsageHistory"));
+
+    // Narrower than the table: it scrolls sideways inside its card.
+    auto narrow = loadWorkspace(view, {900, 700});
+    auto* table = narrow->item(QStringLiteral("aiUsageHistoryTable"));
+    EXPECT_GT(table->property("contentWidth").toReal(), table->width());
+    narrow->saveScreenshot(QStringLiteral("AIUsageHistoryNarrow"));
+
+    view.aiUsage()->chooseAreaFilter(4); // Live eBay Listings
+    scene->settle(std::chrono::milliseconds(100));
+    EXPECT_EQ(scene->item(QStringLiteral("aiUsageEmptyState"))->property("title").toString(),
+              QStringLiteral("No Matching Entries"));
+    EXPECT_TRUE(scene->item(QStringLiteral("aiUsageResetFilters"))->isVisible());
+    scene->saveScreenshot(QStringLiteral("AIUsageHistoryNoMatches"));
+}
+
+TEST_F(AIUsageSceneTest, ReportDetails)
+{
+    ContentView view(store());
+    storeReports();
+    auto scene = loadWorkspace(view, {1700, 900});
+    scene->click(QStringLiteral("aiUsageHistoryOpen_0"));
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("aiUsageDetails"))->isVisible(); }));
+    scene->settle(std::chrono::milliseconds(150));
+    EXPECT_EQ(scene->item(QStringLiteral("aiUsageDetailTitle"))->property("text").toString(),
+              QStringLiteral("Identify Items"));
+    EXPECT_EQ(scene->item(QStringLiteral("aiUsageToolbarBadge_2"))->property("text").toString(),
+              QStringLiteral("Cached 400"));
+    EXPECT_EQ(scene->item(QStringLiteral("aiUsageSummaryValue_Context"))->property("text").toString(),
+              QStringLiteral("Vintage cameras"));
+    EXPECT_EQ(scene->item(QStringLiteral("aiUsageMetadataValue_Cache Read"))->property("text").toString(),
+              QStringLiteral("400"));
+    // Items by number: 1, 2, 3 (stored as 3, 2, 1).
+    EXPECT_EQ(scene->item(QStringLiteral("aiUsageItemNumber_0"))->property("text").toString(), QStringLiteral("1"));
+    EXPECT_EQ(scene->item(QStringLiteral("aiUsageItemNumber_2"))->property("text").toString(), QStringLiteral("3"));
+    auto* failed = scene->item(QStringLiteral("aiUsageItemStatus_1"));
+    EXPECT_EQ(failed->property("tint").value<QColor>(), AppPalette::danger());
+    auto* longName = scene->item(QStringLiteral("aiUsageItemName_1"));
+    EXPECT_TRUE(longName->property("truncated").toBool());
+    scene->saveScreenshot(QStringLiteral("AIUsageDetails"));
+
+    scene->click(QStringLiteral("aiUsageAllEntries"));
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("aiUsageHistoryCard"))->isVisible(); }));
+    EXPECT_FALSE(view.viewState().shellState().selectedRunUsageReport.has_value());
+}
+
+TEST_F(AIUsageSceneTest, ACustomRangeTypedAndPickedInTheRealWindow)
+{
+    LoopbackHttpServer updateSite;
+    updateSite.setFallback([](const RecordedRequest&) {
+        return ScriptedResponse::json(R"({"schemaVersion": 1, "platforms": {"linux": {"available": false}}})");
+    });
+    QuendralMornexApp app(environment(),
+                          testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json")));
+    adoptStore(app.store());
+    storeReports();
+    auto scene = QuickScene::load(
+        QStringLiteral("Shell/Main.qml"),
+        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(&app)}}, .windowSize = {1500, 1000}});
+    scene->click(QStringLiteral("sidebarItem_runUsage"));
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("aiUsageWorkspace"))->isVisible(); }));
+    AIUsageWorkspace& workspace = *app.contentView()->aiUsage();
+    EXPECT_EQ(workspace.reports()->count(), 3);
+
+    scene->click(QStringLiteral("aiUsageDateFilterButton"));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        auto* option = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("aiUsageDateFilterOption_3")));
+        return option && option->isVisible();
+    }));
+    scene->click(QStringLiteral("aiUsageDateFilterOption_3"));
+    ASSERT_TRUE(scene->waitUntil([&] { return workspace.showsCustomRange(); }));
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("aiUsageCustomRange"))->isVisible(); }));
+    EXPECT_TRUE(scene->item(QStringLiteral("aiUsageResetFilters"))->isVisible());
+
+    // Type a start in the marketplace's order and press Return.
+    ASSERT_TRUE(scene->waitUntil([&] {
+        auto* menu = scene->find(QStringLiteral("aiUsageDateFilterMenu"));
+        return menu && !menu->property("visible").toBool();
+    }));
+    scene->settle(std::chrono::milliseconds(300));
+    scene->click(QStringLiteral("aiUsageStartDateInput"));
+    ASSERT_TRUE(
+        scene->waitUntil([&] { return scene->item(QStringLiteral("aiUsageStartDateInput"))->hasActiveFocus(); }));
+    scene->pressKey(Qt::Key_A, Qt::ControlModifier);
+    scene->typeText(QStringLiteral("3-5-2025"));
+    scene->pressKey(Qt::Key_Return);
+    ASSERT_TRUE(scene->waitUntil(
+        [&] { return workspace.filterState().customStartDate == *date::parse("2025-03-05", "yyyy-MM-dd"); }));
+    EXPECT_EQ(scene->item(QStringLiteral("aiUsageStartDateInput"))->property("text").toString(),
+              QStringLiteral("03/05/2025"));
+    EXPECT_EQ(workspace.reports()->count(), 3);
+
+    // Pick the 10th in the start's calendar: the popover closes.
+    scene->click(QStringLiteral("aiUsageStartDateCalendarButton"));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        auto* day = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("aiUsageStartDateDay_2025_3_10")));
+        return day && day->isVisible() && day->window() != nullptr;
+    }));
+    scene->settle(std::chrono::milliseconds(300));
+    scene->click(QStringLiteral("aiUsageStartDateDay_2025_3_10"));
+    ASSERT_TRUE(scene->waitUntil([&] { return !workspace.customStart()->calendarPresented(); }));
+    EXPECT_EQ(workspace.filterState().customStartDate, *date::parse("2025-03-10", "yyyy-MM-dd"));
+    EXPECT_EQ(scene->item(QStringLiteral("aiUsageStartDateInput"))->property("text").toString(),
+              QStringLiteral("03/10/2025"));
+    EXPECT_EQ(workspace.reports()->count(), 2);
+    scene->saveScreenshot(QStringLiteral("AIUsageCustomRange"));
+
+    scene->click(QStringLiteral("aiUsageResetFilters"));
+    ASSERT_TRUE(scene->waitUntil([&] { return !workspace.hasActiveFilters(); }));
+    EXPECT_FALSE(scene->item(QStringLiteral("aiUsageCustomRange"))->isVisible());
+    EXPECT_EQ(workspace.reports()->count(), 3);
+    adoptStore(nullptr);
+}
+
+} // namespace
+} // namespace quendral
