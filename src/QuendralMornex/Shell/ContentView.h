@@ -99,6 +99,8 @@
 // editor, over the draft working copies.
 #include "QuendralMornex/DraftEditor/DraftPricingSection.h"
 #include "QuendralMornex/DraftEditor/DraftShippingSection.h"
+// Fast ID results workspace (FastIDResults/): the ribbon and table after a Fast ID run.
+#include "QuendralMornex/FastIDResults/FastIDResultsWorkspace.h"
 
 namespace quendral {
 
@@ -172,6 +174,8 @@ class ContentView : public QObject {
     // Draft editor offer and shipping cards.
     Q_PROPERTY(quendral::DraftPricingSection* draftPricingSection READ draftPricingSection CONSTANT)
     Q_PROPERTY(quendral::DraftShippingSection* draftShippingSection READ draftShippingSection CONSTANT)
+    // Fast ID results workspace.
+    Q_PROPERTY(quendral::FastIDResultsWorkspace* fastIDResults READ fastIDResults CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -315,6 +319,8 @@ public:
     // other editors make their own over the same working copies.
     DraftPricingSection* draftPricingSection() { return &draftPricingSection_; }
     DraftShippingSection* draftShippingSection() { return &draftShippingSection_; }
+    // Fast ID results workspace: the ribbon and table after a Fast ID run.
+    FastIDResultsWorkspace* fastIDResults() { return &fastIDResults_; }
 
 signals:
     void mainScreenModeChanged();
@@ -437,6 +443,9 @@ private:
     LLMProviderChoice llmProviderChoice_{viewState_, store_};
     RunSetupFieldControls runSetupFieldControls_{viewState_};
     RunSetupLegacyShipping runSetupLegacyShipping_{viewState_, legacyShippingOptions_, runSetupForm_};
+    // Fast ID results workspace; its export is the draft workflows' results export.
+    FastIDResultsWorkspace fastIDResults_{
+        viewState_, store_, {.downloadLastRunResultsFile = [this] { draftWorkflows_.downloadLastRunResultsFile(); }}};
 };
 
 } // namespace quendral
