@@ -35,8 +35,8 @@ constexpr int fastIDBenchmarkRowCount = 1'000;
 
 RowRunResult fastIDBenchmarkResult(int index)
 {
-    static const char* const items[] = {"Brass desk lamp", "Walnut stool", "Green glass shade", "Cast iron skillet",
-                                        "Leather satchel", ""};
+    static const char* const items[] = {"Brass desk lamp",   "Walnut stool",    "Green glass shade",
+                                        "Cast iron skillet", "Leather satchel", ""};
     static const char* const confidences[] = {"high", "medium", "low", "", "High "};
     RowRunResult result;
     result.status = index % 17 == 0 ? RowRunStatus::failed : RowRunStatus::success;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "QuendralDomain/RunSessions/EbaySoldListingsURLBuilder.h"
 #include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
+#include "QuendralDomain/RunSessions/EbaySoldListingsURLBuilder.h"
 
 namespace quendral {
 
@@ -23,10 +23,7 @@ QString fastIDStripeName(FastIDResultRules::RowStripe stripe)
 
 } // namespace
 
-FastIDResultsModel::FastIDResultsModel(QObject* parent)
-    : QAbstractListModel(parent)
-{
-}
+FastIDResultsModel::FastIDResultsModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int FastIDResultsModel::rowCount(const QModelIndex& parent) const
 {
@@ -106,9 +103,10 @@ void FastIDResultsModel::resetEntries(std::vector<FastIDResultEntry> entries, co
                                       const std::string& localeId)
 {
     const bool sameRows = entries.size() == rows_.size() &&
-                          std::equal(entries.begin(), entries.end(), rows_.begin(), [](const auto& entry, const Row& row) {
-                              return entry.id() == row.entry.id() && entry.entryNumber == row.entry.entryNumber;
-                          });
+                          std::equal(
+                              entries.begin(), entries.end(), rows_.begin(), [](const auto& entry, const Row& row) {
+                                  return entry.id() == row.entry.id() && entry.entryNumber == row.entry.entryNumber;
+                              });
     if (!sameRows) {
         beginResetModel();
         rows_.clear();
@@ -139,8 +137,9 @@ void FastIDResultsModel::updateEntry(FastIDResultEntry entry, const std::filesys
         emit dataChanged(changed, changed);
         return;
     }
-    const auto place = std::lower_bound(rows_.begin(), rows_.end(), entry.entryNumber,
-                                        [](const Row& row, std::int64_t number) { return row.entry.entryNumber < number; });
+    const auto place = std::lower_bound(
+        rows_.begin(), rows_.end(), entry.entryNumber,
+        [](const Row& row, std::int64_t number) { return row.entry.entryNumber < number; });
     const int position = static_cast<int>(place - rows_.begin());
     beginInsertRows({}, position, position);
     rows_.insert(place, prepared(std::move(entry), photoFolder, localeId));
@@ -158,7 +157,8 @@ void FastIDResultsModel::removeEntry(const Uuid& rowID)
 
 std::optional<int> FastIDResultsModel::rowOf(const Uuid& rowID) const
 {
-    const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const Row& row) { return row.entry.id() == rowID; });
+    const auto found = std::find_if(rows_.begin(), rows_.end(),
+                                    [&](const Row& row) { return row.entry.id() == rowID; });
     if (found == rows_.end()) return std::nullopt;
     return static_cast<int>(found - rows_.begin());
 }

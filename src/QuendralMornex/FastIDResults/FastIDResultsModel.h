@@ -95,8 +95,7 @@ public:
     FastIDResultRules::Counts counts() const;
 
 private:
-    static Row prepared(FastIDResultEntry entry, const std::filesystem::path& photoFolder,
-                        const std::string& localeId);
+    static Row prepared(FastIDResultEntry entry, const std::filesystem::path& photoFolder, const std::string& localeId);
 
     std::vector<Row> rows_;
 };

@@ -5,8 +5,7 @@
 namespace quendral {
 
 FastIDResultsSortProxy::FastIDResultsSortProxy(FastIDResultsModel& source, QObject* parent)
-    : QSortFilterProxyModel(parent)
-    , source_(source)
+    : QSortFilterProxyModel(parent), source_(source)
 {
     setSourceModel(&source_);
     setDynamicSortFilter(true);

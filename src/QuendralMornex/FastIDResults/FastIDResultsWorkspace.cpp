@@ -17,10 +17,7 @@ namespace quendral {
 
 FastIDResultsWorkspace::FastIDResultsWorkspace(MainViewState& viewState, AppStore& store, Wiring wiring,
                                                QObject* parent)
-    : QObject(parent)
-    , viewState_(viewState)
-    , store_(store)
-    , wiring_(std::move(wiring))
+    : QObject(parent), viewState_(viewState), store_(store), wiring_(std::move(wiring))
 {
     PhotoLibraryStore* library = store_.photoLibrary();
     connect(library, &PhotoLibraryStore::rowsChanged, this, [this] { rebuildEntries(); });
@@ -141,7 +138,8 @@ QString FastIDResultsWorkspace::pricingEstimateNotice() const
 
 void FastIDResultsWorkspace::toggleSort(int field)
 {
-    if (field < static_cast<int>(FastIDSortField::entryNumber) || field > static_cast<int>(FastIDSortField::confidence)) {
+    if (field < static_cast<int>(FastIDSortField::entryNumber) ||
+        field > static_cast<int>(FastIDSortField::confidence)) {
         return;
     }
     const FastIDSortState next = FastIDResultRules::toggleFastIDSort(sortState(), static_cast<FastIDSortField>(field));

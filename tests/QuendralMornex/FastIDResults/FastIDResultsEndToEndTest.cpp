@@ -169,7 +169,6 @@ struct FastIDResultsEndToEndTest : ::testing::Test, test_support::AppStoreFixtur
             if (lock.kind == AppOperationKind::identificationRun && !lock.isActive()) return true;
         return false;
     }
-
 };
 
 TEST_F(FastIDResultsEndToEndTest, ThreeGroupsOneFailingAreCountedSortedAndExported)

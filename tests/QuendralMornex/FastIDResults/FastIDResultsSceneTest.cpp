@@ -51,7 +51,8 @@ struct FastIDResultsSceneTest : ::testing::Test, test_support::AppStoreFixture {
             ImageRow row{.id = Uuid::random(), .images = {}, .createdAt = now};
             for (int photo = 0; photo < photos; ++photo) {
                 const std::string name = "fastid-" + std::to_string(rows.size()) + "-" + std::to_string(photo) + ".jpg";
-                files::writeAtomically(folder / name, test::jpegPhoto(320, 240, 0.85, 7 + static_cast<int>(rows.size())));
+                files::writeAtomically(folder / name,
+                                       test::jpegPhoto(320, 240, 0.85, 7 + static_cast<int>(rows.size())));
                 row.images.emplace_back(Uuid::random(), "IMG_" + name, name, now);
             }
             result.rowID = row.id;
@@ -135,10 +136,12 @@ TEST_F(FastIDResultsSceneTest, TheTableWithEightAndWithNineColumns)
     EXPECT_EQ(scene->find(QStringLiteral("fastIDHeader_Suggested Category")), nullptr);
 
     // "#" is the active column, ascending; no other title has an arrow.
-    EXPECT_EQ(scene->item(QStringLiteral("fastIDHeaderTitle_#"))->property("color").value<QColor>(), AppPalette::accent());
+    EXPECT_EQ(scene->item(QStringLiteral("fastIDHeaderTitle_#"))->property("color").value<QColor>(),
+              AppPalette::accent());
     EXPECT_TRUE(scene->item(QStringLiteral("fastIDHeaderArrow_#"))->isVisible());
     EXPECT_FALSE(scene->item(QStringLiteral("fastIDHeaderArrow_Est. Low"))->isVisible());
-    EXPECT_EQ(scene->item(QStringLiteral("fastIDHeaderTitle_Item"))->property("color").value<QColor>(), AppPalette::ink());
+    EXPECT_EQ(scene->item(QStringLiteral("fastIDHeaderTitle_Item"))->property("color").value<QColor>(),
+              AppPalette::ink());
 
     QQuickItem* lamp = scene->item(QStringLiteral("fastIDResultRow_0"));
     QQuickItem* failed = scene->item(QStringLiteral("fastIDResultRow_1"));
@@ -169,7 +172,9 @@ TEST_F(FastIDResultsSceneTest, ClickingEstLowTwiceThenItem)
 {
     addResults();
     auto scene = loadWorkspace();
-    const auto firstRowItem = [&] { return scene->item(QStringLiteral("fastIDResultRow_0"))->property("itemText").toString(); };
+    const auto firstRowItem = [&] {
+        return scene->item(QStringLiteral("fastIDResultRow_0"))->property("itemText").toString();
+    };
 
     scene->click(QStringLiteral("fastIDHeader_Est. Low"));
     ASSERT_TRUE(scene->waitUntil([&] { return text(*scene, QStringLiteral("fastIDSortBadge")) == "Est. Low Desc"; }));

@@ -43,24 +43,15 @@ std::vector<std::int64_t> fastIDOrder(std::vector<FastIDResultEntry> entries, Fa
 TEST(FastIDResultEntries, PriceTextsParseAsTheSellerWroteThemOrNotAtAll)
 {
     const std::vector<std::pair<std::string, std::optional<double>>> cases{
-        {"$1,234.50", 1234.5},
-        {"1,234", 1234},
-        {"  12 \n", 12},
-        {"1.234,56", 1.23456}, // the comma is taken for a thousands separator
-        {"-3.5e1", -35},
-        {"$ 12", std::nullopt}, // a space is left after the "$"
-        {"12-20", std::nullopt},
-        {"USD 12", std::nullopt},
-        {"€12", std::nullopt},
-        {"12 dollars", std::nullopt},
-        {"", std::nullopt},
-        {"   ", std::nullopt},
-        {"nan", std::nullopt},
-        {"NaN", std::nullopt},
-        {"inf", std::nullopt},
-        {"-Infinity", std::nullopt},
-        {"0x1p3", std::nullopt},
-        {"1e999", std::nullopt},
+        {"$1,234.50", 1234.5},   {"1,234", 1234},
+        {"  12 \n", 12},         {"1.234,56", 1.23456},  // the comma is taken for a thousands separator
+        {"-3.5e1", -35},         {"$ 12", std::nullopt}, // a space is left after the "$"
+        {"12-20", std::nullopt}, {"USD 12", std::nullopt},
+        {"€12", std::nullopt},   {"12 dollars", std::nullopt},
+        {"", std::nullopt},      {"   ", std::nullopt},
+        {"nan", std::nullopt},   {"NaN", std::nullopt},
+        {"inf", std::nullopt},   {"-Infinity", std::nullopt},
+        {"0x1p3", std::nullopt}, {"1e999", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
@@ -161,17 +152,18 @@ TEST(FastIDResultEntries, TheOrderIsStrictAndWeakOverRandomEntries)
     const std::vector<std::string> confidences{"high", "low", "medium", "", "HIGH", "maybe"};
     std::vector<FastIDSortKeys> keys;
     for (int number = 1; number <= 60; ++number) {
-        const RowRunResult result = fastIDResult(
-            names[random() % names.size()], prices[random() % prices.size()], prices[random() % prices.size()],
-            confidences[random() % confidences.size()], random() % 5 == 0 ? RowRunStatus::failed : RowRunStatus::success);
+        const RowRunResult result = fastIDResult(names[random() % names.size()], prices[random() % prices.size()],
+                                                 prices[random() % prices.size()],
+                                                 confidences[random() % confidences.size()],
+                                                 random() % 5 == 0 ? RowRunStatus::failed : RowRunStatus::success);
         keys.push_back(FastIDSortKeys::of(fastIDEntry(number, result)));
     }
     // The two spellings of "Émile" are one name.
     EXPECT_EQ(FastIDSortKeys::of(fastIDEntry(1, fastIDResult("Émile", "", "", ""))).itemName,
               FastIDSortKeys::of(fastIDEntry(1, fastIDResult("E\u0301MILE", "", "", ""))).itemName);
-    for (FastIDSortField field : {FastIDSortField::entryNumber, FastIDSortField::itemName,
-                                  FastIDSortField::estimatedPriceLow, FastIDSortField::estimatedPriceHigh,
-                                  FastIDSortField::confidence}) {
+    for (FastIDSortField field :
+         {FastIDSortField::entryNumber, FastIDSortField::itemName, FastIDSortField::estimatedPriceLow,
+          FastIDSortField::estimatedPriceHigh, FastIDSortField::confidence}) {
         for (bool ascending : {true, false}) {
             const FastIDSortState sort{field, ascending};
             SCOPED_TRACE(sortBadge(sort).text);
