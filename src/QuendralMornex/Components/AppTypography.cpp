@@ -202,6 +202,15 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     for (const auto& [name, codePoint] : aiUsageTable) {
         if (name == symbolName) return QString(QChar(codePoint));
     }
+    // The Fast ID results: the groups badge, the empty state and "Export CSV".
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 3> fastIDResultsTable{{
+        {"list.number", 0xE242},         // format_list_numbered
+        {"bolt.circle", 0xEA0B},         // bolt
+        {"square.and.arrow.up", 0xE2C6}, // file_upload
+    }};
+    for (const auto& [name, codePoint] : fastIDResultsTable) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
     return {};
 }
 

@@ -76,6 +76,24 @@ Item {
                 intake: workspace.contentView ? workspace.contentView.photoIntake : null
                 store: workspace.contentView ? workspace.contentView.store : null
                 density: workspace.density
+                // Post-run results: the Fast ID results after a Fast ID run
+                // (FastIDResults/); the draft queue's place stays empty for now.
+                postRunResults: Component {
+                    Item {
+                        id: postRunResultsFace
+                        readonly property ContentView view: workspace.contentView
+                        readonly property var faceDensity: workspace.density
+
+                        FastIDResultsWorkspaceView {
+                            objectName: "fastIDResultsWorkspace"
+                            anchors.fill: parent
+                            visible: postRunResultsFace.view !== null
+                                     && postRunResultsFace.view.photoIntake.panel === PhotoIntake.FastIDResults
+                            workspace: visible ? postRunResultsFace.view.fastIDResults : null
+                            density: postRunResultsFace.faceDensity
+                        }
+                    }
+                }
             }
         }
     }

@@ -11,6 +11,8 @@
 #include "QuendralDomain/PhotoWorkspace/WorkspaceImageDomain.h"
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralFoundation/Uuid.h"
+// The Fast ID table's sort key, FastIDSortField, is a rule of the workflow layer.
+#include "QuendralWorkflowCore/FastIdentification/FastIDResultEntries.h"
 
 namespace quendral {
 
@@ -24,8 +26,5 @@ struct PostRunListingEntry {
     std::optional<ListingEditorSnapshot> snapshot{};
     std::optional<ImportedImage> previewImage{};
 };
-
-/// The Fast ID results table's sort key.
-enum class FastIDSortField { entryNumber, itemName, estimatedPriceLow, estimatedPriceHigh, confidence };
 
 } // namespace quendral

@@ -102,6 +102,8 @@
 // AI usage (AIUsage/): the usage history and report details, and the run ribbons' usage badges.
 #include "QuendralMornex/AIUsage/AIUsageWorkspace.h"
 #include "QuendralMornex/AIUsage/RunUsageRibbon.h"
+// Fast ID results workspace (FastIDResults/): the ribbon and table after a Fast ID run.
+#include "QuendralMornex/FastIDResults/FastIDResultsWorkspace.h"
 
 namespace quendral {
 
@@ -178,6 +180,8 @@ class ContentView : public QObject {
     // AI usage.
     Q_PROPERTY(quendral::AIUsageWorkspace* aiUsage READ aiUsage CONSTANT)
     Q_PROPERTY(quendral::RunUsageRibbon* runUsageRibbon READ runUsageRibbon CONSTANT)
+    // Fast ID results workspace.
+    Q_PROPERTY(quendral::FastIDResultsWorkspace* fastIDResults READ fastIDResults CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -324,6 +328,8 @@ public:
     // AI usage: the workspace, and the usage badges the run ribbons place.
     AIUsageWorkspace* aiUsage() { return &aiUsage_; }
     RunUsageRibbon* runUsageRibbon() { return &runUsageRibbon_; }
+    // Fast ID results workspace: the ribbon and table after a Fast ID run.
+    FastIDResultsWorkspace* fastIDResults() { return &fastIDResults_; }
 
 signals:
     void mainScreenModeChanged();
@@ -449,6 +455,9 @@ private:
     // AI usage, over the shell state and the store's usage reports.
     AIUsageWorkspace aiUsage_{viewState_, store_};
     RunUsageRibbon runUsageRibbon_{viewState_, store_};
+    // Fast ID results workspace; its export is the draft workflows' results export.
+    FastIDResultsWorkspace fastIDResults_{
+        viewState_, store_, {.downloadLastRunResultsFile = [this] { draftWorkflows_.downloadLastRunResultsFile(); }}};
 };
 
 } // namespace quendral
