@@ -72,7 +72,8 @@ struct ProviderMenuEntry {
 std::vector<LLMProvider> availableEditorLLMProviders(const UserProfile& profile);
 /// "AI: " and the chosen provider's display name.
 std::string editorLLMProviderMenuTitle(LLMProvider selectedProvider);
-std::vector<ProviderMenuEntry> editorLLMProviderMenuEntries(const UserProfile& profile, LLMProvider selectedProvider);
+std::vector<ProviderMenuEntry> editorLLMProviderMenuEntries(const UserProfile& profile,
+                                                            LLMProvider selectedProvider);
 
 // The runtime menu of the action bars, over the next run's configuration.
 /// The configuration's override, else the profile's provider.
