@@ -99,6 +99,9 @@
 // editor, over the draft working copies.
 #include "QuendralMornex/DraftEditor/DraftPricingSection.h"
 #include "QuendralMornex/DraftEditor/DraftShippingSection.h"
+// Draft editor item sections (DraftEditor/): metadata, title, category, item specifics, condition,
+// description, over the draft working copies.
+#include "QuendralMornex/DraftEditor/DraftItemSections.h"
 
 namespace quendral {
 
@@ -172,6 +175,8 @@ class ContentView : public QObject {
     // Draft editor offer and shipping cards.
     Q_PROPERTY(quendral::DraftPricingSection* draftPricingSection READ draftPricingSection CONSTANT)
     Q_PROPERTY(quendral::DraftShippingSection* draftShippingSection READ draftShippingSection CONSTANT)
+    // Draft editor item sections.
+    Q_PROPERTY(quendral::DraftItemSections* draftItemSections READ draftItemSections CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -315,6 +320,8 @@ public:
     // other editors make their own over the same working copies.
     DraftPricingSection* draftPricingSection() { return &draftPricingSection_; }
     DraftShippingSection* draftShippingSection() { return &draftShippingSection_; }
+    // Draft editor item sections: the saved draft editor opens them with its draft; no workspace places them yet.
+    DraftItemSections* draftItemSections() { return &draftItemSections_; }
 
 signals:
     void mainScreenModeChanged();
@@ -432,6 +439,8 @@ private:
     // Draft editor offer and shipping cards, made after the working copies they read through.
     DraftPricingSection draftPricingSection_{store_, draftWorkingCopies_};
     DraftShippingSection draftShippingSection_{store_, draftWorkingCopies_};
+    // Draft editor item sections, made after the working copies and the custom item specifics they use.
+    DraftItemSections draftItemSections_{store_, draftWorkingCopies_, viewState_, customItemSpecifics_};
     // Run setup, over the shell state and, for the shipping services, the
     // legacy shipping options and the run setup form declared above.
     LLMProviderChoice llmProviderChoice_{viewState_, store_};

@@ -56,6 +56,34 @@ DraftFieldGroupingCoordinator::Dependencies itemSectionGroupingDependencies()
     };
 }
 
+/// The row of a category aspect or condition descriptor: a dropdown over its
+/// eBay values unless it has none or the category picker owns it.
+FieldRow itemSectionAspectRow(const std::string& fieldName, FieldRowGroup group, FieldRowBinding binding,
+                              const SectionInputs& inputs, const ConditionDrivenFieldRules& rules)
+{
+    FieldRow row;
+    row.key = normalizedListingFieldKey(fieldName);
+    row.title = fieldName;
+    row.group = group;
+    row.binding = binding;
+    const EbayCategoryAspectMetadata* metadata = itemSpecificFieldMetadata(
+        fieldName, inputs.categoryEditMetadata.fieldMetadataByNormalizedName, rules);
+    const std::vector<std::string>& allowed = metadata ? metadata->allowedValues : noItemSectionValues;
+    row.placeholder = metadata && !allowed.empty() ? inputs.choicePlaceholder : inputs.textEntryPlaceholder;
+    row.isLocked = SavedDraftFieldEditorRules::isCategoryControlledField(fieldName);
+    row.maxLength = EbayItemSpecificConstraintPolicy::editorMaxLength(metadata);
+    row.isHighlighted = inputs.highlightedFieldKeys.contains(row.key);
+    const bool listedOnly = SavedDraftFieldEditorRules::savedDraftFieldRequiresListedValue(fieldName, metadata,
+                                                                                           allowed);
+    row.allowsCustomValue = SavedDraftFieldEditorRules::savedDraftFieldAllowsCustomValue(metadata, !allowed.empty(),
+                                                                                         listedOnly);
+    row.allowsClearButton = group != FieldRowGroup::required;
+    row.control = !row.isLocked && !allowed.empty() ? FieldRowControl::dropdown : FieldRowControl::textBox;
+    row.allowedValues = allowed.empty() ? nullptr : &allowed;
+    row.dropdownKey = SavedDraftFieldEditorRules::dropdownKey(inputs.draftID, fieldName);
+    return row;
+}
+
 /// The rows of one item specifics group.
 void appendItemSectionGroupRows(std::vector<FieldRow>& rows, const std::vector<std::string>& fieldNames,
                                 FieldRowGroup group, const ItemSpecificFieldGroups& groups, const SectionInputs& inputs,
@@ -65,28 +93,9 @@ void appendItemSectionGroupRows(std::vector<FieldRow>& rows, const std::vector<s
                                           ? normalizedListingFieldKey(*groups.identifierFieldName)
                                           : std::string();
     for (const std::string& fieldName : fieldNames) {
-        FieldRow row;
-        row.key = normalizedListingFieldKey(fieldName);
-        row.title = fieldName;
-        row.group = group;
-        const EbayCategoryAspectMetadata* metadata = itemSpecificFieldMetadata(
-            fieldName, inputs.categoryEditMetadata.fieldMetadataByNormalizedName, rules);
-        const std::vector<std::string>& allowed = metadata ? metadata->allowedValues : noItemSectionValues;
-        row.binding = groups.identifierFieldName && identifierKey == row.key ? FieldRowBinding::identifier
-                                                                             : FieldRowBinding::aspect;
-        row.placeholder = metadata && !allowed.empty() ? inputs.choicePlaceholder : inputs.textEntryPlaceholder;
-        row.isLocked = SavedDraftFieldEditorRules::isCategoryControlledField(fieldName);
-        row.maxLength = EbayItemSpecificConstraintPolicy::editorMaxLength(metadata);
-        row.isHighlighted = inputs.highlightedFieldKeys.contains(row.key);
-        const bool listedOnly = SavedDraftFieldEditorRules::savedDraftFieldRequiresListedValue(fieldName, metadata,
-                                                                                               allowed);
-        row.allowsCustomValue = SavedDraftFieldEditorRules::savedDraftFieldAllowsCustomValue(metadata, !allowed.empty(),
-                                                                                             listedOnly);
-        row.allowsClearButton = group != FieldRowGroup::required;
-        row.control = !row.isLocked && !allowed.empty() ? FieldRowControl::dropdown : FieldRowControl::textBox;
-        row.allowedValues = allowed.empty() ? nullptr : &allowed;
-        row.dropdownKey = SavedDraftFieldEditorRules::dropdownKey(inputs.draftID, fieldName);
-        rows.push_back(std::move(row));
+        const bool isIdentifier = groups.identifierFieldName && identifierKey == normalizedListingFieldKey(fieldName);
+        rows.push_back(itemSectionAspectRow(
+            fieldName, group, isIdentifier ? FieldRowBinding::identifier : FieldRowBinding::aspect, inputs, rules));
     }
 }
 
@@ -248,26 +257,8 @@ ConditionSection conditionSection(const ListingEditorSnapshot& snapshot, const S
     const std::vector<std::string> descriptors = orderedConditionSectionFieldNames(rules);
     section.showsDescription = descriptors.empty();
     for (const std::string& name : descriptors) {
-        FieldRow row;
-        row.key = normalizedListingFieldKey(name);
-        row.title = name;
-        row.group = FieldRowGroup::condition;
-        row.binding = FieldRowBinding::descriptor;
-        const EbayCategoryAspectMetadata* metadata = itemSpecificFieldMetadata(
-            name, inputs.categoryEditMetadata.fieldMetadataByNormalizedName, rules);
-        const std::vector<std::string>& allowed = metadata ? metadata->allowedValues : noItemSectionValues;
-        row.placeholder = metadata && !allowed.empty() ? inputs.choicePlaceholder : inputs.textEntryPlaceholder;
-        row.isLocked = SavedDraftFieldEditorRules::isCategoryControlledField(name);
-        row.maxLength = EbayItemSpecificConstraintPolicy::editorMaxLength(metadata);
-        row.isHighlighted = inputs.highlightedFieldKeys.contains(row.key);
-        const bool listedOnly = SavedDraftFieldEditorRules::savedDraftFieldRequiresListedValue(name, metadata, allowed);
-        row.allowsCustomValue = SavedDraftFieldEditorRules::savedDraftFieldAllowsCustomValue(metadata, !allowed.empty(),
-                                                                                             listedOnly);
-        row.allowsClearButton = true;
-        row.control = !row.isLocked && !allowed.empty() ? FieldRowControl::dropdown : FieldRowControl::textBox;
-        row.allowedValues = allowed.empty() ? nullptr : &allowed;
-        row.dropdownKey = SavedDraftFieldEditorRules::dropdownKey(inputs.draftID, name);
-        section.rows.push_back(std::move(row));
+        section.rows.push_back(
+            itemSectionAspectRow(name, FieldRowGroup::condition, FieldRowBinding::descriptor, inputs, rules));
     }
     return section;
 }
