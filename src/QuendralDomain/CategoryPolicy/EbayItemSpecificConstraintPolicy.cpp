@@ -33,12 +33,22 @@ int effectiveValueMaxLength(const std::optional<EbayCategoryAspectMetadata>& met
 
 std::optional<int> editorMaxLength(const std::optional<EbayCategoryAspectMetadata>& metadata)
 {
+    return editorMaxLength(metadata ? &*metadata : nullptr);
+}
+
+std::optional<int> editorMaxLength(const EbayCategoryAspectMetadata* metadata)
+{
     if (!metadata) return standardValueMaxLength;
     if (allowsMultipleValues(metadata)) return std::nullopt;
     return limitOrStandard(metadata->maxLength);
 }
 
 bool allowsMultipleValues(const std::optional<EbayCategoryAspectMetadata>& metadata)
+{
+    return allowsMultipleValues(metadata ? &*metadata : nullptr);
+}
+
+bool allowsMultipleValues(const EbayCategoryAspectMetadata* metadata)
 {
     if (!metadata) return false;
     const std::string cardinality = text::uppercased(text::trimmed(metadata->itemToAspectCardinality));

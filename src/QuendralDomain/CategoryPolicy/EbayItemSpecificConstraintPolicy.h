@@ -24,8 +24,11 @@ int effectiveValueMaxLength(const std::optional<EbayCategoryAspectMetadata>& met
 /// The limit an editor enforces: none for a multi-valued aspect (its editor
 /// holds several values joined), else the effective value limit.
 std::optional<int> editorMaxLength(const std::optional<EbayCategoryAspectMetadata>& metadata);
+/// The same for metadata held elsewhere (null: none), without copying its values.
+std::optional<int> editorMaxLength(const EbayCategoryAspectMetadata* metadata);
 /// True when the aspect's cardinality, trimmed and upper-cased, is "MULTI" or "MULTIPLE".
 bool allowsMultipleValues(const std::optional<EbayCategoryAspectMetadata>& metadata);
+bool allowsMultipleValues(const EbayCategoryAspectMetadata* metadata);
 
 /// Trimmed and cut to 65 characters, then trimmed again.
 std::string sanitizedFieldName(std::string_view name);

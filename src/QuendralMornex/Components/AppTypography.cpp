@@ -211,6 +211,14 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     for (const auto& [name, codePoint] : fastIDResultsTable) {
         if (name == symbolName) return QString(QChar(codePoint));
     }
+    // The draft editor's item sections: metadata buttons, the custom item specifics.
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 2> draftItemSectionsTable{{
+        {"list.bullet.rectangle.portrait", 0xE896}, // list
+        {"plus", 0xE145},                           // add
+    }};
+    for (const auto& [name, codePoint] : draftItemSectionsTable) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
     return {};
 }
 

@@ -16,14 +16,13 @@
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
-#include "QuendralWorkflowCore/DraftConditionFields/DraftConditionValueLabels.h"
 #include "QuendralWorkflowCore/DraftEditing/DroppedFilenames.h"
 #include "QuendralWorkflowCore/DraftEditing/PostRunDraftSaveCoordinator.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditStatusCoordinator.h"
+#include "QuendralWorkflowCore/DraftFields/DraftItemSectionRules.h"
 #include "QuendralWorkflowCore/DraftLists/DraftPoolSelectionCoordinator.h"
 #include "QuendralWorkflowCore/DraftWorkflows/PostRunDraftPresenters.h"
 #include "QuendralWorkflowCore/DraftWorkflows/RunSetupShippingServiceEdits.h"
-#include "QuendralWorkflowCore/ListingText/IdentifierFieldResolutionCoordinator.h"
 #include "QuendralWorkflowCore/Profile/ProfileLLMSelectionCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunCredentialEvaluator.h"
 #include "QuendralWorkflowCore/WorkspaceSync/WorkspaceChangeRules.h"
@@ -656,54 +655,14 @@ ItemSpecificFieldGroups DraftWorkflowController::groupedItemSpecificFieldNames(
     const std::string& identifierType, const std::string& identifierValue,
     const DraftCategoryEditMetadata& categoryEditMetadata) const
 {
-    const auto conditionDependencies = [this] {
-        return wiring_.draftConditionFieldDependencies ? wiring_.draftConditionFieldDependencies()
-                                                       : DraftConditionFieldCoordinator::Dependencies{};
-    };
-    const IdentifierFieldResolutionCoordinator::Dependencies identifierDependencies{
-        .normalizeFieldKey = [](std::string_view name) { return normalizedListingFieldKey(name); }};
-    const DraftFieldGroupingCoordinator::Dependencies dependencies{
-        .conditionDrivenFieldRules =
-            [conditionDependencies](const ListingEditorSnapshot& draft, const DraftCategoryEditMetadata& metadata) {
-                return DraftConditionFieldCoordinator::conditionDrivenFieldRules(draft, metadata,
-                                                                                 conditionDependencies());
-            },
-        .isEPIDSpecificFieldName =
-            [](const std::string& name) {
-                const std::string key = normalizedListingFieldKey(name);
-                return key == "epid" || key == "ebayproductid";
-            },
-        .isGenericConditionFieldName =
-            [conditionDependencies](const std::string& name) {
-                return DraftConditionFieldCoordinator::isGenericConditionFieldName(name, conditionDependencies());
-            },
-        .isConditionSupportFieldName =
-            [conditionDependencies](const std::string& name) {
-                return DraftConditionFieldCoordinator::isConditionSupportFieldName(name, conditionDependencies());
-            },
-        .normalizeDraftFieldNames =
-            [](const std::vector<std::string>& names) {
-                return DraftConditionValueLabels::normalizedDraftFieldNames(names);
-            },
-        .normalizeFieldKey = [](const std::string& name) { return normalizedListingFieldKey(name); },
-        .resolvedIdentifierFieldNameInSpecifics =
-            [identifierDependencies](const std::vector<std::string>& names, const std::string& type) {
-                return IdentifierFieldResolutionCoordinator::resolvedIdentifierFieldNameInSpecifics(
-                    names, type, identifierDependencies);
-            },
-        .fallbackIdentifierFieldName =
-            [](const std::string& type, const std::string& value) {
-                return IdentifierFieldResolutionCoordinator::fallbackIdentifierFieldName(type, value);
-            },
-    };
-    return DraftFieldGroupingCoordinator::groupedFieldNames({.snapshot = snapshot,
-                                                             .requiredFieldNames = requiredFieldNames,
-                                                             .recommendedFieldNames = recommendedFieldNames,
-                                                             .optionalFieldNames = optionalFieldNames,
-                                                             .identifierType = identifierType,
-                                                             .identifierValue = identifierValue,
-                                                             .categoryEditMetadata = categoryEditMetadata},
-                                                            dependencies);
+    // The editor's item sections group with the same rules.
+    return DraftItemSectionRules::groupedItemSpecificFieldNames({.snapshot = snapshot,
+                                                                 .requiredFieldNames = requiredFieldNames,
+                                                                 .recommendedFieldNames = recommendedFieldNames,
+                                                                 .optionalFieldNames = optionalFieldNames,
+                                                                 .identifierType = identifierType,
+                                                                 .identifierValue = identifierValue,
+                                                                 .categoryEditMetadata = categoryEditMetadata});
 }
 
 std::vector<MassUpdateConditionContext> DraftWorkflowController::selectedMassUpdateConditionContexts(

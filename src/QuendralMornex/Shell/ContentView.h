@@ -104,6 +104,9 @@
 #include "QuendralMornex/AIUsage/RunUsageRibbon.h"
 // Fast ID results workspace (FastIDResults/): the ribbon and table after a Fast ID run.
 #include "QuendralMornex/FastIDResults/FastIDResultsWorkspace.h"
+// Draft editor item sections (DraftEditor/): metadata, title, category, item specifics, condition,
+// description, over the draft working copies.
+#include "QuendralMornex/DraftEditor/DraftItemSections.h"
 
 namespace quendral {
 
@@ -182,6 +185,8 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::RunUsageRibbon* runUsageRibbon READ runUsageRibbon CONSTANT)
     // Fast ID results workspace.
     Q_PROPERTY(quendral::FastIDResultsWorkspace* fastIDResults READ fastIDResults CONSTANT)
+    // Draft editor item sections.
+    Q_PROPERTY(quendral::DraftItemSections* draftItemSections READ draftItemSections CONSTANT)
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -330,6 +335,8 @@ public:
     RunUsageRibbon* runUsageRibbon() { return &runUsageRibbon_; }
     // Fast ID results workspace: the ribbon and table after a Fast ID run.
     FastIDResultsWorkspace* fastIDResults() { return &fastIDResults_; }
+    // Draft editor item sections: the saved draft editor opens them with its draft; no workspace places them yet.
+    DraftItemSections* draftItemSections() { return &draftItemSections_; }
 
 signals:
     void mainScreenModeChanged();
@@ -447,6 +454,8 @@ private:
     // Draft editor offer and shipping cards, made after the working copies they read through.
     DraftPricingSection draftPricingSection_{store_, draftWorkingCopies_};
     DraftShippingSection draftShippingSection_{store_, draftWorkingCopies_};
+    // Draft editor item sections, made after the working copies and the custom item specifics they use.
+    DraftItemSections draftItemSections_{store_, draftWorkingCopies_, viewState_, customItemSpecifics_};
     // Run setup, over the shell state and, for the shipping services, the
     // legacy shipping options and the run setup form declared above.
     LLMProviderChoice llmProviderChoice_{viewState_, store_};

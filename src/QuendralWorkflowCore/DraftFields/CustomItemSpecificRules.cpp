@@ -6,6 +6,7 @@
 
 #include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftConditionFields/DraftConditionFieldCoordinator.h"
 #include "QuendralWorkflowCore/DraftConditionFields/DraftConditionValueLabels.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftFieldEditorRules.h"
@@ -86,6 +87,13 @@ std::variant<ListingEditorSnapshot, std::string> savedCustomItemSpecific(
         if (normalizedListingFieldKey(existing) == key && !keepsOwnKey) {
             return "An item specific named '" + name + "' already exists.";
         }
+    }
+
+    // The value is never cut: a rename must not lose what the row held.
+    const std::string trimmedValue = text::trimmed(request.value);
+    if (text::graphemeCount(trimmedValue) >
+        static_cast<std::size_t>(EbayItemSpecificConstraintPolicy::standardValueMaxLength)) {
+        return std::string(valueTooLongMessage);
     }
 
     ListingEditorSnapshot updated = snapshot;

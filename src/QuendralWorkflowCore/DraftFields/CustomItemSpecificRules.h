@@ -28,8 +28,13 @@ struct SaveRequest {
     std::string value;
 };
 
+/// The refusal of a value longer than eBay takes for a custom item specific.
+inline constexpr std::string_view valueTooLongMessage =
+    "A custom item specific value can have at most 65 characters. Shorten the value and save again.";
+
 /// The snapshot with the item specific saved, or the sentence that refuses
-/// it ("Custom item specific name is required.", ...); the first failing check speaks.
+/// it ("Custom item specific name is required.", ...); the first failing check
+/// speaks. A value over 65 characters is refused, never cut.
 std::variant<ListingEditorSnapshot, std::string> savedCustomItemSpecific(
     const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryEditMetadata,
     const SaveRequest& request);

@@ -91,6 +91,24 @@ TEST(CustomItemSpecificRulesTest, RenamingReplacesTheOldSpecific)
     EXPECT_EQ(saved(placeholder).fieldValuesByName.at("N/A"), "x");
 }
 
+TEST(CustomItemSpecificRulesTest, AValueOverSixtyFiveCharactersIsRefusedNeverCut)
+{
+    // The row takes up to 800 characters; renaming it through the sheet must not drop the rest.
+    ListingEditorSnapshot snapshot = draftWithFabric();
+    const std::string longValue = std::string(70, 'c');
+    snapshot.fieldValuesByName["Fabric"] = longValue;
+    const auto refused = Rules::savedCustomItemSpecific(
+        snapshot, {}, {.existingFieldName = "Fabric", .fieldName = "Weave", .value = longValue});
+    EXPECT_EQ(refusal(refused), Rules::valueTooLongMessage);
+
+    // 65 user-perceived characters (each of two code points) with spaces around them fit.
+    std::string sixtyFive;
+    for (int index = 0; index < 65; ++index) sixtyFive += "e\u0301";
+    const auto accepted = Rules::savedCustomItemSpecific(
+        snapshot, {}, {.existingFieldName = "Fabric", .fieldName = "Weave", .value = "  " + sixtyFive + "  "});
+    EXPECT_EQ(saved(accepted).fieldValuesByName.at("Weave"), sixtyFive);
+}
+
 TEST(CustomItemSpecificRulesTest, DeletingRemovesEverySpellingOfTheName)
 {
     ListingEditorSnapshot snapshot;

@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Layouts
+import QuendralMornex
+
+// One custom item specific: its name as the title, a value box of at most 800
+// characters filling the row, "Clear" while it holds a value, and the buttons
+// that rename it (the custom item specific sheet) or remove it at once.
+AdaptiveDraftFieldLayout {
+    id: customRow
+
+    property DraftItemSections section
+    property int rowIndex
+    property string value
+    property string placeholder
+    property int maxLength: 0
+    property bool showsClearButton: false
+
+    showLockBadge: true
+    boxSize: FieldEditorRules.Fill
+
+    RowLayout {
+        objectName: "customItemSpecificControls"
+        implicitWidth: 320
+        spacing: 8
+
+        Rectangle {
+            objectName: "customItemSpecificBox"
+            Layout.fillWidth: true
+            implicitHeight: Math.max(valueField.implicitHeight, clear.implicitHeight) + 17.5
+            radius: 10
+            color: Qt.rgba(1, 1, 1, 0.92)
+            border.width: customRow.isRecentlyUpdated ? 1.5 : 1
+            border.color: customRow.isRecentlyUpdated ? AppPalette.withOpacity(AppPalette.success, 0.72)
+                                                      : AppPalette.withOpacity(AppPalette.accent, 0.24)
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 12.5
+                anchors.rightMargin: 12.5
+                anchors.topMargin: 8.75
+                anchors.bottomMargin: 8.75
+                spacing: 8
+
+                ImmediateLimitedTextField {
+                    id: valueField
+                    objectName: "customItemSpecificValue"
+                    Layout.fillWidth: true
+                    value: customRow.value
+                    maxLength: customRow.maxLength
+                    placeholderText: customRow.placeholder
+                    background: null
+                    padding: 0
+                    font: AppFonts.font(AppFonts.regular, 11)
+                    color: AppPalette.ink
+                    selectionColor: AppPalette.accent
+                    onValueEdited: value => customRow.section.customRows.setValue(customRow.rowIndex, value)
+                }
+                ClearFieldButton {
+                    id: clear
+                    objectName: "customItemSpecificClear"
+                    visible: customRow.showsClearButton
+                    onClicked: customRow.section.customRows.setValue(customRow.rowIndex, "")
+                }
+            }
+        }
+        EditorAccessoryIconButton {
+            objectName: "customItemSpecificEdit"
+            systemImage: "square.and.pencil"
+            tint: AppPalette.accent
+            onClicked: customRow.section.editCustomItemSpecific(customRow.rowIndex)
+        }
+        EditorAccessoryIconButton {
+            objectName: "customItemSpecificRemove"
+            systemImage: "trash"
+            tint: AppPalette.danger
+            onClicked: customRow.section.removeCustomItemSpecific(customRow.rowIndex)
+        }
+    }
+}

@@ -1,0 +1,88 @@
+import QtQuick
+import QuendralMornex
+
+// One field row of the item specifics or condition section, drawn from a
+// DraftFieldRowsModel row: a single-line box, or the searchable list of
+// eBay's values when the row has any. What the seller types or picks goes to
+// the row model, which writes the draft's working copy.
+Item {
+    id: fieldRow
+
+    property DraftFieldRowsModel rows
+    property SavedDraftFieldEditorModel editorModel
+    property string draftID
+    property int rowIndex
+    property string fieldName
+    property string value
+    property string placeholder
+    property int maxLength: 0
+    property bool isLocked: false
+    property bool isHighlighted: false
+    property bool usesDropdown: false
+    property bool allowsCustomValue: true
+    property bool showsClearButton: false
+    property string dropdownKey
+    property var allowedValues: []
+    property int boxSize: FieldEditorRules.ExtraWide
+
+    readonly property bool isExpanded: editorModel !== null && dropdownKey.length > 0
+                                       && editorModel.expandedFieldKey === dropdownKey
+
+    implicitWidth: loader.item ? loader.item.implicitWidth : 0
+    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+
+    function store(text) {
+        if (fieldRow.rows)
+            fieldRow.rows.setValue(fieldRow.rowIndex, text)
+    }
+
+    Loader {
+        id: loader
+        width: fieldRow.width
+        sourceComponent: fieldRow.usesDropdown ? dropdownRow : textRow
+    }
+
+    Component {
+        id: textRow
+        ListingFieldEditor {
+            objectName: "draftFieldRowText"
+            title: fieldRow.fieldName
+            text: fieldRow.value
+            placeholder: fieldRow.placeholder
+            isLocked: fieldRow.isLocked
+            showLockBadge: true
+            showClearButton: fieldRow.showsClearButton
+            maxLength: fieldRow.maxLength > 0 ? fieldRow.maxLength : undefined
+            boxSize: fieldRow.boxSize
+            isRecentlyUpdated: fieldRow.isHighlighted
+            onValueEdited: value => fieldRow.store(value)
+        }
+    }
+
+    Component {
+        id: dropdownRow
+        AdaptiveDraftFieldLayout {
+            objectName: "draftFieldRowDropdown"
+            title: fieldRow.fieldName
+            isLocked: false
+            showLockBadge: true
+            boxSize: fieldRow.boxSize
+            isRecentlyUpdated: fieldRow.isHighlighted
+
+            SavedDraftDropdownFieldControl {
+                objectName: "draftFieldRowDropdownControl"
+                text: fieldRow.value
+                placeholder: fieldRow.placeholder
+                rawAllowedValues: fieldRow.allowedValues
+                allowsCustomValue: fieldRow.allowsCustomValue
+                showClearButton: fieldRow.showsClearButton
+                maxLength: fieldRow.maxLength > 0 ? fieldRow.maxLength : undefined
+                isExpanded: fieldRow.isExpanded
+                onValueEdited: value => fieldRow.store(value)
+                onMarkInteraction: if (fieldRow.editorModel) fieldRow.editorModel.markInteraction()
+                onToggleExpansion: if (fieldRow.editorModel) fieldRow.editorModel.toggle(fieldRow.draftID, fieldRow.fieldName)
+                onCollapse: if (fieldRow.editorModel) fieldRow.editorModel.collapse(fieldRow.dropdownKey)
+            }
+        }
+    }
+}

@@ -1,0 +1,322 @@
+#include "QuendralWorkflowCore/DraftFields/DraftItemSectionRules.h"
+
+#include <utility>
+
+#include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftConditionFields/DraftConditionFieldCoordinator.h"
+#include "QuendralWorkflowCore/DraftConditionFields/DraftConditionValueLabels.h"
+#include "QuendralWorkflowCore/DraftEditing/SavedDraftFieldEditorRules.h"
+#include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
+#include "QuendralWorkflowCore/ListingText/IdentifierFieldResolutionCoordinator.h"
+
+namespace quendral::DraftItemSectionRules {
+
+namespace {
+
+const std::vector<std::string> noItemSectionValues;
+
+DraftFieldGroupingCoordinator::Dependencies itemSectionGroupingDependencies()
+{
+    const auto& condition = DraftListingFieldRules::draftConditionFieldDependencies();
+    return {
+        .conditionDrivenFieldRules =
+            [&condition](const ListingEditorSnapshot& draft, const DraftCategoryEditMetadata& metadata) {
+                return DraftConditionFieldCoordinator::conditionDrivenFieldRules(draft, metadata, condition);
+            },
+        .isEPIDSpecificFieldName =
+            [](const std::string& name) {
+                const std::string key = normalizedListingFieldKey(name);
+                return key == "epid" || key == "ebayproductid";
+            },
+        .isGenericConditionFieldName =
+            [&condition](const std::string& name) {
+                return DraftConditionFieldCoordinator::isGenericConditionFieldName(name, condition);
+            },
+        .isConditionSupportFieldName =
+            [&condition](const std::string& name) {
+                return DraftConditionFieldCoordinator::isConditionSupportFieldName(name, condition);
+            },
+        .normalizeDraftFieldNames =
+            [](const std::vector<std::string>& names) {
+                return DraftConditionValueLabels::normalizedDraftFieldNames(names);
+            },
+        .normalizeFieldKey = [](const std::string& name) { return normalizedListingFieldKey(name); },
+        .resolvedIdentifierFieldNameInSpecifics =
+            [](const std::vector<std::string>& names, const std::string& type) {
+                return IdentifierFieldResolutionCoordinator::resolvedIdentifierFieldNameInSpecifics(
+                    names, type,
+                    {.normalizeFieldKey = [](std::string_view name) { return normalizedListingFieldKey(name); }});
+            },
+        .fallbackIdentifierFieldName =
+            [](const std::string& type, const std::string& value) {
+                return IdentifierFieldResolutionCoordinator::fallbackIdentifierFieldName(type, value);
+            },
+    };
+}
+
+/// The row of a category aspect or condition descriptor: a dropdown over its
+/// eBay values unless it has none or the category picker owns it.
+FieldRow itemSectionAspectRow(const std::string& fieldName, FieldRowGroup group, FieldRowBinding binding,
+                              const SectionInputs& inputs, const ConditionDrivenFieldRules& rules)
+{
+    FieldRow row;
+    row.key = normalizedListingFieldKey(fieldName);
+    row.title = fieldName;
+    row.group = group;
+    row.binding = binding;
+    const EbayCategoryAspectMetadata* metadata = itemSpecificFieldMetadata(
+        fieldName, inputs.categoryEditMetadata.fieldMetadataByNormalizedName, rules);
+    const std::vector<std::string>& allowed = metadata ? metadata->allowedValues : noItemSectionValues;
+    row.placeholder = metadata && !allowed.empty() ? inputs.choicePlaceholder : inputs.textEntryPlaceholder;
+    row.isLocked = SavedDraftFieldEditorRules::isCategoryControlledField(fieldName);
+    row.maxLength = EbayItemSpecificConstraintPolicy::editorMaxLength(metadata);
+    row.isHighlighted = inputs.highlightedFieldKeys.contains(row.key);
+    const bool listedOnly = SavedDraftFieldEditorRules::savedDraftFieldRequiresListedValue(fieldName, metadata,
+                                                                                           allowed);
+    row.allowsCustomValue = SavedDraftFieldEditorRules::savedDraftFieldAllowsCustomValue(metadata, !allowed.empty(),
+                                                                                         listedOnly);
+    row.allowsClearButton = group != FieldRowGroup::required;
+    row.control = !row.isLocked && !allowed.empty() ? FieldRowControl::dropdown : FieldRowControl::textBox;
+    row.allowedValues = allowed.empty() ? nullptr : &allowed;
+    row.dropdownKey = SavedDraftFieldEditorRules::dropdownKey(inputs.draftID, fieldName);
+    return row;
+}
+
+/// The rows of one item specifics group.
+void appendItemSectionGroupRows(std::vector<FieldRow>& rows, const std::vector<std::string>& fieldNames,
+                                FieldRowGroup group, const ItemSpecificFieldGroups& groups, const SectionInputs& inputs,
+                                const ConditionDrivenFieldRules& rules)
+{
+    const std::string identifierKey = groups.identifierFieldName
+                                          ? normalizedListingFieldKey(*groups.identifierFieldName)
+                                          : std::string();
+    for (const std::string& fieldName : fieldNames) {
+        const bool isIdentifier = groups.identifierFieldName && identifierKey == normalizedListingFieldKey(fieldName);
+        rows.push_back(itemSectionAspectRow(
+            fieldName, group, isIdentifier ? FieldRowBinding::identifier : FieldRowBinding::aspect, inputs, rules));
+    }
+}
+
+} // namespace
+
+const EbayCategoryAspectMetadata* itemSpecificFieldMetadata(
+    std::string_view fieldName, const std::map<std::string, EbayCategoryAspectMetadata>& fieldMetadataByNormalizedName,
+    const ConditionDrivenFieldRules& conditionFieldRules)
+{
+    const std::string key = normalizedListingFieldKey(fieldName);
+    for (const auto* map : {&conditionFieldRules.fieldMetadataByNormalizedName, &fieldMetadataByNormalizedName}) {
+        if (map->empty()) continue;
+        if (const auto found = map->find(key); found != map->end()) return &found->second;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> orderedConditionSectionFieldNames(const ConditionDrivenFieldRules& conditionFieldRules)
+{
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    for (const std::string& name : conditionFieldRules.orderedVisibleConditionFieldNames) {
+        if (name.empty() || !seen.insert(name).second) continue;
+        if (const auto display = conditionFieldRules.fieldDisplayNamesByNormalizedFieldName.find(name);
+            display != conditionFieldRules.fieldDisplayNamesByNormalizedFieldName.end()) {
+            names.push_back(display->second);
+        } else if (const auto metadata = conditionFieldRules.fieldMetadataByNormalizedName.find(name);
+                   metadata != conditionFieldRules.fieldMetadataByNormalizedName.end()) {
+            names.push_back(metadata->second.fieldName);
+        } else {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+bool showsRootConditionField(const ListingEditorSnapshot& snapshot, const std::vector<std::string>& conditionChoices)
+{
+    if (!conditionChoices.empty()) return true;
+    if (!text::trimmed(snapshot.condition).empty()) return true;
+    for (const auto* names :
+         {&snapshot.requiredFieldNames, &snapshot.recommendedFieldNames, &snapshot.optionalFieldNames}) {
+        for (const std::string& name : *names) {
+            const std::string key = normalizedListingFieldKey(name);
+            if (key == "condition" || key == "itemcondition") return true;
+        }
+    }
+    return false;
+}
+
+std::string rootConditionPlaceholder(std::string_view rootFieldTitle, bool hasChoices,
+                                     std::string_view textEntryPlaceholder, std::string_view choicePlaceholder)
+{
+    if (hasChoices) return choicePlaceholder.empty() ? std::string() : "Select " + text::lowercased(rootFieldTitle);
+    return textEntryPlaceholder.empty() ? std::string() : "Enter " + text::lowercased(rootFieldTitle);
+}
+
+std::vector<std::string> customItemSpecificFieldNames(const ListingEditorSnapshot& snapshot,
+                                                      const DraftCategoryEditMetadata& categoryEditMetadata)
+{
+    std::vector<std::string> names = snapshot.optionalFieldNames;
+    for (const auto& entry : snapshot.fieldValuesByName) names.push_back(entry.first);
+    std::vector<std::string> custom;
+    for (std::string& name : DraftConditionValueLabels::normalizedDraftFieldNames(names)) {
+        if (CustomItemSpecificRules::isCustomItemSpecificFieldName(name, categoryEditMetadata)) {
+            custom.push_back(std::move(name));
+        }
+    }
+    return custom;
+}
+
+ItemSpecificFieldGroups groupedItemSpecificFieldNames(const DraftFieldGroupingCoordinator::GroupingRequest& request)
+{
+    return DraftFieldGroupingCoordinator::groupedFieldNames(request, itemSectionGroupingDependencies());
+}
+
+ItemSpecificFieldGroups groupedItemSpecificFieldNames(const ListingEditorSnapshot& snapshot,
+                                                      const DraftCategoryEditMetadata& categoryEditMetadata)
+{
+    return groupedItemSpecificFieldNames({.snapshot = snapshot,
+                                          .requiredFieldNames = snapshot.requiredFieldNames,
+                                          .recommendedFieldNames = snapshot.recommendedFieldNames,
+                                          .optionalFieldNames = snapshot.optionalFieldNames,
+                                          .identifierType = snapshot.identifierType,
+                                          .identifierValue = snapshot.identifierValue,
+                                          .categoryEditMetadata = categoryEditMetadata});
+}
+
+std::string categoryPathText(std::string_view categoryPath)
+{
+    return text::trimmed(categoryPath).empty() ? std::string("Category path unavailable") : std::string(categoryPath);
+}
+
+std::string_view groupTitle(FieldRowGroup group)
+{
+    switch (group) {
+    case FieldRowGroup::required: return "Required";
+    case FieldRowGroup::recommended: return "Recommended";
+    case FieldRowGroup::optional: return "Optional";
+    case FieldRowGroup::custom: return "Custom";
+    case FieldRowGroup::condition: return "";
+    }
+    return "";
+}
+
+bool FieldRow::sameLook(const FieldRow& other) const
+{
+    return key == other.key && title == other.title && group == other.group && binding == other.binding &&
+           control == other.control && placeholder == other.placeholder && maxLength == other.maxLength &&
+           isLocked == other.isLocked && isHighlighted == other.isHighlighted &&
+           allowsCustomValue == other.allowsCustomValue && allowsClearButton == other.allowsClearButton &&
+           dropdownKey == other.dropdownKey;
+}
+
+SectionInputs makeSectionInputs(SectionInputsRequest request)
+{
+    SectionInputs inputs{.draftID = request.draftID,
+                         .categoryEditMetadata = std::move(request.categoryEditMetadata),
+                         .textEntryPlaceholder = std::move(request.textEntryPlaceholder),
+                         .choicePlaceholder = std::move(request.choicePlaceholder),
+                         .highlightedFieldKeys = std::move(request.highlightedFieldKeys),
+                         .conditionChoices = {}};
+    inputs.conditionChoices = DraftConditionFieldCoordinator::editorConditionDisplayValues(
+        inputs.categoryEditMetadata, DraftListingFieldRules::draftConditionFieldDependencies());
+    return inputs;
+}
+
+ConditionDrivenFieldRules conditionFieldRules(const ListingEditorSnapshot& snapshot,
+                                              const DraftCategoryEditMetadata& categoryEditMetadata)
+{
+    return DraftConditionFieldCoordinator::conditionDrivenFieldRules(
+        snapshot, categoryEditMetadata, DraftListingFieldRules::draftConditionFieldDependencies());
+}
+
+ConditionSection conditionSection(const ListingEditorSnapshot& snapshot, const SectionInputs& inputs,
+                                  const ConditionDrivenFieldRules& rules)
+{
+    ConditionSection section;
+    section.rootFieldTitle = DraftConditionFieldCoordinator::rootConditionFieldTitle(
+        snapshot, inputs.categoryEditMetadata, DraftListingFieldRules::draftConditionFieldDependencies());
+    const bool hasChoices = !inputs.conditionChoices.empty();
+    if (showsRootConditionField(snapshot, inputs.conditionChoices)) {
+        FieldRow root;
+        root.key = normalizedListingFieldKey(section.rootFieldTitle);
+        root.title = section.rootFieldTitle;
+        root.group = FieldRowGroup::condition;
+        root.binding = FieldRowBinding::condition;
+        root.control = hasChoices ? FieldRowControl::dropdown : FieldRowControl::textBox;
+        root.placeholder = rootConditionPlaceholder(section.rootFieldTitle, hasChoices, inputs.textEntryPlaceholder,
+                                                    inputs.choicePlaceholder);
+        root.maxLength = EbayItemSpecificConstraintPolicy::standardValueMaxLength;
+        root.isHighlighted = inputs.highlightedFieldKeys.contains(root.key);
+        root.allowsCustomValue = !hasChoices;
+        root.allowsClearButton = true;
+        root.dropdownKey = SavedDraftFieldEditorRules::dropdownKey(inputs.draftID, section.rootFieldTitle);
+        root.allowedValues = hasChoices ? &inputs.conditionChoices : nullptr;
+        section.rows.push_back(std::move(root));
+    }
+    const std::vector<std::string> descriptors = orderedConditionSectionFieldNames(rules);
+    section.showsDescription = descriptors.empty();
+    for (const std::string& name : descriptors) {
+        section.rows.push_back(
+            itemSectionAspectRow(name, FieldRowGroup::condition, FieldRowBinding::descriptor, inputs, rules));
+    }
+    return section;
+}
+
+ItemSpecificsSection itemSpecificsSection(const ListingEditorSnapshot& snapshot, const SectionInputs& inputs,
+                                          const ConditionDrivenFieldRules& rules)
+{
+    const ItemSpecificFieldGroups groups = groupedItemSpecificFieldNames(snapshot, inputs.categoryEditMetadata);
+    const std::vector<std::string> custom = customItemSpecificFieldNames(snapshot, inputs.categoryEditMetadata);
+    std::set<std::string> customKeys;
+    for (const std::string& name : custom) customKeys.insert(normalizedListingFieldKey(name));
+    std::vector<std::string> optionalShown;
+    for (const std::string& name : groups.optionalFieldNames) {
+        if (!customKeys.contains(normalizedListingFieldKey(name))) optionalShown.push_back(name);
+    }
+
+    ItemSpecificsSection section;
+    appendItemSectionGroupRows(section.suggestedRows, groups.requiredFieldNames, FieldRowGroup::required, groups,
+                               inputs, rules);
+    appendItemSectionGroupRows(section.suggestedRows, groups.recommendedFieldNames, FieldRowGroup::recommended, groups,
+                               inputs, rules);
+    appendItemSectionGroupRows(section.suggestedRows, optionalShown, FieldRowGroup::optional, groups, inputs, rules);
+    for (const std::string& name : custom) {
+        FieldRow row;
+        row.key = normalizedListingFieldKey(name);
+        row.title = name;
+        row.group = FieldRowGroup::custom;
+        row.binding = FieldRowBinding::aspect;
+        row.placeholder = std::string(draftTextEntryPlaceholder);
+        row.maxLength = customItemSpecificValueMaxLength;
+        row.isHighlighted = inputs.highlightedFieldKeys.contains(row.key);
+        row.allowsClearButton = true;
+        row.dropdownKey = SavedDraftFieldEditorRules::dropdownKey(inputs.draftID, name);
+        section.customRows.push_back(std::move(row));
+    }
+    return section;
+}
+
+std::string fieldRowValue(const ListingEditorSnapshot& snapshot, const FieldRow& row,
+                          const DraftCategoryEditMetadata& categoryEditMetadata)
+{
+    switch (row.binding) {
+    case FieldRowBinding::identifier: return DraftListingFieldRules::identifierFieldValue(snapshot, row.title);
+    case FieldRowBinding::aspect:
+    case FieldRowBinding::descriptor: return DraftListingFieldRules::aspectFieldValue(snapshot, row.title);
+    case FieldRowBinding::condition: break;
+    }
+    return DraftListingFieldRules::conditionValue(snapshot, categoryEditMetadata);
+}
+
+void setFieldRowValue(ListingEditorSnapshot& snapshot, const FieldRow& row, std::string_view text)
+{
+    switch (row.binding) {
+    case FieldRowBinding::identifier: return DraftListingFieldRules::setIdentifierFieldValue(snapshot, row.title, text);
+    case FieldRowBinding::aspect:
+    case FieldRowBinding::descriptor: return DraftListingFieldRules::setAspectFieldValue(snapshot, row.title, text);
+    case FieldRowBinding::condition: return DraftListingFieldRules::setConditionValue(snapshot, text);
+    }
+}
+
+} // namespace quendral::DraftItemSectionRules

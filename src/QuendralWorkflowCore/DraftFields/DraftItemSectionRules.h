@@ -1,0 +1,166 @@
+#pragma once
+// The upper half of the listing editor, as rows: which item specifics show in
+// the Required, Recommended, Optional and Custom groups and how each is
+// edited (text box or list of eBay's values, limit, placeholder, lock, clear
+// button), which condition rows show (the root condition, its description or
+// the descriptors the condition brings, in the rules' order), and the texts
+// and limits of the title, SKU, description and category rows. The editors
+// rebuild the rows from the draft's working snapshot after every edit; rows
+// point into the category's and the condition's metadata instead of copying
+// their allowed values. Pure.
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "QuendralDomain/CategoryPolicy/EbayCategoryPolicyDomain.h"
+#include "QuendralDomain/Drafts/DraftRecordDomain.h"
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralFoundation/Uuid.h"
+#include "QuendralWorkflowCore/DraftConditionFields/ConditionDrivenFieldRules.h"
+#include "QuendralWorkflowCore/DraftConditionFields/DraftFieldGroupingCoordinator.h"
+
+namespace quendral::DraftItemSectionRules {
+
+// Limits in user-perceived characters.
+inline constexpr int titleMaxLength = 80;
+inline constexpr int skuMaxLength = 50;
+inline constexpr int conditionDescriptionMaxLength = 1000;
+/// The saved-draft and draft-queue editors.
+inline constexpr int draftDescriptionMaxLength = 4000;
+/// The live listing editor.
+inline constexpr int liveListingDescriptionMaxLength = 500000;
+inline constexpr int customItemSpecificValueMaxLength = 800;
+
+/// The placeholders the saved-draft and draft-queue editors pass; the live listing editor passes none.
+inline constexpr std::string_view draftTextEntryPlaceholder = "Enter value";
+inline constexpr std::string_view draftChoicePlaceholder = "Select value";
+
+/// The condition rules' metadata for the field's key, else the category's; null in neither.
+/// The pointer lives as long as the map it points into.
+const EbayCategoryAspectMetadata* itemSpecificFieldMetadata(
+    std::string_view fieldName, const std::map<std::string, EbayCategoryAspectMetadata>& fieldMetadataByNormalizedName,
+    const ConditionDrivenFieldRules& conditionFieldRules);
+
+/// The descriptor fields to show, as display names, in the rules' order:
+/// blanks and repeats (as listed) skipped; display name, else the metadata's
+/// field name, else the name itself.
+std::vector<std::string> orderedConditionSectionFieldNames(const ConditionDrivenFieldRules& conditionFieldRules);
+
+/// The root condition row shows when the category lists conditions, the draft
+/// has one, or a field list names Condition or Item Condition.
+bool showsRootConditionField(const ListingEditorSnapshot& snapshot, const std::vector<std::string>& conditionChoices);
+
+/// "Select condition", "Enter condition type", ...; empty when the caller's matching placeholder is empty.
+std::string rootConditionPlaceholder(std::string_view rootFieldTitle, bool hasChoices,
+                                     std::string_view textEntryPlaceholder, std::string_view choicePlaceholder);
+
+/// The snapshot's optional names, then its value keys, cleaned, that name custom item specifics.
+std::vector<std::string> customItemSpecificFieldNames(const ListingEditorSnapshot& snapshot,
+                                                      const DraftCategoryEditMetadata& categoryEditMetadata);
+
+/// Field lists grouped for the editor (the condition's own fields out, the
+/// identifier field found or added), with this system's own rules.
+ItemSpecificFieldGroups groupedItemSpecificFieldNames(const DraftFieldGroupingCoordinator::GroupingRequest& request);
+/// The same for the snapshot's own field lists and identifier.
+ItemSpecificFieldGroups groupedItemSpecificFieldNames(const ListingEditorSnapshot& snapshot,
+                                                      const DraftCategoryEditMetadata& categoryEditMetadata);
+
+/// The path as stored, or "Category path unavailable" when it is blank.
+std::string categoryPathText(std::string_view categoryPath);
+
+/// Where a row sits.
+enum class FieldRowGroup { required, recommended, optional, custom, condition };
+/// What a row edits: an aspect value, the product identifier, the root condition, a condition descriptor.
+enum class FieldRowBinding { aspect, identifier, condition, descriptor };
+enum class FieldRowControl { textBox, dropdown };
+
+/// "Required", "Recommended", "Optional", "Custom"; empty for the condition rows.
+std::string_view groupTitle(FieldRowGroup group);
+
+/// One field row. Rows are told apart by group and key.
+struct FieldRow {
+    std::string key;
+    /// The field's name as listed: the row's title and where its value is stored.
+    std::string title;
+    FieldRowGroup group = FieldRowGroup::optional;
+    FieldRowBinding binding = FieldRowBinding::aspect;
+    FieldRowControl control = FieldRowControl::textBox;
+    std::string placeholder;
+    /// None: no limit.
+    std::optional<int> maxLength;
+    bool isLocked = false;
+    bool isHighlighted = false;
+    bool allowsCustomValue = true;
+    /// Whether the row may show "Clear" (while its value is not blank).
+    bool allowsClearButton = false;
+    std::string dropdownKey;
+    /// The eBay values a dropdown offers: the aspect's (or the category's
+    /// conditions); null for none. Points into the metadata the rows were built from.
+    const std::vector<std::string>* allowedValues = nullptr;
+
+    bool sameIdentity(const FieldRow& other) const { return group == other.group && key == other.key; }
+    /// Everything but the value and the allowed values is the same.
+    bool sameLook(const FieldRow& other) const;
+};
+
+/// The inputs every row rule reads, as the editor's host gives them. Rows
+/// point into it: keep it alive, unmoved, while they are used.
+struct SectionInputs {
+    Uuid draftID;
+    DraftCategoryEditMetadata categoryEditMetadata;
+    std::string textEntryPlaceholder;
+    std::string choicePlaceholder;
+    std::set<std::string> highlightedFieldKeys;
+    /// The category's conditions as the editor offers them (`makeSectionInputs` fills it).
+    std::vector<std::string> conditionChoices;
+};
+
+struct SectionInputsRequest {
+    Uuid draftID;
+    DraftCategoryEditMetadata categoryEditMetadata;
+    std::string textEntryPlaceholder;
+    std::string choicePlaceholder;
+    std::set<std::string> highlightedFieldKeys;
+};
+SectionInputs makeSectionInputs(SectionInputsRequest request);
+
+/// The condition section's rows and whether its description row shows.
+struct ConditionSection {
+    std::string rootFieldTitle;
+    std::vector<FieldRow> rows;
+    /// Shown only while the condition brings no descriptors.
+    bool showsDescription = true;
+};
+
+/// The item specifics section's rows.
+struct ItemSpecificsSection {
+    /// Required, Recommended, Optional rows in that order.
+    std::vector<FieldRow> suggestedRows;
+    std::vector<FieldRow> customRows;
+};
+
+/// The condition rules of a snapshot, with this system's own rules.
+ConditionDrivenFieldRules conditionFieldRules(const ListingEditorSnapshot& snapshot,
+                                              const DraftCategoryEditMetadata& categoryEditMetadata);
+
+/// Row allowed values point into `inputs` and `rules`: keep both alive while the rows are used.
+ConditionSection conditionSection(const ListingEditorSnapshot& snapshot, const SectionInputs& inputs,
+                                  const ConditionDrivenFieldRules& rules);
+/// Row allowed values point into the category's metadata and `rules`.
+ItemSpecificsSection itemSpecificsSection(const ListingEditorSnapshot& snapshot, const SectionInputs& inputs,
+                                          const ConditionDrivenFieldRules& rules);
+
+/// A row's value in the snapshot.
+std::string fieldRowValue(const ListingEditorSnapshot& snapshot, const FieldRow& row,
+                          const DraftCategoryEditMetadata& categoryEditMetadata);
+/// Writes a row's value the way its binding does (the root condition keeps
+/// the draft's condition field and Graded in step; an identifier fills the
+/// identifier; an aspect is cut only where the field is a title or SKU).
+void setFieldRowValue(ListingEditorSnapshot& snapshot, const FieldRow& row, std::string_view text);
+
+} // namespace quendral::DraftItemSectionRules
