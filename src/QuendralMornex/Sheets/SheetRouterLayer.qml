@@ -53,7 +53,10 @@ Item {
         router: routerLayer.router
         objectName: "savedDraftMassUpdateSheetSlot"
         sheet: SheetRouter.SavedDraftMassUpdateSheet
-        sourceComponent: PlaceholderSheet { sheet: SheetRouter.SavedDraftMassUpdateSheet; title: "Mass Update" }
+        sourceComponent: MassUpdateSheetWindow {
+            sheet: SheetRouter.SavedDraftMassUpdateSheet
+            massUpdateSheet: routerLayer.router ? routerLayer.router.massUpdateSheet : null
+        }
     }
     SheetSlot {
         router: routerLayer.router

@@ -107,6 +107,11 @@
 // Draft editor item sections (DraftEditor/): metadata, title, category, item specifics, condition,
 // description, over the draft working copies.
 #include "QuendralMornex/DraftEditor/DraftItemSections.h"
+// Mass update sheet (MassUpdate/, ContentViewMassUpdate.cpp): the sheet, its rows, dropdowns and condition
+// section; only declared here, so that its headers can change without rebuilding every user of the main view.
+namespace quendral {
+class MassUpdateSheet;
+} // namespace quendral
 
 namespace quendral {
 
@@ -187,6 +192,9 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::FastIDResultsWorkspace* fastIDResults READ fastIDResults CONSTANT)
     // Draft editor item sections.
     Q_PROPERTY(quendral::DraftItemSections* draftItemSections READ draftItemSections CONSTANT)
+    // Mass update sheet.
+    Q_PROPERTY(quendral::MassUpdateSheet* massUpdateSheet READ massUpdateSheet CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/MassUpdate/MassUpdateSheet.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -337,6 +345,8 @@ public:
     FastIDResultsWorkspace* fastIDResults() { return &fastIDResults_; }
     // Draft editor item sections: the saved draft editor opens them with its draft; no workspace places them yet.
     DraftItemSections* draftItemSections() { return &draftItemSections_; }
+    // Mass update sheet: presented by the sheet router while its flag is up.
+    MassUpdateSheet* massUpdateSheet() { return massUpdateSheet_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -467,6 +477,10 @@ private:
     // Fast ID results workspace; its export is the draft workflows' results export.
     FastIDResultsWorkspace fastIDResults_{
         viewState_, store_, {.downloadLastRunResultsFile = [this] { draftWorkflows_.downloadLastRunResultsFile(); }}};
+    // Mass update sheet, made in the constructor (ContentViewMassUpdate.cpp) after the draft workflows, bundles,
+    // run setup form and autosave it reads through, and gone before them.
+    void makeMassUpdateSheet();
+    std::unique_ptr<MassUpdateSheet> massUpdateSheet_;
 };
 
 } // namespace quendral
