@@ -10,44 +10,12 @@
 #include "QuendralMornex/MassUpdate/MassUpdateConditionSection.h"
 #include "QuendralMornex/MassUpdate/MassUpdateDropdowns.h"
 #include "QuendralMornex/QuickSceneTesting.h"
+#include "support/MassUpdateConditionFixtures.h"
 
 namespace quendral {
 namespace {
 
 using testing_support::QuickScene;
-
-/// A trading-card category: "Graded" brings a required grader (PSA or BGS)
-/// and an optional, typed certification number.
-MassUpdateConditionAvailability gradedCardSelection()
-{
-    const auto value = [](std::string id, std::string name) {
-        return EbayCategoryConditionDescriptorValueMetadata{.valueID = std::move(id), .valueName = std::move(name)};
-    };
-    const EbayCategoryConditionMetadata graded{
-        .conditionID = "2750",
-        .conditionDescription = "Graded",
-        .conditionDescriptors = {{.descriptorID = "27501",
-                                  .descriptorName = "Professional Grader",
-                                  .mode = "SELECTION_ONLY",
-                                  .usage = "REQUIRED",
-                                  .cardinality = "SINGLE",
-                                  .descriptorValues = {value("275010", "PSA"), value("275011", "BGS")}},
-                                 {.descriptorID = "27503",
-                                  .descriptorName = "Certification Number",
-                                  .mode = "FREE_TEXT",
-                                  .usage = "OPTIONAL",
-                                  .cardinality = "SINGLE",
-                                  .maxLength = 30}}};
-    const EbayCategoryConditionMetadata ungraded{.conditionID = "4000", .conditionDescription = "Ungraded"};
-    MassUpdateConditionContext draft{
-        .draftID = Uuid::random(),
-        .snapshot = {.categoryID = "183454", .condition = "Ungraded", .requiredFieldNames = {"Professional Grader"}},
-        .categoryEditMetadata = {.allowedConditionValues = {"Graded", "Ungraded"},
-                                 .conditionMetadata = {graded, ungraded}}};
-    return {.representativeContext = std::move(draft),
-            .conditionOptions = {"Graded", "Ungraded"},
-            .currentConditionSummary = "Current value: Ungraded"};
-}
 
 struct MassUpdateConditionSectionSceneTest : ::testing::Test {
     MassUpdateConditionSectionSceneTest()
@@ -92,7 +60,7 @@ TEST_F(MassUpdateConditionSectionSceneTest, ANoticeSaysWhyTheSelectionCannotShar
 
 TEST_F(MassUpdateConditionSectionSceneTest, AChosenConditionBringsItsFieldsAndTheirCheck)
 {
-    section.setAvailability(gradedCardSelection());
+    section.setAvailability(test::tradingCardConditionSelection());
     scene->settle();
     ASSERT_TRUE(scene->item(QStringLiteral("massUpdateConditionEditable"))->isVisible());
     EXPECT_EQ(text(QStringLiteral("massUpdateConditionSummary")), QStringLiteral("Current value: Ungraded"));

@@ -4,54 +4,13 @@
 
 #include "QuendralWorkflowCore/DraftConditionFields/DraftConditionFieldTestSupport.h"
 #include "QuendralWorkflowCore/DraftEditing/SearchableSelectionFilter.h"
+#include "support/MassUpdateConditionFixtures.h"
 
 namespace quendral {
 namespace {
 
 namespace Section = MassUpdateConditionSectionRules;
 using Values = std::map<std::string, std::string>;
-
-/// A trading-card category: "Graded" brings a required grader (PSA or BGS)
-/// and an optional certification number; "Ungraded" a card condition.
-MassUpdateConditionAvailability cardSelection()
-{
-    const auto value = [](std::string id, std::string name) {
-        return EbayCategoryConditionDescriptorValueMetadata{.valueID = std::move(id), .valueName = std::move(name)};
-    };
-    const EbayCategoryConditionMetadata graded{
-        .conditionID = "2750",
-        .conditionDescription = "Graded",
-        .conditionDescriptors = {{.descriptorID = "27501",
-                                  .descriptorName = "Professional Grader",
-                                  .mode = "SELECTION_ONLY",
-                                  .usage = "REQUIRED",
-                                  .cardinality = "SINGLE",
-                                  .descriptorValues = {value("275010", "PSA"), value("275011", "BGS")}},
-                                 {.descriptorID = "27503",
-                                  .descriptorName = "Certification Number",
-                                  .mode = "FREE_TEXT",
-                                  .usage = "OPTIONAL",
-                                  .cardinality = "SINGLE",
-                                  .maxLength = 3}}};
-    const EbayCategoryConditionMetadata ungraded{
-        .conditionID = "4000",
-        .conditionDescription = "Ungraded",
-        .conditionDescriptors = {{.descriptorID = "40001",
-                                  .descriptorName = "Card Condition",
-                                  .mode = "SELECTION_ONLY",
-                                  .usage = "REQUIRED",
-                                  .cardinality = "SINGLE",
-                                  .descriptorValues = {value("400010", "Near Mint"), value("400011", "Excellent")}}}};
-    MassUpdateConditionContext draft{.draftID = Uuid::random(),
-                                     .snapshot = {.categoryID = "183454",
-                                                  .condition = "Ungraded",
-                                                  .requiredFieldNames = {"Card Condition", "Professional Grader"}},
-                                     .categoryEditMetadata = {.allowedConditionValues = {"Graded", "Ungraded"},
-                                                              .conditionMetadata = {graded, ungraded}}};
-    return {.representativeContext = std::move(draft),
-            .conditionOptions = {"Graded", "Ungraded"},
-            .currentConditionSummary = "Current value: Ungraded"};
-}
 
 MassUpdateConditionCoordinator::Dependencies cardRules()
 {
@@ -69,7 +28,7 @@ MassUpdateConditionFieldDefinition definitionNamed(const std::vector<MassUpdateC
 
 TEST(MassUpdateConditionSectionRulesTest, AChosenConditionKeepsOnlyTheValuesOfItsOwnFields)
 {
-    const auto selection = cardSelection();
+    const auto selection = test::tradingCardConditionSelection();
     const auto rules = cardRules();
     SavedDraftMassUpdateConditionState condition{.isEnabled = true};
 
@@ -114,7 +73,7 @@ TEST(MassUpdateConditionSectionRulesTest, AChosenConditionKeepsOnlyTheValuesOfIt
 
 TEST(MassUpdateConditionSectionRulesTest, AFieldValueIsMappedOntoItsAllowedValuesOrCut)
 {
-    const auto selection = cardSelection();
+    const auto selection = test::tradingCardConditionSelection();
     const auto rules = cardRules();
     const MassUpdateConditionFieldDefinition grader{.normalizedFieldName = "professionalgrader",
                                                     .displayName = "Professional Grader",
@@ -168,7 +127,7 @@ TEST(MassUpdateConditionSectionRulesTest, TheNoticeAndTheFieldRows)
               "Condition can't be bulk edited for the current selection.");
     EXPECT_EQ(Section::noticeReason({.disabledReason = "Select at least one draft to bulk edit condition."}),
               "Select at least one draft to bulk edit condition.");
-    const auto options = Section::conditionOptions(cardSelection());
+    const auto options = Section::conditionOptions(test::tradingCardConditionSelection());
     ASSERT_EQ(options.size(), 2u);
     EXPECT_EQ(options[1], (SearchableSelectionOption{"Ungraded", "Ungraded"}));
 
