@@ -117,5 +117,21 @@ TEST_F(MassUpdateConditionSectionSceneTest, AChosenConditionBringsItsFieldsAndTh
     EXPECT_TRUE(condition().fieldValuesByNormalizedName.empty());
 }
 
+TEST_F(MassUpdateConditionSectionSceneTest, WithoutOfferedConditionsThePickerStillOpensAndSaysSo)
+{
+    auto selection = test::tradingCardConditionSelection();
+    selection.conditionOptions.clear();
+    section.setAvailability(selection);
+    section.setIsEnabled(true);
+    scene->settle();
+    EXPECT_EQ(text(conditionKey + QStringLiteral("|display")), QStringLiteral("Select condition"));
+    scene->click(conditionKey + QStringLiteral("|box"));
+    scene->settle();
+    EXPECT_EQ(viewState.draftsState().expandedMassUpdateDropdownFieldKey, conditionKey.toStdString());
+    EXPECT_FALSE(scene->item(conditionKey + QStringLiteral("|search"))->isVisible());
+    EXPECT_EQ(text(conditionKey + QStringLiteral("|message")),
+              QStringLiteral("No values are available for this field."));
+}
+
 } // namespace
 } // namespace quendral
