@@ -21,6 +21,24 @@ SearchableSelectionOption searchableOptionFromVariant(const QVariant& variant)
 
 } // namespace
 
+std::vector<SearchableSelectionOption> searchableOptionsFromVariants(const QVariantList& options)
+{
+    std::vector<SearchableSelectionOption> list;
+    list.reserve(static_cast<std::size_t>(options.size()));
+    for (const QVariant& option : options) list.push_back(searchableOptionFromVariant(option));
+    return list;
+}
+
+QVariantList searchableOptionVariants(const std::vector<SearchableSelectionOption>& options)
+{
+    QVariantList list;
+    for (const auto& option : options) {
+        list << QVariantMap{{QStringLiteral("value"), searchableDropdownText(option.value)},
+                            {QStringLiteral("label"), searchableDropdownText(option.label)}};
+    }
+    return list;
+}
+
 int SearchableOptionListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -56,10 +74,7 @@ SearchableDropdownController::SearchableDropdownController(QObject* parent) : QO
 void SearchableDropdownController::setOptions(const QVariantList& options)
 {
     if (options == optionsList_) return;
-    std::vector<SearchableSelectionOption> list;
-    list.reserve(static_cast<std::size_t>(options.size()));
-    for (const QVariant& option : options) list.push_back(searchableOptionFromVariant(option));
-    setOptionList(std::move(list));
+    setOptionList(searchableOptionsFromVariants(options));
     optionsList_ = options;
 }
 
@@ -68,11 +83,7 @@ void SearchableDropdownController::setOptionList(std::vector<SearchableSelection
     if (options == prepared_.options()) return;
     // Keys and search forms are made once per list, not per keystroke.
     prepared_ = SearchableSelectionFilter::PreparedOptions(std::move(options));
-    optionsList_.clear();
-    for (const auto& option : prepared_.options()) {
-        optionsList_ << QVariantMap{{QStringLiteral("value"), searchableDropdownText(option.value)},
-                                    {QStringLiteral("label"), searchableDropdownText(option.label)}};
-    }
+    optionsList_ = searchableOptionVariants(prepared_.options());
     emit optionsChanged();
     refreshRows();
 }

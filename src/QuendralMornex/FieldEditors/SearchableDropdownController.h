@@ -24,6 +24,11 @@
 
 namespace quendral {
 
+/// Options handed over from QML: maps of value and label, or plain texts that
+/// are their own value and label; and back.
+std::vector<SearchableSelectionOption> searchableOptionsFromVariants(const QVariantList& options);
+QVariantList searchableOptionVariants(const std::vector<SearchableSelectionOption>& options);
+
 /// The rows an open dropdown lists: each option's value and label, and
 /// whether it is the current choice (check mark).
 class SearchableOptionListModel : public QAbstractListModel {

@@ -1,6 +1,7 @@
 #include "QuendralWorkflowCore/DraftEditing/SearchableSelectionFilter.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralFoundation/Text.h"
@@ -25,6 +26,13 @@ bool searchableTextContains(std::string_view text, std::string_view form, std::s
     return text::localizedCaseInsensitiveContains(text, query);
 }
 
+/// The number of rows a list may hold under `limit`.
+std::size_t rowCap(RowLimit limit)
+{
+    if (!limit || *limit <= 0) return std::numeric_limits<std::size_t>::max();
+    return static_cast<std::size_t>(*limit);
+}
+
 } // namespace
 
 PreparedOptions::PreparedOptions(std::vector<SearchableSelectionOption> options) : options_(std::move(options))
@@ -38,12 +46,14 @@ PreparedOptions::PreparedOptions(std::vector<SearchableSelectionOption> options)
     }
 }
 
-std::vector<std::size_t> filteredOptionIndices(const PreparedOptions& options, std::string_view searchText)
+std::vector<std::size_t> filteredOptionIndices(const PreparedOptions& options, std::string_view searchText,
+                                               RowLimit limit)
 {
+    const std::size_t cap = rowCap(limit);
     const std::string query = text::trimmed(searchText);
     std::vector<std::size_t> result;
     if (query.empty()) {
-        for (std::size_t index = 0; index < std::min(options.size(), resultLimit); ++index) result.push_back(index);
+        for (std::size_t index = 0; index < std::min(options.size(), cap); ++index) result.push_back(index);
         return result;
     }
 
@@ -51,7 +61,7 @@ std::vector<std::size_t> filteredOptionIndices(const PreparedOptions& options, s
     const auto& all = options.options();
     const auto& keys = options.keys();
     // An exact label or value hides the options that merely contain the query.
-    for (std::size_t index = 0; index < all.size() && result.size() < resultLimit; ++index) {
+    for (std::size_t index = 0; index < all.size() && result.size() < cap; ++index) {
         if (searchableTextEquals(all[index].label, keys[index].labelForm, query, queryForm) ||
             searchableTextEquals(all[index].value, keys[index].valueForm, query, queryForm)) {
             result.push_back(index);
@@ -62,7 +72,7 @@ std::vector<std::size_t> filteredOptionIndices(const PreparedOptions& options, s
     const bool prefilter = DraftEditorSuggestionCoordinator::searchFormRulesOutMismatches();
     // A query of punctuation alone has no key, and an empty key is found in nothing.
     const std::string queryKey = normalizedListingFieldKey(query);
-    for (std::size_t index = 0; index < all.size() && result.size() < resultLimit; ++index) {
+    for (std::size_t index = 0; index < all.size() && result.size() < cap; ++index) {
         const bool matches =
             searchableTextContains(all[index].label, keys[index].labelForm, query, queryForm, prefilter) ||
             searchableTextContains(all[index].value, keys[index].valueForm, query, queryForm, prefilter) ||
@@ -74,11 +84,13 @@ std::vector<std::size_t> filteredOptionIndices(const PreparedOptions& options, s
 }
 
 std::vector<SearchableSelectionOption> filteredOptions(const std::vector<SearchableSelectionOption>& options,
-                                                       std::string_view searchText)
+                                                       std::string_view searchText, RowLimit limit)
 {
     const PreparedOptions prepared(options);
     std::vector<SearchableSelectionOption> result;
-    for (const std::size_t index : filteredOptionIndices(prepared, searchText)) result.push_back(options[index]);
+    for (const std::size_t index : filteredOptionIndices(prepared, searchText, limit)) {
+        result.push_back(options[index]);
+    }
     return result;
 }
 

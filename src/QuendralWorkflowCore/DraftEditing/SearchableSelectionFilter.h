@@ -15,8 +15,14 @@
 
 namespace quendral::SearchableSelectionFilter {
 
-/// A dropdown never lists more rows than this, whatever the query.
+/// The run setup's dropdowns never list more rows than this, whatever the query.
 inline constexpr std::size_t resultLimit = 60;
+
+/// How many of the found rows a list shows: the first `limit` when it is 1 or
+/// more; every found row for none, 0 or less (the mass update sheet lists
+/// every match inside its scrolling list).
+using RowLimit = std::optional<std::ptrdiff_t>;
+inline constexpr RowLimit noRowLimit = std::nullopt;
 
 /// An option list read once (keys and search forms), so that filtering it on
 /// every keystroke compares prepared texts.
@@ -44,13 +50,15 @@ private:
 };
 
 /// The positions (in `options`) of the rows to list for `searchText`, at most
-/// `resultLimit`: all options for a blank query; else every option whose label
+/// `limit`: all options for a blank query; else every option whose label
 /// or value equals the trimmed query ignoring case; else, only when none does,
 /// every option whose label or value contains it (ignoring case, in the
 /// user's locale) or whose label's or value's key contains the query's key.
-std::vector<std::size_t> filteredOptionIndices(const PreparedOptions& options, std::string_view searchText);
+std::vector<std::size_t> filteredOptionIndices(const PreparedOptions& options, std::string_view searchText,
+                                               RowLimit limit = static_cast<std::ptrdiff_t>(resultLimit));
 std::vector<SearchableSelectionOption> filteredOptions(const std::vector<SearchableSelectionOption>& options,
-                                                       std::string_view searchText);
+                                                       std::string_view searchText,
+                                                       RowLimit limit = static_cast<std::ptrdiff_t>(resultLimit));
 
 /// The option a query names exactly: the first whose label, then value,
 /// equals the trimmed text ignoring case; else the first whose label's, then

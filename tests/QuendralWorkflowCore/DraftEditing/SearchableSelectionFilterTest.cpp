@@ -75,6 +75,34 @@ TEST(SearchableSelectionFilterTest, NeverListsMoreThanSixtyRowsAndSaysSo)
     EXPECT_EQ(Filter::countNote(6, 6, "values"), std::nullopt);
 }
 
+TEST(SearchableSelectionFilterTest, TheMassUpdateSheetListsEveryMatchUnlessGivenALimit)
+{
+    std::vector<SearchableSelectionOption> options;
+    for (int index = 0; index < 312; ++index)
+        options.push_back({std::to_string(index), "Value " + std::to_string(index)});
+    EXPECT_EQ(Filter::filteredOptions(options, "", Filter::noRowLimit).size(), 312u);
+    EXPECT_EQ(Filter::filteredOptions(options, "value", Filter::noRowLimit).size(), 312u);
+
+    // Blue and Light Blue: an exact label hides the other; a part lists both in order.
+    const std::vector<SearchableSelectionOption> blues{{"C1", "Blue"}, {"C2", "Light Blue"}};
+    EXPECT_EQ(labelsOf(Filter::filteredOptions(blues, " blue ", Filter::noRowLimit)),
+              (std::vector<std::string>{"Blue"}));
+    EXPECT_EQ(labelsOf(Filter::filteredOptions(blues, "blu", Filter::noRowLimit)),
+              (std::vector<std::string>{"Blue", "Light Blue"}));
+
+    const std::vector<SearchableSelectionOption> colours{{"R", "Red"}, {"RB", "Red Brown"}, {"DR", "Dark Red"}};
+    struct Case {
+        Filter::RowLimit limit;
+        std::size_t count;
+    };
+    for (const Case& c : {Case{1, 1}, Case{0, 3}, Case{-2, 3}, Case{3, 3}, Case{5, 3}, Case{Filter::noRowLimit, 3}}) {
+        SCOPED_TRACE(c.limit.value_or(999));
+        const auto rows = Filter::filteredOptions(colours, "re", c.limit);
+        ASSERT_EQ(rows.size(), c.count);
+        EXPECT_EQ(rows.front().label, "Red");
+    }
+}
+
 TEST(SearchableSelectionFilterTest, ReturnPicksOnlyAnOptionTheQueryNames)
 {
     const auto options = shippingServices();

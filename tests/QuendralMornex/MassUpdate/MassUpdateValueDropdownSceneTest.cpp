@@ -1,0 +1,182 @@
+// The mass update sheet's searchable dropdowns driven in a scene of their own:
+// typing only filters, Return takes only an option the search names, the
+// clear entry asks for a clear, and one dropdown of the sheet is open at a time.
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+
+#include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/MassUpdate/MassUpdateDropdowns.h"
+#include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralWorkflowCore/MassUpdate/MassUpdateDropdownRules.h"
+
+namespace quendral {
+namespace {
+
+using testing_support::QuickScene;
+
+const QString countryKey = QStringLiteral("mass-update|legacyCountry");
+const QString policyKey = QStringLiteral("mass-update|shippingPolicy");
+
+const QByteArray twoDropdowns = R"qml(
+import QtQuick
+import QuendralMornex
+Column {
+    property MassUpdateDropdowns dropdowns
+    property string country
+    property string countrySelection
+    property bool countryCleared: false
+    property string policy: "Standard"
+    spacing: 12
+    padding: 12
+    MassUpdateValueDropdown {
+        dropdowns: parent.dropdowns
+        dropdownKey: "mass-update|legacyCountry"
+        value: parent.country
+        selectionText: parent.countrySelection
+        hasOptions: true
+        clearRequested: parent.countryCleared
+        placeholder: "Select country"
+        clearSelectionDisplayText: "Country will be cleared"
+    }
+    MassUpdateValueDropdown {
+        dropdowns: parent.dropdowns
+        dropdownKey: "mass-update|shippingPolicy"
+        value: parent.policy
+        hasOptions: true
+        placeholder: "Select shipping policy"
+    }
+}
+)qml";
+
+struct MassUpdateValueDropdownSceneTest : ::testing::Test {
+    MassUpdateValueDropdownSceneTest()
+    {
+        const std::vector<SearchableSelectionOption> countries{
+            {"AT", "Austria"}, {"DE", "Germany"}, {"GH", "Ghana"}, {"US", "United States"}};
+        // The rows' bindings: the value, then the clear request.
+        dropdowns.setTarget(
+            countryKey.toStdString(),
+            {.options = countries,
+             .value = [this] { return rootText("country").toStdString(); },
+             .writeValue =
+                 [this, countries](const std::string& value) {
+                     scene->root()->setProperty("country", QString::fromStdString(value));
+                     scene->root()->setProperty(
+                         "countrySelection",
+                         QString::fromStdString(MassUpdateDropdownRules::selectionText(countries, value)));
+                 },
+             .setClearRequested = [this](bool requested) { scene->root()->setProperty("countryCleared", requested); }});
+        dropdowns.setTarget(policyKey.toStdString(), {.options = {{"Standard", "Standard"}, {"Express", "Express"}},
+                                                      .value = [this] { return rootText("policy").toStdString(); },
+                                                      .writeValue =
+                                                          [this](const std::string& value) {
+                                                              scene->root()->setProperty("policy",
+                                                                                         QString::fromStdString(value));
+                                                          },
+                                                      .setClearRequested = {}});
+        scene = QuickScene::fromSource(
+            twoDropdowns, {.initialProperties = {{QStringLiteral("dropdowns"), QVariant::fromValue(&dropdowns)}},
+                           .windowSize = QSize(400, 420)});
+    }
+
+    QString part(const QString& key, const char* name) const { return key + QLatin1Char('|') + name; }
+    QString text(const QString& key, const char* name) const
+    {
+        return scene->item(part(key, name))->property("text").toString();
+    }
+    QString rootText(const char* property) const { return scene->root()->property(property).toString(); }
+    std::optional<std::string> expanded() const { return viewState.draftsState().expandedMassUpdateDropdownFieldKey; }
+
+    MainViewState viewState;
+    MassUpdateDropdowns dropdowns{viewState};
+    std::unique_ptr<QuickScene> scene;
+};
+
+TEST_F(MassUpdateValueDropdownSceneTest, ReturnOnGerChangesNothingAndOnGermanyChooses)
+{
+    EXPECT_EQ(text(countryKey, "display"), QStringLiteral("Select country"));
+    scene->click(part(countryKey, "box"));
+    ASSERT_EQ(expanded(), countryKey.toStdString());
+    // The search field takes the keyboard at once.
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->item(part(countryKey, "search"))->hasActiveFocus(); }));
+
+    scene->typeText(QStringLiteral("ger"));
+    scene->settle();
+    EXPECT_EQ(scene->item(part(countryKey, "options"))->property("count").toInt(), 1);
+    scene->pressKey(Qt::Key_Return);
+    EXPECT_EQ(rootText("country"), QString());
+    EXPECT_EQ(expanded(), countryKey.toStdString());
+    EXPECT_EQ(text(countryKey, "search"), QStringLiteral("ger"));
+
+    scene->typeText(QStringLiteral("many"));
+    scene->pressKey(Qt::Key_Return);
+    EXPECT_EQ(rootText("country"), QStringLiteral("DE"));
+    EXPECT_FALSE(expanded());
+    scene->settle();
+    EXPECT_EQ(text(countryKey, "display"), QStringLiteral("Germany"));
+
+    // Reopened, it searches for the choice: only Germany, with its check mark, under the clear entry.
+    scene->click(part(countryKey, "chevron"));
+    scene->settle();
+    EXPECT_EQ(text(countryKey, "search"), QStringLiteral("Germany"));
+    EXPECT_EQ(scene->item(part(countryKey, "options"))->property("count").toInt(), 1);
+    EXPECT_TRUE(scene->find(part(countryKey, "clear")));
+    // A search that finds nothing shows why, and no list at all.
+    scene->item(part(countryKey, "search"))->forceActiveFocus();
+    scene->pressKey(Qt::Key_A, Qt::ControlModifier);
+    scene->typeText(QStringLiteral("zzz"));
+    scene->settle();
+    EXPECT_EQ(text(countryKey, "message"),
+              QStringLiteral("No matching values. Choose a listed option to keep this update valid."));
+    EXPECT_FALSE(scene->item(part(countryKey, "options"))->isVisible());
+    scene->saveScreenshot(QStringLiteral("MassUpdateValueDropdownNoMatch"));
+}
+
+TEST_F(MassUpdateValueDropdownSceneTest, OpeningAnotherDropdownClosesTheFirst)
+{
+    scene->click(part(countryKey, "box"));
+    ASSERT_EQ(expanded(), countryKey.toStdString());
+    scene->saveScreenshot(QStringLiteral("MassUpdateValueDropdownOpen"));
+
+    scene->click(part(policyKey, "box"));
+    EXPECT_EQ(expanded(), policyKey.toStdString());
+    scene->settle();
+    EXPECT_FALSE(scene->item(part(countryKey, "search"))->isVisible());
+    EXPECT_TRUE(scene->item(part(policyKey, "search"))->isVisible());
+    // Its search starts at the current choice; the country's search field losing
+    // the focus late does not close it.
+    EXPECT_EQ(text(policyKey, "search"), QStringLiteral("Standard"));
+
+    // A tap on the open box keeps it open; the chevron closes it.
+    scene->click(part(policyKey, "box"));
+    EXPECT_EQ(expanded(), policyKey.toStdString());
+    scene->click(part(policyKey, "chevron"));
+    EXPECT_FALSE(expanded());
+}
+
+TEST_F(MassUpdateValueDropdownSceneTest, TheClearEntryAsksForAClearAndAnOptionWithdrawsIt)
+{
+    scene->click(part(countryKey, "box"));
+    scene->settle();
+    scene->click(part(countryKey, "clear"));
+    EXPECT_EQ(rootText("country"), QString());
+    EXPECT_TRUE(scene->root()->property("countryCleared").toBool());
+    EXPECT_FALSE(expanded());
+    scene->settle();
+    EXPECT_EQ(text(countryKey, "display"), QStringLiteral("Country will be cleared"));
+
+    // Opened again it searches for nothing: every option is listed.
+    scene->click(part(countryKey, "box"));
+    scene->settle();
+    EXPECT_EQ(text(countryKey, "search"), QString());
+    EXPECT_EQ(scene->item(part(countryKey, "options"))->property("count").toInt(), 4);
+    scene->click(part(countryKey, "option2"));
+    EXPECT_EQ(rootText("country"), QStringLiteral("GH"));
+    EXPECT_FALSE(scene->root()->property("countryCleared").toBool());
+    EXPECT_EQ(viewState.draftsState().massUpdateDropdownSearchTextByFieldKey.at(countryKey.toStdString()), "Ghana");
+}
+
+} // namespace
+} // namespace quendral
