@@ -16,7 +16,7 @@ QStringList qStringList(const std::vector<std::string>& values)
 
 LegacyShippingServiceRowsModel::LegacyShippingServiceRowsModel(LegacyShippingServiceRowsSource& source, Scope scope,
                                                                QString draftID, QObject* parent)
-    : QAbstractListModel(parent),
+    : ServiceRowsListModel(parent),
       source_(source),
       scope_(scope),
       draftID_(std::move(draftID)),
@@ -109,28 +109,7 @@ void LegacyShippingServiceRowsModel::refresh()
         emit coverageChanged();
     }
 
-    const int before = count();
-    const int after = static_cast<int>(next.size());
-    const int shared = std::min(before, after);
-    if (after < before) {
-        beginRemoveRows({}, after, before - 1);
-        rows_.resize(static_cast<std::size_t>(after));
-        endRemoveRows();
-    }
-    for (int index = 0; index < shared; ++index) {
-        auto& current = rows_[static_cast<std::size_t>(index)];
-        auto& fresh = next[static_cast<std::size_t>(index)];
-        if (current == fresh) continue;
-        current = std::move(fresh);
-        emit dataChanged(this->index(index), this->index(index));
-    }
-    if (after > before) {
-        beginInsertRows({}, before, after - 1);
-        for (int index = before; index < after; ++index)
-            rows_.push_back(std::move(next[static_cast<std::size_t>(index)]));
-        endInsertRows();
-    }
-    if (after != before) emit countChanged();
+    if (replaceRows(rows_, std::move(next))) emit countChanged();
 }
 
 void LegacyShippingServiceRowsModel::addService()

@@ -8,7 +8,6 @@
 // read; a refresh recomputes the rows from the source and announces only the
 // rows that changed, so one edit re-draws one row.
 
-#include <QAbstractListModel>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -17,12 +16,13 @@
 #include <vector>
 
 #include "QuendralMornex/LegacyShipping/LegacyShippingServiceRowsSource.h"
+#include "QuendralMornex/LegacyShipping/ServiceRowsListModel.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingServiceOptions.h"
 #include "QuendralWorkflowCore/LegacyShippingEditing/LegacyShippingServiceRowRules.h"
 
 namespace quendral {
 
-class LegacyShippingServiceRowsModel : public QAbstractListModel {
+class LegacyShippingServiceRowsModel : public ServiceRowsListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Service rows are made by the section that shows them.")

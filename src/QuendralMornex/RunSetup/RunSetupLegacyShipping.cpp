@@ -38,7 +38,7 @@ bool runSetupShippingIndexInList(const TradingShippingDetailsSnapshot& details, 
 
 RunSetupLegacyShippingServiceRows::RunSetupLegacyShippingServiceRows(RunSetupLegacyShipping& owner, Scope scope,
                                                                      QObject* parent)
-    : QAbstractListModel(parent),
+    : ServiceRowsListModel(parent),
       owner_(owner),
       scope_(scope),
       lookup_(std::make_unique<EbayShippingServiceDisplayLookup>(services_))
@@ -121,27 +121,7 @@ void RunSetupLegacyShippingServiceRows::refresh(const TradingShippingDetailsSnap
         emit coverageChanged();
     }
 
-    const int before = count();
-    const int after = static_cast<int>(next.size());
-    if (after < before) {
-        beginRemoveRows({}, after, before - 1);
-        rows_.resize(static_cast<std::size_t>(after));
-        endRemoveRows();
-    }
-    for (int index = 0; index < std::min(before, after); ++index) {
-        auto& current = rows_[static_cast<std::size_t>(index)];
-        auto& fresh = next[static_cast<std::size_t>(index)];
-        if (current == fresh) continue;
-        current = std::move(fresh);
-        emit dataChanged(this->index(index), this->index(index));
-    }
-    if (after > before) {
-        beginInsertRows({}, before, after - 1);
-        for (int index = before; index < after; ++index)
-            rows_.push_back(std::move(next[static_cast<std::size_t>(index)]));
-        endInsertRows();
-    }
-    if (after != before) emit countChanged();
+    if (replaceRows(rows_, std::move(next))) emit countChanged();
 }
 
 void RunSetupLegacyShippingServiceRows::addService() { owner_.addService(scope_); }

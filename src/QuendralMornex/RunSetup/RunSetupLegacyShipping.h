@@ -12,7 +12,6 @@
 // mirror, the marketplace and the rate type) is handed in as closures, so
 // this object follows the form without owning it.
 
-#include <QAbstractListModel>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -26,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "QuendralMornex/LegacyShipping/ServiceRowsListModel.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupLegacyShippingRules.h"
 
 namespace quendral {
@@ -39,7 +39,7 @@ class RunSetupLegacyShipping;
 /// The service cards of one side, for QML: each card's values as roles, its
 /// edits as calls. The services on offer (for the card's dropdown) belong to
 /// the list: they depend on the side, the marketplace and the rate type.
-class RunSetupLegacyShippingServiceRows : public QAbstractListModel {
+class RunSetupLegacyShippingServiceRows : public ServiceRowsListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The run setup's legacy shipping makes its service rows.")
