@@ -12,7 +12,7 @@ Item {
     property string originalFilename
     property int rotationDegrees: 0
     property date importedAt
-    readonly property string importedAtText: PhotoCardTexts.importTime(importedAt)
+    readonly property string importedAtText: showsImportTime ? PhotoCardTexts.importTime(importedAt) : ""
     property bool showsImportTime: false
     property bool isSelected: false
     property real thumbnailHeight: 88
