@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -43,8 +44,17 @@ std::optional<QImage> makeThumbnail(const std::filesystem::path& file, int maxPi
 // ---------------------------------------------------------------------------
 // Cache
 
+namespace {
+
+/// Each decode runs a small pipeline of the image library's own threads, so a
+/// few decodes at once already fill the machine: more would only take the
+/// processor away from the window while a grid of photos scrolls.
+int thumbnailDecodeWorkerCount() { return std::max(1, std::min(2, QThread::idealThreadCount() / 2)); }
+
+} // namespace
+
 ThumbnailCache::ThumbnailCache(Decoder decoder, Limits limits)
-    : decoder_(std::move(decoder)), limits_(limits), jobs_(QThread::idealThreadCount(), QThread::LowPriority)
+    : decoder_(std::move(decoder)), limits_(limits), jobs_(thumbnailDecodeWorkerCount(), QThread::LowPriority)
 {
 }
 

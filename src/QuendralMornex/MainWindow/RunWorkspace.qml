@@ -38,7 +38,7 @@ Item {
                 anchors.fill: parent
                 visible: workspace.face === WorkspaceNavigation.FixedCountBuild
                 intake: workspace.contentView ? workspace.contentView.photoIntake : null
-                runActionBar: workspace.contentView ? workspace.contentView.runActionBar : null
+                providerChoice: workspace.contentView ? workspace.contentView.llmProviderChoice : null
                 density: workspace.density
             }
         }

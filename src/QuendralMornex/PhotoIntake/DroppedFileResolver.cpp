@@ -8,11 +8,13 @@
 #include <QMimeDatabase>
 #include <QMimeType>
 
+#include <memory>
 #include <set>
 #include <system_error>
 
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/Uuid.h"
+#include "QuendralMornex/PhotoIntake/PhotoLibraryImport.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 
@@ -37,6 +39,24 @@ void removeDroppedTemporaryFolders(const std::vector<std::filesystem::path>& fol
         std::filesystem::remove_all(folder, ignored);
     }
 }
+
+/// The temporary folders of one drop, deleted when asked or, at the latest, when the last holder lets go.
+class DroppedTemporaryFolders {
+public:
+    explicit DroppedTemporaryFolders(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
+    DroppedTemporaryFolders(const DroppedTemporaryFolders&) = delete;
+    DroppedTemporaryFolders& operator=(const DroppedTemporaryFolders&) = delete;
+    ~DroppedTemporaryFolders() { remove(); }
+
+    void remove()
+    {
+        removeDroppedTemporaryFolders(folders_);
+        folders_.clear();
+    }
+
+private:
+    std::vector<std::filesystem::path> folders_;
+};
 
 } // namespace
 
@@ -63,9 +83,15 @@ bool DroppedFileResolver::importDroppedFilesIntoPool(const QMimeData& data)
         // Only web links, or image data that could not be written.
         store_.setLastErrorMessage(std::string(photoLibraryInvalidDropMessage));
     }
-    if (!images.empty()) store_.importImages(images);
-    // The store has copied what it could; the copies are no longer needed.
-    removeDroppedTemporaryFolders(resolved.temporaryFolders);
+    if (images.empty()) {
+        removeDroppedTemporaryFolders(resolved.temporaryFolders);
+        return true;
+    }
+    // The copies into the library run on a worker; the drop's own temporary
+    // copies go once that import is over, whatever its outcome (the holder
+    // also goes when the store closes before the import ends).
+    const auto temporaryCopies = std::make_shared<DroppedTemporaryFolders>(resolved.temporaryFolders);
+    PhotoLibraryImport::importImagesInBackground(store_, images, [temporaryCopies] { temporaryCopies->remove(); });
     return true;
 }
 

@@ -5,12 +5,12 @@ import QuendralMornex
 
 // The fixed-count workspace: while the intake is open, its bar above the
 // photo library in file-name order; once the groups are built, the review
-// bar above the locked groups. The AI provider menu is the run workspace's.
+// bar above the locked groups, with the runtime AI provider menu.
 ColumnLayout {
     id: workspace
 
     property PhotoIntake intake: null
-    property RunActionBar runActionBar: null
+    property LLMProviderChoice providerChoice: null
     property var density: ViewDensities.mainWindow
     readonly property bool isIntake: intake !== null && intake.isFixedCountIntakeActive
 
@@ -43,28 +43,15 @@ ColumnLayout {
                     onClicked: workspace.intake.triggerFixedCount(slot.modelData.action)
                 }
 
-                RunActionBarButton {
-                    id: providerButton
-                    objectName: "fixedCountProviderMenu"
-                    visible: slot.modelData.action === PhotoIntake.ProviderMenu
-                    enabled: slot.modelData.enabled && workspace.runActionBar !== null
-                    text: workspace.runActionBar ? workspace.runActionBar.providerMenuLabel : ""
-                    symbol: slot.modelData.symbol
-                    pillStyle: slot.modelData.style
-                    onClicked: providerMenu.popup(providerButton, 0, providerButton.height + 4)
-
-                    Menu {
-                        id: providerMenu
-                        Instantiator {
-                            model: workspace.runActionBar ? workspace.runActionBar.providerOptions : []
-                            delegate: MenuItem {
-                                required property var modelData
-                                text: AppSymbols.glyph(modelData.symbol) + "  " + modelData.label
-                                onTriggered: workspace.runActionBar.chooseProvider(modelData.provider)
-                            }
-                            onObjectAdded: (index, object) => providerMenu.insertItem(index, object)
-                            onObjectRemoved: (index, object) => providerMenu.removeItem(object)
-                        }
+                // The run's provider: the same runtime menu as every other place that picks it.
+                Loader {
+                    active: slot.modelData.action === PhotoIntake.ProviderMenu
+                    visible: active
+                    sourceComponent: RuntimeLLMProviderMenu {
+                        objectName: "fixedCountProviderMenu"
+                        choice: workspace.providerChoice
+                        enabled: slot.modelData.enabled && workspace.providerChoice !== null
+                        pillStyle: slot.modelData.style
                     }
                 }
             }

@@ -2,20 +2,16 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <exception>
-#include <optional>
+#include <memory>
 #include <string>
-#include <system_error>
 #include <utility>
 
-#include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 #include "QuendralFoundation/ErrorDescription.h"
-#include "QuendralFoundation/Text.h"
-#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
-#include "QuendralWorkflowCore/PhotoWorkspace/FixedCountRowBuildCoordinator.h"
+#include "QuendralMornex/Store/AppStorePhotoImportSteps.h"
 
 namespace quendral::PhotoLibraryImport {
 
@@ -23,83 +19,133 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct BackgroundCopies {
-    std::vector<ImportedImage> records;
-    /// "<file name>: <reason>", in file order.
-    std::vector<std::string> failures;
+/// Copies made on a worker until the store takes them; whatever is still
+/// here when they go (the take moved the kept ones out, or never came
+/// because the store closed) is deleted.
+template <typename Record>
+struct PendingCopies {
+    AppStorePhotoImportSteps::CopiedPhotos<Record> copied;
+    fs::path folder;
+
+    PendingCopies(AppStorePhotoImportSteps::CopiedPhotos<Record> copies, fs::path into)
+        : copied(std::move(copies)), folder(std::move(into))
+    {
+    }
+    PendingCopies(const PendingCopies&) = delete;
+    PendingCopies& operator=(const PendingCopies&) = delete;
+    ~PendingCopies() { AppStorePhotoImportSteps::deleteCopies(copied.records, folder); }
 };
 
-/// On the worker: one copy per file, the photo's id taken from its stored name.
-BackgroundCopies copyIntoLibraryFolder(const std::vector<fs::path>& fileURLs, const fs::path& folder, Date importedAt,
-                                       const CancellationToken& token)
+/// Copies on a worker of the store's jobs, then `take` on the UI thread;
+/// `finish` runs after either, and after a failure, which the store's last
+/// error tells. Nothing runs once the store is gone.
+template <typename Record, typename Copy, typename Take>
+void copyThenTake(AppStore& store, Copy copy, Take take, std::function<void()> onFinished)
 {
-    BackgroundCopies copies;
-    for (const fs::path& source : fileURLs) {
-        token.throwIfCancelled();
-        try {
-            const std::string storedFilename = DraftStorageCoordinator::copyStoredImageFile(source, folder);
-            const auto id = Uuid::parse(fs::path(storedFilename).stem().string());
-            copies.records.emplace_back(id.value_or(Uuid::random()), source.filename().string(), storedFilename,
-                                        importedAt);
-        } catch (const CancellationError&) {
-            throw;
-        } catch (...) {
-            copies.failures.push_back(source.filename().string() + ": " + errorDescription(std::current_exception()));
-        }
-    }
-    return copies;
-}
-
-void deleteLibraryCopies(const fs::path& folder, const std::vector<ImportedImage>& records)
-{
-    for (const ImportedImage& image : records) {
-        if (const auto file = storedImageFilePath(folder, image.storedFilename)) {
-            std::error_code ignored;
-            fs::remove(*file, ignored);
-        }
-    }
+    const auto finish = std::make_shared<std::function<void()>>(std::move(onFinished));
+    QPointer<AppStore> guarded(&store);
+    store.jobs().start(
+        [copy = std::move(copy)](const AsyncJobs::Context& context) {
+            return std::shared_ptr<PendingCopies<Record>>(copy(context.token()));
+        },
+        [guarded, take = std::move(take), finish](std::shared_ptr<PendingCopies<Record>> pending) {
+            if (!guarded) return;
+            take(*guarded, *pending);
+            if (*finish) (*finish)();
+        },
+        [guarded, finish](std::exception_ptr error) {
+            if (!guarded) return;
+            try {
+                std::rethrow_exception(error);
+            } catch (const CancellationError&) {
+                // Stopped on purpose: its copies are deleted already, and nothing is wrong.
+            } catch (...) {
+                guarded->setLastErrorMessage(errorDescription(error));
+            }
+            if (*finish) (*finish)();
+        });
 }
 
 } // namespace
 
 void importImagesInBackground(AppStore& store, const std::vector<fs::path>& fileURLs, std::function<void()> onFinished)
 {
-    const auto finish = [onFinished = std::move(onFinished)] {
-        if (onFinished) onFinished();
-    };
     if (store.runs()->isRunningRows() || fileURLs.empty()) {
-        finish();
+        if (onFinished) onFinished();
         return;
     }
     const fs::path folder = store.backings().imageDirectoryURL;
     const Date importedAt = store.now();
-    QPointer<AppStore> guarded(&store);
-    store.jobs().start(
-        [fileURLs, folder, importedAt](const AsyncJobs::Context& context) {
-            return copyIntoLibraryFolder(fileURLs, folder, importedAt, context.token());
+    copyThenTake<ImportedImage>(
+        store,
+        [fileURLs, folder, importedAt](const CancellationToken& token) {
+            return new PendingCopies<ImportedImage>(
+                AppStorePhotoImportSteps::copyLibraryImages(fileURLs, folder, importedAt, token), folder);
         },
-        [guarded, folder, finish](BackgroundCopies copies) {
-            if (!guarded) return;
-            AppStore& owner = *guarded;
-            if (owner.runs()->isRunningRows() || folder != owner.backings().imageDirectoryURL) {
-                deleteLibraryCopies(folder, copies.records);
-                finish();
-                return;
-            }
-            if (!copies.records.empty()) {
-                std::vector<ImportedImage> library = owner.photoLibrary()->availableImages();
-                library.insert(library.end(), copies.records.begin(), copies.records.end());
-                owner.photoLibrary()->setAvailableImages(
-                    FixedCountRowBuildCoordinator::sortImagesByFilename(std::move(library)));
-            }
-            owner.setLastErrorMessage(copies.failures.empty() ? std::nullopt
-                                                              : std::optional(text::join(copies.failures, "\n")));
-            finish();
+        [](AppStore& owner, PendingCopies<ImportedImage>& pending) {
+            AppStorePhotoImportSteps::takeIntoLibrary(owner, std::move(pending.copied), pending.folder);
+            pending.copied.records.clear();
         },
-        [guarded, finish](std::exception_ptr error) {
-            if (guarded) guarded->setLastErrorMessage(errorDescription(error));
-            finish();
+        std::move(onFinished));
+}
+
+void importImagesIntoRowInBackground(AppStore& store, const std::vector<fs::path>& fileURLs, const Uuid& rowID,
+                                     const std::optional<Uuid>& before, std::function<void()> onFinished)
+{
+    const std::optional<std::size_t> room = AppStorePhotoImportSteps::rowImportRoom(store, rowID, fileURLs.size());
+    if (!room) {
+        if (onFinished) onFinished();
+        return;
+    }
+    const std::vector<fs::path> copied(fileURLs.begin(), fileURLs.begin() + static_cast<long>(*room));
+    const fs::path folder = store.backings().imageDirectoryURL;
+    const Date importedAt = store.now();
+    const std::size_t pickedCount = fileURLs.size();
+    copyThenTake<ImportedImage>(
+        store,
+        [copied, folder, importedAt](const CancellationToken& token) {
+            return new PendingCopies<ImportedImage>(
+                AppStorePhotoImportSteps::copyLibraryImages(copied, folder, importedAt, token), folder);
+        },
+        [pickedCount, rowID, before](AppStore& owner, PendingCopies<ImportedImage>& pending) {
+            AppStorePhotoImportSteps::takeIntoRow(owner, std::move(pending.copied), pending.folder, pickedCount, rowID,
+                                                  before);
+            pending.copied.records.clear();
+        },
+        std::move(onFinished));
+}
+
+void importSavedDraftImagesInBackground(AppStore& store, const std::vector<fs::path>& fileURLs, int maxCount,
+                                        std::function<void(const TakeCopiedSavedDraftImages&)> take,
+                                        std::function<void()> onFinished)
+{
+    const std::size_t pickedCount = fileURLs.size();
+    const auto takeFrom = [pickedCount, take](AppStore& owner, PendingCopies<SavedDraftImage>& pending) {
+        take([&owner, &pending, pickedCount](int maxCountNow) {
+            std::vector<SavedDraftImage> kept = AppStorePhotoImportSteps::takeIntoSavedDraft(
+                owner, std::move(pending.copied), pickedCount, maxCountNow);
+            pending.copied.records.clear();
+            return kept;
         });
+    };
+    const fs::path folder = store.backings().draftImagesDirectoryURL;
+    if (maxCount < 1 || fileURLs.empty()) {
+        // Nothing to copy: the take still answers (with the limit's message when full).
+        PendingCopies<SavedDraftImage> none({}, folder);
+        takeFrom(store, none);
+        if (onFinished) onFinished();
+        return;
+    }
+    const std::vector<fs::path> copied(
+        fileURLs.begin(),
+        fileURLs.begin() + static_cast<long>(std::min(pickedCount, static_cast<std::size_t>(maxCount))));
+    copyThenTake<SavedDraftImage>(
+        store,
+        [copied, folder](const CancellationToken& token) {
+            return new PendingCopies<SavedDraftImage>(
+                AppStorePhotoImportSteps::copySavedDraftImages(copied, folder, token), folder);
+        },
+        takeFrom, std::move(onFinished));
 }
 
 } // namespace quendral::PhotoLibraryImport

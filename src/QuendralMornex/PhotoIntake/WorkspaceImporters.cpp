@@ -2,11 +2,13 @@
 
 #include <QMimeDatabase>
 #include <QMimeType>
+#include <QPointer>
 
 #include <set>
 #include <utility>
 
 #include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/PhotoIntake/PhotoLibraryImport.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftImageWorkspaceCoordinator.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
@@ -23,6 +25,39 @@ std::string importFailurePrefix(WorkspaceImporters::Importer importer)
     case WorkspaceImporters::DraftImporter: return "Failed to import draft photos: ";
     }
     return {};
+}
+
+/// The saved-draft photo coordinator's closures over the store.
+SavedDraftImageWorkspaceCoordinator::Dependencies draftPhotoDependencies(AppStore& store)
+{
+    SavedDraftImageWorkspaceCoordinator::Dependencies dependencies;
+    dependencies.persistedImages = [&store](const Uuid& id) -> std::optional<std::vector<SavedDraftImage>> {
+        const SavedListingDraft* draft = store.drafts()->savedDraftWithID(id);
+        if (!draft) return std::nullopt;
+        return draft->images;
+    };
+    dependencies.importImages = [&store](const std::vector<std::filesystem::path>& sourceFiles, int maxCount) {
+        return store.importSavedDraftImages(sourceFiles, maxCount);
+    };
+    dependencies.deleteDraftImageFiles = [&store](const std::vector<std::string>& names) {
+        DraftStorageCoordinator::deleteStoredImages(names, store.backings().draftImagesDirectoryURL);
+    };
+    dependencies.setLastErrorMessage = [&store](const std::string& message) { store.setLastErrorMessage(message); };
+    return dependencies;
+}
+
+SavedDraftImageWorkspaceState draftPhotoState(const MainViewState& viewState)
+{
+    const DraftsViewState& drafts = viewState.draftsState();
+    return {.imageEditsByDraftID = drafts.savedDraftImageEditsByID,
+            .stagedImportedFilenamesByDraftID = drafts.stagedSavedDraftImportedFilenamesByDraftID,
+            .selectedPreviewImageIDByDraftID = drafts.selectedPreviewImageIDByDraftID};
+}
+
+SavedDraftImageWorkspaceCoordinator::DraftPhotos draftPhotos(AppStore& store, const Uuid& draftID)
+{
+    const SavedListingDraft* stored = store.drafts()->savedDraftWithID(draftID);
+    return {.draftID = draftID, .fallbackImages = stored ? stored->images : std::vector<SavedDraftImage>{}};
 }
 
 } // namespace
@@ -110,9 +145,10 @@ void WorkspaceImporters::complete(Importer importer, const std::vector<std::file
         store.setLastErrorMessage(importFailurePrefix(importer) + *failure);
         return;
     }
+    // The copies run on a worker; the store takes them on this thread in one step.
     switch (importer) {
-    case LibraryImporter: store.importImages(files); break;
-    case RowImporter: store.importImagesIntoRow(files, *rowID, std::nullopt); break;
+    case LibraryImporter: PhotoLibraryImport::importImagesInBackground(store, files); break;
+    case RowImporter: PhotoLibraryImport::importImagesIntoRowInBackground(store, files, *rowID, std::nullopt); break;
     case DraftImporter:
         if (stageSavedDraftPhotos_) {
             stageSavedDraftPhotos_(*draftID, files);
@@ -125,37 +161,31 @@ void WorkspaceImporters::complete(Importer importer, const std::vector<std::file
 
 void WorkspaceImporters::stageIntoDraftPhotos(const Uuid& draftID, const std::vector<std::filesystem::path>& files)
 {
-    AppStore& store = store_;
-    SavedDraftImageWorkspaceCoordinator::Dependencies dependencies;
-    dependencies.persistedImages = [&store](const Uuid& id) -> std::optional<std::vector<SavedDraftImage>> {
-        const SavedListingDraft* draft = store.drafts()->savedDraftWithID(id);
-        if (!draft) return std::nullopt;
-        return draft->images;
-    };
-    dependencies.importImages = [&store](const std::vector<std::filesystem::path>& sourceFiles, int maxCount) {
-        return store.importSavedDraftImages(sourceFiles, maxCount);
-    };
-    dependencies.deleteDraftImageFiles = [&store](const std::vector<std::string>& names) {
-        DraftStorageCoordinator::deleteStoredImages(names, store.backings().draftImagesDirectoryURL);
-    };
-    dependencies.setLastErrorMessage = [&store](const std::string& message) { store.setLastErrorMessage(message); };
-
-    const DraftsViewState& drafts = viewState_.draftsState();
-    SavedDraftImageWorkspaceState photos{
-        .imageEditsByDraftID = drafts.savedDraftImageEditsByID,
-        .stagedImportedFilenamesByDraftID = drafts.stagedSavedDraftImportedFilenamesByDraftID,
-        .selectedPreviewImageIDByDraftID = drafts.selectedPreviewImageIDByDraftID};
-    const SavedListingDraft* stored = store.drafts()->savedDraftWithID(draftID);
-    const SavedDraftImageWorkspaceCoordinator::DraftPhotos draft{
-        .draftID = draftID, .fallbackImages = stored ? stored->images : std::vector<SavedDraftImage>{}};
-    SavedDraftImageWorkspaceUpdateResult result = SavedDraftImageWorkspaceCoordinator::appendImportedImages(
-        draft, {.sourceFiles = files}, std::move(photos), dependencies);
-    viewState_.updateDraftsState([&](DraftsViewState& s) {
-        s.savedDraftImageEditsByID = std::move(result.state.imageEditsByDraftID);
-        s.stagedSavedDraftImportedFilenamesByDraftID = std::move(result.state.stagedImportedFilenamesByDraftID);
-        s.selectedPreviewImageIDByDraftID = std::move(result.state.selectedPreviewImageIDByDraftID);
-    });
-    if (result.shouldQueueAutosave) emit savedDraftAutosaveRequested(draftID);
+    // As many copies as the draft has room for now; the room is asked again
+    // when they arrive, since the draft may have changed meanwhile.
+    const int room = SavedDraftImageWorkspaceCoordinator::defaultMaxImagesPerListing -
+                     static_cast<int>(SavedDraftImageWorkspaceCoordinator::workingImages(draftPhotos(store_, draftID),
+                                                                                         draftPhotoState(viewState_),
+                                                                                         draftPhotoDependencies(store_))
+                                          .size());
+    QPointer<WorkspaceImporters> self(this);
+    PhotoLibraryImport::importSavedDraftImagesInBackground(
+        store_, files, room, [self, draftID, files](const PhotoLibraryImport::TakeCopiedSavedDraftImages& take) {
+            if (!self) return;
+            SavedDraftImageWorkspaceCoordinator::Dependencies dependencies = draftPhotoDependencies(self->store_);
+            dependencies.importImages = [&take](const std::vector<std::filesystem::path>&, int maxCount) {
+                return take(maxCount);
+            };
+            SavedDraftImageWorkspaceUpdateResult result = SavedDraftImageWorkspaceCoordinator::appendImportedImages(
+                draftPhotos(self->store_, draftID), {.sourceFiles = files}, draftPhotoState(self->viewState_),
+                dependencies);
+            self->viewState_.updateDraftsState([&](DraftsViewState& s) {
+                s.savedDraftImageEditsByID = std::move(result.state.imageEditsByDraftID);
+                s.stagedSavedDraftImportedFilenamesByDraftID = std::move(result.state.stagedImportedFilenamesByDraftID);
+                s.selectedPreviewImageIDByDraftID = std::move(result.state.selectedPreviewImageIDByDraftID);
+            });
+            if (result.shouldQueueAutosave) emit self->savedDraftAutosaveRequested(draftID);
+        });
 }
 
 } // namespace quendral

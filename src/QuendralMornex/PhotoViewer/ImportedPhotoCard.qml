@@ -12,7 +12,7 @@ Item {
     property string originalFilename
     property int rotationDegrees: 0
     property date importedAt
-    readonly property string importedAtText: PhotoCardTexts.importTime(importedAt)
+    readonly property string importedAtText: showsImportTime ? PhotoCardTexts.importTime(importedAt) : ""
     property bool showsImportTime: false
     property bool isSelected: false
     property real thumbnailHeight: 88
@@ -23,14 +23,16 @@ Item {
     implicitWidth: density.poolCardWidth
     implicitHeight: column.implicitHeight + 16
 
-    DropShadow {
-        anchors.fill: cardBackground
-        source: cardBackground
-        radius: 8
-        samples: 17
-        verticalOffset: 3
+    // A rectangle's soft shadow drawn in one pass, without a blur of the card per card.
+    RectangularGlow {
+        x: cardBackground.x
+        y: cardBackground.y + 3
+        width: cardBackground.width
+        height: cardBackground.height
+        glowRadius: 4
+        spread: 0
+        cornerRadius: cardBackground.radius + glowRadius
         color: Qt.rgba(0, 0, 0, card.shadowOpacity)
-        transparentBorder: true
     }
 
     Rectangle {

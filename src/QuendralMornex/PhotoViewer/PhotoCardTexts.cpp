@@ -1,13 +1,23 @@
 #include "QuendralMornex/PhotoViewer/PhotoCardTexts.h"
 
+#include <optional>
+
 #include "QuendralFoundation/Locale.h"
 
 namespace quendral {
 
 std::string PhotoCardTexts::importTimeText(Date importedAt)
 {
+    // A photo grid asks once per card as it scrolls, and making the formatter
+    // costs far more than formatting: one is kept per thread until the locale changes.
+    thread_local std::string formatterLocale;
+    thread_local std::optional<date::PatternFormatter> formatter;
     const std::string localeId = locale::currentLocale();
-    return date::format(importedAt, locale::bestDatePattern("jmm", localeId), localeId);
+    if (!formatter || formatterLocale != localeId) {
+        formatter.emplace(locale::bestDatePattern("jmm", localeId), localeId);
+        formatterLocale = localeId;
+    }
+    return (*formatter)(importedAt);
 }
 
 QString PhotoCardTexts::importTime(const QDateTime& importedAt) const

@@ -4,7 +4,9 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
@@ -13,6 +15,11 @@
 namespace quendral {
 
 namespace {
+
+/// At most so many bytes of the first screenful, so that checking it never grows with the file.
+constexpr std::size_t firstScreenfulMaxBytes = 64 * 1024;
+/// The lines after the first screenful reach the preview this many at a time.
+constexpr std::size_t previewBatchLineCount = 5000;
 
 QString runFilesText(std::string_view text)
 {
@@ -200,27 +207,55 @@ void RunFilesSheet::loadSelectedContent()
     const std::uint64_t generation = ++previewGeneration_;
     jobs_.startReplacing(
         "preview",
-        [this, file, inFolder, kind, domain, generation](const AsyncJobs::Context& job) {
+        [this, file, inFolder, kind, domain,
+         generation](const AsyncJobs::Context& job) -> std::optional<TextLinesModel::Lines> {
             // A log still being written ends in a partial line: it is left out.
-            const std::string text = kind == Kind::logs
-                                         ? RunUsageReportingCoordinator::readRunLogText(file, inFolder, domain)
-                                         : RunUsageReportingCoordinator::readTextFile(file, inFolder, domain);
-            // A long file shows its first screenful while the rest is cut into lines.
-            const std::string_view first = TextLinesModel::firstLines(text, firstScreenfulLineCount);
-            if (first.size() < text.size()) {
-                TextLinesModel::Lines firstLines = TextLinesModel::splitLines(first);
+            const std::string text = RunUsageReportingCoordinator::readUncheckedTextFile(file, inFolder, domain,
+                                                                                         kind == Kind::logs);
+            // The first screenful is checked and shown at once; a longer file's
+            // rest is checked and cut here, and handed over in batches.
+            const std::string_view first = TextLinesModel::firstLines(text, firstScreenfulLineCount,
+                                                                      firstScreenfulMaxBytes);
+            RunUsageReportingCoordinator::requireUtf8Text(file, first);
+            if (first.size() == text.size()) return TextLinesModel::splitLines(text);
+            const std::string_view rest = std::string_view(text).substr(first.size());
+            TextLinesModel::Lines firstLines = TextLinesModel::splitLines(first);
+            // Lines wholly shown; a last line cut by the byte limit is shown again whole.
+            const auto wholeLines = static_cast<int>(std::count(first.begin(), first.end(), '\n'));
+            const bool isCurrent = job.onUiThread([this, generation, &firstLines] {
+                if (generation != previewGeneration_ || !isLoadingPreview_) return false;
+                preview_.setLines(std::move(firstLines));
+                return true;
+            });
+            if (!isCurrent) return std::nullopt;
+            RunUsageReportingCoordinator::requireUtf8Text(file, rest);
+            std::size_t lineCount = 1;
+            for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) ++lineCount;
+            // Room for every line at once, so that no batch moves the lines before it.
+            job.onUiThread([this, generation, lineCount] {
+                if (generation == previewGeneration_) preview_.reserveLines(lineCount);
+            });
+            const std::size_t wholeBytes = first.rfind('\n') == std::string_view::npos ? 0 : first.rfind('\n') + 1;
+            std::string_view remaining = std::string_view(text).substr(wholeBytes);
+            std::optional<int> replaceFrom = wholeLines;
+            while (!remaining.empty()) {
                 job.token().throwIfCancelled();
-                job.onUiThread([this, generation, &firstLines] {
-                    if (generation == previewGeneration_ && isLoadingPreview_) {
-                        preview_.setLines(std::move(firstLines));
-                    }
+                const std::string_view batch = TextLinesModel::firstLines(remaining, previewBatchLineCount);
+                remaining.remove_prefix(batch.size());
+                TextLinesModel::Lines lines = TextLinesModel::splitLines(batch);
+                const bool stillCurrent = job.onUiThread([this, generation, &lines, replaceFrom] {
+                    if (generation != previewGeneration_ || !isLoadingPreview_) return false;
+                    preview_.replaceLinesFrom(replaceFrom.value_or(preview_.count()), std::move(lines));
+                    return true;
                 });
+                if (!stillCurrent) return std::nullopt;
+                replaceFrom.reset();
             }
-            return TextLinesModel::splitLines(text);
+            return std::nullopt;
         },
-        [this](TextLinesModel::Lines lines) {
+        [this](std::optional<TextLinesModel::Lines> lines) {
             isLoadingPreview_ = false;
-            preview_.setLines(std::move(lines));
+            if (lines) preview_.setLines(std::move(*lines));
             emit changed();
         },
         [this](std::exception_ptr error) {

@@ -1,6 +1,7 @@
 #include "QuendralMornex/RunActivity/TextLinesModel.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace quendral {
 
@@ -22,15 +23,19 @@ TextLinesModel::Lines TextLinesModel::splitLines(std::string_view text)
     return result;
 }
 
-std::string_view TextLinesModel::firstLines(std::string_view text, std::size_t count)
+std::string_view TextLinesModel::firstLines(std::string_view text, std::size_t count, std::size_t maxBytes)
 {
     std::size_t end = 0;
-    for (std::size_t line = 0; line < count; ++line) {
+    for (std::size_t line = 0; line < count && end < text.size(); ++line) {
         const std::size_t lineFeed = text.find('\n', end);
-        if (lineFeed == std::string_view::npos) return text;
-        end = lineFeed + 1;
+        end = lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
     }
-    return text.substr(0, end);
+    if (end <= maxBytes) return text.substr(0, end);
+    // Never inside a character: continuation bytes (10xxxxxx) go with the
+    // character they continue, which is at most four bytes long.
+    std::size_t cut = maxBytes;
+    for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back) --cut;
+    return text.substr(0, cut);
 }
 
 int TextLinesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
@@ -51,6 +56,26 @@ void TextLinesModel::setLines(Lines lines)
     endResetModel();
     if (count() != previousCount || longestLineLength_ != previousLongest) emit countChanged();
     // The old lines go here, after the view has let go of them.
+}
+
+void TextLinesModel::replaceLinesFrom(int row, Lines lines)
+{
+    row = std::clamp(row, 0, count());
+    const int previousCount = count();
+    const int previousLongest = longestLineLength_;
+    if (row < count()) {
+        beginRemoveRows({}, row, count() - 1);
+        lines_.erase(lines_.begin() + row, lines_.end());
+        endRemoveRows();
+    }
+    if (!lines.lines.empty()) {
+        beginInsertRows({}, row, row + static_cast<int>(lines.lines.size()) - 1);
+        lines_.insert(lines_.end(), std::make_move_iterator(lines.lines.begin()),
+                      std::make_move_iterator(lines.lines.end()));
+        endInsertRows();
+    }
+    longestLineLength_ = std::max(longestLineLength_, lines.longestLineLength);
+    if (count() != previousCount || longestLineLength_ != previousLongest) emit countChanged();
 }
 
 QString TextLinesModel::text() const

@@ -1,8 +1,8 @@
 #pragma once
 // A text shown line by line, for previews of files of any length: the view
 // makes items only for the lines on screen, and the lines are cut and
-// converted on a worker, so showing a log of a hundred thousand lines costs
-// the UI thread one swap.
+// converted on a worker and handed over in batches, so no step of the UI
+// thread grows with the length of the file.
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -38,7 +38,10 @@ public:
     static Lines splitLines(std::string_view text);
     /// The start of `text` up to and with the line feed that ends its
     /// `count`th line; the whole text when it has no more lines than that.
-    static std::string_view firstLines(std::string_view text, std::size_t count);
+    /// Longer than `maxBytes`, it is cut there, at the last code point
+    /// boundary of UTF-8 text (a line may then be cut in two).
+    static std::string_view firstLines(std::string_view text, std::size_t count,
+                                       std::size_t maxBytes = std::string_view::npos);
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -49,6 +52,11 @@ public:
     int longestLineLength() const { return longestLineLength_; }
 
     void setLines(Lines lines);
+    /// The lines from `row` on make way for `lines` (the last shown line may
+    /// have been a piece of a longer one); costs as many steps as `lines` has.
+    void replaceLinesFrom(int row, Lines lines);
+    /// Room for `count` lines, so that batches appended later never move the earlier ones.
+    void reserveLines(std::size_t count) { lines_.reserve(count); }
     void setText(std::string_view text) { setLines(splitLines(text)); }
     /// The lines joined with line feeds again.
     Q_INVOKABLE QString text() const;

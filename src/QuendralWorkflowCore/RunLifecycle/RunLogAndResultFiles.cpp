@@ -150,23 +150,37 @@ std::string readConfinedRunFileBytes(const std::filesystem::path& file, const st
 
 } // namespace
 
+std::string readUncheckedTextFile(const std::filesystem::path& file, const std::filesystem::path& folder,
+                                  std::string_view domain, bool isRunLog)
+{
+    std::string text = readConfinedRunFileBytes(file, folder, domain);
+    if (isRunLog) {
+        // Every entry ends with its line feed; what follows the last one is an
+        // entry still being written, or one whose writer was stopped inside it.
+        const std::size_t lastLineFeed = text.rfind('\n');
+        text.resize(lastLineFeed == std::string::npos ? 0 : lastLineFeed + 1);
+    }
+    return text;
+}
+
+void requireUtf8Text(const std::filesystem::path& file, std::string_view text)
+{
+    if (!text::isValidUtf8(text)) throw FileError(file, "not UTF-8 text");
+}
+
 std::string readTextFile(const std::filesystem::path& file, const std::filesystem::path& folder,
                          std::string_view domain)
 {
-    std::string text = readConfinedRunFileBytes(file, folder, domain);
-    if (!text::isValidUtf8(text)) throw FileError(file, "not UTF-8 text");
+    std::string text = readUncheckedTextFile(file, folder, domain, false);
+    requireUtf8Text(file, text);
     return text;
 }
 
 std::string readRunLogText(const std::filesystem::path& file, const std::filesystem::path& folder,
                            std::string_view domain)
 {
-    std::string text = readConfinedRunFileBytes(file, folder, domain);
-    // Every entry ends with its line feed; what follows the last one is an
-    // entry still being written, or one whose writer was stopped inside it.
-    const std::size_t lastLineFeed = text.rfind('\n');
-    text.resize(lastLineFeed == std::string::npos ? 0 : lastLineFeed + 1);
-    if (!text::isValidUtf8(text)) throw FileError(file, "not UTF-8 text");
+    std::string text = readUncheckedTextFile(file, folder, domain, true);
+    requireUtf8Text(file, text);
     return text;
 }
 

@@ -77,6 +77,15 @@ std::string readTextFile(const std::filesystem::path& file, const std::filesyste
 std::string readRunLogText(const std::filesystem::path& file, const std::filesystem::path& folder,
                            std::string_view domain);
 
+/// The bytes readRunLogText (`isRunLog`) or readTextFile would return, with
+/// their refusals, but not yet checked to be UTF-8: for a reader that shows
+/// the start of a long file before the rest is checked with requireUtf8Text.
+std::string readUncheckedTextFile(const std::filesystem::path& file, const std::filesystem::path& folder,
+                                  std::string_view domain, bool isRunLog);
+/// Throws the FileError of readTextFile for a file's text that is not UTF-8.
+/// A text checked in pieces must be cut at code point boundaries.
+void requireUtf8Text(const std::filesystem::path& file, std::string_view text);
+
 /// Deletes the files in list order; a missing file is skipped. The first
 /// refused file (1001) or failed removal (FileError) ends the operation;
 /// files deleted before it stay deleted.

@@ -22,6 +22,7 @@
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "support/AppStoreFixture.h"
+#include "support/StoreJobsWaiting.h"
 
 namespace quendral {
 namespace {
@@ -100,6 +101,7 @@ TEST_F(DroppedFileResolverTest, ADropImportsItsImageFilesOrSaysWhyNot)
         QMimeData data;
         data.setUrls(c.urls);
         EXPECT_TRUE(resolver->importDroppedFilesIntoPool(data));
+        ASSERT_TRUE(test_support::waitForStoreJobs(store()));
         EXPECT_EQ(libraryCount() - before, c.imported);
         EXPECT_EQ(store().lastErrorMessage(), c.message);
     }
@@ -130,6 +132,8 @@ TEST_F(DroppedFileResolverTest, ImageDataIsImportedThroughATemporaryFolderThatIs
     QMimeData data;
     data.setData(QStringLiteral("image/jpeg"), QByteArray("\xFF\xD8\xFF\xE0 a photo from another program"));
     EXPECT_TRUE(resolver->importDroppedFilesIntoPool(data));
+    EXPECT_EQ(droppedTemporaryFolders().size(), before.size() + 1) << "kept while the import copies it";
+    ASSERT_TRUE(test_support::waitForStoreJobs(store()));
     EXPECT_EQ(libraryCount(), 1u);
     EXPECT_EQ(droppedTemporaryFolders(), before);
 
@@ -138,6 +142,7 @@ TEST_F(DroppedFileResolverTest, ImageDataIsImportedThroughATemporaryFolderThatIs
     fs::remove_all(images);
     std::ofstream(images) << "in the way";
     EXPECT_TRUE(resolver->importDroppedFilesIntoPool(data));
+    ASSERT_TRUE(test_support::waitForStoreJobs(store()));
     EXPECT_TRUE(store().lastErrorMessage().has_value());
     EXPECT_EQ(droppedTemporaryFolders(), before);
 }
@@ -188,6 +193,7 @@ Item {
     QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(scene->window(), &drop);
     EXPECT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(test_support::waitForStoreJobs(store()));
     EXPECT_EQ(libraryCount(), 2u);
 }
 

@@ -24,6 +24,7 @@
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "support/AppStoreFixture.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/StoreJobsWaiting.h"
 
 namespace quendral {
 namespace {
@@ -84,6 +85,7 @@ Item {
     QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(scene->window(), &drop);
     EXPECT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(test_support::waitForStoreJobs(appStore));
 
     const std::vector<ImportedImage>& library = appStore.photoLibrary()->availableImages();
     ASSERT_EQ(library.size(), 2u);

@@ -11,6 +11,7 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
 #include "support/AppStoreFixture.h"
@@ -177,6 +178,24 @@ TEST_F(PhotoIntakeSceneTest, FixedCountIntakeWarnsBuildsAndReviews)
     EXPECT_TRUE(scene->item(QStringLiteral("fixedCountReviewWarning"))->isVisible());
     EXPECT_FALSE(scene->item(QStringLiteral("fixedCountAction_7"))->isEnabled());
     scene->saveScreenshot(QStringLiteral("PhotoIntake-fixed-count-review"));
+
+    // The review bar picks the run's provider with the runtime provider menu.
+    QQuickItem* providerMenu = scene->item(QStringLiteral("fixedCountProviderMenu"));
+    ASSERT_TRUE(providerMenu);
+    EXPECT_EQ(providerMenu->property("text").toString(), QStringLiteral("AI Provider: ChatGPT (OpenAI)"));
+    scene->click(providerMenu);
+    auto* google = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("runtimeProviderOption_google")));
+    ASSERT_TRUE(google);
+    ASSERT_TRUE(scene->waitUntil([&] { return google->isVisible(); }));
+    scene->click(google);
+    EXPECT_EQ(store().runs()->activeRunConfiguration().llmProviderOverride, LLMProvider::google);
+    EXPECT_TRUE(scene->waitUntil(
+        [&] { return providerMenu->property("text").toString() == QStringLiteral("AI Provider: Gemini (Google)"); }));
+    store().runs()->setIsRunningRows(true);
+    scene->settle();
+    EXPECT_FALSE(scene->item(QStringLiteral("fixedCountProviderMenu"))->isEnabled()) << "no provider change mid-run";
+    store().runs()->setIsRunningRows(false);
+    scene->settle();
 
     scene->click(QStringLiteral("fixedCountRemoveGroup_Group 1"));
     ASSERT_TRUE(scene->waitUntil([&] { return library().fixedCountBuiltRows().size() == 1; }));

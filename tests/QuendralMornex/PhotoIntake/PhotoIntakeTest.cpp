@@ -11,6 +11,8 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/PhotoIntake/PhotoIntake.h"
@@ -21,6 +23,7 @@
 #include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
 #include "support/AppStoreFixture.h"
 #include "support/ProviderTestHelpers.h"
+#include "support/StoreJobsWaiting.h"
 
 namespace quendral {
 namespace {
@@ -309,6 +312,81 @@ TEST_F(PhotoIntakeTest, ABackgroundImportCopiesOnAWorkerAndAddsThePhotosInOneSte
     std::size_t stored = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(store().backings().imageDirectoryURL)) ++stored;
     EXPECT_EQ(stored, 2u);
+}
+
+// Copies for a row or a draft are made on a worker too; copies that no longer
+// have a place when they land (the row went, the draft filled up) are deleted,
+// and so are those of an import the closing store cancels.
+TEST_F(PhotoIntakeTest, RowAndDraftImportsCopyOnAWorkerAndDeleteCopiesThatGoNowhere)
+{
+    const fs::path source = appDirectoryURL.parent_path() / "row-import-source";
+    fs::create_directories(source);
+    std::vector<fs::path> files;
+    for (const char* name : {"r1.jpg", "r2.jpg", "r3.jpg"}) {
+        files::writeAtomically(source / name, test::jpegPhoto(16, 16));
+        files.push_back(source / name);
+    }
+    const auto storedCount = [](const fs::path& folder) {
+        std::size_t count = 0;
+        if (fs::exists(folder))
+            for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++count;
+        return count;
+    };
+    const fs::path photos = store().backings().imageDirectoryURL;
+    const ImportedImage first = photo("first.jpg");
+    const Uuid rowID = Uuid::random();
+    library().setRows({ImageRow{.id = rowID, .images = {first}, .createdAt = now}});
+
+    // Into the row, in front of its photo; the store takes them in one step.
+    QSignalSpy rowChanges(&library(), &PhotoLibraryStore::rowsChanged);
+    PhotoLibraryImport::importImagesIntoRowInBackground(store(), files, rowID, first.id);
+    EXPECT_EQ(library().rows().front().images.size(), 1u);
+    ASSERT_TRUE(test_support::waitForStoreJobs(store()));
+    EXPECT_EQ(rowChanges.count(), 1);
+    ASSERT_EQ(library().rows().front().images.size(), 4u);
+    EXPECT_EQ(library().rows().front().images[0].originalFilename, "r1.jpg");
+    EXPECT_EQ(library().rows().front().images[3], first);
+    EXPECT_EQ(storedCount(photos), 4u);
+
+    // The row goes before the copies land: nothing is added and the copies go.
+    PhotoLibraryImport::importImagesIntoRowInBackground(store(), files, rowID, std::nullopt);
+    library().setRows({});
+    ASSERT_TRUE(test_support::waitForStoreJobs(store()));
+    EXPECT_EQ(storedCount(photos), 4u);
+
+    // A draft with room for two: two copies are made and taken, the limit is told.
+    std::vector<SavedDraftImage> taken;
+    PhotoLibraryImport::importSavedDraftImagesInBackground(
+        store(), files, 2, [&](const PhotoLibraryImport::TakeCopiedSavedDraftImages& take) { taken = take(2); });
+    ASSERT_TRUE(test_support::waitForStoreJobs(store()));
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[1].originalFilename, "r2.jpg");
+    EXPECT_EQ(store().lastErrorMessage(), "Only 2 photo(s) were added. A draft listing can include up to 24 photos.");
+    const fs::path draftPhotos = store().backings().draftImagesDirectoryURL;
+    EXPECT_EQ(storedCount(draftPhotos), 2u);
+    // The draft filled up meanwhile: one fits, the other copy goes; a take
+    // that never asks keeps none.
+    PhotoLibraryImport::importSavedDraftImagesInBackground(
+        store(), files, 2, [&](const PhotoLibraryImport::TakeCopiedSavedDraftImages& take) { taken = take(1); });
+    ASSERT_TRUE(test_support::waitForStoreJobs(store()));
+    EXPECT_EQ(taken.size(), 1u);
+    PhotoLibraryImport::importSavedDraftImagesInBackground(
+        store(), files, 3, [](const PhotoLibraryImport::TakeCopiedSavedDraftImages&) {});
+    ASSERT_TRUE(test_support::waitForStoreJobs(store()));
+    EXPECT_EQ(storedCount(draftPhotos), 3u);
+
+    // The store closes while a library import runs: no copy is left behind.
+    const auto storedNames = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(photos)) names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = storedNames();
+    bool finished = false;
+    PhotoLibraryImport::importImagesInBackground(store(), files, [&] { finished = true; });
+    reopenStore();
+    EXPECT_FALSE(finished);
+    for (const std::string& name : storedNames()) EXPECT_TRUE(before.contains(name)) << name;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "support/AppStoreFixture.h"
+#include "support/StoreJobsWaiting.h"
 
 namespace quendral {
 namespace {
@@ -85,6 +86,8 @@ TEST_F(WorkspaceImportersTest, TheLibraryImporterOpensWithItsFlagAndImportsWhatW
     view->viewState().updateShellState([](ShellViewState& s) { s.showingImporter = true; });
     importers->finish(WorkspaceImporters::LibraryImporter, {photo("a.jpg"), photo("b.JPG")});
     EXPECT_FALSE(view->viewState().shellState().showingImporter);
+    EXPECT_TRUE(store().photoLibrary()->availableImages().empty()) << "the copies run on a worker";
+    ASSERT_TRUE(test_support::waitForStoreJobs(store()));
     ASSERT_EQ(store().photoLibrary()->availableImages().size(), 2u);
     EXPECT_EQ(store().photoLibrary()->availableImages()[1].originalFilename, "b.JPG");
     EXPECT_TRUE(layer->problems().isEmpty()) << layer->problems().join('\n').toStdString();
@@ -108,6 +111,7 @@ TEST_F(WorkspaceImportersTest, TheGroupImporterAppendsToItsRowAndClearsItsTarget
     view->viewState().updateShellState([&](ShellViewState& s) { s.listingRowPhotoImportTarget = rowID; });
     importers->finish(WorkspaceImporters::RowImporter, {photo("c.png"), photo("d.png")});
     EXPECT_FALSE(view->viewState().shellState().listingRowPhotoImportTarget);
+    ASSERT_TRUE(test_support::waitForStoreJobs(store()));
     const std::vector<ImportedImage>& images = store().photoLibrary()->rows().front().images;
     ASSERT_EQ(images.size(), 3u);
     EXPECT_EQ(images[0], existing) << "appended after the group's photos";
@@ -124,6 +128,7 @@ TEST_F(WorkspaceImportersTest, TheGroupImporterAppendsToItsRowAndClearsItsTarget
 
     // Files chosen after the target went (a reset meanwhile) go nowhere.
     importers->finish(WorkspaceImporters::RowImporter, {photo("f.png")});
+    ASSERT_TRUE(test_support::waitForStoreJobs(store()));
     EXPECT_EQ(store().photoLibrary()->rows().front().images.size(), 3u);
     EXPECT_TRUE(layer->problems().isEmpty()) << layer->problems().join('\n').toStdString();
 }
@@ -137,6 +142,7 @@ TEST_F(WorkspaceImportersTest, TheDraftImporterStagesPhotosIntoTheDraftsWorkingL
     view->viewState().updateShellState([&](ShellViewState& s) { s.savedDraftPhotoImportTarget = draftID; });
     EXPECT_TRUE(importers->draftImporterOpen());
     importers->finish(WorkspaceImporters::DraftImporter, {photo("g.jpg")});
+    ASSERT_TRUE(test_support::waitForStoreJobs(store()));
 
     EXPECT_FALSE(view->viewState().shellState().savedDraftPhotoImportTarget);
     const DraftsViewState& drafts = view->viewState().draftsState();
@@ -180,6 +186,7 @@ TEST_F(WorkspaceImportersTest, TheLibraryImportersOutcomes)
         view->viewState().updateShellState([](ShellViewState& s) { s.showingImporter = true; });
         const std::size_t before = store().photoLibrary()->availableImages().size();
         importers->finish(WorkspaceImporters::LibraryImporter, c.files);
+        ASSERT_TRUE(test_support::waitForStoreJobs(store()));
         EXPECT_FALSE(view->viewState().shellState().showingImporter);
         EXPECT_EQ(store().photoLibrary()->availableImages().size() - before, c.added);
         EXPECT_EQ(store().lastErrorMessage(), c.message);

@@ -134,7 +134,7 @@ TEST_F(RunFilesSheetTest, TheListingsRowsCarryTheirSizeAndTimeFormattedWhereThey
 TEST_F(RunFilesSheetTest, ALongLogShowsItsFirstScreenfulBeforeItIsWhollyCut)
 {
     std::string text;
-    for (int line = 0; line < 5000; ++line) text += "line " + std::to_string(line) + "\n";
+    for (int line = 0; line < 12000; ++line) text += "line " + std::to_string(line) + "\n";
     writeLog("run-long.log", text, 0);
     RunFilesSheet sheet(RunFilesSheet::Kind::logs, store());
     std::vector<int> shownCounts;
@@ -142,12 +142,40 @@ TEST_F(RunFilesSheetTest, ALongLogShowsItsFirstScreenfulBeforeItIsWhollyCut)
                      [&] { shownCounts.push_back(sheet.preview()->count()); });
     sheet.open();
     sheet.waitForWork();
-    ASSERT_EQ(sheet.preview()->count(), 5000);
+    ASSERT_EQ(sheet.preview()->count(), 12000);
     EXPECT_EQ(sheet.preview()->data(sheet.preview()->index(0), TextLinesModel::LineRole).toString(),
               QStringLiteral("line 0"));
-    const auto firstScreenful = std::find(shownCounts.begin(), shownCounts.end(), 200);
-    ASSERT_NE(firstScreenful, shownCounts.end()) << "the first lines came before the rest";
-    EXPECT_EQ(shownCounts.back(), 5000);
+    EXPECT_EQ(sheet.preview()->data(sheet.preview()->index(11999), TextLinesModel::LineRole).toString(),
+              QStringLiteral("line 11999"));
+    // The first screenful, then the rest in batches: no step takes the whole log.
+    const std::vector<int> expectedSteps{200, 5200, 10200, 12000};
+    EXPECT_TRUE(std::search(shownCounts.begin(), shownCounts.end(), expectedSteps.begin(), expectedSteps.end()) !=
+                shownCounts.end());
+    EXPECT_EQ(shownCounts.back(), 12000);
+
+    // A newer log, listed and shown as the seller would.
+    const auto showNewLog = [&](const std::string& name, const std::string& logText) {
+        writeLog(name, logText, 0);
+        sheet.refresh();
+        sheet.waitForWork();
+        sheet.selectRows({0});
+        sheet.waitForWork();
+        return sheet.previewTitle();
+    };
+    // A first line longer than a screenful's bytes shows cut, then whole.
+    const std::string longLine = std::string(100 * 1024, 'x');
+    ASSERT_EQ(showNewLog("run-wide.log", longLine + "\nnext\n"), QStringLiteral("run-wide.log"));
+    ASSERT_EQ(sheet.preview()->count(), 2);
+    EXPECT_EQ(sheet.preview()->data(sheet.preview()->index(0), TextLinesModel::LineRole).toString().size(),
+              static_cast<qsizetype>(longLine.size()));
+    EXPECT_EQ(sheet.preview()->longestLineLength(), static_cast<int>(longLine.size()));
+
+    // Bytes that are not UTF-8 after the first screenful: the first lines
+    // showed, then the open failure, as for a file refused at once.
+    ASSERT_EQ(showNewLog("run-bad.log", text + "caf\xe9\n"), QStringLiteral("run-bad.log"));
+    EXPECT_TRUE(sheet.showingAlert());
+    EXPECT_EQ(sheet.alertTitle(), QStringLiteral("Failed to Open Log"));
+    EXPECT_EQ(sheet.preview()->count(), 0);
 
     // Where the first screenful ends.
     struct Case {
@@ -158,6 +186,17 @@ TEST_F(RunFilesSheetTest, ALongLogShowsItsFirstScreenfulBeforeItIsWhollyCut)
     for (const Case& c : {Case{"a\nb\nc\n", 2, "a\nb\n"}, Case{"a\nb\n", 2, "a\nb\n"}, Case{"a\nb", 5, "a\nb"},
                           Case{"", 3, ""}, Case{"\n\n\n", 1, "\n"}}) {
         EXPECT_EQ(TextLinesModel::firstLines(c.text, c.count), c.first) << c.text;
+    }
+    // Past the byte limit: cut there, never inside a character.
+    struct Limited {
+        std::string_view text;
+        std::size_t maxBytes;
+        std::string_view first;
+    };
+    for (const Limited& c :
+         {Limited{"ab\ncd\n", 4, "ab\nc"}, Limited{"ab\ncd\n", 6, "ab\ncd\n"}, Limited{"a\xC3\xA9z", 2, "a"},
+          Limited{"a\xC3\xA9z", 3, "a\xC3\xA9"}, Limited{"\xF0\x9F\x93\xB7!", 3, ""}}) {
+        EXPECT_EQ(TextLinesModel::firstLines(c.text, 10, c.maxBytes), c.first) << c.text;
     }
 }
 

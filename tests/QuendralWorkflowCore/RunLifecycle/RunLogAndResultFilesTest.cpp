@@ -153,6 +153,10 @@ TEST(RunLogAndResultFilesTest, ARunLogIsReadWithoutItsPartialLastLine)
     }
     files::writeAtomically(log, std::string_view("bad \xFF line\nlast\n"));
     EXPECT_THROW(readRunLogText(log, folder.path(), runLogsErrorDomain), FileError);
+    // Unchecked, the same bytes come back for a reader that checks them piece by piece.
+    EXPECT_EQ(readUncheckedTextFile(log, folder.path(), runLogsErrorDomain, true), "bad \xFF line\nlast\n");
+    EXPECT_NO_THROW(requireUtf8Text(log, "last\n"));
+    EXPECT_THROW(requireUtf8Text(log, "bad \xFF"), FileError);
 }
 
 } // namespace

@@ -1,0 +1,216 @@
+#include "QuendralMornex/Store/AppStorePhotoImportSteps.h"
+
+#include <algorithm>
+#include <exception>
+#include <iterator>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "QuendralFoundation/ErrorDescription.h"
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
+#include "QuendralWorkflowCore/PhotoWorkspace/FixedCountRowBuildCoordinator.h"
+
+namespace quendral::AppStorePhotoImportSteps {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// "<file name>: <reason>"; the reason without the full path a file error starts with.
+std::string photoImportFailureLine(const fs::path& sourceFileURL, const std::exception_ptr& error)
+{
+    std::string reason = errorDescription(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const FileError& fileError) {
+        const std::string prefix = fileError.path().string() + ": ";
+        if (text::startsWith(reason, prefix)) reason.erase(0, prefix.size());
+    } catch (...) {
+    }
+    return sourceFileURL.filename().string() + ": " + reason;
+}
+
+template <typename Record>
+void deleteCopiedRecords(const std::vector<Record>& records, const fs::path& folder)
+{
+    if (records.empty()) return;
+    std::vector<std::string> names;
+    names.reserve(records.size());
+    for (const Record& record : records) names.push_back(record.storedFilename);
+    DraftStorageCoordinator::deleteStoredImages(names, folder);
+}
+
+/// Copies each file into the folder and makes its record; a failure is told
+/// and the batch goes on. A cancelled token deletes the copies made so far.
+template <typename Record, typename MakeRecord>
+CopiedPhotos<Record> copyEachPhoto(const std::vector<fs::path>& fileURLs, const fs::path& folder,
+                                   const CancellationToken& token, MakeRecord makeRecord)
+{
+    CopiedPhotos<Record> copied;
+    for (const fs::path& source : fileURLs) {
+        if (token.isCancelled()) {
+            deleteCopiedRecords(copied.records, folder);
+            token.throwIfCancelled();
+        }
+        try {
+            const std::string storedFilename = DraftStorageCoordinator::copyStoredImageFile(source, folder);
+            copied.records.push_back(makeRecord(source.filename().string(), storedFilename));
+        } catch (...) {
+            copied.failures.push_back(photoImportFailureLine(source, std::current_exception()));
+        }
+    }
+    return copied;
+}
+
+/// Keeps the first `count` records and deletes the others' files.
+template <typename Record>
+void keepFirstCopies(std::vector<Record>& records, std::size_t count, const fs::path& folder)
+{
+    if (records.size() <= count) return;
+    deleteCopiedRecords(std::vector<Record>(records.begin() + static_cast<long>(count), records.end()), folder);
+    records.resize(count);
+}
+
+std::optional<std::string> joinedPhotoImportMessages(const std::vector<std::string>& messages)
+{
+    if (messages.empty()) return std::nullopt;
+    return text::join(messages, "\n");
+}
+
+std::string groupPhotoLimitMessage()
+{
+    return "A group can include up to " + std::to_string(AppStore::maximumPhotosPerRow) + " photos.";
+}
+
+} // namespace
+
+CopiedPhotos<ImportedImage> copyLibraryImages(const std::vector<fs::path>& fileURLs, const fs::path& folder,
+                                              Date importedAt, const CancellationToken& token)
+{
+    return copyEachPhoto<ImportedImage>(
+        fileURLs, folder, token, [importedAt](const std::string& originalFilename, const std::string& storedFilename) {
+            // The photo's id is the UUID its stored name starts with.
+            const std::string stem = fs::path(storedFilename).stem().string();
+            return ImportedImage(Uuid::parse(stem).value_or(Uuid::random()), originalFilename, storedFilename,
+                                 importedAt);
+        });
+}
+
+CopiedPhotos<SavedDraftImage> copySavedDraftImages(const std::vector<fs::path>& fileURLs, const fs::path& folder,
+                                                   const CancellationToken& token)
+{
+    return copyEachPhoto<SavedDraftImage>(fileURLs, folder, token,
+                                          [](const std::string& originalFilename, const std::string& storedFilename) {
+                                              return SavedDraftImage(Uuid::random(), originalFilename, storedFilename);
+                                          });
+}
+
+void deleteCopies(const std::vector<ImportedImage>& records, const fs::path& folder)
+{
+    deleteCopiedRecords(records, folder);
+}
+
+void deleteCopies(const std::vector<SavedDraftImage>& records, const fs::path& folder)
+{
+    deleteCopiedRecords(records, folder);
+}
+
+void takeIntoLibrary(AppStore& store, CopiedPhotos<ImportedImage> copied, const fs::path& folder)
+{
+    if (store.runs()->isRunningRows() || folder != store.backings().imageDirectoryURL) {
+        deleteCopiedRecords(copied.records, folder);
+        return;
+    }
+    if (!copied.records.empty()) {
+        PhotoLibraryStore& library = *store.photoLibrary();
+        std::vector<ImportedImage> images = library.availableImages();
+        images.insert(images.end(), std::make_move_iterator(copied.records.begin()),
+                      std::make_move_iterator(copied.records.end()));
+        // One change for the whole import: the library's views reset once.
+        library.setAvailableImages(FixedCountRowBuildCoordinator::sortImagesByFilename(std::move(images)));
+    }
+    store.setLastErrorMessage(joinedPhotoImportMessages(copied.failures));
+}
+
+std::optional<std::size_t> rowImportRoom(AppStore& store, const Uuid& rowID, std::size_t pickedCount)
+{
+    if (store.runs()->isRunningRows() || pickedCount == 0) return std::nullopt;
+    const ImageRow* row = store.photoLibrary()->rowWithID(rowID);
+    if (!row) return std::nullopt;
+    if (row->images.size() >= AppStore::maximumPhotosPerRow) {
+        store.setLastErrorMessage(groupPhotoLimitMessage());
+        return std::nullopt;
+    }
+    return std::min(pickedCount, AppStore::maximumPhotosPerRow - row->images.size());
+}
+
+bool takeIntoRow(AppStore& store, CopiedPhotos<ImportedImage> copied, const fs::path& folder, std::size_t pickedCount,
+                 const Uuid& rowID, const std::optional<Uuid>& before)
+{
+    PhotoLibraryStore& library = *store.photoLibrary();
+    const auto index = library.rowIndexByID().find(rowID);
+    if (store.runs()->isRunningRows() || folder != store.backings().imageDirectoryURL ||
+        index == library.rowIndexByID().end()) {
+        deleteCopiedRecords(copied.records, folder);
+        return false;
+    }
+    const std::size_t photoCount = library.rows()[index->second].images.size();
+    const std::size_t freePlaces = photoCount < AppStore::maximumPhotosPerRow
+                                       ? AppStore::maximumPhotosPerRow - photoCount
+                                       : 0;
+    keepFirstCopies(copied.records, freePlaces, folder);
+    std::vector<std::string> messages = std::move(copied.failures);
+    if (freePlaces == 0) {
+        messages = {groupPhotoLimitMessage()};
+    } else if (pickedCount > freePlaces) {
+        messages.push_back("Only " + std::to_string(freePlaces) + " photo(s) were added. " + groupPhotoLimitMessage());
+    }
+    if (copied.records.empty()) {
+        store.setLastErrorMessage(joinedPhotoImportMessages(messages));
+        return false;
+    }
+
+    std::vector<ImageRow> rows = library.rows();
+    auto& images = rows[index->second].images;
+    const auto target = before ? std::find_if(images.begin(), images.end(),
+                                              [&](const ImportedImage& image) { return image.id == *before; })
+                               : images.end();
+    images.insert(target, copied.records.begin(), copied.records.end());
+    library.setRows(std::move(rows));
+    // The new photos, fresh ids, become the only selection anywhere.
+    std::set<Uuid> newIDs;
+    for (const ImportedImage& image : copied.records) newIDs.insert(image.id);
+    library.setSelectedImageIDs({});
+    library.setSelectedRowImageIDsByRow({{rowID, std::move(newIDs)}});
+    store.setLastErrorMessage(joinedPhotoImportMessages(messages));
+    return true;
+}
+
+std::vector<SavedDraftImage> takeIntoSavedDraft(AppStore& store, CopiedPhotos<SavedDraftImage> copied,
+                                                std::size_t pickedCount, int maxCount)
+{
+    const std::string draftLimit = "A draft listing can include up to " +
+                                   std::to_string(AppStore::maximumPhotosPerRow) + " photos.";
+    const fs::path& folder = store.backings().draftImagesDirectoryURL;
+    if (maxCount < 1) {
+        deleteCopiedRecords(copied.records, folder);
+        store.setLastErrorMessage(draftLimit);
+        return {};
+    }
+    if (pickedCount == 0) return {};
+    keepFirstCopies(copied.records, static_cast<std::size_t>(maxCount), folder);
+    std::vector<std::string> messages = std::move(copied.failures);
+    if (pickedCount > static_cast<std::size_t>(maxCount)) {
+        messages.push_back("Only " + std::to_string(maxCount) + " photo(s) were added. " + draftLimit);
+    }
+    store.setLastErrorMessage(joinedPhotoImportMessages(messages));
+    return std::move(copied.records);
+}
+
+} // namespace quendral::AppStorePhotoImportSteps
