@@ -497,11 +497,12 @@ DraftBulkPublishWorkflowCoordinator::PostRunDependencies DraftPublishing::postRu
     const AsyncJobs::Context& job)
 {
     const PublishHop hop(job, this);
+    // One flag, one failure alert and one overlay for every bulk publish: the saved bundle's members.
+    const DraftBulkPublishWorkflowCoordinator::SavedDependencies shared = savedDraftBulkPublishWorkflowDependencies(
+        job);
     return {
-        .beginPublishingIfIdle =
-            [hop] { return hop([](DraftPublishing& self) { return self.beginBulkPublishingIfIdle(); }); },
-        .setIsPublishing =
-            [hop](bool isPublishing) { hop([&](DraftPublishing& self) { self.setBulkPublishing(isPublishing); }); },
+        .beginPublishingIfIdle = shared.beginPublishingIfIdle,
+        .setIsPublishing = shared.setIsPublishing,
         .setStatusMessage =
             [hop](const std::optional<std::string>& message) {
                 hop([&](DraftPublishing& self) {
@@ -517,10 +518,7 @@ DraftBulkPublishWorkflowCoordinator::PostRunDependencies DraftPublishing::postRu
                     });
                 });
             },
-        .setFailureAlertContext =
-            [hop](const std::optional<DraftBulkPublishFailureAlertContext>& alert) {
-                hop([&](DraftPublishing& self) { self.setBulkFailureAlert(alert); });
-            },
+        .setFailureAlertContext = shared.setFailureAlertContext,
         .clearMassUpdateStatus =
             [hop] {
                 hop([](DraftPublishing& self) {
@@ -535,10 +533,7 @@ DraftBulkPublishWorkflowCoordinator::PostRunDependencies DraftPublishing::postRu
                         [&](DraftOperationsViewState& state) { state.queuedPostRunDraftPublishRowIDs = rowIDs; });
                 });
             },
-        .endOverlay =
-            [hop](const AppOperationStatus& status, const std::string& detail) {
-                hop([&](DraftPublishing& self) { self.endPublishOverlay(status, detail, std::nullopt, std::nullopt); });
-            },
+        .endOverlay = shared.endOverlay,
         .executePublish =
             [hop](const PostRunDraftBulkPublishExecutionRequest& request) {
                 const auto dependencies = hop(
@@ -552,6 +547,8 @@ DraftBulkPublishCoordinator::SavedDependencies DraftPublishing::savedDraftBulkPu
     const AsyncJobs::Context& job)
 {
     const PublishHop hop(job, this);
+    const DraftBulkPublishWorkflowCoordinator::SavedDependencies workflow = savedDraftBulkPublishWorkflowDependencies(
+        job);
     return {
         .isCancellationRequested =
             [hop] {
@@ -569,13 +566,7 @@ DraftBulkPublishCoordinator::SavedDependencies DraftPublishing::savedDraftBulkPu
             [hop](const Uuid&, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images) {
                 return hop([&](DraftPublishing& self) { return self.bulkPublishReadiness(snapshot, images); });
             },
-        .setStatusMessage =
-            [hop](const std::optional<std::string>& message) {
-                hop([&](DraftPublishing& self) {
-                    self.view_.updateOperationsState(
-                        [&](DraftOperationsViewState& state) { state.savedDraftBulkPublishStatusMessage = message; });
-                });
-            },
+        .setStatusMessage = workflow.setStatusMessage,
         .setDraftUploadStatus =
             [hop](const Uuid& id, const std::string& status) {
                 hop([&](DraftPublishing& self) { self.setSavedDraftUploadStatus(id, status); });
@@ -605,13 +596,11 @@ DraftBulkPublishCoordinator::PostRunDependencies DraftPublishing::postRunDraftBu
     const AsyncJobs::Context& job)
 {
     const PublishHop hop(job, this);
+    const DraftBulkPublishCoordinator::SavedDependencies saved = savedDraftBulkPublishDependencies(job);
+    const DraftBulkPublishWorkflowCoordinator::PostRunDependencies workflow =
+        postRunDraftBulkPublishWorkflowDependencies(job);
     return {
-        .isCancellationRequested =
-            [hop] {
-                return hop([](DraftPublishing& self) {
-                    return self.view_.operationsState().draftPublishCancellationRequested;
-                });
-            },
+        .isCancellationRequested = saved.isCancellationRequested,
         .isBusy =
             [hop](const Uuid& rowID) {
                 return hop([&](DraftPublishing& self) { return self.view_.operationsState().isPostRunRowBusy(rowID); });
@@ -620,36 +609,14 @@ DraftBulkPublishCoordinator::PostRunDependencies DraftPublishing::postRunDraftBu
             [hop](const Uuid& rowID) {
                 return hop([&](DraftPublishing& self) { return self.postRunPreparedRow(rowID); });
             },
-        .savedDraftListingReadiness =
-            [hop](const Uuid&, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images) {
-                return hop([&](DraftPublishing& self) { return self.bulkPublishReadiness(snapshot, images); });
-            },
-        .setStatusMessage =
-            [hop](const std::optional<std::string>& message) {
-                hop([&](DraftPublishing& self) {
-                    self.view_.updateOperationsState(
-                        [&](DraftOperationsViewState& state) { state.postRunDraftBulkPublishStatusMessage = message; });
-                });
-            },
-        .setProgressMessage =
-            [hop](const std::optional<std::string>& message) {
-                hop([&](DraftPublishing& self) {
-                    self.view_.updateOperationsState([&](DraftOperationsViewState& state) {
-                        state.postRunDraftBulkPublishProgressMessage = message;
-                    });
-                });
-            },
+        .savedDraftListingReadiness = saved.savedDraftListingReadiness,
+        .setStatusMessage = workflow.setStatusMessage,
+        .setProgressMessage = workflow.setProgressMessage,
         .setRowUploadStatus =
             [hop](const Uuid& rowID, const std::string& status) {
                 hop([&](DraftPublishing& self) { self.setPostRunUploadStatus(rowID, status); });
             },
-        .setQueuedRowIDs =
-            [hop](const std::set<Uuid>& rowIDs) {
-                hop([&](DraftPublishing& self) {
-                    self.view_.updateOperationsState(
-                        [&](DraftOperationsViewState& state) { state.queuedPostRunDraftPublishRowIDs = rowIDs; });
-                });
-            },
+        .setQueuedRowIDs = workflow.setQueuedRowIDs,
         .updateOverlay =
             [hop](const std::string& detail, const std::string& progressLabel) {
                 hop([&](DraftPublishing& self) {
@@ -737,6 +704,8 @@ DraftSinglePublishWorkflowCoordinator::PostRunDependencies
 DraftPublishing::postRunDraftSinglePublishWorkflowDependencies(const AsyncJobs::Context& job)
 {
     const PublishHop hop(job, this);
+    const DraftSinglePublishWorkflowCoordinator::SavedDependencies saved = savedDraftSinglePublishWorkflowDependencies(
+        job);
     return {
         .isPublishable =
             [hop](const Uuid& rowID) {
@@ -801,11 +770,7 @@ DraftPublishing::postRunDraftSinglePublishWorkflowDependencies(const AsyncJobs::
                     self.beginSinglePublishOverlay(DraftPublishOverlayScope::postRunDraftSingle, rowID, displayName);
                 });
             },
-        .endOverlay =
-            [hop](const Uuid& rowID, const AppOperationStatus& status, const std::string& detail,
-                  const std::optional<std::string>& logPath) {
-                hop([&](DraftPublishing& self) { self.endPublishOverlay(status, detail, rowID, logPath); });
-            },
+        .endOverlay = saved.endOverlay,
         .executePublish =
             [hop](const PostRunDraftSinglePublishRequest& request) {
                 const auto dependencies = hop(
@@ -865,6 +830,7 @@ DraftSinglePublishCoordinator::PostRunDependencies DraftPublishing::postRunDraft
     const PublishHop hop(job, this);
     AppStore* store = &store_;
     const AsyncJobs::Context* context = &job;
+    const DraftSinglePublishCoordinator::SavedDependencies saved = savedDraftSinglePublishDependencies(job);
     return {
         // Saves the row as a new saved draft (its photos copied on the worker) and answers that draft.
         .prepareDraftForPublish = [hop, store, context](const Uuid& rowID, const ListingEditorSnapshot& snapshot)
@@ -888,26 +854,13 @@ DraftSinglePublishCoordinator::PostRunDependencies DraftPublishing::postRunDraft
             if (std::find(saved.begin(), saved.end(), rowID) == saved.end()) return std::nullopt;
             return hop([&](DraftPublishing& self) { return self.newSavedDraftOfRow(rowID, before.draftIDs); });
         },
-        .publishSavedDraftToEbay =
-            [store, context](const Uuid& id, const ListingEditorSnapshot& snapshot,
-                             const std::vector<SavedDraftImage>& images) {
-                return store->publishSavedDraftToEbay(
-                    *context, {.draftID = id, .snapshot = snapshot, .images = images, .stop = context->token()});
-            },
-        .latestUploadLogPath =
-            [hop](const Uuid& draftID) {
-                return hop([&](DraftPublishing& self) {
-                    return entryOf(self.store_.drafts()->latestDraftUploadLogPathByDraftID(), draftID);
-                });
-            },
+        .publishSavedDraftToEbay = saved.publishSavedDraftToEbay,
+        .latestUploadLogPath = saved.latestUploadLogPath,
         .lastRunLogPath =
             [hop] { return hop([](DraftPublishing& self) { return self.store_.runs()->lastRunLogFilePath(); }); },
         .currentLastErrorMessage =
             [hop] { return hop([](DraftPublishing& self) { return self.store_.lastErrorMessage(); }); },
-        .setLastErrorMessage =
-            [hop](const std::optional<std::string>& message) {
-                hop([&](DraftPublishing& self) { self.store_.setLastErrorMessage(message); });
-            },
+        .setLastErrorMessage = saved.setLastErrorMessage,
         .removeRowsAfterDraftSave =
             [hop](const std::vector<Uuid>& rowIDs) {
                 hop([&](DraftPublishing& self) {
