@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralFoundation/Uuid.h"
@@ -32,6 +33,10 @@ struct DraftWorkingCopyAccess {
     std::function<void(const SavedDraftImageWorkspaceState& state)> applySavedDraftImageWorkspaceState;
     /// Stops the draft's autosave for good: timer, token and phase.
     std::function<void(const Uuid& draftID)> cancelSavedDraftAutosave;
+    /// Writes a saved draft's unsaved edits now, as a save before its publish.
+    std::function<void(const Uuid& draftID, const ListingEditorSnapshot& fallbackSnapshot,
+                       const std::vector<SavedDraftImage>& fallbackImages)>
+        savePendingEditsBeforePublish;
 };
 
 } // namespace quendral

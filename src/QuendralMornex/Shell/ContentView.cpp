@@ -136,7 +136,7 @@ void ContentView::wireDraftWorkflowController()
     };
     wiring.postRunDraftPublishConfirmationDependencies =
         [this]() -> std::optional<DraftPublishConfirmationCoordinator::PostRunDependencies> {
-        return postRunDraftPublishConfirmationDependencies();
+        return draftPublishing_.postRunDraftPublishConfirmationDependencies();
     };
     wiring.draftConditionFieldDependencies = [] { return DraftListingFieldRules::draftConditionFieldDependencies(); };
     // Upload logs reach the desktop only from the logs folder.

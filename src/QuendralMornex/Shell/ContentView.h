@@ -77,6 +77,7 @@
 // changes, pruning of the per-draft buffers, the draft and run setup coordinators' bundles.
 #include "QuendralMornex/DraftWorkflows/DraftCategoryChange.h"
 #include "QuendralMornex/DraftWorkflows/DraftEditBufferSync.h"
+#include "QuendralMornex/DraftWorkflows/DraftPublishing.h"
 #include "QuendralMornex/DraftWorkflows/DraftSaveOrchestration.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowBundles.h"
 // Draft workflows: the post-run draft queue, its preparation and buttons (DraftWorkflows/).
@@ -167,6 +168,7 @@ class ContentView : public QObject {
     // Draft workflows: saving the draft queue, category changes.
     Q_PROPERTY(quendral::DraftSaveOrchestration* draftSaveOrchestration READ draftSaveOrchestration CONSTANT)
     Q_PROPERTY(quendral::DraftCategoryChange* draftCategoryChange READ draftCategoryChange CONSTANT)
+    Q_PROPERTY(quendral::DraftPublishing* draftPublishing READ draftPublishing CONSTANT)
     // Draft workflows.
     Q_PROPERTY(quendral::DraftWorkflowController* draftWorkflows READ draftWorkflows CONSTANT)
     // Photo intake: the photo library, group rows and fixed-count workspace.
@@ -313,6 +315,8 @@ public:
     // Draft workflows (ContentViewDraftWorkflows.cpp).
     DraftSaveOrchestration* draftSaveOrchestration() { return &draftSaveOrchestration_; }
     DraftCategoryChange* draftCategoryChange() { return &draftCategoryChange_; }
+    // Publishing drafts to eBay: the confirmed publish's task and the publishing coordinators' bundles.
+    DraftPublishing* draftPublishing() { return &draftPublishing_; }
     DraftEditBufferSync* draftEditBufferSync() { return &draftEditBufferSync_; }
     DraftWorkflowBundles* draftWorkflowBundles() { return &draftWorkflowBundles_; }
     // Draft workflows: the post-run draft queue and what the draft editors share.
@@ -378,7 +382,9 @@ private:
     // they are made after it and go before it.
     DraftWorkingCopies draftWorkingCopies_{viewState_, store_};
     SavedDraftAutosave savedDraftAutosave_{viewState_, store_, draftWorkingCopies_};
-    DraftPublishWiring draftPublishWiring_{viewState_, store_, draftWorkingCopies_, savedDraftAutosave_};
+    // Publishing (DraftWorkflows/DraftPublishing): made before the publish wiring that hands it confirmed publishes.
+    DraftPublishing draftPublishing_{viewState_, store_, draftWorkingCopyAccess()};
+    DraftPublishWiring draftPublishWiring_{viewState_, store_, draftPublishing_};
 
     // Draft field bindings, made after the working copies they use.
     LegacyShippingOptions legacyShippingOptions_{store_, &draftWorkingCopies_};
@@ -458,9 +464,6 @@ private:
     // Published history, made after the change observer it hands its list order to.
     PublishedDraftsWorkspace publishedDrafts_{viewState_, store_};
     void wirePublishedDrafts();
-    /// The queue's publish confirmation: busy rows, a row as it would be
-    /// published, and the full draft check (ContentViewDraftWorkflows.cpp).
-    DraftPublishConfirmationCoordinator::PostRunDependencies postRunDraftPublishConfirmationDependencies();
     // Draft editor offer and shipping cards, made after the working copies they read through.
     DraftPricingSection draftPricingSection_{store_, draftWorkingCopies_};
     DraftShippingSection draftShippingSection_{store_, draftWorkingCopies_};

@@ -58,7 +58,7 @@ void ContentView::requestDraftPublishCancellation()
 
 DraftPublishOverlayCoordinator::Dependencies ContentView::draftPublishOverlayDependencies()
 {
-    return draftPublishWiring_.draftPublishOverlayDependencies();
+    return draftPublishing_.draftPublishOverlayDependencies();
 }
 
 } // namespace quendral

@@ -44,6 +44,12 @@ DraftWorkingCopyAccess ContentView::draftWorkingCopyAccess()
                 savedDraftAutosave_.cancelSavedDraftAutosave(draftID,
                                                              SavedDraftAutosaveCoordinator::PhaseOnCancel::clear);
             },
+        .savePendingEditsBeforePublish =
+            [this](const Uuid& draftID, const ListingEditorSnapshot& fallbackSnapshot,
+                   const std::vector<SavedDraftImage>& fallbackImages) {
+                savedDraftAutosave_.saveSavedDraftEdits(draftID, fallbackSnapshot, fallbackImages,
+                                                        SavedDraftSaveOrigin::publishPreparation);
+            },
     };
 }
 
@@ -69,42 +75,6 @@ void ContentView::wireDraftWorkflows()
         [this](const Uuid& targetID, const AppOperationStatus& status, const std::optional<std::string>& detail) {
             draftPublishWiring_.endDraftCategoryChangeOverlay(targetID, status, detail);
         };
-}
-
-DraftPublishConfirmationCoordinator::PostRunDependencies ContentView::postRunDraftPublishConfirmationDependencies()
-{
-    return {
-        .isBusy = [this](const Uuid& rowID) { return viewState_.operationsState().isPostRunRowBusy(rowID); },
-        .preparedRow = [this](const Uuid& rowID) -> std::optional<PostRunDraftBulkPublishPreparedRow> {
-            const ImageRow* row = store_.photoLibrary()->rowWithID(rowID);
-            if (!row) return std::nullopt;
-            const auto& results = store_.photoLibrary()->rowRunResultsByRowID();
-            const auto result = results.find(rowID);
-            if (result == results.end() || result->second.status != RowRunStatus::success) return std::nullopt;
-            ListingEditorSnapshot snapshot = draftWorkingCopies_.savedDraftSnapshot(
-                rowID, draftWorkflows_.postRunFallbackSnapshot(result->second));
-            std::vector<SavedDraftImage> images;
-            for (const ImportedImage& image : row->images) {
-                images.emplace_back(image.id, image.originalFilename, image.storedFilename, image.rotationDegrees);
-            }
-            std::string name = draftPublishWiring_.postRunDraftPublishDisplayName(rowID, snapshot);
-            return PostRunDraftBulkPublishPreparedRow{.rowID = rowID,
-                                                      .snapshot = std::move(snapshot),
-                                                      .images = std::move(images),
-                                                      .displayName = std::move(name)};
-        },
-        .savedDraftListingReadiness =
-            [this](const Uuid&, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images) {
-                // A queue row has no legacy shipping of its own yet: the full draft check without it.
-                return store_.sellerMarketplaceListingReadiness(
-                    {.snapshot = snapshot,
-                     .images = images,
-                     .legacyShippingDetails = std::nullopt,
-                     .legacyTradingValidationMode = LegacyTradingValidationMode::fullDraft,
-                     .environment = store_.profile().effectiveEbayEnvironment()},
-                    store_.draftReadinessEvaluatorDependencies());
-            },
-    };
 }
 
 } // namespace quendral

@@ -1,5 +1,6 @@
 #include "QuendralWorkflowCore/DraftWorkflows/DraftWorkflowRules.h"
 
+#include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategorySelectionCoordinator.h"
 
 namespace quendral::DraftWorkflowRules {
@@ -8,6 +9,26 @@ const std::vector<Uuid>& draftPoolDisplayOrder(const std::vector<Uuid>& cardRowI
                                                const std::vector<Uuid>& displayRowIDs)
 {
     return cardRowIDs.empty() ? displayRowIDs : cardRowIDs;
+}
+
+std::vector<Uuid> publishTargetsInOrder(const std::vector<Uuid>& orderedIDs, const std::vector<Uuid>& targetIDs)
+{
+    std::set<Uuid> remaining(targetIDs.begin(), targetIDs.end());
+    std::vector<Uuid> targets;
+    for (const Uuid& id : orderedIDs) {
+        // Erasing keeps an id the list names twice from going in twice.
+        if (remaining.erase(id) > 0) targets.push_back(id);
+    }
+    return targets;
+}
+
+std::string publishDisplayName(std::string_view title, std::string_view fallback)
+{
+    for (const std::string_view candidate : {title, fallback}) {
+        std::string trimmed = text::trimmed(candidate);
+        if (!trimmed.empty()) return trimmed;
+    }
+    return "this draft";
 }
 
 std::optional<Uuid> dropdownFieldKeyDraftID(std::string_view key)

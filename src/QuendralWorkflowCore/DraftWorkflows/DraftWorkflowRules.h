@@ -1,8 +1,8 @@
 #pragma once
 // The main window's own decisions around the draft workflows, kept apart from
 // the window so that they can be checked without it: the order the draft
-// queue saves in, which draft an open field dropdown belongs to, and whether
-// (and how) a picked category starts a category change. Pure.
+// queue saves in, the order a bulk publish takes its drafts in, which draft an open field dropdown belongs to, and
+// whether (and how) a picked category starts a category change. Pure.
 
 #include <map>
 #include <optional>
@@ -36,6 +36,18 @@ std::map<Uuid, Value> entriesForIDs(const std::map<Uuid, Value>& entries, const 
     }
     return kept;
 }
+
+// --- Publishing ------------------------------------------------------------------------------
+
+/// The drafts a bulk publish takes, in the order of `orderedIDs` (the saved
+/// drafts as the store lists them, or the run's rows that succeeded), however
+/// the seller ticked them: each once, and a target `orderedIDs` does not name
+/// drops out.
+std::vector<Uuid> publishTargetsInOrder(const std::vector<Uuid>& orderedIDs, const std::vector<Uuid>& targetIDs);
+
+/// The name the publish texts give a draft: its trimmed title, else the
+/// trimmed `fallback` (what the run identified), else "this draft".
+std::string publishDisplayName(std::string_view title, std::string_view fallback);
 
 // --- Edit buffers ----------------------------------------------------------------------------
 

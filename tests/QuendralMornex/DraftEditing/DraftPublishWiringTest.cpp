@@ -1,6 +1,6 @@
 // The publish and category-change wiring over the real store and the main
-// view: which confirmation opens, the names the publish texts use, where the
-// activity centre leads, and which overlay a category change may close.
+// view: which confirmation opens, where the activity centre leads, and which
+// overlay a category change may close.
 
 #include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
 
@@ -47,7 +47,7 @@ TEST_F(DraftPublishWiringTest, ABulkConfirmationListsTheTickedDraftsInTheStoresO
     EXPECT_EQ(context->counts.busyCount, 1);
 }
 
-TEST_F(DraftPublishWiringTest, OneDraftsConfirmationAndTheNamesItsTextsUse)
+TEST_F(DraftPublishWiringTest, OneDraftsConfirmation)
 {
     wiring().presentSavedDraftPublishConfirmation(radio.id);
     ASSERT_TRUE(operations().draftPublishConfirmationContext);
@@ -55,14 +55,6 @@ TEST_F(DraftPublishWiringTest, OneDraftsConfirmationAndTheNamesItsTextsUse)
     // A draft that is gone closes a confirmation left open.
     wiring().presentSavedDraftPublishConfirmation(Uuid::random());
     EXPECT_FALSE(operations().draftPublishConfirmationContext);
-
-    ListingEditorSnapshot blank;
-    blank.title = "   ";
-    EXPECT_EQ(wiring().savedDraftPublishDisplayName(radio.id, blank), "Tube radio");
-    EXPECT_EQ(wiring().savedDraftPublishDisplayName(Uuid::random(), blank), "this draft");
-    blank.title = " Zenith radio ";
-    EXPECT_EQ(wiring().savedDraftPublishDisplayName(radio.id, blank), "Zenith radio");
-    EXPECT_EQ(wiring().postRunDraftPublishDisplayName(Uuid::random(), {}), "this draft");
 }
 
 TEST_F(DraftPublishWiringTest, RevealingAnOperationClosesTheActivityCentreAndShowsItsDraft)

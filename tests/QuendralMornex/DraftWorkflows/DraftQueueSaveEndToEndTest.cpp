@@ -20,6 +20,7 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftWorkflows/DraftCategoryChange.h"
+#include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
 #include "QuendralMornex/DraftWorkflows/DraftSaveOrchestration.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 #include "QuendralMornex/QtTestSupport.h"
@@ -40,63 +41,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-/// The first row is a brick box, the second a minifigure lot.
-const char* const queueIdentification[] = {
-    R"({"item_name": "LEGO Classic 10696 Medium Creative Brick Box", "ebay_search_term": "lego classic 10696",
-  "ebay_catalog_search_term": "", "ebay_title_suggestion": "LEGO Classic 10696 Medium Creative Brick Box",
-  "fallback_shipping_included_price": "39.99", "identifier_type": "none", "identifier_value": "", "upc": "",
-  "product_variant": "complete", "visible_measurement": "", "measurement_confidence": "low",
-  "confidence": "high", "notes": "Box and bricks shown."})",
-    R"({"item_name": "LEGO Minifigure Lot", "ebay_search_term": "lego minifigure lot",
-  "ebay_catalog_search_term": "", "ebay_title_suggestion": "LEGO Minifigure Lot of 12",
-  "fallback_shipping_included_price": "29.99", "identifier_type": "none", "identifier_value": "", "upc": "",
-  "product_variant": "complete", "visible_measurement": "", "measurement_confidence": "low",
-  "confidence": "high", "notes": "Twelve figures."})"};
-const char* const queueRefinement[] = {
-    R"({"ebay_title_suggestion": "LEGO Classic 10696 Medium Creative Brick Box 484 Pieces",
-  "ebay_search_term": "lego classic 10696", "ebay_catalog_search_term": "",
-  "ebay_listing_description": "LEGO Classic 10696 with 484 pieces."})",
-    R"({"ebay_title_suggestion": "LEGO Minifigure Lot of 12 Assorted Figures",
-  "ebay_search_term": "lego minifigure lot", "ebay_catalog_search_term": "",
-  "ebay_listing_description": "Twelve assorted LEGO minifigures."})"};
-const char* const queueCategory =
-    R"({"category_path": "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Sets",
-  "confidence": "high", "notes": "LEGO."})";
-const char* const queueFieldFill = R"({"field_values": {"Brand": "LEGO", "LEGO Set Number": "10696",
-  "Type": "Minifigure", "Condition": "used", "Description": "LEGO, as shown."}})";
-
-std::string queueCategoryTree()
-{
-    const auto category = [](const std::string& id, const std::string& name) {
-        return nlohmann::json{{"categoryId", id}, {"categoryName", name}};
-    };
-    const nlohmann::json lego = {
-        {"category", category("19000", "LEGO Building Toys")},
-        {"childCategoryTreeNodes",
-         nlohmann::json::array(
-             {{{"category", category("19006", "LEGO Sets")}, {"leafCategoryTreeNode", true}},
-              {{"category", category("183448", "LEGO Pieces & Parts")}, {"leafCategoryTreeNode", true}}})}};
-    const nlohmann::json toys = {
-        {"category", category("220", "Toys & Hobbies")},
-        {"childCategoryTreeNodes",
-         nlohmann::json::array({{{"category", category("183446", "Building Toys")},
-                                 {"childCategoryTreeNodes", nlohmann::json::array({lego})}}})}};
-    return nlohmann::json{
-        {"categoryTreeId", "0"},
-        {"categoryTreeVersion", "130"},
-        {"rootCategoryNode",
-         {{"category", category("0", "Root")}, {"childCategoryTreeNodes", nlohmann::json::array({toys})}}}}
-        .dump();
-}
-
 struct DraftQueueSaveEndToEndTest : ::testing::Test, test_support::AppStoreFixture {
     FakeEbayService ebay;
     std::unique_ptr<FakeEbayBrowseCatalog> browse;
     std::unique_ptr<FakeEbayTaxonomy> taxonomy;
     test::FakeOpenAICompatibleProvider openAI;
     std::unique_ptr<QuendralMornexApp> app;
-    int identifications = 0;
-    int refinements = 0;
+    std::optional<test_support::DraftQueueRun> run;
 
     DraftQueueSaveEndToEndTest()
     {
@@ -104,6 +55,7 @@ struct DraftQueueSaveEndToEndTest : ::testing::Test, test_support::AppStoreFixtu
         ebay.acceptUserAccessToken("v^1.1#i^1#queue-user-token");
         browse = std::make_unique<FakeEbayBrowseCatalog>(ebay);
         taxonomy = std::make_unique<FakeEbayTaxonomy>(ebay);
+        run.emplace(ebay, *taxonomy, *browse, openAI);
         addresses = AppServiceAddresses::allAt(ebay.origin());
         addresses.llmProviderAPIBaseURL = [this](LLMProvider) { return openAI.baseURL(); };
         sleep = [](std::chrono::duration<double>, const CancellationToken&) {};
@@ -118,49 +70,7 @@ struct DraftQueueSaveEndToEndTest : ::testing::Test, test_support::AppStoreFixtu
     ContentView& view() { return *app->contentView(); }
     MainViewState& state() { return view().viewState(); }
 
-    void answerTheRun()
-    {
-        openAI.setDefaultAnswer("chat", [this](const RecordedRequest& request) {
-            const std::string& body = request.body;
-            if (body.find("ebay_listing_description") != std::string::npos) {
-                return openAI.completion(queueRefinement[std::min(refinements++, 1)]);
-            }
-            if (body.find("field_values") != std::string::npos) return openAI.completion(queueFieldFill);
-            if (body.find("category_path") != std::string::npos) return openAI.completion(queueCategory);
-            return openAI.completion(queueIdentification[std::min(identifications++, 1)]);
-        });
-        taxonomy->setDefaultTree("EBAY_US", "0", "130");
-        taxonomy->setTree("0", queueCategoryTree());
-        taxonomy->setItemAspects("0", "19006", R"({"categoryTreeId":"0","categoryAspects":[
-          {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
-          {"localizedAspectName":"LEGO Set Number","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}}]})");
-        taxonomy->setItemAspects("0", "183448", R"({"categoryTreeId":"0","categoryAspects":[
-          {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
-          {"localizedAspectName":"Type","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}}]})");
-        for (const char* id : {"19006", "183448"}) {
-            taxonomy->setConditionPolicy("EBAY_US", id,
-                                         std::string(R"({"categoryTreeId":"0","categoryId":")") + id +
-                                             R"(","itemConditionRequired":true,"itemConditions":[
-              {"conditionId":"1000","conditionDescription":"New"},{"conditionId":"3000","conditionDescription":"Used"}]})");
-        }
-        taxonomy->setCategorySuggestions(
-            "0", R"({"categoryTreeId":"0","categoryTreeVersion":"130","categorySuggestions":[]})");
-        ebay.addRoute("POST", "/graphql", [](const RecordedRequest& request) {
-            if (request.body.find("StartListingPreviewsCreation") != std::string::npos) {
-                return ScriptedResponse::json(
-                    R"({"data":{"startListingPreviewsCreation":{"listingPreviewsCreationTask":{"id":"task-queue"}}}})");
-            }
-            return ScriptedResponse::json(R"({"data":{"listingPreviewsCreationTaskById":{"requestedId":"task-queue",
-              "listingPreviewsCreationTask":{"id":"task-queue","result":{"completionStatus":"COMPLETED","listingPreviews":[]}}}}})");
-        });
-        for (int index = 0; index < 5; ++index) {
-            browse->addListing({.itemId = "v1|6600" + std::to_string(index) + "|0",
-                                .title = "LEGO Classic 10696 Used",
-                                .price = std::to_string(25 + index) + ".00",
-                                .shippingCostType = "FREE",
-                                .categoryId = "19006"});
-        }
-    }
+    void answerTheRun() { run->answer(); }
 
     void signInSeller()
     {
@@ -184,31 +94,8 @@ struct DraftQueueSaveEndToEndTest : ::testing::Test, test_support::AppStoreFixtu
         store().setProfile(profile);
     }
 
-    std::vector<Uuid> addRows()
-    {
-        std::vector<ImageRow> rows;
-        for (int rowIndex = 0; rowIndex < 2; ++rowIndex) {
-            ImageRow row{.id = Uuid::random(), .images = {}, .createdAt = now};
-            for (int photoIndex = 0; photoIndex < 2; ++photoIndex) {
-                const std::string name = "queue-" + std::to_string(rowIndex) + "-" + std::to_string(photoIndex) +
-                                         ".jpg";
-                files::writeAtomically(store().backings().imageDirectoryURL / name,
-                                       test::jpegPhoto(320, 240, 0.85, 11 + rowIndex * 2 + photoIndex));
-                row.images.push_back(ImportedImage(Uuid::random(), "IMG_" + name, name, now));
-            }
-            rows.push_back(row);
-        }
-        store().photoLibrary()->setRows(rows);
-        return {rows[0].id, rows[1].id};
-    }
-
-    bool runFinished()
-    {
-        return std::any_of(store().operationLocks().begin(), store().operationLocks().end(),
-                           [](const AppOperationLock& lock) {
-                               return lock.kind == AppOperationKind::identificationRun && !lock.isActive();
-                           });
-    }
+    std::vector<Uuid> addRows() { return test_support::DraftQueueRun::addRows(store(), now); }
+    bool runFinished() { return test_support::DraftQueueRun::runFinished(store()); }
 
     /// A saved draft of another item, already in "saved-drafts.json", with the given title.
     SavedListingDraft seedExistingDraft(const std::string& title)

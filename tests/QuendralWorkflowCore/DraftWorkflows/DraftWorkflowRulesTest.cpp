@@ -18,6 +18,29 @@ TEST(DraftWorkflowRulesTest, SavingFollowsTheCardsAndTakesOnlyTheSavedRowsEdits)
     EXPECT_EQ(Rules::entriesForIDs(edits, {b, c}), (std::map<Uuid, std::string>{{b, "B"}}));
 }
 
+TEST(DraftWorkflowRulesTest, ABulkPublishTakesItsTargetsInTheListsOrderEachOnce)
+{
+    const Uuid a = Uuid::random(), b = Uuid::random(), c = Uuid::random(), gone = Uuid::random();
+    struct Case {
+        std::vector<Uuid> targets;
+        std::vector<Uuid> expected;
+    };
+    const Case cases[] = {
+        {{c, b, a}, {a, b, c}},    // ticked in reverse
+        {{c, gone, a, c}, {a, c}}, // named twice, and one no longer listed
+        {{gone}, {}},
+        {{}, {}},
+    };
+    for (const Case& test : cases) EXPECT_EQ(Rules::publishTargetsInOrder({a, b, c}, test.targets), test.expected);
+}
+
+TEST(DraftWorkflowRulesTest, APublishNamesTheDraftByItsTitleElseWhatTheRunIdentified)
+{
+    EXPECT_EQ(Rules::publishDisplayName(" Zenith radio ", "Tube radio"), "Zenith radio");
+    EXPECT_EQ(Rules::publishDisplayName("  ", " Tube radio\n"), "Tube radio");
+    EXPECT_EQ(Rules::publishDisplayName("", ""), "this draft");
+}
+
 TEST(DraftWorkflowRulesTest, ADropdownKeyNamesItsDraftOnlyWhenItStartsWithAnID)
 {
     const Uuid draft = Uuid::random();

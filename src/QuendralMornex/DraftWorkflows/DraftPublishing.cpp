@@ -1,0 +1,880 @@
+#include "QuendralMornex/DraftWorkflows/DraftPublishing.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <utility>
+
+#include "QuendralFoundation/Cancellation.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/DraftEditing/SavedDraftImageWorkspaceCoordinator.h"
+#include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
+#include "QuendralWorkflowCore/DraftWorkflows/DraftWorkflowRules.h"
+#include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
+
+namespace quendral {
+
+namespace {
+
+constexpr const char* singlePublishOverlayTitle = "Publishing to eBay";
+constexpr const char* singlePublishProgressLabel = "Uploading draft...";
+constexpr const char* bulkPublishOverlayTitle = "Publishing Drafts to eBay";
+
+/// The way from a publish job's worker to the UI thread while the publishing
+/// backend lives; once it is gone, a hop ends the job as cancelled.
+class PublishHop {
+public:
+    PublishHop(const AsyncJobs::Context& job, QPointer<DraftPublishing> publishing)
+        : job_(&job), publishing_(std::move(publishing))
+    {
+    }
+
+    template <class Work>
+    auto operator()(Work&& work) const
+    {
+        return job_->onUiThread([&] {
+            if (!publishing_) throw CancellationError();
+            return work(*publishing_);
+        });
+    }
+
+    const AsyncJobs::Context& job() const { return *job_; }
+
+private:
+    const AsyncJobs::Context* job_;
+    QPointer<DraftPublishing> publishing_;
+};
+
+bool hasSucceeded(const std::map<Uuid, RowRunResult>& results, const Uuid& rowID)
+{
+    const auto result = results.find(rowID);
+    return result != results.end() && result->second.status == RowRunStatus::success;
+}
+
+std::optional<std::string> entryOf(const std::map<Uuid, std::string>& entries, const Uuid& id)
+{
+    const auto found = entries.find(id);
+    if (found == entries.end()) return std::nullopt;
+    return found->second;
+}
+
+} // namespace
+
+DraftPublishing::DraftPublishing(MainViewState& view, AppStore& store, DraftWorkingCopyAccess workingCopies,
+                                 QObject* parent)
+    : QObject(parent), view_(view), store_(store), workingCopies_(std::move(workingCopies))
+{
+}
+
+// --- What a draft publishes ------------------------------------------------------------------
+
+std::string DraftPublishing::savedDraftPublishDisplayName(const Uuid& draftID,
+                                                          const ListingEditorSnapshot& snapshot) const
+{
+    const SavedListingDraft* stored = store_.drafts()->savedDraftWithID(draftID);
+    return DraftWorkflowRules::publishDisplayName(snapshot.title, stored ? stored->identifiedItem : std::string());
+}
+
+std::string DraftPublishing::postRunDraftPublishDisplayName(const Uuid& rowID,
+                                                            const ListingEditorSnapshot& snapshot) const
+{
+    const auto& results = store_.photoLibrary()->rowRunResultsByRowID();
+    const auto result = results.find(rowID);
+    return DraftWorkflowRules::publishDisplayName(
+        snapshot.title, result != results.end() ? result->second.identifiedItem : std::string());
+}
+
+std::optional<SavedDraftBulkPublishLiveState> DraftPublishing::savedDraftLiveState(const Uuid& draftID) const
+{
+    const SavedListingDraft* stored = store_.drafts()->savedDraftWithID(draftID);
+    if (!stored) return std::nullopt;
+    ListingEditorSnapshot snapshot = workingCopies_.savedDraftSnapshot(draftID, stored->editorSnapshot);
+    std::vector<SavedDraftImage> images = SavedDraftImageWorkspaceCoordinator::workingImages(
+        {.draftID = draftID, .fallbackImages = stored->images}, workingCopies_.savedDraftImageWorkspaceState(),
+        workingCopies_.savedDraftImageWorkspaceDependencies());
+    std::string name = savedDraftPublishDisplayName(draftID, snapshot);
+    return SavedDraftBulkPublishLiveState{.draftID = draftID,
+                                          .snapshot = std::move(snapshot),
+                                          .images = std::move(images),
+                                          .displayName = std::move(name)};
+}
+
+std::optional<ListingEditorSnapshot> DraftPublishing::postRunSnapshotForPublish(const Uuid& rowID) const
+{
+    // The listing the row's successful run built; none for a failed row or one without a result.
+    const std::optional<ListingEditorSnapshot> unedited = workingCopies_.originalPostRunDraftSnapshot(rowID);
+    if (!unedited) return std::nullopt;
+    return workingCopies_.savedDraftSnapshot(rowID, *unedited);
+}
+
+std::optional<PostRunDraftBulkPublishPreparedRow> DraftPublishing::postRunPreparedRow(const Uuid& rowID) const
+{
+    const ImageRow* row = store_.photoLibrary()->rowWithID(rowID);
+    if (!row) return std::nullopt;
+    std::optional<ListingEditorSnapshot> snapshot = postRunSnapshotForPublish(rowID);
+    if (!snapshot) return std::nullopt;
+    std::vector<SavedDraftImage> images;
+    images.reserve(row->images.size());
+    for (const ImportedImage& image : row->images) {
+        images.emplace_back(image.id, image.originalFilename, image.storedFilename, image.rotationDegrees);
+    }
+    std::string name = postRunDraftPublishDisplayName(rowID, *snapshot);
+    return PostRunDraftBulkPublishPreparedRow{
+        .rowID = rowID, .snapshot = std::move(*snapshot), .images = std::move(images), .displayName = std::move(name)};
+}
+
+SavedDraftListingReadiness DraftPublishing::bulkPublishReadiness(const ListingEditorSnapshot& snapshot,
+                                                                 const std::vector<SavedDraftImage>& images) const
+{
+    return store_.sellerMarketplaceListingReadiness(
+        {.snapshot = snapshot,
+         .images = images,
+         .legacyShippingDetails = std::nullopt,
+         .legacyTradingValidationMode = LegacyTradingValidationMode::fullDraft,
+         .environment = EbayEnvironment::production},
+        store_.draftReadinessEvaluatorDependencies());
+}
+
+std::vector<Uuid> DraftPublishing::savedDraftPublishTargets(
+    const std::optional<std::vector<Uuid>>& targetDraftIDs) const
+{
+    const std::set<Uuid>& ticked = view_.draftsState().selectedSavedDraftIDsForBulkEditing;
+    const std::vector<Uuid> targets = targetDraftIDs.value_or(std::vector<Uuid>(ticked.begin(), ticked.end()));
+    std::vector<Uuid> savedOrder;
+    savedOrder.reserve(store_.drafts()->savedDrafts().size());
+    for (const SavedListingDraft& draft : store_.drafts()->savedDrafts()) savedOrder.push_back(draft.id);
+    return DraftWorkflowRules::publishTargetsInOrder(savedOrder, targets);
+}
+
+std::vector<Uuid> DraftPublishing::postRunDraftPublishTargets(
+    const std::optional<std::vector<Uuid>>& targetRowIDs) const
+{
+    const std::set<Uuid>& ticked = view_.draftsState().selectedRowIDsForDraftSaving;
+    const std::vector<Uuid> targets = targetRowIDs.value_or(std::vector<Uuid>(ticked.begin(), ticked.end()));
+    const auto& results = store_.photoLibrary()->rowRunResultsByRowID();
+    std::vector<Uuid> runOrder;
+    for (const ImageRow& row : store_.photoLibrary()->rows()) {
+        if (hasSucceeded(results, row.id)) runOrder.push_back(row.id);
+    }
+    return DraftWorkflowRules::publishTargetsInOrder(runOrder, targets);
+}
+
+// --- Confirmations and the overlay -------------------------------------------------------------
+
+DraftPublishConfirmationCoordinator::SavedDependencies DraftPublishing::savedDraftPublishConfirmationDependencies()
+{
+    return {
+        .isBusy = [this](const Uuid& id) { return view_.operationsState().isSavedDraftBusy(id); },
+        .liveState = [this](const Uuid& id) { return savedDraftLiveState(id); },
+        .savedDraftListingReadiness =
+            [this](const Uuid&, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images) {
+                return bulkPublishReadiness(snapshot, images);
+            },
+    };
+}
+
+DraftPublishConfirmationCoordinator::PostRunDependencies DraftPublishing::postRunDraftPublishConfirmationDependencies()
+{
+    return {
+        .isBusy = [this](const Uuid& rowID) { return view_.operationsState().isPostRunRowBusy(rowID); },
+        .preparedRow = [this](const Uuid& rowID) { return postRunPreparedRow(rowID); },
+        .savedDraftListingReadiness =
+            [this](const Uuid&, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images) {
+                return bulkPublishReadiness(snapshot, images);
+            },
+    };
+}
+
+DraftPublishOverlayCoordinator::Dependencies DraftPublishing::draftPublishOverlayDependencies()
+{
+    AppStore* store = &store_;
+    return {
+        .beginOperation =
+            [store](const DraftPublishOverlayCoordinator::BeginOperationRequest& request) {
+                std::vector<AppOperationLock> locks = store->operationLocks();
+                const Uuid id = AppOperationLockCoordinator::beginOperation(locks,
+                                                                            {.kind = request.kind,
+                                                                             .scope = request.scope,
+                                                                             .title = request.title,
+                                                                             .detail = request.detail,
+                                                                             .isBlocking = request.isBlocking,
+                                                                             .isCancelable = request.isCancelable,
+                                                                             .progressLabel = request.progressLabel,
+                                                                             .relatedEntityID = request.relatedEntityID,
+                                                                             .logPath = request.logPath},
+                                                                            store->now());
+                store->setOperationLocks(std::move(locks));
+                return id;
+            },
+        .updateOperation =
+            [store](const DraftPublishOverlayCoordinator::UpdateOperationRequest& request) {
+                std::vector<AppOperationLock> locks = store->operationLocks();
+                AppOperationLockCoordinator::updateOperation(locks,
+                                                             {.operationID = request.operationID,
+                                                              .title = request.title,
+                                                              .detail = request.detail,
+                                                              .status = request.status,
+                                                              .progressLabel = request.progressLabel,
+                                                              .relatedEntityID = request.relatedEntityID,
+                                                              .logPath = request.logPath},
+                                                             store->now());
+                store->setOperationLocks(std::move(locks));
+            },
+        .finishOperation =
+            [store](const DraftPublishOverlayCoordinator::FinishOperationRequest& request) {
+                std::vector<AppOperationLock> locks = store->operationLocks();
+                AppOperationLockCoordinator::finishOperation(locks,
+                                                             {.operationID = request.operationID,
+                                                              .status = request.status,
+                                                              .detail = request.detail,
+                                                              .progressLabel = request.progressLabel,
+                                                              .relatedEntityID = request.relatedEntityID,
+                                                              .logPath = request.logPath},
+                                                             store->now());
+                store->setOperationLocks(std::move(locks));
+            },
+    };
+}
+
+void DraftPublishing::beginPublishOverlay(const DraftPublishOverlayBeginRequest& request)
+{
+    DraftPublishOverlayBeginRequest current = request;
+    current.state = view_.operationsState().publishOverlayState();
+    const DraftPublishOverlayState next = DraftPublishOverlayCoordinator::begin(current,
+                                                                                draftPublishOverlayDependencies());
+    view_.updateOperationsState([&](DraftOperationsViewState& state) { state.applyPublishOverlayState(next); });
+}
+
+void DraftPublishing::endPublishOverlay(const AppOperationStatus& status, const std::optional<std::string>& detail,
+                                        const std::optional<Uuid>& relatedEntityID,
+                                        const std::optional<std::string>& logPath)
+{
+    const DraftPublishOverlayState next = DraftPublishOverlayCoordinator::end(
+        {.state = view_.operationsState().publishOverlayState(),
+         .status = status,
+         .detail = detail,
+         .relatedEntityID = relatedEntityID,
+         .logPath = logPath,
+         .progressLabel = std::nullopt},
+        draftPublishOverlayDependencies());
+    view_.updateOperationsState([&](DraftOperationsViewState& state) { state.applyPublishOverlayState(next); });
+}
+
+void DraftPublishing::beginSinglePublishOverlay(DraftPublishOverlayScope scope, const Uuid& id,
+                                                const std::string& displayName)
+{
+    beginPublishOverlay({.title = singlePublishOverlayTitle,
+                         .detail = "Uploading " + displayName + ". Editing is paused until the publish finishes.",
+                         .scope = scope,
+                         .state = {},
+                         .relatedEntityID = id,
+                         .progressLabel = std::string(singlePublishProgressLabel),
+                         .logPath = std::nullopt});
+}
+
+void DraftPublishing::updateBulkPublishOverlay(DraftPublishOverlayScope scope, const std::string& detail,
+                                               const std::string& progressLabel)
+{
+    beginPublishOverlay({.title = bulkPublishOverlayTitle,
+                         .detail = detail,
+                         .scope = scope,
+                         .state = {},
+                         .relatedEntityID = std::nullopt,
+                         .progressLabel = progressLabel,
+                         .logPath = std::nullopt});
+}
+
+// --- Small writers the bundles share -------------------------------------------------------------
+
+void DraftPublishing::setSavedDraftUploadStatus(const Uuid& draftID, const std::string& status)
+{
+    view_.updateOperationsState(
+        [&](DraftOperationsViewState& state) { state.draftUploadStatusByDraftID.insert_or_assign(draftID, status); });
+}
+
+void DraftPublishing::setPostRunUploadStatus(const Uuid& rowID, const std::string& status)
+{
+    view_.updateOperationsState([&](DraftOperationsViewState& state) {
+        state.postRunDraftUploadStatusByRowID.insert_or_assign(rowID, status);
+    });
+}
+
+bool DraftPublishing::beginBulkPublishingIfIdle()
+{
+    if (view_.operationsState().isPublishingSelectedDrafts) return false;
+    setBulkPublishing(true);
+    return true;
+}
+
+void DraftPublishing::setBulkPublishing(bool isPublishing)
+{
+    view_.updateOperationsState(
+        [&](DraftOperationsViewState& state) { state.isPublishingSelectedDrafts = isPublishing; });
+}
+
+void DraftPublishing::setBulkFailureAlert(const std::optional<DraftBulkPublishFailureAlertContext>& alert)
+{
+    view_.updateOperationsState(
+        [&](DraftOperationsViewState& state) { state.draftBulkPublishFailureAlertContext = alert; });
+}
+
+std::optional<PreparedPostRunDraftForPublish> DraftPublishing::newSavedDraftOfRow(
+    const Uuid& rowID, const std::set<Uuid>& earlierDraftIDs) const
+{
+    for (const SavedListingDraft& draft : store_.drafts()->savedDrafts()) {
+        if (draft.sourceRowID == rowID && !earlierDraftIDs.contains(draft.id))
+            return PreparedPostRunDraftForPublish{.draftID = draft.id, .images = draft.images};
+    }
+    return std::nullopt;
+}
+
+// --- The publish task ------------------------------------------------------------------------------
+
+void DraftPublishing::startDraftPublishTask(const DraftPublishConfirmationContext& context)
+{
+    if (view_.operationsState().draftPublishTask) return;
+    const Uuid taskID = Uuid::random();
+    const QPointer<DraftPublishing> self(this);
+    view_.updateOperationsState([](DraftOperationsViewState& state) {
+        state.draftPublishConfirmationContext.reset();
+        state.draftPublishCancellationRequested = false;
+    });
+    const CancellationToken token = store_.jobs().start(
+        [self, context](AsyncJobs::Context& job) {
+            const PublishHop hop(job, self);
+            const auto dependencies = hop(
+                [&job](DraftPublishing& publishing) { return publishing.draftPublishExecutionDependencies(job); });
+            DraftPublishExecutionCoordinator::execute(context, dependencies);
+        },
+        [self, taskID] {
+            if (self) self->finishDraftPublishTask(taskID);
+        },
+        [self, taskID](std::exception_ptr) {
+            if (self) self->finishDraftPublishTask(taskID);
+        });
+    view_.updateOperationsState(
+        [&](DraftOperationsViewState& state) { state.draftPublishTask = ViewTaskHandle(token, taskID); });
+}
+
+void DraftPublishing::finishDraftPublishTask(const Uuid& taskID)
+{
+    // A task that a newer one replaced leaves the newer one's state alone.
+    const auto& task = view_.operationsState().draftPublishTask;
+    if (task && task->id != taskID) return;
+    view_.updateOperationsState([](DraftOperationsViewState& state) {
+        state.draftPublishTask.reset();
+        state.draftPublishCancellationRequested = false;
+    });
+    emit draftPublishTaskFinished();
+}
+
+void DraftPublishing::publishSelectedDrafts(const AsyncJobs::Context& job, const QPointer<DraftPublishing>& publishing,
+                                            const std::optional<std::vector<Uuid>>& targetDraftIDs)
+{
+    const PublishHop hop(job, publishing);
+    struct Start {
+        std::vector<Uuid> targets;
+        DraftBulkPublishWorkflowCoordinator::SavedDependencies dependencies;
+    };
+    const Start start = hop([&](DraftPublishing& self) {
+        return Start{self.savedDraftPublishTargets(targetDraftIDs),
+                     self.savedDraftBulkPublishWorkflowDependencies(job)};
+    });
+    DraftBulkPublishWorkflowCoordinator::publishSavedDrafts({.selectedDraftIDs = start.targets}, start.dependencies);
+}
+
+void DraftPublishing::publishSelectedPostRunDrafts(const AsyncJobs::Context& job,
+                                                   const QPointer<DraftPublishing>& publishing,
+                                                   const std::optional<std::vector<Uuid>>& targetRowIDs)
+{
+    const PublishHop hop(job, publishing);
+    struct Start {
+        std::vector<Uuid> targets;
+        DraftBulkPublishWorkflowCoordinator::PostRunDependencies dependencies;
+    };
+    const Start start = hop([&](DraftPublishing& self) {
+        return Start{self.postRunDraftPublishTargets(targetRowIDs),
+                     self.postRunDraftBulkPublishWorkflowDependencies(job)};
+    });
+    DraftBulkPublishWorkflowCoordinator::publishPostRunDrafts({.selectedRowIDs = start.targets}, start.dependencies);
+}
+
+// --- The execution bundle ------------------------------------------------------------------------
+
+DraftPublishExecutionCoordinator::Dependencies DraftPublishing::draftPublishExecutionDependencies(
+    const AsyncJobs::Context& job)
+{
+    const PublishHop hop(job, this);
+    return {
+        .savedDraftLiveState = [hop](const Uuid& id) -> std::optional<SavedDraftSinglePublishLiveState> {
+            return hop([&](DraftPublishing& self) -> std::optional<SavedDraftSinglePublishLiveState> {
+                std::optional<SavedDraftBulkPublishLiveState> live = self.savedDraftLiveState(id);
+                if (!live) return std::nullopt;
+                return SavedDraftSinglePublishLiveState{.snapshot = std::move(live->snapshot),
+                                                        .images = std::move(live->images),
+                                                        .displayName = std::move(live->displayName)};
+            });
+        },
+        .postRunSnapshotForPublish =
+            [hop](const Uuid& rowID) {
+                return hop([&](DraftPublishing& self) { return self.postRunSnapshotForPublish(rowID); });
+            },
+        .uploadSavedDraft =
+            [hop](const Uuid& id, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images) {
+                const auto dependencies = hop(
+                    [&](DraftPublishing& self) { return self.savedDraftSinglePublishWorkflowDependencies(hop.job()); });
+                return DraftSinglePublishWorkflowCoordinator::publishSavedDraft({.draftID = id,
+                                                                                 .fallbackSnapshot = snapshot,
+                                                                                 .fallbackImages = images,
+                                                                                 .presentFailureAlert = true,
+                                                                                 .manageOverlay = true},
+                                                                                dependencies);
+            },
+        .uploadPostRunDraft =
+            [hop](const Uuid& rowID, const ListingEditorSnapshot& snapshot) {
+                const auto dependencies = hop([&](DraftPublishing& self) {
+                    return self.postRunDraftSinglePublishWorkflowDependencies(hop.job());
+                });
+                return DraftSinglePublishWorkflowCoordinator::publishPostRunDraft(
+                    {.rowID = rowID, .snapshot = snapshot, .manageOverlay = true}, dependencies);
+            },
+        .publishSavedDrafts = [self = QPointer<DraftPublishing>(this), context = &job](
+                                  const std::vector<Uuid>& ids) { publishSelectedDrafts(*context, self, ids); },
+        .publishPostRunDrafts =
+            [self = QPointer<DraftPublishing>(this), context = &job](const std::vector<Uuid>& rowIDs) {
+                publishSelectedPostRunDrafts(*context, self, rowIDs);
+            },
+    };
+}
+
+// --- The bulk bundles ------------------------------------------------------------------------------
+
+DraftBulkPublishWorkflowCoordinator::SavedDependencies DraftPublishing::savedDraftBulkPublishWorkflowDependencies(
+    const AsyncJobs::Context& job)
+{
+    const PublishHop hop(job, this);
+    return {
+        .beginPublishingIfIdle =
+            [hop] { return hop([](DraftPublishing& self) { return self.beginBulkPublishingIfIdle(); }); },
+        .setIsPublishing =
+            [hop](bool isPublishing) { hop([&](DraftPublishing& self) { self.setBulkPublishing(isPublishing); }); },
+        .setStatusMessage =
+            [hop](const std::optional<std::string>& message) {
+                hop([&](DraftPublishing& self) {
+                    self.view_.updateOperationsState(
+                        [&](DraftOperationsViewState& state) { state.savedDraftBulkPublishStatusMessage = message; });
+                });
+            },
+        .setFailureAlertContext =
+            [hop](const std::optional<DraftBulkPublishFailureAlertContext>& alert) {
+                hop([&](DraftPublishing& self) { self.setBulkFailureAlert(alert); });
+            },
+        .clearMassUpdateStatus =
+            [hop] {
+                hop([](DraftPublishing& self) {
+                    self.view_.updateDraftsState(
+                        [](DraftsViewState& state) { state.savedDraftMassUpdateStatusMessage.reset(); });
+                });
+            },
+        .endOverlay =
+            [hop](const AppOperationStatus& status, const std::string& detail) {
+                hop([&](DraftPublishing& self) { self.endPublishOverlay(status, detail, std::nullopt, std::nullopt); });
+            },
+        .executePublish =
+            [hop](const SavedDraftBulkPublishExecutionRequest& request) {
+                const auto dependencies = hop(
+                    [&](DraftPublishing& self) { return self.savedDraftBulkPublishDependencies(hop.job()); });
+                return DraftBulkPublishCoordinator::executeSavedDrafts(request, dependencies);
+            },
+    };
+}
+
+DraftBulkPublishWorkflowCoordinator::PostRunDependencies DraftPublishing::postRunDraftBulkPublishWorkflowDependencies(
+    const AsyncJobs::Context& job)
+{
+    const PublishHop hop(job, this);
+    // One flag, one failure alert and one overlay for every bulk publish: the saved bundle's members.
+    const DraftBulkPublishWorkflowCoordinator::SavedDependencies shared = savedDraftBulkPublishWorkflowDependencies(
+        job);
+    return {
+        .beginPublishingIfIdle = shared.beginPublishingIfIdle,
+        .setIsPublishing = shared.setIsPublishing,
+        .setStatusMessage =
+            [hop](const std::optional<std::string>& message) {
+                hop([&](DraftPublishing& self) {
+                    self.view_.updateOperationsState(
+                        [&](DraftOperationsViewState& state) { state.postRunDraftBulkPublishStatusMessage = message; });
+                });
+            },
+        .setProgressMessage =
+            [hop](const std::optional<std::string>& message) {
+                hop([&](DraftPublishing& self) {
+                    self.view_.updateOperationsState([&](DraftOperationsViewState& state) {
+                        state.postRunDraftBulkPublishProgressMessage = message;
+                    });
+                });
+            },
+        .setFailureAlertContext = shared.setFailureAlertContext,
+        .clearMassUpdateStatus =
+            [hop] {
+                hop([](DraftPublishing& self) {
+                    self.view_.updateDraftsState(
+                        [](DraftsViewState& state) { state.postRunDraftMassUpdateStatusMessage.reset(); });
+                });
+            },
+        .setQueuedRowIDs =
+            [hop](const std::set<Uuid>& rowIDs) {
+                hop([&](DraftPublishing& self) {
+                    self.view_.updateOperationsState(
+                        [&](DraftOperationsViewState& state) { state.queuedPostRunDraftPublishRowIDs = rowIDs; });
+                });
+            },
+        .endOverlay = shared.endOverlay,
+        .executePublish =
+            [hop](const PostRunDraftBulkPublishExecutionRequest& request) {
+                const auto dependencies = hop(
+                    [&](DraftPublishing& self) { return self.postRunDraftBulkPublishDependencies(hop.job()); });
+                return DraftBulkPublishCoordinator::executePostRunDrafts(request, dependencies);
+            },
+    };
+}
+
+DraftBulkPublishCoordinator::SavedDependencies DraftPublishing::savedDraftBulkPublishDependencies(
+    const AsyncJobs::Context& job)
+{
+    const PublishHop hop(job, this);
+    const DraftBulkPublishWorkflowCoordinator::SavedDependencies workflow = savedDraftBulkPublishWorkflowDependencies(
+        job);
+    return {
+        .isCancellationRequested =
+            [hop] {
+                return hop([](DraftPublishing& self) {
+                    return self.view_.operationsState().draftPublishCancellationRequested;
+                });
+            },
+        .isBusy =
+            [hop](const Uuid& id) {
+                return hop([&](DraftPublishing& self) { return self.view_.operationsState().isSavedDraftBusy(id); });
+            },
+        .liveState =
+            [hop](const Uuid& id) { return hop([&](DraftPublishing& self) { return self.savedDraftLiveState(id); }); },
+        .savedDraftListingReadiness =
+            [hop](const Uuid&, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images) {
+                return hop([&](DraftPublishing& self) { return self.bulkPublishReadiness(snapshot, images); });
+            },
+        .setStatusMessage = workflow.setStatusMessage,
+        .setDraftUploadStatus =
+            [hop](const Uuid& id, const std::string& status) {
+                hop([&](DraftPublishing& self) { self.setSavedDraftUploadStatus(id, status); });
+            },
+        .updateOverlay =
+            [hop](const std::string& detail, const std::string& progressLabel) {
+                hop([&](DraftPublishing& self) {
+                    self.updateBulkPublishOverlay(DraftPublishOverlayScope::savedDraftBulk, detail, progressLabel);
+                });
+            },
+        // Each draft through the single publish, which leaves the overlay and the alert to the bulk run.
+        .uploadDraft =
+            [hop](const Uuid& id, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images) {
+                const auto dependencies = hop(
+                    [&](DraftPublishing& self) { return self.savedDraftSinglePublishWorkflowDependencies(hop.job()); });
+                return DraftSinglePublishWorkflowCoordinator::publishSavedDraft({.draftID = id,
+                                                                                 .fallbackSnapshot = snapshot,
+                                                                                 .fallbackImages = images,
+                                                                                 .presentFailureAlert = false,
+                                                                                 .manageOverlay = false},
+                                                                                dependencies);
+            },
+    };
+}
+
+DraftBulkPublishCoordinator::PostRunDependencies DraftPublishing::postRunDraftBulkPublishDependencies(
+    const AsyncJobs::Context& job)
+{
+    const PublishHop hop(job, this);
+    const DraftBulkPublishCoordinator::SavedDependencies saved = savedDraftBulkPublishDependencies(job);
+    const DraftBulkPublishWorkflowCoordinator::PostRunDependencies workflow =
+        postRunDraftBulkPublishWorkflowDependencies(job);
+    return {
+        .isCancellationRequested = saved.isCancellationRequested,
+        .isBusy =
+            [hop](const Uuid& rowID) {
+                return hop([&](DraftPublishing& self) { return self.view_.operationsState().isPostRunRowBusy(rowID); });
+            },
+        .preparedRow =
+            [hop](const Uuid& rowID) {
+                return hop([&](DraftPublishing& self) { return self.postRunPreparedRow(rowID); });
+            },
+        .savedDraftListingReadiness = saved.savedDraftListingReadiness,
+        .setStatusMessage = workflow.setStatusMessage,
+        .setProgressMessage = workflow.setProgressMessage,
+        .setRowUploadStatus =
+            [hop](const Uuid& rowID, const std::string& status) {
+                hop([&](DraftPublishing& self) { self.setPostRunUploadStatus(rowID, status); });
+            },
+        .setQueuedRowIDs = workflow.setQueuedRowIDs,
+        .updateOverlay =
+            [hop](const std::string& detail, const std::string& progressLabel) {
+                hop([&](DraftPublishing& self) {
+                    self.updateBulkPublishOverlay(DraftPublishOverlayScope::postRunDraftBulk, detail, progressLabel);
+                });
+            },
+        .uploadDraft =
+            [hop](const Uuid& rowID, const ListingEditorSnapshot& snapshot) {
+                const auto dependencies = hop([&](DraftPublishing& self) {
+                    return self.postRunDraftSinglePublishWorkflowDependencies(hop.job());
+                });
+                return DraftSinglePublishWorkflowCoordinator::publishPostRunDraft(
+                    {.rowID = rowID, .snapshot = snapshot, .manageOverlay = false}, dependencies);
+            },
+    };
+}
+
+// --- The single publish bundles ---------------------------------------------------------------------
+
+DraftSinglePublishWorkflowCoordinator::SavedDependencies DraftPublishing::savedDraftSinglePublishWorkflowDependencies(
+    const AsyncJobs::Context& job)
+{
+    const PublishHop hop(job, this);
+    return {
+        .markBusyIfIdle =
+            [hop](const Uuid& id) {
+                return hop([&](DraftPublishing& self) {
+                    if (self.view_.operationsState().uploadingSavedDraftIDs.contains(id)) return false;
+                    self.view_.updateOperationsState(
+                        [&](DraftOperationsViewState& state) { state.uploadingSavedDraftIDs.insert(id); });
+                    return true;
+                });
+            },
+        .liveState =
+            [hop](const Uuid& id, const ListingEditorSnapshot& fallbackSnapshot,
+                  const std::vector<SavedDraftImage>& fallbackImages) {
+                return hop([&](DraftPublishing& self) {
+                    ListingEditorSnapshot snapshot = self.workingCopies_.savedDraftSnapshot(id, fallbackSnapshot);
+                    std::vector<SavedDraftImage> images = SavedDraftImageWorkspaceCoordinator::workingImages(
+                        {.draftID = id, .fallbackImages = fallbackImages},
+                        self.workingCopies_.savedDraftImageWorkspaceState(),
+                        self.workingCopies_.savedDraftImageWorkspaceDependencies());
+                    std::string name = self.savedDraftPublishDisplayName(id, snapshot);
+                    return SavedDraftSinglePublishLiveState{
+                        .snapshot = std::move(snapshot), .images = std::move(images), .displayName = std::move(name)};
+                });
+            },
+        .setBusy =
+            [hop](const Uuid& id, bool busy) {
+                hop([&](DraftPublishing& self) {
+                    self.view_.updateOperationsState([&](DraftOperationsViewState& state) {
+                        if (busy) {
+                            state.uploadingSavedDraftIDs.insert(id);
+                        } else {
+                            state.uploadingSavedDraftIDs.erase(id);
+                        }
+                    });
+                });
+            },
+        .setUploadStatus =
+            [hop](const Uuid& id, const std::string& status) {
+                hop([&](DraftPublishing& self) { self.setSavedDraftUploadStatus(id, status); });
+            },
+        .beginOverlay =
+            [hop](const Uuid& id, const std::string& displayName) {
+                hop([&](DraftPublishing& self) {
+                    self.beginSinglePublishOverlay(DraftPublishOverlayScope::savedDraftSingle, id, displayName);
+                });
+            },
+        .endOverlay =
+            [hop](const Uuid& id, const AppOperationStatus& status, const std::string& detail,
+                  const std::optional<std::string>& logPath) {
+                hop([&](DraftPublishing& self) { self.endPublishOverlay(status, detail, id, logPath); });
+            },
+        .executePublish =
+            [hop](const SavedDraftSinglePublishRequest& request) {
+                const auto dependencies = hop(
+                    [&](DraftPublishing& self) { return self.savedDraftSinglePublishDependencies(hop.job()); });
+                return DraftSinglePublishCoordinator::publishSavedDraft(request, dependencies);
+            },
+    };
+}
+
+DraftSinglePublishWorkflowCoordinator::PostRunDependencies
+DraftPublishing::postRunDraftSinglePublishWorkflowDependencies(const AsyncJobs::Context& job)
+{
+    const PublishHop hop(job, this);
+    const DraftSinglePublishWorkflowCoordinator::SavedDependencies saved = savedDraftSinglePublishWorkflowDependencies(
+        job);
+    return {
+        .isPublishable =
+            [hop](const Uuid& rowID) {
+                return hop([&](DraftPublishing& self) {
+                    return hasSucceeded(self.store_.photoLibrary()->rowRunResultsByRowID(), rowID);
+                });
+            },
+        .markBusyIfIdle =
+            [hop](const Uuid& rowID) {
+                return hop([&](DraftPublishing& self) {
+                    if (self.view_.operationsState().uploadingPostRunDraftRowIDs.contains(rowID)) return false;
+                    self.view_.updateOperationsState(
+                        [&](DraftOperationsViewState& state) { state.uploadingPostRunDraftRowIDs.insert(rowID); });
+                    return true;
+                });
+            },
+        .displayName =
+            [hop](const Uuid& rowID, const ListingEditorSnapshot& snapshot) {
+                return hop([&](DraftPublishing& self) { return self.postRunDraftPublishDisplayName(rowID, snapshot); });
+            },
+        .setBusy =
+            [hop](const Uuid& rowID, bool busy) {
+                hop([&](DraftPublishing& self) {
+                    self.view_.updateOperationsState([&](DraftOperationsViewState& state) {
+                        if (busy) {
+                            state.uploadingPostRunDraftRowIDs.insert(rowID);
+                        } else {
+                            state.uploadingPostRunDraftRowIDs.erase(rowID);
+                        }
+                    });
+                });
+            },
+        .setFailedState =
+            [hop](const Uuid& rowID, bool failed) {
+                hop([&](DraftPublishing& self) {
+                    self.view_.updateOperationsState([&](DraftOperationsViewState& state) {
+                        if (failed) {
+                            state.failedPostRunDraftPublishRowIDs.insert(rowID);
+                        } else {
+                            state.failedPostRunDraftPublishRowIDs.erase(rowID);
+                        }
+                    });
+                });
+            },
+        .setUploadStatus =
+            [hop](const Uuid& rowID, const std::string& status) {
+                hop([&](DraftPublishing& self) { self.setPostRunUploadStatus(rowID, status); });
+            },
+        // No path keeps the log of an earlier publish of the row.
+        .setUploadLogPath =
+            [hop](const Uuid& rowID, const std::optional<std::string>& path) {
+                if (!path) return;
+                hop([&](DraftPublishing& self) {
+                    self.view_.updateOperationsState([&](DraftOperationsViewState& state) {
+                        state.postRunUploadLogPathByRowID.insert_or_assign(rowID, *path);
+                    });
+                });
+            },
+        .beginOverlay =
+            [hop](const Uuid& rowID, const std::string& displayName) {
+                hop([&](DraftPublishing& self) {
+                    self.beginSinglePublishOverlay(DraftPublishOverlayScope::postRunDraftSingle, rowID, displayName);
+                });
+            },
+        .endOverlay = saved.endOverlay,
+        .executePublish =
+            [hop](const PostRunDraftSinglePublishRequest& request) {
+                const auto dependencies = hop(
+                    [&](DraftPublishing& self) { return self.postRunDraftSinglePublishDependencies(hop.job()); });
+                return DraftSinglePublishCoordinator::publishPostRunDraft(request, dependencies);
+            },
+    };
+}
+
+DraftSinglePublishCoordinator::SavedDependencies DraftPublishing::savedDraftSinglePublishDependencies(
+    const AsyncJobs::Context& job)
+{
+    const PublishHop hop(job, this);
+    AppStore* store = &store_;
+    const AsyncJobs::Context* context = &job;
+    return {
+        // Any unsaved snapshot, photo or legacy shipping edit, looked at in that order.
+        .hasPendingEdits =
+            [hop](const Uuid& id) {
+                return hop([&](DraftPublishing& self) {
+                    const DraftsViewState& drafts = self.view_.draftsState();
+                    return drafts.savedDraftSnapshotEditsByID.contains(id) ||
+                           drafts.savedDraftImageEditsByID.contains(id) ||
+                           drafts.savedDraftLegacyShippingDetailsEditsByID.contains(id);
+                });
+            },
+        .savePendingEdits =
+            [hop](const Uuid& id, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images) {
+                hop([&](DraftPublishing& self) {
+                    if (self.workingCopies_.savePendingEditsBeforePublish)
+                        self.workingCopies_.savePendingEditsBeforePublish(id, snapshot, images);
+                });
+            },
+        // On the worker: the store hops for its own state, and the job's token is the seller's Stop.
+        .publishSavedDraftToEbay =
+            [store, context](const Uuid& id, const ListingEditorSnapshot& snapshot,
+                             const std::vector<SavedDraftImage>& images) {
+                return store->publishSavedDraftToEbay(
+                    *context, {.draftID = id, .snapshot = snapshot, .images = images, .stop = context->token()});
+            },
+        .latestUploadLogPath =
+            [hop](const Uuid& id) {
+                return hop([&](DraftPublishing& self) {
+                    return entryOf(self.store_.drafts()->latestDraftUploadLogPathByDraftID(), id);
+                });
+            },
+        .setLastErrorMessage =
+            [hop](const std::optional<std::string>& message) {
+                hop([&](DraftPublishing& self) { self.store_.setLastErrorMessage(message); });
+            },
+    };
+}
+
+DraftSinglePublishCoordinator::PostRunDependencies DraftPublishing::postRunDraftSinglePublishDependencies(
+    const AsyncJobs::Context& job)
+{
+    const PublishHop hop(job, this);
+    AppStore* store = &store_;
+    const AsyncJobs::Context* context = &job;
+    const DraftSinglePublishCoordinator::SavedDependencies saved = savedDraftSinglePublishDependencies(job);
+    return {
+        // Saves the row as a new saved draft (its photos copied on the worker) and answers that draft.
+        .prepareDraftForPublish = [hop, store, context](const Uuid& rowID, const ListingEditorSnapshot& snapshot)
+            -> std::optional<PreparedPostRunDraftForPublish> {
+            struct Before {
+                std::set<Uuid> draftIDs;
+                std::map<Uuid, TradingShippingDetailsSnapshot> legacyShippingDetailsByRowID;
+            };
+            const Before before = hop([&](DraftPublishing& self) {
+                Before taken;
+                for (const SavedListingDraft& draft : self.store_.drafts()->savedDrafts())
+                    taken.draftIDs.insert(draft.id);
+                taken.legacyShippingDetailsByRowID = DraftWorkflowRules::entriesForIDs(
+                    self.view_.draftsState().savedDraftLegacyShippingDetailsEditsByID, {rowID});
+                return taken;
+            });
+            std::map<Uuid, ListingEditorSnapshot> snapshotsByRowID;
+            snapshotsByRowID.emplace(rowID, snapshot);
+            const std::vector<Uuid> saved = store->saveRowsAsDrafts(*context, {rowID}, snapshotsByRowID,
+                                                                    before.legacyShippingDetailsByRowID);
+            if (std::find(saved.begin(), saved.end(), rowID) == saved.end()) return std::nullopt;
+            return hop([&](DraftPublishing& self) { return self.newSavedDraftOfRow(rowID, before.draftIDs); });
+        },
+        .publishSavedDraftToEbay = saved.publishSavedDraftToEbay,
+        .latestUploadLogPath = saved.latestUploadLogPath,
+        .lastRunLogPath =
+            [hop] { return hop([](DraftPublishing& self) { return self.store_.runs()->lastRunLogFilePath(); }); },
+        .currentLastErrorMessage =
+            [hop] { return hop([](DraftPublishing& self) { return self.store_.lastErrorMessage(); }); },
+        .setLastErrorMessage = saved.setLastErrorMessage,
+        .removeRowsAfterDraftSave =
+            [hop](const std::vector<Uuid>& rowIDs) {
+                hop([&](DraftPublishing& self) {
+                    self.store_.removeRowsAfterDraftSave(rowIDs);
+                    self.view_.updateDraftsState([&](DraftsViewState& state) {
+                        for (const Uuid& rowID : rowIDs) state.savedDraftLegacyShippingDetailsEditsByID.erase(rowID);
+                    });
+                });
+            },
+        .deletePreparedDraft =
+            [hop](const Uuid& draftID) {
+                hop([&](DraftPublishing& self) { self.store_.deleteSavedDrafts({draftID}); });
+            },
+    };
+}
+
+} // namespace quendral
