@@ -6,6 +6,7 @@
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "support/AppStoreFixture.h"
@@ -219,6 +220,52 @@ TEST_F(MassUpdateSheetTest, RowsFollowTheFormAndTheSelection)
         [&](DraftsViewState& state) { state.selectedSavedDraftIDsForBulkEditing = {legacy}; });
     EXPECT_TRUE(shows("Postal code"));
     EXPECT_EQ(drafts().savedDraftMassUpdateForm.legacyPostalCode.value, "SW1A 1AA");
+}
+
+TEST_F(MassUpdateSheetTest, TheDraftQueuesRowsGetWorkingCopiesAndStatusLinesOnly)
+{
+    // A finished run whose draft queue is shown, two of its rows selected.
+    std::vector<ImageRow> rows;
+    std::map<Uuid, RowRunResult> results;
+    for (const char* title : {"Lamp", "Shade", "Vase"}) {
+        const ImageRow row{.id = Uuid::random(), .createdAt = now};
+        rows.push_back(row);
+        RowRunResult result;
+        result.rowID = row.id;
+        result.status = RowRunStatus::success;
+        result.identifiedItem = title;
+        result.ebayTitleSuggestion = title;
+        results[row.id] = result;
+    }
+    store().photoLibrary()->setRows(rows);
+    store().photoLibrary()->setRowRunResultsByRowID(results);
+    view->viewState().updateDraftsState([&](DraftsViewState& state) {
+        state.isPostRunCollapseMode = true;
+        state.postRunWorkflowPresetID = RunPresetID::generalItemIdentification;
+        state.selectedRowIDsForDraftSaving = {rows[0].id, rows[1].id};
+    });
+    ASSERT_TRUE(view->draftWorkflows()->shouldShowPostRunListingWorkspace());
+    open();
+    ASSERT_TRUE(drafts().showingSavedDraftMassUpdateSheet);
+    EXPECT_TRUE(sheet->isPostRunBulkMode());
+    EXPECT_EQ(sheet->confirmationMessage(),
+              "You are about to overwrite selected fields on 2 draft-queue listings. This updates the current draft "
+              "state immediately.");
+    enable(Field::customLabel);
+    write(Field::customLabel, "SKU-7");
+    sheet->continueAndApply();
+
+    EXPECT_EQ(drafts().postRunDraftMassUpdateStatusMessage, "Updated 2 draft(s).");
+    EXPECT_FALSE(drafts().savedDraftMassUpdateStatusMessage);
+    const auto& statusLines = view->viewState().operationsState().postRunDraftUploadStatusByRowID;
+    for (const ImageRow& row : {rows[0], rows[1]}) {
+        ASSERT_TRUE(drafts().listingDraftsByRowID.contains(row.id)) << "a new working copy";
+        EXPECT_TRUE(statusLines.contains(row.id));
+    }
+    EXPECT_FALSE(drafts().listingDraftsByRowID.contains(rows[2].id));
+    EXPECT_FALSE(statusLines.contains(rows[2].id));
+    EXPECT_TRUE(store().drafts()->savedDrafts().empty()) << "nothing is saved";
+    EXPECT_FALSE(drafts().showingSavedDraftMassUpdateSheet);
 }
 
 } // namespace
