@@ -85,12 +85,14 @@ TEST_F(MainWindowSceneTest, SidebarReachesEveryWorkspace)
         EXPECT_TRUE(scene->item(QString::fromLatin1(stop.item))->property("isSelected").toBool());
         const bool isWorkflow = quendral::isWorkflow(stop.mode);
         EXPECT_EQ(shows(QStringLiteral("runWorkspace")), isWorkflow);
-        // The live listings workspace and the published history have their own views.
+        // The live listings workspace, the published history and AI usage have their own views.
         const bool isLiveListings = stop.mode == MainScreenMode::sellerActiveListings;
         const bool isPublishedHistory = stop.mode == MainScreenMode::publishedHistory;
         EXPECT_EQ(shows(QStringLiteral("sellerListingsWorkspace")), isLiveListings);
         EXPECT_EQ(shows(QStringLiteral("publishedDraftsWorkspace")), isPublishedHistory);
-        const bool isPlaceholder = !isWorkflow && !isLiveListings && !isPublishedHistory;
+        const bool isAIUsage = stop.mode == MainScreenMode::runUsage;
+        EXPECT_EQ(shows(QStringLiteral("aiUsageWorkspace")), isAIUsage);
+        const bool isPlaceholder = !isWorkflow && !isLiveListings && !isPublishedHistory && !isAIUsage;
         EXPECT_EQ(shows(QStringLiteral("mainScreenPlaceholder")), isPlaceholder);
         if (isPlaceholder) {
             EXPECT_EQ(scene->item(QStringLiteral("placeholderTitle"))->property("text").toString(),

@@ -202,6 +202,8 @@ struct ContentViewFreshStateTest : ::testing::Test, test_support::AppStoreFixtur
         QObject::disconnect(&view->viewState(), nullptr, view->savedDraftAutosave(), nullptr);
         // The live listings workspace would close an editor whose listing is not cached.
         QObject::disconnect(&view->viewState(), nullptr, view->sellerListingsWorkspace(), nullptr);
+        // The AI usage workspace would drop an open report the store does not hold.
+        QObject::disconnect(&view->viewState(), nullptr, view->aiUsage(), nullptr);
         view->viewState().updateShellState([this](ShellViewState& s) { s = dirtyShell; });
         view->viewState().updateDraftsState([this](DraftsViewState& d) { d = dirtyDrafts; });
         view->viewState().updateOperationsState([this](DraftOperationsViewState& o) { o = dirtyOperations; });
