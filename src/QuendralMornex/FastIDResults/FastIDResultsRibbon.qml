@@ -9,6 +9,7 @@ DraftWorkspaceRibbonShell {
     id: ribbon
 
     property FastIDResultsWorkspace workspace
+    property RunUsageRibbon usageRibbon
     readonly property var badges: workspace ? workspace.countBadges : []
 
     DraftWorkspaceRibbonHeader {
@@ -62,13 +63,20 @@ DraftWorkspaceRibbonShell {
             tint: AppPalette.mutedInk
         }
     }
-    // The run's AI usage badges and button go here; empty, it takes no room.
+    // The run's AI usage badges and "AI Usage" (nothing, and no room, without its report).
     Component {
         id: usageBadgesSlot
         Item {
+            id: usageSlot
             objectName: "fastIDRibbonUsageBadgesSlot"
+            readonly property RunUsageRibbon usage: ribbon.usageRibbon
             implicitWidth: childrenRect.width
             implicitHeight: childrenRect.height
+
+            RunUsageRibbonBadges {
+                objectName: "fastIDRunUsageBadges"
+                ribbon: usageSlot.usage
+            }
         }
     }
     Component {

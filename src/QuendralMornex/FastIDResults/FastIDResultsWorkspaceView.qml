@@ -8,6 +8,7 @@ PanelCard {
     id: workspaceView
 
     property FastIDResultsWorkspace workspace
+    property RunUsageRibbon usageRibbon
     property var density: ViewDensities.mainWindow
     readonly property bool hasEntries: workspace ? workspace.hasEntries : false
 
@@ -20,6 +21,7 @@ PanelCard {
             objectName: "fastIDResultsRibbon"
             width: parent.width
             workspace: workspaceView.workspace
+            usageRibbon: workspaceView.usageRibbon
         }
 
         FastIDResultsTable {

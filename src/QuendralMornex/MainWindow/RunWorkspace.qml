@@ -90,6 +90,7 @@ Item {
                             visible: postRunResultsFace.view !== null
                                      && postRunResultsFace.view.photoIntake.panel === PhotoIntake.FastIDResults
                             workspace: visible ? postRunResultsFace.view.fastIDResults : null
+                            usageRibbon: visible ? postRunResultsFace.view.runUsageRibbon : null
                             density: postRunResultsFace.faceDensity
                         }
                     }

@@ -1332,15 +1332,6 @@ signals:
     void aboutToSwitchSellerWorkspace();
 
 private:
-    template <typename Record>
-    struct CopiedImages {
-        std::vector<Record> records;
-        /// "<file name>: <reason>", in file order.
-        std::vector<std::string> failures;
-    };
-    CopiedImages<ImportedImage> copyImagesIntoRowStorage(const std::vector<std::filesystem::path>& fileURLs) const;
-    CopiedImages<SavedDraftImage> copyImagesIntoDraftStorage(const std::vector<std::filesystem::path>& fileURLs) const;
-
     /// Removes the library photos and deletes their files.
     bool deleteAvailableImages(const std::set<Uuid>& ids);
 

@@ -208,6 +208,13 @@ TEST_F(FastIDResultsEndToEndTest, ThreeGroupsOneFailingAreCountedSortedAndExport
     EXPECT_EQ(badge("fastIDGroupsBadge"), QStringLiteral("3 groups"));
     EXPECT_EQ(badge("fastIDIdentifiedBadge"), QStringLiteral("2 identified"));
     EXPECT_EQ(badge("fastIDFailedBadge"), QStringLiteral("1 failed"));
+    // The run's usage report shows on the ribbon.
+    QQuickItem* usageBadges = nullptr;
+    ASSERT_TRUE(testing_support::processEventsUntil([&] {
+        usageBadges = qobject_cast<QQuickItem*>(testing_support::findObject(workspace, QStringLiteral("fastIDRunUsageBadges")));
+        return usageBadges && usageBadges->isVisible() && usageBadges->width() > 0;
+    }));
+    EXPECT_TRUE(testing_support::findObject(usageBadges, QStringLiteral("runUsageBadge_input")));
 
     // "Est. High" sorts descending (the click itself is the scene test's): the
     // priced rows first, the failed row last.
