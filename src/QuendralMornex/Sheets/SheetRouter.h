@@ -43,6 +43,7 @@ public:
 };
 
 class ProfileSheet;
+class MassUpdateSheet;
 
 class SheetRouter : public QObject {
     Q_OBJECT
@@ -59,6 +60,9 @@ class SheetRouter : public QObject {
     /// The profile sheet's backend, which its window shows; null until the main view hands it in.
     Q_PROPERTY(quendral::ProfileSheet* profileSheet READ profileSheet NOTIFY profileSheetChanged)
     Q_MOC_INCLUDE("QuendralMornex/Profile/ProfileSheet.h")
+    /// The mass update sheet's backend; null until the main view hands it in.
+    Q_PROPERTY(quendral::MassUpdateSheet* massUpdateSheet READ massUpdateSheet NOTIFY massUpdateSheetChanged)
+    Q_MOC_INCLUDE("QuendralMornex/MassUpdate/MassUpdateSheet.h")
 
 public:
     /// In the order the main window attaches them: the primary sheets, the
@@ -215,9 +219,19 @@ public:
         emit profileSheetChanged();
     }
 
+    // --- The mass update sheet ----------------------------------------------------------
+
+    MassUpdateSheet* massUpdateSheet() const { return massUpdateSheet_; }
+    void setMassUpdateSheet(MassUpdateSheet* sheet)
+    {
+        massUpdateSheet_ = sheet;
+        emit massUpdateSheetChanged();
+    }
+
 signals:
     void presentedSheetsChanged();
     void profileSheetChanged();
+    void massUpdateSheetChanged();
 
 private:
     bool isPresentedIn(Sheet sheet, const ShellViewState& shell, const DraftsViewState& drafts,
@@ -240,6 +254,7 @@ private:
     std::function<void(const Uuid&, const EbayCategoryOption&)> applyDraftCategorySelection_;
     std::vector<std::function<void()>> pendingWorkSteps_;
     quendral::ProfileSheet* profileSheet_ = nullptr;
+    MassUpdateSheet* massUpdateSheet_ = nullptr;
 };
 
 } // namespace quendral

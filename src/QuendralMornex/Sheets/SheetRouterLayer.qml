@@ -7,7 +7,7 @@ import QuendralMornex
 // the router, which clears the sheet's state and runs its dismiss handler.
 // Sheets whose own view is not built yet show a placeholder.
 Item {
-    id: layer
+    id: routerLayer
 
     property SheetRouter router
 
@@ -23,20 +23,20 @@ Item {
 
     // Primary sheets.
     SheetSlot {
-        router: layer.router
+        router: routerLayer.router
         objectName: "profileSheetSlot"
         sheet: SheetRouter.ProfileSheet
-        sourceComponent: ProfileSheetWindow { profileSheet: layer.router ? layer.router.profileSheet : null }
+        sourceComponent: ProfileSheetWindow { profileSheet: routerLayer.router ? routerLayer.router.profileSheet : null }
     }
     SheetSlot {
-        router: layer.router
+        router: routerLayer.router
         objectName: "ebayAccountDataSheetSlot"
         sheet: SheetRouter.EbayAccountDataSheet
         sourceComponent: EbayAccountDataSheetWindow {}
     }
     // The run logs and run results sheets: RunActivity/RunActivitySheetsLayer.qml.
     SheetSlot {
-        router: layer.router
+        router: routerLayer.router
         objectName: "runSetupSheetSlot"
         sheet: SheetRouter.RunSetupSheet
         sourceComponent: PlaceholderSheet { sheet: SheetRouter.RunSetupSheet; title: "Run Setup" }
@@ -44,45 +44,48 @@ Item {
 
     // Draft workspace sheets.
     SheetSlot {
-        router: layer.router
+        router: routerLayer.router
         objectName: "runSetupTemplatePickerSheetSlot"
         sheet: SheetRouter.RunSetupTemplatePickerSheet
         sourceComponent: PlaceholderSheet { sheet: SheetRouter.RunSetupTemplatePickerSheet; title: "Run Setup Templates" }
     }
     SheetSlot {
-        router: layer.router
+        router: routerLayer.router
         objectName: "savedDraftMassUpdateSheetSlot"
         sheet: SheetRouter.SavedDraftMassUpdateSheet
-        sourceComponent: PlaceholderSheet { sheet: SheetRouter.SavedDraftMassUpdateSheet; title: "Mass Update" }
+        sourceComponent: MassUpdateSheetWindow {
+            sheet: SheetRouter.SavedDraftMassUpdateSheet
+            massUpdateSheet: routerLayer.router ? routerLayer.router.massUpdateSheet : null
+        }
     }
     SheetSlot {
-        router: layer.router
+        router: routerLayer.router
         objectName: "photoLightboxSheetSlot"
         sheet: SheetRouter.PhotoLightboxSheet
-        sourceComponent: PhotoLightboxSheet { model: layer.router ? layer.router.photoLightbox : null }
+        sourceComponent: PhotoLightboxSheet { model: routerLayer.router ? routerLayer.router.photoLightbox : null }
     }
     SheetSlot {
-        router: layer.router
+        router: routerLayer.router
         objectName: "pricingCompsUsedSheetSlot"
         sheet: SheetRouter.PricingCompsUsedSheet
-        sourceComponent: PricingCompsUsedSheet { model: layer.router ? layer.router.pricingComps : null }
+        sourceComponent: PricingCompsUsedSheet { model: routerLayer.router ? routerLayer.router.pricingComps : null }
     }
 
     // Listing workspace sheets.
     SheetSlot {
-        router: layer.router
+        router: routerLayer.router
         objectName: "sellerActiveListingEditSheetSlot"
         sheet: SheetRouter.SellerActiveListingEditSheet
         sourceComponent: PlaceholderSheet { sheet: SheetRouter.SellerActiveListingEditSheet; title: "Edit Listing" }
     }
     SheetSlot {
-        router: layer.router
+        router: routerLayer.router
         objectName: "customItemSpecificEditorSheetSlot"
         sheet: SheetRouter.CustomItemSpecificEditorSheet
         sourceComponent: CustomItemSpecificEditorSheet {}
     }
     SheetSlot {
-        router: layer.router
+        router: routerLayer.router
         objectName: "draftCategoryPickerSheetSlot"
         sheet: SheetRouter.DraftCategoryPickerSheet
         sourceComponent: PlaceholderSheet { sheet: SheetRouter.DraftCategoryPickerSheet; title: "Choose Category" }

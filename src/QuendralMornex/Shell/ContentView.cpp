@@ -7,6 +7,7 @@
 
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 
 namespace quendral {
@@ -98,6 +99,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     };
     // Published history.
     wirePublishedDrafts();
+    // Mass update sheet: the router's window shows it.
+    makeMassUpdateSheet();
 }
 
 // --- Published history -------------------------------------------------------------------------------------

@@ -99,6 +99,11 @@
 // editor, over the draft working copies.
 #include "QuendralMornex/DraftEditor/DraftPricingSection.h"
 #include "QuendralMornex/DraftEditor/DraftShippingSection.h"
+// Mass update sheet (MassUpdate/, ContentViewMassUpdate.cpp): the sheet, its rows, dropdowns and condition
+// section; only declared here, so that its headers can change without rebuilding every user of the main view.
+namespace quendral {
+class MassUpdateSheet;
+} // namespace quendral
 
 namespace quendral {
 
@@ -172,6 +177,9 @@ class ContentView : public QObject {
     // Draft editor offer and shipping cards.
     Q_PROPERTY(quendral::DraftPricingSection* draftPricingSection READ draftPricingSection CONSTANT)
     Q_PROPERTY(quendral::DraftShippingSection* draftShippingSection READ draftShippingSection CONSTANT)
+    // Mass update sheet.
+    Q_PROPERTY(quendral::MassUpdateSheet* massUpdateSheet READ massUpdateSheet CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/MassUpdate/MassUpdateSheet.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -315,6 +323,8 @@ public:
     // other editors make their own over the same working copies.
     DraftPricingSection* draftPricingSection() { return &draftPricingSection_; }
     DraftShippingSection* draftShippingSection() { return &draftShippingSection_; }
+    // Mass update sheet: presented by the sheet router while its flag is up.
+    MassUpdateSheet* massUpdateSheet() { return massUpdateSheet_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -437,6 +447,10 @@ private:
     LLMProviderChoice llmProviderChoice_{viewState_, store_};
     RunSetupFieldControls runSetupFieldControls_{viewState_};
     RunSetupLegacyShipping runSetupLegacyShipping_{viewState_, legacyShippingOptions_, runSetupForm_};
+    // Mass update sheet, made in the constructor (ContentViewMassUpdate.cpp) after the draft workflows, bundles,
+    // run setup form and autosave it reads through, and gone before them.
+    void makeMassUpdateSheet();
+    std::unique_ptr<MassUpdateSheet> massUpdateSheet_;
 };
 
 } // namespace quendral

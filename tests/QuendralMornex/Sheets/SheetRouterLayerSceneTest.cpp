@@ -87,7 +87,21 @@ TEST_F(SheetRouterLayerSceneTest, EscapeAndTheSheetsOwnButtonsCloseItThroughTheR
     QQuickWindow* massUpdate = sheetWindow("savedDraftMassUpdateSheetSlot");
     massUpdate->requestActivate();
     ASSERT_TRUE(scene->waitUntil([&] { return QGuiApplication::focusWindow() == massUpdate; }));
+    // The first Escape is the confirmation's "Go Back"; the next closes the sheet.
+    scene->settle(100ms);
     QTest::keyClick(massUpdate, Qt::Key_Escape);
+    ASSERT_TRUE(
+        scene->waitUntil([&] { return !view->viewState().draftsState().showingSavedDraftMassUpdateConfirmation; }));
+    EXPECT_TRUE(view->viewState().draftsState().showingSavedDraftMassUpdateSheet);
+    QTest::keyClick(massUpdate, Qt::Key_Escape);
+    ASSERT_TRUE(scene->waitUntil([&] { return !view->viewState().draftsState().showingSavedDraftMassUpdateSheet; }));
+    ASSERT_TRUE(scene->waitUntil([&] { return sheetWindow("savedDraftMassUpdateSheetSlot") == nullptr; }));
+
+    // The window's close button with the confirmation up: the dismiss handler clears it.
+    view->sheets()->present(SheetRouter::SavedDraftMassUpdateSheet);
+    view->viewState().updateDraftsState([](DraftsViewState& s) { s.showingSavedDraftMassUpdateConfirmation = true; });
+    ASSERT_TRUE(scene->waitUntil([&] { return shows("savedDraftMassUpdateSheetSlot"); }));
+    sheetWindow("savedDraftMassUpdateSheetSlot")->close();
     ASSERT_TRUE(scene->waitUntil([&] { return !view->viewState().draftsState().showingSavedDraftMassUpdateSheet; }));
     EXPECT_FALSE(view->viewState().draftsState().showingSavedDraftMassUpdateConfirmation) << "its dismiss handler ran";
 

@@ -1,0 +1,457 @@
+#include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
+
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
+#include "QuendralWorkflowCore/DraftWorkflows/DraftWorkflowRuleBundles.h"
+#include "QuendralWorkflowCore/MassUpdate/MassUpdateConditionCoordinator.h"
+#include "QuendralWorkflowCore/MassUpdate/MassUpdateSheetRules.h"
+#include "QuendralWorkflowCore/MassUpdate/SavedDraftMassUpdateApplicationCoordinator.h"
+
+namespace quendral {
+
+namespace {
+
+// Account data, marketplace and catalogs are always production's here.
+constexpr EbayEnvironment massUpdateEnvironment = EbayEnvironment::production;
+
+QString sheetText(const std::string& text) { return QString::fromStdString(text); }
+
+std::optional<MassUpdateField> fieldOf(int field)
+{
+    if (field <= static_cast<int>(MassUpdateField::none) ||
+        field > static_cast<int>(MassUpdateField::legacyReturnShippingCostPayer)) {
+        return std::nullopt;
+    }
+    return static_cast<MassUpdateField>(field);
+}
+
+/// The active selection of the mode, in no particular order.
+std::vector<Uuid> selectedIDs(const DraftsViewState& state, bool isPostRunBulkMode)
+{
+    const std::set<Uuid>& ids = isPostRunBulkMode ? state.selectedRowIDsForDraftSaving
+                                                  : state.selectedSavedDraftIDsForBulkEditing;
+    return {ids.begin(), ids.end()};
+}
+
+std::vector<SearchableSelectionOption> searchableOptions(const std::vector<MassUpdateSuggestion>& suggestions)
+{
+    std::vector<SearchableSelectionOption> options;
+    options.reserve(suggestions.size());
+    for (const MassUpdateSuggestion& suggestion : suggestions) options.push_back({suggestion.value, suggestion.label});
+    return options;
+}
+
+} // namespace
+
+MassUpdateSheet::MassUpdateSheet(MainViewState& viewState, AppStore& store, Wiring wiring, QObject* parent)
+    : QObject(parent),
+      viewState_(viewState),
+      store_(store),
+      wiring_(std::move(wiring)),
+      dropdowns_(viewState),
+      conditionSection_(viewState, dropdowns_)
+{
+    connect(&viewState_, &MainViewState::draftsStateChanged, this, &MassUpdateSheet::handleDraftsStateChanged);
+    connect(&conditionSection_, &MassUpdateConditionSection::changed, this, &MassUpdateSheet::changed);
+    const auto accountDataChanged = [this] {
+        if (!isOpen_) return;
+        rebuildOptionLists();
+        refreshRows();
+    };
+    connect(store_.ebayAccount(), &EbayAccountStore::ebayAccountDataByEnvironmentChanged, this, accountDataChanged);
+    connect(store_.ebayAccount(), &EbayAccountStore::ebayShippingServiceCatalogByEnvironmentChanged, this,
+            accountDataChanged);
+}
+
+MassUpdateSheet::~MassUpdateSheet() { cancelLoadTask(); }
+
+// --- What the sheet shows --------------------------------------------------------------------------
+
+QString MassUpdateSheet::title() const { return sheetText(std::string(MassUpdateSheetRules::title)); }
+
+QString MassUpdateSheet::subtitle() const { return sheetText(MassUpdateSheetRules::subtitle(selectionCount_)); }
+
+bool MassUpdateSheet::canApply() const
+{
+    // A field switched on in a row that is hidden does not count: it would not be applied.
+    return MassUpdateSheetRules::canApply(
+        selectionCount_,
+        MassUpdateFieldList::formWithShownFieldsOnly(viewState_.draftsState().savedDraftMassUpdateForm, rows_.rows()),
+        conditionSection_.availability(), conditionSection_.validationMessage());
+}
+
+bool MassUpdateSheet::showingConfirmation() const
+{
+    return viewState_.draftsState().showingSavedDraftMassUpdateConfirmation;
+}
+
+QString MassUpdateSheet::confirmationTitle() const
+{
+    return sheetText(MassUpdateSheetRules::confirmationTitle(selectionCount_));
+}
+
+QString MassUpdateSheet::confirmationMessage() const
+{
+    return sheetText(MassUpdateSheetRules::confirmationMessage(selectionCount_, isPostRunBulkMode_));
+}
+
+QString MassUpdateSheet::loadTaskKey() const
+{
+    return sheetText(
+        MassUpdateSheetRules::loadTaskKey(rawValue(massUpdateEnvironment), marketplaceID_, publishStructureMode_));
+}
+
+// --- Following the main view's state ---------------------------------------------------------------
+
+void MassUpdateSheet::handleDraftsStateChanged(const DraftsViewState& previous)
+{
+    const DraftsViewState& now = viewState_.draftsState();
+    if (now.showingSavedDraftMassUpdateSheet != isOpen_) {
+        isOpen_ = now.showingSavedDraftMassUpdateSheet;
+        if (isOpen_) {
+            rebuild();
+            reconsiderLoadTask();
+        } else {
+            cancelLoadTask();
+        }
+        emit changed();
+        return;
+    }
+    if (!isOpen_) return;
+    const bool selectionChanged = isPostRunBulkMode_
+                                      ? previous.selectedRowIDsForDraftSaving != now.selectedRowIDsForDraftSaving
+                                      : previous.selectedSavedDraftIDsForBulkEditing !=
+                                            now.selectedSavedDraftIDsForBulkEditing;
+    if (selectionChanged) {
+        rebuild();
+        reconsiderLoadTask();
+        emit changed();
+    } else if (!(previous.savedDraftMassUpdateForm == now.savedDraftMassUpdateForm)) {
+        refreshRows();
+        emit changed();
+    } else if (previous.showingSavedDraftMassUpdateConfirmation != now.showingSavedDraftMassUpdateConfirmation) {
+        emit changed();
+    }
+}
+
+void MassUpdateSheet::rebuild()
+{
+    isPostRunBulkMode_ = wiring_.isPostRunBulkMode ? wiring_.isPostRunBulkMode() : false;
+    const std::vector<MassUpdateConditionContext> contexts = wiring_.selectedConditionContexts
+                                                                 ? wiring_.selectedConditionContexts(isPostRunBulkMode_)
+                                                                 : std::vector<MassUpdateConditionContext>{};
+    selectionCount_ = static_cast<int>(selectedIDs(viewState_.draftsState(), isPostRunBulkMode_).size());
+    publishStructureMode_ = MassUpdateSheetRules::selectedPublishStructureMode(contexts);
+    conditionSection_.setAvailability(
+        MassUpdateConditionCoordinator::availability(contexts, MassUpdateConditionSection::dependencies()));
+    marketplaceID_ = wiring_.marketplaceID ? wiring_.marketplaceID() : std::string();
+    rebuildOptionLists();
+    refreshRows();
+}
+
+void MassUpdateSheet::rebuildOptionLists()
+{
+    const SavedDraftMassUpdateForm& form = viewState_.draftsState().savedDraftMassUpdateForm;
+    listedRateType_ = MassUpdateFieldList::shippingRateType(form);
+    const auto accountData = store_.cachedEbayAccountData(massUpdateEnvironment);
+    const auto catalog = store_.cachedEbayShippingServiceCatalog(massUpdateEnvironment);
+    lists_ = MassUpdateOptionListRules::lists({.accountData = accountData,
+                                               .marketplaceID = marketplaceID_,
+                                               .shippingServiceCatalog = catalog,
+                                               .shippingRateType = listedRateType_});
+    dropdownTargetsAreStale_ = true;
+}
+
+void MassUpdateSheet::refreshRows()
+{
+    const SavedDraftMassUpdateForm& form = viewState_.draftsState().savedDraftMassUpdateForm;
+    const EbayLegacyShippingRateType rateType = MassUpdateFieldList::shippingRateType(form);
+    if (rateType != listedRateType_) {
+        listedRateType_ = rateType;
+        lists_.shippingServiceOptions = MassUpdateOptionListRules::shippingServiceOptions(
+            store_.cachedEbayShippingServiceCatalog(massUpdateEnvironment), marketplaceID_, rateType);
+        dropdownTargetsAreStale_ = true;
+    }
+    const std::vector<MassUpdateRowDescriptor> before = rows_.rows();
+    rows_.update(MassUpdateFieldList::rows(MassUpdateFieldList::rowsInput(form, publishStructureMode_, selectionCount_,
+                                                                          !lists_.shippingServiceOptions.empty())),
+                 form, lists_);
+    if (dropdownTargetsAreStale_ || before != rows_.rows()) registerDropdownTargets();
+    dropdownTargetsAreStale_ = false;
+}
+
+void MassUpdateSheet::registerDropdownTargets()
+{
+    for (const MassUpdateRowDescriptor& row : rows_.rows()) {
+        if (row.kind != MassUpdateRowKind::text || !row.choiceOnly) continue;
+        const MassUpdateField field = row.field;
+        MassUpdateDropdowns::Target target;
+        target.options = searchableOptions(lists_.suggestions(row.suggestions));
+        target.value = [this, field] {
+            const auto* state = MassUpdateFieldList::textField(viewState_.draftsState().savedDraftMassUpdateForm,
+                                                               field);
+            return state ? state->value : std::string();
+        };
+        target.writeValue = [this, field](const std::string& value) {
+            writeText(static_cast<int>(field), sheetText(value));
+        };
+        if (row.hasClearSelectionRequest) {
+            target.setClearRequested = [this, field](bool isRequested) {
+                setClearRequested(static_cast<int>(field), isRequested);
+            };
+        }
+        dropdowns_.setTarget(MassUpdateFieldList::dropdownKey(row.title), std::move(target));
+    }
+}
+
+// --- The rows' writers -----------------------------------------------------------------------------
+
+void MassUpdateSheet::setFieldEnabled(int field, bool isEnabled)
+{
+    const auto member = fieldOf(field);
+    if (!member) return;
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        MassUpdateFieldList::setFieldEnabled(state.savedDraftMassUpdateForm, *member, isEnabled);
+    });
+}
+
+void MassUpdateSheet::toggleFieldEnabled(int field)
+{
+    const auto member = fieldOf(field);
+    if (!member) return;
+    setFieldEnabled(field,
+                    !MassUpdateFieldList::isFieldEnabled(viewState_.draftsState().savedDraftMassUpdateForm, *member));
+}
+
+void MassUpdateSheet::writeText(int field, const QString& text)
+{
+    const auto member = fieldOf(field);
+    const MassUpdateRowDescriptor* shown = member ? rows_.row(*member) : nullptr;
+    if (!shown) return;
+    const MassUpdateRowDescriptor row = *shown;
+    const std::string typed = text.toStdString();
+    viewState_.updateDraftsState(
+        [&](DraftsViewState& state) { MassUpdateFieldList::writeText(state.savedDraftMassUpdateForm, row, typed); });
+}
+
+void MassUpdateSheet::setBoolValue(int field, bool value)
+{
+    const auto member = fieldOf(field);
+    if (!member) return;
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        if (auto* flag = MassUpdateFieldList::booleanField(state.savedDraftMassUpdateForm, *member))
+            flag->value = value;
+    });
+}
+
+void MassUpdateSheet::setClearRequested(int field, bool isRequested)
+{
+    const auto member = fieldOf(field);
+    const MassUpdateRowDescriptor* shown = member ? rows_.row(*member) : nullptr;
+    if (!shown || !shown->hasClearSelectionRequest) return;
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        if (auto* text = MassUpdateFieldList::textField(state.savedDraftMassUpdateForm, *member))
+            text->clearSelectionRequested = isRequested;
+    });
+}
+
+void MassUpdateSheet::writeNumber(int part, const QString& text)
+{
+    if (part < MassUpdateRowsModel::Primary || part > MassUpdateRowsModel::AutoAccept) return;
+    const std::string typed = text.toStdString();
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        MassUpdateFieldList::writeNumberPart(state.savedDraftMassUpdateForm,
+                                             static_cast<MassUpdateFieldList::MassUpdateNumberPart>(part), typed);
+    });
+}
+
+QString MassUpdateSheet::amountKeystrokeText(const QString& text)
+{
+    return sheetText(DraftFieldInputRules::typedAmountKeystrokeText(text.toStdString()));
+}
+
+// --- Buttons ---------------------------------------------------------------------------------------
+
+void MassUpdateSheet::cancel() { dismiss(); }
+
+void MassUpdateSheet::save()
+{
+    viewState_.updateDraftsState([](DraftsViewState& state) { state.showingSavedDraftMassUpdateConfirmation = true; });
+}
+
+void MassUpdateSheet::goBack()
+{
+    viewState_.updateDraftsState([](DraftsViewState& state) { state.showingSavedDraftMassUpdateConfirmation = false; });
+}
+
+void MassUpdateSheet::continueAndApply()
+{
+    if (isPostRunBulkMode_) {
+        applyPostRunDraftMassUpdates();
+    } else {
+        applySavedDraftMassUpdates();
+    }
+    dismiss();
+}
+
+void MassUpdateSheet::dismiss()
+{
+    viewState_.updateDraftsState([](DraftsViewState& state) {
+        state.showingSavedDraftMassUpdateConfirmation = false;
+        state.showingSavedDraftMassUpdateSheet = false;
+        state.savedDraftMassUpdateForm = SavedDraftMassUpdateForm{};
+        state.expandedMassUpdateDropdownFieldKey.reset();
+        state.massUpdateDropdownSearchTextByFieldKey.clear();
+    });
+}
+
+// --- Applying --------------------------------------------------------------------------------------
+
+std::optional<MassUpdateSheet::PreparedUpdate> MassUpdateSheet::prepareUpdate(
+    std::optional<std::string> DraftsViewState::*statusMessage)
+{
+    const DraftsViewState& state = viewState_.draftsState();
+    const std::vector<Uuid> ids = selectedIDs(state, isPostRunBulkMode_);
+    const std::vector<MassUpdateConditionContext> contexts = wiring_.selectedConditionContexts
+                                                                 ? wiring_.selectedConditionContexts(isPostRunBulkMode_)
+                                                                 : std::vector<MassUpdateConditionContext>{};
+    const auto conditionRules = MassUpdateConditionSection::dependencies();
+    const MassUpdateConditionAvailability availability = MassUpdateConditionCoordinator::availability(contexts,
+                                                                                                      conditionRules);
+    const SavedDraftMassUpdateForm& form = state.savedDraftMassUpdateForm;
+    // Only the fields whose rows the seller sees are written; the form keeps the others.
+    const SavedDraftMassUpdateForm shownFields = MassUpdateFieldList::formWithShownFieldsOnly(
+        form, MassUpdateFieldList::rows(MassUpdateFieldList::rowsInput(
+                  form, MassUpdateSheetRules::selectedPublishStructureMode(contexts), static_cast<int>(ids.size()),
+                  !lists_.shippingServiceOptions.empty())));
+    SavedDraftMassUpdateApplicationInputs inputs = applicationInputs();
+    inputs.conditionAvailability = availability;
+    std::optional<std::string> refusal = MassUpdateSheetRules::refusal(
+        ids.size(), shownFields, availability,
+        MassUpdateConditionCoordinator::validationMessage(availability, shownFields.condition, conditionRules));
+    if (!refusal) {
+        // A listed choice that names nothing the seller has would leave every draft as it was.
+        refusal = SavedDraftMassUpdateApplicationCoordinator::unresolvedChoicesMessage(
+            shownFields, inputs, DraftWorkflowRuleBundles::savedDraftMassUpdateApplicationDependencies());
+    }
+    if (refusal) {
+        viewState_.updateDraftsState([&](DraftsViewState& drafts) { drafts.*statusMessage = *refusal; });
+        return std::nullopt;
+    }
+    DraftMassUpdateExecutionCoordinator::Dependencies dependencies = executionDependencies();
+    dependencies.applyBulkMassUpdateForm = [shownFields](ListingEditorSnapshot& snapshot,
+                                                         const SavedDraftMassUpdateApplicationInputs& applied) {
+        SavedDraftMassUpdateApplicationCoordinator::apply(
+            shownFields, snapshot, applied, DraftWorkflowRuleBundles::savedDraftMassUpdateApplicationDependencies());
+    };
+    return PreparedUpdate{.ids = ids, .inputs = std::move(inputs), .dependencies = std::move(dependencies)};
+}
+
+void MassUpdateSheet::collapseEditorDropdownOf(const Uuid& draftID, DraftsViewState& state)
+{
+    if (state.expandedSavedDraftDropdownFieldKey &&
+        MassUpdateSheetRules::isDropdownKeyOfDraft(*state.expandedSavedDraftDropdownFieldKey, draftID.uuidString())) {
+        state.expandedSavedDraftDropdownFieldKey.reset();
+    }
+}
+
+void MassUpdateSheet::applySavedDraftMassUpdates()
+{
+    const auto prepared = prepareUpdate(&DraftsViewState::savedDraftMassUpdateStatusMessage);
+    if (!prepared) return;
+    const SavedDraftMassUpdateExecutionResult result = DraftMassUpdateExecutionCoordinator::executeSavedDrafts(
+        {.selectedDraftIDs = prepared->ids, .inputs = prepared->inputs}, prepared->dependencies);
+    std::vector<Uuid> keptEdits;
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        for (const Uuid& draftID : result.updatedDraftIDs) {
+            // The update was made on the working snapshot and saved, so the editor shows the saved version.
+            state.savedDraftSnapshotEditsByID.erase(draftID);
+            // An unsaved shipping edit the save did not write stays, and is autosaved.
+            const SavedListingDraft* saved = store_.drafts()->savedDraftWithID(draftID);
+            const auto shippingEdit = state.savedDraftLegacyShippingDetailsEditsByID.find(draftID);
+            if (shippingEdit != state.savedDraftLegacyShippingDetailsEditsByID.end()) {
+                if (!saved || saved->legacyShippingDetails == shippingEdit->second) {
+                    state.savedDraftLegacyShippingDetailsEditsByID.erase(shippingEdit);
+                } else {
+                    keptEdits.push_back(draftID);
+                }
+            }
+            collapseEditorDropdownOf(draftID, state);
+        }
+        state.savedDraftMassUpdateStatusMessage = result.statusMessage;
+        if (result.shouldClearEnabledFlags) state.savedDraftMassUpdateForm.clearEnabledFlags();
+    });
+    if (wiring_.queueAutosave) {
+        for (const Uuid& draftID : keptEdits) wiring_.queueAutosave(draftID);
+    }
+}
+
+void MassUpdateSheet::applyPostRunDraftMassUpdates()
+{
+    const auto prepared = prepareUpdate(&DraftsViewState::postRunDraftMassUpdateStatusMessage);
+    if (!prepared) return;
+    const PostRunDraftMassUpdateExecutionResult result = DraftMassUpdateExecutionCoordinator::executePostRunDrafts(
+        {.selectedRowIDs = prepared->ids, .inputs = prepared->inputs}, prepared->dependencies);
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        for (const Uuid& rowID : result.updatedRowIDs) collapseEditorDropdownOf(rowID, state);
+        state.postRunDraftMassUpdateStatusMessage = result.statusMessage;
+        if (result.shouldClearEnabledFlags) state.savedDraftMassUpdateForm.clearEnabledFlags();
+    });
+    viewState_.updateOperationsState([&](DraftOperationsViewState& state) {
+        for (const auto& [rowID, status] : result.uploadStatusByRowID)
+            state.postRunDraftUploadStatusByRowID[rowID] = status;
+    });
+}
+
+SavedDraftMassUpdateApplicationInputs MassUpdateSheet::applicationInputs() const
+{
+    return {.marketplaceID = marketplaceID_,
+            .storeCategoryIDs = lists_.storeCategoryIDs,
+            .storeCategories = lists_.storeCategories,
+            .fulfillmentPolicies = lists_.fulfillmentPolicies,
+            .returnPolicies = lists_.returnPolicies,
+            .paymentPolicies = lists_.paymentPolicies,
+            .inventoryLocationKeys = lists_.inventoryLocationKeys,
+            .inventoryLocations = lists_.inventoryLocations,
+            .conditionAvailability = conditionSection_.availability()};
+}
+
+DraftMassUpdateExecutionCoordinator::Dependencies MassUpdateSheet::executionDependencies() const
+{
+    return wiring_.executionDependencies ? wiring_.executionDependencies()
+                                         : DraftMassUpdateExecutionCoordinator::Dependencies{};
+}
+
+// --- The load task ---------------------------------------------------------------------------------
+
+void MassUpdateSheet::reconsiderLoadTask()
+{
+    const std::string key = loadTaskKey().toStdString();
+    if (loadToken_ && key == runningLoadKey_) return;
+    cancelLoadTask();
+    if (publishStructureMode_ != EbayDraftPublishStructureMode::legacyTrading) return;
+    runningLoadKey_ = key;
+    AppStore* store = &store_;
+    const std::string marketplaceID = marketplaceID_;
+    loadToken_ = store_.jobs().startReplacing(
+        "mass-update-shipping-catalog",
+        [store, marketplaceID](const AsyncJobs::Context& context) {
+            store->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, massUpdateEnvironment, marketplaceID, {});
+        },
+        [] {},
+        // The store reports a failed load itself; the list then stays as it was.
+        [](const std::exception_ptr&) {});
+}
+
+void MassUpdateSheet::cancelLoadTask()
+{
+    if (loadToken_) loadToken_->cancel();
+    loadToken_.reset();
+    runningLoadKey_.clear();
+}
+
+} // namespace quendral

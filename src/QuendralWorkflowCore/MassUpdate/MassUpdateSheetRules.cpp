@@ -1,0 +1,70 @@
+#include "QuendralWorkflowCore/MassUpdate/MassUpdateSheetRules.h"
+
+#include <set>
+
+#include "QuendralFoundation/Text.h"
+
+namespace quendral::MassUpdateSheetRules {
+
+std::string subtitle(int selectionCount) { return std::to_string(selectionCount) + " draft(s) selected"; }
+
+std::string confirmationTitle(int selectionCount)
+{
+    return "Apply bulk updates to " + std::to_string(selectionCount) + " drafts?";
+}
+
+std::string confirmationMessage(int selectionCount, bool isPostRunBulkMode)
+{
+    const std::string count = std::to_string(selectionCount);
+    if (isPostRunBulkMode) {
+        return "You are about to overwrite selected fields on " + count +
+               " draft-queue listings. This updates the current draft state immediately.";
+    }
+    return "You are about to overwrite selected fields on " + count +
+           " saved drafts. This action saves immediately and cannot be undone.";
+}
+
+std::optional<EbayDraftPublishStructureMode> selectedPublishStructureMode(
+    const std::vector<MassUpdateConditionContext>& contexts)
+{
+    std::set<EbayDraftPublishStructureMode> modes;
+    for (const MassUpdateConditionContext& context : contexts) modes.insert(context.snapshot.publishStructureMode);
+    if (modes.size() != 1) return std::nullopt;
+    return *modes.begin();
+}
+
+std::string loadTaskKey(std::string_view environment, std::string_view marketplaceID,
+                        std::optional<EbayDraftPublishStructureMode> mode)
+{
+    return std::string(environment) + "|" + std::string(marketplaceID) + "|" +
+           std::string(mode ? rawValue(*mode) : std::string_view("mixed"));
+}
+
+bool hasEnabledField(const SavedDraftMassUpdateForm& form, const MassUpdateConditionAvailability& availability)
+{
+    if (form.hasEnabledNonConditionField()) return true;
+    return availability.isEditable() && form.condition.isEnabled;
+}
+
+bool canApply(int selectionCount, const SavedDraftMassUpdateForm& form,
+              const MassUpdateConditionAvailability& availability,
+              const std::optional<std::string>& conditionValidationMessage)
+{
+    return selectionCount != 0 && hasEnabledField(form, availability) && !conditionValidationMessage;
+}
+
+std::optional<std::string> refusal(std::size_t selectionCount, const SavedDraftMassUpdateForm& form,
+                                   const MassUpdateConditionAvailability& availability,
+                                   const std::optional<std::string>& conditionValidationMessage)
+{
+    if (selectionCount == 0) return std::string(noSelectionMessage);
+    if (!hasEnabledField(form, availability)) return std::string(noEnabledFieldMessage);
+    return conditionValidationMessage;
+}
+
+bool isDropdownKeyOfDraft(std::string_view dropdownKey, std::string_view draftIDText)
+{
+    return text::startsWith(dropdownKey, std::string(draftIDText) + "|");
+}
+
+} // namespace quendral::MassUpdateSheetRules
