@@ -10,7 +10,9 @@ import QuendralMornex
 Column {
     id: view
 
-    property MassUpdateConditionSection section: null
+    // The sheet that holds the section; a test may hand the section alone.
+    property MassUpdateSheet sheet: null
+    property MassUpdateConditionSection section: sheet ? sheet.conditionSection : null
     readonly property bool isEditable: view.section ? view.section.isEditable : false
 
     spacing: 6
