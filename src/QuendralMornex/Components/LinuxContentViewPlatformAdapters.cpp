@@ -63,7 +63,13 @@ ThumbnailCache::~ThumbnailCache() { jobs_.close(); }
 ThumbnailCache& ThumbnailCache::shared()
 {
     // Never released: decodes still running at exit must find it alive.
-    static ThumbnailCache* cache = new ThumbnailCache();
+    static ThumbnailCache* cache = [] {
+        auto* created = new ThumbnailCache();
+        // A decode loads image plugins through the application object, so none
+        // may still run while that object goes away: its destructor stops them.
+        qAddPostRoutine([] { ThumbnailCache::shared().jobs_.close(); });
+        return created;
+    }();
     return *cache;
 }
 
