@@ -211,7 +211,8 @@ TEST_F(FastIDResultsEndToEndTest, ThreeGroupsOneFailingAreCountedSortedAndExport
     // The run's usage report shows on the ribbon.
     QQuickItem* usageBadges = nullptr;
     ASSERT_TRUE(testing_support::processEventsUntil([&] {
-        usageBadges = qobject_cast<QQuickItem*>(testing_support::findObject(workspace, QStringLiteral("fastIDRunUsageBadges")));
+        usageBadges = qobject_cast<QQuickItem*>(
+            testing_support::findObject(workspace, QStringLiteral("fastIDRunUsageBadges")));
         return usageBadges && usageBadges->isVisible() && usageBadges->width() > 0;
     }));
     EXPECT_TRUE(testing_support::findObject(usageBadges, QStringLiteral("runUsageBadge_input")));
