@@ -23,6 +23,7 @@
 
 #include <unistd.h>
 
+#include "BenchmarkAppStore.h"
 #include "QuendralMornex/DraftEditor/DraftItemSections.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
@@ -89,18 +90,7 @@ struct ItemSectionsBenchmarkWorkspace {
 
     ItemSectionsBenchmarkWorkspace()
     {
-        static int argc = 1;
-        static char name[] = "QuendralStoreBenchmarks";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) static QCoreApplication application(argc, argv);
-        fs::remove_all(root);
-        store = std::make_unique<AppStore>(
-            AppStore::Environment{.appDirectoryURL = root / "Quendral Mornex",
-                                  .legacyAppDirectoryURL = std::nullopt,
-                                  .secureStore = std::make_shared<SingleRecordSecureValueStore>(
-                                      std::make_shared<VolatileSecureValueStore>(), "benchmark"),
-                                  .now = [] { return itemSectionsBenchmarkBase + std::chrono::hours(24); },
-                                  .addresses = AppServiceAddresses::allAt(*Url::parse("http://127.0.0.1:9"))});
+        store = bench::makeBenchmarkAppStore(root, [] { return itemSectionsBenchmarkBase + std::chrono::hours(24); });
         const DraftCategoryEditMetadata category = itemSectionsCategory();
         draft = itemSectionsDraft(category);
         store->drafts()->setSavedDrafts({draft});

@@ -22,6 +22,7 @@
 
 #include <unistd.h>
 
+#include "BenchmarkAppStore.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
@@ -57,18 +58,7 @@ struct FastIDBenchmarkWorkspace {
 
     FastIDBenchmarkWorkspace()
     {
-        static int argc = 1;
-        static char name[] = "QuendralStoreBenchmarks";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) static QCoreApplication application(argc, argv);
-        fs::remove_all(root);
-        store = std::make_unique<AppStore>(
-            AppStore::Environment{.appDirectoryURL = root / "Quendral Mornex",
-                                  .legacyAppDirectoryURL = std::nullopt,
-                                  .secureStore = std::make_shared<SingleRecordSecureValueStore>(
-                                      std::make_shared<VolatileSecureValueStore>(), "benchmark"),
-                                  .now = [] { return date::fromUnixSeconds(1'800'000'000); },
-                                  .addresses = AppServiceAddresses::allAt(*Url::parse("http://127.0.0.1:9"))});
+        store = bench::makeBenchmarkAppStore(root, [] { return date::fromUnixSeconds(1'800'000'000); });
         view = std::make_unique<ContentView>(*store);
         std::map<Uuid, RowRunResult> results;
         for (int index = 0; index < fastIDBenchmarkRowCount; ++index) {

@@ -24,6 +24,7 @@
 
 #include <unistd.h>
 
+#include "BenchmarkAppStore.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
@@ -71,18 +72,8 @@ struct PoolBenchmarkWorkspace {
 
     PoolBenchmarkWorkspace()
     {
-        static int argc = 1;
-        static char name[] = "QuendralStoreBenchmarks";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) static QCoreApplication application(argc, argv);
-        fs::remove_all(root);
-        store = std::make_unique<AppStore>(
-            AppStore::Environment{.appDirectoryURL = root / "Quendral Mornex",
-                                  .legacyAppDirectoryURL = std::nullopt,
-                                  .secureStore = std::make_shared<SingleRecordSecureValueStore>(
-                                      std::make_shared<VolatileSecureValueStore>(), "benchmark"),
-                                  .now = [] { return bench::savedDraftBenchmarkBase + std::chrono::hours(24); },
-                                  .addresses = AppServiceAddresses::allAt(*Url::parse("http://127.0.0.1:9"))});
+        store = bench::makeBenchmarkAppStore(root,
+                                             [] { return bench::savedDraftBenchmarkBase + std::chrono::hours(24); });
 
         std::vector<ImageRow> rows;
         std::map<Uuid, RowRunResult> results;

@@ -29,6 +29,7 @@
 
 #include <unistd.h>
 
+#include "BenchmarkAppStore.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
@@ -92,18 +93,8 @@ struct PublishedHistoryBenchmarkWorkspace {
 
     PublishedHistoryBenchmarkWorkspace()
     {
-        static int argc = 1;
-        static char name[] = "QuendralStoreBenchmarks";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) static QCoreApplication application(argc, argv);
-        fs::remove_all(root);
-        store = std::make_unique<AppStore>(
-            AppStore::Environment{.appDirectoryURL = root / "Quendral Mornex",
-                                  .legacyAppDirectoryURL = std::nullopt,
-                                  .secureStore = std::make_shared<SingleRecordSecureValueStore>(
-                                      std::make_shared<VolatileSecureValueStore>(), "benchmark"),
-                                  .now = [] { return publishedHistoryBenchmarkBase + std::chrono::hours(24 * 30); },
-                                  .addresses = AppServiceAddresses::allAt(*Url::parse("http://127.0.0.1:9"))});
+        store = bench::makeBenchmarkAppStore(
+            root, [] { return publishedHistoryBenchmarkBase + std::chrono::hours(24 * 30); });
         std::vector<PublishedDraftRecord> records;
         records.reserve(publishedHistoryRecordCount);
         const fs::path folder = store->backings().publishedDraftImagesDirectoryURL;

@@ -27,6 +27,7 @@
 
 #include <unistd.h>
 
+#include "BenchmarkAppStore.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
@@ -68,18 +69,7 @@ struct KeystrokeBenchmarkWorkspace {
 
     KeystrokeBenchmarkWorkspace()
     {
-        static int argc = 1;
-        static char name[] = "QuendralStoreBenchmarks";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) static QCoreApplication application(argc, argv);
-        fs::remove_all(root);
-        store = std::make_unique<AppStore>(
-            AppStore::Environment{.appDirectoryURL = root / "Quendral Mornex",
-                                  .legacyAppDirectoryURL = std::nullopt,
-                                  .secureStore = std::make_shared<SingleRecordSecureValueStore>(
-                                      std::make_shared<VolatileSecureValueStore>(), "benchmark"),
-                                  .now = [] { return keystrokeBenchmarkBase + std::chrono::hours(24 * 30); },
-                                  .addresses = AppServiceAddresses::allAt(*Url::parse("http://127.0.0.1:9"))});
+        store = bench::makeBenchmarkAppStore(root, [] { return keystrokeBenchmarkBase + std::chrono::hours(24 * 30); });
         store->drafts()->setSavedDrafts(keystrokeBenchmarkDrafts());
         view = std::make_unique<ContentView>(*store);
         view->workspaceChanges()->viewAppeared();
