@@ -49,6 +49,16 @@ private:
     QPointer<DraftPublishing> publishing_;
 };
 
+/// Puts `id` into `ids` or takes it out.
+void setPublishMembership(std::set<Uuid>& ids, const Uuid& id, bool member)
+{
+    if (member) {
+        ids.insert(id);
+    } else {
+        ids.erase(id);
+    }
+}
+
 bool hasSucceeded(const std::map<Uuid, RowRunResult>& results, const Uuid& rowID)
 {
     const auto result = results.find(rowID);
@@ -668,11 +678,7 @@ DraftSinglePublishWorkflowCoordinator::SavedDependencies DraftPublishing::savedD
             [hop](const Uuid& id, bool busy) {
                 hop([&](DraftPublishing& self) {
                     self.view_.updateOperationsState([&](DraftOperationsViewState& state) {
-                        if (busy) {
-                            state.uploadingSavedDraftIDs.insert(id);
-                        } else {
-                            state.uploadingSavedDraftIDs.erase(id);
-                        }
+                        setPublishMembership(state.uploadingSavedDraftIDs, id, busy);
                     });
                 });
             },
@@ -730,11 +736,7 @@ DraftPublishing::postRunDraftSinglePublishWorkflowDependencies(const AsyncJobs::
             [hop](const Uuid& rowID, bool busy) {
                 hop([&](DraftPublishing& self) {
                     self.view_.updateOperationsState([&](DraftOperationsViewState& state) {
-                        if (busy) {
-                            state.uploadingPostRunDraftRowIDs.insert(rowID);
-                        } else {
-                            state.uploadingPostRunDraftRowIDs.erase(rowID);
-                        }
+                        setPublishMembership(state.uploadingPostRunDraftRowIDs, rowID, busy);
                     });
                 });
             },
@@ -742,11 +744,7 @@ DraftPublishing::postRunDraftSinglePublishWorkflowDependencies(const AsyncJobs::
             [hop](const Uuid& rowID, bool failed) {
                 hop([&](DraftPublishing& self) {
                     self.view_.updateOperationsState([&](DraftOperationsViewState& state) {
-                        if (failed) {
-                            state.failedPostRunDraftPublishRowIDs.insert(rowID);
-                        } else {
-                            state.failedPostRunDraftPublishRowIDs.erase(rowID);
-                        }
+                        setPublishMembership(state.failedPostRunDraftPublishRowIDs, rowID, failed);
                     });
                 });
             },
