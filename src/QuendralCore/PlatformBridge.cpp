@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "QuendralFoundation/Files.h"
+
 namespace quendral {
 
 namespace {
@@ -59,6 +61,15 @@ bool open(const Url& url) { return currentNavigator()->open(url); }
 void reveal(const std::vector<Url>& urls) { currentNavigator()->reveal(urls); }
 
 void reveal(const Url& url) { reveal(std::vector<Url>{url}); }
+
+std::optional<std::string> openUploadLog(const std::string& path, const std::filesystem::path& logsFolder)
+{
+    const auto file = files::regularFileInsideFolder(path, logsFolder);
+    if (!file) return "Draft upload log file not found: " + std::filesystem::path(path).lexically_normal().string();
+    const Url url = Url::fromFilePath(*file);
+    if (!open(url)) reveal(url);
+    return std::nullopt;
+}
 
 } // namespace PlatformWorkspace
 

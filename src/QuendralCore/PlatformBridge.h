@@ -3,7 +3,9 @@
 // the platform. The application installs real handlers at launch; until then
 // the do-nothing defaults serve every call.
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,11 @@ void configure(std::shared_ptr<ExternalNavigationHandling> navigator);
 bool open(const Url& url);
 void reveal(const std::vector<Url>& urls);
 void reveal(const Url& url);
+/// Opens an upload log for the seller, or reveals it where it cannot be
+/// opened: only a regular file that, links resolved, lies in `logsFolder`,
+/// since a stored path could name any file or program. Otherwise nothing is
+/// handed to the desktop and the answer is the refusal to show the seller.
+std::optional<std::string> openUploadLog(const std::string& path, const std::filesystem::path& logsFolder);
 } // namespace PlatformWorkspace
 
 namespace PlatformClipboard {

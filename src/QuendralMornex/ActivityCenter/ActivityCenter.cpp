@@ -1,7 +1,6 @@
 #include "QuendralMornex/ActivityCenter/ActivityCenter.h"
 
 #include "QuendralCore/PlatformBridge.h"
-#include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
@@ -69,16 +68,9 @@ void ActivityCenter::openLog(const QString& operationID)
     if (!lock || !lock->logPath) return;
     const std::string path = text::trimmed(*lock->logPath);
     if (path.empty()) return;
-    // Only a log of ours is handed to the desktop: a path that a lock carries
-    // could otherwise name any file, or a program, anywhere.
-    const auto file = files::regularFileInsideFolder(path, store_.locations().logsDirectoryURL);
-    if (!file) {
-        store_.setLastErrorMessage("Draft upload log file not found: " +
-                                   std::filesystem::path(path).lexically_normal().string());
-        return;
+    if (auto refusal = PlatformWorkspace::openUploadLog(path, store_.locations().logsDirectoryURL)) {
+        store_.setLastErrorMessage(*refusal);
     }
-    const Url url = Url::fromFilePath(*file);
-    if (!PlatformWorkspace::open(url)) PlatformWorkspace::reveal(url);
 }
 
 void ActivityCenter::cancel(const QString& operationID)

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "QuendralCore/PlatformBridge.h"
-#include "QuendralFoundation/Files.h"
 #include "QuendralMornex/Store/AppStore.h"
 
 namespace quendral {
@@ -77,16 +76,10 @@ void PublishedDraftDetail::viewListing() const
 void PublishedDraftDetail::openUploadLog() const
 {
     if (!uploadLogPath_) return;
-    // The path comes from "published-drafts.json": only a log of ours is
-    // handed to the desktop, never any file or program the path may name.
-    const auto file = files::regularFileInsideFolder(*uploadLogPath_, store_.locations().logsDirectoryURL);
-    if (!file) {
-        store_.setLastErrorMessage("Draft upload log file not found: " +
-                                   std::filesystem::path(*uploadLogPath_).lexically_normal().string());
-        return;
+    // The path comes from "published-drafts.json".
+    if (auto refusal = PlatformWorkspace::openUploadLog(*uploadLogPath_, store_.locations().logsDirectoryURL)) {
+        store_.setLastErrorMessage(*refusal);
     }
-    const Url url = Url::fromFilePath(*file);
-    if (!PlatformWorkspace::open(url)) PlatformWorkspace::reveal(url);
 }
 
 } // namespace quendral
