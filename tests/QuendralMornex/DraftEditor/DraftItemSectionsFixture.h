@@ -69,7 +69,8 @@ public:
     }
 
     /// A saved ungraded card in the card category.
-    SavedListingDraft saveCard(const std::string& title = "1989 Upper Deck Ken Griffey Jr. #1 Rookie")
+    SavedListingDraft saveCard(const std::string& title = "1989 Upper Deck Ken Griffey Jr. #1 Rookie",
+                               const std::string& sku = "")
     {
         SavedListingDraft draft = saveDraft(EbayDraftPublishStructureMode::businessPolicies);
         auto drafts = store().drafts()->savedDrafts();
@@ -77,6 +78,7 @@ public:
             if (stored.id != draft.id) continue;
             auto& snapshot = stored.editorSnapshot;
             snapshot.title = title;
+            if (!sku.empty()) snapshot.sku = sku;
             snapshot.categoryID = "183454";
             snapshot.categoryPath = "Sports Mem, Cards & Fan Shop > Sports Trading Cards > Trading Card Singles";
             snapshot.condition = "Ungraded";

@@ -22,12 +22,14 @@ struct DraftItemSectionsTest : ::testing::Test, test_support::DraftItemSectionsF
     bool hasEdit(const Uuid& id) { return state.draftsState().savedDraftSnapshotEditsByID.contains(id); }
 };
 
-TEST_F(DraftItemSectionsTest, AStoredTitleOverTheLimitIsShownAndLeftUntilTheSellerEditsIt)
+TEST_F(DraftItemSectionsTest, AStoredTitleOrSkuOverTheLimitIsShownAndLeftUntilTheSellerEditsIt)
 {
     const std::string longTitle = std::string(100, 't');
-    const auto draft = saveCard(longTitle);
+    const std::string longSku = std::string(60, 'k');
+    const auto draft = saveCard(longTitle, longSku);
     openCard(draft);
     EXPECT_EQ(sections->title().toStdString(), longTitle) << "showing never cuts";
+    EXPECT_EQ(sections->sku().toStdString(), longSku) << "showing never cuts";
     EXPECT_FALSE(hasEdit(draft.id)) << "showing never writes";
 
     sections->setTitle(QString::fromStdString(std::string(100, 'x')));
