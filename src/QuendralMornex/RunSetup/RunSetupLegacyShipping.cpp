@@ -36,7 +36,7 @@ bool runSetupShippingIndexInList(const TradingShippingDetailsSnapshot& details, 
 
 } // namespace
 
-RunSetupLegacyShippingServiceRows::RunSetupLegacyShippingServiceRows(RunSetupLegacyShipping& owner, Scope scope,
+RunSetupLegacyShippingServiceRows::RunSetupLegacyShippingServiceRows(Owner& owner, Scope scope,
                                                                      QObject* parent)
     : ServiceRowsListModel(parent),
       owner_(owner),
