@@ -5,11 +5,11 @@
 #include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
 #include "QuendralMornex/Profile/EbayDraftDefaultsFrame.h"
 #include "QuendralMornex/Profile/ProfileSheet.h"
-#include "QuendralWorkflowCore/SellerSettings/DraftDefaultsEditorRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftOptionLabels.h"
 #include "QuendralWorkflowCore/Profile/ProfileEbayConnectionRules.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupFieldControlRules.h"
+#include "QuendralWorkflowCore/SellerSettings/DraftDefaultsEditorRules.h"
 
 namespace quendral {
 

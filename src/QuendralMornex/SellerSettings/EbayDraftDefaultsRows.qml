@@ -15,6 +15,9 @@ Column {
 
     readonly property var fields: editor ? editor.fields : ({})
     readonly property var options: editor ? editor.options : ({})
+    readonly property bool legacy: editor !== null && editor.usesLegacyTrading
+    readonly property bool international: legacy && editor.internationalShippingEnabled
+    readonly property bool returnsAccepted: legacy && editor.returnsAccepted
 
     spacing: 10
 
@@ -42,19 +45,19 @@ Column {
     // --- Business policies ---
     PickerRow {
         objectName: "shippingPolicyRow"
-        visible: !rows.editor.usesLegacyTrading
+        visible: !rows.legacy
         title: "Shipping Policy"
         fieldName: "fulfillmentPolicyID"
     }
     PickerRow {
         objectName: "paymentPolicyRow"
-        visible: !rows.editor.usesLegacyTrading
+        visible: !rows.legacy
         title: "Payment Policy"
         fieldName: "paymentPolicyID"
     }
     PickerRow {
         objectName: "returnPolicyRow"
-        visible: !rows.editor.usesLegacyTrading
+        visible: !rows.legacy
         title: "Return Policy"
         fieldName: "returnPolicyID"
     }
@@ -78,59 +81,59 @@ Column {
     // --- Legacy Trading ---
     PickerRow {
         objectName: "handlingTimeRow"
-        visible: rows.editor.usesLegacyTrading
+        visible: rows.legacy
         title: "Handling Time"
         fieldName: "legacyDispatchTimeMax"
     }
     Heading {
         objectName: "domesticHeading"
-        visible: rows.editor.usesLegacyTrading
+        visible: rows.legacy
         text: "Domestic shipping"
     }
     PickerRow {
         objectName: "costTypeRow"
-        visible: rows.editor.usesLegacyTrading
+        visible: rows.legacy
         title: "Domestic Shipping Cost Type"
         fieldName: "legacyShippingRateType"
     }
     DraftDefaultsServiceCardList {
         objectName: "domesticServiceCards"
-        visible: rows.editor.usesLegacyTrading
+        visible: rows.legacy
         width: rows.width
-        rows: rows.editor.domesticRows
+        rows: rows.editor ? rows.editor.domesticRows : null
         editor: rows.editor
     }
     PillButton {
         objectName: "addDomesticServiceButton"
-        visible: rows.editor.usesLegacyTrading
+        visible: rows.legacy
         pillStyle: AppButtonStyle.secondary
         text: "Add domestic service"
         onClicked: rows.editor.addServiceTo(false)
     }
     DraftDefaultsBooleanField {
         objectName: "internationalShippingRow"
-        visible: rows.editor.usesLegacyTrading
+        visible: rows.legacy
         width: rows.width
         title: "Offer international shipping"
         editor: rows.editor
-        selection: rows.editor.internationalShippingText
+        selection: rows.editor ? rows.editor.internationalShippingText : "false"
         onSelectionEdited: value => rows.editor.setInternationalShippingText(value)
     }
     Heading {
         objectName: "internationalHeading"
-        visible: rows.editor.usesLegacyTrading && rows.editor.internationalShippingEnabled
+        visible: rows.international
         text: "International shipping"
     }
     DraftDefaultsRow {
         objectName: "coverageRow"
-        visible: rows.editor.usesLegacyTrading && rows.editor.internationalShippingEnabled
+        visible: rows.international
         width: rows.width
         title: "International Coverage"
 
         LegacyShippingLocationPickerField {
             objectName: "coveragePicker"
             title: "International Coverage"
-            text: rows.editor.coverageText
+            text: rows.editor ? rows.editor.coverageText : ""
             placeholder: "Select coverage"
             purpose: LegacyShippingLocationPicker.ShipTo
             helperText: "Broad area this listing can ship to. Service destinations must fit inside it."
@@ -139,14 +142,14 @@ Column {
     }
     DraftDefaultsRow {
         objectName: "exclusionsRow"
-        visible: rows.editor.usesLegacyTrading && rows.editor.internationalShippingEnabled
+        visible: rows.international
         width: rows.width
         title: "Do Not Ship To"
 
         LegacyShippingLocationPickerField {
             objectName: "exclusionsPicker"
             title: "Do Not Ship To"
-            text: rows.editor.excludedLocationsText
+            text: rows.editor ? rows.editor.excludedLocationsText : ""
             placeholder: "Select excluded locations"
             purpose: LegacyShippingLocationPicker.Exclude
             helperText: "Subtracts locations from your selected coverage."
@@ -155,21 +158,21 @@ Column {
     }
     DraftDefaultsServiceCardList {
         objectName: "internationalServiceCards"
-        visible: rows.editor.usesLegacyTrading && rows.editor.internationalShippingEnabled
+        visible: rows.international
         width: rows.width
-        rows: rows.editor.internationalRows
+        rows: rows.editor ? rows.editor.internationalRows : null
         editor: rows.editor
     }
     PillButton {
         objectName: "addInternationalServiceButton"
-        visible: rows.editor.usesLegacyTrading && rows.editor.internationalShippingEnabled
+        visible: rows.international
         pillStyle: AppButtonStyle.secondary
         text: "Add international service"
         onClicked: rows.editor.addServiceTo(true)
     }
     DraftDefaultsBooleanField {
         objectName: "returnsRow"
-        visible: rows.editor.usesLegacyTrading
+        visible: rows.legacy
         width: rows.width
         title: "Returns"
         editor: rows.editor
@@ -178,13 +181,13 @@ Column {
     }
     PickerRow {
         objectName: "returnWindowRow"
-        visible: rows.editor.usesLegacyTrading && rows.editor.returnsAccepted
+        visible: rows.returnsAccepted
         title: "Return Window"
         fieldName: "legacyReturnWindow"
     }
     PickerRow {
         objectName: "returnShippingPaidByRow"
-        visible: rows.editor.usesLegacyTrading && rows.editor.returnsAccepted
+        visible: rows.returnsAccepted
         title: "Return Shipping Paid By"
         fieldName: "legacyReturnShippingCostPayer"
     }

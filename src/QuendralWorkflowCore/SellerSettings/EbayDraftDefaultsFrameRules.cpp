@@ -1,8 +1,8 @@
 #include "QuendralWorkflowCore/SellerSettings/EbayDraftDefaultsFrameRules.h"
 
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
-#include "QuendralWorkflowCore/SellerSettings/DraftDefaultsEditorRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
+#include "QuendralWorkflowCore/SellerSettings/DraftDefaultsEditorRules.h"
 
 namespace quendral::EbayDraftDefaultsFrameRules {
 
