@@ -88,9 +88,18 @@ TEST_F(DraftDefaultsSceneTest, BusinessPolicyRowsWithTheirNoteAndLockedPickers)
     EXPECT_EQ(in("countryRow", "selectionText")->property("text").toString(), "United States")
         << "the marketplace's country as the placeholder";
     EXPECT_TRUE(scene->item("ebayDraftDefaultsNote")->property("text").toString().contains("open eBay Account"));
-    EXPECT_FALSE(in("shippingPolicyRow", "rowTitle")->property("y").toReal() > 0 &&
-                 scene->item("shippingPolicyRow")->property("stacked").toBool())
+    EXPECT_FALSE(scene->item("shippingPolicyRow")->property("stacked").toBool())
         << "a wide card keeps the label column";
+    EXPECT_EQ(in("shippingPolicyRow", "rowContent")->x(), 172 + 12);
+    EXPECT_EQ(in("countryRow", "rowContent")->x(), 172 + 12) << "every row on one column";
+    // Narrower than the label column and the field: the title goes above the field.
+    scene->root()->setProperty("width", 320);
+    scene->settle();
+    EXPECT_TRUE(scene->item("shippingPolicyRow")->property("stacked").toBool());
+    EXPECT_EQ(in("shippingPolicyRow", "rowContent")->x(), 0);
+    EXPECT_GT(in("shippingPolicyRow", "rowContent")->y(), 0);
+    scene->root()->setProperty("width", 700);
+    scene->settle();
     scene->saveScreenshot("draft-defaults-business-policies");
 
     // Clicking the note's link opens the account data sheet inside the profile sheet.
