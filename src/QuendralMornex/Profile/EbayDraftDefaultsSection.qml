@@ -2,15 +2,21 @@ import QtQuick
 import QuendralMornex
 
 // The "eBay Draft Defaults" card of the profile sheet: the frame around the
-// rows that edit the defaults new eBay drafts receive. The rows come with the
-// seller settings' editor (`rows`); the frame decides the environment and
-// the mode they show.
+// rows that edit the defaults new eBay drafts receive. The note over the rows
+// says what publishing needs; its link opens the eBay account data sheet
+// inside the profile sheet. The rows are the seller settings' editor
+// (`rows`, given the sheet's editor); the frame decides the mode they show.
 ProfileSectionCard {
     id: card
 
     property ProfileSheet sheet
-    /// The editor's rows, given the sheet.
-    property Component rows: null
+    readonly property DraftDefaultsEditor editor: sheet ? sheet.draftDefaultsEditor : null
+    /// The editor's rows.
+    property Component rows: Component {
+        EbayDraftDefaultsRows {
+            editor: card.editor
+        }
+    }
 
     objectName: "ebayDraftDefaultsSection"
     title: "eBay Draft Defaults"
@@ -19,22 +25,27 @@ ProfileSectionCard {
 
     content: Component {
         Column {
-            spacing: 8
+            spacing: 10
             Text {
-                objectName: "ebayDraftDefaultsMode"
+                objectName: "ebayDraftDefaultsNote"
                 width: parent.width
-                text: card.sheet && card.sheet.draftDefaultsFrame.usesLegacyTrading
-                      ? "This account lists with legacy Trading shipping and return fields."
-                      : "This account lists with its eBay business policies."
-                textFormat: Text.PlainText
+                // Our own Markdown: the only link is the sheet's account data link.
+                text: card.editor ? card.editor.requirementNote : ""
+                textFormat: Text.MarkdownText
                 wrapMode: Text.Wrap
                 font: AppFonts.font(AppFonts.regular, 11)
                 color: AppPalette.mutedInk
+                linkColor: AppPalette.accent
+                onLinkActivated: link => card.editor.openNoteLink(link)
+
+                HoverHandler {
+                    cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+                }
             }
             Loader {
                 objectName: "ebayDraftDefaultsRows"
                 width: parent.width
-                active: card.rows !== null
+                active: card.rows !== null && card.editor !== null
                 visible: active
                 sourceComponent: card.rows
             }

@@ -71,6 +71,12 @@ void ProfileSheet::setSectionBackends(QObject* aiProviders, QObject* ebayConnect
     emit sectionBackendsChanged();
 }
 
+void ProfileSheet::setDraftDefaultsEditor(QObject* editor)
+{
+    draftDefaultsEditor_ = editor;
+    emit sectionBackendsChanged();
+}
+
 // --- Presentation -----------------------------------------------------------------------------
 
 void ProfileSheet::appeared()

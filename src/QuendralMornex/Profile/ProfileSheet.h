@@ -106,6 +106,8 @@ class ProfileSheet : public QObject {
     // The sections with backends of their own; null until handed in.
     Q_PROPERTY(QObject* aiProviders READ aiProviders NOTIFY sectionBackendsChanged)
     Q_PROPERTY(QObject* ebayConnection READ ebayConnection NOTIFY sectionBackendsChanged)
+    /// The rows of the "eBay Draft Defaults" card.
+    Q_PROPERTY(QObject* draftDefaultsEditor READ draftDefaultsEditor NOTIFY sectionBackendsChanged)
 
 public:
     /// What the sheet needs of the main view.
@@ -136,6 +138,8 @@ public:
     void setSectionBackends(QObject* aiProviders, QObject* ebayConnection);
     QObject* aiProviders() const { return aiProviders_; }
     QObject* ebayConnection() const { return ebayConnection_; }
+    void setDraftDefaultsEditor(QObject* editor);
+    QObject* draftDefaultsEditor() const { return draftDefaultsEditor_; }
     /// The eBay section's reauthorization of a workspace, which the result
     /// window's "Reauthorize Account" starts; none: that button does nothing.
     void setStartEbayReauthorization(std::function<void(EbayEnvironment, const SellerWorkspaceID&)> start)
@@ -277,6 +281,7 @@ private:
     AppUpdateViewState* updates_;
     QPointer<QObject> aiProviders_;
     QPointer<QObject> ebayConnection_;
+    QPointer<QObject> draftDefaultsEditor_;
     std::function<void(EbayEnvironment, const SellerWorkspaceID&)> startEbayReauthorization_;
     /// A confirmed reset waits for the next turn of the event loop.
     bool isFactoryResetScheduled_ = false;

@@ -36,8 +36,7 @@ bool runSetupShippingIndexInList(const TradingShippingDetailsSnapshot& details, 
 
 } // namespace
 
-RunSetupLegacyShippingServiceRows::RunSetupLegacyShippingServiceRows(RunSetupLegacyShipping& owner, Scope scope,
-                                                                     QObject* parent)
+RunSetupLegacyShippingServiceRows::RunSetupLegacyShippingServiceRows(Owner& owner, Scope scope, QObject* parent)
     : ServiceRowsListModel(parent),
       owner_(owner),
       scope_(scope),

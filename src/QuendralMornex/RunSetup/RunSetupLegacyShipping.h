@@ -73,7 +73,22 @@ public:
     };
     using Scope = ActiveLegacyShippingServiceScope;
 
-    RunSetupLegacyShippingServiceRows(RunSetupLegacyShipping& owner, Scope scope, QObject* parent = nullptr);
+    /// Where the cards' edits land: the run setup's legacy shipping, or the
+    /// profile sheet's draft defaults, whose cards are the same.
+    class Owner {
+    public:
+        virtual ~Owner() = default;
+        virtual void addService(Scope scope) = 0;
+        virtual void removeService(Scope scope, int index) = 0;
+        virtual void moveService(Scope scope, int index, int direction) = 0;
+        virtual void setServiceSelection(Scope scope, int index, std::string_view text) = 0;
+        virtual void setServiceFreeShipping(Scope scope, int index, bool freeShipping) = 0;
+        virtual void setServiceText(Scope scope, int index, LegacyShippingFieldEdits::ServiceTextField field,
+                                    std::string_view text, bool sanitizeAsAmount) = 0;
+        virtual void setInternationalServiceLocationsText(int index, std::string_view text) = 0;
+    };
+
+    RunSetupLegacyShippingServiceRows(Owner& owner, Scope scope, QObject* parent = nullptr);
     ~RunSetupLegacyShippingServiceRows() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -114,7 +129,7 @@ signals:
     void coverageChanged();
 
 private:
-    RunSetupLegacyShipping& owner_;
+    Owner& owner_;
     Scope scope_;
     std::vector<EbayShippingServiceSummary> services_;
     std::unique_ptr<EbayShippingServiceDisplayLookup> lookup_;
@@ -123,7 +138,7 @@ private:
     std::vector<RunSetupLegacyShippingRules::ServiceRow> rows_;
 };
 
-class RunSetupLegacyShipping : public QObject {
+class RunSetupLegacyShipping : public QObject, public RunSetupLegacyShippingServiceRows::Owner {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The main view owns the run setup's legacy shipping.")
@@ -177,21 +192,21 @@ public:
 
     // The bindings and operations each control uses.
     std::string serviceSelectionLabel(Scope scope, int index) const;
-    void setServiceSelection(Scope scope, int index, std::string_view text);
+    void setServiceSelection(Scope scope, int index, std::string_view text) override;
     std::string serviceText(Scope scope, int index, LegacyShippingFieldEdits::ServiceTextField field) const;
     void setServiceText(Scope scope, int index, LegacyShippingFieldEdits::ServiceTextField field, std::string_view text,
-                        bool sanitizeAsAmount);
+                        bool sanitizeAsAmount) override;
     bool serviceFreeShipping(Scope scope, int index) const;
-    void setServiceFreeShipping(Scope scope, int index, bool freeShipping);
+    void setServiceFreeShipping(Scope scope, int index, bool freeShipping) override;
     std::string internationalServiceLocationsText(int index) const;
-    void setInternationalServiceLocationsText(int index, std::string_view text);
+    void setInternationalServiceLocationsText(int index, std::string_view text) override;
     std::string locationsText(LocationList list) const;
     void setLocationsText(LocationList list, std::string_view text);
-    void addService(Scope scope);
+    void addService(Scope scope) override;
     /// An index outside the list changes and stores nothing.
-    void removeService(Scope scope, int index);
+    void removeService(Scope scope, int index) override;
     /// Nothing when either end falls outside the list.
-    void moveService(Scope scope, int index, int direction);
+    void moveService(Scope scope, int index, int direction) override;
 
     Q_INVOKABLE void setCoverageText(const QString& text);
     Q_INVOKABLE void setExcludedLocationsText(const QString& text);

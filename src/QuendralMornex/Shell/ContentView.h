@@ -113,6 +113,10 @@
 namespace quendral {
 class MassUpdateSheet;
 } // namespace quendral
+// eBay draft defaults rows of the profile sheet (SellerSettings/, ContentViewDraftDefaults.cpp): only declared here.
+namespace quendral {
+class DraftDefaultsEditor;
+} // namespace quendral
 
 namespace quendral {
 
@@ -197,6 +201,9 @@ class ContentView : public QObject {
     // Mass update sheet.
     Q_PROPERTY(quendral::MassUpdateSheet* massUpdateSheet READ massUpdateSheet CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/MassUpdate/MassUpdateSheet.h")
+    // eBay draft defaults rows of the profile sheet.
+    Q_PROPERTY(quendral::DraftDefaultsEditor* draftDefaultsEditor READ draftDefaultsEditor CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/SellerSettings/DraftDefaultsEditor.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -351,6 +358,8 @@ public:
     DraftItemSections* draftItemSections() { return &draftItemSections_; }
     // Mass update sheet: presented by the sheet router while its flag is up.
     MassUpdateSheet* massUpdateSheet() { return massUpdateSheet_.get(); }
+    // eBay draft defaults rows: the profile sheet's card draws them.
+    DraftDefaultsEditor* draftDefaultsEditor() { return draftDefaultsEditor_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -484,6 +493,10 @@ private:
     // run setup form and autosave it reads through, and gone before them.
     void makeMassUpdateSheet();
     std::unique_ptr<MassUpdateSheet> massUpdateSheet_;
+    // eBay draft defaults rows, made in the constructor (ContentViewDraftDefaults.cpp) over the profile sheet
+    // and the legacy shipping options, and gone before them.
+    void makeDraftDefaultsEditor();
+    std::unique_ptr<DraftDefaultsEditor> draftDefaultsEditor_;
 };
 
 } // namespace quendral

@@ -105,7 +105,12 @@ EbayDraftDefaults normalizedDraftDefaults(const EbayDraftDefaults& defaults,
     result.legacyShippingServiceCode = text::trimmed(defaults.legacyShippingServiceCode);
     result.legacyShippingCost = text::trimmed(defaults.legacyShippingCost);
     result.legacyFreeShipping = normalizedBooleanDefaultValue(defaults.legacyFreeShipping);
-    result.legacyShippingDetails = std::nullopt;
+    // The flat fields carry only the primary domestic service; the details
+    // hold everything else the seller set (international services, coverage,
+    // exclusions), so they are kept, cleaned like every other stored copy.
+    result.legacyShippingDetails = defaults.legacyShippingDetails
+                                       ? defaults.legacyShippingDetails->normalizedLegacyShippingDetails()
+                                       : std::nullopt;
     result.legacyReturnsAccepted = normalizedBooleanDefaultValue(defaults.legacyReturnsAccepted);
     result.legacyReturnWindow = text::trimmed(defaults.legacyReturnWindow);
     result.legacyReturnShippingCostPayer = text::trimmed(defaults.legacyReturnShippingCostPayer);

@@ -53,7 +53,7 @@ UserProfile makeUpdatedProfile(const UpdatedProfileRequest& request);
 /// Without a snapshot the defaults unchanged; with one, every field cleaned
 /// (policies checked against the account's lists when it uses business
 /// policies, country and postal code normalised, booleans as "true",
-/// "false" or empty, rate type "flat" or "calculated", shipping details dropped).
+/// "false" or empty, rate type "flat" or "calculated", shipping details normalised).
 EbayDraftDefaults normalizedDraftDefaults(const EbayDraftDefaults& defaults,
                                           const std::optional<EbayAccountDataSnapshot>& snapshot);
 

@@ -2,6 +2,7 @@
 
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
+#include "QuendralWorkflowCore/SellerSettings/DraftDefaultsEditorRules.h"
 
 namespace quendral::EbayDraftDefaultsFrameRules {
 
@@ -27,10 +28,7 @@ Frame frame(const Input& input)
         input.draftDefaults.legacyFreeShipping);
     frame.returnsAccepted = DraftFieldInputRules::normalizedDraftBooleanSelectionValue(
         input.draftDefaults.legacyReturnsAccepted);
-    frame.effectiveShippingRateType = frame.freeShipping ? EbayLegacyShippingRateType::flat
-                                                         : resolvedEbayLegacyShippingRateType(
-                                                               input.draftDefaults.legacyShippingRateType,
-                                                               EbayLegacyShippingRateType::flat);
+    frame.effectiveShippingRateType = DraftDefaultsEditorRules::flatFieldsRateType(input.draftDefaults);
     frame.catalogTaskKey = "production|" + frame.marketplaceID + "|" +
                            (frame.usesLegacyTrading ? "legacyTrading" : "businessPolicies");
     return frame;

@@ -94,6 +94,37 @@ TEST(ProfilePersistenceCoordinatorTest, DraftDefaultsAreCleanedAgainstTheSnapsho
     }
 }
 
+TEST(ProfilePersistenceCoordinatorTest, LegacyShippingDetailsSurviveNormalisationCleaned)
+{
+    TradingShippingServiceEntry domestic;
+    domestic.serviceCode = " USPSPriority ";
+    domestic.cost = "4.50";
+    domestic.priority = 1;
+    TradingShippingServiceEntry international;
+    international.serviceCode = "USPSPriorityMailInternational";
+    international.priority = 1;
+    international.shipToLocations = {"ca", " Canada ", "GB"};
+    TradingShippingDetailsSnapshot details;
+    details.shippingType = " Flat ";
+    details.shipToLocations = {"CA", "GB"};
+    details.excludeShipToLocations = {"AK"};
+    details.domesticServices = {domestic};
+    details.internationalServices = {international};
+
+    EbayDraftDefaults defaults;
+    defaults.legacyShippingDetails = details;
+    for (const bool optedIn : {false, true}) {
+        const auto normalised = normalizedDraftDefaults(defaults, snapshot(optedIn));
+        ASSERT_TRUE(normalised.legacyShippingDetails) << "a cached account no longer drops the details";
+        EXPECT_EQ(normalised.legacyShippingDetails, details.normalizedLegacyShippingDetails());
+        EXPECT_EQ(normalised.legacyShippingDetails->shippingType, "Flat");
+        ASSERT_EQ(normalised.legacyShippingDetails->internationalServices.size(), 1U);
+        EXPECT_EQ(normalised.legacyShippingDetails->internationalServices[0].shipToLocations,
+                  (std::vector<std::string>{"CA", "GB"}));
+        EXPECT_FALSE(normalised.legacyShippingDetails->excludeShipToLocations.empty());
+    }
+}
+
 TEST(ProfilePersistenceCoordinatorTest, TypedPolicyValuesResolveToIDs)
 {
     const std::vector<EbayPolicySummary> policies{policy("ABC123", " Standard Shipping "), policy("XYZ", "  ")};

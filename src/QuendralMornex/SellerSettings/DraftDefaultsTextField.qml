@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls
+import QuendralMornex
+
+// A text row of the eBay draft defaults card in the profile sheet's field
+// box. Typed or pasted text longer than maxLength characters is cut while the
+// seller types (below 1: no limit). Locked, it shows its value and cannot be
+// focused. Every edit goes to the owner through edited(); the owner's value
+// comes back through `text`.
+DraftDefaultsRow {
+    id: field
+
+    property string text
+    property string placeholder
+    property int maxLength: 0
+    property bool isLocked: false
+    readonly property alias input: input
+
+    signal edited(string value)
+
+    ProfileStyledField {
+        opacity: field.isLocked ? 0.6 : 1
+
+        ImmediateLimitedTextField {
+            id: input
+            objectName: "textFieldInput"
+            value: field.text
+            maxLength: field.maxLength
+            placeholderText: field.placeholder
+            enabled: !field.isLocked
+            font: AppFonts.font(AppFonts.medium, 12)
+            color: AppPalette.ink
+            selectionColor: AppPalette.accent
+            padding: 0
+            background: null
+            onValueEdited: value => field.edited(value)
+        }
+    }
+}
