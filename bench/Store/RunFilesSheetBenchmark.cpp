@@ -7,7 +7,11 @@
 //   ("first_lines_ms"; "all_lines_ms" when the whole log is in), and no
 //   stretch of UI-thread work over 50 ms while the log is read and shown
 //   ("longest_ui_stall_ms");
-// - listing: 2,000 files listed on a worker within 100 ms ("listing_ms").
+// - listing: 2,000 files listed on a worker within 100 ms
+//   ("worker_listing_ms"; "listing_ms" from "Refresh" until the list is
+//   shown), and their landing on the UI thread, the model's reset and the
+//   kept selection, without a stall over 50 ms ("landing_stall_ms"), with
+//   the newest file or every file selected.
 
 #include <benchmark/benchmark.h>
 
@@ -21,9 +25,11 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "QuendralMornex/RunActivity/RunFilesModel.h"
 #include "QuendralMornex/RunActivity/RunFilesSheet.h"
 #include "QuendralMornex/Store/AppStore.h"
 
@@ -141,21 +147,49 @@ void RunLogsListingOfAFullFolder(benchmark::State& state)
         std::ofstream(world.logs() / ("ebay-draft-upload-" + std::to_string(100000 + index) + ".log")) << "line\n";
     }
     RunFilesSheet sheet(RunFilesSheet::Kind::logs, *world.store);
+    sheet.open();
+    sheet.waitForWork();
+    const bool everyFileSelected = state.range(0) != 0;
+    double onWorker = 0;
     double listing = 0;
-    double longestStall = 0;
+    double landingStall = 0;
     for (auto _ : state) {
+        // The worker's part alone: listing the folder and describing its rows.
+        QElapsedTimer worker;
+        worker.start();
+        const std::size_t described =
+            RunFilesModel::describe(RunUsageReportingCoordinator::listFiles(world.logs())).size();
+        onWorker = std::max(onWorker, static_cast<double>(worker.nsecsElapsed()) / 1e6);
+        if (described != 2000) state.SkipWithError("the listing lost files");
+
+        // "Refresh" as the seller clicks it: listed on a worker, landed on the
+        // UI thread with the selection kept.
+        if (everyFileSelected) {
+            std::vector<int> rows(2000);
+            for (int row = 0; row < 2000; ++row) rows[static_cast<std::size_t>(row)] = row;
+            sheet.selectRows(rows);
+            sheet.waitForWork();
+        }
         QElapsedTimer listed;
         listed.start();
         sheet.refresh();
         const double stall = longestStallUntil([&] { return !sheet.isListing(); });
         listing = std::max(listing, static_cast<double>(listed.elapsed()));
-        longestStall = std::max(longestStall, stall);
+        landingStall = std::max(landingStall, stall);
         sheet.waitForWork();
         if (sheet.files()->count() != 2000) state.SkipWithError("the listing lost files");
+        if (sheet.selectedCount() != (everyFileSelected ? 2000 : 1)) state.SkipWithError("the selection was lost");
     }
+    state.counters["worker_listing_ms"] = onWorker;
     state.counters["listing_ms"] = listing;
-    state.counters["longest_ui_stall_ms"] = longestStall;
+    state.counters["landing_stall_ms"] = landingStall;
 }
-BENCHMARK(RunLogsListingOfAFullFolder)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(RunLogsListingOfAFullFolder)
+    ->ArgName("every_file_selected")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "QuendralFoundation/Date.h"
+#include "QuendralFoundation/DateStyles.h"
 
 #include <array>
 #include <charconv>
@@ -446,7 +447,7 @@ std::string PatternFormatter::operator()(Date date) const
     return utf8(out);
 }
 
-std::string formatMediumDateShortTime(Date date, std::string_view localeId, std::string_view timeZoneId)
+std::string mediumDateShortTimePattern(std::string_view localeId)
 {
     // The style's pattern comes from the locale's own data; formatting then goes
     // through the same proleptic calendar as every other pattern.
@@ -457,7 +458,14 @@ std::string formatMediumDateShortTime(Date date, std::string_view localeId, std:
     if (!simple) return {};
     icu::UnicodeString pattern;
     simple->toPattern(pattern);
-    return format(date, utf8(pattern), localeId, timeZoneId);
+    return utf8(pattern);
+}
+
+std::string formatMediumDateShortTime(Date date, std::string_view localeId, std::string_view timeZoneId)
+{
+    const std::string pattern = mediumDateShortTimePattern(localeId);
+    if (pattern.empty()) return {};
+    return format(date, pattern, localeId, timeZoneId);
 }
 
 std::optional<Date> parse(std::string_view text, std::string_view pattern, std::string_view localeId,

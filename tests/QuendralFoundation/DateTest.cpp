@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "QuendralFoundation/Date.h"
+#include "QuendralFoundation/DateStyles.h"
 
 using namespace quendral;
 
@@ -41,6 +42,14 @@ TEST(DateTest, APatternFormatterMatchesFormatForEveryDate)
     }
     date::PatternFormatter moved = date::PatternFormatter("yyyyMMdd", "en_US_POSIX", "UTC");
     EXPECT_EQ(moved(utc("2026-12-17T01:26:00Z")), "20261217");
+    // The medium date and short time style, made once, writes what the one-off call writes.
+    for (const char* localeId : {"en_US", "de_DE", "ja_JP"}) {
+        const date::PatternFormatter styled(date::mediumDateShortTimePattern(localeId), localeId, newYork);
+        for (const char* iso : {"2026-12-17T01:26:00Z", "2026-07-01T16:00:00Z"}) {
+            EXPECT_EQ(styled(utc(iso)), date::formatMediumDateShortTime(utc(iso), localeId, newYork))
+                << localeId << " " << iso;
+        }
+    }
 }
 
 TEST(DateTest, ParsesIcuPatternsAndRejectsWhatDoesNotMatch)

@@ -3,28 +3,48 @@
 #include <QLocale>
 #include <QUrl>
 
+#include "QuendralFoundation/DateStyles.h"
 #include "QuendralFoundation/Locale.h"
 
 namespace quendral {
 
 int RunFilesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
+namespace {
+
+// "12.3 kB • Dec 17, 2026, 10:05 AM": decimal units, as a file browser counts a file's size.
+QString runFileDetailLine(const RunUsageReportingCoordinator::RunFileDescriptor& file, const QLocale& sizeLocale,
+                          const date::PatternFormatter& modifiedAtText)
+{
+    return sizeLocale.formattedDataSize(file.fileSizeBytes, 1, QLocale::DataSizeSIFormat) + QStringLiteral(" \u2022 ") +
+           QString::fromStdString(modifiedAtText(file.modifiedAt));
+}
+
+date::PatternFormatter runFileTimeFormatter()
+{
+    const std::string localeID = locale::currentLocale();
+    return date::PatternFormatter(date::mediumDateShortTimePattern(localeID), localeID);
+}
+
+} // namespace
+
 QString RunFilesModel::detailLine(const RunUsageReportingCoordinator::RunFileDescriptor& file)
 {
-    // Decimal units, as a file browser counts a file's size.
-    const QString size = QLocale().formattedDataSize(file.fileSizeBytes, 1, QLocale::DataSizeSIFormat);
-    return size + QStringLiteral(" \u2022 ") +
-           QString::fromStdString(date::formatMediumDateShortTime(file.modifiedAt, locale::currentLocale()));
+    return runFileDetailLine(file, QLocale(), runFileTimeFormatter());
 }
 
 std::vector<RunFilesModel::Row> RunFilesModel::describe(
     std::vector<RunUsageReportingCoordinator::RunFileDescriptor> files)
 {
+    // Made once for the listing: making the locale's date formatter costs far
+    // more than formatting a date with it.
+    const QLocale sizeLocale;
+    const date::PatternFormatter modifiedAtText = runFileTimeFormatter();
     std::vector<Row> rows;
     rows.reserve(files.size());
     for (auto& file : files) {
         std::string id = file.fileURL.path();
-        QString detail = detailLine(file);
+        QString detail = runFileDetailLine(file, sizeLocale, modifiedAtText);
         rows.push_back({std::move(file), std::move(id), std::move(detail)});
     }
     return rows;
@@ -55,7 +75,12 @@ QVariant RunFilesModel::data(const QModelIndex& index, int role) const
     const auto row = static_cast<std::size_t>(index.row());
     switch (role) {
     case FileIDRole: return QString::fromStdString(ids_[row]);
-    case FileNameRole: return QString::fromStdString(files_[row].fileURL.lastPathComponent());
+    case FileNameRole: {
+        // The id is the file's path: its name follows the last separator, with no address to parse per call.
+        const std::string& id = ids_[row];
+        const std::size_t nameStart = id.rfind('/') == std::string::npos ? 0 : id.rfind('/') + 1;
+        return QString::fromUtf8(id.data() + nameStart, static_cast<qsizetype>(id.size() - nameStart));
+    }
     case DetailRole: return details_[row];
     case FileURLRole: return QUrl::fromLocalFile(QString::fromStdString(ids_[row]));
     default: return {};

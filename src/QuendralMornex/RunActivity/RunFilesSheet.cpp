@@ -37,6 +37,37 @@ QString runFilesErrorText(const std::exception_ptr& error)
     }
 }
 
+/// The selected rows, ascending (listing order), read from the selection's
+/// ranges: a long list costs only what is selected.
+std::vector<int> runFilesSelectedRows(const QItemSelectionModel& selection, const RunFilesModel& files)
+{
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : selection.selection()) {
+        for (int row = std::max(range.top(), 0); row <= std::min(range.bottom(), files.count() - 1); ++row) {
+            rows.push_back(row);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+/// The selection of exactly these listed rows, one range per run of
+/// neighbouring rows: a whole long list selected is one range.
+QItemSelection runFilesSelectionOfRows(const RunFilesModel& files, std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    QItemSelection chosen;
+    std::size_t at = 0;
+    while (at < rows.size()) {
+        std::size_t end = at;
+        while (end + 1 < rows.size() && rows[end + 1] <= rows[end] + 1) ++end;
+        if (rows[at] >= 0 && rows[end] < files.count()) chosen.select(files.index(rows[at]), files.index(rows[end]));
+        at = end + 1;
+    }
+    return chosen;
+}
+
 } // namespace
 
 RunFilesSheet::RunFilesSheet(Kind kind, AppStore& store, QObject* parent) : QObject(parent), kind_(kind), store_(store)
@@ -81,14 +112,13 @@ QUrl RunFilesSheet::shownFileURL() const
     return shownFile_ ? QUrl::fromLocalFile(QString::fromStdString(shownFile_->string())) : QUrl();
 }
 
-int RunFilesSheet::selectedCount() const { return static_cast<int>(selectedFileIDs().size()); }
+int RunFilesSheet::selectedCount() const { return static_cast<int>(runFilesSelectedRows(selection_, files_).size()); }
 
 std::vector<std::string> RunFilesSheet::selectedFileIDs() const
 {
     std::vector<std::string> ids;
-    const auto& listedIDs = files_.fileIDs();
-    for (int row = 0; row < files_.count(); ++row) {
-        if (selection_.isRowSelected(row)) ids.push_back(listedIDs[static_cast<std::size_t>(row)]);
+    for (int row : runFilesSelectedRows(selection_, files_)) {
+        ids.push_back(files_.fileIDs()[static_cast<std::size_t>(row)]);
     }
     return ids;
 }
@@ -138,13 +168,11 @@ void RunFilesSheet::listed(std::vector<RunFilesModel::Row> rows)
     files_.setRows(std::move(rows));
     const auto kept = RunFilesSheetRules::selectionAfterListing(
         files_.fileIDs(), std::set<std::string>(previouslySelected.begin(), previouslySelected.end()));
-    QItemSelection chosen;
+    std::vector<int> keptRows;
     for (int row = 0; row < files_.count(); ++row) {
-        if (kept.count(files_.fileIDs()[static_cast<std::size_t>(row)]) > 0) {
-            chosen.select(files_.index(row), files_.index(row));
-        }
+        if (kept.count(files_.fileIDs()[static_cast<std::size_t>(row)]) > 0) keptRows.push_back(row);
     }
-    selection_.select(chosen, QItemSelectionModel::ClearAndSelect);
+    selection_.select(runFilesSelectionOfRows(files_, std::move(keptRows)), QItemSelectionModel::ClearAndSelect);
     isApplyingSelection_ = false;
     isListing_ = false;
     // The preview follows the listing even when the selection did not change.
@@ -171,11 +199,11 @@ void RunFilesSheet::clickFile(int row, bool toggle, bool extend)
 
 void RunFilesSheet::selectRows(const std::vector<int>& rows)
 {
-    QItemSelection chosen;
+    std::vector<int> listedRows;
     for (int row : rows) {
-        if (row >= 0 && row < files_.count()) chosen.select(files_.index(row), files_.index(row));
+        if (row >= 0 && row < files_.count()) listedRows.push_back(row);
     }
-    selection_.select(chosen, QItemSelectionModel::ClearAndSelect);
+    selection_.select(runFilesSelectionOfRows(files_, std::move(listedRows)), QItemSelectionModel::ClearAndSelect);
 }
 
 void RunFilesSheet::showMessage(std::string_view message) { preview_.setText(message); }

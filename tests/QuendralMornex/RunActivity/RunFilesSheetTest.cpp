@@ -16,7 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Locale.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RunActivity/RunFilesModel.h"
 #include "QuendralMornex/RunActivity/TextLinesModel.h"
@@ -122,6 +124,28 @@ TEST_F(RunFilesSheetTest, TheListingsRowsCarryTheirSizeAndTimeFormattedWhereThey
     const QString detail = sheet->files()->data(sheet->files()->index(0), RunFilesModel::DetailRole).toString();
     EXPECT_TRUE(detail.startsWith(QStringLiteral("1.5 kB \u2022 "))) << detail.toStdString();
     EXPECT_GT(detail.size(), QStringLiteral("1.5 kB \u2022 ").size()) << "the modification time follows";
+    // The time reads as the seller's locale writes a medium date and short time.
+    const RunUsageReportingCoordinator::RunFileDescriptor listed = sheet->listedFiles()[0];
+    EXPECT_TRUE(detail.endsWith(
+        QString::fromStdString(date::formatMediumDateShortTime(listed.modifiedAt, locale::currentLocale()))))
+        << detail.toStdString();
+
+    // A name that an address would escape is shown as the file is named.
+    writeLog("run 100% caf\u00e9.log", "x\n", 0);
+    sheet->refresh();
+    sheet->waitForWork();
+    ASSERT_EQ(sheet->files()->count(), 2);
+    EXPECT_EQ(sheet->files()->data(sheet->files()->index(0), RunFilesModel::FileNameRole).toString(),
+              QStringLiteral("run 100% caf\u00e9.log"));
+    // Every file selected stays selected over a refresh.
+    sheet->selectRows({1, 0});
+    sheet->refresh();
+    sheet->waitForWork();
+    EXPECT_EQ(sheet->selectedCount(), 2);
+    EXPECT_EQ(sheet->previewTitle(), QStringLiteral("run 100% caf\u00e9.log"));
+    fs::remove(logs() / "run 100% caf\u00e9.log");
+    sheet->refresh();
+    sheet->waitForWork();
 
     // Made on another thread, the rows carry the same texts the sheet shows.
     std::vector<RunFilesModel::Row> rows;

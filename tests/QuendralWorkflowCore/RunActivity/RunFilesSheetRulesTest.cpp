@@ -70,21 +70,26 @@ TEST_F(RunFilesDeletionTest, OnlyListedFilesGoAndLogsStillWrittenStay)
 {
     const fs::path finished = write("run-20260101-100000.log");
     const fs::path running = write("run-20260101-110000.log");
+    const fs::path stopping = write("ebay-account-refresh-20260101-113000.log");
     const fs::path gone = logs / "run-20260101-090000.log";
     // Listed, then the running run's log and a new one appear or keep growing.
-    const std::vector<fs::path> listed{running, finished, gone};
+    const std::vector<fs::path> listed{stopping, running, finished, gone};
     const fs::path appeared = write("ebay-listings-sync-20260101-120000.log");
 
     AppOperationLock sync{.id = Uuid::random(), .status = AppOperationStatus::running(), .logPath = appeared.string()};
+    // A stop was asked for, but the operation still writes its log until it ends.
+    AppOperationLock refresh{
+        .id = Uuid::random(), .status = AppOperationStatus::cancelRequested(), .logPath = stopping.string()};
     AppOperationLock done{
         .id = Uuid::random(), .status = AppOperationStatus::succeeded(), .logPath = finished.string()};
-    const auto keep = logsInUse({sync, done}, "  " + running.string() + "\n");
-    EXPECT_EQ(keep.size(), 2u);
+    const auto keep = logsInUse({sync, refresh, done}, "  " + running.string() + "\n");
+    EXPECT_EQ(keep.size(), 3u);
 
     const DeletionOutcome outcome = deleteListedFiles(listed, logs, texts(Kind::logs).errorDomain, keep);
-    EXPECT_EQ(outcome, (DeletionOutcome{.deletedCount = 1, .keptCount = 1}));
+    EXPECT_EQ(outcome, (DeletionOutcome{.deletedCount = 1, .keptCount = 2}));
     EXPECT_FALSE(fs::exists(finished));
     EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(stopping));
     // Never listed: untouched, whatever "Delete All" meant at confirmation.
     EXPECT_TRUE(fs::exists(appeared));
 }
