@@ -228,9 +228,9 @@ TEST_F(MainWindowSceneTest, TheActionBarsProviderMenuPicksTheNextRunsProvider)
 
     // The action bar shows the shared runtime menu: a pick is the next run's provider at once.
     scene->click(menuButton);
-    auto* option = qobject_cast<QQuickItem*>(
-        scene->find(QStringLiteral("runtimeProviderOption_") +
-                    QString::fromUtf8(rawValue(other).data(), qsizetype(rawValue(other).size()))));
+    auto* option = menuButton->findChild<QQuickItem*>(
+        QStringLiteral("runtimeProviderOption_") +
+        QString::fromUtf8(rawValue(other).data(), qsizetype(rawValue(other).size())));
     ASSERT_TRUE(option);
     ASSERT_TRUE(scene->waitUntil([&] { return option->isVisible(); }));
     scene->saveScreenshot(QStringLiteral("main-window-provider-menu"));
@@ -243,7 +243,7 @@ TEST_F(MainWindowSceneTest, TheActionBarsProviderMenuPicksTheNextRunsProvider)
 
     // While rows run the menu stays shut, and one left open closes. (The pick made the menu's entries anew.)
     scene->click(menuButton);
-    auto* reopened = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("runtimeProviderOption_openAI")));
+    auto* reopened = menuButton->findChild<QQuickItem*>(QStringLiteral("runtimeProviderOption_openAI"));
     ASSERT_TRUE(reopened);
     ASSERT_TRUE(scene->waitUntil([&] { return reopened->isVisible(); }));
     store().runs()->setIsRunningRows(true);
