@@ -5,11 +5,14 @@
 // - ScrollLibrary: one scroll step of the 500-photo grid costs at most 16 ms
 //   of UI-thread work (bindings, delegates, polish); the photos are decoded by
 //   the thumbnail cache's workers, never on the UI thread. "max_step_ms"
-//   reports the worst step.
+//   reports the worst step as the clock on the wall sees it, and
+//   "max_step_cpu_ms" the most processor time the UI thread itself spent on
+//   one step (without the time it waited for a processor on a busy machine).
 // - ImportPhotos: importing 500 photos (about 0.5 MB each) keeps every stall
 //   of the UI thread under 50 ms: the copies run on a worker and the library
 //   takes them in one step. "max_stall_ms" reports the longest gap between
-//   two ticks of a 1 ms timer while the import runs.
+//   two ticks of a 1 ms timer while the import runs, and "max_stall_cpu_ms"
+//   the most processor time the UI thread spent between two ticks.
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -73,6 +77,20 @@ const Bytes& photoIntakeBenchmarkJpeg()
     }();
     return jpeg;
 }
+
+/// The processor time the calling thread has used, in milliseconds.
+double photoIntakeThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+/// The longest gap between two ticks, on the wall clock and in the UI thread's own processor time.
+struct PhotoIntakeStall {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
 
 struct PhotoIntakeBench {
     fs::path folder = fs::temp_directory_path() / ("quendral-photo-intake-bench-" + std::to_string(::getpid()));
@@ -136,29 +154,34 @@ PhotoLibraryCard { width: 1100; height: 700 }
     }
 
     /// Runs `work`, then the event loop until `done`; the longest gap between ticks of a 1 ms timer.
-    double longestStall(const std::function<void()>& work, const std::function<bool()>& done)
+    PhotoIntakeStall longestStall(const std::function<void()>& work, const std::function<bool()>& done)
     {
         QElapsedTimer clock;
         clock.start();
         qint64 last = clock.nsecsElapsed();
+        double lastCpu = photoIntakeThreadCpuMs();
         qint64 longest = 0;
+        double longestCpu = 0;
+        const auto tick = [&] {
+            const qint64 nowNs = clock.nsecsElapsed();
+            const double nowCpu = photoIntakeThreadCpuMs();
+            longest = std::max(longest, nowNs - last);
+            longestCpu = std::max(longestCpu, nowCpu - lastCpu);
+            last = nowNs;
+            lastCpu = nowCpu;
+        };
         QTimer ticker;
         ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 nowNs = clock.nsecsElapsed();
-            longest = std::max(longest, nowNs - last);
-            last = nowNs;
-        });
+        QObject::connect(&ticker, &QTimer::timeout, tick);
         ticker.start();
-        const qint64 before = clock.nsecsElapsed();
+        tick();
         work();
-        longest = std::max(longest, clock.nsecsElapsed() - before);
-        last = clock.nsecsElapsed();
+        tick();
         while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         // The library's redraw after the import.
         QCoreApplication::processEvents();
-        longest = std::max(longest, clock.nsecsElapsed() - last);
-        return static_cast<double>(longest) / 1e6;
+        tick();
+        return {static_cast<double>(longest) / 1e6, longestCpu};
     }
 };
 
@@ -166,19 +189,20 @@ void ImportPhotos(benchmark::State& state)
 {
     PhotoIntakeBench bench;
     const std::vector<fs::path> files = bench.sourcePhotos();
-    double worst = 0;
+    PhotoIntakeStall worst;
     for (auto _ : state) {
         bench.store->resetWorkspace(std::nullopt);
         QCoreApplication::processEvents();
         bool finished = false;
-        worst = std::max(
-            worst,
-            bench.longestStall(
-                [&] { PhotoLibraryImport::importImagesInBackground(*bench.store, files, [&] { finished = true; }); },
-                [&] { return finished; }));
+        const PhotoIntakeStall stall = bench.longestStall(
+            [&] { PhotoLibraryImport::importImagesInBackground(*bench.store, files, [&] { finished = true; }); },
+            [&] { return finished; });
+        worst.wallMs = std::max(worst.wallMs, stall.wallMs);
+        worst.cpuMs = std::max(worst.cpuMs, stall.cpuMs);
         if (bench.store->photoLibrary()->availableImages().size() != files.size()) state.SkipWithError("import failed");
     }
-    state.counters["max_stall_ms"] = worst;
+    state.counters["max_stall_ms"] = worst.wallMs;
+    state.counters["max_stall_cpu_ms"] = worst.cpuMs;
 }
 BENCHMARK(ImportPhotos)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -198,16 +222,20 @@ void ScrollLibrary(benchmark::State& state)
     const double contentHeight = grid->property("contentHeight").toDouble();
     double position = 0;
     double worst = 0;
+    double worstCpu = 0;
     for (auto _ : state) {
         QElapsedTimer step;
         step.start();
+        const double cpuBefore = photoIntakeThreadCpuMs();
         position += 160;
         if (position > contentHeight - grid->height()) position = 0;
         grid->setProperty("contentY", position);
         QCoreApplication::processEvents();
         worst = std::max(worst, static_cast<double>(step.nsecsElapsed()) / 1e6);
+        worstCpu = std::max(worstCpu, photoIntakeThreadCpuMs() - cpuBefore);
     }
     state.counters["max_step_ms"] = worst;
+    state.counters["max_step_cpu_ms"] = worstCpu;
 }
 BENCHMARK(ScrollLibrary)->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -12,6 +12,8 @@ Item {
     property real maxPixelSize: 240
     property real rotationDegrees: 0
     property int contentMode: LinuxImageThumbnail.Fit
+    /// Rounds the photo and its placeholder without a layer.
+    property real cornerRadius: 0
     readonly property int loadState: platformThumbnail.loadState
 
     LinuxImageThumbnail {
@@ -22,11 +24,13 @@ Item {
         maxPixelSize: thumbnail.maxPixelSize
         rotationDegrees: thumbnail.rotationDegrees
         contentMode: thumbnail.contentMode
+        cornerRadius: thumbnail.cornerRadius
     }
 
     Rectangle {
         anchors.fill: parent
         visible: platformThumbnail.loadState !== LinuxImageThumbnail.Loaded
+        radius: thumbnail.cornerRadius
         color: Qt.rgba(0, 0, 0, 0.05)
     }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QMimeDatabase>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -220,6 +221,14 @@ void LinuxImageThumbnail::setContentMode(ContentMode mode)
     update();
 }
 
+void LinuxImageThumbnail::setCornerRadius(qreal radius)
+{
+    if (qFuzzyCompare(cornerRadius_, radius)) return;
+    cornerRadius_ = radius;
+    emit cornerRadiusChanged();
+    update();
+}
+
 LinuxImageThumbnail::LoadState LinuxImageThumbnail::loadState() const
 {
     if (loadedImage_) return Loaded;
@@ -299,6 +308,17 @@ void LinuxImageThumbnail::paint(QPainter* painter)
     painter->translate(frame.width() / 2, frame.height() / 2);
     painter->rotate(rotationDegrees_);
     painter->drawImage(QRectF(QPointF(-drawn.width() / 2, -drawn.height() / 2), drawn), *loadedImage_);
+
+    if (cornerRadius_ > 0) {
+        // The corners outside the rounded frame are wiped, with smooth edges.
+        painter->resetTransform();
+        painter->setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        QPainterPath whole;
+        whole.addRect(QRectF(QPointF(0, 0), frame));
+        QPainterPath rounded;
+        rounded.addRoundedRect(QRectF(QPointF(0, 0), frame), cornerRadius_, cornerRadius_);
+        painter->fillPath(whole.subtracted(rounded), Qt::black);
+    }
 }
 
 // ---------------------------------------------------------------------------

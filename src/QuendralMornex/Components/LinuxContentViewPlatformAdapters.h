@@ -98,7 +98,8 @@ private:
 };
 
 /// Draws one thumbnail: the decoded copy, sized by the content mode inside the
-/// item's frame and turned about its centre. It loads by itself when shown
+/// item's frame and turned about its centre, its corners rounded by
+/// `cornerRadius` (drawn here, so that a grid of photos needs no layer per card). It loads by itself when shown
 /// and whenever its file or the ceiling of its size changes; an answer that
 /// arrives after the item moved on or went away is ignored.
 class LinuxImageThumbnail : public QQuickPaintedItem {
@@ -109,6 +110,7 @@ class LinuxImageThumbnail : public QQuickPaintedItem {
     Q_PROPERTY(qreal maxPixelSize READ maxPixelSize WRITE setMaxPixelSize NOTIFY maxPixelSizeChanged)
     Q_PROPERTY(qreal rotationDegrees READ rotationDegrees WRITE setRotationDegrees NOTIFY rotationDegreesChanged)
     Q_PROPERTY(ContentMode contentMode READ contentMode WRITE setContentMode NOTIFY contentModeChanged)
+    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
     Q_PROPERTY(LoadState loadState READ loadState NOTIFY loadStateChanged)
     Q_PROPERTY(QString taskID READ taskID NOTIFY taskIDChanged)
 
@@ -128,6 +130,8 @@ public:
     void setRotationDegrees(qreal degrees);
     ContentMode contentMode() const { return contentMode_; }
     void setContentMode(ContentMode mode);
+    qreal cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(qreal radius);
     LoadState loadState() const;
     QString taskID() const;
     const std::shared_ptr<const QImage>& loadedImage() const { return loadedImage_; }
@@ -142,6 +146,7 @@ signals:
     void maxPixelSizeChanged();
     void rotationDegreesChanged();
     void contentModeChanged();
+    void cornerRadiusChanged();
     void loadStateChanged();
     void taskIDChanged();
 
@@ -159,6 +164,7 @@ private:
     qreal maxPixelSize_ = 0;
     qreal rotationDegrees_ = 0;
     ContentMode contentMode_ = Fit;
+    qreal cornerRadius_ = 0;
     std::shared_ptr<const QImage> loadedImage_;
     bool failedToLoad_ = false;
     QUuid loadToken_ = QUuid::createUuid();

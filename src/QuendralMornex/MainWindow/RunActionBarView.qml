@@ -1,15 +1,15 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import QuendralMornex
 
 // The row of buttons at the top of a workflow's run workspace. What shows,
 // and whether it is enabled, comes from the RunActionBar backend; a press
-// goes back to it.
+// goes back to it; the provider menu is the shared runtime menu.
 Item {
     id: view
 
     property RunActionBar bar: null
+    property LLMProviderChoice providerChoice: null
 
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
@@ -39,32 +39,13 @@ Item {
             Layout.fillWidth: true
         }
 
-        RunActionBarButton {
-            id: providerButton
+        // The next run's provider: the same runtime menu as every other place that picks it;
+        // the bar decides whether it shows and is enabled.
+        RuntimeLLMProviderMenu {
             objectName: "runAction_providerMenu"
             visible: view.bar !== null && view.bar.showsProviderMenu
-            enabled: view.bar !== null && view.bar.isProviderMenuEnabled
-            text: view.bar ? view.bar.providerMenuLabel : ""
-            symbol: "cpu"
-            pillStyle: AppButtonStyle.secondary
-            onClicked: providerMenu.popup(providerButton, 0, providerButton.height + 4)
-
-            Menu {
-                id: providerMenu
-                objectName: "providerMenu"
-
-                Instantiator {
-                    model: view.bar ? view.bar.providerOptions : []
-                    delegate: MenuItem {
-                        required property var modelData
-                        objectName: "providerOption_" + modelData.provider
-                        text: AppSymbols.glyph(modelData.symbol) + "  " + modelData.label
-                        onTriggered: view.bar.chooseProvider(modelData.provider)
-                    }
-                    onObjectAdded: (index, object) => providerMenu.insertItem(index, object)
-                    onObjectRemoved: (index, object) => providerMenu.removeItem(object)
-                }
-            }
+            enabled: view.bar !== null && view.bar.isProviderMenuEnabled && view.providerChoice !== null
+            choice: view.providerChoice
         }
 
         Repeater {

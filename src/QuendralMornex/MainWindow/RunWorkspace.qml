@@ -55,7 +55,11 @@ Item {
             Layout.fillWidth: true
             implicitHeight: childrenRect.height
 
-            RunActionBarView { width: parent.width; bar: workspace.contentView ? workspace.contentView.runActionBar : null }
+            RunActionBarView {
+                width: parent.width
+                bar: workspace.contentView ? workspace.contentView.runActionBar : null
+                providerChoice: workspace.contentView ? workspace.contentView.llmProviderChoice : null
+            }
         }
         Item {
             objectName: "runStatusBarSlot"

@@ -53,24 +53,14 @@ Item {
             width: parent.width
             height: card.thumbnailHeight
 
-            Rectangle {
-                id: thumbnailClip
+            // Rounded by the thumbnail itself: a grid of cards with a clipping layer each scrolls slowly.
+            ImageThumbnail {
                 anchors.fill: parent
-                radius: 10
-                clip: true
-                color: "transparent"
-                layer.enabled: true
-                layer.effect: OpacityMask {
-                    maskSource: Rectangle { width: thumbnailClip.width; height: thumbnailClip.height; radius: 10 }
-                }
-
-                ImageThumbnail {
-                    anchors.fill: parent
-                    imageURL: card.imageURL
-                    maxPixelSize: card.maxPixelSize
-                    rotationDegrees: card.rotationDegrees
-                    contentMode: LinuxImageThumbnail.Fill
-                }
+                imageURL: card.imageURL
+                maxPixelSize: card.maxPixelSize
+                rotationDegrees: card.rotationDegrees
+                contentMode: LinuxImageThumbnail.Fill
+                cornerRadius: 10
             }
 
             Text {

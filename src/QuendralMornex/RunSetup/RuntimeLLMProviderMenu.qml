@@ -17,6 +17,8 @@ RunActionBarButton {
     symbol: "cpu"
     pillStyle: AppButtonStyle.secondary
     onClicked: menu.popup(button, 0, button.height + 4)
+    // A run that starts while the menu is open takes the choice away.
+    onEnabledChanged: if (!enabled) menu.close()
 
     Menu {
         id: menu

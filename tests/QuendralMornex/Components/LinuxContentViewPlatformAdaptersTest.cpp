@@ -1,5 +1,6 @@
 #include "QuendralMornex/Components/LinuxContentViewPlatformAdapters.h"
 
+#include <QPainter>
 #include <QQuickItem>
 #include <QTemporaryDir>
 
@@ -175,6 +176,23 @@ TEST_F(ImageThumbnailViewTest, LoadsFailsAndFollowsItsFile)
     ASSERT_TRUE(item);
     ASSERT_TRUE(processEventsUntil([&] { return item->loadState() == LinuxImageThumbnail::Loaded; }));
     EXPECT_EQ(item->loadedImage()->size(), QSize(120, 80));
+
+    // Rounded corners are wiped by the thumbnail itself; the middle keeps the photo.
+    view.root()->setProperty("width", 120.0);
+    view.root()->setProperty("height", 80.0);
+    const auto painted = [&](qreal radius) {
+        view.root()->setProperty("cornerRadius", radius);
+        QImage canvas(item->size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        item->paint(&painter);
+        return canvas;
+    };
+    EXPECT_EQ(qAlpha(painted(0).pixel(0, 0)), 255);
+    const QImage rounded = painted(12);
+    EXPECT_EQ(qAlpha(rounded.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(rounded.pixel(119, 79)), 0);
+    EXPECT_EQ(qAlpha(rounded.pixel(60, 40)), 255);
 
     // Turning or changing the content mode redraws what is held, without a decode.
     view.root()->setProperty("rotationDegrees", 90.0);

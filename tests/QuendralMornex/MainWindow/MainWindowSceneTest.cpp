@@ -214,5 +214,43 @@ TEST_F(MainWindowSceneTest, PhotosLoadedAndRunningStates)
     scene->saveScreenshot(QStringLiteral("main-window-running"));
 }
 
+TEST_F(MainWindowSceneTest, TheActionBarsProviderMenuPicksTheNextRunsProvider)
+{
+    store().photoLibrary()->setAvailableImages({photo_workspace_test::photo("IMG_2041.jpg")});
+    scene->settle();
+    const LLMProvider profileProvider = store().profile().selectedLLMProvider;
+    const LLMProvider other = profileProvider == LLMProvider::google ? LLMProvider::openAI : LLMProvider::google;
+    QQuickItem* menuButton = scene->item(QStringLiteral("runAction_providerMenu"));
+    ASSERT_TRUE(menuButton);
+    EXPECT_TRUE(menuButton->isVisible());
+    EXPECT_EQ(menuButton->property("text").toString(),
+              QString::fromStdString("AI Provider: " + std::string(displayName(profileProvider))));
+
+    // The action bar shows the shared runtime menu: a pick is the next run's provider at once.
+    scene->click(menuButton);
+    auto* option = menuButton->findChild<QQuickItem*>(
+        QStringLiteral("runtimeProviderOption_") +
+        QString::fromUtf8(rawValue(other).data(), qsizetype(rawValue(other).size())));
+    ASSERT_TRUE(option);
+    ASSERT_TRUE(scene->waitUntil([&] { return option->isVisible(); }));
+    scene->saveScreenshot(QStringLiteral("main-window-provider-menu"));
+    scene->click(option);
+    EXPECT_EQ(store().runs()->activeRunConfiguration().llmProviderOverride, other);
+    EXPECT_TRUE(scene->waitUntil([&] {
+        return menuButton->property("text").toString() ==
+               QString::fromStdString("AI Provider: " + std::string(displayName(other)));
+    }));
+
+    // While rows run the menu stays shut, and one left open closes. (The pick made the menu's entries anew.)
+    scene->click(menuButton);
+    auto* reopened = menuButton->findChild<QQuickItem*>(QStringLiteral("runtimeProviderOption_openAI"));
+    ASSERT_TRUE(reopened);
+    ASSERT_TRUE(scene->waitUntil([&] { return reopened->isVisible(); }));
+    store().runs()->setIsRunningRows(true);
+    scene->settle();
+    EXPECT_FALSE(menuButton->isEnabled());
+    EXPECT_TRUE(scene->waitUntil([&] { return !reopened->isVisible(); }));
+}
+
 } // namespace
 } // namespace quendral

@@ -184,7 +184,8 @@ TEST_F(PhotoIntakeSceneTest, FixedCountIntakeWarnsBuildsAndReviews)
     ASSERT_TRUE(providerMenu);
     EXPECT_EQ(providerMenu->property("text").toString(), QStringLiteral("AI Provider: ChatGPT (OpenAI)"));
     scene->click(providerMenu);
-    auto* google = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("runtimeProviderOption_google")));
+    // The action bar of the working layout holds the same menu: this one's entry is the one inside it.
+    auto* google = providerMenu->findChild<QQuickItem*>(QStringLiteral("runtimeProviderOption_google"));
     ASSERT_TRUE(google);
     ASSERT_TRUE(scene->waitUntil([&] { return google->isVisible(); }));
     scene->click(google);
