@@ -4,10 +4,8 @@
 
 #include "QuendralMornex/Components/AppButtonStyle.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
-#include "QuendralMornex/RunSetup/LLMProviderChoice.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralWorkflowCore/RunSetup/LLMProviderChoiceRules.h"
 
 namespace quendral {
 
@@ -112,30 +110,6 @@ QVariantList RunActionBar::leadingButtons() const { return actionButtonMaps(cont
 
 QVariantList RunActionBar::trailingButtons() const { return actionButtonMaps(content().trailingButtons); }
 
-LLMProvider RunActionBar::providerInEffect() const
-{
-    return LLMProviderChoiceRules::effectiveLLMProvider(store_.profile(), store_.runs()->activeRunConfiguration());
-}
-
-QString RunActionBar::providerMenuLabel() const
-{
-    return QString::fromStdString(
-        LLMProviderChoiceRules::runtimeLLMProviderMenuTitle(store_.profile(), store_.runs()->activeRunConfiguration()));
-}
-
-QVariantList RunActionBar::providerOptions() const
-{
-    QVariantList options;
-    for (const auto& entry : LLMProviderChoiceRules::runtimeLLMProviderMenuEntries(
-             store_.profile(), store_.runs()->activeRunConfiguration())) {
-        options << QVariantMap{
-            {QStringLiteral("provider"), QString::fromStdString(std::string(llmProviderTable.raw(entry.provider)))},
-            {QStringLiteral("label"), QString::fromStdString(entry.label)},
-            {QStringLiteral("symbol"), QString::fromStdString(entry.symbol)}};
-    }
-    return options;
-}
-
 void RunActionBar::trigger(const QString& key)
 {
     const auto now = content();
@@ -164,16 +138,6 @@ void RunActionBar::trigger(const QString& key)
         break;
     case ActionButton::stop: store_.requestStopRun(); break;
     }
-}
-
-void RunActionBar::chooseProvider(const QString& provider)
-{
-    const auto chosen = llmProviderTable.fromRaw(provider.toStdString());
-    if (!chosen || !isProviderMenuEnabled()) return;
-    LLMProviderChoice::setRuntimeLLMProviderOverride(
-        store_, LLMProviderChoiceRules::runtimeOverrideForChoice(store_.profile(), *chosen),
-        wiring_.currentWorkflowTemplateID ? wiring_.currentWorkflowTemplateID() : std::nullopt);
-    emit changed();
 }
 
 } // namespace quendral

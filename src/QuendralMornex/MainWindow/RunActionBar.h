@@ -1,7 +1,8 @@
 #pragma once
 // The run workspace's action bar as the views see it: which buttons show, in
-// which order, with what text, symbol, style and enabled state, and the AI
-// provider menu. What the bar shows is decided afresh from the store and the
+// which order, with what text, symbol, style and enabled state, and whether
+// the AI provider menu (LLMProviderChoice's runtime menu) shows and is
+// enabled. What the bar shows is decided afresh from the store and the
 // main view on every change; pressing a button raises the main view's flag
 // or calls the store. The main view hands in its own state and actions
 // through the wiring and calls `refresh` when that state changes.
@@ -12,11 +13,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
-#include <optional>
 
-#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
-#include "QuendralFoundation/Uuid.h"
 #include "QuendralWorkflowCore/RunWorkspaceBars/RunWorkspaceBars.h"
 
 namespace quendral {
@@ -35,10 +33,6 @@ class RunActionBar : public QObject {
     Q_PROPERTY(QVariantList trailingButtons READ trailingButtons NOTIFY changed)
     Q_PROPERTY(bool showsProviderMenu READ showsProviderMenu NOTIFY changed)
     Q_PROPERTY(bool isProviderMenuEnabled READ isProviderMenuEnabled NOTIFY changed)
-    Q_PROPERTY(QString providerMenuLabel READ providerMenuLabel NOTIFY changed)
-    /// One map per AI provider: provider (its raw value), label, symbol ("checkmark" for the one in effect, else
-    /// "cpu").
-    Q_PROPERTY(QVariantList providerOptions READ providerOptions NOTIFY changed)
 
 public:
     struct Wiring {
@@ -50,8 +44,6 @@ public:
         std::function<void()> showImporter;
         std::function<void()> confirmReset;
         std::function<void()> confirmRun;
-        /// The template the workflow on screen was set up from, remembered with a provider choice.
-        std::function<std::optional<Uuid>()> currentWorkflowTemplateID;
     };
 
     /// `store` outlives the bar.
@@ -65,16 +57,9 @@ public:
     QVariantList trailingButtons() const;
     bool showsProviderMenu() const { return content().showsProviderMenu; }
     bool isProviderMenuEnabled() const { return content().isProviderMenuEnabled; }
-    QString providerMenuLabel() const;
-    QVariantList providerOptions() const;
-    /// The provider the next run uses: the run setup's choice, else the profile's.
-    LLMProvider providerInEffect() const;
 
     /// Presses the button; a button that is absent or disabled now does nothing.
     Q_INVOKABLE void trigger(const QString& key);
-    /// Makes the provider the next run's (no override when it is the
-    /// profile's own) and remembers the setup; the choice in effect changes nothing.
-    Q_INVOKABLE void chooseProvider(const QString& provider);
 
 public slots:
     /// The main view's state that the bar reads has changed.

@@ -337,7 +337,6 @@ RunActionBar::Wiring ContentView::wireRunActionBar()
             [this] {
                 viewState_.updateShellState([](ShellViewState& shell) { shell.showingGeneralRunConfirmation = true; });
             },
-        .currentWorkflowTemplateID = [this] { return viewState_.shellState().currentWorkflowTemplateID; },
     };
 }
 

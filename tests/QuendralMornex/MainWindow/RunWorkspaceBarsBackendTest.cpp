@@ -111,34 +111,6 @@ TEST_F(RunWorkspaceBarsBackendTest, ActionBarFollowsTheLibraryTheRunAndThePostRu
     EXPECT_FALSE(actionBar().showsProviderMenu());
 }
 
-TEST_F(RunWorkspaceBarsBackendTest, ProviderMenuChoosesTheNextRunsProvider)
-{
-    const LLMProvider profileProvider = store().profile().selectedLLMProvider;
-    const LLMProvider other = profileProvider == LLMProvider::google ? LLMProvider::openAI : LLMProvider::google;
-    EXPECT_EQ(actionBar().providerMenuLabel(),
-              QString::fromStdString("AI Provider: " + std::string(displayName(profileProvider))));
-    const QVariantList options = actionBar().providerOptions();
-    ASSERT_EQ(options.size(), 4);
-    int checked = 0;
-    for (const auto& option : options) {
-        const QVariantMap map = option.toMap();
-        if (map.value("symbol") == "checkmark") ++checked;
-        if (map.value("provider") == "anthropic") {
-            EXPECT_TRUE(map.value("label").toString().endsWith(QStringLiteral(" \u2014 Not recommended")));
-        }
-    }
-    EXPECT_EQ(checked, 1);
-
-    actionBar().chooseProvider(QString::fromStdString(std::string(llmProviderTable.raw(other))));
-    EXPECT_EQ(store().runs()->activeRunConfiguration().llmProviderOverride, other);
-    EXPECT_EQ(actionBar().providerInEffect(), other);
-    ASSERT_TRUE(store().runs()->lastUsedRunSetupSnapshotsByPresetID().contains(RunPresetID::generalItemIdentification));
-
-    // Choosing the profile's own provider clears the override.
-    actionBar().chooseProvider(QString::fromStdString(std::string(llmProviderTable.raw(profileProvider))));
-    EXPECT_EQ(store().runs()->activeRunConfiguration().llmProviderOverride, std::nullopt);
-}
-
 TEST_F(RunWorkspaceBarsBackendTest, StatusBarShowsProgressSummaryBulkPublishAndWarning)
 {
     EXPECT_FALSE(statusBar().hasActivityCapsule());

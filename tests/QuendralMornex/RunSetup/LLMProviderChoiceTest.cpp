@@ -11,7 +11,6 @@
 
 #include <memory>
 
-#include "QuendralMornex/MainWindow/RunActionBar.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/RunSetup/LLMProviderChoice.h"
 #include "QuendralMornex/RunStore/RunStore.h"
@@ -115,11 +114,9 @@ TEST_F(LLMProviderChoiceTest, RuntimeMenuWritesTheNextRunsProviderAndRemembersTh
     EXPECT_EQ(entryTexts(choice().runtimeMenuEntries()),
               (QStringList{"openAI:cpu", "google:cpu", "anthropic:cpu", "moonshot:checkmark"}));
 
-    // The same provider again writes nothing; the action bar's menu is the same menu.
+    // The same provider again writes nothing.
     choice().chooseRuntimeProvider(QStringLiteral("moonshot"));
     EXPECT_EQ(remembered.count(), 1);
-    EXPECT_EQ(view().runActionBar()->providerOptions(), choice().runtimeMenuEntries());
-    EXPECT_EQ(view().runActionBar()->providerMenuLabel(), choice().runtimeMenuTitle());
 
     // The profile's own provider clears the override.
     choice().chooseRuntimeProvider(QStringLiteral("openAI"));
