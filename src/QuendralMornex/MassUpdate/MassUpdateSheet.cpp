@@ -363,8 +363,12 @@ void MassUpdateSheet::applySavedDraftMassUpdates()
 {
     const auto prepared = prepareUpdate(&DraftsViewState::savedDraftMassUpdateStatusMessage);
     if (!prepared) return;
-    const SavedDraftMassUpdateExecutionResult result = DraftMassUpdateExecutionCoordinator::executeSavedDrafts(
-        {.selectedDraftIDs = prepared->ids, .inputs = prepared->inputs}, prepared->dependencies);
+    const SavedDraftMassUpdateExecutionResult result = [&] {
+        // Every draft of the update goes to "saved-drafts.json" in one write.
+        const AppStore::SavedDraftWriteHold hold(store_);
+        return DraftMassUpdateExecutionCoordinator::executeSavedDrafts(
+            {.selectedDraftIDs = prepared->ids, .inputs = prepared->inputs}, prepared->dependencies);
+    }();
     std::vector<Uuid> keptEdits;
     viewState_.updateDraftsState([&](DraftsViewState& state) {
         for (const Uuid& draftID : result.updatedDraftIDs) {

@@ -1184,6 +1184,19 @@ public:
     /// have run. Quitting, switching workspace and resetting call it first.
     void flushSavedDraftWrites();
     bool hasPendingSavedDraftWrites() const;
+    /// While a hold lives, changes wait for it: a run of updates (a mass update)
+    /// writes the file once and the drafts announce their change once, when the
+    /// last hold goes. `flushSavedDraftWrites()` still writes at once.
+    class SavedDraftWriteHold {
+    public:
+        explicit SavedDraftWriteHold(AppStore& store);
+        ~SavedDraftWriteHold();
+        SavedDraftWriteHold(const SavedDraftWriteHold&) = delete;
+        SavedDraftWriteHold& operator=(const SavedDraftWriteHold&) = delete;
+
+    private:
+        AppStore& store_;
+    };
     /// Writes "published-drafts.json" now, an unreadable file left from loading
     /// set aside first; then answers the notice that tells the seller where it
     /// was kept, for the caller to show once its own message is settled.
@@ -1355,6 +1368,7 @@ private:
     std::vector<SavedDraftsChange> unwrittenSavedDraftsChanges_;
     std::vector<SavedDraftsChange> inFlightSavedDraftsChanges_;
     std::shared_ptr<SavedDraftsWrite> savedDraftsWriteInFlight_;
+    int savedDraftWriteHolds_ = 0;
     std::shared_ptr<const std::function<void(const std::filesystem::path&)>> draftFileBeforeWrite_;
 
     // The local half of a saved draft publish, once eBay accepted the listing (AppStoreDraftPublish.cpp).

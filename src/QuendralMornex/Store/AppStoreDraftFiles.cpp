@@ -122,7 +122,23 @@ void AppStore::setDraftFileBeforeWrite(std::function<void(const std::filesystem:
 void AppStore::saveSavedDraftsToDisk(SavedDraftsChange change)
 {
     unwrittenSavedDraftsChanges_.push_back(std::move(change));
-    if (!savedDraftsWriteInFlight_) startSavedDraftsWrite();
+    if (!savedDraftsWriteInFlight_ && savedDraftWriteHolds_ == 0) startSavedDraftsWrite();
+}
+
+AppStore::SavedDraftWriteHold::SavedDraftWriteHold(AppStore& store) : store_(store)
+{
+    // Each draft's change would otherwise have every watcher of the list look
+    // at all drafts again; once at the end covers them all.
+    if (store_.savedDraftWriteHolds_++ == 0) store_.drafts_->blockSignals(true);
+}
+
+AppStore::SavedDraftWriteHold::~SavedDraftWriteHold()
+{
+    if (--store_.savedDraftWriteHolds_ > 0) return;
+    store_.drafts_->blockSignals(false);
+    emit store_.drafts_->savedDraftsChanged();
+    if (!store_.savedDraftsWriteInFlight_ && !store_.unwrittenSavedDraftsChanges_.empty())
+        store_.startSavedDraftsWrite();
 }
 
 bool AppStore::hasPendingSavedDraftWrites() const
@@ -200,7 +216,7 @@ void AppStore::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& w
         if (change.afterWrite) change.afterWrite();
     }
     if (write->setAside) setLastErrorMessage(write->setAside->message());
-    if (!unwrittenSavedDraftsChanges_.empty()) startSavedDraftsWrite();
+    if (!unwrittenSavedDraftsChanges_.empty() && savedDraftWriteHolds_ == 0) startSavedDraftsWrite();
 }
 
 void AppStore::flushSavedDraftWrites()

@@ -245,6 +245,33 @@ TEST_F(AppStoreSavedDraftUpdatesTest, WritesRunOnAWorkerOneAtATimeAndTheNewestLi
     EXPECT_EQ(files::readTextFile(store().backings().draftsFileURL), files::readTextFile(reference));
 }
 
+TEST_F(AppStoreSavedDraftUpdatesTest, UpdatesMadeUnderAHoldShareOneWrite)
+{
+    std::vector<SavedListingDraft> drafts;
+    for (int i = 0; i < 6; ++i) drafts.push_back(draft("Draft " + std::to_string(i)));
+    seed(drafts);
+    countWrites();
+    int announcements = 0;
+    QObject::connect(store().drafts(), &DraftStore::savedDraftsChanged, [&] { ++announcements; });
+    {
+        const AppStore::SavedDraftWriteHold outer(store());
+        {
+            const AppStore::SavedDraftWriteHold inner(store());
+            for (int i = 0; i < 3; ++i) update(drafts[i].id, snapshot("Held " + std::to_string(i)));
+        }
+        for (int i = 3; i < 6; ++i) update(drafts[i].id, snapshot("Held " + std::to_string(i)));
+        EXPECT_TRUE(store().hasPendingSavedDraftWrites());
+        testing_support::processEventsUntil([] { return false; }, std::chrono::milliseconds(50));
+        EXPECT_EQ(writes, 0) << "nothing starts while a hold lives";
+        EXPECT_EQ(announcements, 0);
+        EXPECT_EQ(stored(drafts[5].id).editorSnapshot.title, "Held 5") << "the list itself changes at once";
+    }
+    EXPECT_EQ(announcements, 1) << "one announcement for the whole run";
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !store().hasPendingSavedDraftWrites(); }));
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
+}
+
 TEST_F(AppStoreSavedDraftUpdatesTest, AnUnreadableDraftsFileIsSetAsideBeforeTheFirstWrite)
 {
     store();
