@@ -25,7 +25,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QSignalSpy>
 #include <QUrl>
 
 #include <chrono>
@@ -175,7 +174,10 @@ void EditorKeystroke(benchmark::State& state)
     workspace.selectDraft(QString::fromStdString(draftID.uuidString()));
     ListingEditorSnapshot edited = draft.editorSnapshot;
     const std::string title = edited.title;
-    QSignalSpy told(workspace.listModel(), &QAbstractItemModel::dataChanged);
+    int rows = 0;
+    const QMetaObject::Connection told = QObject::connect(
+        workspace.listModel(), &QAbstractItemModel::dataChanged,
+        [&](const QModelIndex& from, const QModelIndex& to) { rows += to.row() - from.row() + 1; });
     std::int64_t keystrokes = 0;
     for (auto _ : state) {
         // Clearing and restoring the title flips the draft's readiness every time.
@@ -183,9 +185,7 @@ void EditorKeystroke(benchmark::State& state)
         view.viewState().updateDraftsState(
             [&](DraftsViewState& drafts) { drafts.savedDraftSnapshotEditsByID.insert_or_assign(draftID, edited); });
     }
-    int rows = 0;
-    for (const auto& change : told)
-        rows += change.at(1).value<QModelIndex>().row() - change.at(0).value<QModelIndex>().row() + 1;
+    QObject::disconnect(told);
     state.counters["rows_told"] = keystrokes > 0 ? static_cast<double>(rows) / static_cast<double>(keystrokes) : 0;
     view.viewState().updateDraftsState([](DraftsViewState& drafts) { drafts.savedDraftSnapshotEditsByID.clear(); });
 }
