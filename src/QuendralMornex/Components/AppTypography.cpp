@@ -178,6 +178,13 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     for (const auto& [name, codePoint] : publishedHistoryTable) {
         if (name == symbolName) return QString(QChar(codePoint));
     }
+    // The saved drafts workspace: the ribbon's Publish.
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 1> savedDraftsTable{{
+        {"arrow.up.circle", 0xF182}, // arrow_circle_up
+    }};
+    for (const auto& [name, codePoint] : savedDraftsTable) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
     // The photo library, group rows and fixed-count workspace.
     static constexpr std::array<std::pair<std::string_view, char16_t>, 9> photoIntakeTable{{
         {"rectangle.stack", 0xE53B},             // layers

@@ -8,6 +8,7 @@
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
 #include "QuendralMornex/SellerSettings/DraftDefaultsEditor.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 
@@ -104,6 +105,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeMassUpdateSheet();
     // eBay draft defaults rows: the profile sheet's card reaches them through the sheet.
     makeDraftDefaultsEditor();
+    // Saved drafts workspace.
+    makeSavedDraftsWorkspace();
 }
 
 // --- Published history -------------------------------------------------------------------------------------

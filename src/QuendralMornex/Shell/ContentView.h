@@ -117,6 +117,11 @@ class MassUpdateSheet;
 namespace quendral {
 class DraftDefaultsEditor;
 } // namespace quendral
+// Saved drafts workspace (SavedDrafts/, ContentViewSavedDrafts.cpp): the list pane, its ribbon and cards; only
+// declared here, like the mass update sheet.
+namespace quendral {
+class SavedDraftsWorkspace;
+} // namespace quendral
 
 namespace quendral {
 
@@ -204,6 +209,9 @@ class ContentView : public QObject {
     // eBay draft defaults rows of the profile sheet.
     Q_PROPERTY(quendral::DraftDefaultsEditor* draftDefaultsEditor READ draftDefaultsEditor CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SellerSettings/DraftDefaultsEditor.h")
+    // Saved drafts workspace.
+    Q_PROPERTY(quendral::SavedDraftsWorkspace* savedDrafts READ savedDrafts CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -360,6 +368,8 @@ public:
     MassUpdateSheet* massUpdateSheet() { return massUpdateSheet_.get(); }
     // eBay draft defaults rows: the profile sheet's card draws them.
     DraftDefaultsEditor* draftDefaultsEditor() { return draftDefaultsEditor_.get(); }
+    // Saved drafts workspace: the list pane beside the saved draft editor.
+    SavedDraftsWorkspace* savedDrafts() { return savedDrafts_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -497,6 +507,10 @@ private:
     // and the legacy shipping options, and gone before them.
     void makeDraftDefaultsEditor();
     std::unique_ptr<DraftDefaultsEditor> draftDefaultsEditor_;
+    // Saved drafts workspace, made in the constructor (ContentViewSavedDrafts.cpp) after the change observer,
+    // publish wiring and draft workflows its wiring calls, and gone before them.
+    void makeSavedDraftsWorkspace();
+    std::unique_ptr<SavedDraftsWorkspace> savedDrafts_;
 };
 
 } // namespace quendral

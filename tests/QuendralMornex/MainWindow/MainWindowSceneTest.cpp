@@ -92,7 +92,10 @@ TEST_F(MainWindowSceneTest, SidebarReachesEveryWorkspace)
         EXPECT_EQ(shows(QStringLiteral("publishedDraftsWorkspace")), isPublishedHistory);
         const bool isAIUsage = stop.mode == MainScreenMode::runUsage;
         EXPECT_EQ(shows(QStringLiteral("aiUsageWorkspace")), isAIUsage);
-        const bool isPlaceholder = !isWorkflow && !isLiveListings && !isPublishedHistory && !isAIUsage;
+        const bool isSavedDrafts = stop.mode == MainScreenMode::drafts;
+        EXPECT_EQ(shows(QStringLiteral("savedDraftsWorkspace")), isSavedDrafts);
+        const bool isPlaceholder = !isWorkflow && !isLiveListings && !isPublishedHistory && !isAIUsage &&
+                                   !isSavedDrafts;
         EXPECT_EQ(shows(QStringLiteral("mainScreenPlaceholder")), isPlaceholder);
         if (isPlaceholder) {
             EXPECT_EQ(scene->item(QStringLiteral("placeholderTitle"))->property("text").toString(),

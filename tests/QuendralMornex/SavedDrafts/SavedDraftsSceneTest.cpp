@@ -1,0 +1,185 @@
+// The saved drafts workspace drawn offscreen: screenshots with no drafts and
+// with a list holding a not-ready draft, and a seller's pass through the real
+// window: a search that moves the selection, a click on a card, and two
+// checkboxes ticked.
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Images.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/QuendralMornex.h"
+#include "support/AppStoreFixture.h"
+#include "support/LoopbackHttpServer.h"
+
+namespace quendral {
+namespace {
+
+using testing_support::QuickScene;
+
+struct SavedDraftsSceneTest : ::testing::Test, test_support::AppStoreFixture {
+    void writePhoto(const std::string& name, std::uint8_t shade)
+    {
+        RgbaImage image;
+        image.width = 80;
+        image.height = 60;
+        image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+        for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+            image.pixels[i] = shade;
+            image.pixels[i + 1] = static_cast<std::uint8_t>(255 - shade);
+            image.pixels[i + 2] = static_cast<std::uint8_t>((i / 4) % 251);
+            image.pixels[i + 3] = 255;
+        }
+        const auto folder = store().backings().draftImagesDirectoryURL;
+        std::filesystem::create_directories(folder);
+        files::writeAtomically(folder / name, images::encodeJpeg(image, 0.8));
+    }
+
+    SavedListingDraft draft(std::string title, int hoursAgo, std::vector<std::string> photos = {})
+    {
+        SavedListingDraft value;
+        value.id = Uuid::random();
+        value.createdAt = now - std::chrono::hours(hoursAgo);
+        value.editorSnapshot.title = std::move(title);
+        value.suggestedPrice = "24.99";
+        for (const std::string& name : photos) value.images.emplace_back(Uuid::random(), "IMG_" + name, name, 0);
+        return value;
+    }
+
+    std::unique_ptr<QuickScene> loadWorkspace(ContentView& view)
+    {
+        view.workspaceChanges()->viewAppeared();
+        auto scene = QuickScene::load(
+            QStringLiteral("SavedDrafts/SavedDraftsWorkspaceView.qml"),
+            {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(&view)}},
+             .windowSize = {1200, 820}});
+        scene->settle(std::chrono::milliseconds(200));
+        return scene;
+    }
+    static QQuickItem* child(QQuickItem* parent, const QString& name)
+    {
+        return qobject_cast<QQuickItem*>(testing_support::findObject(parent, name));
+    }
+};
+
+TEST_F(SavedDraftsSceneTest, NoSavedDrafts)
+{
+    ContentView view(store());
+    auto scene = loadWorkspace(view);
+    EXPECT_TRUE(scene->item(QStringLiteral("savedDraftsEmptyState"))->isVisible());
+    EXPECT_EQ(scene->item(QStringLiteral("savedDraftsEmptyState"))->property("title").toString(),
+              QStringLiteral("No Saved Drafts"));
+    EXPECT_FALSE(scene->item(QStringLiteral("savedDraftsCardList"))->isVisible());
+    EXPECT_FALSE(scene->item(QStringLiteral("savedDraftsSelectVisible"))->isEnabled());
+    EXPECT_FALSE(scene->item(QStringLiteral("savedDraftsPublish"))->isEnabled());
+    EXPECT_FALSE(scene->item(QStringLiteral("savedDraftsClearFilters"))->isVisible());
+    EXPECT_GE(scene->item(QStringLiteral("savedDraftsListPane"))->width(), 300);
+    EXPECT_LE(scene->item(QStringLiteral("savedDraftsListPane"))->width(), 470);
+    EXPECT_GE(scene->item(QStringLiteral("savedDraftsDetailColumn"))->width(), 520);
+    scene->saveScreenshot(QStringLiteral("SavedDraftsEmpty"));
+}
+
+TEST_F(SavedDraftsSceneTest, AListWithANotReadyDraft)
+{
+    ContentView view(store());
+    writePhoto("lamp.jpg", 60);
+    SavedListingDraft lamp = draft("Brass desk lamp with green glass shade", 1, {"lamp.jpg"});
+    lamp.images.front().rotationDegrees = 90;
+    SavedListingDraft stool = draft("", 2);
+    stool.identifiedItem = "Walnut stool";
+    stool.suggestedPrice = "";
+    store().drafts()->setSavedDrafts({lamp, stool});
+    auto scene = loadWorkspace(view);
+
+    ASSERT_TRUE(scene->item(QStringLiteral("savedDraftsCardList"))->isVisible());
+    QQuickItem* first = scene->item(QStringLiteral("savedDraftCard_0"));
+    QQuickItem* second = scene->item(QStringLiteral("savedDraftCard_1"));
+    EXPECT_TRUE(first->property("isSelected").toBool()) << "the first listed draft is selected";
+    EXPECT_FALSE(second->property("isSelected").toBool());
+    EXPECT_EQ(child(first, QStringLiteral("savedDraftCardTitle"))->property("text").toString(),
+              QStringLiteral("Brass desk lamp with green glass shade"));
+    EXPECT_TRUE(child(first, QStringLiteral("savedDraftCardReadiness"))
+                    ->property("text")
+                    .toString()
+                    .startsWith(QStringLiteral("Not ready (")));
+    EXPECT_EQ(child(second, QStringLiteral("savedDraftCardTitle"))->property("text").toString(),
+              QStringLiteral("Walnut stool"));
+    EXPECT_EQ(child(second, QStringLiteral("savedDraftCardPrice"))->property("text").toString(),
+              QStringLiteral("Price: -"));
+    EXPECT_TRUE(child(second, QStringLiteral("savedDraftCardPhotoPlaceholder"))->isVisible());
+    EXPECT_FALSE(child(first, QStringLiteral("savedDraftCardLegacyBadge"))->isVisible());
+    EXPECT_EQ(scene->item(QStringLiteral("savedDraftsResultsBadge"))->property("text").toString(),
+              QStringLiteral("2 total"));
+    scene->settle(std::chrono::milliseconds(300));
+    scene->saveScreenshot(QStringLiteral("SavedDraftsNotReadyDraft"));
+}
+
+TEST_F(SavedDraftsSceneTest, SearchClickACardAndTickTwoCheckboxesInTheRealWindow)
+{
+    LoopbackHttpServer updateSite;
+    updateSite.setFallback([](const RecordedRequest&) {
+        return ScriptedResponse::json(R"({"schemaVersion": 1, "platforms": {"linux": {"available": false}}})");
+    });
+    QuendralMornexApp app(environment(),
+                          testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json")));
+    adoptStore(app.store());
+    store().drafts()->setSavedDrafts({draft("Walnut stool", 1), draft("Brass desk lamp", 2),
+                                      draft("Brass candle holder", 3), draft("Glass vase", 4)});
+    auto scene = QuickScene::load(
+        QStringLiteral("Shell/Main.qml"),
+        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(&app)}}, .windowSize = {1400, 1300}});
+    scene->click(QStringLiteral("sidebarItem_drafts"));
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("savedDraftsWorkspace"))->isVisible(); }));
+    SavedDraftsWorkspace& workspace = *app.contentView()->savedDrafts();
+    const DraftsViewState& drafts = app.contentView()->viewState().draftsState();
+    const auto titleOf = [&](const std::optional<Uuid>& id) {
+        return id ? store().drafts()->savedDraftWithID(*id)->editorSnapshot.title : std::string();
+    };
+    ASSERT_EQ(titleOf(drafts.selectedSavedDraftID), "Walnut stool");
+
+    // A search that hides the stool moves the selection to the first listed draft.
+    {
+        auto* search = child(scene->item(QStringLiteral("savedDraftsSearchField")),
+                             QStringLiteral("ribbonSearchInput"));
+        ASSERT_TRUE(search);
+        search->forceActiveFocus();
+    }
+    scene->typeText(QStringLiteral("brass"));
+    ASSERT_TRUE(scene->waitUntil([&] { return workspace.filteredSavedDraftIDs().size() == 2; }));
+    EXPECT_EQ(titleOf(drafts.selectedSavedDraftID), "Brass desk lamp");
+    EXPECT_EQ(scene->item(QStringLiteral("savedDraftsResultsBadge"))->property("text").toString(),
+              QStringLiteral("2 of 4 shown"));
+    EXPECT_TRUE(scene->item(QStringLiteral("savedDraftsClearFilters"))->isVisible());
+
+    // A click on the second card opens it.
+    scene->settle(std::chrono::milliseconds(100));
+    scene->click(QStringLiteral("savedDraftCard_1"));
+    ASSERT_TRUE(scene->waitUntil([&] { return titleOf(drafts.selectedSavedDraftID) == "Brass candle holder"; }));
+    ASSERT_TRUE(scene->waitUntil(
+        [&] { return scene->item(QStringLiteral("savedDraftCard_1"))->property("isSelected").toBool(); }));
+
+    // Two checkboxes: both marked, the selection stays, the bulk buttons wake.
+    EXPECT_FALSE(scene->item(QStringLiteral("savedDraftsUpdate"))->isEnabled());
+    scene->click(child(scene->item(QStringLiteral("savedDraftCard_0")), QStringLiteral("savedDraftCardCheckbox")));
+    scene->click(child(scene->item(QStringLiteral("savedDraftCard_1")), QStringLiteral("savedDraftCardCheckbox")));
+    ASSERT_TRUE(scene->waitUntil([&] { return drafts.selectedSavedDraftIDsForBulkEditing.size() == 2; }));
+    EXPECT_EQ(titleOf(drafts.selectedSavedDraftID), "Brass candle holder");
+    EXPECT_EQ(scene->item(QStringLiteral("savedDraftsSelectionBadge"))->property("text").toString(),
+              QStringLiteral("2 selected"));
+    EXPECT_TRUE(scene->item(QStringLiteral("savedDraftsUpdate"))->isEnabled());
+    EXPECT_TRUE(scene->item(QStringLiteral("savedDraftsPublish"))->isEnabled());
+    EXPECT_EQ(scene->item(QStringLiteral("savedDraftsSelectVisible"))->property("text").toString(),
+              QStringLiteral("Deselect Visible"));
+    scene->saveScreenshot(QStringLiteral("SavedDraftsTwoMarked"));
+    adoptStore(nullptr);
+}
+
+} // namespace
+} // namespace quendral

@@ -1,0 +1,284 @@
+// The saved drafts workspace's backend over the real store and main view: the
+// ribbon words what the list shows and what may be done, the selection and
+// marks follow the list, the bulk buttons reach their confirmations and
+// sheet, and the list model gives each card its inputs, telling the view
+// only what changed.
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "support/AppStoreFixture.h"
+
+namespace quendral {
+namespace {
+
+using Model = SavedDraftCardListModel;
+
+struct SavedDraftsWorkspaceTest : ::testing::Test, test_support::AppStoreFixture {
+    std::unique_ptr<ContentView> view;
+
+    SavedDraftsWorkspace& workspace()
+    {
+        if (!view) view = std::make_unique<ContentView>(store());
+        return *view->savedDrafts();
+    }
+    const DraftsViewState& drafts() { return view->viewState().draftsState(); }
+    const DraftOperationsViewState& operations() { return view->viewState().operationsState(); }
+
+    SavedListingDraft draft(std::string title, int minutesAgo, std::vector<std::string> photos = {})
+    {
+        SavedListingDraft value;
+        value.id = Uuid::random();
+        value.createdAt = now - std::chrono::minutes(minutesAgo);
+        value.editorSnapshot.title = std::move(title);
+        value.suggestedPrice = "24.99";
+        for (const std::string& name : photos) value.images.emplace_back(Uuid::random(), "IMG_" + name, name, 90);
+        return value;
+    }
+    /// The drafts saved, the main view on screen and the list pane shown.
+    void show(std::vector<SavedListingDraft> values)
+    {
+        workspace();
+        store().drafts()->setSavedDrafts(std::move(values));
+        view->workspaceChanges()->viewAppeared();
+        workspace().appeared();
+    }
+    std::vector<std::string> listedTitles()
+    {
+        std::vector<std::string> titles;
+        for (const Uuid& id : workspace().filteredSavedDraftIDs())
+            titles.push_back(store().drafts()->savedDraftWithID(id)->editorSnapshot.title);
+        return titles;
+    }
+    QVariant role(int row, int role)
+    {
+        return workspace().listModel()->data(workspace().listModel()->index(row), role);
+    }
+    void setPublishing(bool publishing)
+    {
+        view->viewState().updateOperationsState(
+            [&](DraftOperationsViewState& state) { state.isPublishingSelectedDrafts = publishing; });
+    }
+};
+
+TEST_F(SavedDraftsWorkspaceTest, WithNoDraftsTheListSaysSoWhateverTheFiltersAndNothingCanBeActedOn)
+{
+    workspace().setSearchText(QStringLiteral("lamp"));
+    workspace().chooseReadinessFilter(1);
+    show({});
+    EXPECT_EQ(workspace().contentState(), SavedDraftsWorkspace::ContentState::NoDrafts);
+    EXPECT_EQ(workspace().emptyTitle(), QStringLiteral("No Saved Drafts"));
+    EXPECT_EQ(workspace().emptySymbol(), QStringLiteral("doc.badge.plus"));
+    EXPECT_EQ(workspace().emptyDescription(), QStringLiteral("Build drafts, review listings, and save drafts."));
+    EXPECT_EQ(workspace().resultsBadgeText(), QStringLiteral("0 total"));
+    EXPECT_EQ(workspace().selectionBadgeText(), QStringLiteral("0 selected"));
+    EXPECT_EQ(workspace().selectionBadgeSymbol(), QStringLiteral("circle"));
+    EXPECT_FALSE(workspace().canSelectVisible());
+    EXPECT_EQ(workspace().selectVisibleTitle(), QStringLiteral("Select Visible"));
+    EXPECT_FALSE(workspace().canActOnMarkedDrafts());
+    EXPECT_TRUE(workspace().selectedDraftIDText().isEmpty());
+    EXPECT_EQ(workspace().listModel()->count(), 0);
+}
+
+TEST_F(SavedDraftsWorkspaceTest, TheRibbonCountsWhatIsListedAndClearFiltersBringsBackTheDefaults)
+{
+    show({draft("Brass desk lamp", 1), draft("Walnut stool", 2), draft("Brass candle holder", 3)});
+    EXPECT_EQ(workspace().resultsBadgeText(), QStringLiteral("3 total"));
+    EXPECT_EQ(workspace().resultsBadgeSymbol(), QStringLiteral("square.stack.3d.up"));
+    EXPECT_FALSE(workspace().hasActiveFilters());
+
+    // A search of spaces filters nothing and is no active filter.
+    workspace().setSearchText(QStringLiteral("   "));
+    EXPECT_FALSE(workspace().hasActiveFilters());
+    EXPECT_EQ(workspace().resultsBadgeText(), QStringLiteral("3 total"));
+
+    workspace().setSearchText(QStringLiteral("brass"));
+    EXPECT_EQ(listedTitles(), (std::vector<std::string>{"Brass desk lamp", "Brass candle holder"}));
+    EXPECT_EQ(workspace().resultsBadgeText(), QStringLiteral("2 of 3 shown"));
+    EXPECT_EQ(workspace().resultsBadgeSymbol(), QStringLiteral("line.3.horizontal.decrease.circle.fill"));
+    EXPECT_EQ(workspace().listModel()->count(), 2);
+
+    // "Oldest First" alone is an active filter too.
+    workspace().setSearchText(QString());
+    workspace().chooseSortMode(1);
+    EXPECT_EQ(workspace().sortValue(), QStringLiteral("Oldest First"));
+    EXPECT_TRUE(workspace().hasActiveFilters());
+    EXPECT_TRUE(workspace().canClearFilters());
+    EXPECT_EQ(listedTitles(), (std::vector<std::string>{"Brass candle holder", "Walnut stool", "Brass desk lamp"}));
+
+    workspace().chooseReadinessFilter(2);
+    workspace().chooseDateFilter(1);
+    workspace().chooseDateFilter(99); // out of range: nothing changes
+    EXPECT_EQ(workspace().readinessValue(), QStringLiteral("Needs Attention"));
+    EXPECT_EQ(workspace().dateValue(), QStringLiteral("Last 7 Days"));
+
+    // Clear Filters waits while a bulk publish runs.
+    setPublishing(true);
+    EXPECT_FALSE(workspace().canClearFilters());
+    workspace().resetSavedDraftListControls();
+    EXPECT_EQ(workspace().sortValue(), QStringLiteral("Oldest First"));
+    setPublishing(false);
+    workspace().resetSavedDraftListControls();
+    EXPECT_EQ(workspace().readinessValue(), QStringLiteral("All Readiness"));
+    EXPECT_EQ(workspace().dateValue(), QStringLiteral("All Time"));
+    EXPECT_EQ(workspace().sortValue(), QStringLiteral("Newest First"));
+    EXPECT_TRUE(workspace().searchText().isEmpty());
+    EXPECT_FALSE(workspace().hasActiveFilters());
+}
+
+TEST_F(SavedDraftsWorkspaceTest, TheSelectionFollowsTheSearchAndMarksOnHiddenDraftsGo)
+{
+    show({draft("Brass desk lamp", 1), draft("Walnut stool", 2), draft("Brass candle holder", 3)});
+    const std::vector<Uuid> ids = workspace().filteredSavedDraftIDs();
+    // With nothing selected the first listed draft becomes the selection.
+    EXPECT_EQ(drafts().selectedSavedDraftID, ids[0]);
+    EXPECT_EQ(workspace().selectedDraftIDText(), QString::fromStdString(ids[0].uuidString()));
+
+    // A click selects; it never marks.
+    workspace().selectDraft(QString::fromStdString(ids[1].uuidString()));
+    EXPECT_EQ(drafts().selectedSavedDraftID, ids[1]);
+    EXPECT_TRUE(drafts().selectedSavedDraftIDsForBulkEditing.empty());
+
+    // Two checkboxes: marks only, the selection stays; each toggle clears both status lines.
+    view->viewState().updateAllStates([](ShellViewState&, DraftsViewState& d, DraftOperationsViewState& o) {
+        d.savedDraftMassUpdateStatusMessage = "Updated 2 drafts.";
+        o.savedDraftBulkPublishStatusMessage = "Published 1 of 2.";
+    });
+    EXPECT_EQ(workspace().massUpdateStatusMessage(), QStringLiteral("Updated 2 drafts."));
+    workspace().toggleSavedDraftBulkSelection(QString::fromStdString(ids[0].uuidString()));
+    EXPECT_TRUE(workspace().massUpdateStatusMessage().isEmpty());
+    EXPECT_TRUE(workspace().bulkPublishStatusMessage().isEmpty());
+    workspace().toggleSavedDraftBulkSelection(QString::fromStdString(ids[2].uuidString()));
+    EXPECT_EQ(drafts().selectedSavedDraftID, ids[1]);
+    EXPECT_EQ(workspace().selectionBadgeText(), QStringLiteral("2 selected"));
+    EXPECT_EQ(workspace().selectionBadgeSymbol(), QStringLiteral("checkmark.circle.fill"));
+    EXPECT_TRUE(workspace().canActOnMarkedDrafts());
+    EXPECT_TRUE(role(0, Model::IsMarkedRole).toBool());
+    EXPECT_FALSE(role(1, Model::IsMarkedRole).toBool());
+    EXPECT_TRUE(role(1, Model::IsSelectedRole).toBool());
+
+    // The search hides the selected stool: the first listed draft is selected; marks on hidden drafts go.
+    workspace().setSearchText(QStringLiteral("candle"));
+    EXPECT_EQ(drafts().selectedSavedDraftID, ids[2]);
+    EXPECT_EQ(drafts().selectedSavedDraftIDsForBulkEditing, (std::set<Uuid>{ids[2]}));
+    workspace().setSearchText(QString());
+    EXPECT_EQ(drafts().selectedSavedDraftIDsForBulkEditing, (std::set<Uuid>{ids[2]})) << "not kept for later";
+    EXPECT_EQ(drafts().selectedSavedDraftID, ids[2]) << "a listed selection stays";
+
+    // A search that matches nothing empties the list and the selection.
+    workspace().setSearchText(QStringLiteral("zzz"));
+    EXPECT_EQ(workspace().contentState(), SavedDraftsWorkspace::ContentState::NoMatches);
+    EXPECT_EQ(workspace().emptyTitle(), QStringLiteral("No Matching Drafts"));
+    EXPECT_EQ(workspace().emptyDescription(),
+              QStringLiteral("Adjust the search, readiness, or created-date filters to see drafts here."));
+    EXPECT_FALSE(drafts().selectedSavedDraftID);
+    EXPECT_TRUE(drafts().selectedSavedDraftIDsForBulkEditing.empty());
+    EXPECT_FALSE(workspace().canSelectVisible());
+}
+
+TEST_F(SavedDraftsWorkspaceTest, SelectVisibleMarksTheListedDraftsAndAPublishDisablesTheBulkButtons)
+{
+    show({draft("Brass desk lamp", 1), draft("Walnut stool", 2), draft("Brass candle holder", 3)});
+    workspace().setSearchText(QStringLiteral("brass"));
+    workspace().toggleSelectAllSavedDraftsForBulkSelection();
+    EXPECT_EQ(workspace().selectionBadgeText(), QStringLiteral("2 selected"));
+    EXPECT_EQ(workspace().selectVisibleTitle(), QStringLiteral("Deselect Visible"));
+    EXPECT_EQ(workspace().selectVisibleSymbol(), QStringLiteral("checkmark.circle"));
+    workspace().toggleSelectAllSavedDraftsForBulkSelection();
+    EXPECT_EQ(workspace().selectionBadgeText(), QStringLiteral("0 selected"));
+    EXPECT_EQ(workspace().selectVisibleTitle(), QStringLiteral("Select Visible"));
+    workspace().toggleSelectAllSavedDraftsForBulkSelection();
+
+    setPublishing(true);
+    EXPECT_TRUE(workspace().isPublishingSelectedDrafts());
+    EXPECT_FALSE(workspace().canSelectVisible());
+    EXPECT_FALSE(workspace().canActOnMarkedDrafts());
+    workspace().requestDeleteMarkedDrafts();
+    workspace().updateMarkedDrafts();
+    workspace().toggleSelectAllSavedDraftsForBulkSelection();
+    EXPECT_FALSE(view->viewState().shellState().showingDraftDeleteConfirmation);
+    EXPECT_FALSE(drafts().showingSavedDraftMassUpdateSheet);
+    EXPECT_EQ(drafts().selectedSavedDraftIDsForBulkEditing.size(), 2u);
+    setPublishing(false);
+
+    // The three buttons act on the marks, never on the draft shown.
+    workspace().requestDeleteMarkedDrafts();
+    EXPECT_TRUE(view->viewState().shellState().showingDraftDeleteConfirmation);
+    workspace().updateMarkedDrafts();
+    EXPECT_TRUE(drafts().showingSavedDraftMassUpdateSheet);
+    workspace().publishMarkedDrafts();
+    ASSERT_TRUE(operations().draftPublishConfirmationContext);
+    EXPECT_EQ(operations().draftPublishConfirmationContext->counts.totalCount, 2);
+}
+
+TEST_F(SavedDraftsWorkspaceTest, EachCardGetsItsInputsAndOneDraftsEditTouchesItsRowAlone)
+{
+    std::filesystem::create_directories(store().backings().draftImagesDirectoryURL);
+    SavedListingDraft lamp = draft("Brass desk lamp", 1, {"A1.jpg", "A2.jpg"});
+    lamp.suggestedPrice = "";
+    lamp.editorSnapshot.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading;
+    SavedListingDraft stool = draft("", 2, {"../../outside.jpg"});
+    stool.identifiedItem = "Walnut stool";
+    SavedListingDraft shade = draft("Green glass shade", 3);
+    show({lamp, stool, shade});
+    Model& model = *workspace().listModel();
+    ASSERT_EQ(model.count(), 3);
+
+    EXPECT_EQ(role(0, Model::TitleTextRole).toString(), QStringLiteral("Brass desk lamp"));
+    EXPECT_EQ(role(0, Model::PriceTextRole).toString(), QStringLiteral("Price: -"));
+    EXPECT_EQ(role(0, Model::PhotoURLRole).toUrl().toLocalFile().toStdString(),
+              (store().backings().draftImagesDirectoryURL / "A1.jpg").string());
+    EXPECT_EQ(role(0, Model::PhotoRotationDegreesRole).toInt(), 90);
+    EXPECT_FALSE(role(0, Model::PhotoUnavailableRole).toBool());
+    // The identified item stands in for an empty title; a refused photo name reaches no file.
+    EXPECT_EQ(role(1, Model::TitleTextRole).toString(), QStringLiteral("Walnut stool"));
+    EXPECT_TRUE(role(1, Model::PhotoURLRole).toUrl().isEmpty());
+    EXPECT_TRUE(role(1, Model::PhotoUnavailableRole).toBool());
+    EXPECT_TRUE(role(2, Model::PhotoURLRole).toUrl().isEmpty());
+    EXPECT_FALSE(role(2, Model::PhotoUnavailableRole).toBool());
+    EXPECT_EQ(role(2, Model::PhotoRotationDegreesRole).toInt(), 0);
+    EXPECT_EQ(role(2, Model::PriceTextRole).toString(), QStringLiteral("Price: 24.99"));
+    EXPECT_FALSE(role(0, Model::CreatedAtTextRole).toString().isEmpty());
+
+    // The readiness line is the cached answer for the draft as edited.
+    const auto& cached = *drafts().savedDraftReadinessByID;
+    ASSERT_EQ(cached.size(), 3u);
+    const SavedDraftListingReadiness lampReadiness = cached.at(lamp.id);
+    ASSERT_FALSE(lampReadiness.isReady());
+    EXPECT_FALSE(role(0, Model::IsReadyRole).toBool());
+    EXPECT_EQ(role(0, Model::IssueCountRole).toInt(), static_cast<int>(lampReadiness.issues.size()));
+    EXPECT_TRUE(role(0, Model::ReadinessTextRole).toString().startsWith(QStringLiteral("Not ready (")));
+
+    // No account data cached for a signed-in seller: no legacy badge (the end-to-end test shows it with one).
+    EXPECT_FALSE(role(0, Model::ShowsLegacyBadgeRole).toBool());
+
+    // Clearing the lamp's title changes its readiness: the view hears of row 0 alone.
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    ListingEditorSnapshot edited = lamp.editorSnapshot;
+    edited.title.clear();
+    view->viewState().updateDraftsState(
+        [&](DraftsViewState& state) { state.savedDraftSnapshotEditsByID[lamp.id] = edited; });
+    ASSERT_NE(drafts().savedDraftReadinessByID->at(lamp.id), lampReadiness);
+    bool sawLampReadiness = false;
+    for (const auto& change : changes) {
+        const auto from = change.at(0).value<QModelIndex>();
+        const auto to = change.at(1).value<QModelIndex>();
+        const auto roles = change.at(2).value<QList<int>>();
+        if (!roles.contains(Model::IsReadyRole)) continue;
+        EXPECT_EQ(from.row(), 0);
+        EXPECT_EQ(to.row(), 0);
+        sawLampReadiness = true;
+    }
+    EXPECT_TRUE(sawLampReadiness);
+    EXPECT_EQ(role(0, Model::IssueCountRole).toInt(),
+              static_cast<int>(drafts().savedDraftReadinessByID->at(lamp.id).issues.size()));
+    // The card shows the stored draft: its texts wait for the autosave.
+    EXPECT_EQ(role(0, Model::TitleTextRole).toString(), QStringLiteral("Brass desk lamp"));
+}
+
+} // namespace
+} // namespace quendral
