@@ -24,7 +24,7 @@ Item {
         objectName: "mainScreenPlaceholder"
         anchors.fill: parent
         visible: !content.showsRunWorkspace && !content.showsSellerListings && !content.showsPublishedHistory
-                 && !content.showsAIUsage
+                 && !content.showsAIUsage && !content.showsSavedDrafts
         title: content.navigation ? content.navigation.screenTitle : ""
     }
 
@@ -57,6 +57,16 @@ Item {
         anchors.fill: parent
         visible: content.showsAIUsage
         workspace: content.contentView ? content.contentView.aiUsage : null
+        density: content.density
+    }
+
+    // --- Saved drafts workspace (SavedDrafts/) ---
+    readonly property bool showsSavedDrafts: contentView !== null && contentView.mainScreenMode === ContentView.Drafts
+    SavedDraftsWorkspaceView {
+        objectName: "savedDraftsWorkspace"
+        anchors.fill: parent
+        visible: content.showsSavedDrafts
+        contentView: content.contentView
         density: content.density
     }
 }

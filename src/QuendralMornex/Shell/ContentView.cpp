@@ -8,6 +8,7 @@
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 
 namespace quendral {
@@ -101,6 +102,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     wirePublishedDrafts();
     // Mass update sheet: the router's window shows it.
     makeMassUpdateSheet();
+    // Saved drafts workspace.
+    makeSavedDraftsWorkspace();
 }
 
 // --- Published history -------------------------------------------------------------------------------------

@@ -113,6 +113,11 @@
 namespace quendral {
 class MassUpdateSheet;
 } // namespace quendral
+// Saved drafts workspace (SavedDrafts/, ContentViewSavedDrafts.cpp): the list pane, its ribbon and cards; only
+// declared here, like the mass update sheet.
+namespace quendral {
+class SavedDraftsWorkspace;
+} // namespace quendral
 
 namespace quendral {
 
@@ -197,6 +202,9 @@ class ContentView : public QObject {
     // Mass update sheet.
     Q_PROPERTY(quendral::MassUpdateSheet* massUpdateSheet READ massUpdateSheet CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/MassUpdate/MassUpdateSheet.h")
+    // Saved drafts workspace.
+    Q_PROPERTY(quendral::SavedDraftsWorkspace* savedDrafts READ savedDrafts CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -351,6 +359,8 @@ public:
     DraftItemSections* draftItemSections() { return &draftItemSections_; }
     // Mass update sheet: presented by the sheet router while its flag is up.
     MassUpdateSheet* massUpdateSheet() { return massUpdateSheet_.get(); }
+    // Saved drafts workspace: the list pane beside the saved draft editor.
+    SavedDraftsWorkspace* savedDrafts() { return savedDrafts_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -484,6 +494,10 @@ private:
     // run setup form and autosave it reads through, and gone before them.
     void makeMassUpdateSheet();
     std::unique_ptr<MassUpdateSheet> massUpdateSheet_;
+    // Saved drafts workspace, made in the constructor (ContentViewSavedDrafts.cpp) after the change observer,
+    // publish wiring and draft workflows its wiring calls, and gone before them.
+    void makeSavedDraftsWorkspace();
+    std::unique_ptr<SavedDraftsWorkspace> savedDrafts_;
 };
 
 } // namespace quendral

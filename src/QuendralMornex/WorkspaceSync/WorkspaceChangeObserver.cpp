@@ -408,19 +408,7 @@ void WorkspaceChangeObserver::refreshSavedDraftListData(const std::optional<std:
         std::optional<DraftReadinessEvaluator::Dependencies> bundle;
         const Rules::SavedDraftReadinessJudge judge = [&](const SavedListingDraft& draft) {
             if (!bundle) bundle = store_.draftReadinessEvaluatorDependencies();
-            const auto snapshot = state.savedDraftSnapshotEditsByID.find(draft.id);
-            const auto images = state.savedDraftImageEditsByID.find(draft.id);
-            const auto legacy = state.savedDraftLegacyShippingDetailsEditsByID.find(draft.id);
-            const std::optional<TradingShippingDetailsSnapshot> legacyDetails =
-                legacy != state.savedDraftLegacyShippingDetailsEditsByID.end()
-                    ? std::optional<TradingShippingDetailsSnapshot>(legacy->second)
-                    : draft.legacyShippingDetails;
-            return store_.sellerMarketplaceListingReadiness(
-                {.snapshot = snapshot != state.savedDraftSnapshotEditsByID.end() ? snapshot->second
-                                                                                 : draft.editorSnapshot,
-                 .images = images != state.savedDraftImageEditsByID.end() ? images->second : draft.images,
-                 .legacyShippingDetails = legacyDetails},
-                *bundle);
+            return judgeSavedDraft(draft, *bundle);
         };
         if (auto next = Rules::refreshedSavedDraftReadiness(*state.savedDraftReadinessByID, drafts,
                                                             draftStore.savedDraftIndexByID(), readinessIDs, judge)) {
@@ -452,6 +440,38 @@ void WorkspaceChangeObserver::refreshSavedDraftListData(const std::optional<std:
         if (nextReadiness) next.savedDraftReadinessByID = std::move(*nextReadiness);
         if (nextFiltered) next.filteredSavedDraftsCache = std::move(*nextFiltered);
     });
+}
+
+SavedDraftListingReadiness WorkspaceChangeObserver::judgeSavedDraft(
+    const SavedListingDraft& draft, const DraftReadinessEvaluator::Dependencies& bundle) const
+{
+    const DraftsViewState& state = viewState_.draftsState();
+    const auto snapshot = state.savedDraftSnapshotEditsByID.find(draft.id);
+    const auto images = state.savedDraftImageEditsByID.find(draft.id);
+    const auto legacy = state.savedDraftLegacyShippingDetailsEditsByID.find(draft.id);
+    const std::optional<TradingShippingDetailsSnapshot> legacyDetails =
+        legacy != state.savedDraftLegacyShippingDetailsEditsByID.end()
+            ? std::optional<TradingShippingDetailsSnapshot>(legacy->second)
+            : draft.legacyShippingDetails;
+    return store_.sellerMarketplaceListingReadiness(
+        {.snapshot = snapshot != state.savedDraftSnapshotEditsByID.end() ? snapshot->second : draft.editorSnapshot,
+         .images = images != state.savedDraftImageEditsByID.end() ? images->second : draft.images,
+         .legacyShippingDetails = legacyDetails},
+        bundle);
+}
+
+SavedDraftListingReadiness WorkspaceChangeObserver::liveSavedDraftReadiness(const SavedListingDraft& draft) const
+{
+    return judgeSavedDraft(draft, store_.draftReadinessEvaluatorDependencies());
+}
+
+void WorkspaceChangeObserver::savedDraftsListAppeared()
+{
+    {
+        const WorkspaceObserverDrainScope scope(draining_);
+        syncSavedDraftListPresentation();
+    }
+    drain();
 }
 
 void WorkspaceChangeObserver::syncSavedDraftState()

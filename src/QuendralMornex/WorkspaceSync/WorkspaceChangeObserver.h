@@ -34,6 +34,7 @@
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
 #include "QuendralFoundation/Uuid.h"
+#include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 #include "QuendralWorkflowCore/WorkspaceSync/WorkspaceChangeRules.h"
 
 namespace quendral {
@@ -96,6 +97,12 @@ public:
     /// The published history's list came on screen: its selection and marks
     /// are brought in line with what it lists.
     void publishedDraftsListAppeared();
+    /// The saved drafts list came on screen: its selection and marks are
+    /// brought in line with what it lists (nothing is judged or filtered).
+    void savedDraftsListAppeared();
+    /// A saved draft's readiness as currently edited (its working copies over
+    /// the stored values), judged now by the rule the list's cache keeps.
+    SavedDraftListingReadiness liveSavedDraftReadiness(const SavedListingDraft& draft) const;
 
     /// The watchers whose handler ran, oldest first; for tests.
     const std::vector<Watcher>& handledWatchers() const { return handledWatchers_; }
@@ -131,6 +138,8 @@ private:
     /// none; nothing when an empty set) and filters the list again when
     /// `refilter` says so or a readiness answer the list depends on changed.
     void refreshSavedDraftListData(const std::optional<std::set<Uuid>>& readinessIDs, bool refilter);
+    SavedDraftListingReadiness judgeSavedDraft(const SavedListingDraft& draft,
+                                               const DraftReadinessEvaluator::Dependencies& bundle) const;
 
     bool canEndTransientPostRunSession() const;
     bool shouldShowPostRunListingWorkspace() const;

@@ -1,0 +1,177 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import QuendralMornex
+
+// The list card of one saved draft: cover photo, title, price, creation time,
+// the legacy badge, the readiness line and, when the list offers it, the
+// checkbox of the bulk selection. Every text and flag comes from the list;
+// the card computes nothing and changes nothing itself.
+Item {
+    id: card
+
+    property string titleText
+    property string priceText
+    property string createdAtText
+    property string readinessText
+    property bool isReady: false
+    property url imageURL
+    /// The draft has a cover photo whose file cannot be reached.
+    property bool photoUnavailable: false
+    property int imageRotationDegrees: 0
+    property bool isSelected: false
+    property bool showsLegacyBadge: false
+    property bool isMarkedForBulkAction: false
+    property bool showsCheckbox: true
+
+    signal toggleMarked()
+
+    implicitWidth: 320
+    implicitHeight: Math.max(74, textColumn.implicitHeight) + 18
+
+    DropShadow {
+        anchors.fill: background
+        source: background
+        radius: 8
+        samples: 17
+        verticalOffset: 3
+        color: AppPalette.withOpacity(AppPalette.shadow, 0.55)
+        transparentBorder: true
+    }
+
+    Rectangle {
+        id: background
+        objectName: "savedDraftCardBackground"
+        anchors.fill: parent
+        radius: 12
+        gradient: Gradient {
+            orientation: Gradient.Vertical
+            GradientStop { position: 0; color: AppPalette.surfaceStrong }
+            GradientStop { position: 1; color: AppPalette.surfaceSoft }
+        }
+        border.width: card.isSelected ? 2 : 1
+        border.color: card.isSelected ? AppPalette.accent : AppPalette.stroke
+        Behavior on border.width { NumberAnimation { duration: 160; easing.type: Easing.InOutQuad } }
+        Behavior on border.color { ColorAnimation { duration: 160; easing.type: Easing.InOutQuad } }
+    }
+
+    Row {
+        anchors.fill: parent
+        anchors.margins: 9
+        spacing: 8
+
+        Rectangle {
+            objectName: "savedDraftCardPhoto"
+            width: 74
+            height: 74
+            radius: 10
+            clip: true
+            color: Qt.rgba(0, 0, 0, 0.05)
+
+            ImageThumbnail {
+                anchors.fill: parent
+                visible: card.imageURL.toString() !== ""
+                imageURL: card.imageURL
+                maxPixelSize: 280
+                rotationDegrees: card.imageRotationDegrees
+                contentMode: LinuxImageThumbnail.Fill
+            }
+
+            Text {
+                objectName: "savedDraftCardPhotoPlaceholder"
+                anchors.centerIn: parent
+                visible: card.imageURL.toString() === ""
+                text: AppSymbols.glyph(card.photoUnavailable ? "exclamationmark.triangle" : "photo")
+                textFormat: Text.PlainText
+                font: AppSymbols.font(card.photoUnavailable ? 22 : 20)
+                color: AppPalette.mutedInk
+            }
+        }
+
+        Column {
+            id: textColumn
+            width: parent.width - 74 - 8 - (card.showsCheckbox ? 22 + 8 : 0)
+            spacing: 4
+
+            Text {
+                objectName: "savedDraftCardTitle"
+                width: parent.width
+                text: card.titleText
+                textFormat: Text.PlainText
+                font: AppFonts.font(AppFonts.demiBold, 12)
+                color: AppPalette.ink
+                maximumLineCount: 2
+                wrapMode: Text.Wrap
+                elide: Text.ElideRight
+            }
+            Text {
+                objectName: "savedDraftCardPrice"
+                width: parent.width
+                text: card.priceText
+                textFormat: Text.PlainText
+                font: AppFonts.font(AppFonts.medium, 11)
+                color: AppPalette.accent
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+            Text {
+                objectName: "savedDraftCardCreatedAt"
+                width: parent.width
+                text: card.createdAtText
+                textFormat: Text.PlainText
+                font: AppFonts.font(AppFonts.regular, 10)
+                color: AppPalette.mutedInk
+            }
+            Rectangle {
+                objectName: "savedDraftCardLegacyBadge"
+                visible: card.showsLegacyBadge
+                width: legacyText.implicitWidth + 16
+                height: legacyText.implicitHeight + 8
+                radius: height / 2
+                color: AppPalette.withOpacity(AppPalette.warning, 0.12)
+                Text {
+                    id: legacyText
+                    anchors.centerIn: parent
+                    text: "Legacy draft"
+                    textFormat: Text.PlainText
+                    font: AppFonts.font(AppFonts.demiBold, 9)
+                    color: AppPalette.warning
+                }
+            }
+            Row {
+                spacing: 6
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 7
+                    height: 7
+                    radius: 3.5
+                    color: card.isReady ? AppPalette.success : AppPalette.danger
+                }
+                Text {
+                    objectName: "savedDraftCardReadiness"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: card.readinessText
+                    textFormat: Text.PlainText
+                    font: AppFonts.font(AppFonts.demiBold, 10)
+                    color: card.isReady ? AppPalette.success : AppPalette.danger
+                    maximumLineCount: 1
+                }
+            }
+        }
+
+        Text {
+            objectName: "savedDraftCardCheckbox"
+            visible: card.showsCheckbox
+            width: 22
+            horizontalAlignment: Text.AlignRight
+            text: AppSymbols.glyph(card.isMarkedForBulkAction ? "checkmark.circle.fill" : "circle")
+            textFormat: Text.PlainText
+            font: AppSymbols.font(18)
+            color: card.isMarkedForBulkAction ? AppPalette.accent : AppPalette.mutedInk
+
+            TapHandler {
+                onTapped: card.toggleMarked()
+            }
+        }
+    }
+}

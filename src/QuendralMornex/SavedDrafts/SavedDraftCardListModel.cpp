@@ -1,0 +1,109 @@
+#include "QuendralMornex/SavedDrafts/SavedDraftCardListModel.h"
+
+#include <QString>
+#include <QUrl>
+
+#include "QuendralFoundation/Date.h"
+#include "QuendralFoundation/Locale.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
+#include "QuendralWorkflowCore/DraftLists/SavedDraftCardPresenters.h"
+
+namespace quendral {
+
+namespace Card = SavedDraftCardPresenters;
+
+SavedDraftCardListModel::SavedDraftCardListModel(const SavedDraftsWorkspace& workspace, QObject* parent)
+    : DraftIDListModel(parent), workspace_(workspace)
+{
+}
+
+QVariant SavedDraftCardListModel::data(const QModelIndex& index, int role) const
+{
+    const Uuid* id = rowID(index.row());
+    if (!id) return {};
+    if (role == DraftIDRole) return QString::fromStdString(id->uuidString());
+    if (role == IsSelectedRole) return workspace_.selectedSavedDraftID() == *id;
+    if (role == IsMarkedRole) return workspace_.isMarkedForBulkAction(*id);
+    const SavedListingDraft* draft = workspace_.savedDraftWithID(*id);
+    if (!draft) return {};
+    switch (role) {
+    case TitleTextRole: return QString::fromStdString(Card::titleText(*draft));
+    case PriceTextRole: return QString::fromStdString(Card::priceText(*draft));
+    case CreatedAtTextRole:
+        return QString::fromStdString(date::formatMediumDateShortTime(draft->createdAt, locale::currentLocale()));
+    case ReadinessTextRole:
+        return QString::fromStdString(Card::readinessText(workspace_.liveSavedDraftReadiness(*draft)));
+    case IsReadyRole: return workspace_.liveSavedDraftReadiness(*draft).isReady();
+    case IssueCountRole: return static_cast<int>(workspace_.liveSavedDraftReadiness(*draft).issues.size());
+    case PhotoURLRole: {
+        const auto cover = Card::coverPhoto(*draft, workspace_.draftImagesFolder());
+        return cover.file ? QUrl::fromLocalFile(QString::fromStdString(cover.file->string())) : QUrl();
+    }
+    case PhotoUnavailableRole: return Card::coverPhoto(*draft, workspace_.draftImagesFolder()).isUnavailable;
+    case PhotoRotationDegreesRole: return draft->images.empty() ? 0 : draft->images.front().rotationDegrees;
+    case ShowsLegacyBadgeRole: return workspace_.showsLegacyBadge(*draft);
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> SavedDraftCardListModel::roleNames() const
+{
+    return {{DraftIDRole, "draftID"},
+            {TitleTextRole, "titleText"},
+            {PriceTextRole, "priceText"},
+            {CreatedAtTextRole, "createdAtText"},
+            {ReadinessTextRole, "readinessText"},
+            {IsReadyRole, "ready"},
+            {IssueCountRole, "issueCount"},
+            {PhotoURLRole, "photoURL"},
+            {PhotoUnavailableRole, "photoUnavailable"},
+            {PhotoRotationDegreesRole, "photoRotationDegrees"},
+            {ShowsLegacyBadgeRole, "showsLegacyBadge"},
+            {IsSelectedRole, "selected"},
+            {IsMarkedRole, "marked"}};
+}
+
+void SavedDraftCardListModel::setDraftIDs(const std::vector<Uuid>& draftIDs)
+{
+    if (draftIDs == rowIDs()) return;
+    applyRowChange({.previousIDs = rowIDs(), .currentIDs = draftIDs, .changedIDs = {}});
+}
+
+void SavedDraftCardListModel::draftsChanged()
+{
+    if (count() > 0) emit dataChanged(index(0), index(count() - 1));
+}
+
+void SavedDraftCardListModel::readinessChanged(const std::set<Uuid>& draftIDs)
+{
+    if (draftIDs.empty()) return;
+    const auto& ids = rowIDs();
+    for (std::size_t row = 0; row < ids.size(); ++row) {
+        if (!draftIDs.contains(ids[row])) continue;
+        const QModelIndex at = index(static_cast<int>(row));
+        emit dataChanged(at, at, {ReadinessTextRole, IsReadyRole, IssueCountRole});
+    }
+}
+
+void SavedDraftCardListModel::legacyBadgesChanged()
+{
+    if (count() > 0) emit dataChanged(index(0), index(count() - 1), {ShowsLegacyBadgeRole});
+}
+
+void SavedDraftCardListModel::marksChanged()
+{
+    if (count() > 0) emit dataChanged(index(0), index(count() - 1), {IsSelectedRole, IsMarkedRole});
+}
+
+int SavedDraftCardListModel::rowOf(const QString& draftID) const
+{
+    const auto id = Uuid::parse(draftID.toStdString());
+    if (!id) return -1;
+    const auto& ids = rowIDs();
+    for (std::size_t row = 0; row < ids.size(); ++row) {
+        if (ids[row] == *id) return static_cast<int>(row);
+    }
+    return -1;
+}
+
+} // namespace quendral

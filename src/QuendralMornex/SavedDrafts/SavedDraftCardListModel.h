@@ -1,0 +1,73 @@
+#pragma once
+// The saved drafts list as the workspace shows it: one row per listed draft,
+// in list order, with everything its card draws as roles (its texts, its
+// readiness as currently edited, its cover photo, the legacy badge, whether
+// it is selected or marked). Rows read the stored draft and the cached
+// readiness by id when the view asks, so scrolling judges no readiness and
+// reads no file; a change to one draft announces that row alone.
+//
+// (The draft store's own list of every saved draft, in store order, is
+// `SavedDraftListModel`.)
+
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <set>
+#include <vector>
+
+#include "QuendralFoundation/Uuid.h"
+#include "QuendralMornex/DraftStore/DraftListModels.h"
+
+namespace quendral {
+
+class SavedDraftsWorkspace;
+
+class SavedDraftCardListModel : public DraftIDListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The saved drafts workspace owns its list.")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        DraftIDRole = Qt::UserRole + 1,
+        TitleTextRole,
+        PriceTextRole,
+        CreatedAtTextRole,
+        ReadinessTextRole,
+        IsReadyRole,
+        IssueCountRole,
+        PhotoURLRole,
+        PhotoUnavailableRole,
+        PhotoRotationDegreesRole,
+        ShowsLegacyBadgeRole,
+        IsSelectedRole,
+        IsMarkedRole,
+    };
+
+    /// `workspace` outlives the model.
+    explicit SavedDraftCardListModel(const SavedDraftsWorkspace& workspace, QObject* parent = nullptr);
+
+    int count() const { return rowCount(); }
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    /// Moves the rows to `draftIDs`.
+    void setDraftIDs(const std::vector<Uuid>& draftIDs);
+    /// The stored drafts changed: every row reads its draft again.
+    void draftsChanged();
+    /// The readiness of these drafts changed.
+    void readinessChanged(const std::set<Uuid>& draftIDs);
+    /// The account data behind the legacy badge changed.
+    void legacyBadgesChanged();
+    /// Selection or marks changed.
+    void marksChanged();
+    /// The row of a draft; -1 when it is not listed.
+    Q_INVOKABLE int rowOf(const QString& draftID) const;
+
+private:
+    const SavedDraftsWorkspace& workspace_;
+};
+
+} // namespace quendral

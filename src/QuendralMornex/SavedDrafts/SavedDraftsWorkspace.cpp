@@ -1,0 +1,384 @@
+#include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/DraftLists/SavedDraftCardPresenters.h"
+#include "QuendralWorkflowCore/DraftLists/SavedDraftListCoordinator.h"
+
+namespace quendral {
+
+namespace {
+
+QString savedDraftsWorkspaceText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+template <class Cases>
+QStringList savedDraftsWorkspaceOptions(const Cases& cases)
+{
+    QStringList options;
+    for (const auto value : cases) options << savedDraftsWorkspaceText(displayName(value));
+    return options;
+}
+
+/// The drafts whose readiness differs between the two maps (present in one only counts).
+std::set<Uuid> savedDraftsReadinessDifferences(const std::map<Uuid, SavedDraftListingReadiness>& before,
+                                               const std::map<Uuid, SavedDraftListingReadiness>& after)
+{
+    std::set<Uuid> changed;
+    auto a = before.begin();
+    auto b = after.begin();
+    while (a != before.end() || b != after.end()) {
+        if (b == after.end() || (a != before.end() && a->first < b->first)) {
+            changed.insert((a++)->first);
+        } else if (a == before.end() || b->first < a->first) {
+            changed.insert((b++)->first);
+        } else {
+            if (!(a->second == b->second)) changed.insert(a->first);
+            ++a;
+            ++b;
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+SavedDraftsWorkspace::SavedDraftsWorkspace(MainViewState& viewState, AppStore& store, Wiring wiring, QObject* parent)
+    : QObject(parent), viewState_(viewState), store_(store), wiring_(std::move(wiring))
+{
+    connect(&viewState_, &MainViewState::draftsStateChanged, this, [this] { refresh(); });
+    connect(&viewState_, &MainViewState::operationsStateChanged, this, [this] { refresh(); });
+    connect(store_.drafts(), &DraftStore::savedDraftsChanged, this, [this] {
+        listModel_.draftsChanged();
+        refresh();
+    });
+    connect(store_.ebayAccount(), &EbayAccountStore::ebayAccountDataByEnvironmentChanged, this, [this] { refresh(); });
+    connect(&store_, &AppStore::profileChanged, this, [this] { refresh(); });
+    refresh();
+}
+
+// --- The list ---------------------------------------------------------------------------------------------
+
+const std::vector<Uuid>& SavedDraftsWorkspace::filteredSavedDraftIDs() const
+{
+    return *viewState_.draftsState().filteredSavedDraftsCache;
+}
+
+std::set<Uuid> SavedDraftsWorkspace::visibleSavedDraftIDs() const
+{
+    const auto& ids = filteredSavedDraftIDs();
+    return {ids.begin(), ids.end()};
+}
+
+const SavedListingDraft* SavedDraftsWorkspace::savedDraftWithID(const Uuid& id) const
+{
+    return store_.drafts()->savedDraftWithID(id);
+}
+
+SavedDraftListingReadiness SavedDraftsWorkspace::liveSavedDraftReadiness(const SavedListingDraft& draft) const
+{
+    const auto& cached = *viewState_.draftsState().savedDraftReadinessByID;
+    const auto found = cached.find(draft.id);
+    if (found != cached.end()) return found->second;
+    return wiring_.liveReadiness ? wiring_.liveReadiness(draft) : SavedDraftListingReadiness{};
+}
+
+const std::optional<Uuid>& SavedDraftsWorkspace::selectedSavedDraftID() const
+{
+    return viewState_.draftsState().selectedSavedDraftID;
+}
+
+bool SavedDraftsWorkspace::isMarkedForBulkAction(const Uuid& id) const
+{
+    return viewState_.draftsState().selectedSavedDraftIDsForBulkEditing.contains(id);
+}
+
+bool SavedDraftsWorkspace::showsLegacyBadge(const SavedListingDraft& draft) const
+{
+    if (draft.editorSnapshot.publishStructureMode != EbayDraftPublishStructureMode::legacyTrading) return false;
+    return SavedDraftCardPresenters::showsLegacyBadge(
+        draft, store_.cachedEbayAccountData(store_.profile().effectiveEbayEnvironment()));
+}
+
+bool SavedDraftsWorkspace::areAllSavedDraftsSelectedForBulkEditing() const
+{
+    const std::set<Uuid> visible = visibleSavedDraftIDs();
+    if (visible.empty()) return false;
+    const auto& marks = viewState_.draftsState().selectedSavedDraftIDsForBulkEditing;
+    return std::includes(marks.begin(), marks.end(), visible.begin(), visible.end());
+}
+
+const std::filesystem::path& SavedDraftsWorkspace::draftImagesFolder() const
+{
+    return store_.backings().draftImagesDirectoryURL;
+}
+
+void SavedDraftsWorkspace::refresh()
+{
+    const DraftsViewState& drafts = viewState_.draftsState();
+    if (!(drafts.filteredSavedDraftsCache == seenFiltered_)) {
+        seenFiltered_ = drafts.filteredSavedDraftsCache;
+        listModel_.setDraftIDs(*seenFiltered_);
+    }
+    if (!(drafts.savedDraftReadinessByID == seenReadiness_)) {
+        const std::set<Uuid> changed = savedDraftsReadinessDifferences(*seenReadiness_,
+                                                                       *drafts.savedDraftReadinessByID);
+        seenReadiness_ = drafts.savedDraftReadinessByID;
+        listModel_.readinessChanged(changed);
+    }
+    if (drafts.selectedSavedDraftID != seenSelectedID_ || drafts.selectedSavedDraftIDsForBulkEditing != seenMarks_) {
+        seenSelectedID_ = drafts.selectedSavedDraftID;
+        seenMarks_ = drafts.selectedSavedDraftIDsForBulkEditing;
+        listModel_.marksChanged();
+    }
+    const auto accountData = store_.cachedEbayAccountData(store_.profile().effectiveEbayEnvironment());
+    const std::optional<bool> optIn = accountData ? std::optional<bool>(accountData->sellerProfileOptedIn)
+                                                  : std::nullopt;
+    if (optIn != seenAccountOptIn_) {
+        seenAccountOptIn_ = optIn;
+        listModel_.legacyBadgesChanged();
+    }
+    emit changed();
+}
+
+void SavedDraftsWorkspace::appeared()
+{
+    if (wiring_.syncListPresentation) wiring_.syncListPresentation();
+    refresh();
+}
+
+// --- The ribbon -------------------------------------------------------------------------------------------
+
+QString SavedDraftsWorkspace::title() const { return QStringLiteral("Saved Drafts"); }
+
+QString SavedDraftsWorkspace::searchPlaceholder() const
+{
+    return QStringLiteral("Search title, SKU, category, or identifier");
+}
+
+QString SavedDraftsWorkspace::searchText() const
+{
+    return QString::fromStdString(viewState_.draftsState().savedDraftsPaneState.searchText);
+}
+
+void SavedDraftsWorkspace::setSearchText(const QString& text)
+{
+    const std::string value = text.toStdString();
+    viewState_.updateDraftsState([&](DraftsViewState& state) { state.savedDraftsPaneState.searchText = value; });
+}
+
+QStringList SavedDraftsWorkspace::readinessOptions() const
+{
+    return savedDraftsWorkspaceOptions(allSavedDraftReadinessFilters);
+}
+
+QStringList SavedDraftsWorkspace::dateOptions() const { return savedDraftsWorkspaceOptions(allDraftListDateFilters); }
+
+QStringList SavedDraftsWorkspace::sortOptions() const { return savedDraftsWorkspaceOptions(allSavedDraftSortModes); }
+
+QString SavedDraftsWorkspace::readinessValue() const
+{
+    return savedDraftsWorkspaceText(displayName(viewState_.draftsState().savedDraftsPaneState.readinessFilter));
+}
+
+QString SavedDraftsWorkspace::dateValue() const
+{
+    return savedDraftsWorkspaceText(displayName(viewState_.draftsState().savedDraftsPaneState.dateFilter));
+}
+
+QString SavedDraftsWorkspace::sortValue() const
+{
+    return savedDraftsWorkspaceText(displayName(viewState_.draftsState().savedDraftsPaneState.sortMode));
+}
+
+bool SavedDraftsWorkspace::hasActiveFilters() const
+{
+    return viewState_.draftsState().savedDraftsPaneState.hasActiveFilters();
+}
+
+bool SavedDraftsWorkspace::canClearFilters() const { return hasActiveFilters() && !isPublishingSelectedDrafts(); }
+
+QString SavedDraftsWorkspace::resultsBadgeText() const
+{
+    const int total = static_cast<int>(store_.drafts()->savedDrafts().size());
+    const int shown = static_cast<int>(filteredSavedDraftIDs().size());
+    return QString::fromStdString(SavedDraftsPaneState::resultsBadgeText(total, shown));
+}
+
+QString SavedDraftsWorkspace::resultsBadgeSymbol() const
+{
+    return hasActiveFilters() ? QStringLiteral("line.3.horizontal.decrease.circle.fill")
+                              : QStringLiteral("square.stack.3d.up");
+}
+
+QString SavedDraftsWorkspace::selectionBadgeText() const
+{
+    return QString::number(viewState_.draftsState().selectedSavedDraftIDsForBulkEditing.size()) +
+           QStringLiteral(" selected");
+}
+
+QString SavedDraftsWorkspace::selectionBadgeSymbol() const
+{
+    return hasMarkedDrafts() ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle");
+}
+
+QString SavedDraftsWorkspace::selectVisibleTitle() const
+{
+    return areAllSavedDraftsSelectedForBulkEditing() ? QStringLiteral("Deselect Visible")
+                                                     : QStringLiteral("Select Visible");
+}
+
+QString SavedDraftsWorkspace::selectVisibleSymbol() const
+{
+    return areAllSavedDraftsSelectedForBulkEditing() ? QStringLiteral("checkmark.circle") : QStringLiteral("checklist");
+}
+
+bool SavedDraftsWorkspace::canSelectVisible() const
+{
+    return !filteredSavedDraftIDs().empty() && !isPublishingSelectedDrafts();
+}
+
+bool SavedDraftsWorkspace::hasMarkedDrafts() const
+{
+    return !viewState_.draftsState().selectedSavedDraftIDsForBulkEditing.empty();
+}
+
+bool SavedDraftsWorkspace::canActOnMarkedDrafts() const { return hasMarkedDrafts() && !isPublishingSelectedDrafts(); }
+
+bool SavedDraftsWorkspace::isPublishingSelectedDrafts() const
+{
+    return viewState_.operationsState().isPublishingSelectedDrafts;
+}
+
+QString SavedDraftsWorkspace::bulkPublishStatusMessage() const
+{
+    const auto& message = viewState_.operationsState().savedDraftBulkPublishStatusMessage;
+    return message ? QString::fromStdString(*message) : QString();
+}
+
+QString SavedDraftsWorkspace::massUpdateStatusMessage() const
+{
+    const auto& message = viewState_.draftsState().savedDraftMassUpdateStatusMessage;
+    return message ? QString::fromStdString(*message) : QString();
+}
+
+SavedDraftsWorkspace::ContentState SavedDraftsWorkspace::contentState() const
+{
+    if (store_.drafts()->savedDrafts().empty()) return ContentState::NoDrafts;
+    return filteredSavedDraftIDs().empty() ? ContentState::NoMatches : ContentState::List;
+}
+
+QString SavedDraftsWorkspace::emptyTitle() const
+{
+    return contentState() == ContentState::NoDrafts ? QStringLiteral("No Saved Drafts")
+                                                    : QStringLiteral("No Matching Drafts");
+}
+
+QString SavedDraftsWorkspace::emptySymbol() const
+{
+    return contentState() == ContentState::NoDrafts ? QStringLiteral("doc.badge.plus")
+                                                    : QStringLiteral("line.3.horizontal.decrease.circle");
+}
+
+QString SavedDraftsWorkspace::emptyDescription() const
+{
+    return contentState() == ContentState::NoDrafts
+               ? QStringLiteral("Build drafts, review listings, and save drafts.")
+               : QStringLiteral("Adjust the search, readiness, or created-date filters to see drafts here.");
+}
+
+QString SavedDraftsWorkspace::selectedDraftIDText() const
+{
+    const auto& selected = selectedSavedDraftID();
+    return selected ? QString::fromStdString(selected->uuidString()) : QString();
+}
+
+void SavedDraftsWorkspace::chooseReadinessFilter(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= allSavedDraftReadinessFilters.size()) return;
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        state.savedDraftsPaneState.readinessFilter = allSavedDraftReadinessFilters[static_cast<std::size_t>(index)];
+    });
+}
+
+void SavedDraftsWorkspace::chooseDateFilter(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= allDraftListDateFilters.size()) return;
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        state.savedDraftsPaneState.dateFilter = allDraftListDateFilters[static_cast<std::size_t>(index)];
+    });
+}
+
+void SavedDraftsWorkspace::chooseSortMode(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= allSavedDraftSortModes.size()) return;
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        state.savedDraftsPaneState.sortMode = allSavedDraftSortModes[static_cast<std::size_t>(index)];
+    });
+}
+
+void SavedDraftsWorkspace::resetSavedDraftListControls()
+{
+    if (isPublishingSelectedDrafts()) return;
+    viewState_.updateDraftsState([](DraftsViewState& state) { state.savedDraftsPaneState.reset(); });
+}
+
+void SavedDraftsWorkspace::toggleSelectAllSavedDraftsForBulkSelection()
+{
+    if (isPublishingSelectedDrafts()) return;
+    const std::set<Uuid> visible = visibleSavedDraftIDs();
+    if (visible.empty()) return;
+    viewState_.updateAllStates([&](ShellViewState&, DraftsViewState& drafts, DraftOperationsViewState& operations) {
+        drafts.selectedSavedDraftIDsForBulkEditing = SavedDraftListCoordinator::toggleSelectAll(
+            drafts.selectedSavedDraftIDsForBulkEditing, visible);
+        drafts.savedDraftMassUpdateStatusMessage.reset();
+        operations.savedDraftBulkPublishStatusMessage.reset();
+    });
+}
+
+void SavedDraftsWorkspace::toggleSavedDraftBulkSelection(const QString& draftID)
+{
+    if (const auto id = Uuid::parse(draftID.toStdString())) toggleSavedDraftBulkSelection(*id);
+}
+
+void SavedDraftsWorkspace::toggleSavedDraftBulkSelection(const Uuid& draftID)
+{
+    viewState_.updateAllStates([&](ShellViewState&, DraftsViewState& drafts, DraftOperationsViewState& operations) {
+        drafts.selectedSavedDraftIDsForBulkEditing = SavedDraftListCoordinator::toggleBulkSelection(
+            drafts.selectedSavedDraftIDsForBulkEditing, draftID);
+        drafts.savedDraftMassUpdateStatusMessage.reset();
+        operations.savedDraftBulkPublishStatusMessage.reset();
+    });
+}
+
+void SavedDraftsWorkspace::selectDraft(const QString& draftID)
+{
+    const auto id = Uuid::parse(draftID.toStdString());
+    if (!id) return;
+    viewState_.updateDraftsState([&](DraftsViewState& state) { state.selectedSavedDraftID = *id; });
+}
+
+void SavedDraftsWorkspace::publishMarkedDrafts()
+{
+    if (canActOnMarkedDrafts() && wiring_.presentBulkPublishConfirmation) wiring_.presentBulkPublishConfirmation();
+}
+
+void SavedDraftsWorkspace::updateMarkedDrafts()
+{
+    if (canActOnMarkedDrafts() && wiring_.presentMassUpdateSheet) wiring_.presentMassUpdateSheet();
+}
+
+void SavedDraftsWorkspace::requestDeleteMarkedDrafts()
+{
+    if (!canActOnMarkedDrafts()) return;
+    viewState_.updateShellState([](ShellViewState& state) { state.showingDraftDeleteConfirmation = true; });
+}
+
+} // namespace quendral

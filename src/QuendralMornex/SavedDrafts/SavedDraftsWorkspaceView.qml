@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls
+import QuendralMornex
+
+// The saved drafts workspace on screen: the list pane (its ribbon above the
+// cards, or above the empty state) and the saved draft editor, side by side
+// with a divider the seller can drag.
+SplitView {
+    id: workspaceView
+
+    property ContentView contentView
+    readonly property SavedDraftsWorkspace workspace: contentView ? contentView.savedDrafts : null
+    property var density: ViewDensities.mainWindow
+
+    orientation: Qt.Horizontal
+
+    onVisibleChanged: if (visible && workspace) workspace.appeared()
+    Component.onCompleted: if (visible && workspace) workspace.appeared()
+
+    PanelCard {
+        objectName: "savedDraftsListPane"
+        SplitView.minimumWidth: 300
+        SplitView.preferredWidth: 340
+        SplitView.maximumWidth: 470
+        SplitView.fillHeight: true
+
+        Column {
+            anchors.fill: parent
+            anchors.margins: workspaceView.density.sectionPadding
+            spacing: 12
+
+            SavedDraftsListRibbon {
+                id: ribbon
+                objectName: "savedDraftsListRibbon"
+                width: parent.width
+                workspace: workspaceView.workspace
+            }
+
+            ModernEmptyState {
+                objectName: "savedDraftsEmptyState"
+                visible: workspaceView.workspace ? workspaceView.workspace.contentState !== SavedDraftsWorkspace.List : true
+                width: parent.width
+                height: Math.max(0, parent.height - ribbon.height - parent.spacing)
+                title: workspaceView.workspace ? workspaceView.workspace.emptyTitle : ""
+                systemImage: workspaceView.workspace ? workspaceView.workspace.emptySymbol : "doc.badge.plus"
+                description: workspaceView.workspace ? workspaceView.workspace.emptyDescription : ""
+                density: workspaceView.density
+            }
+
+            ListView {
+                id: cards
+                objectName: "savedDraftsCardList"
+                visible: workspaceView.workspace ? workspaceView.workspace.contentState === SavedDraftsWorkspace.List : false
+                width: parent.width
+                height: Math.max(0, parent.height - ribbon.height - parent.spacing)
+                clip: true
+                spacing: 10
+                topMargin: 4
+                bottomMargin: 4
+                reuseItems: true
+                model: workspaceView.workspace ? workspaceView.workspace.listModel : null
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+
+                delegate: SavedDraftCard {
+                    id: cardDelegate
+                    required property int index
+                    required property string draftID
+                    required titleText
+                    required priceText
+                    required createdAtText
+                    required readinessText
+                    required property bool ready
+                    required property url photoURL
+                    required photoUnavailable
+                    required property int photoRotationDegrees
+                    required showsLegacyBadge
+                    required property bool selected
+                    required property bool marked
+                    objectName: "savedDraftCard_" + index
+                    width: cards.width - 12
+                    isReady: ready
+                    imageURL: photoURL
+                    imageRotationDegrees: photoRotationDegrees
+                    isSelected: selected
+                    isMarkedForBulkAction: marked
+                    onToggleMarked: workspaceView.workspace.toggleSavedDraftBulkSelection(draftID)
+
+                    // The checkbox at the trailing edge toggles the mark; the rest of the card selects.
+                    TapHandler {
+                        onTapped: (eventPoint) => {
+                            if (eventPoint.position.x < cardDelegate.width - 40)
+                                workspaceView.workspace.selectDraft(cardDelegate.draftID)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    PanelCard {
+        objectName: "savedDraftsDetailColumn"
+        SplitView.minimumWidth: 520
+        SplitView.fillWidth: true
+        SplitView.fillHeight: true
+
+        SavedDraftDetailPane {
+            objectName: "savedDraftDetailPane"
+            anchors.fill: parent
+            anchors.margins: workspaceView.density.sectionPadding
+            contentView: workspaceView.contentView
+            density: workspaceView.density
+        }
+    }
+}
