@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/DraftLists/DraftPaneModels.h"
 #include "QuendralWorkflowCore/DraftLists/DraftPoolSelectionCoordinator.h"
 #include "QuendralWorkflowCore/DraftLists/PublishedDraftListCoordinator.h"
 #include "QuendralWorkflowCore/DraftLists/SavedDraftListCoordinator.h"
@@ -423,8 +425,11 @@ void WorkspaceChangeObserver::refreshSavedDraftListData(const std::optional<std:
     if (refilter || !readinessIDs || (nextReadiness && listReadsReadiness)) {
         const auto& readiness = nextReadiness ? **nextReadiness : *state.savedDraftReadinessByID;
         static const SavedDraftListingReadiness notJudged{};
+        const std::vector<std::string_view> searchTexts = text::isBlank(pane.searchText)
+                                                              ? std::vector<std::string_view>{}
+                                                              : savedDraftSearchTexts(drafts);
         const std::vector<std::size_t> positions = pane.filteredDraftPositions(
-            drafts,
+            drafts, searchTexts,
             [&readiness](const SavedListingDraft& draft) -> SavedDraftListingReadiness {
                 const auto found = readiness.find(draft.id);
                 return found == readiness.end() ? notJudged : found->second;
@@ -440,6 +445,24 @@ void WorkspaceChangeObserver::refreshSavedDraftListData(const std::optional<std:
         if (nextReadiness) next.savedDraftReadinessByID = std::move(*nextReadiness);
         if (nextFiltered) next.filteredSavedDraftsCache = std::move(*nextFiltered);
     });
+}
+
+std::vector<std::string_view> WorkspaceChangeObserver::savedDraftSearchTexts(
+    const std::vector<SavedListingDraft>& drafts)
+{
+    const DraftStore& draftStore = *store_.drafts();
+    // Deleted drafts' texts go once the kept ones far outnumber the list.
+    if (savedDraftSearchTexts_.size() > 2 * drafts.size() + 64) savedDraftSearchTexts_.clear();
+    std::vector<std::string_view> texts;
+    texts.reserve(drafts.size());
+    for (const auto& draft : drafts) {
+        const std::uint64_t revision = draftStore.savedDraftRevision(draft.id);
+        KeptSavedDraftSearchText& kept = savedDraftSearchTexts_[draft.id];
+        // Revision 0: the store keeps no count for the draft, so nothing proves the kept text current.
+        if (revision == 0 || kept.revision != revision) kept = {revision, savedDraftListSearchText(draft)};
+        texts.emplace_back(kept.text);
+    }
+    return texts;
 }
 
 SavedDraftListingReadiness WorkspaceChangeObserver::judgeSavedDraft(

@@ -25,6 +25,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
@@ -140,6 +142,9 @@ private:
     void refreshSavedDraftListData(const std::optional<std::set<Uuid>>& readinessIDs, bool refilter);
     SavedDraftListingReadiness judgeSavedDraft(const SavedListingDraft& draft,
                                                const DraftReadinessEvaluator::Dependencies& bundle) const;
+    /// Each draft's search text, in store order; the views point into
+    /// `savedDraftSearchTexts_` and hold until the next call.
+    std::vector<std::string_view> savedDraftSearchTexts(const std::vector<SavedListingDraft>& drafts);
 
     bool canEndTransientPostRunSession() const;
     bool shouldShowPostRunListingWorkspace() const;
@@ -166,6 +171,13 @@ private:
     std::map<Uuid, TradingShippingDetailsSnapshot> legacyShippingEdits_;
     std::uint64_t publishedDraftsRevision_ = 0;
     std::string savedDraftsControlKey_;
+    /// A saved draft's search text, kept while the store's revision of the
+    /// draft holds: a keystroke in the list's search reads 5,000 of them.
+    struct KeptSavedDraftSearchText {
+        std::uint64_t revision = 0;
+        std::string text;
+    };
+    std::unordered_map<Uuid, KeptSavedDraftSearchText> savedDraftSearchTexts_;
     std::string publishedDraftsControlKey_;
     UserProfile profile_;
     std::map<EbayEnvironment, EbayAccountDataSnapshot> ebayAccountData_;

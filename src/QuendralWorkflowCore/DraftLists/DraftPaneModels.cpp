@@ -41,10 +41,11 @@ std::string draftListSearchText(const std::vector<std::string>& fields)
     return searchText;
 }
 
-bool draftListTextHasAllTokens(const std::string& searchText, const std::vector<std::string>& tokens)
+bool draftListTextHasAllTokens(std::string_view searchText, const std::vector<std::string>& tokens)
 {
-    return std::all_of(tokens.begin(), tokens.end(),
-                       [&searchText](const std::string& token) { return searchText.find(token) != std::string::npos; });
+    return std::all_of(tokens.begin(), tokens.end(), [&searchText](const std::string& token) {
+        return searchText.find(token) != std::string_view::npos;
+    });
 }
 
 /// Nothing for `allTime`: every date is inside.
@@ -221,28 +222,40 @@ bool SavedDraftsPaneState::hasActiveFilters() const
            dateFilter != DraftListDateFilter::allTime || sortMode != SavedDraftSortMode::newestFirst;
 }
 
+std::string savedDraftListSearchText(const SavedListingDraft& draft)
+{
+    const auto& snapshot = draft.editorSnapshot;
+    return draftListSearchText({draft.listPaneDisplayTitle(), draft.identifiedItem, snapshot.sku, snapshot.categoryPath,
+                                snapshot.categoryID, snapshot.identifierType, snapshot.identifierValue,
+                                draft.sourceRunTypeName, draftListImageFilenamesText(draft.images)});
+}
+
 std::vector<std::size_t> SavedDraftsPaneState::filteredDraftPositions(
     const std::vector<SavedListingDraft>& drafts, const SavedDraftReadinessProvider& readinessProvider, Date now) const
+{
+    if (draftListNormalizedSearchTokens(searchText).empty())
+        return filteredDraftPositions(drafts, {}, readinessProvider, now);
+    std::vector<std::string> texts;
+    texts.reserve(drafts.size());
+    for (const auto& draft : drafts) texts.push_back(savedDraftListSearchText(draft));
+    return filteredDraftPositions(drafts, std::vector<std::string_view>(texts.begin(), texts.end()), readinessProvider,
+                                  now);
+}
+
+std::vector<std::size_t> SavedDraftsPaneState::filteredDraftPositions(
+    const std::vector<SavedListingDraft>& drafts, const std::vector<std::string_view>& searchTexts,
+    const SavedDraftReadinessProvider& readinessProvider, Date now) const
 {
     const auto tokens = draftListNormalizedSearchTokens(searchText);
     const auto cutoff = draftListDateCutoff(dateFilter, now);
     std::vector<DraftListSortEntry> kept;
     for (std::size_t position = 0; position < drafts.size(); ++position) {
         const auto& draft = drafts[position];
-        std::string title = draft.listPaneDisplayTitle();
         if (!tokens.empty()) {
-            const auto& snapshot = draft.editorSnapshot;
-            const std::vector<std::string> fields = {title,
-                                                     draft.identifiedItem,
-                                                     snapshot.sku,
-                                                     snapshot.categoryPath,
-                                                     snapshot.categoryID,
-                                                     snapshot.identifierType,
-                                                     snapshot.identifierValue,
-                                                     draft.sourceRunTypeName,
-                                                     draftListImageFilenamesText(draft.images)};
-            if (!draftListTextHasAllTokens(draftListSearchText(fields), tokens)) continue;
+            const std::string_view text = position < searchTexts.size() ? searchTexts[position] : std::string_view{};
+            if (!draftListTextHasAllTokens(text, tokens)) continue;
         }
+        std::string title = draft.listPaneDisplayTitle();
         // Asked whatever the filter: the sort needs the answer too.
         const bool ready = readinessProvider(draft).isReady();
         if (readinessFilter == SavedDraftReadinessFilter::ready && !ready) continue;

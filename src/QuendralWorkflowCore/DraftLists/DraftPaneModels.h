@@ -107,6 +107,11 @@ std::string draftListResultsBadgeText(int totalCount, int filteredCount);
 // ---------------------------------------------------------------------------
 // Saved drafts
 
+/// What the saved list's search matches one draft against: its title, item,
+/// SKU, category, identifier, run type and photo names, lowercased, keeping
+/// letters and digits.
+std::string savedDraftListSearchText(const SavedListingDraft& draft);
+
 /// Must answer the same for one draft throughout a call: the sort relies on it.
 using SavedDraftReadinessProvider = std::function<SavedDraftListingReadiness(const SavedListingDraft& draft)>;
 
@@ -130,6 +135,13 @@ struct SavedDraftsPaneState {
     /// The positions in `drafts` (store order) of the drafts shown, in display
     /// order. The provider is asked once for each draft the search keeps.
     std::vector<std::size_t> filteredDraftPositions(const std::vector<SavedListingDraft>& drafts,
+                                                    const SavedDraftReadinessProvider& readinessProvider,
+                                                    Date now) const;
+    /// The same, with each draft's `savedDraftListSearchText` worked out
+    /// beforehand: `searchTexts[i]` belongs to `drafts[i]`. A list of 5,000
+    /// drafts is searched on every keystroke, and the drafts rarely change.
+    std::vector<std::size_t> filteredDraftPositions(const std::vector<SavedListingDraft>& drafts,
+                                                    const std::vector<std::string_view>& searchTexts,
                                                     const SavedDraftReadinessProvider& readinessProvider,
                                                     Date now) const;
     /// The drafts shown, in display order: pointers into `drafts`, valid while

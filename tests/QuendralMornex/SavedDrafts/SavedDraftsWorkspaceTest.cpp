@@ -130,6 +130,30 @@ TEST_F(SavedDraftsWorkspaceTest, TheRibbonCountsWhatIsListedAndClearFiltersBring
     EXPECT_FALSE(workspace().hasActiveFilters());
 }
 
+TEST_F(SavedDraftsWorkspaceTest, TheSearchReadsEachDraftAsItIsNowNotAsItWasWhenFirstSearched)
+{
+    std::vector<SavedListingDraft> values = {draft("Brass desk lamp", 1), draft("Walnut stool", 2),
+                                             draft("Brass candle holder", 3)};
+    show(values);
+    workspace().setSearchText(QStringLiteral("brass"));
+    EXPECT_EQ(listedTitles(), (std::vector<std::string>{"Brass desk lamp", "Brass candle holder"}));
+
+    // The stool is renamed and the lamp deleted under the search; the next keystroke sees both.
+    SavedListingDraft lamp = values[0];
+    values[1].editorSnapshot.title = "Brass stool";
+    values.erase(values.begin());
+    store().drafts()->setSavedDrafts(values);
+    workspace().setSearchText(QStringLiteral("brass "));
+    EXPECT_EQ(listedTitles(), (std::vector<std::string>{"Brass stool", "Brass candle holder"}));
+
+    // The deleted lamp comes back under its old id with other words: read afresh too.
+    lamp.editorSnapshot.title = "Walnut lamp";
+    values.insert(values.begin(), lamp);
+    store().drafts()->setSavedDrafts(values);
+    workspace().setSearchText(QStringLiteral("walnut"));
+    EXPECT_EQ(listedTitles(), (std::vector<std::string>{"Walnut lamp"}));
+}
+
 TEST_F(SavedDraftsWorkspaceTest, TheSelectionFollowsTheSearchAndMarksOnHiddenDraftsGo)
 {
     show({draft("Brass desk lamp", 1), draft("Walnut stool", 2), draft("Brass candle holder", 3)});
