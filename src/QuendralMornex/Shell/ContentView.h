@@ -219,8 +219,8 @@ class ContentView : public QObject {
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h")
     // Fill Blank Specifics photo choice.
     Q_PROPERTY(quendral::FillPhotoChoice* draftFillPhotoChoice READ draftFillPhotoChoice CONSTANT)
-    Q_PROPERTY(quendral::FillPhotoChoice* sellerActiveListingFillPhotoChoice READ sellerActiveListingFillPhotoChoice
-                   CONSTANT)
+    Q_PROPERTY(
+        quendral::FillPhotoChoice* sellerActiveListingFillPhotoChoice READ sellerActiveListingFillPhotoChoice CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SpecificsFill/FillPhotoChoice.h")
 
 public:
