@@ -122,6 +122,11 @@ class DraftDefaultsEditor;
 namespace quendral {
 class SavedDraftsWorkspace;
 } // namespace quendral
+// Fill Blank Specifics photo choice (SpecificsFill/, ContentViewFillPhotoChoice.cpp): the draft and live listing
+// choices; only declared here.
+namespace quendral {
+class FillPhotoChoice;
+} // namespace quendral
 
 namespace quendral {
 
@@ -212,6 +217,11 @@ class ContentView : public QObject {
     // Saved drafts workspace.
     Q_PROPERTY(quendral::SavedDraftsWorkspace* savedDrafts READ savedDrafts CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h")
+    // Fill Blank Specifics photo choice.
+    Q_PROPERTY(quendral::FillPhotoChoice* draftFillPhotoChoice READ draftFillPhotoChoice CONSTANT)
+    Q_PROPERTY(
+        quendral::FillPhotoChoice* sellerActiveListingFillPhotoChoice READ sellerActiveListingFillPhotoChoice CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/SpecificsFill/FillPhotoChoice.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -370,6 +380,10 @@ public:
     DraftDefaultsEditor* draftDefaultsEditor() { return draftDefaultsEditor_.get(); }
     // Saved drafts workspace: the list pane beside the saved draft editor.
     SavedDraftsWorkspace* savedDrafts() { return savedDrafts_.get(); }
+    // Fill Blank Specifics photo choice: the draft choice shows in the root workspace's photo chooser slot; the
+    // live listing choice is the Active Listing Editor's.
+    FillPhotoChoice* draftFillPhotoChoice() { return draftFillPhotoChoice_.get(); }
+    FillPhotoChoice* sellerActiveListingFillPhotoChoice() { return sellerActiveListingFillPhotoChoice_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -511,6 +525,10 @@ private:
     // publish wiring and draft workflows its wiring calls, and gone before them.
     void makeSavedDraftsWorkspace();
     std::unique_ptr<SavedDraftsWorkspace> savedDrafts_;
+    // Fill Blank Specifics photo choice, made in the constructor (ContentViewFillPhotoChoice.cpp) over the view state.
+    void makeFillPhotoChoices();
+    std::unique_ptr<FillPhotoChoice> draftFillPhotoChoice_;
+    std::unique_ptr<FillPhotoChoice> sellerActiveListingFillPhotoChoice_;
 };
 
 } // namespace quendral
