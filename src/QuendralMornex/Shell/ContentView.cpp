@@ -9,6 +9,10 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 
 namespace quendral {
@@ -104,6 +108,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeMassUpdateSheet();
     // Saved drafts workspace.
     makeSavedDraftsWorkspace();
+    // Saved draft detail: the detail pane's backends.
+    makeSavedDraftDetail();
 }
 
 // --- Published history -------------------------------------------------------------------------------------
