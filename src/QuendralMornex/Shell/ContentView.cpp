@@ -9,6 +9,10 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h"
 #include "QuendralMornex/SellerSettings/DraftDefaultsEditor.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 
@@ -107,6 +111,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeDraftDefaultsEditor();
     // Saved drafts workspace.
     makeSavedDraftsWorkspace();
+    // Saved draft detail: the detail pane's backends.
+    makeSavedDraftDetail();
 }
 
 // --- Published history -------------------------------------------------------------------------------------

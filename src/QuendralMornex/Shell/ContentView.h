@@ -122,6 +122,14 @@ class DraftDefaultsEditor;
 namespace quendral {
 class SavedDraftsWorkspace;
 } // namespace quendral
+// Saved draft detail (SavedDrafts/, ContentViewSavedDraftDetail.cpp): the detail pane of the saved drafts
+// workspace, its edit action bar, readiness card and photo gallery; only declared here.
+namespace quendral {
+class SavedDraftDetail;
+class SavedDraftActionBar;
+class SavedDraftReadinessStatus;
+class SavedDraftPhotoGallery;
+} // namespace quendral
 
 namespace quendral {
 
@@ -212,6 +220,15 @@ class ContentView : public QObject {
     // Saved drafts workspace.
     Q_PROPERTY(quendral::SavedDraftsWorkspace* savedDrafts READ savedDrafts CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h")
+    // Saved draft detail.
+    Q_PROPERTY(quendral::SavedDraftDetail* savedDraftDetail READ savedDraftDetail CONSTANT)
+    Q_PROPERTY(quendral::SavedDraftActionBar* savedDraftActionBar READ savedDraftActionBar CONSTANT)
+    Q_PROPERTY(quendral::SavedDraftReadinessStatus* savedDraftReadinessStatus READ savedDraftReadinessStatus CONSTANT)
+    Q_PROPERTY(quendral::SavedDraftPhotoGallery* savedDraftPhotoGallery READ savedDraftPhotoGallery CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftDetail.h")
+    Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftActionBar.h")
+    Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h")
+    Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -370,6 +387,11 @@ public:
     DraftDefaultsEditor* draftDefaultsEditor() { return draftDefaultsEditor_.get(); }
     // Saved drafts workspace: the list pane beside the saved draft editor.
     SavedDraftsWorkspace* savedDrafts() { return savedDrafts_.get(); }
+    // Saved draft detail: the detail pane's backends, following the draft the pane shows.
+    SavedDraftDetail* savedDraftDetail() { return savedDraftDetail_.get(); }
+    SavedDraftActionBar* savedDraftActionBar() { return savedDraftActionBar_.get(); }
+    SavedDraftReadinessStatus* savedDraftReadinessStatus() { return savedDraftReadinessStatus_.get(); }
+    SavedDraftPhotoGallery* savedDraftPhotoGallery() { return savedDraftPhotoGallery_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -511,6 +533,13 @@ private:
     // publish wiring and draft workflows its wiring calls, and gone before them.
     void makeSavedDraftsWorkspace();
     std::unique_ptr<SavedDraftsWorkspace> savedDrafts_;
+    // Saved draft detail, made in the constructor (ContentViewSavedDraftDetail.cpp) after the working copies,
+    // autosave, editor sections and draft workflows it reads through, and gone before them.
+    void makeSavedDraftDetail();
+    std::unique_ptr<SavedDraftDetail> savedDraftDetail_;
+    std::unique_ptr<SavedDraftReadinessStatus> savedDraftReadinessStatus_;
+    std::unique_ptr<SavedDraftActionBar> savedDraftActionBar_;
+    std::unique_ptr<SavedDraftPhotoGallery> savedDraftPhotoGallery_;
 };
 
 } // namespace quendral
