@@ -3,21 +3,19 @@
 #include <QVariantMap>
 
 #include <filesystem>
-#include <set>
 
+#include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 #include "QuendralCore/PlatformBridge.h"
-#include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
-#include "QuendralFoundation/Url.h"
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/MainViewState/DraftFillPhotoSelection.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditLifecycleCoordinator.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditStatusCoordinator.h"
-#include "QuendralWorkflowCore/DraftWorkflows/PostRunDraftPresenters.h"
 
 namespace quendral {
 
@@ -231,18 +229,12 @@ void SavedDraftActionBar::fillBlankSpecifics()
             context.photos.push_back({.image = image, .imageURL = std::move(*file)});
         }
     }
-    context.emptyStateDescription = std::string(PostRunDraftPresenters::fillBlankSpecificsEmptyPhotosDescription);
+    context.emptyStateDescription = std::string(Presenters::fillBlankSpecificsEmptyPhotosDescription);
     if (wiring_.presentDraftFillPhotoSelection) {
-        wiring_.presentDraftFillPhotoSelection(context);
+        wiring_.presentDraftFillPhotoSelection(std::move(context));
         return;
     }
-    std::set<Uuid> every;
-    for (const DraftFillPhotoSelectionPhoto& photo : context.photos) every.insert(photo.id());
-    viewState_.updateOperationsState([&](DraftOperationsViewState& state) {
-        state.draftFillPhotoSelectionContext = std::move(context);
-        state.draftFillSelectedImageIDs = std::move(every);
-        state.draftFillPhotoSelectionErrorMessage.reset();
-    });
+    openDraftFillPhotoSelection(viewState_, std::move(context));
 }
 
 void SavedDraftActionBar::openUploadLog()
@@ -255,14 +247,9 @@ void SavedDraftActionBar::openUploadLog()
     const std::string trimmed = text::trimmed(logPath->second);
     if (trimmed.empty()) return;
     // The path was read from the drafts file: only a log of ours reaches the desktop.
-    const auto file = files::regularFileInsideFolder(trimmed, store_.locations().logsDirectoryURL);
-    if (!file) {
-        store_.setLastErrorMessage("Draft upload log file not found: " +
-                                   std::filesystem::path(trimmed).lexically_normal().string());
-        return;
+    if (auto refusal = PlatformWorkspace::openUploadLog(trimmed, store_.locations().logsDirectoryURL)) {
+        store_.setLastErrorMessage(*refusal);
     }
-    const Url url = Url::fromFilePath(*file);
-    if (!PlatformWorkspace::open(url)) PlatformWorkspace::reveal(url);
 }
 
 } // namespace quendral

@@ -75,8 +75,9 @@ public:
         std::function<void(const Uuid& draftID)> presentPublishConfirmation;
         std::function<LLMProvider(const Uuid& draftID)> draftEditorLLMProvider;
         std::function<void(LLMProvider provider, const Uuid& draftID)> setDraftEditorLLMProvider;
-        /// Empty: the photo choice is put into the view state with every photo ticked.
-        std::function<void(const DraftFillPhotoSelectionContext& context)> presentDraftFillPhotoSelection;
+        /// Opens the Fill Blank Specifics photo choice; empty: the choice is
+        /// put into the view state with every photo ticked.
+        std::function<void(DraftFillPhotoSelectionContext context)> presentDraftFillPhotoSelection;
         /// The autosave line under the bar (text and colour) of a draft.
         std::function<std::pair<QString, QColor>(const SavedListingDraft& draft)> autosaveDetail;
     };

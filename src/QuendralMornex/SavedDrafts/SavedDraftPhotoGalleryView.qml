@@ -17,7 +17,7 @@ ListingSectionShell {
     accent: AppPalette.mutedInk
     fillWidth: true
 
-    PhotoDropActions { id: dropActions }
+    PhotoDropActions { id: photoDropActions }
 
     Item {
         width: parent.width
@@ -131,7 +131,7 @@ ListingSectionShell {
             anchors.fill: parent
             kind: PhotoDropTarget.SavedDraftImage
             dragState: section.dragState
-            actions: dropActions
+            actions: photoDropActions
             draftID: section.gallery ? section.gallery.draftID : ""
             onReorderRequested: (movingImageID, targetImageID) => section.gallery.reorderPhoto(movingImageID, "")
         }
@@ -162,7 +162,7 @@ ListingSectionShell {
                     width: grid.cellWidth
                     gallery: section.gallery
                     dragState: section.dragState
-                    dropActions: dropActions
+                    dropActions: photoDropActions
                     dragProxy: proxy
                 }
             }

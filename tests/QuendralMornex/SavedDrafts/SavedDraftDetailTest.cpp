@@ -185,11 +185,13 @@ TEST_F(SavedDraftDetailTest, AConversionWhoseWriteFailsKeepsTheConvertedCopy)
     EXPECT_TRUE(copies().hasPendingSavedDraftChanges(lamp.id));
     EXPECT_EQ(store().lastErrorMessage(), "Failed to save draft changes: The disk is full.");
 
+    // The store took the save and the write failed on the worker: the
+    // autosave is queued again and writes the converted copy with no edit.
+    EXPECT_EQ(view->savedDraftAutosave()->badgeText(qs(lamp.id)), "Autosave queued");
     *failWrites = false;
-    typeTitle(lamp.id, "Brass desk lamp");
-    view->savedDraftAutosave()->queueSavedDraftAutosave(lamp.id);
     autosave();
     EXPECT_EQ(draftsOnDisk().front().editorSnapshot.publishStructureMode, Mode::businessPolicies);
+    EXPECT_FALSE(copies().hasPendingSavedDraftChanges(lamp.id));
 }
 
 TEST_F(SavedDraftDetailTest, OpenUploadLogReachesOnlyALogInsideTheLogsFolder)
@@ -301,6 +303,17 @@ TEST_F(SavedDraftDetailTest, DropsImportTargetsTheHighlightAndRefusedNames)
     ASSERT_EQ(photos.photos()->rowCount(), 2);
     EXPECT_FALSE(photos.photos()->cards()[0].imageURL.isEmpty());
     EXPECT_TRUE(photos.photos()->cards()[1].imageURL.isEmpty()) << "shown as a missing file";
+
+    // Fill Blank Specifics offers the draft's photos that have a file, every one ticked.
+    bar().fillBlankSpecifics();
+    const DraftOperationsViewState& operations = view->viewState().operationsState();
+    ASSERT_TRUE(operations.draftFillPhotoSelectionContext);
+    const DraftFillPhotoSelectionContext& choice = *operations.draftFillPhotoSelectionContext;
+    EXPECT_EQ(choice.target, DraftFillPhotoSelectionTarget::savedDraft(draft.id));
+    ASSERT_EQ(choice.photos.size(), 1u);
+    EXPECT_EQ(choice.photos[0].imageURL, photoFolder() / draft.images[0].storedFilename);
+    EXPECT_EQ(operations.draftFillSelectedImageIDs, std::set<Uuid>{draft.images[0].id});
+    EXPECT_EQ(choice.emptyStateDescription, "Add photos to the draft, then try Fill Blank Specifics again.");
 
     photos.importPhotos();
     EXPECT_EQ(view->viewState().shellState().savedDraftPhotoImportTarget, draft.id);
