@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import QuendralMornex
 
 // The editor side of the saved drafts workspace: the edit action bar of the
@@ -93,8 +94,9 @@ Item {
                         width: pane.sectionWidth
                         title: "Listing Readiness"
                         accent: AppPalette.danger
+                        fillWidth: true
                         SavedDraftReadinessStatusView {
-                            width: parent.width
+                            Layout.fillWidth: true
                             status: pane.contentView ? pane.contentView.savedDraftReadinessStatus : null
                         }
                     }

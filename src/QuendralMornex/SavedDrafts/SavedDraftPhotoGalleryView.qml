@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import QuendralMornex
 
 // The "Photos" card of the saved draft shown: the count against the limit and
@@ -20,7 +21,7 @@ ListingSectionShell {
     PhotoDropActions { id: photoDropActions }
 
     Item {
-        width: parent.width
+        Layout.fillWidth: true
         height: headerRow.implicitHeight
         Text {
             id: countText
@@ -46,7 +47,7 @@ ListingSectionShell {
     }
 
     Text {
-        width: parent.width
+        Layout.fillWidth: true
         text: "Drag to reorder. Import or drag image files to add photos."
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
@@ -71,7 +72,7 @@ ListingSectionShell {
     Item {
         objectName: "savedDraftPhotoDropBox"
         visible: section.gallery ? !section.gallery.hasPhotos : true
-        width: parent.width
+        Layout.fillWidth: true
         height: 78
         Rectangle {
             anchors.fill: parent
@@ -95,7 +96,7 @@ ListingSectionShell {
     Item {
         objectName: "savedDraftPhotoPreviewHolder"
         visible: section.gallery ? section.gallery.hasPhotos : false
-        width: parent.width
+        Layout.fillWidth: true
         height: preview.height
         PhotoPreviewCard {
             id: preview
@@ -121,7 +122,7 @@ ListingSectionShell {
         id: grid
         objectName: "savedDraftPhotoGrid"
         visible: section.gallery ? section.gallery.hasPhotos : false
-        width: parent.width
+        Layout.fillWidth: true
         height: cards.implicitHeight
         readonly property int columns: Math.max(1, Math.floor((width + 8) / (92 + 8)))
         readonly property real cellWidth: (width - 8 * (columns - 1)) / columns

@@ -129,6 +129,7 @@ TEST_F(SavedDraftDetailPaneSceneTest, DragTheThirdPhotoOntoTheFirstThenDeleteAPh
     ASSERT_TRUE(third && first);
     const QPoint start = centre(third);
     const QPoint target = centre(first);
+    ASSERT_GT(start.x(), target.x()) << "the cards stand side by side";
     QTest::mousePress(scene->window(), Qt::LeftButton, Qt::NoModifier, start);
     constexpr int steps = 16;
     for (int step = 1; step <= steps; ++step)
