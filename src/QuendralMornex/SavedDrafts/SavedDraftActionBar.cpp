@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 #include "QuendralCore/PlatformBridge.h"
+#include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"

@@ -22,7 +22,7 @@ ListingSectionShell {
 
     Item {
         Layout.fillWidth: true
-        height: headerRow.implicitHeight
+        Layout.preferredHeight: headerRow.implicitHeight
         Text {
             id: countText
             objectName: "savedDraftPhotoCount"
@@ -73,7 +73,7 @@ ListingSectionShell {
         objectName: "savedDraftPhotoDropBox"
         visible: section.gallery ? !section.gallery.hasPhotos : true
         Layout.fillWidth: true
-        height: 78
+        Layout.preferredHeight: 78
         Rectangle {
             anchors.fill: parent
             radius: 10
@@ -97,7 +97,7 @@ ListingSectionShell {
         objectName: "savedDraftPhotoPreviewHolder"
         visible: section.gallery ? section.gallery.hasPhotos : false
         Layout.fillWidth: true
-        height: preview.height
+        Layout.preferredHeight: preview.height
         PhotoPreviewCard {
             id: preview
             objectName: "savedDraftPhotoPreview"
@@ -123,7 +123,7 @@ ListingSectionShell {
         objectName: "savedDraftPhotoGrid"
         visible: section.gallery ? section.gallery.hasPhotos : false
         Layout.fillWidth: true
-        height: cards.implicitHeight
+        Layout.preferredHeight: cards.implicitHeight
         readonly property int columns: Math.max(1, Math.floor((width + 8) / (92 + 8)))
         readonly property real cellWidth: (width - 8 * (columns - 1)) / columns
 

@@ -8,11 +8,11 @@
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
-#include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
 #include "QuendralMornex/SellerSettings/DraftDefaultsEditor.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 
