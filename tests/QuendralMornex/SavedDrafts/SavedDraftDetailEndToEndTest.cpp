@@ -23,6 +23,7 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/PhotoIntake/WorkspaceImporters.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/RecordingDesktop.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
@@ -37,16 +38,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing_support::processEventsUntil;
 
-/// Records what the application hands the desktop.
-struct RecordingDesktop : ExternalNavigationHandling {
-    std::vector<Url> opened;
-    bool open(const Url& url) override
-    {
-        opened.push_back(url);
-        return true;
-    }
-    void reveal(const std::vector<Url>&) override {}
-};
+using testing_support::RecordingDesktop;
 
 struct SavedDraftDetailEndToEndTest : ::testing::Test, test_support::DraftPublishStoreFixture {
     std::unique_ptr<QuendralMornexApp> app;

@@ -8,6 +8,7 @@
 
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralMornex/RecordingDesktop.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetailFixture.h"
 
 namespace quendral {
@@ -17,17 +18,7 @@ namespace fs = std::filesystem;
 namespace Key = EbayDraftPublishFieldKey;
 using Mode = EbayDraftPublishStructureMode;
 
-/// Records what the application hands the desktop.
-struct RecordingDesktop : ExternalNavigationHandling {
-    std::vector<Url> opened;
-    std::vector<Url> revealed;
-    bool open(const Url& url) override
-    {
-        opened.push_back(url);
-        return true;
-    }
-    void reveal(const std::vector<Url>& urls) override { revealed.insert(revealed.end(), urls.begin(), urls.end()); }
-};
+using testing_support::RecordingDesktop;
 
 struct SavedDraftDetailTest : ::testing::Test, test_support::SavedDraftDetailFixture {
     void cacheAccount(bool optedIn, bool withReturnPolicy)
