@@ -225,6 +225,15 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     for (const auto& [name, codePoint] : fastIDResultsTable) {
         if (name == symbolName) return QString(QChar(codePoint));
     }
+    // The saved draft editor: "Restore Version", "Import Photos" and the photo drop highlight.
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 3> savedDraftEditorTable{{
+        {"clock.arrow.circlepath", 0xE889},               // history
+        {"square.and.arrow.down.on.square", 0xE2C4},      // file_download
+        {"square.and.arrow.down.on.square.fill", 0xE2C4}, // file_download
+    }};
+    for (const auto& [name, codePoint] : savedDraftEditorTable) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
     // The draft editor's item sections: metadata buttons, the custom item specifics.
     static constexpr std::array<std::pair<std::string_view, char16_t>, 2> draftItemSectionsTable{{
         {"list.bullet.rectangle.portrait", 0xE896}, // list

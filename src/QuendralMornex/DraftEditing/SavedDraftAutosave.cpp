@@ -293,6 +293,7 @@ void SavedDraftAutosave::restoreUnwrittenEdits(const UnwrittenEdits& edits)
     const SavedListingDraft* stored = workingCopies_.storedSavedDraft(edits.draftID);
     if (!stored) return;
     const SavedListingDraft draft = *stored;
+    bool saveAgain = false;
     viewState_.updateDraftsState([&](DraftsViewState& state) {
         // Edits made since build on what was written, so they already hold it.
         const bool editedSince = state.savedDraftSnapshotEditsByID.contains(edits.draftID) ||
@@ -318,8 +319,13 @@ void SavedDraftAutosave::restoreUnwrittenEdits(const UnwrittenEdits& edits)
                                             : edits.failureMessage;
             state.savedDraftAutosavePhaseByID.insert_or_assign(edits.draftID, SavedDraftAutosavePhase::failed(message));
         }
+        // A seller's own save (a conversion) has no badge of its own to fail
+        // on: the autosave writes it again, once, unless one is queued already.
+        saveAgain = edits.origin == SavedDraftSaveOrigin::manual &&
+                    !state.savedDraftAutosaveTaskTokensByID.contains(edits.draftID);
     });
     emit workingCopies_.workingCopyChanged(edits.draftID);
+    if (saveAgain) queueSavedDraftAutosave(edits.draftID);
 }
 
 // --- The edit lifecycle's state ------------------------------------------------------------------

@@ -9,7 +9,8 @@
 // The store answers an update at once (the draft holds the content, its file
 // write is queued on a worker). When that write later fails, the store puts
 // the draft back as it was; the edits then return to the working copy and the
-// draft shows "Autosave failed", so nothing typed is lost.
+// draft shows "Autosave failed" (a seller's own save, such as a conversion,
+// is queued as an autosave instead), so nothing typed is lost.
 //
 // Before the window resets, the seller workspace switches or the application
 // quits, every draft with pending changes is saved through the same path (as

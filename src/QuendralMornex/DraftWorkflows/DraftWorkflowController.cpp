@@ -12,6 +12,7 @@
 #include "QuendralMornex/Components/AppPalette.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/MainViewState/DraftFillPhotoSelection.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
@@ -548,14 +549,7 @@ void DraftWorkflowController::presentFillBlankSpecificsPhotoSelectionForPostRunD
         wiring_.presentDraftFillPhotoSelection(context);
         return;
     }
-    // The photo choice opens with every photo ticked.
-    std::set<Uuid> every;
-    for (const DraftFillPhotoSelectionPhoto& photo : context.photos) every.insert(photo.id());
-    viewState_.updateOperationsState([&](DraftOperationsViewState& state) {
-        state.draftFillPhotoSelectionContext = std::move(context);
-        state.draftFillSelectedImageIDs = std::move(every);
-        state.draftFillPhotoSelectionErrorMessage.reset();
-    });
+    openDraftFillPhotoSelection(viewState_, std::move(context));
 }
 
 void DraftWorkflowController::revertPostRunDraftToOriginal(const Uuid& rowID)

@@ -68,13 +68,15 @@ public:
         stageSavedDraftPhotos_ = std::move(stage);
     }
 
+    /// Copies the files into the draft's working photos off the UI thread,
+    /// as many as the draft has room for (a saved draft's file drop too).
+    void stageIntoDraftPhotos(const Uuid& draftID, const std::vector<std::filesystem::path>& files);
+
 signals:
     void presentationChanged();
     void savedDraftAutosaveRequested(const quendral::Uuid& draftID);
 
 private:
-    void stageIntoDraftPhotos(const Uuid& draftID, const std::vector<std::filesystem::path>& files);
-
     MainViewState& viewState_;
     AppStore& store_;
     std::function<void(const Uuid&, const std::vector<std::filesystem::path>&)> stageSavedDraftPhotos_;

@@ -1,11 +1,233 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import QuendralMornex
 
-// The saved draft editor beside the list: the draft the list has selected,
-// with its readiness, photos, editor sections and action bar.
+// The editor side of the saved drafts workspace: the edit action bar of the
+// draft shown and below it, scrolling, its readiness issues (only while it
+// has some), photos and the listing's section cards in a fixed order; or,
+// with no draft to show, a ribbon and an empty state that says why. Another
+// draft starts again from the top. A tap anywhere in the detail closes an
+// open field dropdown.
 Item {
     id: pane
 
     property ContentView contentView
     property var density: ViewDensities.mainWindow
+    readonly property SavedDraftDetail detail: contentView ? contentView.savedDraftDetail : null
+    readonly property bool hasDraft: detail ? detail.hasDraft : false
+    readonly property real sectionWidth: 682.5
+
+    objectName: "savedDraftDetailPane"
+
+    SavedDraftFieldEditorModel { id: editorModel }
+
+    Column {
+        anchors.fill: parent
+        spacing: 12
+        visible: !pane.hasDraft
+
+        DraftWorkspaceRibbonShell {
+            width: parent.width
+            DraftWorkspaceRibbonHeader {
+                width: parent.width
+                title: "Draft Editor"
+                accessories: [
+                    Component {
+                        DraftRibbonBadge {
+                            text: "No draft selected"
+                            systemImage: "sidebar.right"
+                            tint: AppPalette.mutedInk
+                        }
+                    }
+                ]
+            }
+        }
+        ModernEmptyState {
+            objectName: "savedDraftDetailEmptyState"
+            width: parent.width
+            height: Math.max(0, parent.height - y)
+            title: pane.detail ? pane.detail.emptyTitle : ""
+            systemImage: "sidebar.right"
+            description: pane.detail ? pane.detail.emptyDescription : ""
+            density: pane.density
+        }
+    }
+
+    Column {
+        id: draftColumn
+        anchors.fill: parent
+        spacing: 12
+        visible: pane.hasDraft
+
+        SavedDraftActionBarView {
+            id: actionBar
+            objectName: "savedDraftActionBar"
+            width: parent.width
+            actionBar: pane.contentView ? pane.contentView.savedDraftActionBar : null
+            providerChoice: pane.contentView ? pane.contentView.llmProviderChoice : null
+        }
+
+        Item {
+            id: detailArea
+            width: parent.width
+            height: Math.max(0, parent.height - actionBar.height - parent.spacing)
+
+            ScrollView {
+                id: scroller
+                objectName: "savedDraftDetailScroll"
+                anchors.fill: parent
+                clip: true
+                ScrollBar.vertical.policy: ScrollBar.AsNeeded
+                contentWidth: availableWidth
+
+                Column {
+                    id: sections
+                    width: scroller.availableWidth
+                    spacing: 12
+                    topPadding: 4
+                    bottomPadding: 4
+
+                    ListingSectionShell {
+                        objectName: "savedDraftReadinessCard"
+                        visible: pane.detail ? !pane.detail.isReady : false
+                        width: pane.sectionWidth
+                        title: "Listing Readiness"
+                        accent: AppPalette.danger
+                        fillWidth: true
+                        SavedDraftReadinessStatusView {
+                            Layout.fillWidth: true
+                            status: pane.contentView ? pane.contentView.savedDraftReadinessStatus : null
+                        }
+                    }
+                    SavedDraftPhotoGalleryView {
+                        objectName: "savedDraftGallery"
+                        width: pane.sectionWidth
+                        gallery: pane.contentView ? pane.contentView.savedDraftPhotoGallery : null
+                        dragState: pane.contentView ? pane.contentView.dragState : null
+                    }
+                    DraftTitleSectionCard {
+                        objectName: "savedDraftTitleCard"
+                        section: pane.contentView ? pane.contentView.draftItemSections : null
+                        contentWidth: pane.sectionWidth
+                        editorModel: editorModel
+                    }
+                    DraftItemCategorySectionCard {
+                        objectName: "savedDraftCategoryCard"
+                        section: pane.contentView ? pane.contentView.draftItemSections : null
+                        contentWidth: pane.sectionWidth
+                        editorModel: editorModel
+                    }
+                    DraftConditionSectionCard {
+                        objectName: "savedDraftConditionCard"
+                        section: pane.contentView ? pane.contentView.draftItemSections : null
+                        contentWidth: pane.sectionWidth
+                        editorModel: editorModel
+                    }
+                    DraftItemSpecificsSectionCard {
+                        objectName: "savedDraftItemSpecificsCard"
+                        section: pane.contentView ? pane.contentView.draftItemSections : null
+                        contentWidth: pane.sectionWidth
+                        editorModel: editorModel
+                    }
+                    DraftDescriptionSectionCard {
+                        objectName: "savedDraftDescriptionCard"
+                        section: pane.contentView ? pane.contentView.draftItemSections : null
+                        contentWidth: pane.sectionWidth
+                    }
+                    DraftPricingSectionCard {
+                        objectName: "savedDraftPricingCard"
+                        width: pane.sectionWidth
+                        section: pane.contentView ? pane.contentView.draftPricingSection : null
+                        editorModel: editorModel
+                    }
+                    DraftShippingSectionCard {
+                        objectName: "savedDraftShippingCard"
+                        width: pane.sectionWidth
+                        section: pane.contentView ? pane.contentView.draftShippingSection : null
+                        editorModel: editorModel
+                    }
+                    DraftMetadataSectionCard {
+                        objectName: "savedDraftMetadataCard"
+                        section: pane.contentView ? pane.contentView.draftItemSections : null
+                        contentWidth: pane.sectionWidth
+                    }
+                }
+            }
+
+            // Filling blank specifics covers the column while it runs for this draft.
+            Rectangle {
+                objectName: "savedDraftFillProgress"
+                anchors.fill: parent
+                opacity: pane.detail && pane.detail.isFillingSpecifics ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: 180 } }
+                color: Qt.rgba(0, 0, 0, 0.24)
+                MouseArea { anchors.fill: parent }
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: Math.min(parent.width - 40, 340)
+                    height: progressColumn.implicitHeight + 32
+                    radius: 12
+                    color: AppPalette.paper
+                    Column {
+                        id: progressColumn
+                        anchors.centerIn: parent
+                        width: parent.width - 32
+                        spacing: 8
+                        BusyIndicator {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            running: pane.detail ? pane.detail.isFillingSpecifics : false
+                        }
+                        Text {
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            text: "Filling Specifics"
+                            textFormat: Text.PlainText
+                            font: AppFonts.font(AppFonts.demiBold, 13)
+                            color: AppPalette.ink
+                        }
+                        Text {
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            text: "Analyzing draft photos and filling only fields that are currently blank."
+                            textFormat: Text.PlainText
+                            font: AppFonts.font(AppFonts.medium, 11)
+                            color: AppPalette.mutedInk
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: fillResult
+        objectName: "savedDraftFillResultAlert"
+        modal: true
+        closePolicy: Popup.CloseOnEscape
+        anchors.centerIn: parent
+        width: 380
+        title: pane.detail ? pane.detail.fillResultAlertTitle : ""
+        readonly property bool shown: pane.detail ? pane.detail.showsFillResultAlert && pane.hasDraft : false
+        onShownChanged: shown ? open() : close()
+        onClosed: if (pane.detail && pane.detail.showsFillResultAlert) pane.detail.dismissFillResultAlert()
+        contentItem: Label {
+            text: pane.detail ? pane.detail.fillResultAlertMessage : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: AppFonts.font(AppFonts.regular, 13)
+            color: AppPalette.ink
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "savedDraftFillResultOK"
+                text: "OK"
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+    }
+
+    Component.onCompleted: editorModel.watchTaps(draftColumn)
 }

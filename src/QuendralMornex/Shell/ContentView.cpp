@@ -8,6 +8,10 @@
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
 #include "QuendralMornex/SellerSettings/DraftDefaultsEditor.h"
 #include "QuendralMornex/SpecificsFill/FillPhotoChoice.h"
@@ -110,6 +114,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeSavedDraftsWorkspace();
     // Fill Blank Specifics photo choice.
     makeFillPhotoChoices();
+    // Saved draft detail: the detail pane's backends.
+    makeSavedDraftDetail();
 }
 
 // --- Published history -------------------------------------------------------------------------------------

@@ -127,6 +127,14 @@ class SavedDraftsWorkspace;
 namespace quendral {
 class FillPhotoChoice;
 } // namespace quendral
+// Saved draft detail (SavedDrafts/, ContentViewSavedDraftDetail.cpp): the detail pane of the saved drafts
+// workspace, its edit action bar, readiness card and photo gallery; only declared here.
+namespace quendral {
+class SavedDraftDetail;
+class SavedDraftActionBar;
+class SavedDraftReadinessStatus;
+class SavedDraftPhotoGallery;
+} // namespace quendral
 
 namespace quendral {
 
@@ -222,6 +230,15 @@ class ContentView : public QObject {
     Q_PROPERTY(
         quendral::FillPhotoChoice* sellerActiveListingFillPhotoChoice READ sellerActiveListingFillPhotoChoice CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SpecificsFill/FillPhotoChoice.h")
+    // Saved draft detail.
+    Q_PROPERTY(quendral::SavedDraftDetail* savedDraftDetail READ savedDraftDetail CONSTANT)
+    Q_PROPERTY(quendral::SavedDraftActionBar* savedDraftActionBar READ savedDraftActionBar CONSTANT)
+    Q_PROPERTY(quendral::SavedDraftReadinessStatus* savedDraftReadinessStatus READ savedDraftReadinessStatus CONSTANT)
+    Q_PROPERTY(quendral::SavedDraftPhotoGallery* savedDraftPhotoGallery READ savedDraftPhotoGallery CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftDetail.h")
+    Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftActionBar.h")
+    Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h")
+    Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -384,6 +401,11 @@ public:
     // live listing choice is the Active Listing Editor's.
     FillPhotoChoice* draftFillPhotoChoice() { return draftFillPhotoChoice_.get(); }
     FillPhotoChoice* sellerActiveListingFillPhotoChoice() { return sellerActiveListingFillPhotoChoice_.get(); }
+    // Saved draft detail: the detail pane's backends, following the draft the pane shows.
+    SavedDraftDetail* savedDraftDetail() { return savedDraftDetail_.get(); }
+    SavedDraftActionBar* savedDraftActionBar() { return savedDraftActionBar_.get(); }
+    SavedDraftReadinessStatus* savedDraftReadinessStatus() { return savedDraftReadinessStatus_.get(); }
+    SavedDraftPhotoGallery* savedDraftPhotoGallery() { return savedDraftPhotoGallery_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -529,6 +551,13 @@ private:
     void makeFillPhotoChoices();
     std::unique_ptr<FillPhotoChoice> draftFillPhotoChoice_;
     std::unique_ptr<FillPhotoChoice> sellerActiveListingFillPhotoChoice_;
+    // Saved draft detail, made in the constructor (ContentViewSavedDraftDetail.cpp) after the working copies,
+    // autosave, editor sections and draft workflows it reads through, and gone before them.
+    void makeSavedDraftDetail();
+    std::unique_ptr<SavedDraftDetail> savedDraftDetail_;
+    std::unique_ptr<SavedDraftReadinessStatus> savedDraftReadinessStatus_;
+    std::unique_ptr<SavedDraftActionBar> savedDraftActionBar_;
+    std::unique_ptr<SavedDraftPhotoGallery> savedDraftPhotoGallery_;
 };
 
 } // namespace quendral

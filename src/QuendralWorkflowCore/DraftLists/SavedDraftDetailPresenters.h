@@ -107,6 +107,10 @@ bool legacyDraftConversionIsAvailable(const std::optional<EbayAccountDataSnapsho
 std::optional<ListingEditorSnapshot> businessPolicySnapshot(const ListingEditorSnapshot& snapshot,
                                                             const std::optional<EbayAccountDataSnapshot>& account);
 
+/// The Fill Blank Specifics photo choice of a draft without photos.
+inline constexpr std::string_view fillBlankSpecificsEmptyPhotosDescription =
+    "Add photos to the draft, then try Fill Blank Specifics again.";
+
 // --- The photo gallery ----------------------------------------------------------------------
 
 inline constexpr int photoLimit = 24;

@@ -20,6 +20,7 @@
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/RecordingDesktop.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
@@ -32,16 +33,7 @@ namespace fs = std::filesystem;
 using testing_support::processEventsUntil;
 
 /// Records what the application hands the desktop.
-struct RecordingDesktop : ExternalNavigationHandling {
-    std::vector<Url> opened;
-    std::vector<Url> revealed;
-    bool open(const Url& url) override
-    {
-        opened.push_back(url);
-        return true;
-    }
-    void reveal(const std::vector<Url>& urls) override { revealed.insert(revealed.end(), urls.begin(), urls.end()); }
-};
+using testing_support::RecordingDesktop;
 
 struct DraftWorkflowWiringTest : ::testing::Test, test_support::AppStoreFixture {
     std::unique_ptr<QuendralMornexApp> app;

@@ -318,12 +318,15 @@ TEST_F(MassUpdateEndToEndTest, LegacyDraftsKeepTheirUnsavedShippingEdits)
         state.savedDraftLegacyShippingDetailsEditsByID[shade] = shadeShipping;
     });
 
-    // With a business-policy draft in the selection the mode is mixed: nothing to load.
+    // The saved draft editor beside the list loads the shipping services of the legacy draft it shows.
     const Uuid mixed = addCard("Bonds rookie", true, EbayDraftPublishStructureMode::businessPolicies);
+    ASSERT_TRUE(processEventsUntil([&] { return catalogRequests() == 1U; }, 30s));
+    const std::size_t editorRequests = catalogRequests();
+    // With a business-policy draft in the selection the mode is mixed: nothing to load.
     view().draftWorkflows()->presentDraftMassUpdateSheet();
     EXPECT_EQ(sheet().loadTaskKey(), QStringLiteral("production|EBAY_US|mixed"));
     processEventsUntil([] { return false; }, 200ms);
-    EXPECT_EQ(catalogRequests(), 0U);
+    EXPECT_EQ(catalogRequests(), editorRequests);
     sheet().cancel();
     view().viewState().updateDraftsState(
         [&](DraftsViewState& state) { state.selectedSavedDraftIDsForBulkEditing.erase(mixed); });

@@ -1,0 +1,255 @@
+#include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
+
+#include <QVariantMap>
+
+#include <filesystem>
+
+#include "QuendralCore/PlatformBridge.h"
+#include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/MainViewState/DraftFillPhotoSelection.h"
+#include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/DraftEditing/SavedDraftEditLifecycleCoordinator.h"
+#include "QuendralWorkflowCore/DraftEditing/SavedDraftEditStatusCoordinator.h"
+
+namespace quendral {
+
+namespace Presenters = SavedDraftDetailPresenters;
+
+SavedDraftActionBar::SavedDraftActionBar(MainViewState& viewState, AppStore& store, SavedDraftDetail& detail,
+                                         DraftWorkingCopies& workingCopies, SavedDraftAutosave& autosave,
+                                         QObject* parent)
+    : QObject(parent),
+      viewState_(viewState),
+      store_(store),
+      detail_(detail),
+      workingCopies_(workingCopies),
+      autosave_(autosave)
+{
+    connect(&detail_, &SavedDraftDetail::changed, this, &SavedDraftActionBar::refresh);
+    connect(store_.drafts(), &DraftStore::latestDraftUploadLogPathByDraftIDChanged, this,
+            &SavedDraftActionBar::refresh);
+    refresh();
+}
+
+Presenters::ActionBarState SavedDraftActionBar::state() const
+{
+    const SavedListingDraft* draft = detail_.shownDraft();
+    if (!draft) return {};
+    const DraftOperationsViewState& operations = viewState_.operationsState();
+    const bool isLegacy = detail_.liveSnapshot().publishStructureMode == EbayDraftPublishStructureMode::legacyTrading;
+    const auto status = operations.draftUploadStatusByDraftID.find(draft->id);
+    const auto& logPaths = store_.drafts()->latestDraftUploadLogPathByDraftID();
+    const auto logPath = logPaths.find(draft->id);
+    return {
+        .isReady = detail_.readiness().isReady(),
+        .hasPendingChanges = workingCopies_.hasPendingSavedDraftChanges(*draft),
+        .isUploading = operations.uploadingSavedDraftIDs.contains(draft->id),
+        .isChangingCategory = operations.changingSavedDraftCategoryIDs.contains(draft->id),
+        .isBulkPublishing = operations.isPublishingSelectedDrafts,
+        .isFilling = operations.fillingSavedDraftSpecificsIDs.contains(draft->id),
+        .isAutosaveBusy = Presenters::isAutosaveBusy(autosave_.phase(draft->id)),
+        .restorableVersionCount = SavedDraftEditStatusCoordinator::restorableVersions(
+                                      *draft, SavedDraftEditStatusCoordinator::restorableVersionMenuCount)
+                                      .size(),
+        .isConversionAvailable = isLegacy && Presenters::legacyDraftConversionIsAvailable(store_.cachedEbayAccountData(
+                                                 store_.profile().effectiveEbayEnvironment())),
+        .statusMessage = status == operations.draftUploadStatusByDraftID.end()
+                             ? std::nullopt
+                             : std::optional<std::string>(status->second),
+        .uploadLogPath = logPath == logPaths.end() ? std::nullopt : std::optional<std::string>(logPath->second),
+    };
+}
+
+void SavedDraftActionBar::refresh()
+{
+    controls_ = Presenters::actionBarControls(state());
+    emit changed();
+}
+
+bool SavedDraftActionBar::hasDraft() const { return detail_.shownDraft() != nullptr; }
+
+QString SavedDraftActionBar::autosaveBadgeText() const
+{
+    const SavedListingDraft* draft = detail_.shownDraft();
+    return draft ? autosave_
+                       .savedDraftAutosaveBadgeConfiguration(*draft, workingCopies_.hasPendingSavedDraftChanges(*draft))
+                       .text
+                 : QString();
+}
+
+QString SavedDraftActionBar::autosaveBadgeSymbol() const
+{
+    const SavedListingDraft* draft = detail_.shownDraft();
+    return draft ? autosave_
+                       .savedDraftAutosaveBadgeConfiguration(*draft, workingCopies_.hasPendingSavedDraftChanges(*draft))
+                       .systemImage
+                 : QString();
+}
+
+QColor SavedDraftActionBar::autosaveBadgeTint() const
+{
+    const SavedListingDraft* draft = detail_.shownDraft();
+    return draft ? autosave_
+                       .savedDraftAutosaveBadgeConfiguration(*draft, workingCopies_.hasPendingSavedDraftChanges(*draft))
+                       .tint
+                 : QColor();
+}
+
+bool SavedDraftActionBar::isReady() const { return detail_.readiness().isReady(); }
+
+QStringList SavedDraftActionBar::readinessIssues() const
+{
+    QStringList issues;
+    for (const std::string& issue : detail_.readiness().issues) issues.append(QString::fromStdString(issue));
+    return issues;
+}
+
+QString SavedDraftActionBar::displayTitle() const
+{
+    const SavedListingDraft* draft = detail_.shownDraft();
+    return draft ? QString::fromStdString(Presenters::displayTitle(detail_.liveSnapshot().title, draft->identifiedItem))
+                 : QString();
+}
+
+QVariantList SavedDraftActionBar::restorableVersions() const
+{
+    QVariantList versions;
+    const SavedListingDraft* draft = detail_.shownDraft();
+    if (!draft) return versions;
+    for (const SavedDraftVersion& version : SavedDraftEditStatusCoordinator::restorableVersions(
+             *draft, SavedDraftEditStatusCoordinator::restorableVersionMenuCount)) {
+        versions.append(
+            QVariantMap{{QStringLiteral("versionID"), QString::fromStdString(version.id.uuidString())},
+                        {QStringLiteral("label"),
+                         QString::fromStdString(SavedDraftEditStatusCoordinator::restoreVersionLabel(version))}});
+    }
+    return versions;
+}
+
+QString SavedDraftActionBar::selectedProvider() const
+{
+    const auto& id = detail_.shownDraftID();
+    if (!id || !wiring_.draftEditorLLMProvider) return {};
+    const std::string_view raw = rawValue(wiring_.draftEditorLLMProvider(*id));
+    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+}
+
+QString SavedDraftActionBar::autosaveDetailText() const
+{
+    const SavedListingDraft* draft = detail_.shownDraft();
+    return draft && wiring_.autosaveDetail ? wiring_.autosaveDetail(*draft).first : QString();
+}
+
+QColor SavedDraftActionBar::autosaveDetailTint() const
+{
+    const SavedListingDraft* draft = detail_.shownDraft();
+    return draft && wiring_.autosaveDetail ? wiring_.autosaveDetail(*draft).second : QColor();
+}
+
+QString SavedDraftActionBar::statusMessage() const
+{
+    const auto& id = detail_.shownDraftID();
+    if (!id) return {};
+    const auto& statuses = viewState_.operationsState().draftUploadStatusByDraftID;
+    const auto found = statuses.find(*id);
+    return found == statuses.end() ? QString() : QString::fromStdString(found->second);
+}
+
+// --- Actions -----------------------------------------------------------------------------------------------
+
+void SavedDraftActionBar::publish()
+{
+    const auto& id = detail_.shownDraftID();
+    if (!id || !controls_.publishEnabled || !wiring_.presentPublishConfirmation) return;
+    wiring_.presentPublishConfirmation(*id);
+}
+
+void SavedDraftActionBar::convertToBusinessPolicies()
+{
+    const SavedListingDraft* stored = detail_.shownDraft();
+    if (!stored || !controls_.convertEnabled) return;
+    const SavedListingDraft draft = *stored;
+    const auto converted = Presenters::businessPolicySnapshot(
+        detail_.liveSnapshot(), store_.cachedEbayAccountData(store_.profile().effectiveEbayEnvironment()));
+    if (!converted) return;
+    // The converted copy becomes the working snapshot and is saved like any
+    // edit, so a staged photo becomes the draft's own and its buffers clear.
+    workingCopies_.setSavedDraftWorkingSnapshot(draft.id, *converted, draft.editorSnapshot);
+    const bool saved = autosave_.saveSavedDraftEdits(draft.id, draft.editorSnapshot, draft.images,
+                                                     SavedDraftSaveOrigin::manual);
+    // Unsaved, the copy stays and the autosave tries again.
+    if (!saved && workingCopies_.hasPendingSavedDraftChanges(draft.id)) autosave_.queueSavedDraftAutosave(draft.id);
+}
+
+void SavedDraftActionBar::restoreVersion(const QString& versionID)
+{
+    const auto& id = detail_.shownDraftID();
+    const auto version = Uuid::parse(versionID.toStdString());
+    if (!id || !version || !controls_.restoreEnabled) return;
+    const Uuid draftID = *id;
+    autosave_.cancelSavedDraftAutosave(draftID, SavedDraftAutosaveCoordinator::PhaseOnCancel::clear);
+    const SavedDraftUpdateResult result = store_.restoreSavedDraftVersion(draftID, *version);
+    const SavedDraftEditRestoreApplicationResult application = SavedDraftEditLifecycleCoordinator::applyRestore(
+        draftID,
+        result.kind == SavedDraftUpdateResult::Kind::failed
+            ? SavedDraftEditLifecycleCoordinator::RestoreAnswer::failed
+            : SavedDraftEditLifecycleCoordinator::RestoreAnswer::restored,
+        autosave_.savedDraftEditLifecycleState());
+    if (!application.didRestore) return;
+    autosave_.applySavedDraftEditLifecycleState(application.nextState);
+    if (application.shouldClearExpandedDropdown) emit autosave_.expandedDropdownShouldClose(draftID);
+    emit workingCopies_.workingCopyChanged(draftID);
+}
+
+void SavedDraftActionBar::chooseProvider(const QString& provider)
+{
+    const auto& id = detail_.shownDraftID();
+    const auto chosen = llmProviderFromRawValue(provider.toStdString());
+    if (!id || !chosen || !controls_.providerMenuEnabled || !wiring_.setDraftEditorLLMProvider) return;
+    wiring_.setDraftEditorLLMProvider(*chosen, *id);
+    refresh();
+}
+
+void SavedDraftActionBar::fillBlankSpecifics()
+{
+    const SavedListingDraft* draft = detail_.shownDraft();
+    if (!draft || !controls_.fillEnabled) return;
+    DraftFillPhotoSelectionContext context;
+    context.target = DraftFillPhotoSelectionTarget::savedDraft(draft->id);
+    const std::filesystem::path& folder = store_.backings().draftImagesDirectoryURL;
+    for (const SavedDraftImage& image : workingCopies_.savedDraftImages(*draft)) {
+        // A name the folder refuses has no file to read.
+        if (auto file = storedImageFilePath(folder, image.storedFilename)) {
+            context.photos.push_back({.image = image, .imageURL = std::move(*file)});
+        }
+    }
+    context.emptyStateDescription = std::string(Presenters::fillBlankSpecificsEmptyPhotosDescription);
+    if (wiring_.presentDraftFillPhotoSelection) {
+        wiring_.presentDraftFillPhotoSelection(std::move(context));
+        return;
+    }
+    openDraftFillPhotoSelection(viewState_, std::move(context));
+}
+
+void SavedDraftActionBar::openUploadLog()
+{
+    const auto& id = detail_.shownDraftID();
+    if (!id || !controls_.showsOpenUploadLog || !controls_.openUploadLogEnabled) return;
+    const auto& logPaths = store_.drafts()->latestDraftUploadLogPathByDraftID();
+    const auto logPath = logPaths.find(*id);
+    if (logPath == logPaths.end()) return;
+    const std::string trimmed = text::trimmed(logPath->second);
+    if (trimmed.empty()) return;
+    // The path was read from the drafts file: only a log of ours reaches the desktop.
+    if (auto refusal = PlatformWorkspace::openUploadLog(trimmed, store_.locations().logsDirectoryURL)) {
+        store_.setLastErrorMessage(*refusal);
+    }
+}
+
+} // namespace quendral

@@ -1,0 +1,131 @@
+#include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
+
+#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/DraftLists/SavedDraftDetailPresenters.h"
+
+namespace quendral {
+
+namespace Presenters = SavedDraftDetailPresenters;
+
+SavedDraftDetail::SavedDraftDetail(MainViewState& viewState, AppStore& store, DraftWorkingCopies& workingCopies,
+                                   QObject* parent)
+    : QObject(parent), viewState_(viewState), store_(store), workingCopies_(workingCopies)
+{
+    connect(&viewState_, &MainViewState::draftsStateChanged, this, &SavedDraftDetail::refresh);
+    connect(&viewState_, &MainViewState::operationsStateChanged, this, &SavedDraftDetail::refresh);
+    connect(store_.drafts(), &DraftStore::savedDraftsChanged, this, &SavedDraftDetail::refresh);
+    connect(&store_, &AppStore::profileChanged, this, &SavedDraftDetail::refresh);
+    connect(store_.ebayAccount(), &EbayAccountStore::ebayAccountDataByEnvironmentChanged, this,
+            &SavedDraftDetail::refresh);
+    // The owner refreshes it once its wiring is in place.
+}
+
+const SavedListingDraft* SavedDraftDetail::shownDraft() const
+{
+    return shownDraftID_ ? store_.drafts()->savedDraftWithID(*shownDraftID_) : nullptr;
+}
+
+ListingEditorSnapshot SavedDraftDetail::liveSnapshot() const
+{
+    const SavedListingDraft* draft = shownDraft();
+    return draft ? workingCopies_.savedDraftSnapshot(draft->id, draft->editorSnapshot) : ListingEditorSnapshot{};
+}
+
+std::vector<SavedDraftImage> SavedDraftDetail::liveImages() const
+{
+    const SavedListingDraft* draft = shownDraft();
+    return draft ? workingCopies_.savedDraftImages(*draft) : std::vector<SavedDraftImage>{};
+}
+
+SavedDraftListingReadiness SavedDraftDetail::liveReadiness(const SavedListingDraft& draft) const
+{
+    // The list judges every draft as it is edited; the pane shows that same answer.
+    const auto& judged = *viewState_.draftsState().savedDraftReadinessByID;
+    if (const auto found = judged.find(draft.id); found != judged.end()) return found->second;
+    return wiring_.liveReadiness ? wiring_.liveReadiness(draft) : SavedDraftListingReadiness{};
+}
+
+void SavedDraftDetail::refresh()
+{
+    const DraftsViewState& drafts = viewState_.draftsState();
+    shownDraftID_ = Presenters::shownDraftID(drafts.selectedSavedDraftID, *drafts.filteredSavedDraftsCache);
+    const SavedListingDraft* draft = shownDraft();
+    if (!draft) shownDraftID_.reset();
+    readiness_ = draft ? liveReadiness(*draft) : SavedDraftListingReadiness{};
+
+    const QString marketplace = marketplaceID();
+    if (shownDraftID_ != openedDraftID_ || (shownDraftID_ && marketplace != openedMarketplaceID_)) {
+        openedDraftID_ = shownDraftID_;
+        openedMarketplaceID_ = marketplace;
+        if (shownDraftID_) {
+            if (wiring_.openSections) wiring_.openSections(*shownDraftID_, marketplace);
+        } else if (wiring_.closeSections) {
+            wiring_.closeSections();
+        }
+    }
+    if (wiring_.setCategoryActionDisabled) wiring_.setCategoryActionDisabled(isCategoryActionDisabled());
+    emit changed();
+}
+
+QString SavedDraftDetail::draftIDText() const
+{
+    return shownDraftID_ ? QString::fromStdString(shownDraftID_->uuidString()) : QString();
+}
+
+QString SavedDraftDetail::emptyTitle() const
+{
+    return QString::fromStdString(Presenters::emptyState(!store_.drafts()->savedDrafts().empty()).title);
+}
+
+QString SavedDraftDetail::emptyDescription() const
+{
+    return QString::fromStdString(Presenters::emptyState(!store_.drafts()->savedDrafts().empty()).description);
+}
+
+QString SavedDraftDetail::marketplaceID() const
+{
+    const auto marketplace = store_.activeSellerMarketplace(store_.profile().effectiveEbayEnvironment());
+    return marketplace ? QString::fromStdString(marketplace->id) : QString();
+}
+
+bool SavedDraftDetail::isCategoryActionDisabled() const
+{
+    if (!shownDraftID_) return false;
+    const DraftOperationsViewState& operations = viewState_.operationsState();
+    return operations.changingSavedDraftCategoryIDs.contains(*shownDraftID_) ||
+           operations.uploadingSavedDraftIDs.contains(*shownDraftID_);
+}
+
+bool SavedDraftDetail::isFillingSpecifics() const
+{
+    return shownDraftID_ && viewState_.operationsState().fillingSavedDraftSpecificsIDs.contains(*shownDraftID_);
+}
+
+bool SavedDraftDetail::showsFillResultAlert() const
+{
+    return viewState_.operationsState().draftSpecificsFillResultAlertContext.has_value();
+}
+
+QString SavedDraftDetail::fillResultAlertTitle() const
+{
+    return QString::fromStdString(
+        Presenters::fillResultAlertTitle(viewState_.operationsState().draftSpecificsFillResultAlertContext));
+}
+
+QString SavedDraftDetail::fillResultAlertMessage() const
+{
+    const auto& result = viewState_.operationsState().draftSpecificsFillResultAlertContext;
+    return result ? QString::fromStdString(result->message()) : QString();
+}
+
+void SavedDraftDetail::dismissFillResultAlert()
+{
+    viewState_.updateOperationsState(
+        [](DraftOperationsViewState& state) { state.draftSpecificsFillResultAlertContext.reset(); });
+}
+
+} // namespace quendral

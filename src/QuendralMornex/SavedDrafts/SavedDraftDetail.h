@@ -1,0 +1,111 @@
+#pragma once
+// The editor side of the saved drafts workspace: which draft it shows (the
+// selected one while the list's filters keep it, else the list's first),
+// that draft's values as currently edited and its live readiness, the empty
+// state when there is nothing to show, the Fill Blank Specifics progress and
+// result alert, and the draft editor sections it opens for the draft shown.
+//
+// It keeps nothing of its own: every value is read from the main view's
+// state and the store whenever they change. The action bar, readiness card
+// and photo gallery follow the draft it shows (`changed`).
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "QuendralDomain/Drafts/DraftRecordDomain.h"
+#include "QuendralFoundation/Uuid.h"
+
+namespace quendral {
+
+class AppStore;
+class DraftWorkingCopies;
+class MainViewState;
+
+class SavedDraftDetail : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The main view owns the saved draft detail.")
+
+    Q_PROPERTY(bool hasDraft READ hasDraft NOTIFY changed)
+    Q_PROPERTY(QString draftID READ draftIDText NOTIFY changed)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
+    Q_PROPERTY(QString emptyDescription READ emptyDescription NOTIFY changed)
+    Q_PROPERTY(bool isReady READ isReady NOTIFY changed)
+    Q_PROPERTY(QString marketplaceID READ marketplaceID NOTIFY changed)
+    Q_PROPERTY(bool isFillingSpecifics READ isFillingSpecifics NOTIFY changed)
+    Q_PROPERTY(bool showsFillResultAlert READ showsFillResultAlert NOTIFY changed)
+    Q_PROPERTY(QString fillResultAlertTitle READ fillResultAlertTitle NOTIFY changed)
+    Q_PROPERTY(QString fillResultAlertMessage READ fillResultAlertMessage NOTIFY changed)
+
+public:
+    /// What the detail asks of the editor sections it places.
+    struct Wiring {
+        /// Opens the title, category, specifics, condition, description,
+        /// pricing and shipping cards for the draft, with the marketplace id.
+        std::function<void(const Uuid& draftID, const QString& marketplaceID)> openSections;
+        std::function<void()> closeSections;
+        /// The category card's "Change" is disabled while true.
+        std::function<void(bool disabled)> setCategoryActionDisabled;
+        /// The list's live readiness rule, for a draft the list has not judged yet.
+        std::function<SavedDraftListingReadiness(const SavedListingDraft& draft)> liveReadiness;
+    };
+
+    /// All three outlive the detail.
+    SavedDraftDetail(MainViewState& viewState, AppStore& store, DraftWorkingCopies& workingCopies,
+                     QObject* parent = nullptr);
+
+    Wiring& wiring() { return wiring_; }
+
+    /// The stored draft shown; null when the filtered list is empty.
+    const SavedListingDraft* shownDraft() const;
+    const std::optional<Uuid>& shownDraftID() const { return shownDraftID_; }
+    /// The working snapshot of the draft shown (without the marketplace stamp).
+    ListingEditorSnapshot liveSnapshot() const;
+    /// The working photo list of the draft shown.
+    std::vector<SavedDraftImage> liveImages() const;
+    /// Its readiness as currently edited, the list's own answer.
+    const SavedDraftListingReadiness& readiness() const { return readiness_; }
+
+    bool hasDraft() const { return shownDraftID_.has_value(); }
+    QString draftIDText() const;
+    QString emptyTitle() const;
+    QString emptyDescription() const;
+    bool isReady() const { return readiness_.isReady(); }
+    QString marketplaceID() const;
+    /// While the category changes or the draft is being published.
+    bool isCategoryActionDisabled() const;
+    bool isFillingSpecifics() const;
+    bool showsFillResultAlert() const;
+    QString fillResultAlertTitle() const;
+    QString fillResultAlertMessage() const;
+
+    /// The result alert closed, however.
+    Q_INVOKABLE void dismissFillResultAlert();
+
+    /// Reads everything again; the change signals call it.
+    void refresh();
+
+signals:
+    /// Anything the detail shows may have changed.
+    void changed();
+
+private:
+    SavedDraftListingReadiness liveReadiness(const SavedListingDraft& draft) const;
+
+    MainViewState& viewState_;
+    AppStore& store_;
+    DraftWorkingCopies& workingCopies_;
+    Wiring wiring_;
+    std::optional<Uuid> shownDraftID_;
+    /// What the sections were last opened with.
+    std::optional<Uuid> openedDraftID_;
+    QString openedMarketplaceID_;
+    SavedDraftListingReadiness readiness_;
+};
+
+} // namespace quendral

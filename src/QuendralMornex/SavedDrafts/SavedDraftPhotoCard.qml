@@ -1,0 +1,106 @@
+import QtQuick
+import QtQuick.Controls
+import QuendralMornex
+
+// One photo of the saved draft gallery: the thumbnail, the "Main" badge on
+// the first photo, remove and rotate buttons, and the accent outline while
+// the seller has chosen it for the preview. A click chooses it; dragging it
+// onto another card (or the grid) reorders the draft's photos.
+Item {
+    id: card
+
+    property int photoIndex: 0
+    property string photoID
+    property url photoURL
+    property real photoRotation: 0
+    property bool isMain: false
+    property bool isChosen: false
+    property bool removable: false
+
+    property SavedDraftPhotoGallery gallery
+    property MainViewDragState dragState
+    property PhotoDropActions dropActions
+    property PhotoIntakeDragProxy dragProxy
+
+    objectName: "savedDraftPhoto_" + photoIndex
+    height: 98
+
+    ImageThumbnail {
+        id: thumbnail
+        anchors.fill: parent
+        imageURL: card.photoURL
+        maxPixelSize: 420
+        rotationDegrees: card.photoRotation
+        contentMode: LinuxImageThumbnail.Fill
+        clip: true
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: "transparent"
+        border.width: card.isChosen ? 2 : 1
+        border.color: card.isChosen ? AppPalette.accent : Qt.rgba(1, 1, 1, 0.84)
+    }
+
+    Rectangle {
+        objectName: "savedDraftPhotoMainBadge"
+        visible: card.isMain
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: 6
+        width: mainText.implicitWidth + 12
+        height: mainText.implicitHeight + 6
+        radius: height / 2
+        color: AppPalette.withOpacity(AppPalette.accent, 0.90)
+        Text {
+            id: mainText
+            anchors.centerIn: parent
+            text: "Main"
+            textFormat: Text.PlainText
+            font: AppFonts.font(AppFonts.demiBold, 9)
+            color: "white"
+        }
+    }
+
+    TapHandler {
+        onTapped: card.gallery.choosePreview(card.photoID)
+    }
+    DragHandler {
+        target: null
+        grabPermissions: PointerHandler.CanTakeOverFromAnything
+        enabled: card.dragProxy !== null
+        onActiveChanged: {
+            if (active) {
+                card.gallery.beginPhotoDrag(card.photoID)
+                card.dragProxy.begin(["text/plain"], centroid.scenePosition, String(card.photoIndex + 1))
+                card.dragProxy.Drag.mimeData = { "text/plain": card.photoID }
+            } else {
+                // The drop may take this card away: nothing of it is read after.
+                const proxy = card.dragProxy
+                const state = card.dragState
+                proxy.finish()
+                state.endDrag()
+            }
+        }
+        onCentroidChanged: if (active) card.dragProxy.moveTo(centroid.scenePosition)
+    }
+
+    PhotoDropArea {
+        anchors.fill: parent
+        kind: PhotoDropTarget.SavedDraftImage
+        dragState: card.dragState
+        actions: card.dropActions
+        draftID: card.gallery ? card.gallery.draftID : ""
+        targetImageID: card.photoID
+        onReorderRequested: (movingImageID, targetImageID) => card.gallery.reorderPhoto(movingImageID, targetImageID)
+    }
+
+    ListingPhotoCardControls {
+        anchors.fill: parent
+        anchors.margins: 6
+        canRemove: card.removable
+        onRemoveRequested: card.gallery.requestPhotoRemoval(card.photoID)
+        onRotateClockwiseRequested: card.gallery.rotatePhotoClockwise(card.photoID)
+    }
+}

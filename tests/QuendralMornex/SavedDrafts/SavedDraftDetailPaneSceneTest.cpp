@@ -1,0 +1,166 @@
+// The saved draft detail pane drawn offscreen over the real main view, with
+// the window's confirmations: screenshots of a draft that is not ready and of
+// the drop highlight, and a seller dragging the third photo onto the first
+// card and removing a photo through "Delete Photo".
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "QuendralFoundation/Images.h"
+#include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftDetailFixture.h"
+
+namespace quendral {
+namespace {
+
+using testing_support::QuickScene;
+
+const QByteArray hostSource = R"qml(
+import QtQuick
+import QuendralMornex
+Rectangle {
+    id: host
+    color: AppPalette.paper
+    property ContentView contentView
+    SavedDraftDetailPane {
+        anchors.fill: parent
+        anchors.margins: 16
+        contentView: host.contentView
+    }
+    WorkspaceDialogsLayer { anchors.fill: parent; dialogs: host.contentView ? host.contentView.dialogs : null }
+}
+)qml";
+
+struct SavedDraftDetailPaneSceneTest : ::testing::Test, test_support::SavedDraftDetailFixture {
+    /// A real JPEG in the photo folder, `width` by `height`, of one shade.
+    SavedDraftImage jpeg(const std::string& name, std::uint8_t shade, int width, int height)
+    {
+        RgbaImage image;
+        image.width = width;
+        image.height = height;
+        image.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+        for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+            image.pixels[i] = shade;
+            image.pixels[i + 1] = static_cast<std::uint8_t>(255 - shade);
+            image.pixels[i + 2] = 90;
+            image.pixels[i + 3] = 255;
+        }
+        const std::string stored = Uuid::random().uuidString() + ".jpg";
+        std::filesystem::create_directories(photoFolder());
+        files::writeAtomically(photoFolder() / stored, images::encodeJpeg(image, 0.8));
+        return SavedDraftImage(Uuid::random(), name, stored, 0);
+    }
+
+    std::unique_ptr<QuickScene> drawPane()
+    {
+        auto scene = QuickScene::fromSource(
+            hostSource, {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
+                         .windowSize = QSize(900, 1000)});
+        scene->settle(std::chrono::milliseconds(200));
+        return scene;
+    }
+
+    QPoint centre(QQuickItem* item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    std::vector<std::string> order(const Uuid& id)
+    {
+        std::vector<std::string> names;
+        for (const SavedDraftImage& image : copies().savedDraftImages(stored(id)))
+            names.push_back(image.originalFilename);
+        return names;
+    }
+};
+
+TEST_F(SavedDraftDetailPaneSceneTest, ANotReadyDraftOpenAndTheDropHighlight)
+{
+    SavedListingDraft radio = makeDraft("Tube radio", 0);
+    radio.images = {jpeg("front.jpg", 40, 400, 300), jpeg("back.jpg", 160, 300, 400)};
+    radio.editorSnapshot.title = "";
+    radio.editorSnapshot.listPrice = "";
+    open({radio});
+    show({radio.id}, radio.id);
+    auto scene = drawPane();
+
+    EXPECT_TRUE(scene->item(QStringLiteral("savedDraftReadinessCard"))->isVisible());
+    EXPECT_EQ(scene->item(QStringLiteral("readinessStatusTitle"))->property("text").toString(),
+              QStringLiteral("Not ready to list on eBay"));
+    EXPECT_TRUE(scene->item(QStringLiteral("readinessIssue_0"))->isVisible());
+    EXPECT_EQ(scene->item(QStringLiteral("savedDraftDisplayTitle"))->property("text").toString(),
+              QStringLiteral("Tube radio"));
+    EXPECT_EQ(scene->item(QStringLiteral("savedDraftPhotoCount"))->property("text").toString(),
+              QStringLiteral("Photos (2/24)"));
+    EXPECT_TRUE(scene->item(QStringLiteral("savedDraftPhotoPreview"))->isVisible());
+    EXPECT_FALSE(scene->item(QStringLiteral("savedDraftDetailEmptyState"))->isVisible());
+    scene->saveScreenshot(QStringLiteral("SavedDraftDetailNotReady"));
+
+    gallery().setDropTargeted(true);
+    scene->settle();
+    EXPECT_TRUE(scene->item(QStringLiteral("savedDraftPreviewDropHighlight"))->isVisible());
+    scene->saveScreenshot(QStringLiteral("SavedDraftDetailDropHighlight"));
+    gallery().setDropTargeted(false);
+    scene->settle();
+    EXPECT_FALSE(scene->item(QStringLiteral("savedDraftPreviewDropHighlight"))->isVisible());
+}
+
+TEST_F(SavedDraftDetailPaneSceneTest, NoDraftsShowTheEmptyState)
+{
+    open({});
+    auto scene = drawPane();
+    EXPECT_TRUE(scene->item(QStringLiteral("savedDraftDetailEmptyState"))->isVisible());
+    EXPECT_EQ(scene->item(QStringLiteral("savedDraftDetailEmptyState"))->property("title").toString(),
+              QStringLiteral("Select a Draft"));
+}
+
+TEST_F(SavedDraftDetailPaneSceneTest, DragTheThirdPhotoOntoTheFirstThenDeleteAPhoto)
+{
+    SavedListingDraft lamp = makeDraft("Brass desk lamp", 0);
+    lamp.images = {jpeg("one.jpg", 30, 200, 150), jpeg("two.jpg", 120, 200, 150), jpeg("three.jpg", 220, 200, 150)};
+    open({lamp});
+    show({lamp.id}, lamp.id);
+    auto scene = drawPane();
+
+    QQuickItem* third = scene->item(QStringLiteral("savedDraftPhoto_2"));
+    QQuickItem* first = scene->item(QStringLiteral("savedDraftPhoto_0"));
+    ASSERT_TRUE(third && first);
+    const QPoint start = centre(third);
+    const QPoint target = centre(first);
+    ASSERT_GT(start.x(), target.x()) << "the cards stand side by side";
+    QTest::mousePress(scene->window(), Qt::LeftButton, Qt::NoModifier, start);
+    constexpr int steps = 16;
+    for (int step = 1; step <= steps; ++step)
+        QTest::mouseMove(scene->window(), start + (target - start) * step / steps, 10);
+    scene->settle();
+    QTest::mouseRelease(scene->window(), Qt::LeftButton, Qt::NoModifier, target);
+    scene->settle();
+    EXPECT_EQ(order(lamp.id), (std::vector<std::string>{"three.jpg", "one.jpg", "two.jpg"}));
+    EXPECT_FALSE(view->dragState()->isDragging());
+    ASSERT_TRUE(scene->waitUntil([&] {
+        auto* card = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("savedDraftPhoto_0")));
+        QQuickItem* badge = card ? card->findChild<QQuickItem*>(QStringLiteral("savedDraftPhotoMainBadge")) : nullptr;
+        return badge && badge->isVisible();
+    }));
+
+    // Remove the (new) second photo: the window asks first.
+    QQuickItem* second = scene->item(QStringLiteral("savedDraftPhoto_1"));
+    auto* remove = second->findChild<QQuickItem*>(QStringLiteral("removePhotoButton"));
+    ASSERT_TRUE(remove);
+    scene->click(remove);
+    ASSERT_TRUE(scene->waitUntil([&] {
+        auto* message = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("draftPhotoDeletionConfirmationMessage")));
+        return message && message->isVisible();
+    }));
+    EXPECT_EQ(scene->item(QStringLiteral("draftPhotoDeletionConfirmationMessage"))->property("text").toString(),
+              QStringLiteral("This removes \"one.jpg\" from this draft."));
+    scene->click(QStringLiteral("draftPhotoDeletionConfirmationButton0"));
+    ASSERT_TRUE(scene->waitUntil([&] { return order(lamp.id).size() == 2; }));
+    EXPECT_EQ(order(lamp.id), (std::vector<std::string>{"three.jpg", "two.jpg"}));
+    EXPECT_FALSE(view->viewState().operationsState().pendingDraftPhotoDeletionContext);
+}
+
+} // namespace
+} // namespace quendral
