@@ -126,6 +126,9 @@ PhotoLibraryCard { width: 1100; height: 700 }
         if (!root) qFatal("%s", qPrintable(component.errorString()));
         window = std::make_unique<QQuickWindow>();
         window->resize(1100, 700);
+        // As in the application, whose engine builds its main window: what a
+        // view builds asynchronously is built between that window's frames.
+        engine->setIncubationController(window->incubationController());
         root->setParentItem(window->contentItem());
         window->show();
         QCoreApplication::processEvents();
