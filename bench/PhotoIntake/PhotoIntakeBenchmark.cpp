@@ -8,6 +8,9 @@
 //   reports the worst step as the clock on the wall sees it, and
 //   "max_step_cpu_ms" the most processor time the UI thread itself spent on
 //   one step (without the time it waited for a processor on a busy machine).
+//   "mean_step_draw_cpu_ms" is the part of a step's processor time spent in
+//   the scene graph's software renderer, which offscreen draws on the UI
+//   thread (a window on a graphics card draws on its own render thread).
 // - ImportPhotos: importing 500 photos (about 0.5 MB each) keeps every stall
 //   of the UI thread under 50 ms: the copies run on a worker and the library
 //   takes them in one step. "max_stall_ms" reports the longest gap between
@@ -126,6 +129,9 @@ PhotoLibraryCard { width: 1100; height: 700 }
         if (!root) qFatal("%s", qPrintable(component.errorString()));
         window = std::make_unique<QQuickWindow>();
         window->resize(1100, 700);
+        // As in the application, whose engine builds its main window: what a
+        // view builds asynchronously is built between that window's frames.
+        engine->setIncubationController(window->incubationController());
         root->setParentItem(window->contentItem());
         window->show();
         QCoreApplication::processEvents();
@@ -219,10 +225,22 @@ void ScrollLibrary(benchmark::State& state)
         state.SkipWithError("no grid");
         return;
     }
+    // Offscreen, the scene graph draws with its software renderer on the UI
+    // thread; a window on a graphics card draws on a thread of its own. The
+    // UI thread's time in the scene graph (sync and draw) is told apart.
+    double drawCpu = 0;
+    double drawStartCpu = 0;
+    QObject::connect(
+        bench.window.get(), &QQuickWindow::beforeSynchronizing, bench.window.get(),
+        [&] { drawStartCpu = photoIntakeThreadCpuMs(); }, Qt::DirectConnection);
+    QObject::connect(
+        bench.window.get(), &QQuickWindow::afterRendering, bench.window.get(),
+        [&] { drawCpu += photoIntakeThreadCpuMs() - drawStartCpu; }, Qt::DirectConnection);
     const double contentHeight = grid->property("contentHeight").toDouble();
     double position = 0;
     double worst = 0;
     double worstCpu = 0;
+    drawCpu = 0;
     for (auto _ : state) {
         QElapsedTimer step;
         step.start();
@@ -236,6 +254,7 @@ void ScrollLibrary(benchmark::State& state)
     }
     state.counters["max_step_ms"] = worst;
     state.counters["max_step_cpu_ms"] = worstCpu;
+    state.counters["mean_step_draw_cpu_ms"] = drawCpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(ScrollLibrary)->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -4,7 +4,8 @@ import QuendralMornex
 
 // One photo from disk, decoded down-scaled off the UI thread and cached: a
 // light placeholder with a spinner while it loads, a warning symbol when the
-// file cannot be read. It fills the frame its caller gives it.
+// file cannot be read. It fills the frame its caller gives it. The spinner is
+// made only while a photo loads, and a grid of many photos leaves it out.
 Item {
     id: thumbnail
 
@@ -14,6 +15,8 @@ Item {
     property int contentMode: LinuxImageThumbnail.Fit
     /// Rounds the photo and its placeholder without a layer.
     property real cornerRadius: 0
+    /// A spinner over the placeholder while the photo loads.
+    property bool showsLoadingIndicator: true
     readonly property int loadState: platformThumbnail.loadState
 
     LinuxImageThumbnail {
@@ -34,22 +37,26 @@ Item {
         color: Qt.rgba(0, 0, 0, 0.05)
     }
 
-    BusyIndicator {
-        objectName: "loadingIndicator"
+    Loader {
         anchors.centerIn: parent
-        width: 20
-        height: 20
-        visible: platformThumbnail.loadState === LinuxImageThumbnail.Loading
-        running: visible
+        active: thumbnail.showsLoadingIndicator && platformThumbnail.loadState === LinuxImageThumbnail.Loading
+        sourceComponent: BusyIndicator {
+            objectName: "loadingIndicator"
+            width: 20
+            height: 20
+            running: true
+        }
     }
 
-    Text {
-        objectName: "failureSymbol"
+    Loader {
         anchors.centerIn: parent
-        visible: platformThumbnail.loadState === LinuxImageThumbnail.Failed
-        text: AppSymbols.glyph("exclamationmark.triangle")
-        textFormat: Text.PlainText
-        font: AppSymbols.font(22)
-        color: AppPalette.mutedInk
+        active: platformThumbnail.loadState === LinuxImageThumbnail.Failed
+        sourceComponent: Text {
+            objectName: "failureSymbol"
+            text: AppSymbols.glyph("exclamationmark.triangle")
+            textFormat: Text.PlainText
+            font: AppSymbols.font(22)
+            color: AppPalette.mutedInk
+        }
     }
 }

@@ -81,7 +81,10 @@ PanelCard {
             bottomMargin: 4
             cellWidth: card.density.poolCardWidth + 12
             cellHeight: 146 + 12
-            cacheBuffer: 0
+            // One row beyond each edge is built ahead, between frames, and its
+            // photos decoded before it scrolls in (Qt 6.4's grid does not reuse
+            // its cards: each row that comes into view is built anew).
+            cacheBuffer: cellHeight
             reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
             model: card.intake ? card.intake.library : null
@@ -98,17 +101,33 @@ PanelCard {
                 objectName: "libraryPhoto_" + originalFilename
                 width: grid.cellWidth
                 height: grid.cellHeight
+                // A cell that goes (a reset, a fast scroll) while its card is
+                // still being built stops that build quietly.
+                Component.onDestruction: photoCard.active = false
 
-                SelectableImageCard {
+                // The card is built between frames, so that an import or a
+                // scroll that brings many photos in at once never holds the
+                // window; until then the cell shows the card's bare background.
+                Rectangle {
+                    visible: photoCard.status !== Loader.Ready
+                    width: card.density.poolCardWidth
+                    height: 146
+                    radius: 12
+                    color: Qt.rgba(1, 1, 1, 0.72)
+                }
+                Loader {
                     id: photoCard
                     width: card.density.poolCardWidth
                     height: 146
-                    imageURL: cell.imageURL
-                    originalFilename: cell.originalFilename
-                    rotationDegrees: cell.rotationDegrees
-                    importedAt: cell.importedAt
-                    isSelected: cell.isSelected
-                    density: card.density
+                    asynchronous: true
+                    sourceComponent: SelectableImageCard {
+                        imageURL: cell.imageURL
+                        originalFilename: cell.originalFilename
+                        rotationDegrees: cell.rotationDegrees
+                        importedAt: cell.importedAt
+                        isSelected: cell.isSelected
+                        density: card.density
+                    }
                 }
 
                 TapHandler {

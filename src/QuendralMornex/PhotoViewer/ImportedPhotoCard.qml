@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import QuendralMornex
 
 // One imported photo as a card: a rounded thumbnail with the file name (and,
@@ -23,16 +22,16 @@ Item {
     implicitWidth: density.poolCardWidth
     implicitHeight: column.implicitHeight + 16
 
-    // A rectangle's soft shadow drawn in one pass, without a blur of the card per card.
-    RectangularGlow {
-        x: cardBackground.x
-        y: cardBackground.y + 3
-        width: cardBackground.width
-        height: cardBackground.height
-        glowRadius: 4
-        spread: 0
-        cornerRadius: cardBackground.radius + glowRadius
-        color: Qt.rgba(0, 0, 0, card.shadowOpacity)
+    // A soft shadow under the card: one plain rounded rectangle, a little
+    // larger and lower than the card. A grid builds a card per photo as it
+    // scrolls, and a shader effect per card is dear there.
+    Rectangle {
+        x: -1
+        y: 2
+        width: card.width + 2
+        height: card.height + 2
+        radius: cardBackground.radius + 1
+        color: Qt.rgba(0, 0, 0, card.shadowOpacity * 0.7)
     }
 
     Rectangle {
@@ -61,6 +60,8 @@ Item {
                 rotationDegrees: card.rotationDegrees
                 contentMode: LinuxImageThumbnail.Fill
                 cornerRadius: 10
+                // The light placeholder alone: a spinner per card is dear in a grid.
+                showsLoadingIndicator: false
             }
 
             Text {

@@ -199,17 +199,21 @@ TEST_F(ImageThumbnailViewTest, LoadsFailsAndFollowsItsFile)
     view.root()->setProperty("contentMode", int(LinuxImageThumbnail::Fill));
     EXPECT_EQ(item->loadState(), LinuxImageThumbnail::Loaded);
 
-    // A new file: loading, then that file's thumbnail.
+    // A new file: loading under a spinner, then that file's thumbnail.
     view.root()->setProperty("imageURL", second);
     EXPECT_EQ(item->loadState(), LinuxImageThumbnail::Loading);
+    ASSERT_TRUE(view.find(QStringLiteral("loadingIndicator")));
+    EXPECT_TRUE(view.find(QStringLiteral("loadingIndicator"))->property("visible").toBool());
     ASSERT_TRUE(processEventsUntil([&] { return item->loadState() == LinuxImageThumbnail::Loaded; }));
     EXPECT_EQ(item->loadedImage()->size(), QSize(80, 120));
 
-    // A missing file: the warning symbol.
+    // A missing file: the warning symbol, and the spinner is gone.
     view.root()->setProperty("imageURL", QUrl::fromLocalFile(folder.filePath(QStringLiteral("gone.jpg"))));
     ASSERT_TRUE(processEventsUntil([&] { return item->loadState() == LinuxImageThumbnail::Failed; }));
+    ASSERT_TRUE(view.find(QStringLiteral("failureSymbol")));
     EXPECT_TRUE(view.find(QStringLiteral("failureSymbol"))->property("visible").toBool());
-    EXPECT_FALSE(view.find(QStringLiteral("loadingIndicator"))->property("visible").toBool());
+    const QObject* spinner = view.find(QStringLiteral("loadingIndicator"));
+    EXPECT_TRUE(!spinner || !spinner->property("visible").toBool());
     EXPECT_TRUE(view.problems().isEmpty()) << view.problems().join('\n').toStdString();
 }
 
