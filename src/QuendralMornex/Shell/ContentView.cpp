@@ -10,6 +10,7 @@
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
 #include "QuendralMornex/SellerSettings/DraftDefaultsEditor.h"
+#include "QuendralMornex/SpecificsFill/DraftSpecificsFill.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 
 namespace quendral {
@@ -107,6 +108,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeDraftDefaultsEditor();
     // Saved drafts workspace.
     makeSavedDraftsWorkspace();
+    // Fill Blank Specifics for saved and post-run drafts.
+    makeDraftSpecificsFill();
 }
 
 // --- Published history -------------------------------------------------------------------------------------

@@ -122,6 +122,10 @@ class DraftDefaultsEditor;
 namespace quendral {
 class SavedDraftsWorkspace;
 } // namespace quendral
+// Fill Blank Specifics for saved and post-run drafts (SpecificsFill/, ContentViewSpecificsFill.cpp): only declared here.
+namespace quendral {
+class DraftSpecificsFill;
+} // namespace quendral
 
 namespace quendral {
 
@@ -212,6 +216,9 @@ class ContentView : public QObject {
     // Saved drafts workspace.
     Q_PROPERTY(quendral::SavedDraftsWorkspace* savedDrafts READ savedDrafts CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h")
+    // Fill Blank Specifics for saved and post-run drafts.
+    Q_PROPERTY(quendral::DraftSpecificsFill* draftSpecificsFill READ draftSpecificsFill CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/SpecificsFill/DraftSpecificsFill.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -370,6 +377,8 @@ public:
     DraftDefaultsEditor* draftDefaultsEditor() { return draftDefaultsEditor_.get(); }
     // Saved drafts workspace: the list pane beside the saved draft editor.
     SavedDraftsWorkspace* savedDrafts() { return savedDrafts_.get(); }
+    // Fill Blank Specifics for saved and post-run drafts: the photo choice's opening and its fill.
+    DraftSpecificsFill* draftSpecificsFill() const { return draftSpecificsFill_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -511,6 +520,10 @@ private:
     // publish wiring and draft workflows its wiring calls, and gone before them.
     void makeSavedDraftsWorkspace();
     std::unique_ptr<SavedDraftsWorkspace> savedDrafts_;
+    // Fill Blank Specifics for saved and post-run drafts, made in the constructor (ContentViewSpecificsFill.cpp)
+    // after the working copies and draft workflows it reads through, and gone before them.
+    void makeDraftSpecificsFill();
+    std::unique_ptr<DraftSpecificsFill> draftSpecificsFill_;
 };
 
 } // namespace quendral
