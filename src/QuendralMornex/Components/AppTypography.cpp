@@ -185,6 +185,13 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     for (const auto& [name, codePoint] : savedDraftsTable) {
         if (name == symbolName) return QString(QChar(codePoint));
     }
+    // The Fill Blank Specifics photo choice: its empty state.
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 1> fillPhotoChoiceTable{{
+        {"photo.stack", 0xE413}, // photo_library
+    }};
+    for (const auto& [name, codePoint] : fillPhotoChoiceTable) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
     // The photo library, group rows and fixed-count workspace.
     static constexpr std::array<std::pair<std::string_view, char16_t>, 9> photoIntakeTable{{
         {"rectangle.stack", 0xE53B},             // layers

@@ -11,6 +11,7 @@
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
 #include "QuendralMornex/SellerSettings/DraftDefaultsEditor.h"
 #include "QuendralMornex/SpecificsFill/DraftSpecificsFill.h"
+#include "QuendralMornex/SpecificsFill/FillPhotoChoice.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 
 namespace quendral {
@@ -108,7 +109,9 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeDraftDefaultsEditor();
     // Saved drafts workspace.
     makeSavedDraftsWorkspace();
-    // Fill Blank Specifics for saved and post-run drafts.
+    // Fill Blank Specifics photo choice.
+    makeFillPhotoChoices();
+    // Fill Blank Specifics for saved and post-run drafts, which the draft photo choice's confirm starts.
     makeDraftSpecificsFill();
 }
 

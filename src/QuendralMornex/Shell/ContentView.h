@@ -126,6 +126,11 @@ class SavedDraftsWorkspace;
 namespace quendral {
 class DraftSpecificsFill;
 } // namespace quendral
+// Fill Blank Specifics photo choice (SpecificsFill/, ContentViewFillPhotoChoice.cpp): the draft and live listing
+// choices; only declared here.
+namespace quendral {
+class FillPhotoChoice;
+} // namespace quendral
 
 namespace quendral {
 
@@ -219,6 +224,11 @@ class ContentView : public QObject {
     // Fill Blank Specifics for saved and post-run drafts.
     Q_PROPERTY(quendral::DraftSpecificsFill* draftSpecificsFill READ draftSpecificsFill CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SpecificsFill/DraftSpecificsFill.h")
+    // Fill Blank Specifics photo choice.
+    Q_PROPERTY(quendral::FillPhotoChoice* draftFillPhotoChoice READ draftFillPhotoChoice CONSTANT)
+    Q_PROPERTY(quendral::FillPhotoChoice* sellerActiveListingFillPhotoChoice READ sellerActiveListingFillPhotoChoice
+                   CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/SpecificsFill/FillPhotoChoice.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -379,6 +389,10 @@ public:
     SavedDraftsWorkspace* savedDrafts() { return savedDrafts_.get(); }
     // Fill Blank Specifics for saved and post-run drafts: the photo choice's opening and its fill.
     DraftSpecificsFill* draftSpecificsFill() const { return draftSpecificsFill_.get(); }
+    // Fill Blank Specifics photo choice: the draft choice shows in the root workspace's photo chooser slot; the
+    // live listing choice is the Active Listing Editor's.
+    FillPhotoChoice* draftFillPhotoChoice() { return draftFillPhotoChoice_.get(); }
+    FillPhotoChoice* sellerActiveListingFillPhotoChoice() { return sellerActiveListingFillPhotoChoice_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -524,6 +538,10 @@ private:
     // after the working copies and draft workflows it reads through, and gone before them.
     void makeDraftSpecificsFill();
     std::unique_ptr<DraftSpecificsFill> draftSpecificsFill_;
+    // Fill Blank Specifics photo choice, made in the constructor (ContentViewFillPhotoChoice.cpp) over the view state.
+    void makeFillPhotoChoices();
+    std::unique_ptr<FillPhotoChoice> draftFillPhotoChoice_;
+    std::unique_ptr<FillPhotoChoice> sellerActiveListingFillPhotoChoice_;
 };
 
 } // namespace quendral

@@ -18,6 +18,8 @@ Item {
         contentView: body.contentView
         // The activity centre's panel, in the root workspace's slot.
         activityCenter: ActivityCenterPanel { objectName: "activityCenterPanel"; activityCenter: body.contentView ? body.contentView.activityCenter : null }
+        // Fill Blank Specifics: the draft photo choice (SpecificsFill/), in the root workspace's photo chooser slot.
+        photoChooser: FillPhotoChoiceCard { objectName: "fillPhotoChoiceCard"; anchors.fill: parent; choice: body.contentView ? body.contentView.draftFillPhotoChoice : null }
     }
 
     // Around the workspace, innermost first: the photo importers, the

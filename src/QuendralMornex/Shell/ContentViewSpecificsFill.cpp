@@ -1,9 +1,11 @@
 // Fill Blank Specifics for saved and post-run drafts: the fill reads and
 // writes the drafts' working copies, names the provider each draft's editor
-// chose, and is what the draft queue's photo choice opens through.
+// chose, is what the draft queue opens the photo choice through, and starts
+// when that choice is confirmed.
 
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/SpecificsFill/DraftSpecificsFill.h"
+#include "QuendralMornex/SpecificsFill/FillPhotoChoice.h"
 
 namespace quendral {
 
@@ -36,6 +38,11 @@ void ContentView::makeDraftSpecificsFill()
     draftWorkflows_.wiring().presentDraftFillPhotoSelection = [this](const DraftFillPhotoSelectionContext& context) {
         draftSpecificsFill_->presentDraftFillPhotoSelection(context);
     };
+    // The draft photo choice's confirm (made before this) starts the fill, which closes the choice first.
+    connect(draftFillPhotoChoice_.get(), &FillPhotoChoice::confirmed, draftSpecificsFill_.get(),
+            [this](const DraftFillPhotoSelectionContext& context, const std::vector<SavedDraftImage>& selectedImages) {
+                draftSpecificsFill_->performDraftFillPhotoSelection(context, selectedImages);
+            });
 }
 
 } // namespace quendral

@@ -1,8 +1,8 @@
 // Fill Blank Specifics as a seller meets it, through the application object,
 // the real store and the OpenAI client against the fake provider: a saved
 // draft with three photos and two blank required item specifics, and a row
-// of the last run. The photo choice opens with every photo ticked; unticking
-// one sends only the others, in the draft's (or the row's) order; the filled
+// of the last run. The photo choice card opens with every photo ticked;
+// unticking one and confirming sends only the others, in the draft's (or the row's) order; the filled
 // values become the working copy, which only the autosave writes; the alert
 // names the count and the usage report is stored.
 
@@ -29,6 +29,7 @@
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralMornex/SpecificsFill/DraftSpecificsFill.h"
+#include "QuendralMornex/SpecificsFill/FillPhotoChoice.h"
 #include "QuendralMornex/Store/SellerWithModelTestFixture.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"
 #include "QuendralWorkflowCore/SpecificsFill/ListingFillPhotoSelectionCoordinator.h"
@@ -102,7 +103,7 @@ struct DraftSpecificsFillEndToEndTest : test_support::SellerWithModelTestFixture
         return shapes;
     }
 
-    /// The seller unticks `photoID` in the open choice and presses Fill.
+    /// The seller unticks `photoID` in the open photo choice card and presses Fill.
     void untickAndFill(const Uuid& photoID)
     {
         const auto context = operations().draftFillPhotoSelectionContext;
@@ -111,12 +112,13 @@ struct DraftSpecificsFillEndToEndTest : test_support::SellerWithModelTestFixture
         for (const DraftFillPhotoSelectionPhoto& photo : context->photos) images.push_back(photo.image);
         EXPECT_EQ(operations().draftFillSelectedImageIDs, ListingFillPhotoSelectionCoordinator::allImageIDs(images))
             << "every photo is ticked when the choice opens";
-        const std::set<Uuid> ticked = ListingFillPhotoSelectionCoordinator::toggledSelection(
-            photoID, operations().draftFillSelectedImageIDs);
-        view().viewState().updateOperationsState(
-            [&](DraftOperationsViewState& state) { state.draftFillSelectedImageIDs = ticked; });
-        fill().performDraftFillPhotoSelection(
-            *context, ListingFillPhotoSelectionCoordinator::validatedSelectedImages(images, ticked));
+        const auto at = std::find_if(images.begin(), images.end(),
+                                     [&](const SavedDraftImage& image) { return image.id == photoID; });
+        ASSERT_NE(at, images.end());
+        FillPhotoChoice& choice = *view().draftFillPhotoChoice();
+        choice.toggle(static_cast<int>(at - images.begin()));
+        EXPECT_FALSE(operations().draftFillSelectedImageIDs.contains(photoID));
+        choice.confirm();
     }
 
     bool waitForFill()
