@@ -69,4 +69,11 @@ Item {
         contentView: content.contentView
         density: content.density
     }
+
+    // --- Fill Blank Specifics for saved and post-run drafts (SpecificsFill/) ---
+    DraftSpecificsFillLayer {
+        objectName: "draftSpecificsFillLayer"
+        anchors.fill: parent
+        fill: content.contentView ? content.contentView.draftSpecificsFill : null
+    }
 }

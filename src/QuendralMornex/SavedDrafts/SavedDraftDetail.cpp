@@ -100,32 +100,4 @@ bool SavedDraftDetail::isCategoryActionDisabled() const
            operations.uploadingSavedDraftIDs.contains(*shownDraftID_);
 }
 
-bool SavedDraftDetail::isFillingSpecifics() const
-{
-    return shownDraftID_ && viewState_.operationsState().fillingSavedDraftSpecificsIDs.contains(*shownDraftID_);
-}
-
-bool SavedDraftDetail::showsFillResultAlert() const
-{
-    return viewState_.operationsState().draftSpecificsFillResultAlertContext.has_value();
-}
-
-QString SavedDraftDetail::fillResultAlertTitle() const
-{
-    return QString::fromStdString(
-        Presenters::fillResultAlertTitle(viewState_.operationsState().draftSpecificsFillResultAlertContext));
-}
-
-QString SavedDraftDetail::fillResultAlertMessage() const
-{
-    const auto& result = viewState_.operationsState().draftSpecificsFillResultAlertContext;
-    return result ? QString::fromStdString(result->message()) : QString();
-}
-
-void SavedDraftDetail::dismissFillResultAlert()
-{
-    viewState_.updateOperationsState(
-        [](DraftOperationsViewState& state) { state.draftSpecificsFillResultAlertContext.reset(); });
-}
-
 } // namespace quendral

@@ -37,10 +37,6 @@ class SavedDraftDetail : public QObject {
     Q_PROPERTY(QString emptyDescription READ emptyDescription NOTIFY changed)
     Q_PROPERTY(bool isReady READ isReady NOTIFY changed)
     Q_PROPERTY(QString marketplaceID READ marketplaceID NOTIFY changed)
-    Q_PROPERTY(bool isFillingSpecifics READ isFillingSpecifics NOTIFY changed)
-    Q_PROPERTY(bool showsFillResultAlert READ showsFillResultAlert NOTIFY changed)
-    Q_PROPERTY(QString fillResultAlertTitle READ fillResultAlertTitle NOTIFY changed)
-    Q_PROPERTY(QString fillResultAlertMessage READ fillResultAlertMessage NOTIFY changed)
 
 public:
     /// What the detail asks of the editor sections it places.
@@ -79,13 +75,6 @@ public:
     QString marketplaceID() const;
     /// While the category changes or the draft is being published.
     bool isCategoryActionDisabled() const;
-    bool isFillingSpecifics() const;
-    bool showsFillResultAlert() const;
-    QString fillResultAlertTitle() const;
-    QString fillResultAlertMessage() const;
-
-    /// The result alert closed, however.
-    Q_INVOKABLE void dismissFillResultAlert();
 
     /// Reads everything again; the change signals call it.
     void refresh();

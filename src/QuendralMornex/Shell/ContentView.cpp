@@ -14,6 +14,7 @@
 #include "QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
 #include "QuendralMornex/SellerSettings/DraftDefaultsEditor.h"
+#include "QuendralMornex/SpecificsFill/DraftSpecificsFill.h"
 #include "QuendralMornex/SpecificsFill/FillPhotoChoice.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 
@@ -114,7 +115,9 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeSavedDraftsWorkspace();
     // Fill Blank Specifics photo choice.
     makeFillPhotoChoices();
-    // Saved draft detail: the detail pane's backends.
+    // Fill Blank Specifics for saved and post-run drafts, which the draft photo choice's confirm starts.
+    makeDraftSpecificsFill();
+    // Saved draft detail: the detail pane's backends; its Fill Blank Specifics opens the fill's photo choice.
     makeSavedDraftDetail();
 }
 

@@ -122,6 +122,10 @@ class DraftDefaultsEditor;
 namespace quendral {
 class SavedDraftsWorkspace;
 } // namespace quendral
+// Fill Blank Specifics for saved and post-run drafts (SpecificsFill/, ContentViewSpecificsFill.cpp): only declared here.
+namespace quendral {
+class DraftSpecificsFill;
+} // namespace quendral
 // Fill Blank Specifics photo choice (SpecificsFill/, ContentViewFillPhotoChoice.cpp): the draft and live listing
 // choices; only declared here.
 namespace quendral {
@@ -225,6 +229,9 @@ class ContentView : public QObject {
     // Saved drafts workspace.
     Q_PROPERTY(quendral::SavedDraftsWorkspace* savedDrafts READ savedDrafts CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h")
+    // Fill Blank Specifics for saved and post-run drafts.
+    Q_PROPERTY(quendral::DraftSpecificsFill* draftSpecificsFill READ draftSpecificsFill CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/SpecificsFill/DraftSpecificsFill.h")
     // Fill Blank Specifics photo choice.
     Q_PROPERTY(quendral::FillPhotoChoice* draftFillPhotoChoice READ draftFillPhotoChoice CONSTANT)
     Q_PROPERTY(
@@ -397,6 +404,8 @@ public:
     DraftDefaultsEditor* draftDefaultsEditor() { return draftDefaultsEditor_.get(); }
     // Saved drafts workspace: the list pane beside the saved draft editor.
     SavedDraftsWorkspace* savedDrafts() { return savedDrafts_.get(); }
+    // Fill Blank Specifics for saved and post-run drafts: the photo choice's opening and its fill.
+    DraftSpecificsFill* draftSpecificsFill() const { return draftSpecificsFill_.get(); }
     // Fill Blank Specifics photo choice: the draft choice shows in the root workspace's photo chooser slot; the
     // live listing choice is the Active Listing Editor's.
     FillPhotoChoice* draftFillPhotoChoice() { return draftFillPhotoChoice_.get(); }
@@ -547,6 +556,10 @@ private:
     // publish wiring and draft workflows its wiring calls, and gone before them.
     void makeSavedDraftsWorkspace();
     std::unique_ptr<SavedDraftsWorkspace> savedDrafts_;
+    // Fill Blank Specifics for saved and post-run drafts, made in the constructor (ContentViewSpecificsFill.cpp)
+    // after the working copies and draft workflows it reads through, and gone before them.
+    void makeDraftSpecificsFill();
+    std::unique_ptr<DraftSpecificsFill> draftSpecificsFill_;
     // Fill Blank Specifics photo choice, made in the constructor (ContentViewFillPhotoChoice.cpp) over the view state.
     void makeFillPhotoChoices();
     std::unique_ptr<FillPhotoChoice> draftFillPhotoChoice_;

@@ -9,6 +9,7 @@
 #include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h"
 #include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/SpecificsFill/DraftSpecificsFill.h"
 
 namespace quendral {
 
@@ -61,6 +62,9 @@ void ContentView::makeSavedDraftDetail()
         auto line = draftWorkflows_.savedDraftAutosaveDetailConfiguration(
             draft, draftWorkingCopies_.hasPendingSavedDraftChanges(draft));
         return std::make_pair(std::move(line.text), line.tint);
+    };
+    bar.presentDraftFillPhotoSelection = [this](DraftFillPhotoSelectionContext context) {
+        draftSpecificsFill_->presentDraftFillPhotoSelection(context);
     };
 
     savedDraftPhotoGallery_ = std::make_unique<SavedDraftPhotoGallery>(viewState_, store_, draftWorkingCopies_, detail,

@@ -26,11 +26,6 @@ EmptyState emptyState(bool hasSavedDrafts)
     return {"No Matching Draft", "Adjust the current list filters to preview a draft."};
 }
 
-std::string fillResultAlertTitle(const std::optional<DraftSpecificsFillResultAlertContext>& result)
-{
-    return result ? result->title() : "Fill Blank Specifics";
-}
-
 ReadinessStatus readinessStatus(const SavedDraftListingReadiness& readiness)
 {
     ReadinessStatus status;

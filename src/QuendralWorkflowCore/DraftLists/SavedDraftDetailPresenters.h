@@ -37,9 +37,6 @@ struct EmptyState {
 /// hide, "No Matching Draft".
 EmptyState emptyState(bool hasSavedDrafts);
 
-/// The Fill Blank Specifics result alert's title; "Fill Blank Specifics" once the result is gone.
-std::string fillResultAlertTitle(const std::optional<DraftSpecificsFillResultAlertContext>& result);
-
 // --- The readiness card ---------------------------------------------------------------------
 
 inline constexpr std::size_t maxListedReadinessIssues = 6;

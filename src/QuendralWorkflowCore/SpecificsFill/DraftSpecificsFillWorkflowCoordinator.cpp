@@ -1,6 +1,7 @@
 #include "QuendralWorkflowCore/SpecificsFill/DraftSpecificsFillWorkflowCoordinator.h"
 
 #include "QuendralFoundation/ErrorDescription.h"
+#include "QuendralFoundation/Text.h"
 
 namespace quendral::DraftSpecificsFillWorkflowCoordinator {
 
@@ -30,6 +31,11 @@ bool execute(const DraftSpecificsFillWorkflowRequest& request, bool isAlreadyRun
     }
     dependencies.setInProgress(false);
     return true;
+}
+
+std::string displayName(const ListingEditorSnapshot& liveSnapshot, const std::string& fallbackName)
+{
+    return text::trimmed(liveSnapshot.title).empty() ? fallbackName : liveSnapshot.title;
 }
 
 std::string successMessage(int updatedFieldCount, std::string_view displayName, std::string_view successSuffix)

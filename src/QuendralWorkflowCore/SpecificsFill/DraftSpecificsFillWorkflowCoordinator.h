@@ -50,6 +50,12 @@ struct PostRunDraftSpecificsFillRequest {
 namespace DraftSpecificsFillWorkflowCoordinator {
 
 inline constexpr std::string_view inProgressMessage = "Analyzing photos and filling blank item specifics...";
+inline constexpr std::string_view savedDraftSuccessSuffix = "Review and save the draft.";
+inline constexpr std::string_view postRunDraftSuccessSuffix = "Review and save or publish.";
+/// What the draft editors' progress popup says while a fill runs.
+inline constexpr std::string_view progressTitle = "Filling Specifics";
+inline constexpr std::string_view progressMessage =
+    "Analyzing draft photos and filling only fields that are currently blank.";
 
 struct Dependencies {
     /// Runs the fill for the draft, its editor snapshot and the chosen photos; throws on failure.
@@ -67,6 +73,10 @@ struct Dependencies {
 /// False, touching nothing, when a fill of the draft already runs; true
 /// otherwise, after success or failure. Never throws.
 bool execute(const DraftSpecificsFillWorkflowRequest& request, bool isAlreadyRunning, const Dependencies& dependencies);
+
+/// The draft's name in the fill's messages: the editor's title as it stands
+/// when it is not blank, else `fallbackName` (the identified item) as it stands.
+std::string displayName(const ListingEditorSnapshot& liveSnapshot, const std::string& fallbackName);
 
 /// "Filled 3 blank item specifics for Robot Head. Review and save the draft.",
 /// or for 0 "No blank item specifics changed for Robot Head.".

@@ -87,17 +87,6 @@ TEST_F(SavedDraftDetailTest, ShowsTheSelectedListedDraftElseTheFirstAndSaysWhyWh
     view->viewState().updateOperationsState(
         [&](DraftOperationsViewState& state) { state.changingSavedDraftCategoryIDs.clear(); });
     EXPECT_FALSE(detail().isCategoryActionDisabled());
-
-    // The Fill Blank Specifics result shows until it is dismissed.
-    view->viewState().updateOperationsState([&](DraftOperationsViewState& state) {
-        state.draftSpecificsFillResultAlertContext = DraftSpecificsFillResultAlertContext("Tube radio", 1,
-                                                                                          Uuid::random());
-    });
-    EXPECT_TRUE(detail().showsFillResultAlert());
-    EXPECT_EQ(detail().fillResultAlertTitle(), "Specifics Filled");
-    EXPECT_EQ(detail().fillResultAlertMessage(), "Filled 1 blank item specific for Tube radio.");
-    detail().dismissFillResultAlert();
-    EXPECT_FALSE(detail().showsFillResultAlert());
 }
 
 TEST_F(SavedDraftDetailTest, RestoringTheLastVersionPutsItBackInTheFileAndTheEditor)

@@ -33,15 +33,6 @@ TEST(SavedDraftDetailPresentersTest, TheShownDraftIsTheSelectedOneWhileListedEls
     EXPECT_EQ(Presenters::emptyState(true).description, "Adjust the current list filters to preview a draft.");
 }
 
-TEST(SavedDraftDetailPresentersTest, TheFillResultAlertNamesWhatWasFilled)
-{
-    EXPECT_EQ(Presenters::fillResultAlertTitle(DraftSpecificsFillResultAlertContext("Blue Vase", 0, Uuid::random())),
-              "No Specifics Filled");
-    EXPECT_EQ(Presenters::fillResultAlertTitle(DraftSpecificsFillResultAlertContext("Blue Vase", 1, Uuid::random())),
-              "Specifics Filled");
-    EXPECT_EQ(Presenters::fillResultAlertTitle(std::nullopt), "Fill Blank Specifics");
-}
-
 TEST(SavedDraftDetailPresentersTest, TheReadinessCardListsSixIssuesAndCountsTheRest)
 {
     struct Case {

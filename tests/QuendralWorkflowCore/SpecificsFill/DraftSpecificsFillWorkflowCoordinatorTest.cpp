@@ -133,3 +133,30 @@ TEST(DraftSpecificsFillWorkflowCoordinatorTest, SuccessMessages)
 
 } // namespace
 } // namespace quendral
+
+namespace quendral {
+namespace {
+
+TEST(DraftSpecificsFillWorkflowCoordinatorTest, TheDraftIsNamedByItsTitleAsItStandsElseByItsIdentifiedItem)
+{
+    struct Case {
+        std::string title;
+        std::string fallback;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"Brass Desk Lamp", "brass lamp", "Brass Desk Lamp"},
+        {"  Brass Desk Lamp ", "brass lamp", "  Brass Desk Lamp "},
+        {" \n\t", "brass lamp", "brass lamp"},
+        {"", " brass lamp ", " brass lamp "},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        ListingEditorSnapshot snapshot;
+        snapshot.title = c.title;
+        EXPECT_EQ(DraftSpecificsFillWorkflowCoordinator::displayName(snapshot, c.fallback), c.expected) << c.title;
+    }
+}
+
+} // namespace
+} // namespace quendral
