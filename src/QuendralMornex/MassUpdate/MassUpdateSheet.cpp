@@ -4,9 +4,11 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/MassUpdate/MassUpdateApplyRun.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
 #include "QuendralWorkflowCore/DraftWorkflows/DraftWorkflowRuleBundles.h"
+#include "QuendralWorkflowCore/MassUpdate/DraftMassUpdateExecutionSteps.h"
 #include "QuendralWorkflowCore/MassUpdate/MassUpdateConditionCoordinator.h"
 #include "QuendralWorkflowCore/MassUpdate/MassUpdateSheetRules.h"
 #include "QuendralWorkflowCore/MassUpdate/SavedDraftMassUpdateApplicationCoordinator.h"
@@ -65,9 +67,22 @@ MassUpdateSheet::MassUpdateSheet(MainViewState& viewState, AppStore& store, Wiri
     connect(store_.ebayAccount(), &EbayAccountStore::ebayAccountDataByEnvironmentChanged, this, accountDataChanged);
     connect(store_.ebayAccount(), &EbayAccountStore::ebayShippingServiceCatalogByEnvironmentChanged, this,
             accountDataChanged);
+    // A running update ends where it began: before the view starts afresh or
+    // another workspace's drafts come in.
+    connect(&viewState_, &MainViewState::aboutToRestoreFreshState, this, &MassUpdateSheet::finishApplyingNow);
+    connect(&store_, &AppStore::aboutToSwitchSellerWorkspace, this, &MassUpdateSheet::finishApplyingNow);
 }
 
-MassUpdateSheet::~MassUpdateSheet() { cancelLoadTask(); }
+MassUpdateSheet::~MassUpdateSheet()
+{
+    cancelLoadTask();
+    // Quitting in the middle of an update: the rest of the drafts are updated
+    // so that the store's last write holds all of it.
+    if (applyRun_) {
+        applyRun_->disconnect(this);
+        applyRun_->finishNow();
+    }
+}
 
 // --- What the sheet shows --------------------------------------------------------------------------
 
@@ -77,6 +92,7 @@ QString MassUpdateSheet::subtitle() const { return sheetText(MassUpdateSheetRule
 
 bool MassUpdateSheet::canApply() const
 {
+    if (applyRun_) return false;
     // A field switched on in a row that is hidden does not count: it would not be applied.
     return MassUpdateSheetRules::canApply(
         selectionCount_,
@@ -97,6 +113,21 @@ QString MassUpdateSheet::confirmationTitle() const
 QString MassUpdateSheet::confirmationMessage() const
 {
     return sheetText(MassUpdateSheetRules::confirmationMessage(selectionCount_, isPostRunBulkMode_));
+}
+
+bool MassUpdateSheet::applying() const { return applyRun_ != nullptr; }
+
+QString MassUpdateSheet::applyProgressText() const
+{
+    if (!applyRun_) return {};
+    return sheetText(
+        MassUpdateSheetRules::applyProgressText(applyRun_->doneCount(), applyRun_->totalCount(), isPostRunBulkMode_));
+}
+
+double MassUpdateSheet::applyProgress() const
+{
+    if (!applyRun_ || applyRun_->totalCount() == 0) return 0;
+    return static_cast<double>(applyRun_->doneCount()) / static_cast<double>(applyRun_->totalCount());
 }
 
 QString MassUpdateSheet::loadTaskKey() const
@@ -280,6 +311,7 @@ void MassUpdateSheet::cancel() { dismiss(); }
 
 void MassUpdateSheet::save()
 {
+    if (applyRun_) return;
     viewState_.updateDraftsState([](DraftsViewState& state) { state.showingSavedDraftMassUpdateConfirmation = true; });
 }
 
@@ -290,12 +322,15 @@ void MassUpdateSheet::goBack()
 
 void MassUpdateSheet::continueAndApply()
 {
+    // One update at a time: the running one has taken the form as it stood.
+    if (applyRun_) return;
     if (isPostRunBulkMode_) {
         applyPostRunDraftMassUpdates();
     } else {
         applySavedDraftMassUpdates();
     }
-    dismiss();
+    // A refused update closes at once; a running one closes when it ends.
+    if (!applyRun_) dismiss();
 }
 
 void MassUpdateSheet::dismiss()
@@ -361,17 +396,44 @@ void MassUpdateSheet::collapseEditorDropdownOf(const Uuid& draftID, DraftsViewSt
 
 void MassUpdateSheet::applySavedDraftMassUpdates()
 {
-    const auto prepared = prepareUpdate(&DraftsViewState::savedDraftMassUpdateStatusMessage);
+    if (applyRun_) return;
+    auto prepared = prepareUpdate(&DraftsViewState::savedDraftMassUpdateStatusMessage);
     if (!prepared) return;
-    const SavedDraftMassUpdateExecutionResult result = [&] {
-        // Every draft of the update goes to "saved-drafts.json" in one write.
-        const AppStore::SavedDraftWriteHold hold(store_);
-        return DraftMassUpdateExecutionCoordinator::executeSavedDrafts(
-            {.selectedDraftIDs = prepared->ids, .inputs = prepared->inputs}, prepared->dependencies);
-    }();
+    struct Run {
+        SavedDraftMassUpdateExecutionRequest request;
+        DraftMassUpdateExecutionCoordinator::Dependencies dependencies;
+        SavedDraftMassUpdateExecutionResult result{};
+        // Every draft of the update goes to "saved-drafts.json" in one write, after the last.
+        std::optional<AppStore::SavedDraftWriteHold> hold{};
+    };
+    auto run = std::make_shared<Run>();
+    run->request = {.selectedDraftIDs = prepared->ids, .inputs = std::move(prepared->inputs)};
+    run->dependencies = std::move(prepared->dependencies);
+    run->hold.emplace(store_);
+    startApplyRun(
+        std::move(prepared->ids),
+        [run](const Uuid& draftID) {
+            return DraftMassUpdateExecutionCoordinator::executeSavedDraft(draftID, run->request.inputs,
+                                                                          run->dependencies, run->result);
+        },
+        // Settled turn by turn, so an edit the seller makes to a draft after its
+        // update is never taken for one the update consumed.
+        [this](const std::vector<Uuid>& updatedIDs) { settleUpdatedSavedDrafts(updatedIDs); },
+        [this, run] {
+            DraftMassUpdateExecutionCoordinator::finishSavedDrafts(run->request, run->dependencies, run->result);
+            run->hold.reset();
+            viewState_.updateDraftsState([&](DraftsViewState& state) {
+                state.savedDraftMassUpdateStatusMessage = run->result.statusMessage;
+                if (run->result.shouldClearEnabledFlags) state.savedDraftMassUpdateForm.clearEnabledFlags();
+            });
+        });
+}
+
+void MassUpdateSheet::settleUpdatedSavedDrafts(const std::vector<Uuid>& draftIDs)
+{
     std::vector<Uuid> keptEdits;
     viewState_.updateDraftsState([&](DraftsViewState& state) {
-        for (const Uuid& draftID : result.updatedDraftIDs) {
+        for (const Uuid& draftID : draftIDs) {
             // The update was made on the working snapshot and saved, so the editor shows the saved version.
             state.savedDraftSnapshotEditsByID.erase(draftID);
             // An unsaved shipping edit the save did not write stays, and is autosaved.
@@ -386,8 +448,6 @@ void MassUpdateSheet::applySavedDraftMassUpdates()
             }
             collapseEditorDropdownOf(draftID, state);
         }
-        state.savedDraftMassUpdateStatusMessage = result.statusMessage;
-        if (result.shouldClearEnabledFlags) state.savedDraftMassUpdateForm.clearEnabledFlags();
     });
     if (wiring_.queueAutosave) {
         for (const Uuid& draftID : keptEdits) wiring_.queueAutosave(draftID);
@@ -396,19 +456,77 @@ void MassUpdateSheet::applySavedDraftMassUpdates()
 
 void MassUpdateSheet::applyPostRunDraftMassUpdates()
 {
-    const auto prepared = prepareUpdate(&DraftsViewState::postRunDraftMassUpdateStatusMessage);
+    if (applyRun_) return;
+    auto prepared = prepareUpdate(&DraftsViewState::postRunDraftMassUpdateStatusMessage);
     if (!prepared) return;
-    const PostRunDraftMassUpdateExecutionResult result = DraftMassUpdateExecutionCoordinator::executePostRunDrafts(
-        {.selectedRowIDs = prepared->ids, .inputs = prepared->inputs}, prepared->dependencies);
+    struct Run {
+        PostRunDraftMassUpdateExecutionRequest request;
+        DraftMassUpdateExecutionCoordinator::Dependencies dependencies;
+        PostRunDraftMassUpdateExecutionResult result{};
+    };
+    auto run = std::make_shared<Run>();
+    run->request = {.selectedRowIDs = prepared->ids, .inputs = std::move(prepared->inputs)};
+    run->dependencies = std::move(prepared->dependencies);
+    startApplyRun(
+        std::move(prepared->ids),
+        [run](const Uuid& rowID) {
+            return DraftMassUpdateExecutionCoordinator::executePostRunDraft(rowID, run->request.inputs,
+                                                                            run->dependencies, run->result);
+        },
+        [this, run](const std::vector<Uuid>& updatedIDs) {
+            settleUpdatedRows(updatedIDs, run->result.uploadStatusByRowID);
+        },
+        [this, run] {
+            DraftMassUpdateExecutionCoordinator::finishPostRunDrafts(run->request, run->result);
+            viewState_.updateDraftsState([&](DraftsViewState& state) {
+                state.postRunDraftMassUpdateStatusMessage = run->result.statusMessage;
+                if (run->result.shouldClearEnabledFlags) state.savedDraftMassUpdateForm.clearEnabledFlags();
+            });
+        });
+}
+
+void MassUpdateSheet::settleUpdatedRows(const std::vector<Uuid>& rowIDs,
+                                        const std::map<Uuid, std::string>& uploadStatusByRowID)
+{
     viewState_.updateDraftsState([&](DraftsViewState& state) {
-        for (const Uuid& rowID : result.updatedRowIDs) collapseEditorDropdownOf(rowID, state);
-        state.postRunDraftMassUpdateStatusMessage = result.statusMessage;
-        if (result.shouldClearEnabledFlags) state.savedDraftMassUpdateForm.clearEnabledFlags();
+        for (const Uuid& rowID : rowIDs) collapseEditorDropdownOf(rowID, state);
     });
     viewState_.updateOperationsState([&](DraftOperationsViewState& state) {
-        for (const auto& [rowID, status] : result.uploadStatusByRowID)
-            state.postRunDraftUploadStatusByRowID[rowID] = status;
+        for (const Uuid& rowID : rowIDs) {
+            if (const auto status = uploadStatusByRowID.find(rowID); status != uploadStatusByRowID.end())
+                state.postRunDraftUploadStatusByRowID[rowID] = status->second;
+        }
     });
+}
+
+void MassUpdateSheet::startApplyRun(std::vector<Uuid> ids, std::function<bool(const Uuid&)> update,
+                                    std::function<void(const std::vector<Uuid>&)> afterTurn,
+                                    std::function<void()> finish)
+{
+    applyRun_ = std::make_unique<MassUpdateApplyRun>(std::move(ids),
+                                                     MassUpdateApplyRun::Steps{.update = std::move(update),
+                                                                               .afterTurn = std::move(afterTurn),
+                                                                               .finish = std::move(finish)},
+                                                     applyTurnBudget_);
+    connect(applyRun_.get(), &MassUpdateApplyRun::progressed, this, &MassUpdateSheet::changed);
+    connect(applyRun_.get(), &MassUpdateApplyRun::finished, this, &MassUpdateSheet::handleApplyRunFinished);
+    // The confirmation goes at once; the sheet shows the progress until the end.
+    viewState_.updateDraftsState([](DraftsViewState& state) { state.showingSavedDraftMassUpdateConfirmation = false; });
+    emit changed();
+    applyRun_->start();
+}
+
+void MassUpdateSheet::handleApplyRunFinished()
+{
+    // The run is still on the stack that announced its end.
+    if (applyRun_) applyRun_.release()->deleteLater();
+    dismiss();
+    emit changed();
+}
+
+void MassUpdateSheet::finishApplyingNow()
+{
+    if (applyRun_) applyRun_->finishNow();
 }
 
 SavedDraftMassUpdateApplicationInputs MassUpdateSheet::applicationInputs() const

@@ -5,13 +5,18 @@
 // What the selection allows (its publish mode, its condition, the option
 // lists) is worked out when the sheet opens and when the selection or the
 // cached account data changes, never per keystroke. The sheet never shows its
-// own outcome: applying closes it and leaves the message with the list.
+// own outcome: applying closes it and leaves the message with the list. An
+// update of many drafts runs over several turns of the event loop; meanwhile
+// the sheet shows its progress and takes no second update.
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,6 +36,7 @@ namespace quendral {
 
 class AppStore;
 class MainViewState;
+class MassUpdateApplyRun;
 struct DraftsViewState;
 struct DraftOperationsViewState;
 
@@ -52,6 +58,12 @@ class MassUpdateSheet : public QObject {
     Q_PROPERTY(QString confirmationMessage READ confirmationMessage NOTIFY changed)
     /// "production|EBAY_US|legacyTrading": the load task runs again when it changes.
     Q_PROPERTY(QString loadTaskKey READ loadTaskKey NOTIFY changed)
+    /// An update is running: the sheet shows its progress and closes when it ends.
+    Q_PROPERTY(bool applying READ applying NOTIFY changed)
+    /// "Saving 120 of 500 draft(s)…" while an update runs.
+    Q_PROPERTY(QString applyProgressText READ applyProgressText NOTIFY changed)
+    /// From 0 to 1.
+    Q_PROPERTY(double applyProgress READ applyProgress NOTIFY changed)
 
 public:
     /// What the sheet needs of the main view beyond its state.
@@ -83,6 +95,9 @@ public:
     QString confirmationTitle() const;
     QString confirmationMessage() const;
     QString loadTaskKey() const;
+    bool applying() const;
+    QString applyProgressText() const;
+    double applyProgress() const;
 
     int selectionCount() const { return selectionCount_; }
     std::optional<EbayDraftPublishStructureMode> publishStructureMode() const { return publishStructureMode_; }
@@ -110,14 +125,20 @@ public:
     Q_INVOKABLE void save();
     /// The confirmation's "Go Back": the sheet and the form stay as they are.
     Q_INVOKABLE void goBack();
-    /// The confirmation's "Continue and Apply": applies, then closes with a fresh form.
+    /// The confirmation's "Continue and Apply": applies, then closes with a
+    /// fresh form. Does nothing while an update runs.
     Q_INVOKABLE void continueAndApply();
 
     /// The update of the saved drafts or of the queue's rows, with the lists
     /// prepared when the sheet was last built; the outcome goes to the mode's
-    /// status message.
+    /// status message. The first turn runs now, the others on the event loop;
+    /// the saved drafts are written once, after the last.
     void applySavedDraftMassUpdates();
     void applyPostRunDraftMassUpdates();
+    /// Updates every draft of a running update at once and ends it.
+    void finishApplyingNow();
+    /// How long one turn of an update may run; tests shorten it to one draft a turn.
+    void setApplyTurnBudget(std::chrono::microseconds budget) { applyTurnBudget_ = budget; }
 
 signals:
     void changed();
@@ -144,6 +165,13 @@ private:
     };
     std::optional<PreparedUpdate> prepareUpdate(std::optional<std::string> DraftsViewState::*statusMessage);
     static void collapseEditorDropdownOf(const Uuid& draftID, DraftsViewState& state);
+    /// The edit copies of saved drafts the update saved: dropped, but for an
+    /// unsaved shipping edit the save did not write, which is autosaved.
+    void settleUpdatedSavedDrafts(const std::vector<Uuid>& draftIDs);
+    void settleUpdatedRows(const std::vector<Uuid>& rowIDs, const std::map<Uuid, std::string>& uploadStatusByRowID);
+    void startApplyRun(std::vector<Uuid> ids, std::function<bool(const Uuid&)> update,
+                       std::function<void(const std::vector<Uuid>&)> afterTurn, std::function<void()> finish);
+    void handleApplyRunFinished();
     DraftMassUpdateExecutionCoordinator::Dependencies executionDependencies() const;
 
     MainViewState& viewState_;
@@ -164,6 +192,9 @@ private:
     bool dropdownTargetsAreStale_ = true;
     std::optional<CancellationToken> loadToken_{};
     std::string runningLoadKey_{};
+    /// The running update, if any.
+    std::unique_ptr<MassUpdateApplyRun> applyRun_;
+    std::chrono::microseconds applyTurnBudget_{8000};
 };
 
 } // namespace quendral

@@ -6,10 +6,13 @@ import QuendralMornex
 // The "Mass Update Drafts" sheet: the count of selected drafts, the field
 // rows in a scrolling section, "Cancel" and "Save", and the confirmation
 // that "Save" asks for. The sheet never shows its outcome: applying closes it.
+// While an update of many drafts runs, its progress takes the footer and the
+// rows stay as they were applied.
 PanelCard {
     id: view
 
     property MassUpdateSheet sheet
+    readonly property bool applying: sheet ? sheet.applying : false
 
     ColumnLayout {
         anchors.fill: parent
@@ -39,6 +42,7 @@ PanelCard {
             objectName: "massUpdateScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            enabled: !view.applying
             ScrollBar.vertical.policy: ScrollBar.AlwaysOn
             contentWidth: availableWidth
 
@@ -64,9 +68,38 @@ PanelCard {
                 objectName: "massUpdateCancelButton"
                 text: "Cancel"
                 pillStyle: AppButtonStyle.ghost
+                enabled: !view.applying
                 onClicked: view.sheet.cancel()
             }
-            Item { Layout.fillWidth: true }
+            Item {
+                Layout.fillWidth: true
+                visible: !view.applying
+            }
+            RowLayout {
+                objectName: "massUpdateProgress"
+                Layout.fillWidth: true
+                visible: view.applying
+                spacing: 8
+                BusyIndicator {
+                    running: view.applying
+                    Layout.preferredWidth: 16
+                    Layout.preferredHeight: 16
+                }
+                Text {
+                    objectName: "massUpdateProgressText"
+                    text: view.sheet ? view.sheet.applyProgressText : ""
+                    textFormat: Text.PlainText
+                    font: AppFonts.font(AppFonts.medium, 12)
+                    color: AppPalette.mutedInk
+                }
+                ProgressBar {
+                    objectName: "massUpdateProgressBar"
+                    Layout.fillWidth: true
+                    from: 0
+                    to: 1
+                    value: view.sheet ? view.sheet.applyProgress : 0
+                }
+            }
             PillButton {
                 objectName: "massUpdateSaveButton"
                 text: "Save"

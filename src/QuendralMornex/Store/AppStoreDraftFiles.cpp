@@ -135,8 +135,16 @@ AppStore::SavedDraftWriteHold::SavedDraftWriteHold(AppStore& store) : store_(sto
 AppStore::SavedDraftWriteHold::~SavedDraftWriteHold()
 {
     if (--store_.savedDraftWriteHolds_ > 0) return;
-    store_.drafts_->blockSignals(false);
-    emit store_.drafts_->savedDraftsChanged();
+    DraftStore& drafts = *store_.drafts_;
+    drafts.blockSignals(false);
+    emit drafts.savedDraftsChanged();
+    // A hold may last over several turns of the event loop (a mass update of
+    // many drafts), so whatever else the drafts announced meanwhile (a publish
+    // that ended, say) is announced again.
+    emit drafts.publishedDraftsChanged();
+    emit drafts.latestDraftUploadLogPathByDraftIDChanged();
+    emit drafts.cachedDraftCategoryFieldCatalogChanged();
+    emit drafts.cachedDraftCategoryEditMetadataByCategoryIDChanged();
     if (!store_.savedDraftsWriteInFlight_ && !store_.unwrittenSavedDraftsChanges_.empty())
         store_.startSavedDraftsWrite();
 }

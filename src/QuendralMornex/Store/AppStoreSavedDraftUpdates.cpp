@@ -41,22 +41,25 @@ ListingEditorSnapshot savedDraftUpdateStampedSnapshot(const AppStore& store, con
     return snapshot;
 }
 
-/// Puts the changed draft in place and queues its write: once written, the
-/// photos only the previous content named are deleted; a failed write puts
-/// the previous draft back and reports `failurePrefix` and the error.
-void replaceSavedDraftContent(AppStore& store, std::size_t index, const SavedListingDraft& previous,
-                              SavedListingDraft changed, const std::string& failurePrefix,
-                              AppStore::SavedDraftUpdateCompletion completion)
+/// Puts the changed draft in place of the one at `index` and queues its
+/// write: once written, the photos only the previous content named are
+/// deleted; a failed write puts the previous draft back and reports
+/// `failurePrefix` and the error. The previous draft, with all its versions,
+/// is copied once, for the undo.
+void replaceSavedDraftContent(AppStore& store, std::size_t index, SavedListingDraft changed,
+                              const std::string& failurePrefix, AppStore::SavedDraftUpdateCompletion completion)
 {
-    std::vector<std::string> unreferenced = savedDraftUpdateUnreferencedImages(previous, changed);
     DraftStore& drafts = *store.drafts();
+    auto previous = std::make_shared<SavedListingDraft>(drafts.savedDrafts()[index]);
+    std::vector<std::string> unreferenced = savedDraftUpdateUnreferencedImages(*previous, changed);
     drafts.replaceSavedDraft(index, std::move(changed));
     auto shared = std::make_shared<AppStore::SavedDraftUpdateCompletion>(std::move(completion));
     store.saveSavedDraftsToDisk({
         .undo =
             [&drafts, previous] {
-                const auto at = drafts.savedDraftIndexByID().find(previous.id);
-                if (at != drafts.savedDraftIndexByID().end()) drafts.replaceSavedDraft(at->second, previous);
+                const auto at = drafts.savedDraftIndexByID().find(previous->id);
+                if (at != drafts.savedDraftIndexByID().end())
+                    drafts.replaceSavedDraft(at->second, std::move(*previous));
             },
         .afterWrite =
             [&store, unreferenced = std::move(unreferenced), directory = store.backings().draftImagesDirectoryURL,
@@ -86,7 +89,7 @@ SavedDraftUpdateResult AppStore::updateSavedDraft(const SavedDraftUpdateRequest&
     const auto found = drafts_->savedDraftIndexByID().find(request.draftID);
     if (found == drafts_->savedDraftIndexByID().end()) return finish(SavedDraftUpdateResult::failed({}));
     const std::size_t index = found->second;
-    const SavedListingDraft previous = drafts_->savedDrafts()[index];
+    const SavedListingDraft& previous = drafts_->savedDrafts()[index];
 
     const ListingEditorSnapshot snapshot = savedDraftUpdateStampedSnapshot(*this, request.snapshot);
     const std::vector<SavedDraftImage>& images = request.images ? *request.images : previous.images;
@@ -107,8 +110,7 @@ SavedDraftUpdateResult AppStore::updateSavedDraft(const SavedDraftUpdateRequest&
     updated.lastSavedAt = request.savedAt;
     DraftSnapshotRules::applyDerivedDraftSnapshotFields(snapshot, updated);
 
-    replaceSavedDraftContent(*this, index, previous, std::move(updated),
-                             "Failed to save draft changes: ", std::move(completion));
+    replaceSavedDraftContent(*this, index, std::move(updated), "Failed to save draft changes: ", std::move(completion));
     return SavedDraftUpdateResult::saved();
 }
 
@@ -122,7 +124,7 @@ SavedDraftUpdateResult AppStore::restoreSavedDraftVersion(const Uuid& draftID, c
     const auto found = drafts_->savedDraftIndexByID().find(draftID);
     if (found == drafts_->savedDraftIndexByID().end()) return finish(SavedDraftUpdateResult::failed({}));
     const std::size_t index = found->second;
-    const SavedListingDraft previous = drafts_->savedDrafts()[index];
+    const SavedListingDraft& previous = drafts_->savedDrafts()[index];
     const auto version = std::find_if(previous.versionHistory.begin(), previous.versionHistory.end(),
                                       [&](const SavedDraftVersion& candidate) { return candidate.id == versionID; });
     if (version == previous.versionHistory.end()) return finish(SavedDraftUpdateResult::failed({}));
@@ -139,7 +141,7 @@ SavedDraftUpdateResult AppStore::restoreSavedDraftVersion(const Uuid& draftID, c
     restored.lastSavedAt = now();
     DraftSnapshotRules::applyDerivedDraftSnapshotFields(snapshot, restored);
 
-    replaceSavedDraftContent(*this, index, previous, std::move(restored),
+    replaceSavedDraftContent(*this, index, std::move(restored),
                              "Failed to restore draft version: ", std::move(completion));
     return SavedDraftUpdateResult::saved();
 }

@@ -13,6 +13,12 @@ std::string confirmationTitle(int selectionCount)
     return "Apply bulk updates to " + std::to_string(selectionCount) + " drafts?";
 }
 
+std::string applyProgressText(std::size_t doneCount, std::size_t totalCount, bool isPostRunBulkMode)
+{
+    return std::string(isPostRunBulkMode ? "Updating " : "Saving ") + std::to_string(doneCount) + " of " +
+           std::to_string(totalCount) + " draft(s)\u2026";
+}
+
 std::string confirmationMessage(int selectionCount, bool isPostRunBulkMode)
 {
     const std::string count = std::to_string(selectionCount);

@@ -25,6 +25,10 @@ std::string confirmationTitle(int selectionCount);
 /// The saved drafts' or the draft queue's warning.
 std::string confirmationMessage(int selectionCount, bool isPostRunBulkMode);
 
+/// While an update runs: "Saving 120 of 500 draft(s)…" for saved drafts,
+/// "Updating 120 of 500 draft(s)…" for the draft queue.
+std::string applyProgressText(std::size_t doneCount, std::size_t totalCount, bool isPostRunBulkMode);
+
 /// The mode every selected draft shares; nothing for none or a mix.
 std::optional<EbayDraftPublishStructureMode> selectedPublishStructureMode(
     const std::vector<MassUpdateConditionContext>& contexts);

@@ -270,6 +270,7 @@ TEST_F(MassUpdateEndToEndTest, TwoQueueRowsGetAQuantityWithoutTouchingSavedDraft
               QStringLiteral("You are about to overwrite selected fields on 2 draft-queue listings. This updates the "
                              "current draft state immediately."));
     sheet().continueAndApply();
+    ASSERT_TRUE(processEventsUntil([&] { return !sheet().applying(); }));
 
     EXPECT_EQ(drafts().postRunDraftMassUpdateStatusMessage, "Updated 2 draft(s).");
     EXPECT_FALSE(drafts().savedDraftMassUpdateStatusMessage);
@@ -356,6 +357,7 @@ TEST_F(MassUpdateEndToEndTest, LegacyDraftsKeepTheirUnsavedShippingEdits)
     ASSERT_TRUE(sheet().dropdowns()->chooseSearchMatch(handlingKey));
     sheet().save();
     sheet().continueAndApply();
+    ASSERT_TRUE(processEventsUntil([&] { return !sheet().applying(); }));
     processEventsUntil([&] { return false; }, 200ms);
     EXPECT_EQ(catalogRequests(), 1U) << "fetched once";
 

@@ -1,7 +1,7 @@
 // The mass update sheet as the seller sees it: a window over the main window,
 // drawn for business-policy, legacy and mixed selections (screenshots), and
 // driven with clicks and typing: tick "Price", type an amount, "Save", then
-// "Go Back" with everything kept.
+// "Go Back" with everything kept; an update's progress while it runs.
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -186,6 +186,31 @@ TEST_F(MassUpdateSheetSceneTest, TickPriceTypeAnAmountSaveAndGoBack)
     ASSERT_TRUE(scene->waitUntil([&] { return !drafts().showingSavedDraftMassUpdateConfirmation; }));
     EXPECT_TRUE(drafts().showingSavedDraftMassUpdateSheet);
     EXPECT_EQ(drafts().savedDraftMassUpdateForm.price.value, "1234.56");
+}
+
+TEST_F(MassUpdateSheetSceneTest, AnUpdateShowsItsProgressUntilItEnds)
+{
+    for (int i = 0; i < 12; ++i)
+        markDraft("Lamp " + std::to_string(i), EbayDraftPublishStructureMode::businessPolicies);
+    openSheet();
+    MassUpdateSheet* sheet = view->massUpdateSheet();
+    sheet->setFieldEnabled(static_cast<int>(MassUpdateField::price), true);
+    sheet->writeText(static_cast<int>(MassUpdateField::price), QStringLiteral("12"));
+    sheet->setApplyTurnBudget(std::chrono::microseconds(0));
+    sheet->continueAndApply();
+
+    // One draft a turn, and no turn has run since: the footer shows the first.
+    QQuickItem* progress = sheetItem(QStringLiteral("massUpdateProgress"));
+    ASSERT_TRUE(progress);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(sheetItem(QStringLiteral("massUpdateProgressText"))->property("text").toString(),
+              QStringLiteral("Saving 1 of 12 draft(s)\u2026"));
+    EXPECT_FALSE(sheetItem(QStringLiteral("massUpdateSaveButton"))->isEnabled());
+    EXPECT_FALSE(sheetItem(QStringLiteral("massUpdateCancelButton"))->isEnabled());
+    screenshot(QStringLiteral("MassUpdateSheet-applying"));
+
+    ASSERT_TRUE(scene->waitUntil([&] { return !sheetShows(); }));
+    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 12 draft(s).");
 }
 
 } // namespace

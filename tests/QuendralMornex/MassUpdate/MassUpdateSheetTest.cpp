@@ -1,14 +1,21 @@
 // The mass update sheet over the real store and main view: opening, what
 // "Save" allows, the confirmation, and the update of marked saved drafts,
-// with only the fields of shown rows written and unsaved edits kept.
+// with only the fields of shown rows written and unsaved edits kept; an
+// update spread over turns of the event loop, and what may happen meanwhile.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <set>
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
 
 namespace quendral {
@@ -48,6 +55,12 @@ struct MassUpdateSheetTest : ::testing::Test, test_support::AppStoreFixture {
     const DraftsViewState& drafts() const { return view->viewState().draftsState(); }
     const SavedListingDraft& stored(const Uuid& id) { return *store().drafts()->savedDraftWithID(id); }
     void open() { view->draftWorkflows()->presentDraftMassUpdateSheet(); }
+    /// "Continue and Apply", then the event loop until the update has ended.
+    void applyAndWait()
+    {
+        sheet->continueAndApply();
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sheet->applying(); }));
+    }
     void enable(Field field) { sheet->setFieldEnabled(static_cast<int>(field), true); }
     void write(Field field, const char* text) { sheet->writeText(static_cast<int>(field), QString::fromUtf8(text)); }
     std::vector<std::string> rowTitles() const
@@ -136,7 +149,7 @@ TEST_F(MassUpdateSheetTest, ApplyingSavesTheMarkedDraftsAndClosesWithAFreshForm)
     enable(Field::shippingPolicy);
     write(Field::shippingPolicy, "Express");
     sheet->save();
-    sheet->continueAndApply();
+    applyAndWait();
 
     EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 2 draft(s).");
     EXPECT_FALSE(drafts().showingSavedDraftMassUpdateSheet);
@@ -154,6 +167,150 @@ TEST_F(MassUpdateSheetTest, ApplyingSavesTheMarkedDraftsAndClosesWithAFreshForm)
     EXPECT_EQ(stored(unmarked).editorSnapshot.listPrice, "10.00");
     EXPECT_TRUE(stored(unmarked).versionHistory.empty());
     store().flushSavedDraftWrites();
+}
+
+TEST_F(MassUpdateSheetTest, AnUpdateOfManyDraftsRunsOverTurnsAndWritesTheFileOnce)
+{
+    std::vector<Uuid> ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(addDraft("Lamp " + std::to_string(i), EbayDraftPublishStructureMode::businessPolicies));
+    int writes = 0;
+    store().setDraftFileBeforeWrite([&](const std::filesystem::path& file) {
+        if (file.filename() == "saved-drafts.json") ++writes;
+    });
+    int announcements = 0;
+    QObject::connect(store().drafts(), &DraftStore::savedDraftsChanged, sheet, [&] { ++announcements; });
+    open();
+    enable(Field::price);
+    write(Field::price, "24.5");
+    sheet->save();
+    sheet->setApplyTurnBudget(std::chrono::microseconds(0));
+    // What was written and announced by each turn but the last.
+    int writesWhileApplying = 0;
+    int announcementsWhileApplying = 0;
+    int turns = 0;
+    QObject::connect(sheet, &MassUpdateSheet::changed, sheet, [&] {
+        // The last turn finishes the update: that one writes and announces.
+        if (!sheet->applying() || sheet->applyProgress() >= 1) return;
+        ++turns;
+        writesWhileApplying = std::max(writesWhileApplying, writes);
+        announcementsWhileApplying = std::max(announcementsWhileApplying, announcements);
+    });
+    sheet->continueAndApply();
+
+    // One draft a turn: the sheet stays, with the progress in place of the confirmation.
+    EXPECT_TRUE(sheet->applying());
+    EXPECT_TRUE(drafts().showingSavedDraftMassUpdateSheet);
+    EXPECT_FALSE(sheet->showingConfirmation());
+    EXPECT_FALSE(sheet->canApply());
+    EXPECT_EQ(sheet->applyProgressText(), "Saving 1 of 4 draft(s)\u2026");
+    EXPECT_DOUBLE_EQ(sheet->applyProgress(), 0.25);
+    // No second update while one runs.
+    sheet->save();
+    EXPECT_FALSE(sheet->showingConfirmation());
+    sheet->continueAndApply();
+    EXPECT_EQ(sheet->applyProgressText(), "Saving 1 of 4 draft(s)\u2026");
+
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return !sheet->applying() && !store().hasPendingSavedDraftWrites(); }));
+    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 4 draft(s).");
+    EXPECT_FALSE(drafts().showingSavedDraftMassUpdateSheet);
+    EXPECT_EQ(drafts().savedDraftMassUpdateForm, SavedDraftMassUpdateForm{});
+    EXPECT_GE(turns, 3);
+    EXPECT_EQ(writesWhileApplying, 0) << "nothing is written while the update runs";
+    EXPECT_EQ(announcementsWhileApplying, 0);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(announcements, 1);
+    for (const Uuid& id : ids) {
+        EXPECT_EQ(stored(id).editorSnapshot.listPrice, "24.5");
+        EXPECT_EQ(stored(id).versionHistory.size(), 1U);
+    }
+    EXPECT_EQ(store().draftStorageCoordinator().loadSavedDrafts(), store().drafts()->savedDrafts());
+}
+
+TEST_F(MassUpdateSheetTest, ChangesMadeWhileAnUpdateRunsAreNeitherLostNorOverwritten)
+{
+    std::set<Uuid> marked;
+    for (int i = 0; i < 4; ++i)
+        marked.insert(addDraft("Lamp " + std::to_string(i), EbayDraftPublishStructureMode::businessPolicies));
+    // The update goes through the selection in id order.
+    const std::vector<Uuid> order(marked.begin(), marked.end());
+    int writes = 0;
+    store().setDraftFileBeforeWrite([&](const std::filesystem::path& file) {
+        if (file.filename() == "saved-drafts.json") ++writes;
+    });
+    open();
+    enable(Field::price);
+    write(Field::price, "24.5");
+    sheet->setApplyTurnBudget(std::chrono::microseconds(0));
+    sheet->continueAndApply();
+    ASSERT_TRUE(sheet->applying());
+
+    // The seller closes the sheet: the update goes on.
+    sheet->cancel();
+    EXPECT_FALSE(drafts().showingSavedDraftMassUpdateSheet);
+    EXPECT_TRUE(sheet->applying());
+    // The first draft, already updated, is edited again: that edit is the seller's, not the update's.
+    ListingEditorSnapshot later = stored(order[0]).editorSnapshot;
+    later.title = "Edited after the update";
+    // The second, still to come, is edited: the update is made on top of the edit.
+    ListingEditorSnapshot earlier = stored(order[1]).editorSnapshot;
+    earlier.title = "Edited before the update";
+    view->viewState().updateDraftsState([&](DraftsViewState& state) {
+        state.savedDraftSnapshotEditsByID[order[0]] = later;
+        state.savedDraftSnapshotEditsByID[order[1]] = earlier;
+    });
+    // The last is deleted before its turn.
+    store().deleteSavedDrafts({order[3]});
+    // Opening the sheet again shows the running update.
+    open();
+    EXPECT_TRUE(sheet->applying());
+    EXPECT_FALSE(sheet->canApply());
+
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return !sheet->applying() && !store().hasPendingSavedDraftWrites(); }));
+    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 3 draft(s).");
+    EXPECT_FALSE(drafts().showingSavedDraftMassUpdateSheet) << "the end of the update closes the sheet";
+    EXPECT_EQ(drafts().savedDraftSnapshotEditsByID.at(order[0]), later);
+    EXPECT_EQ(stored(order[0]).editorSnapshot.listPrice, "24.5");
+    EXPECT_EQ(stored(order[1]).editorSnapshot.title, "Edited before the update");
+    EXPECT_EQ(stored(order[1]).editorSnapshot.listPrice, "24.5");
+    EXPECT_FALSE(drafts().savedDraftSnapshotEditsByID.contains(order[1]));
+    EXPECT_EQ(stored(order[2]).editorSnapshot.listPrice, "24.5");
+    EXPECT_EQ(store().drafts()->savedDraftWithID(order[3]), nullptr);
+    EXPECT_EQ(writes, 1) << "the deletion went with the update";
+    EXPECT_EQ(store().draftStorageCoordinator().loadSavedDrafts(), store().drafts()->savedDrafts());
+}
+
+TEST_F(MassUpdateSheetTest, AnUpdateEndsAtOnceWhenTheViewStartsAfreshOrGoes)
+{
+    std::vector<Uuid> ids;
+    for (int i = 0; i < 3; ++i)
+        ids.push_back(addDraft("Lamp " + std::to_string(i), EbayDraftPublishStructureMode::businessPolicies));
+    const auto startUpdate = [&](const char* price) {
+        view->viewState().updateDraftsState([&](DraftsViewState& state) {
+            state.selectedSavedDraftIDsForBulkEditing = std::set<Uuid>(ids.begin(), ids.end());
+        });
+        open();
+        enable(Field::price);
+        write(Field::price, price);
+        sheet->setApplyTurnBudget(std::chrono::microseconds(0));
+        sheet->continueAndApply();
+    };
+
+    startUpdate("24.5");
+    ASSERT_TRUE(sheet->applying());
+    view->restoreMainScreenToFreshState(std::nullopt, false, false);
+    EXPECT_FALSE(sheet->applying());
+    for (const Uuid& id : ids) EXPECT_EQ(stored(id).editorSnapshot.listPrice, "24.5");
+
+    // Quitting in the middle: the rest is updated and written before the store goes.
+    startUpdate("30");
+    ASSERT_TRUE(sheet->applying());
+    view.reset();
+    store().flushSavedDraftWrites();
+    for (const SavedListingDraft& draft : store().draftStorageCoordinator().loadSavedDrafts())
+        EXPECT_EQ(draft.editorSnapshot.listPrice, "30") << draft.editorSnapshot.title;
 }
 
 TEST_F(MassUpdateSheetTest, RefusalsAtApplyTimeCloseTheSheetWithTheReason)
@@ -253,7 +410,14 @@ TEST_F(MassUpdateSheetTest, TheDraftQueuesRowsGetWorkingCopiesAndStatusLinesOnly
               "state immediately.");
     enable(Field::customLabel);
     write(Field::customLabel, "SKU-7");
+    // One row a turn: the status lines come turn by turn, the summary at the end.
+    sheet->setApplyTurnBudget(std::chrono::microseconds(0));
     sheet->continueAndApply();
+    EXPECT_TRUE(sheet->applying());
+    EXPECT_EQ(sheet->applyProgressText(), "Updating 1 of 2 draft(s)\u2026");
+    EXPECT_EQ(view->viewState().operationsState().postRunDraftUploadStatusByRowID.size(), 1U);
+    EXPECT_FALSE(drafts().postRunDraftMassUpdateStatusMessage);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sheet->applying(); }));
 
     EXPECT_EQ(drafts().postRunDraftMassUpdateStatusMessage, "Updated 2 draft(s).");
     EXPECT_FALSE(drafts().savedDraftMassUpdateStatusMessage);

@@ -253,6 +253,8 @@ TEST_F(AppStoreSavedDraftUpdatesTest, UpdatesMadeUnderAHoldShareOneWrite)
     countWrites();
     int announcements = 0;
     QObject::connect(store().drafts(), &DraftStore::savedDraftsChanged, [&] { ++announcements; });
+    int publishedAnnouncements = 0;
+    QObject::connect(store().drafts(), &DraftStore::publishedDraftsChanged, [&] { ++publishedAnnouncements; });
     {
         const AppStore::SavedDraftWriteHold outer(store());
         {
@@ -264,9 +266,13 @@ TEST_F(AppStoreSavedDraftUpdatesTest, UpdatesMadeUnderAHoldShareOneWrite)
         testing_support::processEventsUntil([] { return false; }, std::chrono::milliseconds(50));
         EXPECT_EQ(writes, 0) << "nothing starts while a hold lives";
         EXPECT_EQ(announcements, 0);
+        // A hold may last several turns of the event loop: the drafts' other news waits too.
+        store().drafts()->setPublishedDrafts({});
+        EXPECT_EQ(publishedAnnouncements, 0);
         EXPECT_EQ(stored(drafts[5].id).editorSnapshot.title, "Held 5") << "the list itself changes at once";
     }
     EXPECT_EQ(announcements, 1) << "one announcement for the whole run";
+    EXPECT_EQ(publishedAnnouncements, 1) << "and the news that waited is not lost";
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return !store().hasPendingSavedDraftWrites(); }));
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());

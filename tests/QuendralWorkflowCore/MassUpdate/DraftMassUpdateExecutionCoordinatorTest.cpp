@@ -1,4 +1,4 @@
-#include "QuendralWorkflowCore/MassUpdate/DraftMassUpdateExecutionCoordinator.h"
+#include "QuendralWorkflowCore/MassUpdate/DraftMassUpdateExecutionSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +99,26 @@ TEST(DraftMassUpdateExecutionCoordinatorTest, SummariesCountUpdatedAndUnchangedD
     const auto empty = store.run({});
     EXPECT_EQ(empty, (SavedDraftMassUpdateExecutionResult{{}, 0, "No draft changes were needed.", false}));
     EXPECT_EQ(store.run({Uuid::random()}).statusMessage, "No drafts were updated.");
+}
+
+TEST(DraftMassUpdateExecutionCoordinatorTest, ADraftAtATimeAnswersEachDraftAndWritesOnceAtTheEnd)
+{
+    FakeSavedDrafts store;
+    const Uuid cheap = store.add("5.00");
+    const Uuid same = store.add("20.00");
+    const Uuid gone = Uuid::random();
+    const SavedDraftMassUpdateExecutionRequest request{.selectedDraftIDs = {cheap, same, gone}};
+    const auto dependencies = store.dependencies();
+
+    SavedDraftMassUpdateExecutionResult result;
+    EXPECT_TRUE(Execution::executeSavedDraft(cheap, request.inputs, dependencies, result));
+    EXPECT_FALSE(Execution::executeSavedDraft(same, request.inputs, dependencies, result));
+    EXPECT_FALSE(Execution::executeSavedDraft(gone, request.inputs, dependencies, result));
+    EXPECT_EQ(store.finishCalls, 0) << "the write waits for the end";
+    EXPECT_TRUE(result.statusMessage.empty());
+    Execution::finishSavedDrafts(request, dependencies, result);
+    EXPECT_EQ(store.finishCalls, 1);
+    EXPECT_EQ(result, (SavedDraftMassUpdateExecutionResult{{cheap}, 1, "Updated and saved 1 draft(s).", true}));
 }
 
 TEST(DraftMassUpdateExecutionCoordinatorTest, UnsavedLegacyShippingEditsAreSavedWithTheSnapshot)
