@@ -122,7 +122,8 @@ class DraftDefaultsEditor;
 namespace quendral {
 class SavedDraftsWorkspace;
 } // namespace quendral
-// Fill Blank Specifics for saved and post-run drafts (SpecificsFill/, ContentViewSpecificsFill.cpp): only declared here.
+// Fill Blank Specifics for saved and post-run drafts (SpecificsFill/, ContentViewSpecificsFill.cpp): only declared
+// here.
 namespace quendral {
 class DraftSpecificsFill;
 } // namespace quendral
