@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
-#include "QuendralDomain/Drafts/ListingSpecificsFillDomain.h"
 #include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
 #include "QuendralFoundation/Uuid.h"
