@@ -43,7 +43,7 @@ endfunction()
 # become one translation unit, which parses the shared headers once per batch
 # instead of once per file. This holds only while no two files of a layer
 # define the same file-local name (see docs/architecture.md).
-option(QUENDRAL_UNITY_BUILD "Compile the library layers and the tests in unity batches" ON)
+option(QUENDRAL_UNITY_BUILD "Compile the library layers in unity batches" ON)
 set(QUENDRAL_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch of a library layer (0: the whole layer)")
 # A build with the include check on (the ci preset) compiles the library layers
 # file by file instead: the layers' objects are then the check itself, and no
