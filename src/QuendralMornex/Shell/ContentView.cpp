@@ -7,6 +7,7 @@
 
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftQueue/PostRunDraftDetail.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
@@ -119,6 +120,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeDraftSpecificsFill();
     // Saved draft detail: the detail pane's backends; its Fill Blank Specifics opens the fill's photo choice.
     makeSavedDraftDetail();
+    // Draft queue detail: the pool preparation reveals the selected row's sections through it.
+    makePostRunDraftDetail();
 }
 
 // --- Published history -------------------------------------------------------------------------------------

@@ -140,6 +140,11 @@ class SavedDraftActionBar;
 class SavedDraftReadinessStatus;
 class SavedDraftPhotoGallery;
 } // namespace quendral
+// Draft queue detail (DraftQueue/, ContentViewPostRunDraftDetail.cpp): the selected queue draft's sections, their
+// reveal and readiness; only declared here.
+namespace quendral {
+class PostRunDraftDetail;
+} // namespace quendral
 
 namespace quendral {
 
@@ -247,6 +252,9 @@ class ContentView : public QObject {
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftActionBar.h")
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h")
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h")
+    // Draft queue detail.
+    Q_PROPERTY(quendral::PostRunDraftDetail* postRunDraftDetail READ postRunDraftDetail CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/DraftQueue/PostRunDraftDetail.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -416,6 +424,8 @@ public:
     SavedDraftActionBar* savedDraftActionBar() { return savedDraftActionBar_.get(); }
     SavedDraftReadinessStatus* savedDraftReadinessStatus() { return savedDraftReadinessStatus_.get(); }
     SavedDraftPhotoGallery* savedDraftPhotoGallery() { return savedDraftPhotoGallery_.get(); }
+    // Draft queue detail: the editor state's row, its sections and their reveal.
+    PostRunDraftDetail* postRunDraftDetail() { return postRunDraftDetail_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -572,6 +582,10 @@ private:
     std::unique_ptr<SavedDraftReadinessStatus> savedDraftReadinessStatus_;
     std::unique_ptr<SavedDraftActionBar> savedDraftActionBar_;
     std::unique_ptr<SavedDraftPhotoGallery> savedDraftPhotoGallery_;
+    // Draft queue detail, made in the constructor (ContentViewPostRunDraftDetail.cpp) after the working copies,
+    // custom item specifics and draft workflows it reads through, and gone before them.
+    void makePostRunDraftDetail();
+    std::unique_ptr<PostRunDraftDetail> postRunDraftDetail_;
 };
 
 } // namespace quendral
