@@ -24,7 +24,7 @@ Item {
 
     onRowIdChanged: scroller.contentItem.contentY = 0
 
-    SavedDraftFieldEditorModel { id: editorModel }
+    SavedDraftFieldEditorModel { id: fieldEditorModel }
 
     ScrollView {
         id: scroller
@@ -66,14 +66,14 @@ Item {
                 visible: view.shows("title")
                 section: view.detail ? view.detail.itemSections : null
                 contentWidth: view.sectionWidth - 20
-                editorModel: editorModel
+                editorModel: fieldEditorModel
             }
             DraftItemCategorySectionCard {
                 objectName: "postRunCategoryCard"
                 visible: view.shows("category")
                 section: view.detail ? view.detail.itemSections : null
                 contentWidth: view.sectionWidth - 20
-                editorModel: editorModel
+                editorModel: fieldEditorModel
             }
             Loader {
                 objectName: "postRunConditionSection"
@@ -82,7 +82,7 @@ Item {
                 sourceComponent: DraftConditionSectionCard {
                     section: view.detail ? view.detail.itemSections : null
                     contentWidth: view.sectionWidth - 20
-                    editorModel: editorModel
+                    editorModel: fieldEditorModel
                 }
             }
             Loader {
@@ -92,7 +92,7 @@ Item {
                 sourceComponent: DraftItemSpecificsSectionCard {
                     section: view.detail ? view.detail.itemSections : null
                     contentWidth: view.sectionWidth - 20
-                    editorModel: editorModel
+                    editorModel: fieldEditorModel
                 }
             }
             PostRunDraftSectionLoadingPlaceholder {
@@ -117,7 +117,7 @@ Item {
                 sourceComponent: DraftPricingSectionCard {
                     width: view.sectionWidth
                     section: view.detail ? view.detail.pricingSection : null
-                    editorModel: editorModel
+                    editorModel: fieldEditorModel
                 }
             }
             Loader {
@@ -127,7 +127,7 @@ Item {
                 sourceComponent: DraftShippingSectionCard {
                     width: view.sectionWidth
                     section: view.detail ? view.detail.shippingSection : null
-                    editorModel: editorModel
+                    editorModel: fieldEditorModel
                 }
             }
             Loader {
@@ -148,5 +148,5 @@ Item {
         }
     }
 
-    Component.onCompleted: editorModel.watchTaps(sections)
+    Component.onCompleted: fieldEditorModel.watchTaps(sections)
 }
