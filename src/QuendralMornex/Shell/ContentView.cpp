@@ -7,6 +7,7 @@
 
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
 #include "QuendralMornex/DraftQueue/PostRunDraftDetail.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
@@ -114,6 +115,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeDraftDefaultsEditor();
     // Saved drafts workspace.
     makeSavedDraftsWorkspace();
+    // Post-run draft queue: its cards follow the edits of the working copies.
+    makeDraftQueueWorkspace();
     // Fill Blank Specifics photo choice.
     makeFillPhotoChoices();
     // Fill Blank Specifics for saved and post-run drafts, which the draft photo choice's confirm starts.

@@ -122,6 +122,11 @@ class DraftDefaultsEditor;
 namespace quendral {
 class SavedDraftsWorkspace;
 } // namespace quendral
+// Post-run draft queue (DraftQueue/, ContentViewDraftQueue.cpp): the cards, the pool ribbon and the detail
+// column's state; only declared here.
+namespace quendral {
+class DraftQueueWorkspace;
+} // namespace quendral
 // Fill Blank Specifics for saved and post-run drafts (SpecificsFill/, ContentViewSpecificsFill.cpp): only declared
 // here.
 namespace quendral {
@@ -235,6 +240,9 @@ class ContentView : public QObject {
     // Saved drafts workspace.
     Q_PROPERTY(quendral::SavedDraftsWorkspace* savedDrafts READ savedDrafts CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h")
+    // Post-run draft queue.
+    Q_PROPERTY(quendral::DraftQueueWorkspace* draftQueueWorkspace READ draftQueueWorkspace CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/DraftQueue/DraftQueueWorkspace.h")
     // Fill Blank Specifics for saved and post-run drafts.
     Q_PROPERTY(quendral::DraftSpecificsFill* draftSpecificsFill READ draftSpecificsFill CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SpecificsFill/DraftSpecificsFill.h")
@@ -413,6 +421,8 @@ public:
     DraftDefaultsEditor* draftDefaultsEditor() { return draftDefaultsEditor_.get(); }
     // Saved drafts workspace: the list pane beside the saved draft editor.
     SavedDraftsWorkspace* savedDrafts() { return savedDrafts_.get(); }
+    // Post-run draft queue: the run workspace shows it after a Draft Builder run.
+    DraftQueueWorkspace* draftQueueWorkspace() { return draftQueueWorkspace_.get(); }
     // Fill Blank Specifics for saved and post-run drafts: the photo choice's opening and its fill.
     DraftSpecificsFill* draftSpecificsFill() const { return draftSpecificsFill_.get(); }
     // Fill Blank Specifics photo choice: the draft choice shows in the root workspace's photo chooser slot; the
@@ -567,6 +577,10 @@ private:
     // publish wiring and draft workflows its wiring calls, and gone before them.
     void makeSavedDraftsWorkspace();
     std::unique_ptr<SavedDraftsWorkspace> savedDrafts_;
+    // Post-run draft queue, made in the constructor (ContentViewDraftQueue.cpp) after the draft workflows and
+    // working copies it reads through, and gone before them.
+    void makeDraftQueueWorkspace();
+    std::unique_ptr<DraftQueueWorkspace> draftQueueWorkspace_;
     // Fill Blank Specifics for saved and post-run drafts, made in the constructor (ContentViewSpecificsFill.cpp)
     // after the working copies and draft workflows it reads through, and gone before them.
     void makeDraftSpecificsFill();
