@@ -13,6 +13,7 @@
 #include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
+#include "QuendralMornex/SellerListings/ActiveListingEditor.h"
 #include "QuendralMornex/SellerSettings/DraftDefaultsEditor.h"
 #include "QuendralMornex/SpecificsFill/DraftSpecificsFill.h"
 #include "QuendralMornex/SpecificsFill/FillPhotoChoice.h"
@@ -103,7 +104,7 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
         [this](const RunSetupTemplate& runSetupTemplate) { runSetupForm_.presentRunSetup(runSetupTemplate); });
     // Live eBay listings workspace: clearing the cache and resetting the workspace end the edit session.
     dialogs_->hooks().discardSellerActiveListingEditSession = [this] {
-        sellerActiveListingEditor_.discardSellerActiveListingEditSession();
+        activeListingEditor_->discardSellerActiveListingEditSession();
     };
     // Published history.
     wirePublishedDrafts();
@@ -119,6 +120,9 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeDraftSpecificsFill();
     // Saved draft detail: the detail pane's backends; its Fill Blank Specifics opens the fill's photo choice.
     makeSavedDraftDetail();
+    // Active Listing Editor: the live listing photo choice's confirm starts its fill; the sheet's dismissal ends
+    // its session.
+    wireActiveListingEditor();
 }
 
 // --- Published history -------------------------------------------------------------------------------------
