@@ -15,6 +15,7 @@
 #include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
+#include "QuendralMornex/SellerListings/ActiveListingEditor.h"
 #include "QuendralMornex/SellerSettings/DraftDefaultsEditor.h"
 #include "QuendralMornex/SpecificsFill/DraftSpecificsFill.h"
 #include "QuendralMornex/SpecificsFill/FillPhotoChoice.h"
@@ -105,7 +106,7 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
         [this](const RunSetupTemplate& runSetupTemplate) { runSetupForm_.presentRunSetup(runSetupTemplate); });
     // Live eBay listings workspace: clearing the cache and resetting the workspace end the edit session.
     dialogs_->hooks().discardSellerActiveListingEditSession = [this] {
-        sellerActiveListingEditor_.discardSellerActiveListingEditSession();
+        activeListingEditor_->discardSellerActiveListingEditSession();
     };
     // Published history.
     wirePublishedDrafts();
@@ -125,6 +126,9 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeSavedDraftDetail();
     // Draft queue detail: the pool preparation reveals the selected row's sections through it.
     makePostRunDraftDetail();
+    // Active Listing Editor: the live listing photo choice's confirm starts its fill; the sheet's dismissal ends
+    // its session.
+    wireActiveListingEditor();
 }
 
 // --- Published history -------------------------------------------------------------------------------------

@@ -92,7 +92,6 @@
 #include "QuendralMornex/PhotoIntake/DroppedFileResolver.h"
 #include "QuendralMornex/RunSetup/RunSetupForm.h"
 // Live eBay listings workspace (SellerListings/): hero controls, filters ribbon, table, reconciliations.
-#include "QuendralMornex/SellerListings/SellerActiveListingEditorPlaceholder.h"
 #include "QuendralMornex/SellerListings/SellerListingsWorkspace.h"
 // Published history (PublishedDrafts/): the list, ribbon, detail and archived photos.
 #include "QuendralMornex/PublishedDrafts/PublishedDraftsWorkspace.h"
@@ -139,6 +138,12 @@ class FillPhotoChoice;
 } // namespace quendral
 // Saved draft detail (SavedDrafts/, ContentViewSavedDraftDetail.cpp): the detail pane of the saved drafts
 // workspace, its edit action bar, readiness card and photo gallery; only declared here.
+// Active Listing Editor (SellerListings/ActiveListingEditor, ContentViewActiveListingEditor.cpp): the sheet of one
+// live listing, its session, publish and fill; only declared here.
+namespace quendral {
+class ActiveListingEditor;
+class SellerActiveListingEditorHost;
+} // namespace quendral
 namespace quendral {
 class SavedDraftDetail;
 class SavedDraftActionBar;
@@ -263,6 +268,9 @@ class ContentView : public QObject {
     // Draft queue detail.
     Q_PROPERTY(quendral::PostRunDraftDetail* postRunDraftDetail READ postRunDraftDetail CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/DraftQueue/PostRunDraftDetail.h")
+    // Active Listing Editor.
+    Q_PROPERTY(quendral::ActiveListingEditor* activeListingEditor READ activeListingEditor CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/SellerListings/ActiveListingEditor.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -398,10 +406,8 @@ public:
     RunSetupForm* runSetupForm() { return &runSetupForm_; }
     // Dropped photo files: the photo library's and fixed-count intake's drops.
     DroppedFileResolver* droppedFiles() { return &droppedFiles_; }
-    // Live eBay listings workspace, and what "Edit" opens until the Active
-    // Listing Editor has a backend of its own.
+    // Live eBay listings workspace, whose "Edit" opens the Active Listing Editor.
     SellerListingsWorkspace* sellerListingsWorkspace() { return &sellerListingsWorkspace_; }
-    SellerActiveListingEditorPlaceholder* sellerActiveListingEditor() { return &sellerActiveListingEditor_; }
     // Published history: the workspace, whose cached order the list presentation sync reads.
     PublishedDraftsWorkspace* publishedDrafts() { return &publishedDrafts_; }
     // Draft editor offer and shipping cards: the saved draft editor opens them with its draft; the
@@ -436,6 +442,8 @@ public:
     SavedDraftPhotoGallery* savedDraftPhotoGallery() { return savedDraftPhotoGallery_.get(); }
     // Draft queue detail: the editor state's row, its sections and their reveal.
     PostRunDraftDetail* postRunDraftDetail() { return postRunDraftDetail_.get(); }
+    // Active Listing Editor: the sheet's backend; the listings workspace's "Edit" loads through it.
+    ActiveListingEditor* activeListingEditor() const { return activeListingEditor_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -542,10 +550,14 @@ private:
     // Dropped photo files.
     DroppedFileResolver droppedFiles_{store_};
 
-    // Live eBay listings workspace: ends edit sessions through the editor stand-in.
-    SellerActiveListingEditorPlaceholder sellerActiveListingEditor_{
-        viewState_, sellerActiveListingEditSessionLifecycleDependencies()};
-    SellerListingsWorkspace sellerListingsWorkspace_{viewState_, store_, sellerActiveListingEditor_};
+    // Active Listing Editor, made (ContentViewActiveListingEditor.cpp) by the listings workspace's initialiser
+    // below, after the working copies and the legacy shipping card it reads through, and gone after the
+    // workspace that opens it; wired in the constructor (wireActiveListingEditor) once the photo choice exists.
+    SellerActiveListingEditorHost& makeActiveListingEditor();
+    void wireActiveListingEditor();
+    std::unique_ptr<ActiveListingEditor> activeListingEditor_;
+    // Live eBay listings workspace: "Edit" opens the Active Listing Editor.
+    SellerListingsWorkspace sellerListingsWorkspace_{viewState_, store_, makeActiveListingEditor()};
     // Published history, made after the change observer it hands its list order to.
     PublishedDraftsWorkspace publishedDrafts_{viewState_, store_};
     void wirePublishedDrafts();
