@@ -7,6 +7,8 @@
 
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftQueue/PostRunDraftEditActionBar.h"
+#include "QuendralMornex/DraftQueue/PostRunDraftPhotoGallery.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
@@ -119,6 +121,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeDraftSpecificsFill();
     // Saved draft detail: the detail pane's backends; its Fill Blank Specifics opens the fill's photo choice.
     makeSavedDraftDetail();
+    // Draft queue edit action bar and photo gallery.
+    makePostRunDraftEditing();
 }
 
 // --- Published history -------------------------------------------------------------------------------------

@@ -140,6 +140,12 @@ class SavedDraftActionBar;
 class SavedDraftReadinessStatus;
 class SavedDraftPhotoGallery;
 } // namespace quendral
+// Draft queue edit action bar and photo gallery (DraftQueue/, ContentViewPostRunDraftEditing.cpp): the selected
+// queue draft's actions and photos; only declared here.
+namespace quendral {
+class PostRunDraftEditActionBar;
+class PostRunDraftPhotoGallery;
+} // namespace quendral
 
 namespace quendral {
 
@@ -247,6 +253,11 @@ class ContentView : public QObject {
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftActionBar.h")
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h")
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h")
+    // Draft queue edit action bar and photo gallery.
+    Q_PROPERTY(quendral::PostRunDraftEditActionBar* postRunDraftEditActionBar READ postRunDraftEditActionBar CONSTANT)
+    Q_PROPERTY(quendral::PostRunDraftPhotoGallery* postRunDraftPhotoGallery READ postRunDraftPhotoGallery CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/DraftQueue/PostRunDraftEditActionBar.h")
+    Q_MOC_INCLUDE("QuendralMornex/DraftQueue/PostRunDraftPhotoGallery.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -416,6 +427,9 @@ public:
     SavedDraftActionBar* savedDraftActionBar() { return savedDraftActionBar_.get(); }
     SavedDraftReadinessStatus* savedDraftReadinessStatus() { return savedDraftReadinessStatus_.get(); }
     SavedDraftPhotoGallery* savedDraftPhotoGallery() { return savedDraftPhotoGallery_.get(); }
+    // Draft queue edit action bar and photo gallery: the placing views name the selected row.
+    PostRunDraftEditActionBar* postRunDraftEditActionBar() { return postRunDraftEditActionBar_.get(); }
+    PostRunDraftPhotoGallery* postRunDraftPhotoGallery() { return postRunDraftPhotoGallery_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -572,6 +586,11 @@ private:
     std::unique_ptr<SavedDraftReadinessStatus> savedDraftReadinessStatus_;
     std::unique_ptr<SavedDraftActionBar> savedDraftActionBar_;
     std::unique_ptr<SavedDraftPhotoGallery> savedDraftPhotoGallery_;
+    // Draft queue edit action bar and photo gallery, made in the constructor (ContentViewPostRunDraftEditing.cpp)
+    // after the working copies, save orchestration and draft workflows they call, and gone before them.
+    void makePostRunDraftEditing();
+    std::unique_ptr<PostRunDraftEditActionBar> postRunDraftEditActionBar_;
+    std::unique_ptr<PostRunDraftPhotoGallery> postRunDraftPhotoGallery_;
 };
 
 } // namespace quendral
