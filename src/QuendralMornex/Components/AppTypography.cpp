@@ -156,6 +156,15 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     for (const auto& [name, codePoint] : draftPhotoCardTable) {
         if (name == symbolName) return QString(QChar(codePoint));
     }
+    // The draft queue's edit action bar: the unsaved-changes badge, Save for Later and Revert.
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 3> draftQueueActionBarTable{{
+        {"pencil.circle.fill", 0xE3C9},          // edit
+        {"doc.badge.plus", 0xE89C},              // note_add
+        {"arrow.uturn.backward.circle", 0xE166}, // undo
+    }};
+    for (const auto& [name, codePoint] : draftQueueActionBarTable) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
     // The live listings workspace: hero, ribbon, sort marks and row button.
     static constexpr std::array<std::pair<std::string_view, char16_t>, 8> sellerListingsTable{{
         {"ellipsis", 0xE5D3},                               // more_horiz

@@ -9,6 +9,8 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
 #include "QuendralMornex/DraftQueue/PostRunDraftDetail.h"
+#include "QuendralMornex/DraftQueue/PostRunDraftEditActionBar.h"
+#include "QuendralMornex/DraftQueue/PostRunDraftPhotoGallery.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
@@ -129,6 +131,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     // Active Listing Editor: the live listing photo choice's confirm starts its fill; the sheet's dismissal ends
     // its session.
     wireActiveListingEditor();
+    // Draft queue edit action bar and photo gallery.
+    makePostRunDraftEditing();
 }
 
 // --- Published history -------------------------------------------------------------------------------------

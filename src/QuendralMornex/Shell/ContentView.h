@@ -155,6 +155,12 @@ class SavedDraftPhotoGallery;
 namespace quendral {
 class PostRunDraftDetail;
 } // namespace quendral
+// Draft queue edit action bar and photo gallery (DraftQueue/, ContentViewPostRunDraftEditing.cpp): the selected
+// queue draft's actions and photos; only declared here.
+namespace quendral {
+class PostRunDraftEditActionBar;
+class PostRunDraftPhotoGallery;
+} // namespace quendral
 
 namespace quendral {
 
@@ -271,6 +277,11 @@ class ContentView : public QObject {
     // Active Listing Editor.
     Q_PROPERTY(quendral::ActiveListingEditor* activeListingEditor READ activeListingEditor CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SellerListings/ActiveListingEditor.h")
+    // Draft queue edit action bar and photo gallery.
+    Q_PROPERTY(quendral::PostRunDraftEditActionBar* postRunDraftEditActionBar READ postRunDraftEditActionBar CONSTANT)
+    Q_PROPERTY(quendral::PostRunDraftPhotoGallery* postRunDraftPhotoGallery READ postRunDraftPhotoGallery CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/DraftQueue/PostRunDraftEditActionBar.h")
+    Q_MOC_INCLUDE("QuendralMornex/DraftQueue/PostRunDraftPhotoGallery.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -444,6 +455,9 @@ public:
     PostRunDraftDetail* postRunDraftDetail() { return postRunDraftDetail_.get(); }
     // Active Listing Editor: the sheet's backend; the listings workspace's "Edit" loads through it.
     ActiveListingEditor* activeListingEditor() const { return activeListingEditor_.get(); }
+    // Draft queue edit action bar and photo gallery: the placing views name the selected row.
+    PostRunDraftEditActionBar* postRunDraftEditActionBar() { return postRunDraftEditActionBar_.get(); }
+    PostRunDraftPhotoGallery* postRunDraftPhotoGallery() { return postRunDraftPhotoGallery_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -612,6 +626,11 @@ private:
     // custom item specifics and draft workflows it reads through, and gone before them.
     void makePostRunDraftDetail();
     std::unique_ptr<PostRunDraftDetail> postRunDraftDetail_;
+    // Draft queue edit action bar and photo gallery, made in the constructor (ContentViewPostRunDraftEditing.cpp)
+    // after the working copies, save orchestration and draft workflows they call, and gone before them.
+    void makePostRunDraftEditing();
+    std::unique_ptr<PostRunDraftEditActionBar> postRunDraftEditActionBar_;
+    std::unique_ptr<PostRunDraftPhotoGallery> postRunDraftPhotoGallery_;
 };
 
 } // namespace quendral
