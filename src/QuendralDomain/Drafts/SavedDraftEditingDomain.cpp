@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 
@@ -49,14 +48,6 @@ std::optional<std::filesystem::path> storedImageFilePath(const std::filesystem::
     if (storedFilename.find("..") != std::string_view::npos) return std::nullopt;
     if (storedFilename.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return std::nullopt;
     return folder / std::filesystem::path(std::string(storedFilename));
-}
-
-std::optional<std::filesystem::path> readableStoredImageFile(const std::filesystem::path& folder,
-                                                             std::string_view storedFilename)
-{
-    const auto file = storedImageFilePath(folder, storedFilename);
-    if (!file) return std::nullopt;
-    return files::regularFileInsideFolder(*file, folder);
 }
 
 bool operator==(const SavedDraftAutosavePhase& a, const SavedDraftAutosavePhase& b)

@@ -49,13 +49,6 @@ void from_json(const nlohmann::json& json, SavedDraftImage& value);
 std::optional<std::filesystem::path> storedImageFilePath(const std::filesystem::path& folder,
                                                          std::string_view storedFilename);
 
-/// The file of a stored photo name that may be read and handed on (shown,
-/// sent to an AI provider): a name storedImageFilePath accepts whose file,
-/// every symbolic link resolved, is a regular file inside `folder`. Nothing
-/// for a missing file, or one that only a link places inside the folder.
-std::optional<std::filesystem::path> readableStoredImageFile(const std::filesystem::path& folder,
-                                                             std::string_view storedFilename);
-
 /// The autosave state of one saved draft being edited. A draft without
 /// autosave activity has no phase at all.
 struct SavedDraftAutosavePhase {

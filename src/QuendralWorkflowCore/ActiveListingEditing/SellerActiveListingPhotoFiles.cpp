@@ -1,5 +1,7 @@
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingPhotoFiles.h"
 
+#include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
+
 namespace quendral {
 namespace SellerActiveListingPhotoFiles {
 

@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "QuendralFoundation/Json.h"
-#include "support/ScratchFolder.h"
 
 namespace quendral {
 namespace {
@@ -97,28 +94,6 @@ TEST(StoredImageFilePathTest, NamesThatCouldLeaveTheFolderAreRefused)
     for (const std::string& name : hostile) {
         EXPECT_FALSE(storedImageFilePath(folder, name).has_value()) << name;
     }
-}
-
-TEST(ReadableStoredImageFileTest, OnlyRegularFilesInsideTheFolderWithLinksResolvedAreRead)
-{
-    const test_support::ScratchFolder scratch;
-    const auto folder = scratch / "edit-images";
-    std::filesystem::create_directories(folder / "sub");
-    const auto write = [](const std::filesystem::path& path) { std::ofstream(path) << "jpeg"; };
-    write(folder / "a.jpg");
-    write(scratch / "outside.jpg");
-    std::filesystem::create_symlink(scratch / "outside.jpg", folder / "escape.jpg");
-    std::filesystem::create_symlink(folder / "a.jpg", folder / "alias.jpg");
-    std::filesystem::create_directory_symlink(scratch.path(), folder / "up");
-
-    const auto readable = readableStoredImageFile(folder, "a.jpg");
-    ASSERT_TRUE(readable.has_value());
-    EXPECT_EQ(*readable, std::filesystem::canonical(folder / "a.jpg"));
-    EXPECT_TRUE(readableStoredImageFile(folder, "alias.jpg").has_value());
-    for (const char* refused : {"escape.jpg", "missing.jpg", "sub", "up/outside.jpg", "../outside.jpg", "..", "."}) {
-        EXPECT_FALSE(readableStoredImageFile(folder, refused).has_value()) << refused;
-    }
-    EXPECT_FALSE(readableStoredImageFile(scratch / "gone", "a.jpg").has_value());
 }
 
 TEST(SavedDraftAutosavePhaseTest, FailedPhasesCompareByMessage)
