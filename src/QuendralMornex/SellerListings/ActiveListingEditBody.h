@@ -73,6 +73,12 @@ class ActiveListingEditBody : public QObject {
     Q_PROPERTY(QString fillProgressMessage READ fillProgressMessage CONSTANT)
     Q_PROPERTY(double sectionWidth READ sectionWidth CONSTANT)
 
+    // The custom item specific editor, a window over the editor while it is open.
+    Q_PROPERTY(bool showsCustomItemSpecificEditor READ showsCustomItemSpecificEditor NOTIFY changed)
+    Q_PROPERTY(QString customItemSpecificEditorTitle READ customItemSpecificEditorTitle NOTIFY changed)
+    Q_PROPERTY(QString customItemSpecificInitialName READ customItemSpecificInitialName NOTIFY changed)
+    Q_PROPERTY(QString customItemSpecificInitialValue READ customItemSpecificInitialValue NOTIFY changed)
+
     Q_PROPERTY(quendral::DraftItemSections* itemSections READ itemSections CONSTANT)
     Q_PROPERTY(quendral::DraftPricingSection* pricingSection READ pricingSection CONSTANT)
     Q_PROPERTY(quendral::DraftShippingSection* shippingSection READ shippingSection CONSTANT)
@@ -115,6 +121,13 @@ public:
     static QString fillProgressMessage();
     static double sectionWidth() { return 682.5; }
 
+    bool showsCustomItemSpecificEditor() const;
+    QString customItemSpecificEditorTitle() const;
+    QString customItemSpecificInitialName() const;
+    QString customItemSpecificInitialValue() const;
+    /// The editor window closed without saving.
+    Q_INVOKABLE void dismissCustomItemSpecificEditor();
+
     DraftItemSections* itemSections() { return &itemSections_; }
     DraftPricingSection* pricingSection() { return &pricingSection_; }
     DraftShippingSection* shippingSection() { return &shippingSection_; }
@@ -135,6 +148,7 @@ private:
     void openSections(const SellerActiveListingEditSession& session);
     void closeSections();
     void reopenItemSections();
+    const CustomItemSpecificEditorContext* customItemSpecificEditorContext() const;
     void followGalleryState();
     /// The warning, readiness and issue card from the current values.
     void refresh();
