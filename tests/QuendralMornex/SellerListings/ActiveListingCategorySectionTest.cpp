@@ -24,8 +24,8 @@ EbayStoreCategorySummary category(std::string id, std::string name, std::optiona
 }
 
 const std::vector<EbayStoreCategorySummary> synced = {
-    category("1", "Clothing"),        category("11", "Shirts", "1"), category("12", "Hats", "1"),
-    category("13", "Shirts", "1"),    category("ab7", "Toys"),
+    category("1", "Clothing"),     category("11", "Shirts", "1"), category("12", "Hats", "1"),
+    category("13", "Shirts", "1"), category("ab7", "Toys"),
 };
 
 struct ActiveListingCategorySectionTest : ::testing::Test {

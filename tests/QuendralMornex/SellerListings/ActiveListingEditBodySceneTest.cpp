@@ -20,7 +20,7 @@
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/SellerListings/ActiveListingEditBody.h"
 #include "QuendralMornex/Shell/ContentView.h"
-#include "support/AppStoreFixture.h"
+#include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 #include "support/ScratchFolder.h"
 
 namespace quendral {
@@ -47,7 +47,7 @@ EbayPolicySummary policy(std::string id, std::string name)
     return summary;
 }
 
-struct ActiveListingEditBodySceneTest : ::testing::Test, test_support::AppStoreFixture {
+struct ActiveListingEditBodySceneTest : ::testing::Test, test_support::EbaySyncStoreFixture {
     test_support::ScratchFolder photos;
     std::unique_ptr<ContentView> contentView;
     std::unique_ptr<QuickScene> scene;
@@ -57,7 +57,9 @@ struct ActiveListingEditBodySceneTest : ::testing::Test, test_support::AppStoreF
         writeJpeg(photos / "1.jpg", 120, 80, 200);
         writeJpeg(photos / "2.jpg", 80, 80, 120);
         writeJpeg(photos / "3.jpg", 60, 120, 60);
+        signIn();
         EbayAccountDataSnapshot account;
+        account.identity = {.userID = sellerID, .username = "vintage_finds_co", .registrationMarketplaceID = "EBAY_US"};
         account.sellerProfileOptedIn = true;
         account.policies.marketplaceID = "EBAY_US";
         account.policies.fulfillmentPolicies = {policy("F1", "Ground 3 days")};
@@ -139,7 +141,8 @@ TEST_F(ActiveListingEditBodySceneTest, ABusinessPolicyListingIsDrawnWithItsWarni
 
     EXPECT_TRUE(shown("activeListingPolicyWarning"));
     EXPECT_FALSE(body().warningBadgeText().isEmpty());
-    EXPECT_EQ(scene->item(QStringLiteral("policyWarningBadge"))->property("text").toString(), body().warningBadgeText());
+    EXPECT_EQ(scene->item(QStringLiteral("policyWarningBadge"))->property("text").toString(),
+              body().warningBadgeText());
     EXPECT_TRUE(shown("activeListingStatusPanel"));
     EXPECT_EQ(scene->item(QStringLiteral("activeListingFailureLine"))->property("text").toString(),
               QStringLiteral("  Failed to publish live listing edits: eBay said no.  "));
@@ -167,7 +170,8 @@ TEST_F(ActiveListingEditBodySceneTest, ABusinessPolicyListingIsDrawnWithItsWarni
     EXPECT_TRUE(scene->waitUntil([&] { return !shown("activeListingFillProgress"); }));
 }
 
-TEST_F(ActiveListingEditBodySceneTest, ALegacyTradingListingGetsItsOwnShippingEditorAndAListingWithoutPhotosAPlaceholder)
+TEST_F(ActiveListingEditBodySceneTest,
+       ALegacyTradingListingGetsItsOwnShippingEditorAndAListingWithoutPhotosAPlaceholder)
 {
     auto listing = session(EbayDraftPublishStructureMode::legacyTrading);
     listing.detail.images.clear();
@@ -202,13 +206,19 @@ TEST_F(ActiveListingEditBodySceneTest, TheSellerChangesTheTitleAndPicksAStoreCat
     scene->typeText(QStringLiteral(" with shade"));
     EXPECT_EQ(working(listing.draftID, listing.detail.snapshot).title, "Brass desk lamp with shade");
 
+    ASSERT_EQ(body().category()->storeCategoryLabels().size(), 2);
     auto* dropdown = inside("activeListingStoreCategoryField", "savedDraftDropdown");
     ASSERT_TRUE(dropdown);
-    scene->click(inside("activeListingStoreCategoryField", "dropdownChevron"));
+    auto* chevron = inside("activeListingStoreCategoryField", "dropdownChevron");
+    ASSERT_TRUE(chevron);
+    scene->click(chevron);
     ASSERT_TRUE(scene->waitForProperty(dropdown, "isExpanded", true));
-    scene->settle(50ms);
-    // "Lighting > Desk Lamps", "Lighting > Floor Lamps": the second.
-    scene->click(inside("activeListingStoreCategoryField", "dropdownOption1"));
+    auto* search = inside("activeListingStoreCategoryField", "dropdownSearchField");
+    ASSERT_TRUE(search);
+    search->forceActiveFocus();
+    // Of "Lighting > Desk Lamps" and "Lighting > Floor Lamps", the second.
+    scene->typeText(QStringLiteral("Lighting > Floor Lamps"));
+    scene->pressKey(Qt::Key_Return);
     ASSERT_TRUE(scene->waitForProperty(dropdown, "isExpanded", false));
     const auto edited = working(listing.draftID, listing.detail.snapshot);
     EXPECT_EQ(edited.fieldValuesByName.at(std::string(EbayDraftPublishFieldKey::storeCategoryID)), "12");
