@@ -67,9 +67,9 @@ QString ActiveListingCategorySection::categoryPath() const
 QString ActiveListingCategorySection::storeCategory() const
 {
     if (!draftID_) return {};
-    return QString::fromStdString(DraftListingFieldRules::mappedOptionLabel(
-        workingSnapshot(), storeCategoryKey, "", options_.categoryIDs(),
-        [this](std::string_view value) { return options_.label(value); }));
+    return QString::fromStdString(
+        DraftListingFieldRules::mappedOptionLabel(workingSnapshot(), storeCategoryKey, "", options_.categoryIDs(),
+                                                  [this](std::string_view value) { return options_.label(value); }));
 }
 
 void ActiveListingCategorySection::setStoreCategory(const QString& label)

@@ -22,14 +22,15 @@ constexpr int liveListingDescriptionMaxLength = 500000;
 template <class WorkingSnapshots>
 WorkingSnapshots workingSnapshotsOver(DraftWorkingCopies& workingCopies)
 {
-    return {.read = [&workingCopies](const Uuid& draftID,
-                                     const ListingEditorSnapshot& fallback) {
-                return workingCopies.savedDraftSnapshot(draftID, fallback);
-            },
-            .write = [&workingCopies](const Uuid& draftID, const ListingEditorSnapshot& snapshot,
-                                      const ListingEditorSnapshot& fallback) {
-                workingCopies.setSavedDraftWorkingSnapshot(draftID, snapshot, fallback);
-            }};
+    return {.read =
+                [&workingCopies](const Uuid& draftID, const ListingEditorSnapshot& fallback) {
+                    return workingCopies.savedDraftSnapshot(draftID, fallback);
+                },
+            .write =
+                [&workingCopies](const Uuid& draftID, const ListingEditorSnapshot& snapshot,
+                                 const ListingEditorSnapshot& fallback) {
+                    workingCopies.setSavedDraftWorkingSnapshot(draftID, snapshot, fallback);
+                }};
 }
 
 } // namespace
@@ -222,8 +223,8 @@ bool ActiveListingEditBody::showsStatusPanel() const
 
 bool ActiveListingEditBody::showsFailureLine() const
 {
-    return hasSession() &&
-           ActiveListingEditBodyRules::showsFailureLine(viewState_.operationsState().sellerActiveListingEditFailureMessage);
+    return hasSession() && ActiveListingEditBodyRules::showsFailureLine(
+                               viewState_.operationsState().sellerActiveListingEditFailureMessage);
 }
 
 QString ActiveListingEditBody::failureMessage() const
@@ -231,7 +232,10 @@ QString ActiveListingEditBody::failureMessage() const
     return bodyText(viewState_.operationsState().sellerActiveListingEditFailureMessage.value_or(""));
 }
 
-QString ActiveListingEditBody::issueHeader() const { return showsIssueCard() ? bodyText(issueCard_.header) : QString(); }
+QString ActiveListingEditBody::issueHeader() const
+{
+    return showsIssueCard() ? bodyText(issueCard_.header) : QString();
+}
 
 QStringList ActiveListingEditBody::issueRows() const
 {
@@ -264,7 +268,10 @@ const CustomItemSpecificEditorContext* ActiveListingEditBody::customItemSpecific
     return session_ && context && context->draftID == session_->draftID ? &*context : nullptr;
 }
 
-bool ActiveListingEditBody::showsCustomItemSpecificEditor() const { return customItemSpecificEditorContext() != nullptr; }
+bool ActiveListingEditBody::showsCustomItemSpecificEditor() const
+{
+    return customItemSpecificEditorContext() != nullptr;
+}
 
 QString ActiveListingEditBody::customItemSpecificEditorTitle() const
 {

@@ -73,10 +73,7 @@ void ListingPhotoGalleryModel::setPhotoViewerContext(const std::optional<PhotoVi
     emit lightboxChanged();
 }
 
-int ListingPhotoGalleryModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count();
-}
+int ListingPhotoGalleryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant ListingPhotoGalleryModel::data(const QModelIndex& index, int role) const
 {
@@ -198,8 +195,9 @@ void ListingPhotoGalleryModel::refreshPreview()
     }
     const Photo& photo = photos_[static_cast<std::size_t>(*previewRow_)];
     // An unreadable photo is drawn at the size of a square one, as a file whose size cannot be read.
-    const double ratio = photo.file ? PreviewAspectRatio::previewImageAspectRatio(*photo.file, photo.image.rotationDegrees)
-                                    : 1.0;
+    const double ratio = photo.file
+                             ? PreviewAspectRatio::previewImageAspectRatio(*photo.file, photo.image.rotationDegrees)
+                             : 1.0;
     const QSizeF size = PreviewAspectRatio::previewSize(ratio);
     previewWidth_ = size.width();
     previewHeight_ = size.height();

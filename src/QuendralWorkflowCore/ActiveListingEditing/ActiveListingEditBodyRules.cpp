@@ -11,8 +11,7 @@ IssueCard issueCard(const std::vector<std::string>& issues)
 {
     const std::size_t count = issues.size();
     IssueCard card;
-    card.header = count == 1 ? "1 issue is blocking updates:"
-                             : std::to_string(count) + " issues are blocking updates:";
+    card.header = count == 1 ? "1 issue is blocking updates:" : std::to_string(count) + " issues are blocking updates:";
     const std::size_t listed = std::min(count, listedIssueLimit);
     card.rows.assign(issues.begin(), issues.begin() + static_cast<std::ptrdiff_t>(listed));
     if (count > listed) {

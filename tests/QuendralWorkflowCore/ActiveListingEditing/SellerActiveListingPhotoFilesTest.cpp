@@ -26,9 +26,9 @@ TEST(SellerActiveListingPhotoFilesTest, OnlyPhotosInsideTheSessionFolderAreReada
     EbaySellerActiveListingDetail detail;
     detail.imageDirectoryURL = Url::fromFilePath(folder);
     const std::vector<SavedDraftImage> images = {
-        {Uuid::random(), "a.jpg", "1.jpg"},          {Uuid::random(), "b.jpg", "../profile.json"},
-        {Uuid::random(), "c.jpg", "3.jpg"},          {Uuid::random(), "d.jpg", "2.jpg"},
-        {Uuid::random(), "e.jpg", "missing.jpg"},    {Uuid::random(), "f.jpg", (scratch / "profile.json").string()},
+        {Uuid::random(), "a.jpg", "1.jpg"},       {Uuid::random(), "b.jpg", "../profile.json"},
+        {Uuid::random(), "c.jpg", "3.jpg"},       {Uuid::random(), "d.jpg", "2.jpg"},
+        {Uuid::random(), "e.jpg", "missing.jpg"}, {Uuid::random(), "f.jpg", (scratch / "profile.json").string()},
     };
 
     const auto files = SellerActiveListingPhotoFiles::readablePhotoFiles(detail, images);
