@@ -11,6 +11,7 @@
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/DraftLists/PostRunListingEntryRules.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 #include "QuendralWorkflowCore/DraftWorkflows/PostRunDraftPoolRules.h"
 
@@ -21,17 +22,6 @@ namespace {
 namespace Rules = PostRunDetailSectionRules;
 
 QString postRunDetailText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-/// The row's photos as the images of its draft.
-std::vector<SavedDraftImage> postRunDetailImages(const ImageRow& row)
-{
-    std::vector<SavedDraftImage> images;
-    images.reserve(row.images.size());
-    for (const ImportedImage& image : row.images) {
-        images.emplace_back(image.id, image.originalFilename, image.storedFilename, image.rotationDegrees);
-    }
-    return images;
-}
 
 } // namespace
 
@@ -146,7 +136,8 @@ SavedDraftListingReadiness PostRunDraftDetail::freshReadiness(const Uuid& rowID,
                                                               const ListingEditorSnapshot& snapshot) const
 {
     const ImageRow* draftRow = row(rowID);
-    std::vector<SavedDraftImage> images = draftRow ? postRunDetailImages(*draftRow) : std::vector<SavedDraftImage>{};
+    std::vector<SavedDraftImage> images = draftRow ? PostRunListingEntryRules::postRunDraftImages(*draftRow)
+                                                   : std::vector<SavedDraftImage>{};
     if (readinessMemo_ && readinessMemo_->rowID == rowID && readinessMemo_->snapshot == snapshot &&
         readinessMemo_->images == images) {
         return readinessMemo_->readiness;

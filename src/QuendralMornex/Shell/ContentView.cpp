@@ -17,6 +17,7 @@
 #include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
+#include "QuendralMornex/SellerListings/ActiveListingEditBody.h"
 #include "QuendralMornex/SellerListings/ActiveListingEditor.h"
 #include "QuendralMornex/SellerSettings/DraftDefaultsEditor.h"
 #include "QuendralMornex/SpecificsFill/DraftSpecificsFill.h"
@@ -114,6 +115,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     wirePublishedDrafts();
     // Mass update sheet: the router's window shows it.
     makeMassUpdateSheet();
+    // Active Listing Editor body: the sections, photos and category card of the open edit session.
+    makeActiveListingEditBody();
     // eBay draft defaults rows: the profile sheet's card reaches them through the sheet.
     makeDraftDefaultsEditor();
     // Saved drafts workspace.

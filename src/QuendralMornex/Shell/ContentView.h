@@ -111,6 +111,7 @@
 // section; only declared here, so that its headers can change without rebuilding every user of the main view.
 namespace quendral {
 class MassUpdateSheet;
+class ActiveListingEditBody;
 } // namespace quendral
 // eBay draft defaults rows of the profile sheet (SellerSettings/, ContentViewDraftDefaults.cpp): only declared here.
 namespace quendral {
@@ -245,6 +246,9 @@ class ContentView : public QObject {
     // Mass update sheet.
     Q_PROPERTY(quendral::MassUpdateSheet* massUpdateSheet READ massUpdateSheet CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/MassUpdate/MassUpdateSheet.h")
+    // Active Listing Editor body.
+    Q_PROPERTY(quendral::ActiveListingEditBody* activeListingEditBody READ activeListingEditBody CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/SellerListings/ActiveListingEditBody.h")
     // eBay draft defaults rows of the profile sheet.
     Q_PROPERTY(quendral::DraftDefaultsEditor* draftDefaultsEditor READ draftDefaultsEditor CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SellerSettings/DraftDefaultsEditor.h")
@@ -434,6 +438,8 @@ public:
     DraftItemSections* draftItemSections() { return &draftItemSections_; }
     // Mass update sheet: presented by the sheet router while its flag is up.
     MassUpdateSheet* massUpdateSheet() { return massUpdateSheet_.get(); }
+    // Active Listing Editor body: follows the edit session in the main view's state.
+    ActiveListingEditBody* activeListingEditBody() { return activeListingEditBody_.get(); }
     // eBay draft defaults rows: the profile sheet's card draws them.
     DraftDefaultsEditor* draftDefaultsEditor() { return draftDefaultsEditor_.get(); }
     // Saved drafts workspace: the list pane beside the saved draft editor.
@@ -595,6 +601,10 @@ private:
     // run setup form and autosave it reads through, and gone before them.
     void makeMassUpdateSheet();
     std::unique_ptr<MassUpdateSheet> massUpdateSheet_;
+    // Active Listing Editor body, made in the constructor (ContentViewActiveListingEditBody.cpp) after the
+    // working copies, custom item specifics and live listing shipping card it opens, and gone before them.
+    void makeActiveListingEditBody();
+    std::unique_ptr<ActiveListingEditBody> activeListingEditBody_;
     // eBay draft defaults rows, made in the constructor (ContentViewDraftDefaults.cpp) over the profile sheet
     // and the legacy shipping options, and gone before them.
     void makeDraftDefaultsEditor();

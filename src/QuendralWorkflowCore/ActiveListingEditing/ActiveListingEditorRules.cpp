@@ -1,7 +1,7 @@
 #include "QuendralWorkflowCore/ActiveListingEditing/ActiveListingEditorRules.h"
 
+#include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
 #include "QuendralDomain/Profile/UserProfileDomain.h"
-#include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/Profile/ProfileLLMSelectionCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunCredentialEvaluator.h"
@@ -84,9 +84,7 @@ std::optional<std::filesystem::path> sessionImageFile(const Url& imageFolder, st
 {
     const std::optional<std::filesystem::path> folder = imageFolder.filePath();
     if (!folder) return std::nullopt;
-    const std::optional<std::filesystem::path> file = storedImageFilePath(*folder, storedFilename);
-    if (!file) return std::nullopt;
-    return files::regularFileInsideFolder(*file, *folder);
+    return readableStoredImageFile(*folder, storedFilename);
 }
 
 FillImageFiles fillImageFiles(const Url& imageFolder, const std::vector<SavedDraftImage>& chosenImages)
