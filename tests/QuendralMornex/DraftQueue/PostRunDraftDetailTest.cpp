@@ -125,7 +125,10 @@ TEST_F(PostRunDraftDetailTest, TheCardsReadinessServesUntilTheDraftIsEditedThenI
     EXPECT_TRUE(detail().sectionKindsText().startsWith("readiness"));
 
     typeTitle(rowA, "Brass Lamp, Edited");
-    EXPECT_EQ(detail().cachedPostRunListingReadiness(rowA, detail().workingSnapshot(rowA)), std::nullopt);
+    // The edit rebuilds the row's card at once: whatever the cache holds now belongs to the edited draft, never
+    // the card judged before the edit.
+    EXPECT_NE(detail().cachedPostRunListingReadiness(rowA, detail().workingSnapshot(rowA)),
+              std::optional<SavedDraftListingReadiness>(fromCard));
     EXPECT_NE(detail().readiness(), fromCard);
     EXPECT_EQ(detail().readiness(), detail().postRunDraftReadiness(rowA));
     EXPECT_FALSE(detail().readiness().isReady()) << "a draft without a category or policies is not ready";
