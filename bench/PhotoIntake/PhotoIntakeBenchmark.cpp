@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -241,7 +242,13 @@ void ScrollLibrary(benchmark::State& state)
     double worst = 0;
     double worstCpu = 0;
     drawCpu = 0;
+    // With QUENDRAL_BENCH_TRACE_STEPS set, every step is printed: where the
+    // grid was, what the step cost, how much of it the scene graph took, how
+    // many cells the grid held and how many objects were still being built.
+    const bool trace = qEnvironmentVariableIsSet("QUENDRAL_BENCH_TRACE_STEPS");
+    int stepNo = 0;
     for (auto _ : state) {
+        const double drawBefore = drawCpu;
         QElapsedTimer step;
         step.start();
         const double cpuBefore = photoIntakeThreadCpuMs();
@@ -251,6 +258,15 @@ void ScrollLibrary(benchmark::State& state)
         QCoreApplication::processEvents();
         worst = std::max(worst, static_cast<double>(step.nsecsElapsed()) / 1e6);
         worstCpu = std::max(worstCpu, photoIntakeThreadCpuMs() - cpuBefore);
+        if (trace) {
+            auto* content = grid->property("contentItem").value<QQuickItem*>();
+            std::fprintf(
+                stderr, "step %d contentY %.0f wall %.1f cpu %.1f draw %.1f cells %d incubating %d\n", stepNo++,
+                position, static_cast<double>(step.nsecsElapsed()) / 1e6, photoIntakeThreadCpuMs() - cpuBefore,
+                drawCpu - drawBefore, content ? static_cast<int>(content->childItems().size()) : -1,
+                bench.engine->incubationController() ? bench.engine->incubationController()->incubatingObjectCount()
+                                                     : -1);
+        }
     }
     state.counters["max_step_ms"] = worst;
     state.counters["max_step_cpu_ms"] = worstCpu;

@@ -9,15 +9,24 @@
 // - CachedFallbackSnapshot: a card's unedited listing once it is cached.
 // - BuildFallbackSnapshot: building one unedited listing from a run result.
 //
+// - SeededListingEntries: a full card refresh up to its first yield: the
+//   known cards (and placeholders) published at once.
+// - ListingEntriesRefreshBatch: one turn of the refresh: two cards rebuilt
+//   (working snapshot, readiness) and the list published.
+// - SingleListingEntryRefresh: the card rebuilt after one keystroke in a draft.
+//
 // Targets (optimised build): the three reads under 1 ms each; building one
-// unedited listing at most 2 ms.
+// unedited listing at most 2 ms; the seed, a refresh batch and a keystroke's
+// card at most 16 ms each.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,5 +206,78 @@ void BuildFallbackSnapshot(benchmark::State& state)
     }
 }
 BENCHMARK(BuildFallbackSnapshot)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+/// The refresh's turns, run by the benchmark instead of the event loop.
+std::deque<std::function<void()>>& poolBenchmarkTurns()
+{
+    static std::deque<std::function<void()>> turns;
+    PoolBenchmarkWorkspace& workspace = poolBenchmarkWorkspace();
+    workspace.controller->wiring().scheduleListingEntriesRefreshTurn = [](std::function<void()> turn) {
+        turns.push_back(std::move(turn));
+    };
+    return turns;
+}
+
+void runPoolBenchmarkRefreshToTheEnd(std::deque<std::function<void()>>& turns)
+{
+    while (!turns.empty()) {
+        auto turn = std::move(turns.front());
+        turns.pop_front();
+        turn();
+    }
+}
+
+void SeededListingEntries(benchmark::State& state)
+{
+    PoolBenchmarkWorkspace& workspace = poolBenchmarkWorkspace();
+    auto& turns = poolBenchmarkTurns();
+    workspace.controller->schedulePostRunListingEntriesRefresh(std::nullopt);
+    runPoolBenchmarkRefreshToTheEnd(turns);
+    for (auto _ : state) {
+        workspace.controller->schedulePostRunListingEntriesRefresh(workspace.rowIDs[125]);
+        state.PauseTiming();
+        turns.clear();
+        state.ResumeTiming();
+    }
+    workspace.controller->cancelPostRunListingEntriesRefresh();
+    state.counters["cards"] = static_cast<double>(
+        workspace.viewState->draftsState().postRunListingEntriesCache->size());
+}
+BENCHMARK(SeededListingEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ListingEntriesRefreshBatch(benchmark::State& state)
+{
+    PoolBenchmarkWorkspace& workspace = poolBenchmarkWorkspace();
+    auto& turns = poolBenchmarkTurns();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (turns.empty()) workspace.controller->schedulePostRunListingEntriesRefresh(workspace.rowIDs[125]);
+        auto turn = std::move(turns.front());
+        turns.pop_front();
+        state.ResumeTiming();
+        turn();
+    }
+    workspace.controller->cancelPostRunListingEntriesRefresh();
+    turns.clear();
+}
+BENCHMARK(ListingEntriesRefreshBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void SingleListingEntryRefresh(benchmark::State& state)
+{
+    PoolBenchmarkWorkspace& workspace = poolBenchmarkWorkspace();
+    const Uuid rowID = workspace.rowIDs[124];
+    const RowRunResult result = workspace.store->photoLibrary()->rowRunResultsByRowID().at(rowID);
+    ListingEditorDraft draft = workspace.controller->listingDraft(rowID, result);
+    int keystrokes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        draft.title = "Vintage brass desk lamp, edit " + std::to_string(++keystrokes);
+        workspace.viewState->updateDraftsState(
+            [&](DraftsViewState& drafts) { drafts.listingDraftsByRowID.insert_or_assign(rowID, draft); });
+        state.ResumeTiming();
+        workspace.controller->refreshPostRunListingEntry(rowID);
+    }
+}
+BENCHMARK(SingleListingEntryRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -156,13 +156,23 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     for (const auto& [name, codePoint] : draftPhotoCardTable) {
         if (name == symbolName) return QString(QChar(codePoint));
     }
+    // The draft queue's edit action bar: the unsaved-changes badge, Save for Later and Revert.
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 3> draftQueueActionBarTable{{
+        {"pencil.circle.fill", 0xE3C9},          // edit
+        {"doc.badge.plus", 0xE89C},              // note_add
+        {"arrow.uturn.backward.circle", 0xE166}, // undo
+    }};
+    for (const auto& [name, codePoint] : draftQueueActionBarTable) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
     // The live listings workspace: hero, ribbon, sort marks and row button.
-    static constexpr std::array<std::pair<std::string_view, char16_t>, 7> sellerListingsTable{{
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 8> sellerListingsTable{{
         {"ellipsis", 0xE5D3},                               // more_horiz
         {"stop.circle", 0xEF71},                            // stop_circle
         {"arrow.triangle.2.circlepath.circle", 0xE627},     // sync
         {"arrow.up.arrow.down", 0xE8D5},                    // swap_vert
         {"shippingbox", 0xE1A1},                            // inventory_2
+        {"shippingbox.circle", 0xE1A1},                     // inventory_2
         {"line.3.horizontal.decrease.circle", 0xE152},      // filter_list
         {"line.3.horizontal.decrease.circle.fill", 0xEF4F}, // filter_alt
     }};

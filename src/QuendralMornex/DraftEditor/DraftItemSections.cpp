@@ -16,11 +16,13 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/PhotoViewer/PricingCompsModel.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftFieldEditorRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
+#include "QuendralWorkflowCore/DraftLists/PostRunDetailSectionRules.h"
 #include "QuendralWorkflowCore/DraftReadiness/StoreCategoryCoordinator.h"
 
 namespace quendral {
@@ -77,6 +79,7 @@ DraftItemSections::DraftItemSections(AppStore& store, DraftWorkingCopies& workin
         emit changed();
     });
     connect(store_.drafts(), &DraftStore::savedDraftsChanged, this, &DraftItemSections::changed);
+    connect(store_.photoLibrary(), &PhotoLibraryStore::rowRunResultsByRowIDChanged, this, &DraftItemSections::changed);
 }
 
 DraftItemSections::~DraftItemSections() = default;
@@ -179,42 +182,53 @@ QString DraftItemSections::draftIDText() const
 
 // --- Draft metadata -----------------------------------------------------------------------------
 
-bool DraftItemSections::showsMetadata() const { return savedDraft() != nullptr; }
+const RowRunResult* DraftItemSections::metadataRunResult() const
+{
+    if (!opening_) return nullptr;
+    if (const SavedListingDraft* draft = savedDraft()) return &draft->runResult;
+    // A queue row: the build its run made, whatever the seller has edited since.
+    const auto& results = store_.photoLibrary()->rowRunResultsByRowID();
+    const auto found = results.find(opening_->draftID);
+    return found == results.end() ? nullptr : &found->second;
+}
+
+bool DraftItemSections::showsMetadata() const { return metadataRunResult() != nullptr; }
 
 QString DraftItemSections::identificationConfidence() const
 {
-    const auto* draft = savedDraft();
-    return draft ? itemSectionsText(draft->runResult.modelConfidence) : QString();
+    const RowRunResult* result = metadataRunResult();
+    return result ? itemSectionsText(result->modelConfidence) : QString();
 }
 
 QString DraftItemSections::conditionConfidence() const
 {
-    const auto* draft = savedDraft();
-    return draft ? itemSectionsText(draft->runResult.conditionConfidence) : QString();
+    const RowRunResult* result = metadataRunResult();
+    return result ? itemSectionsText(result->conditionConfidence) : QString();
 }
 
 QString DraftItemSections::conditionEvidence() const
 {
-    const auto* draft = savedDraft();
-    return draft ? itemSectionsText(draft->runResult.conditionEvidence) : QString();
+    const RowRunResult* result = metadataRunResult();
+    return result ? itemSectionsText(result->conditionEvidence) : QString();
 }
 
 QString DraftItemSections::identifiedItem() const
 {
-    const auto* draft = savedDraft();
-    return draft ? itemSectionsText(draft->identifiedItem) : QString();
+    if (const SavedListingDraft* draft = savedDraft()) return itemSectionsText(draft->identifiedItem);
+    const RowRunResult* result = metadataRunResult();
+    return result ? itemSectionsText(result->identifiedItem) : QString();
 }
 
 bool DraftItemSections::canViewCompsUsed() const
 {
-    const auto* draft = savedDraft();
-    return draft && !draft->runResult.ebayPricingCompListings.empty();
+    const RowRunResult* result = metadataRunResult();
+    return result && !result->ebayPricingCompListings.empty();
 }
 
 std::optional<Url> DraftItemSections::soldListingsURL() const
 {
-    const auto* draft = savedDraft();
-    return draft ? EbaySoldListingsURLBuilder::url(draft->runResult) : std::nullopt;
+    const RowRunResult* result = metadataRunResult();
+    return result ? EbaySoldListingsURLBuilder::url(*result) : std::nullopt;
 }
 
 bool DraftItemSections::canVerifySoldListings() const { return soldListingsURL().has_value(); }
@@ -226,12 +240,11 @@ QString DraftItemSections::soldListingsActionTitle()
 
 void DraftItemSections::viewCompsUsed()
 {
-    const auto* draft = savedDraft();
-    if (!draft || draft->runResult.ebayPricingCompListings.empty()) return;
-    PricingCompsUsedContext context{
-        .rowID = draft->id,
-        .snapshotAt = draft->runResult.ebayMarketLastCheckedAt.value_or(draft->runResult.runAt),
-        .pricingCompListings = draft->runResult.ebayPricingCompListings};
+    const RowRunResult* result = metadataRunResult();
+    if (!result || result->ebayPricingCompListings.empty()) return;
+    PricingCompsUsedContext context{.rowID = opening_->draftID,
+                                    .snapshotAt = PostRunDetailSectionRules::pricingCompsSnapshotDate(*result),
+                                    .pricingCompListings = result->ebayPricingCompListings};
     viewState_.updateShellState([&](ShellViewState& state) { state.pricingCompsUsedContext = std::move(context); });
 }
 

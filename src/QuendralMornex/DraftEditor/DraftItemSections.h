@@ -50,7 +50,7 @@ class DraftItemSections : public QObject {
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY changed)
     Q_PROPERTY(QString draftID READ draftIDText NOTIFY changed)
 
-    // Draft metadata (saved drafts only).
+    // Draft metadata (saved drafts and queue rows: the run result of their build).
     Q_PROPERTY(bool showsMetadata READ showsMetadata NOTIFY changed)
     Q_PROPERTY(QString identificationConfidence READ identificationConfidence NOTIFY changed)
     Q_PROPERTY(QString conditionConfidence READ conditionConfidence NOTIFY changed)
@@ -192,6 +192,8 @@ private:
     };
 
     const SavedListingDraft* savedDraft() const;
+    /// The build the metadata describes: a saved draft's, else a queue row's in the store.
+    const RowRunResult* metadataRunResult() const;
     std::vector<EbayStoreCategorySummary> storeCategories() const;
     void refreshStoreCategoryOptions();
     /// `freshInputs`: the host's inputs changed since the last build.

@@ -22,10 +22,13 @@
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditStatusCoordinator.h"
 #include "QuendralWorkflowCore/DraftFields/DraftItemSectionRules.h"
 #include "QuendralWorkflowCore/DraftLists/DraftPoolSelectionCoordinator.h"
+#include "QuendralWorkflowCore/DraftLists/PostRunListingEntryRules.h"
+#include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 #include "QuendralWorkflowCore/DraftWorkflows/PostRunDraftPresenters.h"
 #include "QuendralWorkflowCore/DraftWorkflows/RunSetupShippingServiceEdits.h"
 #include "QuendralWorkflowCore/Profile/ProfileLLMSelectionCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunCredentialEvaluator.h"
+#include "QuendralWorkflowCore/WorkspaceNavigation/WorkspaceNavigationRules.h"
 #include "QuendralWorkflowCore/WorkspaceSync/WorkspaceChangeRules.h"
 
 namespace quendral {
@@ -33,9 +36,6 @@ namespace quendral {
 namespace {
 
 namespace PoolRules = PostRunDraftPoolRules;
-
-// Queue cards built per turn of the event loop while the cards are refreshed.
-constexpr std::size_t draftWorkflowEntriesPerTurn = 8;
 
 std::optional<Uuid> draftWorkflowUuid(const QString& text) { return Uuid::parse(text.toStdString()); }
 
@@ -337,74 +337,215 @@ void DraftWorkflowController::finishPostRunDraftPoolHydration(const Uuid& taskID
     viewState_.updateDraftsState([&](DraftsViewState& state) { state.finishPostRunDraftPoolHydration(taskID); });
 }
 
+// --- The queue's cards ----------------------------------------------------------------------------
+
+bool DraftWorkflowController::showsPostRunDraftQueue() const
+{
+    if (!shouldShowPostRunListingWorkspace()) return false;
+    const RunPresetID preset = WorkspaceNavigationRules::selectedWorkflowPresetID(
+        viewState_.shellState().mainScreenMode, store_.runs()->activeRunConfiguration().presetID);
+    return runPresetDefinition(preset).id != RunPresetID::fastItemIdentification;
+}
+
 void DraftWorkflowController::refreshPostRunListingEntries()
 {
-    const ViewTaskHandle task{CancellationToken()};
-    std::vector<Uuid> rowIDs = postRunDisplayRowIDs();
-    // The selected row's card first, so the detail pane has it soonest.
-    if (const std::optional<Uuid>& expanded = viewState_.shellState().expandedRunRowID) {
-        const auto selected = std::find(rowIDs.begin(), rowIDs.end(), *expanded);
-        if (selected != rowIDs.end()) std::rotate(rowIDs.begin(), selected, selected + 1);
+    std::optional<Uuid> prioritized = viewState_.shellState().expandedRunRowID;
+    if (!prioritized) {
+        const std::vector<Uuid> display = postRunDisplayRowIDs();
+        if (!display.empty()) prioritized = display.front();
     }
-    viewState_.updateDraftsState([&](DraftsViewState& state) { state.beginPostRunListingEntriesRefresh(task); });
+    schedulePostRunListingEntriesRefresh(prioritized);
+}
+
+void DraftWorkflowController::cancelPostRunListingEntriesRefresh()
+{
     entriesTimer_.stop();
+    entriesRefresh_.reset();
+    if (viewState_.draftsState().postRunListingEntriesRefreshTask ||
+        viewState_.draftsState().postRunListingEntriesRefreshTaskID) {
+        viewState_.updateDraftsState([](DraftsViewState& state) { state.cancelPostRunListingEntriesRefresh(); });
+    }
+}
+
+void DraftWorkflowController::publishListingEntries(const std::vector<Uuid>& rowIDs,
+                                                    const std::map<Uuid, PostRunListingEntry>& entries)
+{
+    std::vector<PostRunListingEntry> ordered;
+    ordered.reserve(entries.size());
+    for (const Uuid& id : rowIDs) {
+        if (const auto found = entries.find(id); found != entries.end()) ordered.push_back(found->second);
+    }
+    viewState_.updateDraftsState(
+        [&](DraftsViewState& state) { state.postRunListingEntriesCache = SharedCache(std::move(ordered)); });
+}
+
+void DraftWorkflowController::schedulePostRunListingEntriesRefresh(const std::optional<Uuid>& prioritizing)
+{
+    cancelPostRunListingEntriesRefresh();
+    const std::vector<ImageRow> rows = showsPostRunDraftQueue() ? postRunDisplayRows() : std::vector<ImageRow>{};
+    if (rows.empty()) {
+        if (!viewState_.draftsState().postRunListingEntriesCache->empty()) {
+            viewState_.updateDraftsState([](DraftsViewState& state) { state.postRunListingEntriesCache = {}; });
+        }
+        return;
+    }
+    // Known rows keep their card and new rows get a placeholder, published at
+    // once so the list never waits for a readiness check.
+    std::map<Uuid, const PostRunListingEntry*> existing;
+    const auto& cache = viewState_.draftsState().postRunListingEntriesCache;
+    for (const PostRunListingEntry& entry : *cache) existing.emplace(entry.rowID, &entry);
+    ListingEntriesRefresh refresh;
+    refresh.rowIDs.reserve(rows.size());
+    for (const ImageRow& row : rows) {
+        refresh.rowIDs.push_back(row.id);
+        const RowRunResult* result = runResult(row.id);
+        if (!result) continue;
+        if (const auto known = existing.find(row.id); known != existing.end()) {
+            refresh.entries.emplace(row.id, *known->second);
+        } else {
+            refresh.entries.emplace(row.id, makePostRunListingPlaceholderEntry(row, *result));
+        }
+    }
+    publishListingEntries(refresh.rowIDs, refresh.entries);
+
+    refresh.processingOrder = PostRunListingEntryRules::prioritizedRowIDs(refresh.rowIDs, prioritizing);
+    refresh.batchSize = PostRunListingEntryRules::refreshBatchSize(isHydratingPostRunDraftPool());
+    const ViewTaskHandle task{CancellationToken()};
+    refresh.taskID = task.id;
+    entriesRefresh_ = std::move(refresh);
+    viewState_.updateDraftsState([&](DraftsViewState& state) { state.beginPostRunListingEntriesRefresh(task); });
+    // The seeded cards are drawn before anything is rebuilt.
+    scheduleListingEntriesRefreshTurn(task.id);
+}
+
+void DraftWorkflowController::scheduleListingEntriesRefreshTurn(const Uuid& taskID)
+{
+    if (wiring_.scheduleListingEntriesRefreshTurn) {
+        wiring_.scheduleListingEntriesRefreshTurn([this, taskID] { runListingEntriesRefreshTurn(taskID); });
+        return;
+    }
     entriesTimer_.disconnect(this);
-    pendingEntryRowIDs_ = std::move(rowIDs);
-    std::reverse(pendingEntryRowIDs_.begin(), pendingEntryRowIDs_.end());
-    builtEntries_.clear();
-    const Uuid taskID = task.id;
-    connect(&entriesTimer_, &QTimer::timeout, this, [this, taskID] { buildNextListingEntries(taskID); });
+    connect(&entriesTimer_, &QTimer::timeout, this, [this, taskID] { runListingEntriesRefreshTurn(taskID); });
     entriesTimer_.start(0);
 }
 
-void DraftWorkflowController::buildNextListingEntries(const Uuid& taskID)
+void DraftWorkflowController::runListingEntriesRefreshTurn(const Uuid& taskID)
 {
-    const DraftsViewState& drafts = viewState_.draftsState();
-    if (drafts.postRunListingEntriesRefreshTaskID != taskID ||
-        (drafts.postRunListingEntriesRefreshTask && drafts.postRunListingEntriesRefreshTask->token.isCancelled())) {
-        return;
-    }
-    for (std::size_t built = 0; built < draftWorkflowEntriesPerTurn && !pendingEntryRowIDs_.empty(); ++built) {
-        const Uuid rowID = pendingEntryRowIDs_.back();
-        pendingEntryRowIDs_.pop_back();
+    std::size_t rebuilt = 0;
+    while (entriesRefresh_ && entriesRefresh_->taskID == taskID) {
+        const DraftsViewState& drafts = viewState_.draftsState();
+        const bool cancelled = drafts.postRunListingEntriesRefreshTaskID != taskID ||
+                               !drafts.postRunListingEntriesRefreshTask ||
+                               drafts.postRunListingEntriesRefreshTask->token.isCancelled();
+        ListingEntriesRefresh& refresh = *entriesRefresh_;
+        if (cancelled) break;
+        if (refresh.next >= refresh.processingOrder.size()) {
+            // Rows rebuilt since the last publish (the last rows had lost their results) still show.
+            if (rebuilt > 0) publishListingEntries(refresh.rowIDs, refresh.entries);
+            break;
+        }
+        const Uuid rowID = refresh.processingOrder[refresh.next++];
         const RowRunResult* result = runResult(rowID);
-        const auto& rows = store_.photoLibrary()->rows();
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const ImageRow& r) { return r.id == rowID; });
-        if (!result || row == rows.end()) continue;
+        const ImageRow* found = result ? store_.photoLibrary()->rowWithID(rowID) : nullptr;
+        if (!found) continue;
+        const ImageRow row = *found;
         const RowRunResult resultCopy = *result;
-        const ImageRow rowCopy = *row;
-        const ListingEditorSnapshot fallback = cachePostRunFallbackSnapshot(resultCopy);
-        const ListingEditorSnapshot snapshot = wiring_.savedDraftSnapshot ? wiring_.savedDraftSnapshot(rowID, fallback)
-                                                                          : listingDraft(rowID, resultCopy).snapshot();
-        const std::string title = text::trimmed(snapshot.title).empty() ? resultCopy.identifiedItem : snapshot.title;
-        builtEntries_.push_back(PostRunListingEntry{
-            .rowID = rowID,
-            .result = resultCopy,
-            .titleText = title,
-            .priceText = PoolRules::draftPoolPriceDisplayText(snapshot.listPrice,
-                                                              PoolRules::preferredSuggestedPriceText(resultCopy)),
-            .readiness = std::nullopt,
-            .snapshot = snapshot,
-            .previewImage = selectedListingPreviewImage(rowCopy),
-        });
+        PostRunListingEntry entry = makePostRunListingEntry(row, resultCopy);
+        // Building may have ended this refresh (a state change it caused); its card is then not kept.
+        if (!entriesRefresh_ || entriesRefresh_->taskID != taskID) return;
+        entriesRefresh_->entries.insert_or_assign(rowID, std::move(entry));
+        ++rebuilt;
+        const bool isLast = entriesRefresh_->next >= entriesRefresh_->processingOrder.size();
+        if (rebuilt >= entriesRefresh_->batchSize || isLast) {
+            publishListingEntries(entriesRefresh_->rowIDs, entriesRefresh_->entries);
+            if (isLast) break;
+            scheduleListingEntriesRefreshTurn(taskID);
+            return;
+        }
     }
-    if (!pendingEntryRowIDs_.empty()) {
-        entriesTimer_.start(0);
-        return;
+    endListingEntriesRefresh(taskID);
+}
+
+void DraftWorkflowController::endListingEntriesRefresh(const Uuid& taskID)
+{
+    if (entriesRefresh_ && entriesRefresh_->taskID == taskID) entriesRefresh_.reset();
+    if (viewState_.draftsState().postRunListingEntriesRefreshTaskID != taskID) return;
+    viewState_.updateDraftsState([&](DraftsViewState& state) { state.finishPostRunListingEntriesRefresh(taskID); });
+}
+
+void DraftWorkflowController::refreshPostRunListingEntry(const Uuid& rowID)
+{
+    if (!showsPostRunDraftQueue()) return;
+    std::map<Uuid, PostRunListingEntry> entries;
+    for (const PostRunListingEntry& entry : *viewState_.draftsState().postRunListingEntriesCache) {
+        entries.emplace(entry.rowID, entry);
     }
-    // Cards in display order, whatever order they were built in.
-    const std::vector<Uuid> display = postRunDisplayRowIDs();
-    std::vector<PostRunListingEntry> ordered;
-    for (const Uuid& id : display) {
-        const auto entry = std::find_if(builtEntries_.begin(), builtEntries_.end(),
-                                        [&](const PostRunListingEntry& e) { return e.rowID == id; });
-        if (entry != builtEntries_.end()) ordered.push_back(std::move(*entry));
+    const RowRunResult* result = runResult(rowID);
+    const ImageRow* row = result ? store_.photoLibrary()->rowWithID(rowID) : nullptr;
+    std::optional<PostRunListingEntry> rebuilt;
+    if (row) rebuilt = makePostRunListingEntry(ImageRow(*row), RowRunResult(*result));
+    if (rebuilt) {
+        entries.insert_or_assign(rowID, *rebuilt);
+    } else if (entries.erase(rowID) == 0) {
+        return; // not a card of the queue (a saved draft's edit)
     }
-    builtEntries_.clear();
-    viewState_.updateDraftsState([&](DraftsViewState& state) {
-        state.postRunListingEntriesCache = SharedCache(std::move(ordered));
-        state.finishPostRunListingEntriesRefresh(taskID);
-    });
+    // A running refresh publishes its own cards: it takes this one, so an
+    // older card it built (or seeded) for the row never replaces the edit.
+    if (entriesRefresh_ && entriesRefresh_->entries.contains(rowID)) {
+        if (rebuilt) {
+            entriesRefresh_->entries.insert_or_assign(rowID, *rebuilt);
+        } else {
+            entriesRefresh_->entries.erase(rowID);
+        }
+    }
+    publishListingEntries(postRunDisplayRowIDs(), entries);
+}
+
+PostRunListingEntry DraftWorkflowController::makePostRunListingEntry(const ImageRow& row, const RowRunResult& result)
+{
+    const ListingEditorSnapshot fallback = cachePostRunFallbackSnapshot(result);
+    const ListingEditorSnapshot snapshot = wiring_.savedDraftSnapshot ? wiring_.savedDraftSnapshot(row.id, fallback)
+                                                                      : listingDraft(row.id, result).snapshot();
+    const SavedDraftListingReadiness readiness = store_.sellerMarketplaceListingReadiness(
+        {.snapshot = snapshot,
+         .images = PostRunListingEntryRules::postRunDraftImages(row),
+         .legacyShippingDetails = std::nullopt,
+         .legacyTradingValidationMode = LegacyTradingValidationMode::fullDraft,
+         .environment = EbayEnvironment::production},
+        store_.draftReadinessEvaluatorDependencies());
+    return {
+        .rowID = row.id,
+        .result = result,
+        .titleText = PostRunListingEntryRules::entryTitleText(snapshot.title, result.identifiedItem),
+        .priceText = PoolRules::draftPoolPriceDisplayText(snapshot.listPrice,
+                                                          PoolRules::preferredSuggestedPriceText(result)),
+        .readiness = readiness,
+        .snapshot = snapshot,
+        .previewImage = row.images.empty() ? std::nullopt : std::optional<ImportedImage>(row.images.front()),
+    };
+}
+
+PostRunListingEntry DraftWorkflowController::makePostRunListingPlaceholderEntry(const ImageRow& row,
+                                                                                const RowRunResult& result) const
+{
+    PostRunListingEntry entry{
+        .rowID = row.id,
+        .result = result,
+        .titleText = result.identifiedItem,
+        .priceText = PoolRules::draftPoolPriceDisplayText("", PoolRules::preferredSuggestedPriceText(result)),
+        .readiness = std::nullopt,
+        .snapshot = std::nullopt,
+        .previewImage = row.images.empty() ? std::nullopt : std::optional<ImportedImage>(row.images.front()),
+    };
+    const auto& edited = viewState_.draftsState().listingDraftsByRowID;
+    if (const auto found = edited.find(row.id); found != edited.end()) {
+        const ListingEditorSnapshot snapshot = found->second.snapshot();
+        entry.titleText = PostRunListingEntryRules::entryTitleText(snapshot.title, result.identifiedItem);
+        entry.priceText = PoolRules::draftPoolPriceDisplayText(snapshot.listPrice,
+                                                               PoolRules::preferredSuggestedPriceText(result));
+        entry.snapshot = snapshot;
+    }
+    return entry;
 }
 
 // --- The queue's buttons ------------------------------------------------------------------------

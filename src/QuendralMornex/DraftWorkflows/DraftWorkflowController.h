@@ -89,6 +89,9 @@ public:
         std::function<bool(const std::filesystem::path& path)> openPath;
         /// Shows a file in the file manager.
         std::function<void(const std::filesystem::path& path)> revealPath;
+        /// Runs `turn` on a later turn of the event loop: how the card refresh
+        /// yields between its batches; empty: a zero-delay timer.
+        std::function<void(std::function<void()> turn)> scheduleListingEntriesRefreshTurn;
     };
 
     /// `viewState` and `store` outlive the controller.
@@ -105,6 +108,8 @@ public:
     std::vector<ImageRow> postRunDisplayRows() const;
     std::vector<Uuid> postRunDisplayRowIDs() const;
     bool shouldShowPostRunListingWorkspace() const;
+    /// The post-run workspace is shown for a Draft Builder run (not Fast ID's results).
+    bool showsPostRunDraftQueue() const;
     /// The queue rows whose run succeeded, in display order.
     std::vector<Uuid> draftPoolSelectableRowIDs() const;
     bool areAllDraftPoolRowsSelected() const;
@@ -145,9 +150,21 @@ public:
     bool shouldContinuePostRunDraftPoolHydration(const Uuid& taskID) const;
     /// Ends the preparation `taskID` while it is the current one.
     void finishPostRunDraftPoolHydration(const Uuid& taskID);
-    /// Rebuilds the queue's cards, selected row first, a few per turn of the
-    /// event loop, as the queue's refresh task.
+    /// Rebuilds the queue's cards, selected row (else the first row) first.
     void refreshPostRunListingEntries();
+    /// Replaces any running card refresh: the cards are published at once
+    /// (known rows keep their card, new rows get a placeholder), then rebuilt
+    /// in batches (`PostRunListingEntryRules::refreshBatchSize`), one batch per
+    /// turn of the event loop, starting with `prioritizing`.
+    void schedulePostRunListingEntriesRefresh(const std::optional<Uuid>& prioritizing);
+    /// Rebuilds one row's card at once (drops it when the row or its result is
+    /// gone); a running refresh keeps that card rather than its own older one.
+    void refreshPostRunListingEntry(const Uuid& rowID);
+    void cancelPostRunListingEntriesRefresh();
+    /// The full card: the working snapshot, its readiness and the texts.
+    PostRunListingEntry makePostRunListingEntry(const ImageRow& row, const RowRunResult& result);
+    /// The card shown until the full one is built: no readiness, no snapshot built.
+    PostRunListingEntry makePostRunListingPlaceholderEntry(const ImageRow& row, const RowRunResult& result) const;
 
     // --- The queue's buttons ------------------------------------------------------------------
 
@@ -217,7 +234,10 @@ private:
     const RowRunResult* runResult(const Uuid& rowID) const;
     DraftSnapshotRules::RunDraftDefaults runDraftDefaults() const;
     void runHydrationStep(const Uuid& taskID);
-    void buildNextListingEntries(const Uuid& taskID);
+    void runListingEntriesRefreshTurn(const Uuid& taskID);
+    void endListingEntriesRefresh(const Uuid& taskID);
+    void publishListingEntries(const std::vector<Uuid>& rowIDs, const std::map<Uuid, PostRunListingEntry>& entries);
+    void scheduleListingEntriesRefreshTurn(const Uuid& taskID);
 
     MainViewState& viewState_;
     AppStore& store_;
@@ -230,10 +250,18 @@ private:
     HydrationPhase hydrationPhase_ = HydrationPhase::starting;
     std::optional<Uuid> hydrationTimerTaskID_;
 
-    // The running card refresh: the rows still to build, selected row first.
+    // The running card refresh: its own cards by row, the rows in display
+    // order, the order it rebuilds them in and how far it got.
+    struct ListingEntriesRefresh {
+        Uuid taskID{};
+        std::map<Uuid, PostRunListingEntry> entries{};
+        std::vector<Uuid> rowIDs{};
+        std::vector<Uuid> processingOrder{};
+        std::size_t next = 0;
+        std::size_t batchSize = 2;
+    };
+    std::optional<ListingEntriesRefresh> entriesRefresh_;
     QTimer entriesTimer_;
-    std::vector<Uuid> pendingEntryRowIDs_;
-    std::vector<PostRunListingEntry> builtEntries_;
 };
 
 } // namespace quendral

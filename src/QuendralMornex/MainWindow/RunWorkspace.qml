@@ -81,7 +81,7 @@ Item {
                 store: workspace.contentView ? workspace.contentView.store : null
                 density: workspace.density
                 // Post-run results: the Fast ID results after a Fast ID run
-                // (FastIDResults/); the draft queue's place stays empty for now.
+                // (FastIDResults/), the draft queue after a Draft Builder run (DraftQueue/).
                 postRunResults: Component {
                     Item {
                         id: postRunResultsFace
@@ -95,6 +95,13 @@ Item {
                                      && postRunResultsFace.view.photoIntake.panel === PhotoIntake.FastIDResults
                             workspace: visible ? postRunResultsFace.view.fastIDResults : null
                             usageRibbon: visible ? postRunResultsFace.view.runUsageRibbon : null
+                            density: postRunResultsFace.faceDensity
+                        }
+                        DraftQueueWorkspaceView {
+                            anchors.fill: parent
+                            visible: postRunResultsFace.view !== null
+                                     && postRunResultsFace.view.photoIntake.panel === PhotoIntake.PostRunDraftQueue
+                            contentView: visible ? postRunResultsFace.view : null
                             density: postRunResultsFace.faceDensity
                         }
                     }

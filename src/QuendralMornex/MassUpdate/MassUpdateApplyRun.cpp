@@ -17,9 +17,13 @@ void MassUpdateApplyRun::start() { runTurn(false); }
 
 void MassUpdateApplyRun::finishNow()
 {
-    // Called from inside a turn (a draft's update that makes the store switch
-    // away), the turn itself goes on to the end.
-    if (finished_ || inTurn_) return;
+    if (finished_) return;
+    // Called from inside a turn (a draft's update or a finishing step that
+    // makes the store switch away), the turn itself goes on to the end.
+    if (inTurn_) {
+        finishInThisTurn_ = true;
+        return;
+    }
     nextTurn_.stop();
     runTurn(true);
 }
@@ -28,24 +32,34 @@ void MassUpdateApplyRun::runTurn(bool untilDone)
 {
     if (finished_ || inTurn_) return;
     inTurn_ = true;
+    finishInThisTurn_ = untilDone;
     QElapsedTimer clock;
     clock.start();
     const auto budgetNanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(turnBudget_).count();
+    const std::size_t firstOfTurn = next_;
     std::vector<Uuid> changed;
     while (next_ < ids_.size()) {
         const Uuid& id = ids_[next_++];
         if (steps_.update && steps_.update(id)) changed.push_back(id);
-        if (!untilDone && clock.nsecsElapsed() >= budgetNanoseconds) break;
+        if (!finishInThisTurn_ && clock.nsecsElapsed() >= budgetNanoseconds) break;
     }
     if (!changed.empty() && steps_.afterTurn) steps_.afterTurn(changed);
+    // A finishing step starts in a turn of its own, or in one that has most of
+    // its time left, so that its work is not added to a full turn's.
+    bool workedThisTurn = next_ > firstOfTurn;
+    while (next_ == ids_.size() && nextFinishingStep_ < steps_.finishing.size()) {
+        if (workedThisTurn && !finishInThisTurn_ && clock.nsecsElapsed() >= budgetNanoseconds / 2) break;
+        workedThisTurn = true;
+        const std::function<void()>& step = steps_.finishing[nextFinishingStep_++];
+        if (step) step();
+    }
     inTurn_ = false;
-    if (next_ < ids_.size()) {
+    if (next_ < ids_.size() || nextFinishingStep_ < steps_.finishing.size()) {
         nextTurn_.start();
         emit progressed();
         return;
     }
     finished_ = true;
-    if (steps_.finish) steps_.finish();
     emit finished();
 }
 

@@ -26,8 +26,10 @@ public:
         std::function<bool(const Uuid& id)> update;
         /// After each turn that changed anything, with the ids it changed.
         std::function<void(const std::vector<Uuid>& changedIDs)> afterTurn;
-        /// Once, after the last id.
-        std::function<void()> finish;
+        /// After the last id, each in a turn of its own: the closing work of
+        /// a large update (the store's one announcement, the result) would
+        /// otherwise add up to one long stall.
+        std::vector<std::function<void()>> finishing;
     };
 
     /// A turn ends once `turnBudget` is spent; it updates one draft at least.
@@ -36,7 +38,7 @@ public:
 
     /// Runs the first turn now; the others follow on the event loop.
     void start();
-    /// Updates every draft still to do at once, then finishes: for the moments
+    /// Updates every draft still to do and runs every finishing step at once: for the moments
     /// (quitting, another workspace, a reset) that cannot wait for the turns.
     void finishNow();
 
@@ -47,7 +49,7 @@ public:
 signals:
     /// After each turn.
     void progressed();
-    /// After `Steps::finish`; the run may be deleted from here on.
+    /// After the last finishing step; the run may be deleted from here on.
     void finished();
 
 private:
@@ -57,8 +59,10 @@ private:
     Steps steps_;
     std::chrono::microseconds turnBudget_;
     std::size_t next_ = 0;
+    std::size_t nextFinishingStep_ = 0;
     bool finished_ = false;
     bool inTurn_ = false;
+    bool finishInThisTurn_ = false;
     QTimer nextTurn_;
 };
 

@@ -419,14 +419,18 @@ void MassUpdateSheet::applySavedDraftMassUpdates()
         // Settled turn by turn, so an edit the seller makes to a draft after its
         // update is never taken for one the update consumed.
         [this](const std::vector<Uuid>& updatedIDs) { settleUpdatedSavedDrafts(updatedIDs); },
-        [this, run] {
-            DraftMassUpdateExecutionCoordinator::finishSavedDrafts(run->request, run->dependencies, run->result);
-            run->hold.reset();
-            viewState_.updateDraftsState([&](DraftsViewState& state) {
-                state.savedDraftMassUpdateStatusMessage = run->result.statusMessage;
-                if (run->result.shouldClearEnabledFlags) state.savedDraftMassUpdateForm.clearEnabledFlags();
-            });
-        });
+        // The store's one announcement of the whole update, then the result,
+        // each in a turn of its own; the store starts its write in another.
+        {[run] {
+             DraftMassUpdateExecutionCoordinator::finishSavedDrafts(run->request, run->dependencies, run->result);
+             run->hold.reset();
+         },
+         [this, run] {
+             viewState_.updateDraftsState([&](DraftsViewState& state) {
+                 state.savedDraftMassUpdateStatusMessage = run->result.statusMessage;
+                 if (run->result.shouldClearEnabledFlags) state.savedDraftMassUpdateForm.clearEnabledFlags();
+             });
+         }});
 }
 
 void MassUpdateSheet::settleUpdatedSavedDrafts(const std::vector<Uuid>& draftIDs)
@@ -476,13 +480,13 @@ void MassUpdateSheet::applyPostRunDraftMassUpdates()
         [this, run](const std::vector<Uuid>& updatedIDs) {
             settleUpdatedRows(updatedIDs, run->result.uploadStatusByRowID);
         },
-        [this, run] {
+        {[this, run] {
             DraftMassUpdateExecutionCoordinator::finishPostRunDrafts(run->request, run->result);
             viewState_.updateDraftsState([&](DraftsViewState& state) {
                 state.postRunDraftMassUpdateStatusMessage = run->result.statusMessage;
                 if (run->result.shouldClearEnabledFlags) state.savedDraftMassUpdateForm.clearEnabledFlags();
             });
-        });
+        }});
 }
 
 void MassUpdateSheet::settleUpdatedRows(const std::vector<Uuid>& rowIDs,
@@ -501,12 +505,12 @@ void MassUpdateSheet::settleUpdatedRows(const std::vector<Uuid>& rowIDs,
 
 void MassUpdateSheet::startApplyRun(std::vector<Uuid> ids, std::function<bool(const Uuid&)> update,
                                     std::function<void(const std::vector<Uuid>&)> afterTurn,
-                                    std::function<void()> finish)
+                                    std::vector<std::function<void()>> finishing)
 {
     applyRun_ = std::make_unique<MassUpdateApplyRun>(std::move(ids),
                                                      MassUpdateApplyRun::Steps{.update = std::move(update),
                                                                                .afterTurn = std::move(afterTurn),
-                                                                               .finish = std::move(finish)},
+                                                                               .finishing = std::move(finishing)},
                                                      applyTurnBudget_);
     connect(applyRun_.get(), &MassUpdateApplyRun::progressed, this, &MassUpdateSheet::changed);
     connect(applyRun_.get(), &MassUpdateApplyRun::finished, this, &MassUpdateSheet::handleApplyRunFinished);

@@ -170,7 +170,8 @@ private:
     void settleUpdatedSavedDrafts(const std::vector<Uuid>& draftIDs);
     void settleUpdatedRows(const std::vector<Uuid>& rowIDs, const std::map<Uuid, std::string>& uploadStatusByRowID);
     void startApplyRun(std::vector<Uuid> ids, std::function<bool(const Uuid&)> update,
-                       std::function<void(const std::vector<Uuid>&)> afterTurn, std::function<void()> finish);
+                       std::function<void(const std::vector<Uuid>&)> afterTurn,
+                       std::vector<std::function<void()>> finishing);
     void handleApplyRunFinished();
     DraftMassUpdateExecutionCoordinator::Dependencies executionDependencies() const;
 

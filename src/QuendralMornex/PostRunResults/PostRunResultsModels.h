@@ -25,6 +25,8 @@ struct PostRunListingEntry {
     std::optional<SavedDraftListingReadiness> readiness{};
     std::optional<ListingEditorSnapshot> snapshot{};
     std::optional<ImportedImage> previewImage{};
+
+    friend bool operator==(const PostRunListingEntry&, const PostRunListingEntry&) = default;
 };
 
 } // namespace quendral

@@ -1,8 +1,7 @@
 #pragma once
 // What the listings workspace needs of the Active Listing Editor when "Edit"
 // opens a listing: ending the session left from before, and starting the
-// load of the new one. The editor's own backend implements it; until that
-// backend exists, SellerActiveListingEditorPlaceholder stands in.
+// load of the new one. ActiveListingEditor implements it.
 
 #include <optional>
 

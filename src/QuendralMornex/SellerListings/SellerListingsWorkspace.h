@@ -158,11 +158,13 @@ public:
     void reconcileSellerActiveListingSelection();
     void reconcileSellerActiveListingEditSheetPresentation();
 
+    /// The environment the workspace shows (and the editor publishes to).
+    EbayEnvironment resolvedEnvironment() const;
+
 signals:
     void changed();
 
 private:
-    EbayEnvironment resolvedEnvironment() const;
     const EbaySellerActiveListing* cachedListing(const std::string& listingID) const;
     /// New rows from the store's snapshot, filtered again; reconciles when the rows shown moved.
     void rebuildRows();

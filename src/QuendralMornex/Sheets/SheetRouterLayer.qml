@@ -10,6 +10,8 @@ Item {
     id: routerLayer
 
     property SheetRouter router
+    // The main view, for the sheets whose views read more of it than the router hands them.
+    property ContentView contentView
 
     component PlaceholderSheet: SheetWindow {
         id: placeholderWindow
@@ -76,7 +78,7 @@ Item {
         router: routerLayer.router
         objectName: "sellerActiveListingEditSheetSlot"
         sheet: SheetRouter.SellerActiveListingEditSheet
-        sourceComponent: PlaceholderSheet { sheet: SheetRouter.SellerActiveListingEditSheet; title: "Edit Listing" }
+        sourceComponent: ActiveListingEditSheet { sheet: SheetRouter.SellerActiveListingEditSheet; contentView: routerLayer.contentView }
     }
     SheetSlot {
         router: routerLayer.router

@@ -42,6 +42,8 @@ Loader {
         id: escapeCloser
         Shortcut {
             property Window sheetWindow
+            // A sheet may keep Escape for a card or alert of its own while one is up.
+            enabled: sheetWindow && (sheetWindow.escapeClosesSheet === undefined || sheetWindow.escapeClosesSheet)
             sequences: [StandardKey.Cancel]
             context: Qt.WindowShortcut
             onActivated: sheetWindow.close()

@@ -7,12 +7,18 @@
 
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
+#include "QuendralMornex/DraftQueue/PostRunDraftDetail.h"
+#include "QuendralMornex/DraftQueue/PostRunDraftEditActionBar.h"
+#include "QuendralMornex/DraftQueue/PostRunDraftPhotoGallery.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
+#include "QuendralMornex/SellerListings/ActiveListingEditBody.h"
+#include "QuendralMornex/SellerListings/ActiveListingEditor.h"
 #include "QuendralMornex/SellerSettings/DraftDefaultsEditor.h"
 #include "QuendralMornex/SpecificsFill/DraftSpecificsFill.h"
 #include "QuendralMornex/SpecificsFill/FillPhotoChoice.h"
@@ -103,22 +109,33 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
         [this](const RunSetupTemplate& runSetupTemplate) { runSetupForm_.presentRunSetup(runSetupTemplate); });
     // Live eBay listings workspace: clearing the cache and resetting the workspace end the edit session.
     dialogs_->hooks().discardSellerActiveListingEditSession = [this] {
-        sellerActiveListingEditor_.discardSellerActiveListingEditSession();
+        activeListingEditor_->discardSellerActiveListingEditSession();
     };
     // Published history.
     wirePublishedDrafts();
     // Mass update sheet: the router's window shows it.
     makeMassUpdateSheet();
+    // Active Listing Editor body: the sections, photos and category card of the open edit session.
+    makeActiveListingEditBody();
     // eBay draft defaults rows: the profile sheet's card reaches them through the sheet.
     makeDraftDefaultsEditor();
     // Saved drafts workspace.
     makeSavedDraftsWorkspace();
+    // Post-run draft queue: its cards follow the edits of the working copies.
+    makeDraftQueueWorkspace();
     // Fill Blank Specifics photo choice.
     makeFillPhotoChoices();
     // Fill Blank Specifics for saved and post-run drafts, which the draft photo choice's confirm starts.
     makeDraftSpecificsFill();
     // Saved draft detail: the detail pane's backends; its Fill Blank Specifics opens the fill's photo choice.
     makeSavedDraftDetail();
+    // Draft queue detail: the pool preparation reveals the selected row's sections through it.
+    makePostRunDraftDetail();
+    // Active Listing Editor: the live listing photo choice's confirm starts its fill; the sheet's dismissal ends
+    // its session.
+    wireActiveListingEditor();
+    // Draft queue edit action bar and photo gallery.
+    makePostRunDraftEditing();
 }
 
 // --- Published history -------------------------------------------------------------------------------------

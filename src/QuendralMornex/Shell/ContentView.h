@@ -92,7 +92,6 @@
 #include "QuendralMornex/PhotoIntake/DroppedFileResolver.h"
 #include "QuendralMornex/RunSetup/RunSetupForm.h"
 // Live eBay listings workspace (SellerListings/): hero controls, filters ribbon, table, reconciliations.
-#include "QuendralMornex/SellerListings/SellerActiveListingEditorPlaceholder.h"
 #include "QuendralMornex/SellerListings/SellerListingsWorkspace.h"
 // Published history (PublishedDrafts/): the list, ribbon, detail and archived photos.
 #include "QuendralMornex/PublishedDrafts/PublishedDraftsWorkspace.h"
@@ -112,6 +111,7 @@
 // section; only declared here, so that its headers can change without rebuilding every user of the main view.
 namespace quendral {
 class MassUpdateSheet;
+class ActiveListingEditBody;
 } // namespace quendral
 // eBay draft defaults rows of the profile sheet (SellerSettings/, ContentViewDraftDefaults.cpp): only declared here.
 namespace quendral {
@@ -121,6 +121,11 @@ class DraftDefaultsEditor;
 // declared here, like the mass update sheet.
 namespace quendral {
 class SavedDraftsWorkspace;
+} // namespace quendral
+// Post-run draft queue (DraftQueue/, ContentViewDraftQueue.cpp): the cards, the pool ribbon and the detail
+// column's state; only declared here.
+namespace quendral {
+class DraftQueueWorkspace;
 } // namespace quendral
 // Fill Blank Specifics for saved and post-run drafts (SpecificsFill/, ContentViewSpecificsFill.cpp): only declared
 // here.
@@ -134,11 +139,28 @@ class FillPhotoChoice;
 } // namespace quendral
 // Saved draft detail (SavedDrafts/, ContentViewSavedDraftDetail.cpp): the detail pane of the saved drafts
 // workspace, its edit action bar, readiness card and photo gallery; only declared here.
+// Active Listing Editor (SellerListings/ActiveListingEditor, ContentViewActiveListingEditor.cpp): the sheet of one
+// live listing, its session, publish and fill; only declared here.
+namespace quendral {
+class ActiveListingEditor;
+class SellerActiveListingEditorHost;
+} // namespace quendral
 namespace quendral {
 class SavedDraftDetail;
 class SavedDraftActionBar;
 class SavedDraftReadinessStatus;
 class SavedDraftPhotoGallery;
+} // namespace quendral
+// Draft queue detail (DraftQueue/, ContentViewPostRunDraftDetail.cpp): the selected queue draft's sections, their
+// reveal and readiness; only declared here.
+namespace quendral {
+class PostRunDraftDetail;
+} // namespace quendral
+// Draft queue edit action bar and photo gallery (DraftQueue/, ContentViewPostRunDraftEditing.cpp): the selected
+// queue draft's actions and photos; only declared here.
+namespace quendral {
+class PostRunDraftEditActionBar;
+class PostRunDraftPhotoGallery;
 } // namespace quendral
 
 namespace quendral {
@@ -224,12 +246,18 @@ class ContentView : public QObject {
     // Mass update sheet.
     Q_PROPERTY(quendral::MassUpdateSheet* massUpdateSheet READ massUpdateSheet CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/MassUpdate/MassUpdateSheet.h")
+    // Active Listing Editor body.
+    Q_PROPERTY(quendral::ActiveListingEditBody* activeListingEditBody READ activeListingEditBody CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/SellerListings/ActiveListingEditBody.h")
     // eBay draft defaults rows of the profile sheet.
     Q_PROPERTY(quendral::DraftDefaultsEditor* draftDefaultsEditor READ draftDefaultsEditor CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SellerSettings/DraftDefaultsEditor.h")
     // Saved drafts workspace.
     Q_PROPERTY(quendral::SavedDraftsWorkspace* savedDrafts READ savedDrafts CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h")
+    // Post-run draft queue.
+    Q_PROPERTY(quendral::DraftQueueWorkspace* draftQueueWorkspace READ draftQueueWorkspace CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/DraftQueue/DraftQueueWorkspace.h")
     // Fill Blank Specifics for saved and post-run drafts.
     Q_PROPERTY(quendral::DraftSpecificsFill* draftSpecificsFill READ draftSpecificsFill CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SpecificsFill/DraftSpecificsFill.h")
@@ -247,6 +275,17 @@ class ContentView : public QObject {
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftActionBar.h")
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h")
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h")
+    // Draft queue detail.
+    Q_PROPERTY(quendral::PostRunDraftDetail* postRunDraftDetail READ postRunDraftDetail CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/DraftQueue/PostRunDraftDetail.h")
+    // Active Listing Editor.
+    Q_PROPERTY(quendral::ActiveListingEditor* activeListingEditor READ activeListingEditor CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/SellerListings/ActiveListingEditor.h")
+    // Draft queue edit action bar and photo gallery.
+    Q_PROPERTY(quendral::PostRunDraftEditActionBar* postRunDraftEditActionBar READ postRunDraftEditActionBar CONSTANT)
+    Q_PROPERTY(quendral::PostRunDraftPhotoGallery* postRunDraftPhotoGallery READ postRunDraftPhotoGallery CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/DraftQueue/PostRunDraftEditActionBar.h")
+    Q_MOC_INCLUDE("QuendralMornex/DraftQueue/PostRunDraftPhotoGallery.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -382,10 +421,8 @@ public:
     RunSetupForm* runSetupForm() { return &runSetupForm_; }
     // Dropped photo files: the photo library's and fixed-count intake's drops.
     DroppedFileResolver* droppedFiles() { return &droppedFiles_; }
-    // Live eBay listings workspace, and what "Edit" opens until the Active
-    // Listing Editor has a backend of its own.
+    // Live eBay listings workspace, whose "Edit" opens the Active Listing Editor.
     SellerListingsWorkspace* sellerListingsWorkspace() { return &sellerListingsWorkspace_; }
-    SellerActiveListingEditorPlaceholder* sellerActiveListingEditor() { return &sellerActiveListingEditor_; }
     // Published history: the workspace, whose cached order the list presentation sync reads.
     PublishedDraftsWorkspace* publishedDrafts() { return &publishedDrafts_; }
     // Draft editor offer and shipping cards: the saved draft editor opens them with its draft; the
@@ -401,10 +438,14 @@ public:
     DraftItemSections* draftItemSections() { return &draftItemSections_; }
     // Mass update sheet: presented by the sheet router while its flag is up.
     MassUpdateSheet* massUpdateSheet() { return massUpdateSheet_.get(); }
+    // Active Listing Editor body: follows the edit session in the main view's state.
+    ActiveListingEditBody* activeListingEditBody() { return activeListingEditBody_.get(); }
     // eBay draft defaults rows: the profile sheet's card draws them.
     DraftDefaultsEditor* draftDefaultsEditor() { return draftDefaultsEditor_.get(); }
     // Saved drafts workspace: the list pane beside the saved draft editor.
     SavedDraftsWorkspace* savedDrafts() { return savedDrafts_.get(); }
+    // Post-run draft queue: the run workspace shows it after a Draft Builder run.
+    DraftQueueWorkspace* draftQueueWorkspace() { return draftQueueWorkspace_.get(); }
     // Fill Blank Specifics for saved and post-run drafts: the photo choice's opening and its fill.
     DraftSpecificsFill* draftSpecificsFill() const { return draftSpecificsFill_.get(); }
     // Fill Blank Specifics photo choice: the draft choice shows in the root workspace's photo chooser slot; the
@@ -416,6 +457,13 @@ public:
     SavedDraftActionBar* savedDraftActionBar() { return savedDraftActionBar_.get(); }
     SavedDraftReadinessStatus* savedDraftReadinessStatus() { return savedDraftReadinessStatus_.get(); }
     SavedDraftPhotoGallery* savedDraftPhotoGallery() { return savedDraftPhotoGallery_.get(); }
+    // Draft queue detail: the editor state's row, its sections and their reveal.
+    PostRunDraftDetail* postRunDraftDetail() { return postRunDraftDetail_.get(); }
+    // Active Listing Editor: the sheet's backend; the listings workspace's "Edit" loads through it.
+    ActiveListingEditor* activeListingEditor() const { return activeListingEditor_.get(); }
+    // Draft queue edit action bar and photo gallery: the placing views name the selected row.
+    PostRunDraftEditActionBar* postRunDraftEditActionBar() { return postRunDraftEditActionBar_.get(); }
+    PostRunDraftPhotoGallery* postRunDraftPhotoGallery() { return postRunDraftPhotoGallery_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -522,10 +570,14 @@ private:
     // Dropped photo files.
     DroppedFileResolver droppedFiles_{store_};
 
-    // Live eBay listings workspace: ends edit sessions through the editor stand-in.
-    SellerActiveListingEditorPlaceholder sellerActiveListingEditor_{
-        viewState_, sellerActiveListingEditSessionLifecycleDependencies()};
-    SellerListingsWorkspace sellerListingsWorkspace_{viewState_, store_, sellerActiveListingEditor_};
+    // Active Listing Editor, made (ContentViewActiveListingEditor.cpp) by the listings workspace's initialiser
+    // below, after the working copies and the legacy shipping card it reads through, and gone after the
+    // workspace that opens it; wired in the constructor (wireActiveListingEditor) once the photo choice exists.
+    SellerActiveListingEditorHost& makeActiveListingEditor();
+    void wireActiveListingEditor();
+    std::unique_ptr<ActiveListingEditor> activeListingEditor_;
+    // Live eBay listings workspace: "Edit" opens the Active Listing Editor.
+    SellerListingsWorkspace sellerListingsWorkspace_{viewState_, store_, makeActiveListingEditor()};
     // Published history, made after the change observer it hands its list order to.
     PublishedDraftsWorkspace publishedDrafts_{viewState_, store_};
     void wirePublishedDrafts();
@@ -549,6 +601,10 @@ private:
     // run setup form and autosave it reads through, and gone before them.
     void makeMassUpdateSheet();
     std::unique_ptr<MassUpdateSheet> massUpdateSheet_;
+    // Active Listing Editor body, made in the constructor (ContentViewActiveListingEditBody.cpp) after the
+    // working copies, custom item specifics and live listing shipping card it opens, and gone before them.
+    void makeActiveListingEditBody();
+    std::unique_ptr<ActiveListingEditBody> activeListingEditBody_;
     // eBay draft defaults rows, made in the constructor (ContentViewDraftDefaults.cpp) over the profile sheet
     // and the legacy shipping options, and gone before them.
     void makeDraftDefaultsEditor();
@@ -557,6 +613,10 @@ private:
     // publish wiring and draft workflows its wiring calls, and gone before them.
     void makeSavedDraftsWorkspace();
     std::unique_ptr<SavedDraftsWorkspace> savedDrafts_;
+    // Post-run draft queue, made in the constructor (ContentViewDraftQueue.cpp) after the draft workflows and
+    // working copies it reads through, and gone before them.
+    void makeDraftQueueWorkspace();
+    std::unique_ptr<DraftQueueWorkspace> draftQueueWorkspace_;
     // Fill Blank Specifics for saved and post-run drafts, made in the constructor (ContentViewSpecificsFill.cpp)
     // after the working copies and draft workflows it reads through, and gone before them.
     void makeDraftSpecificsFill();
@@ -572,6 +632,15 @@ private:
     std::unique_ptr<SavedDraftReadinessStatus> savedDraftReadinessStatus_;
     std::unique_ptr<SavedDraftActionBar> savedDraftActionBar_;
     std::unique_ptr<SavedDraftPhotoGallery> savedDraftPhotoGallery_;
+    // Draft queue detail, made in the constructor (ContentViewPostRunDraftDetail.cpp) after the working copies,
+    // custom item specifics and draft workflows it reads through, and gone before them.
+    void makePostRunDraftDetail();
+    std::unique_ptr<PostRunDraftDetail> postRunDraftDetail_;
+    // Draft queue edit action bar and photo gallery, made in the constructor (ContentViewPostRunDraftEditing.cpp)
+    // after the working copies, save orchestration and draft workflows they call, and gone before them.
+    void makePostRunDraftEditing();
+    std::unique_ptr<PostRunDraftEditActionBar> postRunDraftEditActionBar_;
+    std::unique_ptr<PostRunDraftPhotoGallery> postRunDraftPhotoGallery_;
 };
 
 } // namespace quendral

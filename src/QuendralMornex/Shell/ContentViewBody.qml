@@ -26,7 +26,7 @@ Item {
     // confirmations and alerts, the sheets.
     WorkspaceImportersLayer { objectName: "workspaceImportersLayer"; anchors.fill: parent; importers: body.contentView ? body.contentView.importers : null }
     WorkspaceDialogsLayer { anchors.fill: parent; dialogs: body.contentView ? body.contentView.dialogs : null }
-    SheetRouterLayer { objectName: "sheetRouterLayer"; anchors.fill: parent; router: body.contentView ? body.contentView.sheets : null }
+    SheetRouterLayer { objectName: "sheetRouterLayer"; anchors.fill: parent; router: body.contentView ? body.contentView.sheets : null; contentView: body.contentView }
     // Run activity views: the run logs and run results sheets (RunActivity/).
     RunActivitySheetsLayer { objectName: "runActivitySheetsLayer"; anchors.fill: parent; contentView: body.contentView }
     // Draft workflows: the results export's save panel (DraftWorkflows/).

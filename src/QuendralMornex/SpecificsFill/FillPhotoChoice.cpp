@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralWorkflowCore/ActiveListingEditing/ActiveListingEditorRules.h"
 #include "QuendralWorkflowCore/SpecificsFill/ListingFillPhotoSelectionCoordinator.h"
 
 namespace quendral {
@@ -89,11 +90,10 @@ std::vector<FillPhotoChoicePhoto> FillPhotoChoice::offeredPhotos() const
         return offered;
     }
     const EbaySellerActiveListingDetail& detail = state.sellerActiveListingEditSession->detail;
-    const std::optional<std::filesystem::path> folder = detail.imageDirectoryURL.filePath();
     for (const SavedDraftImage& image : detail.images) {
-        // A stored name that is not a plain file name inside the session's folder gets no file.
-        std::optional<std::filesystem::path> file;
-        if (folder) file = storedImageFilePath(*folder, image.storedFilename);
+        // The fill's own rule: a photo without a readable file of the session's folder shows as unreadable.
+        const std::optional<std::filesystem::path> file = ActiveListingEditorRules::sessionImageFile(
+            detail.imageDirectoryURL, image.storedFilename);
         offered.push_back({.image = image, .file = file.value_or(std::filesystem::path())});
     }
     return offered;

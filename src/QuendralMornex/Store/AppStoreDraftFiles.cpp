@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <QTimer>
+
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
@@ -145,8 +147,16 @@ AppStore::SavedDraftWriteHold::~SavedDraftWriteHold()
     emit drafts.latestDraftUploadLogPathByDraftIDChanged();
     emit drafts.cachedDraftCategoryFieldCatalogChanged();
     emit drafts.cachedDraftCategoryEditMetadataByCategoryIDChanged();
-    if (!store_.savedDraftsWriteInFlight_ && !store_.unwrittenSavedDraftsChanges_.empty())
-        store_.startSavedDraftsWrite();
+    // The write starts on the next turn of the event loop: after a run of
+    // hundreds of drafts, listing the drafts and copying the changed ones for
+    // the worker is a stall of its own, and the announcement just made is
+    // another. A save meanwhile starts it itself; a flush writes it.
+    if (store_.unwrittenSavedDraftsChanges_.empty()) return;
+    QTimer::singleShot(0, &store_, [&store = store_] {
+        if (store.savedDraftWriteHolds_ == 0 && !store.savedDraftsWriteInFlight_ &&
+            !store.unwrittenSavedDraftsChanges_.empty())
+            store.startSavedDraftsWrite();
+    });
 }
 
 bool AppStore::hasPendingSavedDraftWrites() const

@@ -150,10 +150,8 @@ TEST_F(SellerListingsSceneTest, SearchMissingSkuSortByPriceTwiceThenEditFromTheR
     scene->click(QStringLiteral("sellerListingsEditButton_0"));
     scene->settle();
 
-    const auto& loads = contentView->sellerActiveListingEditor()->requestedLoads();
-    ASSERT_EQ(loads.size(), 1u);
-    EXPECT_EQ(loads[0].listingID, thirtyListingID(24));
     const DraftOperationsViewState& operations = contentView->viewState().operationsState();
+    EXPECT_TRUE(operations.sellerActiveListingEditLoadTask) << "the editor's load started";
     EXPECT_EQ(operations.sellerActiveListingEditSheetContext, SellerActiveListingEditSheetContext{thirtyListingID(24)});
     EXPECT_EQ(operations.selectedSellerActiveListingID, thirtyListingID(24));
     EXPECT_FALSE(operations.sellerActiveListingActionMenuListingID);

@@ -204,6 +204,9 @@ struct ContentViewFreshStateTest : ::testing::Test, test_support::AppStoreFixtur
         QObject::disconnect(&view->viewState(), nullptr, view->sellerListingsWorkspace(), nullptr);
         // The AI usage workspace would drop an open report the store does not hold.
         QObject::disconnect(&view->viewState(), nullptr, view->aiUsage(), nullptr);
+        // Closing the live listing editor's sheet would end its session through the router's dismissal; the
+        // flows that restore deal with the session themselves.
+        view->sheets()->setDiscardSellerActiveListingEditSession({});
         view->viewState().updateShellState([this](ShellViewState& s) { s = dirtyShell; });
         view->viewState().updateDraftsState([this](DraftsViewState& d) { d = dirtyDrafts; });
         view->viewState().updateOperationsState([this](DraftOperationsViewState& o) { o = dirtyOperations; });

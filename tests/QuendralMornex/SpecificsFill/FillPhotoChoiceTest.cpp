@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <vector>
 
 #include "QuendralMornex/MainViewState/MainViewState.h"
+#include "support/ScratchFolder.h"
 
 namespace quendral {
 namespace {
@@ -192,7 +194,12 @@ TEST_F(FillPhotoChoiceTest, TheLiveListingChoiceOpensOverTheEditSessionsPhotos)
     liveChoice.presentSellerActiveListingFillPhotoSelection();
     EXPECT_FALSE(viewState.operationsState().isShowingSellerActiveListingFillPhotoSelection);
 
-    const std::filesystem::path folder = "/edit-images/listing-1";
+    // The session's downloaded photos, and a file beside its folder.
+    const test_support::ScratchFolder scratch;
+    const std::filesystem::path folder = std::filesystem::canonical(scratch.path()) / "edit-images" / "listing-1";
+    std::filesystem::create_directories(folder);
+    for (const SavedDraftImage& photo : photos) std::ofstream(folder / photo.storedFilename) << "JPEG";
+    std::ofstream(folder.parent_path() / "outside.jpg") << "JPEG";
     std::vector<SavedDraftImage> images = photos;
     images.push_back(SavedDraftImage(Uuid::random(), "odd.jpg", "../outside.jpg"));
     SellerActiveListingEditSession session;
@@ -213,7 +220,8 @@ TEST_F(FillPhotoChoiceTest, TheLiveListingChoiceOpensOverTheEditSessionsPhotos)
     EXPECT_EQ(liveChoice.detailText(), QStringLiteral("Only the selected photos will be sent for this fill "
                                                       "operation. Your live listing photos will not be changed."));
     using Role = FillPhotoChoiceModel::Role;
-    EXPECT_EQ(cell(liveChoice, 1, Role::ThumbnailURLRole).toUrl(), QUrl::fromLocalFile("/edit-images/listing-1/b.jpg"));
+    EXPECT_EQ(cell(liveChoice, 1, Role::ThumbnailURLRole).toUrl(),
+              QUrl::fromLocalFile(QString::fromStdString((folder / photos[1].storedFilename).string())));
     // A stored name that leaves the folder gets no file: its cell stays, its thumbnail fails.
     EXPECT_TRUE(cell(liveChoice, 3, Role::ThumbnailURLRole).toUrl().isEmpty());
 

@@ -273,8 +273,12 @@ TEST_F(AppStoreSavedDraftUpdatesTest, UpdatesMadeUnderAHoldShareOneWrite)
     }
     EXPECT_EQ(announcements, 1) << "one announcement for the whole run";
     EXPECT_EQ(publishedAnnouncements, 1) << "and the news that waited is not lost";
+    // The write starts on the next turn; a save made before it goes in the same write.
+    EXPECT_TRUE(store().hasPendingSavedDraftWrites());
+    update(drafts[0].id, snapshot("After the hold"));
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return !store().hasPendingSavedDraftWrites(); }));
     EXPECT_EQ(writes, 1);
+    EXPECT_EQ(stored(drafts[0].id).editorSnapshot.title, "After the hold");
     EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
 }
 

@@ -1,0 +1,152 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QuendralMornex
+
+// The selected queue draft in one scrolling column of editor sections: its
+// readiness issues (only while it has some), photos, title and category at
+// once, then the heavier sections as the draft's load phase reveals them,
+// with placeholders meanwhile. Sections already shown keep their state when
+// the placeholders give way; another draft starts again from the top. A tap
+// anywhere in the column closes an open field dropdown.
+Item {
+    id: view
+
+    property ContentView contentView
+    property string rowId
+    readonly property PostRunDraftDetail detail: contentView ? contentView.postRunDraftDetail : null
+    readonly property var kinds: detail ? detail.sectionKinds : []
+    readonly property real sectionWidth: 682.5
+
+    function shows(kind) { return view.kinds.indexOf(kind) >= 0 }
+
+    objectName: "postRunDraftDetailView"
+
+    onRowIdChanged: scroller.contentItem.contentY = 0
+
+    SavedDraftFieldEditorModel { id: fieldEditorModel }
+
+    ScrollView {
+        id: scroller
+        objectName: "postRunDraftDetailScroll"
+        anchors.fill: parent
+        clip: true
+        ScrollBar.vertical.policy: ScrollBar.AsNeeded
+        contentWidth: availableWidth
+
+        Column {
+            id: sections
+            objectName: "postRunDraftDetailSections"
+            width: scroller.availableWidth
+            spacing: 12
+            topPadding: 4
+            bottomPadding: 4
+
+            ListingSectionShell {
+                objectName: "postRunReadinessCard"
+                visible: view.shows("readiness")
+                width: view.sectionWidth
+                title: "Listing Readiness"
+                accent: AppPalette.danger
+                fillWidth: true
+                SavedDraftReadinessStatusView {
+                    Layout.fillWidth: true
+                    status: view.detail ? view.detail.readinessStatus : null
+                }
+            }
+            PostRunDraftPhotoGalleryView {
+                objectName: "postRunPhotosSection"
+                visible: view.shows("photos")
+                width: view.sectionWidth
+                contentView: view.contentView
+                rowId: view.rowId
+            }
+            DraftTitleSectionCard {
+                objectName: "postRunTitleCard"
+                visible: view.shows("title")
+                section: view.detail ? view.detail.itemSections : null
+                contentWidth: view.sectionWidth - 20
+                editorModel: fieldEditorModel
+            }
+            DraftItemCategorySectionCard {
+                objectName: "postRunCategoryCard"
+                visible: view.shows("category")
+                section: view.detail ? view.detail.itemSections : null
+                contentWidth: view.sectionWidth - 20
+                editorModel: fieldEditorModel
+            }
+            Loader {
+                objectName: "postRunConditionSection"
+                active: view.shows("condition")
+                visible: active
+                sourceComponent: DraftConditionSectionCard {
+                    section: view.detail ? view.detail.itemSections : null
+                    contentWidth: view.sectionWidth - 20
+                    editorModel: fieldEditorModel
+                }
+            }
+            Loader {
+                objectName: "postRunItemSpecificsSection"
+                active: view.shows("itemSpecifics")
+                visible: active
+                sourceComponent: DraftItemSpecificsSectionCard {
+                    section: view.detail ? view.detail.itemSections : null
+                    contentWidth: view.sectionWidth - 20
+                    editorModel: fieldEditorModel
+                }
+            }
+            PostRunDraftSectionLoadingPlaceholder {
+                objectName: "postRunConditionAndSpecificsLoading"
+                visible: view.shows("conditionAndSpecificsLoading")
+                width: view.sectionWidth
+                text: view.detail ? view.detail.conditionAndSpecificsLoadingText : ""
+            }
+            Loader {
+                objectName: "postRunDescriptionSection"
+                active: view.shows("description")
+                visible: active
+                sourceComponent: DraftDescriptionSectionCard {
+                    section: view.detail ? view.detail.itemSections : null
+                    contentWidth: view.sectionWidth - 20
+                }
+            }
+            Loader {
+                objectName: "postRunPricingSection"
+                active: view.shows("pricing")
+                visible: active
+                sourceComponent: DraftPricingSectionCard {
+                    width: view.sectionWidth
+                    section: view.detail ? view.detail.pricingSection : null
+                    editorModel: fieldEditorModel
+                }
+            }
+            Loader {
+                objectName: "postRunShippingSection"
+                active: view.shows("shipping")
+                visible: active
+                sourceComponent: DraftShippingSectionCard {
+                    width: view.sectionWidth
+                    section: view.detail ? view.detail.shippingSection : null
+                    editorModel: fieldEditorModel
+                }
+            }
+            Loader {
+                objectName: "postRunMetadataSection"
+                active: view.shows("metadata")
+                visible: active
+                sourceComponent: DraftMetadataSectionCard {
+                    section: view.detail ? view.detail.itemSections : null
+                    contentWidth: view.sectionWidth - 20
+                }
+            }
+            PostRunDraftSectionLoadingPlaceholder {
+                objectName: "postRunEditorSectionsLoading"
+                visible: view.shows("editorSectionsLoading")
+                width: view.sectionWidth
+                text: view.detail ? view.detail.editorSectionsLoadingText : ""
+            }
+        }
+    }
+
+    Component.onCompleted: fieldEditorModel.watchTaps(sections)
+}

@@ -1,0 +1,196 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import QuendralMornex
+
+// The Active Listing Editor's body under its header: one scrolling column of
+// the business-policy warning, the status panel (the last failure and the
+// issues that block an update), the listing's photos, the draft editor's
+// sections over the session's working snapshot with the listing's own
+// category card, and the shipping editor of the listing's mode. While Fill
+// Blank Specifics runs a progress popup lies over the column. The photo
+// viewer opens as a window of its own over the editor. A tap anywhere in the
+// column closes an open field dropdown.
+Item {
+    id: bodyView
+
+    property ContentView contentView
+    // The editor's backend; the body reads its state through the main view's.
+    property var editor
+    readonly property ActiveListingEditBody body: contentView ? contentView.activeListingEditBody : null
+    readonly property real sectionWidth: body ? body.sectionWidth : 682.5
+
+    objectName: "activeListingEditBody"
+
+    SavedDraftFieldEditorModel { id: editorModel }
+
+    ScrollView {
+        id: scroller
+        objectName: "activeListingEditScroll"
+        anchors.fill: parent
+        clip: true
+        ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+        contentWidth: availableWidth
+
+        Column {
+            id: column
+            objectName: "activeListingEditColumn"
+            width: scroller.availableWidth
+            spacing: 12
+            topPadding: 4
+            bottomPadding: 4
+
+            ActiveListingPolicyWarningPanel {
+                objectName: "activeListingPolicyWarning"
+                visible: bodyView.body ? bodyView.body.hasWarning : false
+                width: column.width
+                body: bodyView.body
+            }
+
+            DraftWorkspaceRibbonShell {
+                objectName: "activeListingStatusPanel"
+                visible: bodyView.body ? bodyView.body.showsStatusPanel : false
+                width: column.width
+
+                Column {
+                    width: column.width - 20
+                    spacing: 10
+
+                    Text {
+                        objectName: "activeListingFailureLine"
+                        visible: bodyView.body ? bodyView.body.showsFailureLine : false
+                        width: parent.width
+                        text: bodyView.body ? bodyView.body.failureMessage : ""
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: AppFonts.font(AppFonts.demiBold, 10)
+                        color: AppPalette.danger
+                    }
+                    ActiveListingReadinessIssueCard {
+                        objectName: "activeListingIssueCard"
+                        visible: bodyView.body ? bodyView.body.showsIssueCard : false
+                        width: parent.width
+                        body: bodyView.body
+                    }
+                }
+            }
+
+            ListingPhotoGalleryView {
+                objectName: "activeListingMediaCard"
+                width: bodyView.sectionWidth
+                contentWidth: bodyView.sectionWidth
+                gallery: bodyView.body ? bodyView.body.gallery : null
+            }
+            DraftTitleSectionCard {
+                objectName: "activeListingTitleCard"
+                section: bodyView.body ? bodyView.body.itemSections : null
+                contentWidth: bodyView.sectionWidth
+                editorModel: editorModel
+            }
+            ActiveListingCategorySectionCard {
+                objectName: "activeListingCategoryCard"
+                section: bodyView.body ? bodyView.body.category : null
+                contentWidth: bodyView.sectionWidth
+                editorModel: editorModel
+            }
+            DraftConditionSectionCard {
+                objectName: "activeListingConditionCard"
+                section: bodyView.body ? bodyView.body.itemSections : null
+                contentWidth: bodyView.sectionWidth
+                editorModel: editorModel
+            }
+            DraftItemSpecificsSectionCard {
+                objectName: "activeListingItemSpecificsCard"
+                section: bodyView.body ? bodyView.body.itemSections : null
+                contentWidth: bodyView.sectionWidth
+                editorModel: editorModel
+            }
+            DraftDescriptionSectionCard {
+                objectName: "activeListingDescriptionCard"
+                section: bodyView.body ? bodyView.body.itemSections : null
+                contentWidth: bodyView.sectionWidth
+            }
+            DraftPricingSectionCard {
+                objectName: "activeListingPricingCard"
+                width: bodyView.sectionWidth
+                section: bodyView.body ? bodyView.body.pricingSection : null
+                editorModel: editorModel
+            }
+            DraftShippingSectionCard {
+                objectName: "activeListingShippingCard"
+                visible: bodyView.body ? !bodyView.body.isLegacyShipping : false
+                width: bodyView.sectionWidth
+                section: bodyView.body ? bodyView.body.shippingSection : null
+                editorModel: editorModel
+            }
+            LiveListingLegacyShippingCard {
+                objectName: "activeListingLegacyShippingCard"
+                visible: bodyView.body ? bodyView.body.isLegacyShipping : false
+                width: bodyView.sectionWidth
+                section: bodyView.body ? bodyView.body.legacyShippingSection : null
+                fields: bodyView.body ? bodyView.body.legacyShippingFields : null
+                editorModel: editorModel
+            }
+        }
+    }
+
+    ItemSpecificsFillProgressPopup {
+        id: fillPopup
+        objectName: "activeListingFillProgress"
+        anchors.fill: parent
+        title: bodyView.body ? bodyView.body.fillProgressTitle : ""
+        message: bodyView.body ? bodyView.body.fillProgressMessage : ""
+        readonly property bool shown: bodyView.body ? bodyView.body.isFilling : false
+        opacity: shown ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
+    }
+
+    // The photo viewer over the editor, up while the gallery has it open.
+    Loader {
+        objectName: "activeListingPhotoViewerLoader"
+        active: bodyView.body !== null && bodyView.body.gallery.isLightboxOpen
+        sourceComponent: PhotoLightboxSheet {
+            id: viewer
+            model: bodyView.body.gallery.lightbox
+            transientParent: bodyView.Window.window
+            Component.onCompleted: {
+                const host = bodyView.Window.window
+                if (host) {
+                    x = host.x + Math.max(0, (host.width - width) / 2)
+                    y = host.y + Math.max(0, (host.height - height) / 2)
+                }
+                show()
+                requestActivate()
+            }
+            onDismissed: Qt.callLater(bodyView.body.gallery.closeLightbox)
+            onClosing: (close) => { if (close.accepted) Qt.callLater(bodyView.body.gallery.closeLightbox) }
+        }
+    }
+
+    // The custom item specific editor of the session's specifics, a window over the editor.
+    Loader {
+        objectName: "activeListingCustomSpecificLoader"
+        active: bodyView.body !== null && bodyView.body.showsCustomItemSpecificEditor
+        sourceComponent: CustomItemSpecificEditorSheet {
+            sheetTitle: bodyView.body.customItemSpecificEditorTitle
+            initialFieldName: bodyView.body.customItemSpecificInitialName
+            initialValue: bodyView.body.customItemSpecificInitialValue
+            save: function(name, value) { return bodyView.contentView.customItemSpecifics.save(name, value) }
+            transientParent: bodyView.Window.window
+            Component.onCompleted: {
+                const host = bodyView.Window.window
+                if (host) {
+                    x = host.x + Math.max(0, (host.width - width) / 2)
+                    y = host.y + Math.max(0, (host.height - height) / 2)
+                }
+                show()
+                requestActivate()
+            }
+            onDismissed: Qt.callLater(bodyView.body.dismissCustomItemSpecificEditor)
+            onClosing: (close) => { if (close.accepted) Qt.callLater(bodyView.body.dismissCustomItemSpecificEditor) }
+        }
+    }
+
+    Component.onCompleted: editorModel.watchTaps(column)
+}
