@@ -94,7 +94,7 @@ Item {
     void saveSheetScreenshot(const char* name) const
     {
         if (QQuickWindow* window = sheetWindow()) {
-            const fs::path folder = QUENDRAL_TEST_SCREENSHOT_DIR;
+            const fs::path folder = testing_support::screenshotFolder();
             fs::create_directories(folder);
             window->grabWindow().save(QString::fromStdString((folder / (std::string(name) + ".png")).string()));
         }
