@@ -55,7 +55,14 @@ int thumbnailDecodeWorkerCount() { return std::max(1, std::min(2, QThread::ideal
 } // namespace
 
 ThumbnailCache::ThumbnailCache(Decoder decoder, Limits limits)
-    : decoder_(std::move(decoder)), limits_(limits), jobs_(thumbnailDecodeWorkerCount(), QThread::LowPriority)
+    : decoder_([this, decoder = std::move(decoder)](const std::filesystem::path& file, int decodeSize) {
+          const QCoreApplication* application = QCoreApplication::instance();
+          const bool onUiThread = application && QThread::currentThread() == application->thread();
+          (onUiThread ? uiThreadDecodes_ : workerDecodes_).fetch_add(1, std::memory_order_relaxed);
+          return decoder(file, decodeSize);
+      }),
+      limits_(limits),
+      jobs_(thumbnailDecodeWorkerCount(), QThread::LowPriority)
 {
 }
 
@@ -135,6 +142,11 @@ std::size_t ThumbnailCache::totalCost() const
 {
     std::lock_guard guard(cacheMutex_);
     return totalCost_;
+}
+
+ThumbnailCache::DecodeCounts ThumbnailCache::decodeCounts() const
+{
+    return {uiThreadDecodes_.load(std::memory_order_relaxed), workerDecodes_.load(std::memory_order_relaxed)};
 }
 
 void ThumbnailCache::requestThumbnail(const std::filesystem::path& file, double maxPixelSize, Completion completion)

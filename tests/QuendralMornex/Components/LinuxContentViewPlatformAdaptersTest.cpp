@@ -75,12 +75,15 @@ TEST(ThumbnailCache, OneDecodeServesEveryWaitingRequestOffTheUiThread)
     EXPECT_EQ(answers, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(counting.calls, 1);
     EXPECT_NE(counting.threads.at(0), std::this_thread::get_id());
+    EXPECT_EQ(cache.decodeCounts().onUiThread, 0u);
+    EXPECT_EQ(cache.decodeCounts().onWorkers, 1u);
 
     // A hit answers at once, before the call returns, and decodes nothing.
     bool answered = false;
     cache.requestThumbnail("/photos/a.jpg", 120, [&](ThumbnailCache::Image image) { answered = image != nullptr; });
     EXPECT_TRUE(answered);
     EXPECT_EQ(counting.calls, 1);
+    EXPECT_EQ(cache.decodeCounts().onWorkers, 1u);
 }
 
 TEST(ThumbnailCache, SizesMakeSeparateEntriesAndFailuresAreNotKept)
@@ -248,6 +251,12 @@ TEST_F(ImageThumbnailViewTest, LateAnswersAreIgnored)
     EXPECT_TRUE(cache.cachedImage("/photos/three.jpg#200"));
     item->setVisible(true);
     EXPECT_EQ(item->loadState(), LinuxImageThumbnail::Loaded);
+
+    // Every file the item asked for on the UI thread was decoded on a worker.
+    EXPECT_EQ(cache.decodeCounts().onUiThread, 0u);
+    EXPECT_EQ(cache.decodeCounts().onWorkers, static_cast<std::size_t>(counting.calls.load()));
+    EXPECT_GE(counting.calls, 3);
+    for (const std::thread::id thread : counting.threads) EXPECT_NE(thread, std::this_thread::get_id());
 }
 
 struct SavePanelTest : ::testing::Test {
