@@ -323,13 +323,18 @@ void LinuxImageThumbnail::paint(QPainter* painter)
 
     if (cornerRadius_ > 0) {
         // The corners outside the rounded frame are wiped, with smooth edges.
+        // The frame and the rounded frame in one path filled even-odd leave
+        // just the corners, without a path subtraction on every paint (the
+        // photo as the brush of one rounded fill would be dearer still: the
+        // raster engine fills a transformed image brush slowly).
         painter->resetTransform();
         painter->setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        QPainterPath whole;
-        whole.addRect(QRectF(QPointF(0, 0), frame));
-        QPainterPath rounded;
-        rounded.addRoundedRect(QRectF(QPointF(0, 0), frame), cornerRadius_, cornerRadius_);
-        painter->fillPath(whole.subtracted(rounded), Qt::black);
+        const QRectF frameRect(QPointF(0, 0), frame);
+        QPainterPath corners;
+        corners.setFillRule(Qt::OddEvenFill);
+        corners.addRect(frameRect);
+        corners.addRoundedRect(frameRect, cornerRadius_, cornerRadius_);
+        painter->fillPath(corners, Qt::black);
     }
 }
 

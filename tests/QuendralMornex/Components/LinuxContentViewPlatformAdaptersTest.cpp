@@ -197,6 +197,22 @@ TEST_F(ImageThumbnailViewTest, LoadsFailsAndFollowsItsFile)
     EXPECT_EQ(qAlpha(rounded.pixel(119, 79)), 0);
     EXPECT_EQ(qAlpha(rounded.pixel(60, 40)), 255);
 
+    // In a square frame: filled, the photo reaches the rounded edge all round;
+    // fitted, the bands above and below it stay empty and its own corners square.
+    view.root()->setProperty("height", 120.0);
+    view.root()->setProperty("contentMode", int(LinuxImageThumbnail::Fill));
+    const QImage filled = painted(12);
+    EXPECT_EQ(qAlpha(filled.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(filled.pixel(60, 1)), 255);
+    EXPECT_EQ(qAlpha(filled.pixel(1, 60)), 255);
+    view.root()->setProperty("contentMode", int(LinuxImageThumbnail::Fit));
+    const QImage fitted = painted(12);
+    EXPECT_EQ(qAlpha(fitted.pixel(60, 5)), 0);
+    EXPECT_EQ(qAlpha(fitted.pixel(60, 114)), 0);
+    EXPECT_EQ(qAlpha(fitted.pixel(1, 21)), 255);
+    EXPECT_EQ(qAlpha(fitted.pixel(60, 60)), 255);
+    view.root()->setProperty("height", 80.0);
+
     // Turning or changing the content mode redraws what is held, without a decode.
     view.root()->setProperty("rotationDegrees", 90.0);
     view.root()->setProperty("contentMode", int(LinuxImageThumbnail::Fill));
