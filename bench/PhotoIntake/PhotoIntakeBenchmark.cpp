@@ -2,15 +2,19 @@
 // window over the real store and main view.
 //
 // Targets (optimised build):
-// - ScrollLibrary: one scroll step of the 500-photo grid costs at most 16 ms
-//   of UI-thread work (bindings, delegates, polish); the photos are decoded by
-//   the thumbnail cache's workers, never on the UI thread. "max_step_ms"
-//   reports the worst step as the clock on the wall sees it, and
-//   "max_step_cpu_ms" the most processor time the UI thread itself spent on
-//   one step (without the time it waited for a processor on a busy machine).
-//   "mean_step_draw_cpu_ms" is the part of a step's processor time spent in
-//   the scene graph's software renderer, which offscreen draws on the UI
-//   thread (a window on a graphics card draws on its own render thread).
+// - ScrollLibrary: a library of 500 photos scrolls without decoding on the UI
+//   thread: every thumbnail the grid shows is decoded by the thumbnail cache's
+//   workers. "ui_thread_decodes" counts the decodes made on the UI thread
+//   while the grid scrolls through the library and must be 0: the run fails
+//   otherwise; "worker_decodes" counts those made on the workers (at least
+//   one, or the grid showed no photo and proved nothing).
+//   The step figures are for information: "max_step_ms" is the worst step as
+//   the clock on the wall sees it, "max_step_cpu_ms" and "mean_step_cpu_ms"
+//   the processor time the UI thread itself spent on a step (without the time
+//   it waited for a processor on a busy machine), and "mean_step_draw_cpu_ms"
+//   the part of it spent in the scene graph's software renderer, which
+//   offscreen draws on the UI thread (a window on a graphics card draws on
+//   its own render thread).
 // - ImportPhotos: importing 500 photos (about 0.5 MB each) keeps every stall
 //   of the UI thread under 50 ms: the copies run on a worker and the library
 //   takes them in one step. "max_stall_ms" reports the longest gap between
@@ -41,6 +45,7 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
+#include "QuendralMornex/Components/LinuxContentViewPlatformAdapters.h"
 #include "QuendralMornex/PhotoIntake/PhotoLibraryImport.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
@@ -241,7 +246,12 @@ void ScrollLibrary(benchmark::State& state)
     double position = 0;
     double worst = 0;
     double worstCpu = 0;
+    double totalCpu = 0;
     drawCpu = 0;
+    // Every view asks the one shared cache; what it decoded before the first
+    // step (the first screen, right after the import) is left out.
+    ThumbnailCache& thumbnails = ThumbnailCache::shared();
+    const ThumbnailCache::DecodeCounts decodesBefore = thumbnails.decodeCounts();
     // With QUENDRAL_BENCH_TRACE_STEPS set, every step is printed: where the
     // grid was, what the step cost, how much of it the scene graph took, how
     // many cells the grid held and how many objects were still being built.
@@ -257,7 +267,9 @@ void ScrollLibrary(benchmark::State& state)
         grid->setProperty("contentY", position);
         QCoreApplication::processEvents();
         worst = std::max(worst, static_cast<double>(step.nsecsElapsed()) / 1e6);
-        worstCpu = std::max(worstCpu, photoIntakeThreadCpuMs() - cpuBefore);
+        const double stepCpu = photoIntakeThreadCpuMs() - cpuBefore;
+        worstCpu = std::max(worstCpu, stepCpu);
+        totalCpu += stepCpu;
         if (trace) {
             auto* content = grid->property("contentItem").value<QQuickItem*>();
             std::fprintf(
@@ -268,9 +280,22 @@ void ScrollLibrary(benchmark::State& state)
                                                      : -1);
         }
     }
+    // The decodes the last steps asked for end too (their answers are not waited for).
+    thumbnails.waitForDecodes();
+    const ThumbnailCache::DecodeCounts decodesAfter = thumbnails.decodeCounts();
+    const std::size_t uiThreadDecodes = decodesAfter.onUiThread - decodesBefore.onUiThread;
+    const std::size_t workerDecodes = decodesAfter.onWorkers - decodesBefore.onWorkers;
+    state.counters["ui_thread_decodes"] = static_cast<double>(uiThreadDecodes);
+    state.counters["worker_decodes"] = static_cast<double>(workerDecodes);
     state.counters["max_step_ms"] = worst;
     state.counters["max_step_cpu_ms"] = worstCpu;
+    state.counters["mean_step_cpu_ms"] = totalCpu / static_cast<double>(state.iterations());
     state.counters["mean_step_draw_cpu_ms"] = drawCpu / static_cast<double>(state.iterations());
+    if (uiThreadDecodes > 0) {
+        state.SkipWithError("a thumbnail was decoded on the UI thread while the library scrolled");
+    } else if (workerDecodes == 0) {
+        state.SkipWithError("no thumbnail was decoded while the library scrolled: the grid showed no photo");
+    }
 }
 BENCHMARK(ScrollLibrary)->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -55,7 +55,14 @@ int thumbnailDecodeWorkerCount() { return std::max(1, std::min(2, QThread::ideal
 } // namespace
 
 ThumbnailCache::ThumbnailCache(Decoder decoder, Limits limits)
-    : decoder_(std::move(decoder)), limits_(limits), jobs_(thumbnailDecodeWorkerCount(), QThread::LowPriority)
+    : decoder_([this, decoder = std::move(decoder)](const std::filesystem::path& file, int decodeSize) {
+          const QCoreApplication* application = QCoreApplication::instance();
+          const bool onUiThread = application && QThread::currentThread() == application->thread();
+          (onUiThread ? uiThreadDecodes_ : workerDecodes_).fetch_add(1, std::memory_order_relaxed);
+          return decoder(file, decodeSize);
+      }),
+      limits_(limits),
+      jobs_(thumbnailDecodeWorkerCount(), QThread::LowPriority)
 {
 }
 
@@ -135,6 +142,11 @@ std::size_t ThumbnailCache::totalCost() const
 {
     std::lock_guard guard(cacheMutex_);
     return totalCost_;
+}
+
+ThumbnailCache::DecodeCounts ThumbnailCache::decodeCounts() const
+{
+    return {uiThreadDecodes_.load(std::memory_order_relaxed), workerDecodes_.load(std::memory_order_relaxed)};
 }
 
 void ThumbnailCache::requestThumbnail(const std::filesystem::path& file, double maxPixelSize, Completion completion)
@@ -311,13 +323,18 @@ void LinuxImageThumbnail::paint(QPainter* painter)
 
     if (cornerRadius_ > 0) {
         // The corners outside the rounded frame are wiped, with smooth edges.
+        // The frame and the rounded frame in one path filled even-odd leave
+        // just the corners, without a path subtraction on every paint (the
+        // photo as the brush of one rounded fill would be dearer still: the
+        // raster engine fills a transformed image brush slowly).
         painter->resetTransform();
         painter->setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        QPainterPath whole;
-        whole.addRect(QRectF(QPointF(0, 0), frame));
-        QPainterPath rounded;
-        rounded.addRoundedRect(QRectF(QPointF(0, 0), frame), cornerRadius_, cornerRadius_);
-        painter->fillPath(whole.subtracted(rounded), Qt::black);
+        const QRectF frameRect(QPointF(0, 0), frame);
+        QPainterPath corners;
+        corners.setFillRule(Qt::OddEvenFill);
+        corners.addRect(frameRect);
+        corners.addRoundedRect(frameRect, cornerRadius_, cornerRadius_);
+        painter->fillPath(corners, Qt::black);
     }
 }
 

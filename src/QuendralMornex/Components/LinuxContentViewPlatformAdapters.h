@@ -10,6 +10,7 @@
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -73,12 +74,24 @@ public:
     /// Waits until no decode runs (for tests); the answers may still be queued.
     void waitForDecodes() { jobs_.waitForWorkers(); }
 
+    /// The decodes made so far, by where they ran: on the thread of the
+    /// application object (the UI thread) or on a worker. Views that scroll
+    /// through photos are measured by the first staying at zero.
+    struct DecodeCounts {
+        std::size_t onUiThread = 0;
+        std::size_t onWorkers = 0;
+    };
+    DecodeCounts decodeCounts() const;
+
 private:
     Image lookup(const std::string& key);
     void insert(const std::string& key, Image image);
 
+    /// The decoder given, counting every call by the thread it runs on.
     Decoder decoder_;
     Limits limits_;
+    std::atomic<std::size_t> uiThreadDecodes_{0};
+    std::atomic<std::size_t> workerDecodes_{0};
 
     mutable std::mutex cacheMutex_;
     std::list<std::string> recency_; ///< most recently used first

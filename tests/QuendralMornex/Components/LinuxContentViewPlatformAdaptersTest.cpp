@@ -75,12 +75,15 @@ TEST(ThumbnailCache, OneDecodeServesEveryWaitingRequestOffTheUiThread)
     EXPECT_EQ(answers, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(counting.calls, 1);
     EXPECT_NE(counting.threads.at(0), std::this_thread::get_id());
+    EXPECT_EQ(cache.decodeCounts().onUiThread, 0u);
+    EXPECT_EQ(cache.decodeCounts().onWorkers, 1u);
 
     // A hit answers at once, before the call returns, and decodes nothing.
     bool answered = false;
     cache.requestThumbnail("/photos/a.jpg", 120, [&](ThumbnailCache::Image image) { answered = image != nullptr; });
     EXPECT_TRUE(answered);
     EXPECT_EQ(counting.calls, 1);
+    EXPECT_EQ(cache.decodeCounts().onWorkers, 1u);
 }
 
 TEST(ThumbnailCache, SizesMakeSeparateEntriesAndFailuresAreNotKept)
@@ -194,6 +197,22 @@ TEST_F(ImageThumbnailViewTest, LoadsFailsAndFollowsItsFile)
     EXPECT_EQ(qAlpha(rounded.pixel(119, 79)), 0);
     EXPECT_EQ(qAlpha(rounded.pixel(60, 40)), 255);
 
+    // In a square frame: filled, the photo reaches the rounded edge all round;
+    // fitted, the bands above and below it stay empty and its own corners square.
+    view.root()->setProperty("height", 120.0);
+    view.root()->setProperty("contentMode", int(LinuxImageThumbnail::Fill));
+    const QImage filled = painted(12);
+    EXPECT_EQ(qAlpha(filled.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(filled.pixel(60, 1)), 255);
+    EXPECT_EQ(qAlpha(filled.pixel(1, 60)), 255);
+    view.root()->setProperty("contentMode", int(LinuxImageThumbnail::Fit));
+    const QImage fitted = painted(12);
+    EXPECT_EQ(qAlpha(fitted.pixel(60, 5)), 0);
+    EXPECT_EQ(qAlpha(fitted.pixel(60, 114)), 0);
+    EXPECT_EQ(qAlpha(fitted.pixel(1, 21)), 255);
+    EXPECT_EQ(qAlpha(fitted.pixel(60, 60)), 255);
+    view.root()->setProperty("height", 80.0);
+
     // Turning or changing the content mode redraws what is held, without a decode.
     view.root()->setProperty("rotationDegrees", 90.0);
     view.root()->setProperty("contentMode", int(LinuxImageThumbnail::Fill));
@@ -248,6 +267,12 @@ TEST_F(ImageThumbnailViewTest, LateAnswersAreIgnored)
     EXPECT_TRUE(cache.cachedImage("/photos/three.jpg#200"));
     item->setVisible(true);
     EXPECT_EQ(item->loadState(), LinuxImageThumbnail::Loaded);
+
+    // Every file the item asked for on the UI thread was decoded on a worker.
+    EXPECT_EQ(cache.decodeCounts().onUiThread, 0u);
+    EXPECT_EQ(cache.decodeCounts().onWorkers, static_cast<std::size_t>(counting.calls.load()));
+    EXPECT_GE(counting.calls, 3);
+    for (const std::thread::id thread : counting.threads) EXPECT_NE(thread, std::this_thread::get_id());
 }
 
 struct SavePanelTest : ::testing::Test {
