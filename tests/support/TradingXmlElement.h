@@ -63,6 +63,13 @@ struct TradingXmlElement {
         return in(request.body, path);
     }
 
+    /// Whether the open elements' local names, outermost first, end with the path's names.
+    static bool endsWithPath(const std::vector<std::string>& openNames, const std::vector<std::string>& path)
+    {
+        if (openNames.size() < path.size()) return false;
+        return std::equal(path.begin(), path.end(), openNames.end() - static_cast<std::ptrdiff_t>(path.size()));
+    }
+
     friend std::ostream& operator<<(std::ostream& out, const TradingXmlElement& element)
     {
         out << "<" << element.name;
@@ -110,11 +117,7 @@ private:
         std::vector<TradingXmlElement> elements;
 
     private:
-        bool matches() const
-        {
-            if (stack_.size() < path_.size()) return false;
-            return std::equal(path_.begin(), path_.end(), stack_.end() - static_cast<std::ptrdiff_t>(path_.size()));
-        }
+        bool matches() const { return endsWithPath(stack_, path_); }
         std::vector<std::string> path_;
         std::vector<std::string> stack_;
         std::vector<TradingXmlElement> open_;
