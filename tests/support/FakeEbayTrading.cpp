@@ -7,6 +7,7 @@
 
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/XmlEvents.h"
+#include "TradingXmlElement.h"
 
 namespace quendral {
 
@@ -41,11 +42,7 @@ public:
     std::vector<std::string> texts;
 
 private:
-    bool matches() const
-    {
-        if (stack_.size() < path_.size()) return false;
-        return std::equal(path_.begin(), path_.end(), stack_.end() - static_cast<std::ptrdiff_t>(path_.size()));
-    }
+    bool matches() const { return TradingXmlElement::endsWithPath(stack_, path_); }
     std::vector<std::string> path_;
     std::vector<std::string> stack_;
 };

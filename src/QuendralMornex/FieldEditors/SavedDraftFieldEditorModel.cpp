@@ -5,6 +5,9 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <optional>
+#include <string>
+
 #include "QuendralFoundation/Uuid.h"
 
 namespace quendral {
@@ -14,11 +17,35 @@ QString SavedDraftFieldEditorModel::expandedFieldKey() const
     return state_.expandedKey ? QString::fromStdString(*state_.expandedKey) : QString();
 }
 
+namespace {
+
+struct DropdownOwner {
+    Uuid draftID;
+    std::string fieldName;
+};
+
+// Several editors of one field name in one draft (the rows of a list) each
+// pass the draft id followed by "|" and their own scope; the scope goes into
+// the field part of the key, so each opens on its own and the draft's
+// clear-out still finds them.
+std::optional<DropdownOwner> dropdownOwner(const QString& draftID, const QString& fieldName)
+{
+    const std::string scoped = draftID.toStdString();
+    const auto bar = scoped.find('|');
+    const auto id = Uuid::parse(scoped.substr(0, bar));
+    if (!id) return std::nullopt;
+    std::string field = fieldName.toStdString();
+    if (bar != std::string::npos) field = scoped.substr(bar + 1) + " " + field;
+    return DropdownOwner{*id, std::move(field)};
+}
+
+} // namespace
+
 QString SavedDraftFieldEditorModel::dropdownKey(const QString& draftID, const QString& fieldName)
 {
-    const auto id = Uuid::parse(draftID.toStdString());
-    if (!id) return {};
-    return QString::fromStdString(SavedDraftFieldEditorRules::dropdownKey(*id, fieldName.toStdString()));
+    const auto owner = dropdownOwner(draftID, fieldName);
+    if (!owner) return {};
+    return QString::fromStdString(SavedDraftFieldEditorRules::dropdownKey(owner->draftID, owner->fieldName));
 }
 
 void SavedDraftFieldEditorModel::update(const SavedDraftFieldEditorRules::DropdownExpansion& next)
@@ -30,10 +57,10 @@ void SavedDraftFieldEditorModel::update(const SavedDraftFieldEditorRules::Dropdo
 
 void SavedDraftFieldEditorModel::toggle(const QString& draftID, const QString& fieldName)
 {
-    const auto id = Uuid::parse(draftID.toStdString());
-    if (!id) return;
+    const auto owner = dropdownOwner(draftID, fieldName);
+    if (!owner) return;
     auto next = state_;
-    next.toggle(*id, fieldName.toStdString());
+    next.toggle(owner->draftID, owner->fieldName);
     update(next);
 }
 

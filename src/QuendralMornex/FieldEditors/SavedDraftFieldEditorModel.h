@@ -29,6 +29,8 @@ public:
     bool suppressNextAutoCollapse() const { return state_.suppressNextAutoCollapse; }
 
     /// The key of one field's dropdown; empty for a draft id that is not a UUID.
+    /// A draft id may be followed by "|" and a scope of the caller's (one row of
+    /// a list of editors of the same field): each scope's dropdown is its own.
     Q_INVOKABLE static QString dropdownKey(const QString& draftID, const QString& fieldName);
     Q_INVOKABLE void toggle(const QString& draftID, const QString& fieldName);
     /// Closes the dropdown of that key when it is the open one.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "QuendralMornex/LegacyShipping/LegacyShippingServiceRowsModel.h"
 #include "QuendralMornex/LegacyShipping/SavedDraftLegacyShippingServiceRows.h"
 #include "QuendralMornex/QuickSceneTesting.h"
@@ -62,7 +64,7 @@ EbayShippingServiceSummary service(std::string code, std::string description, in
 
 class RowsScene {
 public:
-    explicit RowsScene(std::optional<Details> details)
+    explicit RowsScene(std::optional<Details> details, const QString& draftID = QStringLiteral("DRAFT"))
     {
         details_ = std::move(details);
         source = std::make_unique<SavedDraftLegacyShippingServiceRows>(
@@ -75,9 +77,9 @@ public:
             },
             ListingEditorSnapshot{});
         domestic = std::make_unique<LegacyShippingServiceRowsModel>(*source, ActiveLegacyShippingServiceScope::domestic,
-                                                                    QStringLiteral("DRAFT"));
+                                                                    draftID);
         international = std::make_unique<LegacyShippingServiceRowsModel>(
-            *source, ActiveLegacyShippingServiceScope::international, QStringLiteral("DRAFT"));
+            *source, ActiveLegacyShippingServiceScope::international, draftID);
         domestic->setServiceOptions(
             {service("USPSGround", "USPS Ground Advantage", 2, 5), service("UPSNextDay", "UPS Next Day Air", 1, 1)});
         international->setServiceOptions(
@@ -207,6 +209,36 @@ TEST(LegacyShippingServiceRowSceneTest, AddMoveRemoveDownToTheBlankRowAndTickFre
     EXPECT_EQ(stored.at("__ebay_legacy_free_shipping"), "true");
     EXPECT_EQ(stored.at("__ebay_legacy_shipping_cost"), "0");
     EXPECT_FALSE(scene.saveScreenshot(QStringLiteral("LegacyShippingServiceRowFreeShipping")).empty());
+}
+
+TEST(LegacyShippingServiceRowSceneTest, EachRowsServicePickerOpensOnItsOwnAndTakesTheServicePicked)
+{
+    RowsScene view(loadedDetails(), QString::fromStdString(Uuid::random().uuidString()));
+    auto& scene = *view.scene;
+    const QString domestic = QStringLiteral("domesticList");
+    scene.click(scene.item(domestic)->findChild<QQuickItem*>(QStringLiteral("addServiceButton")));
+    ASSERT_TRUE(scene.waitUntil([&] { return view.rowCount(domestic) == 2; }));
+    scene.settle(50ms);
+
+    // The second row's picker opens; the first row's, of the same field name, stays shut.
+    scene.click(view.part(domestic, 1, QStringLiteral("dropdownChevron")));
+    ASSERT_TRUE(
+        scene.waitForProperty(view.part(domestic, 1, QStringLiteral("savedDraftDropdown")), "isExpanded", true));
+    EXPECT_FALSE(view.part(domestic, 0, QStringLiteral("savedDraftDropdown"))->property("isExpanded").toBool());
+    EXPECT_TRUE(view.part(domestic, 1, QStringLiteral("dropdownSearchField"))->property("text").toString().isEmpty());
+
+    const QStringList labels = view.domestic->serviceLabels();
+    const auto nextDay = std::find_if(labels.begin(), labels.end(),
+                                      [](const QString& label) { return label.contains(QStringLiteral("Next Day")); });
+    ASSERT_NE(nextDay, labels.end());
+    view.part(domestic, 1, QStringLiteral("dropdownSearchField"))->forceActiveFocus();
+    scene.typeText(*nextDay);
+    scene.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(scene.waitUntil([&] {
+        return view.details_->domesticServices.size() == 2 &&
+               view.details_->domesticServices[1].serviceCode == "UPSNextDay";
+    }));
+    EXPECT_EQ(view.details_->domesticServices[0].serviceCode, "USPSGround");
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // Editor's window, against the fake eBay's Trading service (GetItem with its
 // photos on the fake picture host, ReviseFixedPriceItem) and the OpenAI model
 // on loopback: a new title and store category published and the update log
-// opened afterwards; blank specifics filled from two of three photos; Escape
-// throwing the session and its downloaded photos away.
+// opened afterwards; blank specifics filled from two of three photos; a
+// legacy listing's added shipping service and new return window published
+// with the shipping and return elements it does not edit sent back as eBay
+// gave them; Escape throwing the session and its downloaded photos away.
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -11,16 +13,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralMornex/LegacyShipping/LiveListingLegacyShippingSection.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/RecordingDesktop.h"
+#include "QuendralMornex/SellerListings/ActiveListingEditBody.h"
 #include "QuendralMornex/SellerListings/ActiveListingEditorFixture.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/SpecificsFill/FillPhotoChoice.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
+#include "support/TradingXmlElement.h"
 
 namespace quendral {
 namespace {
@@ -74,13 +80,56 @@ Item {
         QQuickItem* item = sheetItem(name);
         return item && item->isVisible();
     }
-    void click(const char* name)
+    void click(const char* name) { click(sheetItem(name), name); }
+    void click(QQuickItem* target, const char* name)
     {
-        QQuickItem* target = sheetItem(name);
-        ASSERT_TRUE(target && target->isVisible() && target->isEnabled()) << name;
+        ASSERT_TRUE(target && target->isVisible() && target->isEnabled())
+            << name << (target ? " is hidden or disabled" : " is missing");
+        reveal(target);
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(sheetWindow(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         scene->settle();
+    }
+    /// Scrolls the editor's body so that an item inside it stands in the middle of the window.
+    void reveal(QQuickItem* target)
+    {
+        QQuickItem* column = sheetItem("activeListingEditColumn");
+        QQuickItem* scroller = sheetItem("activeListingEditScroll");
+        auto* flickable = scroller ? scroller->property("contentItem").value<QQuickItem*>() : nullptr;
+        if (!column || !flickable || !column->isAncestorOf(target)) return;
+        const qreal top = target->mapToItem(column, QPointF(0, 0)).y();
+        const qreal most = std::max(0.0, flickable->property("contentHeight").toReal() - flickable->height());
+        flickable->setProperty("contentY", std::clamp(top + target->height() / 2 - flickable->height() / 2, 0.0, most));
+        scene->settle();
+    }
+    static QQuickItem* inside(QQuickItem* parent, const char* name)
+    {
+        return parent ? qobject_cast<QQuickItem*>(testing_support::findObject(parent, QString::fromLatin1(name)))
+                      : nullptr;
+    }
+    void type(const QString& text)
+    {
+        for (const QChar character : text) {
+            QTest::sendKeyEvent(QTest::Press, sheetWindow(), Qt::Key_unknown, QString(character), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, sheetWindow(), Qt::Key_unknown, QString(character), Qt::NoModifier);
+        }
+        scene->settle();
+    }
+    /// Opens a field's dropdown, searches for `label` and takes it with Return.
+    void pick(QQuickItem* field, const QString& label)
+    {
+        QQuickItem* dropdown = inside(field, "savedDraftDropdown");
+        ASSERT_TRUE(dropdown);
+        click(inside(field, "dropdownChevron"), "dropdownChevron");
+        ASSERT_TRUE(scene->waitUntil([&] { return dropdown->property("isExpanded").toBool(); })) << label.toStdString();
+        sheetWindow()->requestActivate();
+        inside(field, "dropdownSearchField")->forceActiveFocus();
+        QTest::keyClick(sheetWindow(), Qt::Key_A, Qt::ControlModifier);
+        type(label);
+        QTest::keyClick(sheetWindow(), Qt::Key_Return);
+        scene->settle();
+        ASSERT_TRUE(scene->waitUntil([&] { return !dropdown->property("isExpanded").toBool(); }))
+            << label.toStdString();
     }
     /// "Edit" in the listing's row: the sheet opens and loads the listing.
     void openSheet()
@@ -201,6 +250,126 @@ TEST_F(ActiveListingEditorEndToEndTest, BlankSpecificsAreFilledFromTwoOfThreePho
     click("activeListingFillResultAlertOK");
     EXPECT_TRUE(scene->waitUntil([&] { return !editor().hasFillResultAlert(); }));
     EXPECT_TRUE(trading.requests("ReviseFixedPriceItem").empty());
+}
+
+TEST_F(ActiveListingEditorEndToEndTest, ALegacyListingGetsAServiceAndAReturnWindowAndKeepsWhatTheEditorDoesNotEdit)
+{
+    useLegacySeller();
+    openSheet();
+    ASSERT_EQ(session()->detail.snapshot.publishStructureMode, EbayDraftPublishStructureMode::legacyTrading);
+    ASSERT_TRUE(shows("activeListingLegacyShippingCard"));
+    EXPECT_FALSE(shows("activeListingShippingCard"));
+    // The card loads eBay's shipping services and the category's return rules for its choices.
+    LiveListingLegacyShippingSection& shipping = *view->activeListingEditBody()->legacyShippingSection();
+    ASSERT_TRUE(scene->waitUntil(
+        [&] {
+            return shipping.serviceOptions(LiveListingLegacyShippingSection::Scope::domestic).size() == 2 &&
+                   shipping.returnPolicyRules().has_value();
+        },
+        std::chrono::seconds(10)));
+    scene->settle();
+
+    // A second domestic service: "Add domestic service", then its service and cost.
+    QQuickItem* card = sheetItem("activeListingLegacyShippingCard");
+    QQuickItem* domestic = inside(card, "domesticServices");
+    ASSERT_TRUE(domestic);
+    click(inside(domestic, "addServiceButton"), "addServiceButton");
+    ASSERT_EQ(shipping.domesticServiceCount(), 2);
+    QQuickItem* added = nullptr;
+    for (QQuickItem* row : domestic->childItems()) {
+        if (row->property("rowIndex").toInt() == 1 && inside(row, "serviceField")) added = row;
+    }
+    ASSERT_TRUE(added);
+    const QStringList labels = shipping.domesticServiceLabels();
+    const auto priority = std::find_if(labels.begin(), labels.end(),
+                                       [](const QString& label) { return label.contains(QStringLiteral("Priority")); });
+    ASSERT_NE(priority, labels.end()) << labels.join(QStringLiteral(", ")).toStdString();
+    pick(inside(added, "serviceField"), *priority);
+    EXPECT_EQ(shipping.serviceText(LiveListingLegacyShippingSection::Scope::domestic, 1,
+                                   LiveListingLegacyShippingSection::ServiceTextField::serviceCode),
+              "USPSPriority");
+    QQuickItem* cost = inside(added, "costField");
+    ASSERT_TRUE(cost && cost->isVisible());
+    click(inside(cost, "fieldText"), "fieldText");
+    type(QStringLiteral("12.75"));
+
+    // The return window: 60 days in place of 30.
+    QQuickItem* window = inside(card, "returnWindowField");
+    const QStringList windows =
+        shipping
+            .returnFieldPresentation(LiveListingLegacyShippingSection::ReturnField::ReturnWindow, shipping.revision())
+            .value(QStringLiteral("choices"))
+            .toStringList();
+    const auto sixty = std::find_if(windows.begin(), windows.end(),
+                                    [](const QString& label) { return label.contains(QStringLiteral("60")); });
+    ASSERT_NE(sixty, windows.end()) << windows.join(QStringLiteral(", ")).toStdString();
+    pick(window, *sixty);
+    ASSERT_TRUE(shipping.workingReturnPolicy());
+    EXPECT_EQ(shipping.workingReturnPolicy()->returnWindow, "Days_60");
+
+    ASSERT_TRUE(scene->waitUntil([&] {
+        return sheetItem("activeListingEditStateBadge")->property("text").toString() ==
+               QStringLiteral("Ready to Update");
+    })) << shipping.editIssues().join(QStringLiteral(" | ")).toStdString();
+    saveSheetScreenshot("active-listing-editor-legacy");
+    click("activeListingEditPublishButton");
+
+    ASSERT_TRUE(
+        scene->waitUntil([&] { return !operations().sellerActiveListingEditSheetContext; }, std::chrono::seconds(15)))
+        << operations().sellerActiveListingEditFailureMessage.value_or("");
+    const auto updates = locks(AppOperationKind::updateSellerActiveListing);
+    ASSERT_EQ(updates.size(), 1U);
+    EXPECT_EQ(updates[0].status, AppOperationStatus::succeeded());
+    EXPECT_EQ(updates[0].detail, "Updated 1989 Upper Deck Ken Griffey Jr. #1 Rookie PSA 10 on eBay.");
+    const auto revisions = trading.requests("ReviseFixedPriceItem");
+    ASSERT_EQ(revisions.size(), 1U);
+    using Element = TradingXmlElement;
+    const auto sentDetails = TradingXmlElement::inRequest(revisions[0], "Item/ShippingDetails");
+    const auto sentReturns = TradingXmlElement::inRequest(revisions[0], "Item/ReturnPolicy");
+    ASSERT_EQ(sentDetails.size(), 1U);
+    ASSERT_EQ(sentReturns.size(), 1U);
+    const Element loadedDetails = TradingXmlElement::in(legacyShippingDetails, "ShippingDetails").at(0);
+    const Element loadedReturns = TradingXmlElement::in(legacyReturnPolicy, "ReturnPolicy").at(0);
+    const auto loaded = [](const Element& element, const char* name) { return element.childrenNamed(name).at(0); };
+
+    // Shipping: what the editor writes first, then every element it does not edit, as eBay gave it.
+    EXPECT_EQ(sentDetails[0].childNames(),
+              (std::vector<std::string>{"ShippingType", "ShippingServiceOptions", "ShippingServiceOptions",
+                                        "ApplyShippingDiscount", "CODCost", "SalesTax", "ThirdPartyCheckout",
+                                        "ShippingDiscountProfileID", "InternationalShippingDiscountProfileID"}));
+    for (const char* kept : {"ApplyShippingDiscount", "CODCost", "SalesTax", "ThirdPartyCheckout",
+                             "ShippingDiscountProfileID", "InternationalShippingDiscountProfileID"}) {
+        EXPECT_EQ(sentDetails[0].childrenNamed(kept), std::vector<Element>{loaded(loadedDetails, kept)}) << kept;
+    }
+    EXPECT_EQ(sentDetails[0].childrenNamed("ShippingType").at(0).text, "Flat");
+    const auto services = sentDetails[0].childrenNamed("ShippingServiceOptions");
+    // The listing's own service keeps its expedited flag; the delivery days eBay works out are not sent back.
+    const Element loadedService = loaded(loadedDetails, "ShippingServiceOptions");
+    EXPECT_EQ(loaded(services[0], "ShippingService").text, "USPSGroundAdvantage");
+    EXPECT_EQ(loaded(services[0], "ShippingServiceCost"), loaded(loadedService, "ShippingServiceCost"));
+    EXPECT_EQ(loaded(services[0], "ShippingServicePriority").text, "1");
+    EXPECT_EQ(services[0].childrenNamed("ExpeditedService"),
+              std::vector<Element>{loaded(loadedService, "ExpeditedService")});
+    EXPECT_TRUE(services[0].childrenNamed("ShippingTimeMin").empty());
+    // The added one, second, at its cost.
+    EXPECT_EQ(loaded(services[1], "ShippingServicePriority").text, "2");
+    EXPECT_EQ(loaded(services[1], "ShippingService").text, "USPSPriority");
+    EXPECT_EQ(loaded(services[1], "ShippingServiceCost"),
+              (Element{.name = "ShippingServiceCost", .attributes = {{"currencyID", "USD"}}, .text = "12.75"}));
+    EXPECT_TRUE(services[1].childrenNamed("ExpeditedService").empty());
+
+    // Returns: the new window, the terms that did not change, and the elements the editor does not edit.
+    EXPECT_EQ(loaded(sentReturns[0], "ReturnsAcceptedOption").text, "ReturnsAccepted");
+    EXPECT_EQ(loaded(sentReturns[0], "ReturnsWithinOption").text, "Days_60");
+    EXPECT_EQ(sentReturns[0].childrenNamed("ReturnsWithinOption").size(), 1U);
+    EXPECT_EQ(loaded(sentReturns[0], "ShippingCostPaidByOption").text, "Buyer");
+    EXPECT_EQ(loaded(sentReturns[0], "RefundOption").text, "MoneyBack");
+    for (const char* kept : {"Refund", "ExtendedHolidayReturns"}) {
+        EXPECT_EQ(sentReturns[0].childrenNamed(kept), std::vector<Element>{loaded(loadedReturns, kept)}) << kept;
+    }
+    EXPECT_EQ(sentReturns[0].childNames().back(), "ExtendedHolidayReturns");
+    EXPECT_TRUE(TradingXmlElement::inRequest(revisions[0], "Item/SellerProfiles").empty());
+    EXPECT_FALSE(store().lastErrorMessage());
 }
 
 TEST_F(ActiveListingEditorEndToEndTest, EscapeThrowsAwayOnlyTheSessionAndItsOwnPhotos)

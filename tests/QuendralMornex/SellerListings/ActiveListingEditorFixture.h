@@ -1,7 +1,9 @@
 #pragma once
 // The main view over the real store of the live listing fixture (a signed-in
 // business-policy seller, one cached live listing, the fake Trading GetItem
-// and ReviseFixedPriceItem), with the store category "Rookie Cards" synced,
+// and ReviseFixedPriceItem; `useLegacySeller` turns the seller into one who
+// lists with the listing's own shipping and return terms), with the store
+// category "Rookie Cards" synced,
 // the OpenAI model answering on the fake eBay's loopback origin, and a gate
 // that holds the fake's answer to a call until the test opens it.
 
@@ -97,6 +99,59 @@ public:
         view = std::make_unique<ContentView>(store());
     }
     ~ActiveListingEditorFixture() override { view.reset(); }
+
+    /// The listing's own shipping terms as GetItem gives them: one domestic
+    /// service, and elements the editor does not edit (sales tax, a COD cost,
+    /// discount profiles, the service's expedited flag).
+    static constexpr const char* legacyShippingDetails =
+        "<ShippingDetails><ApplyShippingDiscount>false</ApplyShippingDiscount>"
+        "<CODCost currencyID=\"USD\">0.0</CODCost>"
+        "<SalesTax><SalesTaxPercent>8.25</SalesTaxPercent><SalesTaxState>OR</SalesTaxState>"
+        "<ShippingIncludedInTax>false</ShippingIncludedInTax></SalesTax>"
+        "<ShippingServiceOptions><ShippingService>USPSGroundAdvantage</ShippingService>"
+        "<ShippingServiceCost currencyID=\"USD\">4.50</ShippingServiceCost>"
+        "<ShippingServicePriority>1</ShippingServicePriority><ExpeditedService>false</ExpeditedService>"
+        "<ShippingTimeMin>2</ShippingTimeMin><ShippingTimeMax>5</ShippingTimeMax></ShippingServiceOptions>"
+        "<ShippingType>Flat</ShippingType><ThirdPartyCheckout>false</ThirdPartyCheckout>"
+        "<ShippingDiscountProfileID>0</ShippingDiscountProfileID>"
+        "<InternationalShippingDiscountProfileID>0</InternationalShippingDiscountProfileID>"
+        "</ShippingDetails>";
+    /// Its return terms: 30 days, buyer pays, with eBay's display texts beside the options.
+    static constexpr const char* legacyReturnPolicy =
+        "<ReturnPolicy><RefundOption>MoneyBack</RefundOption><Refund>Money Back</Refund>"
+        "<ReturnsWithinOption>Days_30</ReturnsWithinOption>"
+        "<ReturnsAcceptedOption>ReturnsAccepted</ReturnsAcceptedOption>"
+        "<ShippingCostPaidByOption>Buyer</ShippingCostPaidByOption>"
+        "<ExtendedHolidayReturns>false</ExtendedHolidayReturns></ReturnPolicy>";
+
+    /// The seller turns out not to use business policies (the cached account
+    /// data says so): GetItem gives the listing's own shipping and return
+    /// terms, and eBay offers two domestic services and returns of 30 or 60
+    /// days, paid by the buyer or the seller.
+    void useLegacySeller()
+    {
+        EbayAccountDataSnapshot data = store().ebayAccount()->ebayAccountDataByEnvironment().at(
+            EbayEnvironment::production);
+        data.sellerProfileOptedIn = false;
+        data.policies.fulfillmentPolicies.clear();
+        data.policies.paymentPolicies.clear();
+        data.policies.returnPolicies.clear();
+        store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, data}});
+        account.setShippingServices("EBAY_US", R"({"shippingServices":[
+            {"description":"USPS Ground Advantage","internationalService":false,"shippingCarrier":"USPS",
+             "shippingCategory":"STANDARD","shippingCostTypes":["FLAT"],"shippingService":"USPSGroundAdvantage",
+             "validForSellingFlow":true},
+            {"description":"USPS Priority Mail","internationalService":false,"shippingCarrier":"USPS",
+             "shippingCategory":"EXPEDITED","shippingCostTypes":["FLAT"],"shippingService":"USPSPriority",
+             "validForSellingFlow":true}]})");
+        taxonomy.setReturnPolicy("EBAY_US", categoryID, R"({"categoryId":"183454","categoryTreeId":"0",
+            "required":true,"domestic":{"returnsAcceptanceEnabled":true,
+            "returnPeriods":[{"unit":"DAY","value":30},{"unit":"DAY","value":60}],
+            "returnShippingCostPayers":["BUYER","SELLER"]}})");
+        trading.setAnswer("GetItem",
+                          FakeEbayTrading::answer("GetItem", "Success",
+                                                  legacyGetItemContent(legacyShippingDetails, legacyReturnPolicy)));
+    }
 
     /// A 640 x 480 JPEG on the fake picture host.
     Url listingPhoto(const std::string& name)

@@ -80,6 +80,19 @@ public:
                pictureElements + "</PictureDetails><DispatchTimeMax>2</DispatchTimeMax></Item>";
     }
 
+    /// The same listing of a seller without business policies: GetItem gives
+    /// the listing's own ShippingDetails and ReturnPolicy elements in place of
+    /// its SellerProfiles.
+    std::string legacyGetItemContent(const std::string& shippingDetails, const std::string& returnPolicy) const
+    {
+        std::string content = getItemContent();
+        const auto profiles = content.find("<SellerProfiles>");
+        const std::string profilesEnd = "</SellerProfiles>";
+        content.replace(profiles, content.find(profilesEnd) + profilesEnd.size() - profiles,
+                        shippingDetails + returnPolicy);
+        return content;
+    }
+
     /// The listing's row in the cached listings, as a listings sync left it.
     void cacheListing()
     {

@@ -192,19 +192,20 @@ struct AppStoreActiveListingLegacyReviseTest : ::testing::Test, test_support::Ac
         taxonomy.setReturnPolicy("EBAY_US", categoryID, R"({"categoryId":"183454","categoryTreeId":"0",
             "required":true,"domestic":{"returnsAcceptanceEnabled":true,"returnPeriods":[{"unit":"DAY","value":30}],
             "returnShippingCostPayers":["BUYER"]}})");
-        std::string content = getItemContent();
-        const auto profiles = content.find("<SellerProfiles>");
-        const std::string profilesEnd = "</SellerProfiles>";
-        content.replace(profiles, content.find(profilesEnd) + profilesEnd.size() - profiles,
-                        "<ShippingDetails><ShippingType>Flat</ShippingType><ShippingServiceOptions>"
-                        "<ShippingServicePriority>1</ShippingServicePriority>"
-                        "<ShippingService>USPSGroundAdvantage</ShippingService>"
-                        "<ShippingServiceCost currencyID=\"USD\">4.50</ShippingServiceCost>"
-                        "</ShippingServiceOptions></ShippingDetails>"
-                        "<ReturnPolicy><ReturnsAcceptedOption>ReturnsAccepted</ReturnsAcceptedOption>"
-                        "<ReturnsWithinOption>Days_30</ReturnsWithinOption>"
-                        "<ShippingCostPaidByOption>Buyer</ShippingCostPaidByOption></ReturnPolicy>");
-        trading.setAnswer("GetItem", FakeEbayTrading::answer("GetItem", "Success", content));
+        trading.setAnswer("GetItem",
+                          FakeEbayTrading::answer(
+                              "GetItem", "Success",
+                              legacyGetItemContent("<ShippingDetails><ShippingType>Flat</ShippingType>"
+                                                   "<ShippingServiceOptions>"
+                                                   "<ShippingServicePriority>1</ShippingServicePriority>"
+                                                   "<ShippingService>USPSGroundAdvantage</ShippingService>"
+                                                   "<ShippingServiceCost currencyID=\"USD\">4.50</ShippingServiceCost>"
+                                                   "</ShippingServiceOptions></ShippingDetails>",
+                                                   "<ReturnPolicy>"
+                                                   "<ReturnsAcceptedOption>ReturnsAccepted</ReturnsAcceptedOption>"
+                                                   "<ReturnsWithinOption>Days_30</ReturnsWithinOption>"
+                                                   "<ShippingCostPaidByOption>Buyer</ShippingCostPaidByOption>"
+                                                   "</ReturnPolicy>")));
         detail = load();
         working = detail.snapshot;
         working.listPrice = "229";
