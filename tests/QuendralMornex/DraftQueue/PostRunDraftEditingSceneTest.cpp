@@ -139,9 +139,10 @@ TEST_F(PostRunDraftEditingSceneTest, DragTheThirdPhotoOntoTheFirstThenDeleteAPho
     auto* remove = second->findChild<QQuickItem*>(QStringLiteral("removePhotoButton"));
     ASSERT_TRUE(remove);
     scene->click(remove);
+    // A click lands on the button only once the dialog has finished opening.
     ASSERT_TRUE(scene->waitUntil([&] {
-        auto* message = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("draftPhotoDeletionConfirmationMessage")));
-        return message && message->isVisible();
+        QObject* dialog = scene->find(QStringLiteral("draftPhotoDeletionConfirmation"));
+        return dialog && dialog->property("opened").toBool();
     }));
     EXPECT_EQ(scene->item(QStringLiteral("draftPhotoDeletionConfirmationMessage"))->property("text").toString(),
               QStringLiteral("This removes \"one.jpg\" from this draft."));
