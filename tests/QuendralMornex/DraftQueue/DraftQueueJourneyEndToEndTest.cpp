@@ -23,6 +23,7 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftQueue/DraftQueueLoadingWatch.h"
 #include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
 #include "QuendralMornex/DraftQueue/PostRunDraftEditActionBar.h"
 #include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
@@ -139,19 +140,7 @@ TEST_F(DraftQueueJourneyEndToEndTest, TheSellerSavesOneDraftForLaterAndPublishes
     DraftQueueWorkspace& queue = *view().draftQueueWorkspace();
 
     // The run, then the queue: "Draft Queue Is Loading" while it is prepared.
-    store().runAllRows();
-    bool sawLoading = false;
-    ASSERT_TRUE(scene->waitUntil(
-        [&] {
-            if (queue.detailState() == DraftQueueWorkspace::DetailState::Hydrating) {
-                QObject* empty = scene->find(QStringLiteral("postRunDetailEmptyState"));
-                sawLoading = sawLoading ||
-                             (empty && empty->property("title").toString() == QStringLiteral("Draft Queue Is Loading"));
-            }
-            return test_support::DraftQueueRun::runFinished(store()) &&
-                   !view().viewState().draftsState().isHydratingPostRunDraftPool && sawLoading;
-        },
-        60s))
+    ASSERT_TRUE(test_support::runUntilTheQueueHasLoaded(*scene, view(), store()))
         << store().lastErrorMessage().value_or("");
     for (const Uuid& row : rows)
         ASSERT_EQ(store().photoLibrary()->rowRunResultsByRowID().at(row).status, RowRunStatus::success);
@@ -263,11 +252,18 @@ TEST_F(DraftQueueJourneyEndToEndTest, TheSellerSavesOneDraftForLaterAndPublishes
     // The queue is empty and the window is back at the photos.
     EXPECT_TRUE(store().photoLibrary()->rows().empty());
     // Once the publish has let go of its lock the post-run session ends.
-    ASSERT_TRUE(scene->waitUntil([&] { return !scene->item(QStringLiteral("draftQueueWorkspace"))->isVisible(); }));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        auto* queueView = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("draftQueueWorkspace")));
+        return !queueView || !queueView->isVisible();
+    }));
     EXPECT_EQ(view().photoIntake()->panel(), PhotoIntake::LibraryAndRows);
     scene->saveScreenshot(QStringLiteral("DraftQueueJourneyEnd"));
-    EXPECT_TRUE(scene->item(QStringLiteral("runWorkspace"))->isVisible());
-    EXPECT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("workflowSetupLanding"))->isVisible(); }));
+    auto* runWorkspace = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("runWorkspace")));
+    EXPECT_TRUE(runWorkspace && runWorkspace->isVisible());
+    EXPECT_TRUE(scene->waitUntil([&] {
+        auto* landing = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("workflowSetupLanding")));
+        return landing && landing->isVisible();
+    }));
 
     // saved-drafts.json: row 1's draft with the typed title and the photos as arranged.
     store().flushSavedDraftWrites();
