@@ -67,7 +67,8 @@ void DraftQueueWorkspace::refresh()
     const std::vector<std::set<Uuid>> publishStates{operations.uploadingPostRunDraftRowIDs,
                                                     operations.queuedPostRunDraftPublishRowIDs,
                                                     operations.failedPostRunDraftPublishRowIDs};
-    const bool flagsMoved = selected != selectedRowID_ || drafts.selectedRowIDsForDraftSaving != markedRowIDs_ ||
+    const bool selectionMoved = selected != selectedRowID_;
+    const bool flagsMoved = selectionMoved || drafts.selectedRowIDsForDraftSaving != markedRowIDs_ ||
                             publishStates != publishStates_;
     publishStates_ = publishStates;
     selectedRowID_ = selected;
@@ -78,6 +79,7 @@ void DraftQueueWorkspace::refresh()
     entries_.setEntries(drafts.postRunListingEntriesCache);
     if (flagsMoved) entries_.flagsChanged();
     emit changed();
+    if (selectionMoved) emit selectedRowIdChanged();
 }
 
 QString DraftQueueWorkspace::selectedRowId() const

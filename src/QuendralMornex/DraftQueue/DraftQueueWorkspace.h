@@ -39,7 +39,9 @@ class DraftQueueWorkspace : public QObject {
     QML_UNCREATABLE("The main view owns the draft queue.")
 
     Q_PROPERTY(quendral::PostRunListingEntriesModel* entries READ entries CONSTANT)
-    Q_PROPERTY(QString selectedRowId READ selectedRowId NOTIFY changed)
+    /// Announced only when the selection moves: the views that name their row
+    /// from it write state back, which must not announce it again meanwhile.
+    Q_PROPERTY(QString selectedRowId READ selectedRowId NOTIFY selectedRowIdChanged)
     Q_PROPERTY(DetailState detailState READ detailState NOTIFY changed)
     Q_PROPERTY(bool hasCompletedRows READ hasCompletedRows NOTIFY changed)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
@@ -120,6 +122,7 @@ public:
 
 signals:
     void changed();
+    void selectedRowIdChanged();
 
 private:
     void refresh();

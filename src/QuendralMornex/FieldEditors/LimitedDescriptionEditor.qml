@@ -85,10 +85,10 @@ Column {
                         text = accepted.text
                         cursorPosition = accepted.cursorPosition
                     }
-                    if (editor.text !== accepted.text) {
-                        editor.text = accepted.text
+                    // The owner's value comes back through `text`, which is never
+                    // written here so that it keeps following the owner.
+                    if (editor.text !== accepted.text)
                         editor.valueEdited(accepted.text)
-                    }
                 }
             }
         }

@@ -50,19 +50,16 @@ AdaptiveDraftFieldLayout {
                 font: AppFonts.font(AppFonts.regular, 11)
                 color: editor.isLocked ? AppPalette.mutedInk : AppPalette.ink
                 selectionColor: AppPalette.accent
-                onValueEdited: value => {
-                    editor.text = value
-                    editor.valueEdited(value)
-                }
+                // The owner stores the value and hands it back through `text`:
+                // writing `text` here would cut that binding, and the field
+                // would go on showing this value for whatever it is given next.
+                onValueEdited: value => editor.valueEdited(value)
             }
             ClearFieldButton {
                 id: clear
                 objectName: "fieldClearButton"
                 visible: editor.showClearButton && !editor.isLocked && editor.hasText
-                onClicked: {
-                    editor.text = ""
-                    editor.valueEdited("")
-                }
+                onClicked: editor.valueEdited("")
             }
         }
     }

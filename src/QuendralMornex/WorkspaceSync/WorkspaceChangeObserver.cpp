@@ -1,5 +1,7 @@
 #include "QuendralMornex/WorkspaceSync/WorkspaceChangeObserver.h"
 
+#include <QTimer>
+
 #include <algorithm>
 #include <utility>
 
@@ -77,6 +79,12 @@ WorkspaceChangeObserver::WorkspaceChangeObserver(MainViewState& viewState, AppSt
     connect(&viewState_, &MainViewState::operationsStateChanged, this, [this] {
         notice({Watcher::isSavingSelectedDrafts, Watcher::isPublishingSelectedDrafts, Watcher::uploadingPostRunRowCount,
                 Watcher::changingPostRunCategoryRowCount});
+    });
+    // A publish's lock outlives the row it takes away and its upload flag: the
+    // session that could not end while the lock ran ends once no lock does.
+    connect(&store_, &AppStore::operationLocksChanged, this, [this] {
+        if (store_.firstActiveOperationLock()) return;
+        QTimer::singleShot(0, this, [this] { endPostRunSessionWhenDone(); });
     });
 }
 
@@ -354,8 +362,9 @@ bool WorkspaceChangeObserver::canEndTransientPostRunSession() const
     const DraftOperationsViewState& operations = viewState_.operationsState();
     return drafts.isPostRunCollapseMode && drafts.postRunSessionHadDraftPool &&
            !viewState_.shellState().isResettingWorkspace && !store_.runs()->isRunningRows() &&
-           !operations.isSavingSelectedDrafts && !operations.isPublishingSelectedDrafts &&
-           operations.uploadingPostRunDraftRowIDs.empty() && operations.changingPostRunDraftCategoryRowIDs.empty();
+           !store_.firstActiveOperationLock() && !operations.isSavingSelectedDrafts &&
+           !operations.isPublishingSelectedDrafts && operations.uploadingPostRunDraftRowIDs.empty() &&
+           operations.changingPostRunDraftCategoryRowIDs.empty();
 }
 
 bool WorkspaceChangeObserver::shouldShowPostRunListingWorkspace() const

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "QuendralMornex/DraftQueue/DraftQueueLoadingWatch.h"
 #include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
 #include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
 #include "QuendralMornex/QtTestSupport.h"
@@ -90,20 +91,8 @@ TEST_F(DraftQueueEndToEndTest, ADraftBuilderRunLoadsTheQueueThenOpensItsFirstDra
     ContentView& view = *app->contentView();
     DraftQueueWorkspace& queue = *view.draftQueueWorkspace();
 
-    store().runAllRows();
     // While the queue is prepared the detail column says so.
-    bool sawLoading = false;
-    ASSERT_TRUE(scene->waitUntil(
-        [&] {
-            if (queue.detailState() == DraftQueueWorkspace::DetailState::Hydrating) {
-                QObject* empty = scene->find(QStringLiteral("postRunDetailEmptyState"));
-                sawLoading = sawLoading ||
-                             (empty && empty->property("title").toString() == QStringLiteral("Draft Queue Is Loading"));
-            }
-            return test_support::DraftQueueRun::runFinished(store()) &&
-                   !view.viewState().draftsState().isHydratingPostRunDraftPool && sawLoading;
-        },
-        60s))
+    ASSERT_TRUE(test_support::runUntilTheQueueHasLoaded(*scene, view, store()))
         << store().lastErrorMessage().value_or("");
     for (const Uuid& row : rows) {
         ASSERT_EQ(store().photoLibrary()->rowRunResultsByRowID().at(row).status, RowRunStatus::success);

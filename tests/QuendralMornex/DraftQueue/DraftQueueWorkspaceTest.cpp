@@ -4,6 +4,8 @@
 
 #include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -119,6 +121,26 @@ TEST_F(DraftQueueWorkspaceTest, ACardClickSelectsAndItsToggleMarksEachLeavingThe
 
     workspace->requestDeleteMarked();
     EXPECT_TRUE(viewState.shellState().showingDraftPoolDeleteConfirmation);
+}
+
+TEST_F(DraftQueueWorkspaceTest, TheSelectionIsAnnouncedOnlyWhenItMoves)
+{
+    // The detail pane names its row from the selection and, in doing so, writes
+    // view state back; announcing an unmoved selection then loops the binding.
+    showRun();
+    workspace->appeared();
+    QSignalSpy moved(workspace.get(), &DraftQueueWorkspace::selectedRowIdChanged);
+    workspace->toggleMarked(idText(okRow));
+    viewState.updateDraftsState([](DraftsViewState& state) { state.isHydratingPostRunDraftPool = false; });
+    refreshCards();
+    EXPECT_EQ(moved.count(), 0);
+    workspace->selectRow(idText(otherRow));
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_EQ(workspace->selectedRowId(), idText(otherRow));
+    // The selected row leaves the queue: the selection moves to the first row.
+    store().photoLibrary()->setRows({store().photoLibrary()->rows()[0], store().photoLibrary()->rows()[1]});
+    EXPECT_EQ(workspace->selectedRowId(), idText(okRow));
+    EXPECT_EQ(moved.count(), 2);
 }
 
 TEST_F(DraftQueueWorkspaceTest, TheDetailColumnFollowsTheSelectionAndTheQueuesLoading)

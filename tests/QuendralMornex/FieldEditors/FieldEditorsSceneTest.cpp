@@ -197,6 +197,34 @@ TEST(FieldEditorsSceneTest, TypingAndPastingIntoALimitedFieldKeepsOnlyWhatFits)
     EXPECT_FALSE(inside(*scene, "descriptionEditor", "descriptionPlaceholder")->property("visible").toBool());
 }
 
+TEST(FieldEditorsSceneTest, AnEditedFieldStillShowsWhatItIsGivenNext)
+{
+    // One editor serves draft after draft: after the seller typed into it, the
+    // next draft's value must replace what was typed, not hide behind it.
+    struct Case {
+        const char* editor;
+        const char* part;
+        const char* property;
+        const char* textProperty;
+    };
+    for (const Case& c : {Case{"titleEditor", "fieldText", "titleValue", "text"},
+                          Case{"descriptionEditor", "descriptionText", "descriptionValue", "text"}}) {
+        SCOPED_TRACE(c.editor);
+        auto scene = gallery();
+        auto* field = qobject_cast<QQuickItem*>(inside(*scene, c.editor, c.part));
+        field->forceActiveFocus();
+        scene->pressKey(Qt::Key_End);
+        scene->typeText(QStringLiteral("ab"));
+        ASSERT_TRUE(rootText(*scene, c.property).endsWith(QStringLiteral("ab")));
+        scene->root()->setProperty(c.property, QStringLiteral("Next"));
+        scene->settle();
+        EXPECT_EQ(field->property(c.textProperty).toString(), QStringLiteral("Next"));
+        scene->pressKey(Qt::Key_End);
+        scene->typeText(QStringLiteral("s"));
+        EXPECT_EQ(rootText(*scene, c.property), QStringLiteral("Nexts"));
+    }
+}
+
 TEST(FieldEditorsSceneTest, DropdownOpensTakesAQueryCommitsOnReturnAndOnlyOneIsOpen)
 {
     auto scene = gallery();

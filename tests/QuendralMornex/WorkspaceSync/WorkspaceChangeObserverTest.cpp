@@ -1,5 +1,7 @@
 #include "QuendralMornex/WorkspaceSync/WorkspaceChangeObserver.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -264,6 +266,30 @@ TEST_F(WorkspaceChangeObserverTest, TheSessionEndsWhenTheLastTickableRowIsSavedA
     // The save ends: the saving flag's watcher ends the session.
     view().viewState().updateOperationsState(
         [](DraftOperationsViewState& state) { state.isSavingSelectedDrafts = false; });
+    EXPECT_EQ(workspaceResets, 1);
+}
+
+TEST_F(WorkspaceChangeObserverTest, TheSessionEndsOnceThePublishOfItsLastRowHasLetGoOfItsLock)
+{
+    // Publishing the last queue draft takes its row away and clears its upload
+    // flag while the publish's lock still runs; the session ends as the lock does.
+    showFinishedRun();
+    AppOperationLock publish;
+    publish.id = Uuid::random();
+    publish.kind = AppOperationKind::publishPostRunDraft;
+    publish.status = AppOperationStatus::running();
+    store().setOperationLocks({publish});
+    view().viewState().updateOperationsState(
+        [&](DraftOperationsViewState& state) { state.uploadingPostRunDraftRowIDs = {row1}; });
+    library().setRows({});
+    view().viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.uploadingPostRunDraftRowIDs.clear(); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(workspaceResets, 0);
+
+    publish.status = AppOperationStatus::succeeded();
+    store().setOperationLocks({publish});
+    QCoreApplication::processEvents();
     EXPECT_EQ(workspaceResets, 1);
 }
 

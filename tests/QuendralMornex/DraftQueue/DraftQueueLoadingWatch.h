@@ -1,0 +1,34 @@
+#pragma once
+// The Draft Builder run of the draft queue's window tests, watched on screen:
+// it starts the run and waits for its end and the queue's preparation, having
+// seen the detail column say "Draft Queue Is Loading" meanwhile.
+
+#include <chrono>
+
+#include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
+#include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
+#include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/Shell/ContentView.h"
+
+namespace quendral::test_support {
+
+/// False when the run or the queue did not finish in a minute, or the loading state was never shown.
+inline bool runUntilTheQueueHasLoaded(testing_support::QuickScene& scene, ContentView& view, AppStore& store)
+{
+    const DraftQueueWorkspace& queue = *view.draftQueueWorkspace();
+    store.runAllRows();
+    bool sawLoading = false;
+    return scene.waitUntil(
+        [&] {
+            if (queue.detailState() == DraftQueueWorkspace::DetailState::Hydrating) {
+                QObject* empty = scene.find(QStringLiteral("postRunDetailEmptyState"));
+                sawLoading = sawLoading ||
+                             (empty && empty->property("title").toString() == QStringLiteral("Draft Queue Is Loading"));
+            }
+            return DraftQueueRun::runFinished(store) && !view.viewState().draftsState().isHydratingPostRunDraftPool &&
+                   sawLoading;
+        },
+        std::chrono::seconds(60));
+}
+
+} // namespace quendral::test_support
