@@ -45,13 +45,14 @@ std::shared_ptr<SavedDraftPhotoDeletions::Batch> SavedDraftPhotoDeletions::takeW
 {
     auto batch = std::make_shared<Batch>();
     batch->owner_ = this;
+    batch->folder_ = folder;
     batch->undos_ = std::move(undos);
     const std::lock_guard lock(mutex_);
     if (const auto found = waitingByFolder_.find(folder); found != waitingByFolder_.end()) {
         for (auto& [name, waiting] : found->second) {
             if (waiting.taken || waiting.change > lastWritten) continue;
             waiting.taken = true;
-            batch->photos_.push_back({.folder = folder, .name = name, .change = waiting.change});
+            batch->photos_.push_back({.name = name, .change = waiting.change});
         }
     }
     std::erase_if(batches_, [](const std::shared_ptr<Batch>& earlier) {
@@ -103,14 +104,14 @@ void SavedDraftPhotoDeletions::Batch::run()
 {
     for (const Photo& photo : photos_) {
         const std::lock_guard lock(owner_->mutex_);
-        const auto folder = owner_->waitingByFolder_.find(photo.folder);
+        const auto folder = owner_->waitingByFolder_.find(folder_);
         if (folder == owner_->waitingByFolder_.end()) continue;
         const auto waiting = folder->second.find(photo.name);
         if (waiting == folder->second.end() || waiting->second.change != photo.change) continue;
         folder->second.erase(waiting);
         if (folder->second.empty()) owner_->waitingByFolder_.erase(folder);
         // Under the lock: a change naming it again waits until it is gone or kept.
-        DraftStorageCoordinator::deleteStoredImages({photo.name}, photo.folder);
+        DraftStorageCoordinator::deleteStoredImages({photo.name}, folder_);
     }
     undos_.clear();
     const std::lock_guard lock(mutex_);

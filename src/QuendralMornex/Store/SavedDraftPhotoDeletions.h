@@ -42,13 +42,13 @@ public:
     private:
         friend class SavedDraftPhotoDeletions;
         struct Photo {
-            std::filesystem::path folder;
             std::string name;
             std::uint64_t change = 0;
         };
         void run();
 
         SavedDraftPhotoDeletions* owner_ = nullptr;
+        std::filesystem::path folder_;
         std::vector<Photo> photos_;
         std::vector<std::function<void()>> undos_;
         std::mutex mutex_;
