@@ -1,11 +1,15 @@
 // The two draft files of the active seller workspace. "saved-drafts.json" can
 // grow past 100 MB, so it is written on a worker, piece by piece, from each
 // draft's kept text; the UI thread only lists the kept texts and copies the
-// drafts that changed since the last write.
+// drafts that changed since the last write. What a write lets go (the photo
+// files its changes dropped, their undo copies) goes on a worker too.
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,6 +21,7 @@
 
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/Store/SavedDraftPhotoDeletions.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 
 namespace quendral {
@@ -41,6 +46,8 @@ struct AppStore::SavedDraftsWrite {
     std::optional<std::string> unreadableReason;
     Date now{};
     std::shared_ptr<const std::function<void(const std::filesystem::path&)>> beforeWrite;
+    /// The last change (as SavedDraftPhotoDeletions numbers them) the write carries.
+    std::uint64_t lastChange = 0;
 
     std::mutex mutex;
     std::condition_variable finished;
@@ -171,6 +178,7 @@ void AppStore::startSavedDraftsWrite()
     write->unreadableReason = drafts_->unreadableSavedDraftsReason();
     write->now = now();
     write->beforeWrite = draftFileBeforeWrite_;
+    write->lastChange = SavedDraftPhotoDeletions::shared().lastChange();
     const auto& drafts = drafts_->savedDrafts();
     write->elements.reserve(drafts.size());
     for (const auto& draft : drafts) {
@@ -224,6 +232,7 @@ void AppStore::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& w
         for (const auto& change : unwritten) {
             if (change.afterFailure) change.afterFailure(*write->error);
         }
+        SavedDraftPhotoDeletions::shared().dropUnwritten(write->storage.draftImagesDirectoryURL);
         return;
     }
 
@@ -232,6 +241,19 @@ void AppStore::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& w
     }
     for (const auto& change : written) {
         if (change.afterWrite) change.afterWrite();
+    }
+    // The photos the written changes dropped, and their undo copies (each a
+    // draft with all its versions, for an update): one job for the whole write.
+    std::vector<std::function<void()>> undos;
+    undos.reserve(written.size());
+    for (auto& change : written) {
+        if (change.undo) undos.push_back(std::move(change.undo));
+    }
+    auto deletions = SavedDraftPhotoDeletions::shared().takeWritten(write->storage.draftImagesDirectoryURL,
+                                                                    write->lastChange, std::move(undos));
+    if (!deletions->isEmpty()) {
+        jobs_->start([deletions](const AsyncJobs::Context&) { deletions->runUnlessClaimed(); }, [] {},
+                     [](const std::exception_ptr&) {});
     }
     if (write->setAside) setLastErrorMessage(write->setAside->message());
     if (!unwrittenSavedDraftsChanges_.empty() && savedDraftWriteHolds_ == 0) startSavedDraftsWrite();
@@ -252,6 +274,8 @@ void AppStore::flushSavedDraftWrites()
         }
         finishSavedDraftsWrite(write);
     }
+    // Tests and quitting expect the photos the writes dropped to be gone too.
+    SavedDraftPhotoDeletions::shared().finishAll();
 }
 
 std::optional<std::string> AppStore::savePublishedDraftsToDisk()

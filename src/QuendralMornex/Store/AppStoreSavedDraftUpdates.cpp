@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/Store/SavedDraftPhotoDeletions.h"
 #include "QuendralWorkflowCore/DraftFields/DraftSnapshotIdentityRules.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
@@ -19,12 +20,11 @@ namespace quendral {
 
 namespace {
 
-/// The photo names `previous` held and `current` no longer does, in name order.
+/// The photo names `previous` held that are not in `after`, in name order.
 std::vector<std::string> savedDraftUpdateUnreferencedImages(const SavedListingDraft& previous,
-                                                            const SavedListingDraft& current)
+                                                            const std::set<std::string>& after)
 {
     const std::set<std::string> before = DraftStorageCoordinator::referencedImageFilenames(previous);
-    const std::set<std::string> after = DraftStorageCoordinator::referencedImageFilenames(current);
     std::vector<std::string> gone;
     std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(gone));
     return gone;
@@ -43,16 +43,18 @@ ListingEditorSnapshot savedDraftUpdateStampedSnapshot(const AppStore& store, con
 
 /// Puts the changed draft in place of the one at `index` and queues its
 /// write: once written, the photos only the previous content named are
-/// deleted; a failed write puts the previous draft back and reports
-/// `failurePrefix` and the error. The previous draft, with all its versions,
-/// is copied once, for the undo.
+/// deleted (unless named again meanwhile); a failed write puts the previous
+/// draft back and reports `failurePrefix` and the error. The previous draft,
+/// with all its versions, is copied once, for the undo.
 void replaceSavedDraftContent(AppStore& store, std::size_t index, SavedListingDraft changed,
                               const std::string& failurePrefix, AppStore::SavedDraftUpdateCompletion completion)
 {
     DraftStore& drafts = *store.drafts();
     auto previous = std::make_shared<SavedListingDraft>(drafts.savedDrafts()[index]);
-    std::vector<std::string> unreferenced = savedDraftUpdateUnreferencedImages(*previous, changed);
+    std::set<std::string> named = DraftStorageCoordinator::referencedImageFilenames(changed);
+    std::vector<std::string> unreferenced = savedDraftUpdateUnreferencedImages(*previous, named);
     drafts.replaceSavedDraft(index, std::move(changed));
+    SavedDraftPhotoDeletions::shared().noteChange(store.backings().draftImagesDirectoryURL, named, unreferenced);
     auto shared = std::make_shared<AppStore::SavedDraftUpdateCompletion>(std::move(completion));
     store.saveSavedDraftsToDisk({
         .undo =
@@ -62,9 +64,7 @@ void replaceSavedDraftContent(AppStore& store, std::size_t index, SavedListingDr
                     drafts.replaceSavedDraft(at->second, std::move(*previous));
             },
         .afterWrite =
-            [&store, unreferenced = std::move(unreferenced), directory = store.backings().draftImagesDirectoryURL,
-             shared] {
-                if (!unreferenced.empty()) DraftStorageCoordinator::deleteStoredImages(unreferenced, directory);
+            [&store, shared] {
                 store.setLastErrorMessage(std::nullopt);
                 if (*shared) (*shared)(SavedDraftUpdateResult::saved());
             },

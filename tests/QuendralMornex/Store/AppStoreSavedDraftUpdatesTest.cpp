@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -121,6 +122,96 @@ TEST_F(AppStoreSavedDraftUpdatesTest, TheEighthVersionPushesTheOldestOutAndOnlyI
     update(d.id, snapshot("Lamp v9"), std::vector<SavedDraftImage>{photo("replacement.jpg")});
     store().flushSavedDraftWrites();
     EXPECT_TRUE(fs::exists(photoFolder() / "current.jpg")) << "the newest version still names the replaced photo";
+}
+
+/// A draft whose oldest of eight versions alone names "only-v0.jpg"; the next
+/// update pushes that version out.
+struct AppStoreSavedDraftPhotoDeletionTest : AppStoreSavedDraftUpdatesTest {
+    SavedListingDraft d;
+    SavedListingDraft other = draft("Other");
+    SavedDraftImage dropped;
+
+    void SetUp() override
+    {
+        d = draft("Lamp", {photo("current.jpg")});
+        dropped = photo("only-v0.jpg");
+        d.versionHistory.push_back({Uuid::random(), now - 9 * hour, snapshot("v0"), {dropped}, std::nullopt});
+        for (int v = 1; v < 8; ++v) {
+            d.versionHistory.push_back(
+                {Uuid::random(), now - 9 * hour + v * hour, snapshot("v" + std::to_string(v)), {}, std::nullopt});
+        }
+        seed({d, other});
+    }
+    bool droppedFileExists() { return fs::exists(photoFolder() / "only-v0.jpg"); }
+    bool draftNamesDropped()
+    {
+        return DraftStorageCoordinator::referencedImageFilenames(stored(d.id)).contains("only-v0.jpg");
+    }
+    void waitForWrites()
+    {
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !store().hasPendingSavedDraftWrites(); }));
+    }
+};
+
+TEST_F(AppStoreSavedDraftPhotoDeletionTest, ThePhotosOfAWriteGoInAJobAfterIt)
+{
+    update(d.id, snapshot("Lamp v9"));
+    waitForWrites();
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return !droppedFileExists(); }));
+    EXPECT_TRUE(fs::exists(photoFolder() / "current.jpg"));
+    EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
+}
+
+TEST_F(AppStoreSavedDraftPhotoDeletionTest, APhotoNamedAgainBeforeItsDeletionRunsIsKept)
+{
+    // Named again before the write that dropped it: both changes go in one write.
+    update(d.id, snapshot("Lamp v9"));
+    update(d.id, snapshot("Lamp v10"), std::vector<SavedDraftImage>{dropped});
+    store().flushSavedDraftWrites();
+    EXPECT_TRUE(droppedFileExists());
+    EXPECT_TRUE(draftNamesDropped());
+
+    // Dropped again later (pushed out of the versions by new photos): it goes with that write.
+    for (int v = 0; v < 9; ++v) update(d.id, snapshot("Lamp v1" + std::to_string(v)), std::vector<SavedDraftImage>{});
+    ASSERT_FALSE(draftNamesDropped());
+    store().flushSavedDraftWrites();
+    EXPECT_FALSE(droppedFileExists());
+}
+
+TEST_F(AppStoreSavedDraftPhotoDeletionTest, APhotoNamedAgainAfterItsWriteButBeforeTheJobIsKept)
+{
+    // Every worker busy, so the deletion job waits in the queue.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    const auto occupy = [&] {
+        store().jobs().start([released](const AsyncJobs::Context&) { released.wait(); }, [] {},
+                             [](const std::exception_ptr&) {});
+    };
+    for (int worker = 0; worker < 3; ++worker) occupy();
+    // The last worker is taken as soon as the write has given it back, before its job is queued.
+    store().updateSavedDraft({.draftID = d.id, .snapshot = snapshot("Lamp v9"), .savedAt = now},
+                             [&](const Result&) { occupy(); });
+    waitForWrites();
+    update(d.id, snapshot("Lamp v10"), std::vector<SavedDraftImage>{dropped});
+    release.set_value();
+    store().flushSavedDraftWrites();
+    EXPECT_TRUE(droppedFileExists());
+    EXPECT_TRUE(draftNamesDropped());
+    EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
+}
+
+TEST_F(AppStoreSavedDraftPhotoDeletionTest, AFailedWriteDeletesNothingThenOrLater)
+{
+    breakDisk();
+    update(d.id, snapshot("Lamp v9"));
+    store().flushSavedDraftWrites();
+    EXPECT_TRUE(draftNamesDropped()) << "the update was taken back";
+    EXPECT_TRUE(droppedFileExists());
+
+    healDisk();
+    update(other.id, snapshot("Other, edited"));
+    store().flushSavedDraftWrites();
+    EXPECT_TRUE(droppedFileExists()) << "a later write does not carry out the failed change's deletion";
 }
 
 TEST_F(AppStoreSavedDraftUpdatesTest, TheSellersMarketplaceIsStampedIntoWhatIsSaved)
