@@ -90,6 +90,22 @@ QString LLMProviderChoice::contextMessage() const
                                                                formPreset(), form.runSetupFastIdentificationMode));
 }
 
+QString LLMProviderChoice::fieldLineText() const
+{
+    const ShellViewState& form = viewState_.shellState();
+    return providerChoiceText(Rules::providerFieldLine(store_.profile(), form.runSetupLLMProviderOverride, formPreset(),
+                                                       form.runSetupFastIdentificationMode)
+                                  .text);
+}
+
+bool LLMProviderChoice::fieldLineIsWarning() const
+{
+    const ShellViewState& form = viewState_.shellState();
+    return Rules::providerFieldLine(store_.profile(), form.runSetupLLMProviderOverride, formPreset(),
+                                    form.runSetupFastIdentificationMode)
+        .isWarning;
+}
+
 QString LLMProviderChoice::runtimeMenuTitle() const
 {
     return providerChoiceText(
@@ -113,9 +129,10 @@ QStringList LLMProviderChoice::availableEditorProviders() const
 
 void LLMProviderChoice::chooseFieldProvider(const QString& value)
 {
-    const std::optional<LLMProvider> provider = Rules::providerForOptionValue(value.toStdString());
-    if (!provider) return;
-    viewState_.updateShellState([&](ShellViewState& state) { state.runSetupLLMProviderOverride = provider; });
+    const std::optional<std::optional<LLMProvider>> override = Rules::fieldOverrideForChoice(store_.profile(),
+                                                                                             value.toStdString());
+    if (!override) return;
+    viewState_.updateShellState([&](ShellViewState& state) { state.runSetupLLMProviderOverride = *override; });
 }
 
 void LLMProviderChoice::chooseRuntimeProvider(const QString& provider)

@@ -46,6 +46,10 @@ class LLMProviderChoice : public QObject {
     Q_PROPERTY(QString fieldSelectionLabel READ fieldSelectionLabel NOTIFY changed)
     Q_PROPERTY(QString fieldSelectionValue READ fieldSelectionValue NOTIFY changed)
     Q_PROPERTY(QString contextMessage READ contextMessage NOTIFY changed)
+    /// The line under the field: the locked message without keys, else the
+    /// context message; a warning (symbol and warning colour) for Anthropic.
+    Q_PROPERTY(QString fieldLineText READ fieldLineText NOTIFY changed)
+    Q_PROPERTY(bool fieldLineIsWarning READ fieldLineIsWarning NOTIFY changed)
 
     // The runtime menu.
     /// "AI Provider: " and the display name of the provider in effect.
@@ -69,6 +73,8 @@ public:
     QString fieldSelectionLabel() const;
     QString fieldSelectionValue() const;
     QString contextMessage() const;
+    QString fieldLineText() const;
+    bool fieldLineIsWarning() const;
 
     QString runtimeMenuTitle() const;
     QVariantList runtimeMenuEntries() const;
@@ -77,7 +83,8 @@ public:
     /// The preset whose form is open, else the Draft Builder's.
     const RunPresetDefinition& formPreset() const;
 
-    /// A pick in the provider field (an option's value); the form keeps it until the setup is applied.
+    /// A pick in the provider field (an option's value); the form keeps it
+    /// until the setup is applied. The profile's own provider clears the override.
     Q_INVOKABLE void chooseFieldProvider(const QString& value);
     /// A pick in the runtime menu (a provider's stored value).
     Q_INVOKABLE void chooseRuntimeProvider(const QString& provider);

@@ -1,17 +1,21 @@
 import QtQuick
+import QtQuick.Layouts
 import QuendralMornex
 
-// The run setup's AI provider field and the sentence under it: the options
-// of the open form's preset and Fast ID mode, the form's choice, read only
-// while no provider has a key. A pick stays in the form until the setup is
-// applied.
+// The run setup's AI provider field and the line under it: the options of
+// the open form's preset and Fast ID mode, the form's choice, read only while
+// no provider has a key. A pick stays in the form until the setup is
+// applied. Placed as a section body it takes the main view and the sheet's
+// inputs; the choice and the controls come from the main view.
 Column {
     id: providerField
 
-    property LLMProviderChoice choice
-    property RunSetupFieldControls controls
+    property ContentView contentView
+    property var inputs
+    property LLMProviderChoice choice: contentView ? contentView.llmProviderChoice : null
+    property RunSetupFieldControls controls: contentView ? contentView.runSetupFieldControls : null
 
-    spacing: 6
+    spacing: 8
     width: 680
 
     RunSetupSelectionField {
@@ -28,13 +32,28 @@ Column {
         onSelected: value => providerField.choice.chooseFieldProvider(value)
     }
 
-    Text {
-        objectName: "providerContextMessage"
+    // The Anthropic caution keeps its full height: it wraps as far as it needs.
+    RowLayout {
         width: providerField.width
-        text: providerField.choice ? providerField.choice.contextMessage : ""
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        font: AppFonts.font(AppFonts.medium, 10)
-        color: AppPalette.mutedInk
+        spacing: 6
+
+        Text {
+            objectName: "providerContextWarningSymbol"
+            Layout.alignment: Qt.AlignTop
+            visible: providerField.choice !== null && providerField.choice.fieldLineIsWarning
+            text: AppSymbols.glyph("exclamationmark.triangle.fill")
+            font: AppSymbols.font(10)
+            color: AppPalette.warning
+        }
+        Text {
+            objectName: "providerContextMessage"
+            Layout.fillWidth: true
+            text: providerField.choice ? providerField.choice.fieldLineText : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: AppFonts.font(AppFonts.medium, 10)
+            color: providerField.choice !== null && providerField.choice.fieldLineIsWarning ? AppPalette.warning
+                                                                                           : AppPalette.mutedInk
+        }
     }
 }

@@ -12,6 +12,7 @@
 #include "QuendralMornex/DraftQueue/PostRunDraftEditActionBar.h"
 #include "QuendralMornex/DraftQueue/PostRunDraftPhotoGallery.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
+#include "QuendralMornex/RunSetup/RunSetupRunOptions.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
@@ -136,6 +137,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     wireActiveListingEditor();
     // Draft queue edit action bar and photo gallery.
     makePostRunDraftEditing();
+    // Run setup run options.
+    makeRunSetupRunOptions();
 }
 
 // --- Published history -------------------------------------------------------------------------------------

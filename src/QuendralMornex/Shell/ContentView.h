@@ -162,6 +162,11 @@ namespace quendral {
 class PostRunDraftEditActionBar;
 class PostRunDraftPhotoGallery;
 } // namespace quendral
+// Run setup run options (RunSetup/, ContentViewRunSetupRunOptions.cpp): the category suggestions, description
+// detail, Fast ID mode and photos-per-group values and the eBay Category field; only declared here.
+namespace quendral {
+class RunSetupRunOptions;
+} // namespace quendral
 
 namespace quendral {
 
@@ -286,6 +291,9 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::PostRunDraftPhotoGallery* postRunDraftPhotoGallery READ postRunDraftPhotoGallery CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/DraftQueue/PostRunDraftEditActionBar.h")
     Q_MOC_INCLUDE("QuendralMornex/DraftQueue/PostRunDraftPhotoGallery.h")
+    // Run setup run options.
+    Q_PROPERTY(quendral::RunSetupRunOptions* runSetupRunOptions READ runSetupRunOptions CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupRunOptions.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -464,6 +472,8 @@ public:
     // Draft queue edit action bar and photo gallery: the placing views name the selected row.
     PostRunDraftEditActionBar* postRunDraftEditActionBar() { return postRunDraftEditActionBar_.get(); }
     PostRunDraftPhotoGallery* postRunDraftPhotoGallery() { return postRunDraftPhotoGallery_.get(); }
+    // Run setup run options: the run setup sheet's option sections and category defaults draw them.
+    RunSetupRunOptions* runSetupRunOptions() { return runSetupRunOptions_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -641,6 +651,10 @@ private:
     void makePostRunDraftEditing();
     std::unique_ptr<PostRunDraftEditActionBar> postRunDraftEditActionBar_;
     std::unique_ptr<PostRunDraftPhotoGallery> postRunDraftPhotoGallery_;
+    // Run setup run options, made in the constructor (ContentViewRunSetupRunOptions.cpp) over the view state and
+    // the run setup form, and gone before them.
+    void makeRunSetupRunOptions();
+    std::unique_ptr<RunSetupRunOptions> runSetupRunOptions_;
 };
 
 } // namespace quendral

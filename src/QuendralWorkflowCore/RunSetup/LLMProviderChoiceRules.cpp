@@ -1,5 +1,6 @@
 #include "QuendralWorkflowCore/RunSetup/LLMProviderChoiceRules.h"
 
+#include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/Profile/ProfileAIProvidersRules.h"
 #include "QuendralWorkflowCore/Profile/ProfileLLMSelectionCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/LLMConfigurationResolver.h"
@@ -95,7 +96,29 @@ std::string llmProviderContextMessage(const UserProfile& profile, std::optional<
     return message;
 }
 
-std::optional<LLMProvider> providerForOptionValue(std::string_view value) { return llmProviderFromRawValue(value); }
+ProviderFieldLine providerFieldLine(const UserProfile& profile, std::optional<LLMProvider> provider,
+                                    const RunPresetDefinition& preset, FastIdentificationMode formMode)
+{
+    if (configuredLLMProviderOptions(profile).empty()) return {.text = std::string(providerFieldLockedMessage)};
+    return {.text = llmProviderContextMessage(profile, provider, preset, formMode),
+            .isWarning = provider.value_or(profile.selectedLLMProvider) == LLMProvider::anthropic};
+}
+
+std::optional<LLMProvider> providerForOptionValue(std::string_view value)
+{
+    const std::string wanted = text::trimmed(value);
+    for (const LLMProvider provider : allLLMProviders) {
+        if (text::equalsCaseInsensitive(rawValue(provider), wanted)) return provider;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::optional<LLMProvider>> fieldOverrideForChoice(const UserProfile& profile, std::string_view value)
+{
+    const std::optional<LLMProvider> provider = providerForOptionValue(value);
+    if (!provider) return std::nullopt;
+    return runtimeOverrideForChoice(profile, *provider);
+}
 
 std::vector<LLMProvider> availableEditorLLMProviders(const UserProfile& profile)
 {

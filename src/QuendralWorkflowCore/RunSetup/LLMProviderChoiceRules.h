@@ -53,8 +53,24 @@ std::string runSetupLLMProviderSelectionValue(const UserProfile& profile, std::o
 std::string llmProviderContextMessage(const UserProfile& profile, std::optional<LLMProvider> provider,
                                       const RunPresetDefinition& preset, FastIdentificationMode formMode);
 
-/// The provider a picked option's value names; none for any other text.
+/// The line under the provider field: the locked message while no provider
+/// has a key, else the context message, as a warning (with its symbol) for Anthropic.
+struct ProviderFieldLine {
+    std::string text;
+    bool isWarning = false;
+
+    friend bool operator==(const ProviderFieldLine&, const ProviderFieldLine&) = default;
+};
+ProviderFieldLine providerFieldLine(const UserProfile& profile, std::optional<LLMProvider> provider,
+                                    const RunPresetDefinition& preset, FastIdentificationMode formMode);
+
+/// The provider a picked option's value names, trimmed and ignoring case;
+/// none for any other text.
 std::optional<LLMProvider> providerForOptionValue(std::string_view value);
+/// The form's override after a pick in the provider field: none when the
+/// value names no provider (nothing changes); else the picked provider, or
+/// an empty override for the profile's own provider.
+std::optional<std::optional<LLMProvider>> fieldOverrideForChoice(const UserProfile& profile, std::string_view value);
 
 /// One entry of a provider menu.
 struct ProviderMenuEntry {

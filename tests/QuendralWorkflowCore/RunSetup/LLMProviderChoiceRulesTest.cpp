@@ -89,7 +89,50 @@ TEST(LLMProviderChoiceRulesTest, OptionsLabelAndValuePerSavedKeys)
         Rules::runSetupLLMProviderSelectionLabel(anthropic, std::nullopt, fastID(), FastIdentificationMode::economy),
         "Claude Haiku 4.5 (Anthropic)");
     EXPECT_EQ(Rules::providerForOptionValue(options[0].value), LLMProvider::anthropic);
-    EXPECT_EQ(Rules::providerForOptionValue("Anthropic"), std::nullopt);
+}
+
+// A pick is matched trimmed and ignoring case; the profile's own provider
+// leaves no override, any other becomes it, and an unknown value changes nothing.
+TEST(LLMProviderChoiceRulesTest, AFieldPickMapsOntoTheOverride)
+{
+    const UserProfile profile = profileWithKeys(true, true, true, false, LLMProvider::google);
+    struct Case {
+        std::string value;
+        std::optional<std::optional<LLMProvider>> override;
+    };
+    const Case cases[] = {
+        {"anthropic", std::optional<LLMProvider>(LLMProvider::anthropic)},
+        {" Anthropic \n", std::optional<LLMProvider>(LLMProvider::anthropic)},
+        {"OPENAI", std::optional<LLMProvider>(LLMProvider::openAI)},
+        {"google", std::optional<LLMProvider>()},
+        {"Claude", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Rules::fieldOverrideForChoice(profile, c.value), c.override) << c.value;
+}
+
+TEST(LLMProviderChoiceRulesTest, TheLineUnderTheFieldIsLockedMutedOrAWarning)
+{
+    const UserProfile none = profileWithKeys(false, false, false, false, LLMProvider::anthropic);
+    EXPECT_EQ(Rules::providerFieldLine(none, std::nullopt, draftBuilder(), FastIdentificationMode::standard),
+              (Rules::ProviderFieldLine{.text = "Save an AI provider key in Profile to choose it here."}));
+
+    // The line names the effective provider whether or not it has a key.
+    const UserProfile googleOnly = profileWithKeys(false, true, false, false, LLMProvider::anthropic);
+    const auto anthropic = Rules::providerFieldLine(googleOnly, std::nullopt, draftBuilder(),
+                                                    FastIdentificationMode::standard);
+    EXPECT_TRUE(anthropic.isWarning);
+    EXPECT_TRUE(anthropic.text.starts_with("This run will use Claude")) << anthropic.text;
+    EXPECT_TRUE(anthropic.text.ends_with("Gemini unless you are intentionally comparing providers.")) << anthropic.text;
+
+    const auto moonshot = Rules::providerFieldLine(googleOnly, LLMProvider::moonshot, draftBuilder(),
+                                                   FastIdentificationMode::standard);
+    EXPECT_FALSE(moonshot.isWarning);
+    EXPECT_TRUE(moonshot.text.ends_with(" Runs can be slower, and descriptions may require significant editing."));
+    const auto google = Rules::providerFieldLine(googleOnly, LLMProvider::google, draftBuilder(),
+                                                 FastIdentificationMode::standard);
+    EXPECT_FALSE(google.isWarning);
+    EXPECT_TRUE(google.text.ends_with("API keys are managed in Profile.")) << google.text;
 }
 
 TEST(LLMProviderChoiceRulesTest, ContextMessageNamesTheProviderAndItsCautionWhateverTheKeys)
