@@ -18,14 +18,13 @@
 #include "QuendralMornex/Store/AsyncJobs.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
-#include "QuendralWorkflowCore/DraftFields/DraftOptionLabels.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingServiceOptions.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingWorkingDetails.h"
-#include "QuendralWorkflowCore/DraftReadiness/StoreCategoryCoordinator.h"
 #include "QuendralWorkflowCore/DraftWorkflows/DraftWorkflowRuleBundles.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunContextCompositionCoordinator.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupCategoryWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupConfigurationCoordinator.h"
+#include "QuendralWorkflowCore/RunSetup/RunSetupDraftDefaultsRules.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupFieldStateCoordinator.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupTemplateWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/WorkspaceNavigation/WorkspaceNavigationRules.h"
@@ -588,22 +587,13 @@ RunSetupFieldBinding<bool> RunSetupForm::runSetupInternationalShippingEnabledBin
 std::string RunSetupForm::runSetupSelectedPolicyLabel(const std::string& policyID,
                                                       const std::vector<EbayPolicySummary>& policies)
 {
-    const std::string trimmed = text::trimmed(policyID);
-    if (trimmed.empty()) return {};
-    for (const EbayPolicySummary& policy : policies) {
-        if (text::equalsCaseInsensitive(policy.policyID, trimmed)) {
-            return DraftOptionLabels::policyDisplayLabel(policy);
-        }
-    }
-    return DraftOptionLabels::policyFallbackDisplayLabel(trimmed);
+    return RunSetupDraftDefaultsRules::selectedPolicyLabel(policyID, policies);
 }
 
 std::string RunSetupForm::runSetupSelectedStoreCategoryLabel(const std::string& categoryID,
                                                              const std::vector<EbayStoreCategorySummary>& categories)
 {
-    const std::string trimmed = text::trimmed(categoryID);
-    if (trimmed.empty()) return {};
-    return StoreCategoryCoordinator::displayLabel(trimmed, categories);
+    return RunSetupDraftDefaultsRules::selectedStoreCategoryLabel(categoryID, categories);
 }
 
 QString RunSetupForm::fieldValue(const QString& fieldName) const

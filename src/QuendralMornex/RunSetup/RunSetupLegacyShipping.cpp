@@ -9,6 +9,7 @@
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingServiceOptions.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingWorkingDetails.h"
+#include "QuendralWorkflowCore/RunSetup/RunSetupDraftDefaultsRules.h"
 
 namespace quendral {
 
@@ -208,11 +209,14 @@ RunSetupLegacyShipping::Form RunSetupLegacyShipping::formOf(RunSetupForm& form)
                 form.mirrorRunSetupPrimaryDomesticLegacyShippingFields(details);
             },
         .marketplaceID = [&form] { return form.activeDraftMarketplaceIDForMassUpdate(); },
+        // Free shipping keeps the cards at the flat rate, as the form's clean-up does.
         .rateType =
             [&form] {
-                return resolvedEbayLegacyShippingRateType(form.runSetupEffectiveDraftDefaultFieldValue(std::string(
-                                                              EbayDraftPublishFieldKey::legacyShippingRateType)),
-                                                          EbayLegacyShippingRateType::flat);
+                return RunSetupDraftDefaultsRules::shippingRateType(
+                    form.runSetupEffectiveDraftDefaultFieldValue(
+                        std::string(EbayDraftPublishFieldKey::legacyFreeShipping)),
+                    form.runSetupEffectiveDraftDefaultFieldValue(
+                        std::string(EbayDraftPublishFieldKey::legacyShippingRateType)));
             },
     };
 }

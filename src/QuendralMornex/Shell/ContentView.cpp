@@ -13,6 +13,7 @@
 #include "QuendralMornex/DraftQueue/PostRunDraftPhotoGallery.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
 #include "QuendralMornex/RunSetup/RunSetupRunOptions.h"
+#include "QuendralMornex/RunSetup/RunSetupDraftDefaultsFields.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
@@ -120,6 +121,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeActiveListingEditBody();
     // eBay draft defaults rows: the profile sheet's card reaches them through the sheet.
     makeDraftDefaultsEditor();
+    // Run setup sheet's "Draft Defaults" fields.
+    makeRunSetupDraftDefaultsFields();
     // Saved drafts workspace.
     makeSavedDraftsWorkspace();
     // Post-run draft queue: its cards follow the edits of the working copies.

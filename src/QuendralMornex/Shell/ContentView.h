@@ -116,6 +116,7 @@ class ActiveListingEditBody;
 // eBay draft defaults rows of the profile sheet (SellerSettings/, ContentViewDraftDefaults.cpp): only declared here.
 namespace quendral {
 class DraftDefaultsEditor;
+class RunSetupDraftDefaultsFields;
 } // namespace quendral
 // Saved drafts workspace (SavedDrafts/, ContentViewSavedDrafts.cpp): the list pane, its ribbon and cards; only
 // declared here, like the mass update sheet.
@@ -257,6 +258,10 @@ class ContentView : public QObject {
     // eBay draft defaults rows of the profile sheet.
     Q_PROPERTY(quendral::DraftDefaultsEditor* draftDefaultsEditor READ draftDefaultsEditor CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SellerSettings/DraftDefaultsEditor.h")
+    // Run setup sheet's "Draft Defaults" fields.
+    Q_PROPERTY(
+        quendral::RunSetupDraftDefaultsFields* runSetupDraftDefaultsFields READ runSetupDraftDefaultsFields CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupDraftDefaultsFields.h")
     // Saved drafts workspace.
     Q_PROPERTY(quendral::SavedDraftsWorkspace* savedDrafts READ savedDrafts CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h")
@@ -450,6 +455,8 @@ public:
     ActiveListingEditBody* activeListingEditBody() { return activeListingEditBody_.get(); }
     // eBay draft defaults rows: the profile sheet's card draws them.
     DraftDefaultsEditor* draftDefaultsEditor() { return draftDefaultsEditor_.get(); }
+    // Run setup sheet's "Draft Defaults" fields: the section body draws them.
+    RunSetupDraftDefaultsFields* runSetupDraftDefaultsFields() { return runSetupDraftDefaultsFields_.get(); }
     // Saved drafts workspace: the list pane beside the saved draft editor.
     SavedDraftsWorkspace* savedDrafts() { return savedDrafts_.get(); }
     // Post-run draft queue: the run workspace shows it after a Draft Builder run.
@@ -619,6 +626,10 @@ private:
     // and the legacy shipping options, and gone before them.
     void makeDraftDefaultsEditor();
     std::unique_ptr<DraftDefaultsEditor> draftDefaultsEditor_;
+    // Run setup sheet's "Draft Defaults" fields, made in the constructor (ContentViewRunSetupDraftDefaults.cpp)
+    // over the run setup form and the store, and gone before them.
+    void makeRunSetupDraftDefaultsFields();
+    std::unique_ptr<RunSetupDraftDefaultsFields> runSetupDraftDefaultsFields_;
     // Saved drafts workspace, made in the constructor (ContentViewSavedDrafts.cpp) after the change observer,
     // publish wiring and draft workflows its wiring calls, and gone before them.
     void makeSavedDraftsWorkspace();
