@@ -12,6 +12,8 @@
 #include "QuendralMornex/DraftQueue/PostRunDraftEditActionBar.h"
 #include "QuendralMornex/DraftQueue/PostRunDraftPhotoGallery.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
+#include "QuendralMornex/RunSetup/RunSetupSheet.h"
+#include "QuendralMornex/RunSetup/RunSetupSheetInputs.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
@@ -136,6 +138,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     wireActiveListingEditor();
     // Draft queue edit action bar and photo gallery.
     makePostRunDraftEditing();
+    // Run setup sheet: its inputs and frame over the run setup form.
+    makeRunSetupSheet();
 }
 
 // --- Published history -------------------------------------------------------------------------------------

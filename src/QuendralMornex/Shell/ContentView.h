@@ -162,6 +162,12 @@ namespace quendral {
 class PostRunDraftEditActionBar;
 class PostRunDraftPhotoGallery;
 } // namespace quendral
+// Run setup sheet (RunSetup/RunSetupSheet, RunSetupSheetInputs, ContentViewRunSetupSheet.cpp): the sheet's frame,
+// sections and tasks, and the inputs it computes; only declared here.
+namespace quendral {
+class RunSetupSheet;
+class RunSetupSheetInputs;
+} // namespace quendral
 
 namespace quendral {
 
@@ -286,6 +292,11 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::PostRunDraftPhotoGallery* postRunDraftPhotoGallery READ postRunDraftPhotoGallery CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/DraftQueue/PostRunDraftEditActionBar.h")
     Q_MOC_INCLUDE("QuendralMornex/DraftQueue/PostRunDraftPhotoGallery.h")
+    // Run setup sheet.
+    Q_PROPERTY(quendral::RunSetupSheet* runSetupSheet READ runSetupSheet CONSTANT)
+    Q_PROPERTY(quendral::RunSetupSheetInputs* runSetupSheetInputs READ runSetupSheetInputs CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupSheet.h")
+    Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupSheetInputs.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -464,6 +475,9 @@ public:
     // Draft queue edit action bar and photo gallery: the placing views name the selected row.
     PostRunDraftEditActionBar* postRunDraftEditActionBar() { return postRunDraftEditActionBar_.get(); }
     PostRunDraftPhotoGallery* postRunDraftPhotoGallery() { return postRunDraftPhotoGallery_.get(); }
+    // Run setup sheet: shown by the sheet router while a preset's setup is open.
+    RunSetupSheet* runSetupSheet() { return runSetupSheet_.get(); }
+    RunSetupSheetInputs* runSetupSheetInputs() { return runSetupSheetInputs_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -641,6 +655,11 @@ private:
     void makePostRunDraftEditing();
     std::unique_ptr<PostRunDraftEditActionBar> postRunDraftEditActionBar_;
     std::unique_ptr<PostRunDraftPhotoGallery> postRunDraftPhotoGallery_;
+    // Run setup sheet, made in the constructor (ContentViewRunSetupSheet.cpp) after the run setup form and field
+    // controls it works through, and gone before them.
+    void makeRunSetupSheet();
+    std::unique_ptr<RunSetupSheetInputs> runSetupSheetInputs_;
+    std::unique_ptr<RunSetupSheet> runSetupSheet_;
 };
 
 } // namespace quendral
