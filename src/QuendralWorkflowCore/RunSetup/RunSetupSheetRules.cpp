@@ -56,15 +56,15 @@ std::vector<FormSection> formSections(const RunPresetDefinition& preset, bool ca
     sections.push_back({.kind = FormSectionKind::photosPerGroup, .title = "Photos Per Group"});
     if (fastID) sections.push_back({.kind = FormSectionKind::categorySuggestions, .title = "Category Suggestions"});
     if (categoryDefaultsShown) {
-        sections.push_back(
-            {.kind = FormSectionKind::categoryDefaults,
-             .title = "Category Defaults",
-             .subtitle = fixedCategory ? "This " + workflow +
-                                             " setup is locked to one eBay category. Defaults come from that "
-                                             "taxonomy, including dependent required fields."
-                                       : "Choose an eBay category for this " + workflow +
-                                             " setup, then set any required or recommended defaults plus visible "
-                                             "dependent fields."});
+        sections.push_back({.kind = FormSectionKind::categoryDefaults,
+                            .title = "Category Defaults",
+                            .subtitle = fixedCategory
+                                            ? "This " + workflow +
+                                                  " setup is locked to one eBay category. Defaults come from that "
+                                                  "taxonomy, including dependent required fields."
+                                            : "Choose an eBay category for this " + workflow +
+                                                  " setup, then set any required or recommended defaults plus visible "
+                                                  "dependent fields."});
     }
     if (draftDefaultsShown) {
         sections.push_back({.kind = FormSectionKind::draftDefaults,
@@ -77,7 +77,8 @@ std::vector<FormSection> formSections(const RunPresetDefinition& preset, bool ca
 
 EbayDraftPublishStructureMode draftDefaultsMode(const std::optional<EbayAccountDataSnapshot>& accountData)
 {
-    return accountData ? defaultDraftPublishStructureMode(*accountData) : EbayDraftPublishStructureMode::businessPolicies;
+    return accountData ? defaultDraftPublishStructureMode(*accountData)
+                       : EbayDraftPublishStructureMode::businessPolicies;
 }
 
 std::string draftDefaultsTaskKey(EbayEnvironment environment, std::string_view marketplaceID,
@@ -172,7 +173,8 @@ const std::vector<SearchableSelectionOption>& returnWindowOptions()
 {
     static const std::vector<SearchableSelectionOption> options = [] {
         std::vector<SearchableSelectionOption> result;
-        for (const EbayLegacyTradingOption& option : LegacyShippingServiceOptions::ebayLegacyReturnWindowOptionPairs()) {
+        for (const EbayLegacyTradingOption& option :
+             LegacyShippingServiceOptions::ebayLegacyReturnWindowOptionPairs()) {
             result.push_back({.value = option.value, .label = option.label});
         }
         return result;

@@ -53,7 +53,7 @@ TEST(RunSetupSheetRulesTest, SectionsInOrderPerPreset)
 {
     const auto builder = Rules::formSections(draftBuilder(), true, true, false);
     EXPECT_EQ(titles(builder), (std::vector<std::string>{"Instructions", "Listing Description", "AI Provider",
-                                                          "Photos Per Group", "Category Defaults", "Draft Defaults"}));
+                                                         "Photos Per Group", "Category Defaults", "Draft Defaults"}));
     EXPECT_EQ(builder.front().subtitle, "Applied before Draft Builder begins.");
     EXPECT_EQ(builder[4].subtitle, "Choose an eBay category for this Draft Builder setup, then set any required or "
                                    "recommended defaults plus visible dependent fields.");
@@ -63,7 +63,7 @@ TEST(RunSetupSheetRulesTest, SectionsInOrderPerPreset)
 
     const auto fast = Rules::formSections(fastID(), false, false, false);
     EXPECT_EQ(titles(fast), (std::vector<std::string>{"Instructions", "Fast ID Mode", "AI Provider", "Photos Per Group",
-                                                       "Category Suggestions"}));
+                                                      "Category Suggestions"}));
     EXPECT_EQ(fast[1].kind, Kind::fastIDMode);
     EXPECT_EQ(fast[4].kind, Kind::categorySuggestions);
     EXPECT_EQ(Rules::sectionKindName(Kind::categorySuggestions), "categorySuggestions");
@@ -80,8 +80,9 @@ TEST(RunSetupSheetRulesTest, DraftDefaultsModeAndTaskKey)
     account.sellerProfileOptedIn = false;
     EXPECT_EQ(Rules::draftDefaultsMode(account), EbayDraftPublishStructureMode::legacyTrading);
 
-    EXPECT_EQ(Rules::draftDefaultsTaskKey(EbayEnvironment::production, "", EbayDraftPublishStructureMode::businessPolicies),
-              "production||businessPolicies");
+    EXPECT_EQ(
+        Rules::draftDefaultsTaskKey(EbayEnvironment::production, "", EbayDraftPublishStructureMode::businessPolicies),
+        "production||businessPolicies");
     EXPECT_EQ(Rules::draftDefaultsTaskKey(EbayEnvironment::production, "EBAY_GB",
                                           EbayDraftPublishStructureMode::legacyTrading),
               "production|EBAY_GB|legacyTrading");
@@ -113,18 +114,16 @@ TEST(RunSetupSheetRulesTest, ShippingRateTypeFollowsFreeShipping)
 
 TEST(RunSetupSheetRulesTest, OptionListsKeepTheirOrderAndLabels)
 {
-    const std::vector<EbayPolicySummary> policies{{.policyID = "P1", .name = "  Ground  "},
-                                                  {.policyID = "P2", .name = " \t "},
-                                                  {.policyID = "P3", .name = ""}};
-    EXPECT_EQ(Rules::policyOptions(policies),
-              (std::vector<SearchableSelectionOption>{
-                  {"P1", "Ground"}, {"P2", "Unnamed policy"}, {"P3", "Unnamed policy"}}));
+    const std::vector<EbayPolicySummary> policies{
+        {.policyID = "P1", .name = "  Ground  "}, {.policyID = "P2", .name = " \t "}, {.policyID = "P3", .name = ""}};
+    EXPECT_EQ(
+        Rules::policyOptions(policies),
+        (std::vector<SearchableSelectionOption>{{"P1", "Ground"}, {"P2", "Unnamed policy"}, {"P3", "Unnamed policy"}}));
 
-    EXPECT_EQ(Rules::handlingTimeOptions(),
-              (std::vector<SearchableSelectionOption>{{"0", "Same business day"},
-                                                      {"1", "1 business day"},
-                                                      {"2", "2 business days"},
-                                                      {"3", "3 business days"}}));
+    EXPECT_EQ(
+        Rules::handlingTimeOptions(),
+        (std::vector<SearchableSelectionOption>{
+            {"0", "Same business day"}, {"1", "1 business day"}, {"2", "2 business days"}, {"3", "3 business days"}}));
     EXPECT_EQ(Rules::returnsPaidByOptions(),
               (std::vector<SearchableSelectionOption>{{"Buyer", "Buyer"}, {"Seller", "Seller"}}));
     const auto& photos = Rules::photosPerRowOptions();
