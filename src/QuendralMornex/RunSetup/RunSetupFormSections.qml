@@ -31,6 +31,8 @@ Column {
             Loader {
                 objectName: "runSetupSectionBody"
                 Layout.fillWidth: true
+                // The body's own height: the card grows with it (an editor, an opened dropdown).
+                Layout.preferredHeight: item ? item.implicitHeight : 0
                 sourceComponent: form.bodyFor(shell.modelData.kind)
             }
         }
@@ -52,13 +54,9 @@ Column {
 
     Component {
         id: instructionsBody
-        Column {
-            spacing: 8
-            RunSetupInstructionsEditor {
-                objectName: "runSetupInstructionsEditor"
-                width: parent.width
-                buffer: form.contentView ? form.contentView.runSetupInstructionsBuffer : null
-            }
+        RunSetupInstructionsEditor {
+            objectName: "runSetupInstructionsEditor"
+            buffer: form.contentView ? form.contentView.runSetupInstructionsBuffer : null
         }
     }
     Component {

@@ -86,7 +86,7 @@ TEST_F(RunSetupSheetSceneTest, BackdropTapsCloseAnOpenDropdownOnTheSecondTap)
     ASSERT_TRUE(dropdown);
     scene->click(QStringLiteral("searchableDropdownChevron"));
     ASSERT_TRUE(scene->waitForProperty(dropdown, "isExpanded", true));
-    EXPECT_EQ(openDropdown(), "selection|aiprovider");
+    EXPECT_EQ(openDropdown(), "selection|provider");
     scene->saveScreenshot(QStringLiteral("RunSetupSheetDropdownOpen"));
 
     // A tap on the sheet's background, right of the title.
