@@ -235,6 +235,14 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     for (const auto& [name, codePoint] : fastIDResultsTable) {
         if (name == symbolName) return QString(QChar(codePoint));
     }
+    // The run setup sheet's template banner.
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 2> runSetupSheetTable{{
+        {"pin.circle.fill", 0xF10D},      // push_pin
+        {"bookmark.circle.fill", 0xE866}, // bookmark
+    }};
+    for (const auto& [name, codePoint] : runSetupSheetTable) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
     // The saved draft editor: "Restore Version", "Import Photos" and the photo drop highlight.
     static constexpr std::array<std::pair<std::string_view, char16_t>, 3> savedDraftEditorTable{{
         {"clock.arrow.circlepath", 0xE889},               // history

@@ -330,14 +330,14 @@ RunSetupCategoryMetadataRefreshCoordinator::Dependencies RunSetupForm::runSetupC
     };
 }
 
-void RunSetupForm::refreshRunSetupCategoryMetadata(const RunPresetDefinition& preset)
+CancellationToken RunSetupForm::refreshRunSetupCategoryMetadata(const RunPresetDefinition& preset)
 {
     const RunSetupCategoryMetadataRefreshRequest request{.preset = preset,
                                                          .availableCategories = *storedCategoryOptions(),
                                                          .marketplaceID = activeDraftMarketplaceIDForMassUpdate()};
     AppStore* store = &store_;
     QPointer<RunSetupForm> form(this);
-    store_.jobs().startReplacing(
+    return store_.jobs().startReplacing(
         "run-setup-category-metadata",
         [store, form, request](const AsyncJobs::Context& context) {
             // The form's closures run inside the two hops; the form may be gone by then.
@@ -349,8 +349,9 @@ void RunSetupForm::refreshRunSetupCategoryMetadata(const RunPresetDefinition& pr
                                                                                        categoryPath, marketplaceID);
                                   },
                                   [&context, form](const std::function<void()>& job) {
+                                      // A cancelled refresh (another key, the sheet closed) touches the form no more.
                                       context.onUiThread([&] {
-                                          if (form) job();
+                                          if (form && !context.token().isCancelled()) job();
                                       });
                                   }))
                             : std::nullopt;

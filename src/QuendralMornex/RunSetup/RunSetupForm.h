@@ -29,6 +29,7 @@
 #include "QuendralDomain/RunSessions/RunSetupTemplateDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayTradingShippingDetailsDomain.h"
+#include "QuendralFoundation/Cancellation.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/RunSetup/RunSetupDraftDefaults.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupCategoryMetadataRefreshCoordinator.h"
@@ -101,8 +102,9 @@ public:
     /// Runs the metadata refresh for the current choice on the store's
     /// workers (the category's fields from the stored catalog, else eBay),
     /// replacing a refresh still running; the sheet starts it when shown and
-    /// whenever the selection key changes.
-    void refreshRunSetupCategoryMetadata(const RunPresetDefinition& preset);
+    /// whenever the selection key changes. Cancelling the returned token
+    /// keeps whatever the refresh still had to write away from the form.
+    CancellationToken refreshRunSetupCategoryMetadata(const RunPresetDefinition& preset);
     /// The active seller workspace's marketplace id; "" without one.
     std::string activeDraftMarketplaceIDForMassUpdate() const;
 

@@ -41,7 +41,7 @@ Item {
         router: routerLayer.router
         objectName: "runSetupSheetSlot"
         sheet: SheetRouter.RunSetupSheet
-        sourceComponent: PlaceholderSheet { sheet: SheetRouter.RunSetupSheet; title: "Run Setup" }
+        sourceComponent: RunSetupSheetWindow { sheet: SheetRouter.RunSetupSheet; contentView: routerLayer.contentView }
     }
 
     // Draft workspace sheets.

@@ -12,8 +12,10 @@
 #include "QuendralMornex/DraftQueue/PostRunDraftEditActionBar.h"
 #include "QuendralMornex/DraftQueue/PostRunDraftPhotoGallery.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
-#include "QuendralMornex/RunSetup/RunSetupRunOptions.h"
 #include "QuendralMornex/RunSetup/RunSetupDraftDefaultsFields.h"
+#include "QuendralMornex/RunSetup/RunSetupRunOptions.h"
+#include "QuendralMornex/RunSetup/RunSetupSheet.h"
+#include "QuendralMornex/RunSetup/RunSetupSheetInputs.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
@@ -142,6 +144,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makePostRunDraftEditing();
     // Run setup run options.
     makeRunSetupRunOptions();
+    // Run setup sheet: its inputs and frame over the run setup form.
+    makeRunSetupSheet();
 }
 
 // --- Published history -------------------------------------------------------------------------------------

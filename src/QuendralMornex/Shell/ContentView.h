@@ -168,6 +168,12 @@ class PostRunDraftPhotoGallery;
 namespace quendral {
 class RunSetupRunOptions;
 } // namespace quendral
+// Run setup sheet (RunSetup/RunSetupSheet, RunSetupSheetInputs, ContentViewRunSetupSheet.cpp): the sheet's frame,
+// sections and tasks, and the inputs it computes; only declared here.
+namespace quendral {
+class RunSetupSheet;
+class RunSetupSheetInputs;
+} // namespace quendral
 
 namespace quendral {
 
@@ -299,6 +305,11 @@ class ContentView : public QObject {
     // Run setup run options.
     Q_PROPERTY(quendral::RunSetupRunOptions* runSetupRunOptions READ runSetupRunOptions CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupRunOptions.h")
+    // Run setup sheet.
+    Q_PROPERTY(quendral::RunSetupSheet* runSetupSheet READ runSetupSheet CONSTANT)
+    Q_PROPERTY(quendral::RunSetupSheetInputs* runSetupSheetInputs READ runSetupSheetInputs CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupSheet.h")
+    Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupSheetInputs.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -481,6 +492,9 @@ public:
     PostRunDraftPhotoGallery* postRunDraftPhotoGallery() { return postRunDraftPhotoGallery_.get(); }
     // Run setup run options: the run setup sheet's option sections and category defaults draw them.
     RunSetupRunOptions* runSetupRunOptions() { return runSetupRunOptions_.get(); }
+    // Run setup sheet: shown by the sheet router while a preset's setup is open.
+    RunSetupSheet* runSetupSheet() { return runSetupSheet_.get(); }
+    RunSetupSheetInputs* runSetupSheetInputs() { return runSetupSheetInputs_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -666,6 +680,11 @@ private:
     // the run setup form, and gone before them.
     void makeRunSetupRunOptions();
     std::unique_ptr<RunSetupRunOptions> runSetupRunOptions_;
+    // Run setup sheet, made in the constructor (ContentViewRunSetupSheet.cpp) after the run setup form and field
+    // controls it works through, and gone before them.
+    void makeRunSetupSheet();
+    std::unique_ptr<RunSetupSheetInputs> runSetupSheetInputs_;
+    std::unique_ptr<RunSetupSheet> runSetupSheet_;
 };
 
 } // namespace quendral

@@ -3,6 +3,7 @@
 #include "QuendralDomain/PhotoWorkspace/WorkflowTerminologyDomain.h"
 #include "QuendralDomain/PhotoWorkspace/WorkspaceImageDomain.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/RunSetup/RunSetupSheetRules.h"
 
 namespace quendral::WorkspaceNavigationRules {
 
@@ -66,10 +67,8 @@ std::string sellerActiveListingsNavigationBadgeText(bool hasActiveSellerWorkspac
 std::string suggestedRunSetupTemplateName(const RunSessionConfiguration& configuration,
                                           const RunPresetDefinition& preset)
 {
-    std::string path = text::trimmed(configuration.preferredCategoryPath);
+    const std::string path = RunSetupSheetRules::selectedCategoryLabel(configuration.preferredCategoryPath);
     if (!path.empty()) {
-        path = text::contains(path, " \\ ") ? text::replacingAll(path, " \\ ", " > ")
-                                            : text::replacingAll(path, "\\", " > ");
         std::vector<std::string> pieces;
         for (const std::string& piece : text::split(path, ">")) {
             if (!piece.empty()) pieces.push_back(text::trimmed(piece));

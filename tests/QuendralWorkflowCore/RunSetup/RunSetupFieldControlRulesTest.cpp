@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
+#include <vector>
+
 namespace quendral {
 namespace {
 
@@ -15,6 +19,37 @@ TEST(RunSetupFieldControlRulesTest, DropdownKeysNameFieldsByTheirNormalisedTitle
     EXPECT_EQ(Rules::selectionFieldKey("Service", std::string_view("selection|legacy-shipping-service|domestic|0")),
               "selection|legacy-shipping-service|domestic|0");
     EXPECT_EQ(Rules::taxonomyFieldKey("Main Color"), "taxonomy|maincolor");
+}
+
+// The keys of the sheet's selection fields: derived from the title (lower
+// case, letters and digits only) unless the field gives its own, which is
+// used unchanged, so two fields whose titles derive one key stay apart.
+TEST(RunSetupFieldControlRulesTest, SelectionFieldKeysOfTheSheetsFields)
+{
+    struct Case {
+        const char* title;
+        std::optional<std::string_view> dropdownKey;
+        const char* key;
+    };
+    const std::vector<Case> cases{
+        {"Detail level", std::nullopt, "selection|detaillevel"},
+        {"Mode", std::nullopt, "selection|mode"},
+        {"Mode", std::string_view("selection|photospergroup"), "selection|photospergroup"},
+        {"AI Provider", std::nullopt, "selection|aiprovider"},
+        {"Return Window (days)", std::nullopt, "selection|returnwindowdays"},
+        {"  Handling-Time ", std::nullopt, "selection|handlingtime"},
+        {"", std::nullopt, "selection|"},
+        {"Anything", std::string_view("Custom Key"), "Custom Key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(Rules::selectionFieldKey(c.title, c.dropdownKey), c.key);
+    }
+    // The field is open exactly when its own key is the open one.
+    const Rules::DropdownState state{.expandedFieldName = "selection|mode"};
+    EXPECT_TRUE(Rules::isDropdownExpanded(state, "selection|mode"));
+    EXPECT_FALSE(Rules::isDropdownExpanded(state, "selection|photospergroup"));
+    EXPECT_FALSE(Rules::isDropdownExpanded({}, "selection|mode"));
 }
 
 TEST(RunSetupFieldControlRulesTest, OneDropdownOpenAndTheTapThatOpenedItPassesTheSheetsCollapse)
