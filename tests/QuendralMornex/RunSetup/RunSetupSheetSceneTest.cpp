@@ -82,9 +82,13 @@ TEST_F(RunSetupSheetSceneTest, EachPresetsSheet)
 TEST_F(RunSetupSheetSceneTest, BackdropTapsCloseAnOpenDropdownOnTheSecondTap)
 {
     auto scene = loadSheet(RunPresetID::generalItemIdentification);
-    QObject* dropdown = scene->find("selectionDropdown");
-    ASSERT_TRUE(dropdown);
-    scene->click(QStringLiteral("searchableDropdownChevron"));
+    // The AI provider's dropdown: the sections above it hold dropdowns of their own.
+    QQuickItem* provider = scene->item(QStringLiteral("providerSelectionField"));
+    ASSERT_TRUE(provider);
+    QObject* dropdown = provider->findChild<QObject*>(QStringLiteral("selectionDropdown"));
+    auto* chevron = provider->findChild<QQuickItem*>(QStringLiteral("searchableDropdownChevron"));
+    ASSERT_TRUE(dropdown && chevron);
+    scene->click(chevron);
     ASSERT_TRUE(scene->waitForProperty(dropdown, "isExpanded", true));
     EXPECT_EQ(openDropdown(), "selection|provider");
     scene->saveScreenshot(QStringLiteral("RunSetupSheetDropdownOpen"));
