@@ -81,10 +81,60 @@ Window {
             Layout.fillHeight: true
             color: Qt.rgba(1, 1, 1, 0.85)
 
+            // The search field: it stays put above the list, so the list's
+            // rows changing under it never take the typing focus.
+            Rectangle {
+                id: searchBox
+                anchors.top: parent.top
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.topMargin: 14
+                anchors.leftMargin: 20
+                anchors.rightMargin: 32
+                implicitHeight: searchRow.implicitHeight + 20
+                radius: 10
+                color: Qt.rgba(1, 1, 1, 0.92)
+                border.width: 1
+                border.color: Qt.rgba(AppPalette.accent.r, AppPalette.accent.g, AppPalette.accent.b, 0.24)
+
+                RowLayout {
+                    id: searchRow
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 12
+                    anchors.topMargin: 10
+                    anchors.bottomMargin: 10
+                    spacing: 10
+
+                    Text {
+                        text: AppSymbols.glyph("magnifyingglass")
+                        font: AppSymbols.font(14)
+                        color: AppPalette.mutedInk
+                    }
+                    TextField {
+                        id: searchField
+                        objectName: "categoryPickerSearchField"
+                        Layout.fillWidth: true
+                        focus: true
+                        placeholderText: "Search categories or category ID"
+                        font: AppFonts.font(AppFonts.regular, 17)
+                        color: AppPalette.ink
+                        background: null
+                        leftPadding: 0
+                        rightPadding: 0
+                        text: sheetWindow.picker ? sheetWindow.picker.searchText : ""
+                        onTextEdited: if (sheetWindow.picker) sheetWindow.picker.searchText = text
+                    }
+                }
+            }
+
             ListView {
                 id: rowsView
                 objectName: "categoryPickerRows"
-                anchors.fill: parent
+                anchors.top: searchBox.bottom
+                anchors.bottom: parent.bottom
+                anchors.left: parent.left
+                anchors.right: parent.right
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20
                 clip: true
@@ -96,50 +146,10 @@ Window {
                     width: rowsView.width
                     spacing: 16
 
-                    // The search field.
-                    Rectangle {
-                        Layout.fillWidth: true
-                        Layout.topMargin: 14
-                        implicitHeight: searchRow.implicitHeight + 20
-                        radius: 10
-                        color: Qt.rgba(1, 1, 1, 0.92)
-                        border.width: 1
-                        border.color: Qt.rgba(AppPalette.accent.r, AppPalette.accent.g, AppPalette.accent.b, 0.24)
-
-                        RowLayout {
-                            id: searchRow
-                            anchors.fill: parent
-                            anchors.leftMargin: 12
-                            anchors.rightMargin: 12
-                            anchors.topMargin: 10
-                            anchors.bottomMargin: 10
-                            spacing: 10
-
-                            Text {
-                                text: AppSymbols.glyph("magnifyingglass")
-                                font: AppSymbols.font(14)
-                                color: AppPalette.mutedInk
-                            }
-                            TextField {
-                                id: searchField
-                                objectName: "categoryPickerSearchField"
-                                Layout.fillWidth: true
-                                focus: true
-                                placeholderText: "Search categories or category ID"
-                                font: AppFonts.font(AppFonts.regular, 17)
-                                color: AppPalette.ink
-                                background: null
-                                leftPadding: 0
-                                rightPadding: 0
-                                text: sheetWindow.picker ? sheetWindow.picker.searchText : ""
-                                onTextEdited: if (sheetWindow.picker) sheetWindow.picker.searchText = text
-                            }
-                        }
-                    }
-
                     // The selected category.
                     ColumnLayout {
                         Layout.fillWidth: true
+                        Layout.topMargin: 16
                         spacing: 6
                         Text {
                             text: "Selected"
