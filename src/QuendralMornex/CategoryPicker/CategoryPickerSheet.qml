@@ -13,7 +13,7 @@ Window {
     id: sheetWindow
 
     property ContentView contentView
-    property var picker
+    property var picker: null
 
     readonly property bool onFavorites: picker !== null && picker.activeSegment === "favorites"
     readonly property var activeRows: !picker ? null : (onFavorites ? picker.favoriteRows : picker.categoryRows)
@@ -161,7 +161,7 @@ Window {
                             spacing: 8
                             Text {
                                 objectName: "categoryPickerSelectedText"
-                                Layout.fillWidth: true
+                                Layout.maximumWidth: rowsView.width - 40
                                 text: sheetWindow.picker ? sheetWindow.picker.selectedCategoryText : ""
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
@@ -174,6 +174,9 @@ Window {
                                 text: AppSymbols.glyph("star.fill")
                                 font: AppSymbols.font(12)
                                 color: AppPalette.warning
+                            }
+                            Item {
+                                Layout.fillWidth: true
                             }
                         }
                     }
