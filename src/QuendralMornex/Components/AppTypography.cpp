@@ -132,6 +132,14 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     for (const auto& [name, codePoint] : runActivityTable) {
         if (name == symbolName) return QString(QChar(codePoint));
     }
+    // The category picker's favourite stars.
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 2> categoryPickerTable{{
+        {"star.fill", 0xE838}, // star
+        {"star", 0xE83A},      // star_border
+    }};
+    for (const auto& [name, codePoint] : categoryPickerTable) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
     // The profile sheet.
     static constexpr std::array<std::pair<std::string_view, char16_t>, 10> profileSheetTable{{
         {"circle.dashed", 0xE40C},               // panorama_fish_eye

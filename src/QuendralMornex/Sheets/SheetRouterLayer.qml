@@ -92,4 +92,32 @@ Item {
         sheet: SheetRouter.DraftCategoryPickerSheet
         sourceComponent: PlaceholderSheet { sheet: SheetRouter.DraftCategoryPickerSheet; title: "Choose Category" }
     }
+
+    // The run setup's category picker: up while the run setup's picker context
+    // is set, over the run setup sheet when that is up (else the main window).
+    // Closing it any way goes back to the picker, which clears the context.
+    Loader {
+        id: runSetupCategoryPickerSlot
+        objectName: "runSetupCategoryPickerSlot"
+        active: routerLayer.contentView !== null && routerLayer.contentView.runSetupCategoryPicker.isOpen
+        sourceComponent: CategoryPickerSheet {
+            contentView: routerLayer.contentView
+            picker: routerLayer.contentView.runSetupCategoryPicker
+        }
+        onLoaded: {
+            let host = runSetupCategoryPickerSlot.Window.window
+            for (let index = 0; index < routerLayer.children.length; ++index) {
+                const slot = routerLayer.children[index]
+                if (slot.objectName === "runSetupSheetSlot" && slot.item)
+                    host = slot.item
+            }
+            if (host) {
+                item.transientParent = host
+                item.x = host.x + Math.max(0, (host.width - item.width) / 2)
+                item.y = host.y + Math.max(0, (host.height - item.height) / 2)
+            }
+            item.show()
+            item.requestActivate()
+        }
+    }
 }

@@ -7,6 +7,7 @@
 
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/CategoryPicker/CategoryPickerModel.h"
 #include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
 #include "QuendralMornex/DraftQueue/PostRunDraftDetail.h"
 #include "QuendralMornex/DraftQueue/PostRunDraftEditActionBar.h"
@@ -129,6 +130,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeSavedDraftsWorkspace();
     // Post-run draft queue: its cards follow the edits of the working copies.
     makeDraftQueueWorkspace();
+    // Category picker of the run setup: follows the run setup's picker context.
+    makeRunSetupCategoryPicker();
     // Fill Blank Specifics photo choice.
     makeFillPhotoChoices();
     // Fill Blank Specifics for saved and post-run drafts, which the draft photo choice's confirm starts.

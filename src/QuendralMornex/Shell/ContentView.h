@@ -128,6 +128,11 @@ class SavedDraftsWorkspace;
 namespace quendral {
 class DraftQueueWorkspace;
 } // namespace quendral
+// Category picker of the run setup (CategoryPicker/, ContentViewCategoryPicker.cpp): opened from the run setup's
+// picker context; only declared here.
+namespace quendral {
+class CategoryPickerModel;
+} // namespace quendral
 // Fill Blank Specifics for saved and post-run drafts (SpecificsFill/, ContentViewSpecificsFill.cpp): only declared
 // here.
 namespace quendral {
@@ -274,6 +279,9 @@ class ContentView : public QObject {
     // Post-run draft queue.
     Q_PROPERTY(quendral::DraftQueueWorkspace* draftQueueWorkspace READ draftQueueWorkspace CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/DraftQueue/DraftQueueWorkspace.h")
+    // Category picker of the run setup.
+    Q_PROPERTY(quendral::CategoryPickerModel* runSetupCategoryPicker READ runSetupCategoryPicker CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/CategoryPicker/CategoryPickerModel.h")
     // Fill Blank Specifics for saved and post-run drafts.
     Q_PROPERTY(quendral::DraftSpecificsFill* draftSpecificsFill READ draftSpecificsFill CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SpecificsFill/DraftSpecificsFill.h")
@@ -472,6 +480,8 @@ public:
     SavedDraftsWorkspace* savedDrafts() { return savedDrafts_.get(); }
     // Post-run draft queue: the run workspace shows it after a Draft Builder run.
     DraftQueueWorkspace* draftQueueWorkspace() { return draftQueueWorkspace_.get(); }
+    // Category picker of the run setup: open while the run setup's picker context is set.
+    CategoryPickerModel* runSetupCategoryPicker() const { return runSetupCategoryPicker_.get(); }
     // Fill Blank Specifics for saved and post-run drafts: the photo choice's opening and its fill.
     DraftSpecificsFill* draftSpecificsFill() const { return draftSpecificsFill_.get(); }
     // Fill Blank Specifics photo choice: the draft choice shows in the root workspace's photo chooser slot; the
@@ -652,6 +662,10 @@ private:
     // working copies it reads through, and gone before them.
     void makeDraftQueueWorkspace();
     std::unique_ptr<DraftQueueWorkspace> draftQueueWorkspace_;
+    // Category picker of the run setup, made in the constructor (ContentViewCategoryPicker.cpp) after the run setup
+    // form its choice goes to, and gone before it.
+    void makeRunSetupCategoryPicker();
+    std::unique_ptr<CategoryPickerModel> runSetupCategoryPicker_;
     // Fill Blank Specifics for saved and post-run drafts, made in the constructor (ContentViewSpecificsFill.cpp)
     // after the working copies and draft workflows it reads through, and gone before them.
     void makeDraftSpecificsFill();
