@@ -12,25 +12,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include <unistd.h>
 
+#include "BenchmarkAppStore.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
-#include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
-#include "QuendralFoundation/Files.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/RunSetup/RunSetupForm.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
-#include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
-#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
+#include "RunSetupBenchmarkSeller.h"
 
 namespace {
 
@@ -46,45 +42,10 @@ struct RunSetupKeystrokeFolder {
 
 void RunSetupFormKeystroke(benchmark::State& state)
 {
-    static int argc = 1;
-    static char name[] = "QuendralStoreBenchmarks";
-    static char* argv[] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> application;
-    if (!QCoreApplication::instance()) application = std::make_unique<QCoreApplication>(argc, argv);
-
     const RunSetupKeystrokeFolder folder;
-    fs::remove_all(folder.root);
-    AppStore store({.appDirectoryURL = folder.root / "Quendral Mornex",
-                    .legacyAppDirectoryURL = std::nullopt,
-                    .secureStore = std::make_shared<SingleRecordSecureValueStore>(
-                        std::make_shared<VolatileSecureValueStore>(), "benchmark"),
-                    .now = [] { return runSetupKeystrokeNow; },
-                    .addresses = AppServiceAddresses::allAt(*Url::parse("http://127.0.0.1:9"))});
-    store.activateSellerWorkspace(EbayIdentityUserResponse{.userId = "bench-seller",
-                                                           .username = "bench_seller",
-                                                           .accountType = "INDIVIDUAL",
-                                                           .registrationMarketplaceId = "EBAY_US"},
-                                  EbayEnvironment::production);
-    EbayAccountDataSnapshot account;
-    account.identity.userID = "bench-seller";
-    account.identity.registrationMarketplaceID = "EBAY_US";
-    account.policies.marketplaceID = "EBAY_US";
-    store.ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, account}});
-    const auto& storage = store.sellerWorkspaceStorageCoordinator();
-    SellerWorkspaceLocalState local;
-    local.draftDefaults.legacyPostalCode = "97201";
-    local.draftDefaults.legacyShippingRateType = "flat";
-    local.draftDefaults.legacyShippingServiceCode = "USPSGround";
-    local.draftDefaults.legacyShippingCost = "5.00";
-    storage.saveLocalState(local, storage.workspacePaths(*store.activeSellerWorkspaceID(EbayEnvironment::production)));
-
-    const fs::path categoryFile = store.ebayCategoryStorageURLs(std::nullopt).hierarchy;
-    std::string leaves = "# category_tree_id: 0\n";
-    for (int i = 0; i < 20'000; ++i) {
-        leaves += std::to_string(100'000 + i) + "\tCollectibles > Group " + std::to_string(i / 100) + " > Leaf " +
-                  std::to_string(i) + "\n";
-    }
-    files::writeAtomically(categoryFile, leaves);
+    const auto storeOwner = bench::makeBenchmarkAppStore(folder.root, [] { return runSetupKeystrokeNow; });
+    AppStore& store = *storeOwner;
+    const fs::path categoryFile = bench::prepareRunSetupBenchmarkSeller(store, EbayAccountDataSnapshot{});
 
     ContentView view(store);
     RunSetupForm& form = *view.runSetupForm();
