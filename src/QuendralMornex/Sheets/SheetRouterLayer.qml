@@ -90,7 +90,10 @@ Item {
         router: routerLayer.router
         objectName: "draftCategoryPickerSheetSlot"
         sheet: SheetRouter.DraftCategoryPickerSheet
-        sourceComponent: PlaceholderSheet { sheet: SheetRouter.DraftCategoryPickerSheet; title: "Choose Category" }
+        sourceComponent: CategoryPickerSheet {
+            contentView: routerLayer.contentView
+            picker: routerLayer.contentView ? routerLayer.contentView.draftCategoryPicker : null
+        }
     }
 
     // The run setup's category picker: up while the run setup's picker context

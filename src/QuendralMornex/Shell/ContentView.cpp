@@ -132,6 +132,7 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeDraftQueueWorkspace();
     // Category picker of the run setup: follows the run setup's picker context.
     makeRunSetupCategoryPicker();
+    makeDraftCategoryPicker();
     // Fill Blank Specifics photo choice.
     makeFillPhotoChoices();
     // Fill Blank Specifics for saved and post-run drafts, which the draft photo choice's confirm starts.

@@ -128,8 +128,8 @@ class SavedDraftsWorkspace;
 namespace quendral {
 class DraftQueueWorkspace;
 } // namespace quendral
-// Category picker of the run setup (CategoryPicker/, ContentViewCategoryPicker.cpp): opened from the run setup's
-// picker context; only declared here.
+// Category pickers of the run setup and of the draft editors (CategoryPicker/, ContentViewCategoryPicker.cpp):
+// opened from their picker contexts; only declared here.
 namespace quendral {
 class CategoryPickerModel;
 } // namespace quendral
@@ -282,6 +282,8 @@ class ContentView : public QObject {
     // Category picker of the run setup.
     Q_PROPERTY(quendral::CategoryPickerModel* runSetupCategoryPicker READ runSetupCategoryPicker CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/CategoryPicker/CategoryPickerModel.h")
+    // Category picker of a saved draft or a draft of the last run.
+    Q_PROPERTY(quendral::CategoryPickerModel* draftCategoryPicker READ draftCategoryPicker CONSTANT)
     // Fill Blank Specifics for saved and post-run drafts.
     Q_PROPERTY(quendral::DraftSpecificsFill* draftSpecificsFill READ draftSpecificsFill CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SpecificsFill/DraftSpecificsFill.h")
@@ -482,6 +484,8 @@ public:
     DraftQueueWorkspace* draftQueueWorkspace() { return draftQueueWorkspace_.get(); }
     // Category picker of the run setup: open while the run setup's picker context is set.
     CategoryPickerModel* runSetupCategoryPicker() const { return runSetupCategoryPicker_.get(); }
+    // Category picker of a draft: open while a draft editor's picker context is set.
+    CategoryPickerModel* draftCategoryPicker() const { return draftCategoryPicker_.get(); }
     // Fill Blank Specifics for saved and post-run drafts: the photo choice's opening and its fill.
     DraftSpecificsFill* draftSpecificsFill() const { return draftSpecificsFill_.get(); }
     // Fill Blank Specifics photo choice: the draft choice shows in the root workspace's photo chooser slot; the
@@ -666,6 +670,10 @@ private:
     // form its choice goes to, and gone before it.
     void makeRunSetupCategoryPicker();
     std::unique_ptr<CategoryPickerModel> runSetupCategoryPicker_;
+    // Category picker of the draft editors, made in the constructor (ContentViewCategoryPicker.cpp) after the
+    // category change its choice starts, and gone before it.
+    void makeDraftCategoryPicker();
+    std::unique_ptr<CategoryPickerModel> draftCategoryPicker_;
     // Fill Blank Specifics for saved and post-run drafts, made in the constructor (ContentViewSpecificsFill.cpp)
     // after the working copies and draft workflows it reads through, and gone before them.
     void makeDraftSpecificsFill();
