@@ -70,7 +70,7 @@ TEST_F(RunSetupTemplateShortcutsTest, MenuFollowsTheTemplatesAndLastSetupsOfTheO
 
     QSignalSpy changes(shortcuts, &RunSetupTemplateShortcuts::changed);
     // Same clock, never used: listed by name regardless of case. The Fast ID template never shows here.
-    const RunSetupTemplate banana = save("Banana", false, "");
+    save("Banana", false, "");
     const RunSetupTemplate apple = save("apple", false, "");
     const RunSetupTemplate coins = save("<b>Coins</b>", true, "");
     save("Fast Lots", false, "", RunSessionConfiguration::fastItemIdentification());
@@ -105,7 +105,6 @@ TEST_F(RunSetupTemplateShortcutsTest, MenuFollowsTheTemplatesAndLastSetupsOfTheO
     open(RunPresetID::generalItemIdentification);
     for (int i = 0; i < 20; ++i) save("Lot " + std::to_string(i), false, "");
     EXPECT_EQ(shortcuts->entries().size(), 2u + 2u + 1u + 22u);
-    (void)banana;
 }
 
 TEST_F(RunSetupTemplateShortcutsTest, ChoosingATemplateFillsTheFormAndSaveTemplateSavesIntoIt)
