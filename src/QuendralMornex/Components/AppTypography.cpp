@@ -251,6 +251,14 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     for (const auto& [name, codePoint] : runSetupSheetTable) {
         if (name == symbolName) return QString(QChar(codePoint));
     }
+    // The run setup sheet's template shortcuts ("square.and.arrow.down" is the run workspace's).
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 2> runSetupTemplateShortcutsTable{{
+        {"bookmark", 0xE867},            // bookmark_border
+        {"bookmark.badge.plus", 0xE598}, // bookmark_add
+    }};
+    for (const auto& [name, codePoint] : runSetupTemplateShortcutsTable) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
     // The saved draft editor: "Restore Version", "Import Photos" and the photo drop highlight.
     static constexpr std::array<std::pair<std::string_view, char16_t>, 3> savedDraftEditorTable{{
         {"clock.arrow.circlepath", 0xE889},               // history

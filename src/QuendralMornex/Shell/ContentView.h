@@ -179,6 +179,11 @@ namespace quendral {
 class RunSetupSheet;
 class RunSetupSheetInputs;
 } // namespace quendral
+// Run setup template shortcuts (RunSetup/RunSetupTemplateShortcuts, ContentViewRunSetupTemplateShortcuts.cpp): the
+// sheet footer's "Use Template" menu, "Save Template" and "Save as New"; only declared here.
+namespace quendral {
+class RunSetupTemplateShortcuts;
+} // namespace quendral
 
 namespace quendral {
 
@@ -320,6 +325,9 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::RunSetupSheetInputs* runSetupSheetInputs READ runSetupSheetInputs CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupSheet.h")
     Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupSheetInputs.h")
+    // Run setup template shortcuts.
+    Q_PROPERTY(quendral::RunSetupTemplateShortcuts* runSetupTemplateShortcuts READ runSetupTemplateShortcuts CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupTemplateShortcuts.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -509,6 +517,8 @@ public:
     // Run setup sheet: shown by the sheet router while a preset's setup is open.
     RunSetupSheet* runSetupSheet() { return runSetupSheet_.get(); }
     RunSetupSheetInputs* runSetupSheetInputs() { return runSetupSheetInputs_.get(); }
+    // Run setup template shortcuts: the run setup sheet's footer draws them.
+    RunSetupTemplateShortcuts* runSetupTemplateShortcuts() { return runSetupTemplateShortcuts_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -707,6 +717,10 @@ private:
     void makeRunSetupSheet();
     std::unique_ptr<RunSetupSheetInputs> runSetupSheetInputs_;
     std::unique_ptr<RunSetupSheet> runSetupSheet_;
+    // Run setup template shortcuts, made in the constructor (ContentViewRunSetupTemplateShortcuts.cpp) over the run
+    // setup form they load and save through, and gone before it.
+    void makeRunSetupTemplateShortcuts();
+    std::unique_ptr<RunSetupTemplateShortcuts> runSetupTemplateShortcuts_;
 };
 
 } // namespace quendral
