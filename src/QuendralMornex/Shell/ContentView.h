@@ -179,6 +179,11 @@ namespace quendral {
 class RunSetupSheet;
 class RunSetupSheetInputs;
 } // namespace quendral
+// Run setup template save sheet (RunSetup/TemplateNameSheet, ContentViewRunSetupTemplateSave.cpp): shown over the
+// run setup sheet while its save context is set; only declared here.
+namespace quendral {
+class TemplateNameSheet;
+} // namespace quendral
 
 namespace quendral {
 
@@ -318,6 +323,9 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::RunSetupSheetInputs* runSetupSheetInputs READ runSetupSheetInputs CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupSheet.h")
     Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupSheetInputs.h")
+    // Run setup template save sheet.
+    Q_PROPERTY(quendral::TemplateNameSheet* runSetupTemplateSaveSheet READ runSetupTemplateSaveSheet CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/RunSetup/TemplateNameSheet.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -505,6 +513,8 @@ public:
     // Run setup sheet: shown by the sheet router while a preset's setup is open.
     RunSetupSheet* runSetupSheet() { return runSetupSheet_.get(); }
     RunSetupSheetInputs* runSetupSheetInputs() { return runSetupSheetInputs_.get(); }
+    // Run setup template save sheet: open while the run setup's save context is set.
+    TemplateNameSheet* runSetupTemplateSaveSheet() { return runSetupTemplateSaveSheet_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -699,6 +709,10 @@ private:
     void makeRunSetupSheet();
     std::unique_ptr<RunSetupSheetInputs> runSetupSheetInputs_;
     std::unique_ptr<RunSetupSheet> runSetupSheet_;
+    // Run setup template save sheet, made in the constructor (ContentViewRunSetupTemplateSave.cpp) after the run
+    // setup form its confirm saves through, and gone before it.
+    void makeRunSetupTemplateSaveSheet();
+    std::unique_ptr<TemplateNameSheet> runSetupTemplateSaveSheet_;
 };
 
 } // namespace quendral
