@@ -18,6 +18,7 @@
 #include "QuendralMornex/RunSetup/RunSetupSheet.h"
 #include "QuendralMornex/RunSetup/RunSetupSheetInputs.h"
 #include "QuendralMornex/RunSetup/RunSetupTemplateShortcuts.h"
+#include "QuendralMornex/RunSetup/TemplateNameSheet.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
@@ -153,6 +154,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeRunSetupSheet();
     // Run setup template shortcuts in the run setup sheet's footer.
     makeRunSetupTemplateShortcuts();
+    // Run setup template save sheet: follows the run setup's save context.
+    makeRunSetupTemplateSaveSheet();
 }
 
 // --- Published history -------------------------------------------------------------------------------------

@@ -184,6 +184,11 @@ class RunSetupSheetInputs;
 namespace quendral {
 class RunSetupTemplateShortcuts;
 } // namespace quendral
+// Run setup template save sheet (RunSetup/TemplateNameSheet, ContentViewRunSetupTemplateSave.cpp): shown over the
+// run setup sheet while its save context is set; only declared here.
+namespace quendral {
+class TemplateNameSheet;
+} // namespace quendral
 
 namespace quendral {
 
@@ -328,6 +333,9 @@ class ContentView : public QObject {
     // Run setup template shortcuts.
     Q_PROPERTY(quendral::RunSetupTemplateShortcuts* runSetupTemplateShortcuts READ runSetupTemplateShortcuts CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupTemplateShortcuts.h")
+    // Run setup template save sheet.
+    Q_PROPERTY(quendral::TemplateNameSheet* runSetupTemplateSaveSheet READ runSetupTemplateSaveSheet CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/RunSetup/TemplateNameSheet.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -519,6 +527,8 @@ public:
     RunSetupSheetInputs* runSetupSheetInputs() { return runSetupSheetInputs_.get(); }
     // Run setup template shortcuts: the run setup sheet's footer draws them.
     RunSetupTemplateShortcuts* runSetupTemplateShortcuts() { return runSetupTemplateShortcuts_.get(); }
+    // Run setup template save sheet: open while the run setup's save context is set.
+    TemplateNameSheet* runSetupTemplateSaveSheet() { return runSetupTemplateSaveSheet_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -721,6 +731,10 @@ private:
     // setup form they load and save through, and gone before it.
     void makeRunSetupTemplateShortcuts();
     std::unique_ptr<RunSetupTemplateShortcuts> runSetupTemplateShortcuts_;
+    // Run setup template save sheet, made in the constructor (ContentViewRunSetupTemplateSave.cpp) after the run
+    // setup form its confirm saves through, and gone before it.
+    void makeRunSetupTemplateSaveSheet();
+    std::unique_ptr<TemplateNameSheet> runSetupTemplateSaveSheet_;
 };
 
 } // namespace quendral
