@@ -11,7 +11,8 @@
 // - Apply: the price set on 500 of the 5,000 drafts, from "Continue and Apply"
 //   until "saved-drafts.json" holds them. Targets: at most 3 s ("Time"), one
 //   write of the file per update ("writes"), and no stretch of UI-thread work
-//   over 50 ms ("longest_ui_stall_ms").
+//   over 50 ms ("longest_ui_stall_ms"; "longest_ui_cpu_ms" is the UI thread's
+//   own CPU time in that measure, which a loaded machine does not inflate).
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -167,29 +169,50 @@ void Keystroke(benchmark::State& state)
 }
 BENCHMARK(Keystroke)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+/// The CPU time the calling thread has used, in milliseconds.
+double massUpdateThreadCPUMilliseconds()
+{
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) * 1000.0 + static_cast<double>(used.tv_nsec) / 1e6;
+}
+
+/// The longest gap between two ticks of the UI thread: in wall time (what
+/// the seller waits, preemption by other programs included) and in the UI
+/// thread's own CPU time (the work, whatever the machine's load).
+struct MassUpdateStall {
+    double wallMilliseconds = 0;
+    double cpuMilliseconds = 0;
+};
+
 /// Runs the event loop until `done`, ticking every millisecond; returns the
 /// longest gap between ticks: the longest the UI thread was busy elsewhere.
 template <class Work, class Done>
-double longestMassUpdateStall(Work work, Done done)
+MassUpdateStall longestMassUpdateStall(Work work, Done done)
 {
     QElapsedTimer clock;
     clock.start();
     qint64 last = clock.elapsed();
-    qint64 longest = 0;
+    double lastCPU = massUpdateThreadCPUMilliseconds();
+    MassUpdateStall longest;
+    const auto tick = [&] {
+        const qint64 now = clock.elapsed();
+        const double nowCPU = massUpdateThreadCPUMilliseconds();
+        longest.wallMilliseconds = std::max(longest.wallMilliseconds, static_cast<double>(now - last));
+        longest.cpuMilliseconds = std::max(longest.cpuMilliseconds, nowCPU - lastCPU);
+        last = now;
+        lastCPU = nowCPU;
+    };
     QTimer ticker;
     ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
+    QObject::connect(&ticker, &QTimer::timeout, tick);
     ticker.start();
     // The button's press arrives as an event like any other.
     QTimer::singleShot(0, work);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     while (!done() && clock.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    longest = std::max(longest, clock.elapsed() - last);
-    return static_cast<double>(longest);
+    tick();
+    return longest;
 }
 
 void Apply(benchmark::State& state)
@@ -203,7 +226,7 @@ void Apply(benchmark::State& state)
     workspace.store->saveSavedDraftsToDisk({});
     workspace.waitForWrites();
     MassUpdateSheet& sheet = workspace.sheet();
-    double longestStall = 0;
+    MassUpdateStall longestStall;
     int writes = 0;
     int round = 0;
     std::string status;
@@ -216,20 +239,22 @@ void Apply(benchmark::State& state)
         sheet.save();
         workspace.draftFileWrites = 0;
         state.ResumeTiming();
-        const double stall = longestMassUpdateStall(
+        const MassUpdateStall stall = longestMassUpdateStall(
             [&] { sheet.continueAndApply(); },
             [&] {
                 return !workspace.view->viewState().draftsState().showingSavedDraftMassUpdateSheet &&
                        !workspace.store->hasPendingSavedDraftWrites();
             });
         state.PauseTiming();
-        longestStall = std::max(longestStall, stall);
+        longestStall.wallMilliseconds = std::max(longestStall.wallMilliseconds, stall.wallMilliseconds);
+        longestStall.cpuMilliseconds = std::max(longestStall.cpuMilliseconds, stall.cpuMilliseconds);
         writes = std::max(writes, workspace.draftFileWrites);
         status = workspace.view->viewState().draftsState().savedDraftMassUpdateStatusMessage.value_or("");
         state.ResumeTiming();
     }
     if (status != "Updated and saved 500 draft(s).") state.SkipWithError(("the update said: " + status).c_str());
-    state.counters["longest_ui_stall_ms"] = longestStall;
+    state.counters["longest_ui_stall_ms"] = longestStall.wallMilliseconds;
+    state.counters["longest_ui_cpu_ms"] = longestStall.cpuMilliseconds;
     state.counters["writes"] = writes;
 }
 BENCHMARK(Apply)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
