@@ -22,13 +22,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "../BenchmarkThreadClock.h"
 #include "BenchmarkAppStore.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
@@ -169,37 +169,21 @@ void Keystroke(benchmark::State& state)
 }
 BENCHMARK(Keystroke)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// The CPU time the calling thread has used, in milliseconds.
-double massUpdateThreadCPUMilliseconds()
-{
-    timespec used{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
-    return static_cast<double>(used.tv_sec) * 1000.0 + static_cast<double>(used.tv_nsec) / 1e6;
-}
-
-/// The longest gap between two ticks of the UI thread: in wall time (what
-/// the seller waits, preemption by other programs included) and in the UI
-/// thread's own CPU time (the work, whatever the machine's load).
-struct MassUpdateStall {
-    double wallMilliseconds = 0;
-    double cpuMilliseconds = 0;
-};
-
 /// Runs the event loop until `done`, ticking every millisecond; returns the
 /// longest gap between ticks: the longest the UI thread was busy elsewhere.
 template <class Work, class Done>
-MassUpdateStall longestMassUpdateStall(Work work, Done done)
+bench::UIThreadStall longestMassUpdateStall(Work work, Done done)
 {
     QElapsedTimer clock;
     clock.start();
     qint64 last = clock.elapsed();
-    double lastCPU = massUpdateThreadCPUMilliseconds();
-    MassUpdateStall longest;
+    double lastCPU = bench::threadCpuMilliseconds();
+    bench::UIThreadStall longest;
     const auto tick = [&] {
         const qint64 now = clock.elapsed();
-        const double nowCPU = massUpdateThreadCPUMilliseconds();
-        longest.wallMilliseconds = std::max(longest.wallMilliseconds, static_cast<double>(now - last));
-        longest.cpuMilliseconds = std::max(longest.cpuMilliseconds, nowCPU - lastCPU);
+        const double nowCPU = bench::threadCpuMilliseconds();
+        longest.wallMs = std::max(longest.wallMs, static_cast<double>(now - last));
+        longest.cpuMs = std::max(longest.cpuMs, nowCPU - lastCPU);
         last = now;
         lastCPU = nowCPU;
     };
@@ -226,7 +210,7 @@ void Apply(benchmark::State& state)
     workspace.store->saveSavedDraftsToDisk({});
     workspace.waitForWrites();
     MassUpdateSheet& sheet = workspace.sheet();
-    MassUpdateStall longestStall;
+    bench::UIThreadStall longestStall;
     int writes = 0;
     int round = 0;
     std::string status;
@@ -239,22 +223,22 @@ void Apply(benchmark::State& state)
         sheet.save();
         workspace.draftFileWrites = 0;
         state.ResumeTiming();
-        const MassUpdateStall stall = longestMassUpdateStall(
+        const bench::UIThreadStall stall = longestMassUpdateStall(
             [&] { sheet.continueAndApply(); },
             [&] {
                 return !workspace.view->viewState().draftsState().showingSavedDraftMassUpdateSheet &&
                        !workspace.store->hasPendingSavedDraftWrites();
             });
         state.PauseTiming();
-        longestStall.wallMilliseconds = std::max(longestStall.wallMilliseconds, stall.wallMilliseconds);
-        longestStall.cpuMilliseconds = std::max(longestStall.cpuMilliseconds, stall.cpuMilliseconds);
+        longestStall.wallMs = std::max(longestStall.wallMs, stall.wallMs);
+        longestStall.cpuMs = std::max(longestStall.cpuMs, stall.cpuMs);
         writes = std::max(writes, workspace.draftFileWrites);
         status = workspace.view->viewState().draftsState().savedDraftMassUpdateStatusMessage.value_or("");
         state.ResumeTiming();
     }
     if (status != "Updated and saved 500 draft(s).") state.SkipWithError(("the update said: " + status).c_str());
-    state.counters["longest_ui_stall_ms"] = longestStall.wallMilliseconds;
-    state.counters["longest_ui_cpu_ms"] = longestStall.cpuMilliseconds;
+    state.counters["longest_ui_stall_ms"] = longestStall.wallMs;
+    state.counters["longest_ui_cpu_ms"] = longestStall.cpuMs;
     state.counters["writes"] = writes;
 }
 BENCHMARK(Apply)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
