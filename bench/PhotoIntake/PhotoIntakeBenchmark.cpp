@@ -36,13 +36,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "../BenchmarkThreadClock.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
 #include "QuendralMornex/Components/LinuxContentViewPlatformAdapters.h"
@@ -87,19 +87,7 @@ const Bytes& photoIntakeBenchmarkJpeg()
     return jpeg;
 }
 
-/// The processor time the calling thread has used, in milliseconds.
-double photoIntakeThreadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-/// The longest gap between two ticks, on the wall clock and in the UI thread's own processor time.
-struct PhotoIntakeStall {
-    double wallMs = 0;
-    double cpuMs = 0;
-};
+using PhotoIntakeStall = bench::UIThreadStall;
 
 struct PhotoIntakeBench {
     fs::path folder = fs::temp_directory_path() / ("quendral-photo-intake-bench-" + std::to_string(::getpid()));
@@ -171,12 +159,12 @@ PhotoLibraryCard { width: 1100; height: 700 }
         QElapsedTimer clock;
         clock.start();
         qint64 last = clock.nsecsElapsed();
-        double lastCpu = photoIntakeThreadCpuMs();
+        double lastCpu = bench::threadCpuMilliseconds();
         qint64 longest = 0;
         double longestCpu = 0;
         const auto tick = [&] {
             const qint64 nowNs = clock.nsecsElapsed();
-            const double nowCpu = photoIntakeThreadCpuMs();
+            const double nowCpu = bench::threadCpuMilliseconds();
             longest = std::max(longest, nowNs - last);
             longestCpu = std::max(longestCpu, nowCpu - lastCpu);
             last = nowNs;
@@ -238,10 +226,10 @@ void ScrollLibrary(benchmark::State& state)
     double drawStartCpu = 0;
     QObject::connect(
         bench.window.get(), &QQuickWindow::beforeSynchronizing, bench.window.get(),
-        [&] { drawStartCpu = photoIntakeThreadCpuMs(); }, Qt::DirectConnection);
+        [&] { drawStartCpu = bench::threadCpuMilliseconds(); }, Qt::DirectConnection);
     QObject::connect(
         bench.window.get(), &QQuickWindow::afterRendering, bench.window.get(),
-        [&] { drawCpu += photoIntakeThreadCpuMs() - drawStartCpu; }, Qt::DirectConnection);
+        [&] { drawCpu += bench::threadCpuMilliseconds() - drawStartCpu; }, Qt::DirectConnection);
     const double contentHeight = grid->property("contentHeight").toDouble();
     double position = 0;
     double worst = 0;
@@ -261,20 +249,20 @@ void ScrollLibrary(benchmark::State& state)
         const double drawBefore = drawCpu;
         QElapsedTimer step;
         step.start();
-        const double cpuBefore = photoIntakeThreadCpuMs();
+        const double cpuBefore = bench::threadCpuMilliseconds();
         position += 160;
         if (position > contentHeight - grid->height()) position = 0;
         grid->setProperty("contentY", position);
         QCoreApplication::processEvents();
         worst = std::max(worst, static_cast<double>(step.nsecsElapsed()) / 1e6);
-        const double stepCpu = photoIntakeThreadCpuMs() - cpuBefore;
+        const double stepCpu = bench::threadCpuMilliseconds() - cpuBefore;
         worstCpu = std::max(worstCpu, stepCpu);
         totalCpu += stepCpu;
         if (trace) {
             auto* content = grid->property("contentItem").value<QQuickItem*>();
             std::fprintf(
                 stderr, "step %d contentY %.0f wall %.1f cpu %.1f draw %.1f cells %d incubating %d\n", stepNo++,
-                position, static_cast<double>(step.nsecsElapsed()) / 1e6, photoIntakeThreadCpuMs() - cpuBefore,
+                position, static_cast<double>(step.nsecsElapsed()) / 1e6, bench::threadCpuMilliseconds() - cpuBefore,
                 drawCpu - drawBefore, content ? static_cast<int>(content->childItems().size()) : -1,
                 bench.engine->incubationController() ? bench.engine->incubationController()->incubatingObjectCount()
                                                      : -1);

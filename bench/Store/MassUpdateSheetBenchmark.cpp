@@ -11,7 +11,8 @@
 // - Apply: the price set on 500 of the 5,000 drafts, from "Continue and Apply"
 //   until "saved-drafts.json" holds them. Targets: at most 3 s ("Time"), one
 //   write of the file per update ("writes"), and no stretch of UI-thread work
-//   over 50 ms ("longest_ui_stall_ms").
+//   over 50 ms ("longest_ui_stall_ms"; "longest_ui_cpu_ms" is the UI thread's
+//   own CPU time in that measure, which a loaded machine does not inflate).
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "../BenchmarkThreadClock.h"
 #include "BenchmarkAppStore.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
@@ -170,26 +172,31 @@ BENCHMARK(Keystroke)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMilliseco
 /// Runs the event loop until `done`, ticking every millisecond; returns the
 /// longest gap between ticks: the longest the UI thread was busy elsewhere.
 template <class Work, class Done>
-double longestMassUpdateStall(Work work, Done done)
+bench::UIThreadStall longestMassUpdateStall(Work work, Done done)
 {
     QElapsedTimer clock;
     clock.start();
     qint64 last = clock.elapsed();
-    qint64 longest = 0;
+    double lastCPU = bench::threadCpuMilliseconds();
+    bench::UIThreadStall longest;
+    const auto tick = [&] {
+        const qint64 now = clock.elapsed();
+        const double nowCPU = bench::threadCpuMilliseconds();
+        longest.wallMs = std::max(longest.wallMs, static_cast<double>(now - last));
+        longest.cpuMs = std::max(longest.cpuMs, nowCPU - lastCPU);
+        last = now;
+        lastCPU = nowCPU;
+    };
     QTimer ticker;
     ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
+    QObject::connect(&ticker, &QTimer::timeout, tick);
     ticker.start();
     // The button's press arrives as an event like any other.
     QTimer::singleShot(0, work);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     while (!done() && clock.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    longest = std::max(longest, clock.elapsed() - last);
-    return static_cast<double>(longest);
+    tick();
+    return longest;
 }
 
 void Apply(benchmark::State& state)
@@ -203,7 +210,7 @@ void Apply(benchmark::State& state)
     workspace.store->saveSavedDraftsToDisk({});
     workspace.waitForWrites();
     MassUpdateSheet& sheet = workspace.sheet();
-    double longestStall = 0;
+    bench::UIThreadStall longestStall;
     int writes = 0;
     int round = 0;
     std::string status;
@@ -216,20 +223,22 @@ void Apply(benchmark::State& state)
         sheet.save();
         workspace.draftFileWrites = 0;
         state.ResumeTiming();
-        const double stall = longestMassUpdateStall(
+        const bench::UIThreadStall stall = longestMassUpdateStall(
             [&] { sheet.continueAndApply(); },
             [&] {
                 return !workspace.view->viewState().draftsState().showingSavedDraftMassUpdateSheet &&
                        !workspace.store->hasPendingSavedDraftWrites();
             });
         state.PauseTiming();
-        longestStall = std::max(longestStall, stall);
+        longestStall.wallMs = std::max(longestStall.wallMs, stall.wallMs);
+        longestStall.cpuMs = std::max(longestStall.cpuMs, stall.cpuMs);
         writes = std::max(writes, workspace.draftFileWrites);
         status = workspace.view->viewState().draftsState().savedDraftMassUpdateStatusMessage.value_or("");
         state.ResumeTiming();
     }
     if (status != "Updated and saved 500 draft(s).") state.SkipWithError(("the update said: " + status).c_str());
-    state.counters["longest_ui_stall_ms"] = longestStall;
+    state.counters["longest_ui_stall_ms"] = longestStall.wallMs;
+    state.counters["longest_ui_cpu_ms"] = longestStall.cpuMs;
     state.counters["writes"] = writes;
 }
 BENCHMARK(Apply)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

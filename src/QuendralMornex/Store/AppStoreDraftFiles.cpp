@@ -5,6 +5,7 @@
 // files its changes dropped, their undo copies) goes on a worker too.
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -41,8 +43,22 @@ struct AppStore::SavedDraftsWrite {
         std::uint64_t revision = 0;
     };
 
+    /// A changed draft copied ahead, while the write was being prepared.
+    struct CopyAhead {
+        std::shared_ptr<const SavedListingDraft> draft;
+        std::uint64_t revision = 0;
+    };
+
+    static constexpr std::size_t copiesAheadPerTurnAtLeast = 8;
+    static constexpr std::chrono::microseconds copyingTurnBudget{3000};
+
     DraftStorageCoordinator storage;
     std::vector<Element> elements;
+    /// Until prepared, the write is not started: the changed drafts are copied
+    /// ahead over turns of the event loop, and the list is made at the end.
+    bool prepared = false;
+    std::size_t nextToCopyAhead = 0;
+    std::unordered_map<Uuid, CopyAhead> copiesAhead;
     std::optional<std::string> unreadableReason;
     Date now{};
     std::shared_ptr<const std::function<void(const std::filesystem::path&)>> beforeWrite;
@@ -97,6 +113,72 @@ struct AppStore::SavedDraftsWrite {
             changed[index]->text = std::make_shared<const std::string>(std::move(texts[index]));
             changed[index]->draft.reset();
         }
+    }
+
+    /// Copies ahead the changed drafts, as many as a turn's budget allows
+    /// (all when `atOnce`), then lists the drafts and starts the write. A copy
+    /// made ahead serves while its draft's revision holds; the drafts that
+    /// changed since are copied at the end, so the write holds the drafts as
+    /// they stand when it starts. A hold taken meanwhile puts the write off
+    /// until the hold ends (unless `atOnce`).
+    static void prepare(AppStore& store, const std::shared_ptr<SavedDraftsWrite>& write, bool atOnce)
+    {
+        if (store.savedDraftsWriteInFlight_ != write || write->prepared) return;
+        const DraftStore& drafts = *store.drafts_;
+        const std::vector<SavedListingDraft>& list = drafts.savedDrafts();
+        const auto started = std::chrono::steady_clock::now();
+        std::size_t copied = 0;
+        while (write->nextToCopyAhead < list.size()) {
+            if (!atOnce && copied >= copiesAheadPerTurnAtLeast &&
+                std::chrono::steady_clock::now() - started >= copyingTurnBudget) {
+                QTimer::singleShot(0, &store, [&store, write] { prepare(store, write, false); });
+                return;
+            }
+            const SavedListingDraft& draft = list[write->nextToCopyAhead++];
+            if (drafts.encodedSavedDraft(draft.id)) continue;
+            write->copiesAhead.insert_or_assign(draft.id,
+                                                CopyAhead{.draft = std::make_shared<const SavedListingDraft>(draft),
+                                                          .revision = drafts.savedDraftRevision(draft.id)});
+            ++copied;
+        }
+        if (!atOnce && store.savedDraftWriteHolds_ > 0) {
+            store.savedDraftsWriteInFlight_.reset();
+            return;
+        }
+        write->list(store);
+        store.inFlightSavedDraftsChanges_ = std::move(store.unwrittenSavedDraftsChanges_);
+        store.unwrittenSavedDraftsChanges_.clear();
+        store.jobs_->start(
+            [write](const AsyncJobs::Context&) {
+                if (write->claim()) write->run();
+            },
+            [&store, write] { store.finishSavedDraftsWrite(write); },
+            [&store, write](const std::exception_ptr&) { store.finishSavedDraftsWrite(write); });
+    }
+
+    /// Every draft's kept text, or its copy to encode.
+    void list(AppStore& store)
+    {
+        prepared = true;
+        storage = store.draftStorageCoordinator();
+        unreadableReason = store.drafts_->unreadableSavedDraftsReason();
+        now = store.now();
+        beforeWrite = store.draftFileBeforeWrite_;
+        lastChange = SavedDraftPhotoDeletions::shared().lastChange();
+        const DraftStore& drafts = *store.drafts_;
+        elements.reserve(drafts.savedDrafts().size());
+        for (const auto& draft : drafts.savedDrafts()) {
+            Element& element = elements.emplace_back();
+            element.id = draft.id;
+            element.text = drafts.encodedSavedDraft(draft.id);
+            if (element.text) continue;
+            element.revision = drafts.savedDraftRevision(draft.id);
+            const auto ahead = copiesAhead.find(draft.id);
+            element.draft = ahead != copiesAhead.end() && ahead->second.revision == element.revision
+                                ? ahead->second.draft
+                                : std::make_shared<const SavedListingDraft>(draft);
+        }
+        copiesAhead.clear();
     }
 
     /// True when the caller is the one to run it.
@@ -174,31 +256,8 @@ bool AppStore::hasPendingSavedDraftWrites() const
 void AppStore::startSavedDraftsWrite()
 {
     auto write = std::make_shared<SavedDraftsWrite>();
-    write->storage = draftStorageCoordinator();
-    write->unreadableReason = drafts_->unreadableSavedDraftsReason();
-    write->now = now();
-    write->beforeWrite = draftFileBeforeWrite_;
-    write->lastChange = SavedDraftPhotoDeletions::shared().lastChange();
-    const auto& drafts = drafts_->savedDrafts();
-    write->elements.reserve(drafts.size());
-    for (const auto& draft : drafts) {
-        SavedDraftsWrite::Element& element = write->elements.emplace_back();
-        element.id = draft.id;
-        element.text = drafts_->encodedSavedDraft(draft.id);
-        if (!element.text) {
-            element.draft = std::make_shared<const SavedListingDraft>(draft);
-            element.revision = drafts_->savedDraftRevision(draft.id);
-        }
-    }
-    inFlightSavedDraftsChanges_ = std::move(unwrittenSavedDraftsChanges_);
-    unwrittenSavedDraftsChanges_.clear();
     savedDraftsWriteInFlight_ = write;
-    jobs_->start(
-        [write](const AsyncJobs::Context&) {
-            if (write->claim()) write->run();
-        },
-        [this, write] { finishSavedDraftsWrite(write); },
-        [this, write](const std::exception_ptr&) { finishSavedDraftsWrite(write); });
+    SavedDraftsWrite::prepare(*this, write, false);
 }
 
 void AppStore::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& write)
@@ -262,11 +321,10 @@ void AppStore::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& w
 void AppStore::flushSavedDraftWrites()
 {
     while (hasPendingSavedDraftWrites()) {
-        if (!savedDraftsWriteInFlight_) {
-            startSavedDraftsWrite();
-            continue;
-        }
+        // Prepared at once, under a hold too: the writes cannot wait for it.
+        if (!savedDraftsWriteInFlight_) savedDraftsWriteInFlight_ = std::make_shared<SavedDraftsWrite>();
         const std::shared_ptr<SavedDraftsWrite> write = savedDraftsWriteInFlight_;
+        SavedDraftsWrite::prepare(*this, write, true);
         if (write->claim()) {
             write->run();
         } else {

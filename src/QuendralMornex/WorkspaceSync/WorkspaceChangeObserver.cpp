@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "QuendralFoundation/Text.h"
@@ -59,6 +60,9 @@ private:
 WorkspaceChangeObserver::WorkspaceChangeObserver(MainViewState& viewState, AppStore& store, QObject* parent)
     : QObject(parent), viewState_(viewState), store_(store)
 {
+    // Short turns: the store's write of the same drafts is prepared in turns
+    // of its own, and both may fall between two frames.
+    setSavedDraftJudgingPace(16, std::chrono::milliseconds(3));
     for (int watcher = 0; watcher <= static_cast<int>(Watcher::changingPostRunCategoryRowCount); ++watcher) {
         takeChange(static_cast<Watcher>(watcher));
     }
@@ -202,9 +206,11 @@ void WorkspaceChangeObserver::handle(Watcher watcher)
         endPostRunSessionWhenDone();
         return;
     case Watcher::savedDrafts: {
-        std::set<Uuid> touched = lastSavedDraftsChange_.changedIDs;
-        touched.insert(lastSavedDraftsChange_.removedIDs.begin(), lastSavedDraftsChange_.removedIDs.end());
-        refreshSavedDraftListData(touched, true);
+        unjudgedSavedDraftIDs_.insert(lastSavedDraftsChange_.changedIDs.begin(),
+                                      lastSavedDraftsChange_.changedIDs.end());
+        unjudgedSavedDraftIDs_.insert(lastSavedDraftsChange_.removedIDs.begin(),
+                                      lastSavedDraftsChange_.removedIDs.end());
+        judgeWaitingSavedDrafts(true);
         syncSavedDraftState();
         if (inCollapseMode()) refreshPostRunListingEntries();
         syncSavedDraftListPresentation();
@@ -213,6 +219,7 @@ void WorkspaceChangeObserver::handle(Watcher watcher)
     case Watcher::savedDraftSnapshotEdits:
     case Watcher::savedDraftImageEdits:
     case Watcher::savedDraftLegacyShippingEdits:
+        for (const auto& id : lastEditedDraftIDs_) unjudgedSavedDraftIDs_.erase(id);
         refreshSavedDraftListData(lastEditedDraftIDs_, false);
         syncSavedDraftListPresentation();
         return;
@@ -406,18 +413,77 @@ Rules::SavedDraftsFingerprint WorkspaceChangeObserver::savedDraftsFingerprint() 
     return fingerprint;
 }
 
-void WorkspaceChangeObserver::refreshSavedDraftListData(const std::optional<std::set<Uuid>>& readinessIDs,
-                                                        bool refilter)
+void WorkspaceChangeObserver::setSavedDraftJudgingPace(std::size_t draftsPerTurnAtLeast,
+                                                       std::chrono::microseconds turnBudget)
+{
+    savedDraftsJudgedPerTurnAtLeast_ = std::max<std::size_t>(draftsPerTurnAtLeast, 1);
+    savedDraftJudgingTurnBudget_ = turnBudget;
+}
+
+bool WorkspaceChangeObserver::judgeWaitingSavedDrafts(bool refilter)
+{
+    const DraftStore& draftStore = *store_.drafts();
+    const std::vector<SavedListingDraft>& drafts = draftStore.savedDrafts();
+    const std::map<Uuid, std::size_t>& indexByID = draftStore.savedDraftIndexByID();
+    const auto started = std::chrono::steady_clock::now();
+    // A turn that filters the list has its work: it judges only the few drafts
+    // every turn judges (all of a small change), the turns after it the rest.
+    const std::chrono::microseconds budget = refilter ? std::chrono::microseconds(0) : savedDraftJudgingTurnBudget_;
+    std::optional<DraftReadinessEvaluator::Dependencies> bundle;
+    std::set<Uuid> taken;
+    std::map<Uuid, SavedDraftListingReadiness> judged;
+    auto next = unjudgedSavedDraftIDs_.begin();
+    while (next != unjudgedSavedDraftIDs_.end() &&
+           (judged.size() < savedDraftsJudgedPerTurnAtLeast_ || std::chrono::steady_clock::now() - started < budget)) {
+        const auto index = indexByID.find(*next);
+        // A draft that is gone only leaves the map: nothing to judge.
+        if (index != indexByID.end() && index->second < drafts.size()) {
+            if (!bundle) bundle = store_.draftReadinessEvaluatorDependencies();
+            judged.emplace(*next, judgeSavedDraft(drafts[index->second], *bundle));
+        }
+        taken.insert(*next);
+        next = unjudgedSavedDraftIDs_.erase(next);
+    }
+    if (!unjudgedSavedDraftIDs_.empty() && !savedDraftJudgingTurnQueued_) {
+        savedDraftJudgingTurnQueued_ = true;
+        QTimer::singleShot(0, this, [this] { judgeWaitingSavedDraftsInTurn(); });
+    }
+    return refreshSavedDraftListData(taken, refilter, judged);
+}
+
+void WorkspaceChangeObserver::judgeWaitingSavedDraftsInTurn()
+{
+    savedDraftJudgingTurnQueued_ = false;
+    if (unjudgedSavedDraftIDs_.empty()) return;
+    // A turn of its own, so it keeps to the rule that handlers never run inside one another.
+    if (draining_) {
+        savedDraftJudgingTurnQueued_ = true;
+        QTimer::singleShot(0, this, [this] { judgeWaitingSavedDraftsInTurn(); });
+        return;
+    }
+    {
+        const WorkspaceObserverDrainScope scope(draining_);
+        if (judgeWaitingSavedDrafts(false)) syncSavedDraftListPresentation();
+    }
+    drain();
+}
+
+bool WorkspaceChangeObserver::refreshSavedDraftListData(const std::optional<std::set<Uuid>>& readinessIDs,
+                                                        bool refilter,
+                                                        const std::map<Uuid, SavedDraftListingReadiness>& judged)
 {
     const DraftStore& draftStore = *store_.drafts();
     const std::vector<SavedListingDraft>& drafts = draftStore.savedDrafts();
     const DraftsViewState& state = viewState_.draftsState();
 
+    // Every draft judged now: none waits any more.
+    if (!readinessIDs) unjudgedSavedDraftIDs_.clear();
     std::optional<SharedCache<std::map<Uuid, SavedDraftListingReadiness>>> nextReadiness;
     if (!readinessIDs || !readinessIDs->empty()) {
         // One bundle for the pass, made only when a draft is judged.
         std::optional<DraftReadinessEvaluator::Dependencies> bundle;
         const Rules::SavedDraftReadinessJudge judge = [&](const SavedListingDraft& draft) {
+            if (const auto found = judged.find(draft.id); found != judged.end()) return found->second;
             if (!bundle) bundle = store_.draftReadinessEvaluatorDependencies();
             return judgeSavedDraft(draft, *bundle);
         };
@@ -449,11 +515,13 @@ void WorkspaceChangeObserver::refreshSavedDraftListData(const std::optional<std:
         for (const std::size_t position : positions) shown.push_back(drafts[position].id);
         nextFiltered = SharedCache(std::move(shown));
     }
-    if (!nextReadiness && !nextFiltered) return;
+    if (!nextReadiness && !nextFiltered) return false;
+    const bool filtered = nextFiltered.has_value();
     viewState_.updateDraftsState([&](DraftsViewState& next) {
         if (nextReadiness) next.savedDraftReadinessByID = std::move(*nextReadiness);
         if (nextFiltered) next.filteredSavedDraftsCache = std::move(*nextFiltered);
     });
+    return filtered;
 }
 
 std::vector<std::string_view> WorkspaceChangeObserver::savedDraftSearchTexts(

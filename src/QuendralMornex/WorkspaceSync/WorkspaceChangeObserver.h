@@ -13,10 +13,14 @@
 // reading the state as it then stands. A keystroke in a saved draft's editor
 // judges the readiness of that draft alone, and filters the list again only
 // when that answer changed and the list's filter or sort looks at readiness.
+// Saved drafts changed in bulk (a mass update, another workspace) are judged
+// over several turns of the event loop, a budget of work per turn, so that
+// the seller never waits on them; until judged, a draft keeps its last answer.
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -106,6 +110,12 @@ public:
     /// the stored values), judged now by the rule the list's cache keeps.
     SavedDraftListingReadiness liveSavedDraftReadiness(const SavedListingDraft& draft) const;
 
+    /// How many changed saved drafts a turn of the event loop judges at least,
+    /// and for how long it goes on; the others wait for the next turns.
+    void setSavedDraftJudgingPace(std::size_t draftsPerTurnAtLeast, std::chrono::microseconds turnBudget);
+    /// True while changed saved drafts wait to be judged.
+    bool hasUnjudgedSavedDrafts() const { return !unjudgedSavedDraftIDs_.empty(); }
+
     /// The watchers whose handler ran, oldest first; for tests.
     const std::vector<Watcher>& handledWatchers() const { return handledWatchers_; }
     void clearHandledWatchers() { handledWatchers_.clear(); }
@@ -137,9 +147,16 @@ private:
     void syncPublishedDraftState();
     void syncPublishedDraftListPresentation();
     /// Judges the readiness of the drafts `readinessIDs` names (all when
-    /// none; nothing when an empty set) and filters the list again when
-    /// `refilter` says so or a readiness answer the list depends on changed.
-    void refreshSavedDraftListData(const std::optional<std::set<Uuid>>& readinessIDs, bool refilter);
+    /// none; nothing when an empty set), taking the answers `judged` holds,
+    /// and filters the list again when `refilter` says so or a readiness
+    /// answer the list depends on changed. True when it filtered the list.
+    bool refreshSavedDraftListData(const std::optional<std::set<Uuid>>& readinessIDs, bool refilter,
+                                   const std::map<Uuid, SavedDraftListingReadiness>& judged = {});
+    /// Judges the changed saved drafts that wait, as many as this turn's
+    /// budget allows, and has the next turn go on with the others. True when
+    /// it filtered the list.
+    bool judgeWaitingSavedDrafts(bool refilter);
+    void judgeWaitingSavedDraftsInTurn();
     SavedDraftListingReadiness judgeSavedDraft(const SavedListingDraft& draft,
                                                const DraftReadinessEvaluator::Dependencies& bundle) const;
     /// Each draft's search text, in store order; the views point into
@@ -185,6 +202,12 @@ private:
     bool isPublishingSelectedDrafts_ = false;
     std::size_t uploadingPostRunRowCount_ = 0;
     std::size_t changingPostRunCategoryRowCount_ = 0;
+
+    // Changed saved drafts not judged yet, and the pace at which they are.
+    std::set<Uuid> unjudgedSavedDraftIDs_;
+    bool savedDraftJudgingTurnQueued_ = false;
+    std::size_t savedDraftsJudgedPerTurnAtLeast_ = 16;
+    std::chrono::microseconds savedDraftJudgingTurnBudget_{6000};
 
     // What the last change of a watched value touched, for its handler.
     WorkspaceChangeRules::SavedDraftsChange lastSavedDraftsChange_;

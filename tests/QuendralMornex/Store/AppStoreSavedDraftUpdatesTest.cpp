@@ -373,6 +373,25 @@ TEST_F(AppStoreSavedDraftUpdatesTest, UpdatesMadeUnderAHoldShareOneWrite)
     EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
 }
 
+TEST_F(AppStoreSavedDraftUpdatesTest, AFlushUnderAHoldWritesAtOnce)
+{
+    std::vector<SavedListingDraft> drafts;
+    for (int i = 0; i < 3; ++i) drafts.push_back(draft("Draft " + std::to_string(i)));
+    seed(drafts);
+    countWrites();
+    {
+        // Quitting or switching workspace in the middle of a mass update.
+        const AppStore::SavedDraftWriteHold hold(store());
+        for (int i = 0; i < 3; ++i) update(drafts[i].id, snapshot("Held " + std::to_string(i)));
+        store().flushSavedDraftWrites();
+        EXPECT_FALSE(store().hasPendingSavedDraftWrites());
+        EXPECT_EQ(writes, 1);
+        EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
+    }
+    testing_support::processEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_EQ(writes, 1) << "nothing was left to write after the hold";
+}
+
 TEST_F(AppStoreSavedDraftUpdatesTest, AnUnreadableDraftsFileIsSetAsideBeforeTheFirstWrite)
 {
     store();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -466,6 +468,52 @@ TEST_F(WorkspaceChangeObserverTest, EachDraftListWatcherJudgesWhatItsChangeTouch
     store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, EbayAccountDataSnapshot{}}});
     EXPECT_FALSE(isStale(draftA));
     EXPECT_FALSE(isStale(draftB));
+}
+
+TEST_F(WorkspaceChangeObserverTest, DraftsChangedInBulkAreJudgedOverTurnsAndTheNewestChangeWins)
+{
+    std::vector<SavedListingDraft> titled;
+    for (int index = 1; index <= 5; ++index) {
+        titled.push_back(savedDraft(*Uuid::parse("00000000-0000-4000-8000-00000000000" + std::to_string(index)),
+                                    "Lamp " + std::to_string(index)));
+    }
+    store().drafts()->setSavedDrafts(titled);
+    observer().viewAppeared();
+    observer().setSavedDraftJudgingPace(2, std::chrono::microseconds(0));
+    const DraftsViewState& drafts = view().viewState().draftsState();
+    const auto isJudged = [&](const SavedListingDraft& draft) {
+        return drafts.savedDraftReadinessByID->at(draft.id) == observer().liveSavedDraftReadiness(draft);
+    };
+    const auto judgedCount = [&] {
+        const auto& current = store().drafts()->savedDrafts();
+        return std::count_if(current.begin(), current.end(), isJudged);
+    };
+
+    // Every title cleared at once: two drafts are judged in the change's own turn.
+    std::vector<SavedListingDraft> untitled = titled;
+    for (auto& draft : untitled) draft.editorSnapshot.title.clear();
+    store().drafts()->setSavedDrafts(untitled);
+    EXPECT_EQ(judgedCount(), 2);
+    EXPECT_TRUE(observer().hasUnjudgedSavedDrafts());
+    EXPECT_EQ(drafts.filteredSavedDraftsCache->size(), 5u);
+
+    // Newer changes meanwhile, of a judged draft and of one still waiting.
+    untitled[0].editorSnapshot.title = "Back again";
+    untitled[4].editorSnapshot.title = "Newest";
+    store().drafts()->setSavedDrafts(untitled);
+
+    int turns = 0;
+    while (observer().hasUnjudgedSavedDrafts() && turns < 20) {
+        QCoreApplication::processEvents();
+        ++turns;
+    }
+    EXPECT_GE(turns, 1);
+    EXPECT_FALSE(observer().hasUnjudgedSavedDrafts());
+    EXPECT_EQ(judgedCount(), 5);
+    // The waiting draft was judged as it now stands, not as the bulk change left it.
+    SavedListingDraft clearedFifth = untitled[4];
+    clearedFifth.editorSnapshot.title.clear();
+    EXPECT_NE(drafts.savedDraftReadinessByID->at(untitled[4].id), observer().liveSavedDraftReadiness(clearedFifth));
 }
 
 TEST_F(WorkspaceChangeObserverTest, TheEndCheckFollowsPublishingAndCategoryChanges)
