@@ -60,9 +60,6 @@ private:
 WorkspaceChangeObserver::WorkspaceChangeObserver(MainViewState& viewState, AppStore& store, QObject* parent)
     : QObject(parent), viewState_(viewState), store_(store)
 {
-    // Short turns: the store's write of the same drafts is prepared in turns
-    // of its own, and both may fall between two frames.
-    setSavedDraftJudgingPace(16, std::chrono::milliseconds(3));
     for (int watcher = 0; watcher <= static_cast<int>(Watcher::changingPostRunCategoryRowCount); ++watcher) {
         takeChange(static_cast<Watcher>(watcher));
     }

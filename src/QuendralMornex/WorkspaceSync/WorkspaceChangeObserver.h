@@ -203,11 +203,13 @@ private:
     std::size_t uploadingPostRunRowCount_ = 0;
     std::size_t changingPostRunCategoryRowCount_ = 0;
 
-    // Changed saved drafts not judged yet, and the pace at which they are.
+    // Changed saved drafts not judged yet, and the pace at which they are:
+    // short turns, since the store's write of the same drafts is prepared in
+    // turns of its own and both may fall between two frames.
     std::set<Uuid> unjudgedSavedDraftIDs_;
     bool savedDraftJudgingTurnQueued_ = false;
     std::size_t savedDraftsJudgedPerTurnAtLeast_ = 16;
-    std::chrono::microseconds savedDraftJudgingTurnBudget_{6000};
+    std::chrono::microseconds savedDraftJudgingTurnBudget_{3000};
 
     // What the last change of a watched value touched, for its handler.
     WorkspaceChangeRules::SavedDraftsChange lastSavedDraftsChange_;
