@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <QThread>
 
 #include <filesystem>
@@ -390,6 +392,48 @@ TEST_F(AppStoreSavedDraftUpdatesTest, AFlushUnderAHoldWritesAtOnce)
     }
     testing_support::processEventsUntil([] { return false; }, std::chrono::milliseconds(20));
     EXPECT_EQ(writes, 1) << "nothing was left to write after the hold";
+}
+
+TEST_F(AppStoreSavedDraftUpdatesTest, AWritePreparedOverTurnsHoldsTheDraftsAsTheyStandWhenItStarts)
+{
+    // Drafts heavy to copy, so that the write's preparation takes several turns.
+    const auto heavy = [](const std::string& title) {
+        ListingEditorSnapshot s = snapshot(title);
+        for (int field = 0; field < 600; ++field) {
+            s.fieldValuesByName["Field " + std::to_string(field)] = "Value " + std::to_string(field);
+        }
+        return s;
+    };
+    std::vector<SavedListingDraft> drafts;
+    for (int i = 0; i < 32; ++i) {
+        SavedListingDraft d = draft("Draft " + std::to_string(i));
+        d.editorSnapshot = heavy("Draft " + std::to_string(i));
+        drafts.push_back(d);
+    }
+    seed(drafts);
+    countWrites();
+    {
+        const AppStore::SavedDraftWriteHold hold(store());
+        for (int i = 0; i < 32; ++i) update(drafts[i].id, heavy("Held " + std::to_string(i)));
+    }
+    // One pass of the event loop at a time: the write starts on a turn of its own, and its preparation goes on
+    // over later turns until its job is started.
+    bool changedWhilePrepared = false;
+    for (int pass = 0; pass < 1000 && store().jobs().pendingJobCount() == 0; ++pass) {
+        QCoreApplication::processEvents();
+        if (pass >= 1 && store().jobs().pendingJobCount() == 0 && !changedWhilePrepared) {
+            // The first draft was copied ahead on an earlier turn; it changes again before the write starts.
+            update(drafts[0].id, heavy("Changed while the write was prepared"));
+            changedWhilePrepared = true;
+        }
+    }
+    ASSERT_TRUE(changedWhilePrepared) << "the preparation took a single turn: make the drafts heavier";
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !store().hasPendingSavedDraftWrites(); }));
+    EXPECT_EQ(writes, 1) << "the change made during the preparation went into the same write";
+    const std::vector<SavedListingDraft> written = onDisk();
+    ASSERT_EQ(written.size(), 32u);
+    EXPECT_EQ(written[0].editorSnapshot.title, "Changed while the write was prepared");
+    EXPECT_EQ(written, store().drafts()->savedDrafts());
 }
 
 TEST_F(AppStoreSavedDraftUpdatesTest, AnUnreadableDraftsFileIsSetAsideBeforeTheFirstWrite)
