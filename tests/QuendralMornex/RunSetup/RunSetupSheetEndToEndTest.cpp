@@ -277,7 +277,10 @@ struct RunSetupCategoryEndToEndTest : ::testing::Test, test_support::DraftPublis
     void cacheSellerAccountData()
     {
         cacheAccountData();
-        EbayAccountDataSnapshot account = *store().cachedEbayAccountData(EbayEnvironment::production);
+        const std::optional<EbayAccountDataSnapshot> cached = store().cachedEbayAccountData(
+            EbayEnvironment::production);
+        ASSERT_TRUE(cached.has_value());
+        EbayAccountDataSnapshot account = *cached;
         account.policies.fulfillmentPolicies.push_back({.policyID = "6200004", .name = "Local pickup only"});
         store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, account}});
     }
@@ -291,6 +294,11 @@ struct RunSetupCategoryEndToEndTest : ::testing::Test, test_support::DraftPublis
         app = std::make_unique<QuendralMornexApp>(environment(),
                                                   testing_support::updateControllerCheckingAt("http://127.0.0.1:9/"));
         adoptStore(app->store());
+        // The fixture's sign-in is not remembered across launches: signed in again, the
+        // workspace's run setups are read as opening the workspace reads them.
+        signIn();
+        store().loadRunSetupTemplates();
+        store().loadLastUsedRunSetupSnapshots();
         cacheSellerAccountData();
         scene = QuickScene::load(QStringLiteral("Shell/Main.qml"),
                                  {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(app.get())}},
@@ -543,6 +551,7 @@ TEST_F(RunSetupCategoryEndToEndTest, SaveAsTemplateContinueAndReopenThroughTheTe
               QStringLiteral("Floor Lamp"));
     EXPECT_EQ(shownText("shippingPolicyField", "searchableDropdownValue"), QStringLiteral("Local pickup only"));
     EXPECT_TRUE(shownText("runSetupTemplateBanner", "runSetupTemplateBannerText").contains("Lamp Lots"));
+    scrollIntoView(*scene, categoryDefaultField("Type"));
     saveWindowScreenshot(categoryDefaultField("Type"), QStringLiteral("RunSetupReopenedFromTemplate"));
 }
 
