@@ -1,8 +1,11 @@
 #include "FakeEbayTaxonomy.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
@@ -16,6 +19,12 @@ struct FakeEbayTaxonomy::State {
     std::map<std::pair<std::string, std::string>, std::string> aspects;
     std::map<std::string, std::map<std::string, std::string>> conditionPolicies; // marketplace -> category -> policy
     std::map<std::string, std::map<std::string, std::string>> returnPolicies;
+    // Held aspect answers by category, the requests waiting on them, the answers given.
+    std::set<std::string> heldAspects;
+    std::map<std::string, int> waitingAspects;
+    std::map<std::string, int> answeredAspects;
+    bool closing = false;
+    std::condition_variable released;
 };
 
 namespace {
@@ -69,6 +78,15 @@ FakeEbayTaxonomy::FakeEbayTaxonomy(FakeEbayService& ebay) : ebay_(ebay), state_(
         return ScriptedResponse::json(
             compact(Json{{"categoryTreeId", found->second.first}, {"categoryTreeVersion", found->second.second}}));
     });
+}
+
+FakeEbayTaxonomy::~FakeEbayTaxonomy()
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->closing = true;
+    }
+    state_->released.notify_all();
 }
 
 std::string FakeEbayTaxonomy::defaultTreePath() { return "/commerce/taxonomy/v1/get_default_category_tree_id"; }
@@ -139,7 +157,14 @@ void FakeEbayTaxonomy::setItemAspects(const std::string& treeID, const std::stri
     ebay_.addRoute("GET", aspectsPath(treeID), [state, treeID](const RecordedRequest& request) {
         if (!fakeTaxonomyAuthorized(request)) return fakeTaxonomyUnauthorized();
         const std::string categoryID = fakeTaxonomyQueryValue(request, "category_id");
-        std::lock_guard lock(state->mutex);
+        std::unique_lock lock(state->mutex);
+        if (state->heldAspects.contains(categoryID)) {
+            ++state->waitingAspects[categoryID];
+            state->released.wait_for(lock, std::chrono::minutes(1),
+                                     [&] { return state->closing || !state->heldAspects.contains(categoryID); });
+            --state->waitingAspects[categoryID];
+        }
+        ++state->answeredAspects[categoryID];
         const auto found = state->aspects.find({treeID, categoryID});
         if (found == state->aspects.end()) {
             return FakeEbayService::restErrors(
@@ -148,6 +173,35 @@ void FakeEbayTaxonomy::setItemAspects(const std::string& treeID, const std::stri
         }
         return ScriptedResponse::json(found->second);
     });
+}
+
+void FakeEbayTaxonomy::holdItemAspects(const std::string& categoryID)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->heldAspects.insert(categoryID);
+}
+
+void FakeEbayTaxonomy::releaseItemAspects(const std::string& categoryID)
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->heldAspects.erase(categoryID);
+    }
+    state_->released.notify_all();
+}
+
+int FakeEbayTaxonomy::heldItemAspectsRequests(const std::string& categoryID) const
+{
+    std::lock_guard lock(state_->mutex);
+    const auto found = state_->waitingAspects.find(categoryID);
+    return found == state_->waitingAspects.end() ? 0 : found->second;
+}
+
+int FakeEbayTaxonomy::answeredItemAspectsRequests(const std::string& categoryID) const
+{
+    std::lock_guard lock(state_->mutex);
+    const auto found = state_->answeredAspects.find(categoryID);
+    return found == state_->answeredAspects.end() ? 0 : found->second;
 }
 
 void FakeEbayTaxonomy::setConditionPolicy(const std::string& marketplaceID, const std::string& categoryID,

@@ -11,6 +11,9 @@
 //   taxonomy.setDefaultTree("EBAY_US", "0", "130");
 //   taxonomy.setTree("0", R"({"categoryTreeId":"0", ...})");
 //   taxonomy.setItemAspects("0", "9355", R"({"aspects":[...]})");
+//
+// A category's aspects can be held, as a slow eBay would keep them: its
+// requests wait until the hold is released (or the fake goes away).
 
 #include <string>
 
@@ -21,6 +24,10 @@ namespace quendral {
 class FakeEbayTaxonomy {
 public:
     explicit FakeEbayTaxonomy(FakeEbayService& ebay);
+    /// Releases every held request.
+    ~FakeEbayTaxonomy();
+    FakeEbayTaxonomy(const FakeEbayTaxonomy&) = delete;
+    FakeEbayTaxonomy& operator=(const FakeEbayTaxonomy&) = delete;
 
     static std::string defaultTreePath();
     static std::string treePath(const std::string& treeID);
@@ -35,6 +42,14 @@ public:
     void setTree(const std::string& treeID, std::string treeJson);
     /// get_item_aspects_for_category?category_id= answers this JSON for the category.
     void setItemAspects(const std::string& treeID, const std::string& categoryID, std::string aspectsJson);
+    /// From now on the category's get_item_aspects_for_category requests wait
+    /// for `releaseItemAspects` before they are answered (at most a minute).
+    void holdItemAspects(const std::string& categoryID);
+    void releaseItemAspects(const std::string& categoryID);
+    /// The category's aspect requests waiting on a hold right now.
+    int heldItemAspectsRequests(const std::string& categoryID) const;
+    /// The category's aspect requests answered so far (after any hold).
+    int answeredItemAspectsRequests(const std::string& categoryID) const;
     /// get_category_suggestions?q= answers this JSON ({"categorySuggestions":[…]}) whatever the query.
     void setCategorySuggestions(const std::string& treeID, std::string suggestionsJson);
     /// One policy object of get_item_condition_policies for the category (the

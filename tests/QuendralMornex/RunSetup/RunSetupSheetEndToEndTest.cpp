@@ -2,6 +2,13 @@
 // the real window, writes instructions in the sheet and presses "Continue":
 // the setup is remembered in "last-run-setup.json", the sheet closes and the
 // Draft Builder workspace shows.
+//
+// A signed-in seller with business policies and a small category file picks
+// the run's category in the category picker over the sheet: the category's
+// defaults come from eBay's taxonomy (the fake) and show as fields; one of
+// them and a shipping policy are set, and "Continue" remembers both. When the
+// seller picks another category while eBay is still slow to answer for the
+// first, only the second category's defaults ever reach the form.
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -10,14 +17,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/PhotoIntake/RunSetupInstructionsBuffer.h"
 #include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/RunSetup/RunSetupSheetInputs.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
+#include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 #include "support/AppStoreFixture.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/StoreJobsWaiting.h"
 
 namespace quendral {
 namespace {
@@ -38,10 +56,104 @@ QQuickItem* itemInAnyWindow(const QString& objectName)
     return nullptr;
 }
 
+/// Saves the window that shows `item` (a sheet is a window of its own) beside the scene's screenshots.
+void saveWindowScreenshot(QQuickItem* item, const QString& name)
+{
+    ASSERT_TRUE(item && item->window());
+    std::filesystem::create_directories(testing_support::screenshotFolder());
+    const std::filesystem::path file = testing_support::screenshotFolder() / (name.toStdString() + ".png");
+    EXPECT_TRUE(item->window()->grabWindow().save(QString::fromStdString(file.string())));
+}
+
+/// The named item in the run setup sheet's form (the main window has fields of the same names).
+QQuickItem* itemInSheet(const QString& objectName)
+{
+    QQuickItem* form = itemInAnyWindow(QStringLiteral("runSetupFormSections"));
+    return form ? qobject_cast<QQuickItem*>(testing_support::findObject(form, objectName)) : nullptr;
+}
+
 void clickInItsWindow(QuickScene& scene, QQuickItem* item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    scene.settle();
+}
+
+/// Scrolls every list or form around `item` until it shows, as the seller's wheel would.
+void scrollIntoView(QuickScene& scene, QQuickItem* item)
+{
+    for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem()) {
+        if (!parent->inherits("QQuickFlickable")) continue;
+        auto* content = parent->property("contentItem").value<QQuickItem*>();
+        if (!content) continue;
+        const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
+        const qreal bottomRoom = std::max(0.0, parent->property("contentHeight").toReal() - parent->height());
+        // Some room above, so that a dropdown opened below it shows too.
+        parent->setProperty("contentY", std::clamp(top - 40.0, 0.0, bottomRoom));
+    }
+    scene.settle();
+}
+
+/// Every item drawn inside `item` (a list's rows included), depth first.
+void collectDescendantItems(QQuickItem* item, std::vector<QQuickItem*>& found)
+{
+    for (QQuickItem* child : item->childItems()) {
+        found.push_back(child);
+        collectDescendantItems(child, found);
+    }
+}
+
+/// The first visible item inside `item` whose name starts with `prefix` and that `accepts`.
+QQuickItem* visibleDescendant(
+    QQuickItem* item, const QString& prefix,
+    const std::function<bool(QQuickItem*)>& accepts = [](QQuickItem*) { return true; })
+{
+    std::vector<QQuickItem*> items;
+    collectDescendantItems(item, items);
+    for (QQuickItem* candidate : items) {
+        if (candidate->objectName().startsWith(prefix) && candidate->isVisible() && accepts(candidate))
+            return candidate;
+    }
+    return nullptr;
+}
+
+/// Opens the dropdown of a run setup field and picks the option shown as `label`.
+testing::AssertionResult chooseInDropdown(QuickScene& scene, QQuickItem* field, const QString& label)
+{
+    if (!field) return testing::AssertionFailure() << "no such field";
+    scrollIntoView(scene, field);
+    QQuickItem* chevron = visibleDescendant(field, QStringLiteral("searchableDropdownChevron"));
+    if (!chevron) return testing::AssertionFailure() << "the field has no dropdown";
+    clickInItsWindow(scene, chevron);
+    const auto isTheOption = [&label](QQuickItem* candidate) {
+        return candidate->property("label").toString() == label;
+    };
+    QQuickItem* option = nullptr;
+    scene.waitUntil([&] {
+        option = visibleDescendant(field, QStringLiteral("searchableDropdownOption"), isTheOption);
+        return option != nullptr;
+    });
+    if (!option) return testing::AssertionFailure() << "the dropdown offers no " << label.toStdString();
+    scrollIntoView(scene, option);
+    clickInItsWindow(scene, option);
+    return testing::AssertionSuccess();
+}
+
+/// Walks the category picker's tree from the top to the leaf and chooses it.
+void chooseInPickerTree(QuickScene& scene, const QStringList& levels)
+{
+    for (const QString& level : levels) {
+        const QString name = QStringLiteral("categoryRowButton:") + level;
+        ASSERT_TRUE(scene.waitUntil([&] { return itemInAnyWindow(name) != nullptr; })) << name.toStdString();
+        clickInItsWindow(scene, itemInAnyWindow(name));
+    }
+}
+
+/// Types `text` into the item that has its window's focus.
+void typeInto(QuickScene& scene, QQuickItem* item, const QString& text)
+{
+    clickInItsWindow(scene, item);
+    for (const QChar character : text) QTest::keyClick(item->window(), character.toLatin1());
     scene.settle();
 }
 
@@ -97,6 +209,350 @@ TEST_F(RunSetupSheetEndToEndTest, OpenTheDraftBuilderSetupAndContinue)
         return landing == nullptr || !landing->isVisible();
     }));
     scene->saveScreenshot(QStringLiteral("RunSetupContinuedToDraftBuilder"));
+}
+
+// --- The run's category and its defaults -------------------------------------------
+
+/// Lamps: Type (Desk Lamp or Floor Lamp) and Shade Material offered as defaults; Brand is free text.
+constexpr const char* lampAspects = R"json({"categoryTreeId":"0","categoryAspects":[
+  {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
+  {"localizedAspectName":"Type","aspectConstraint":{"aspectRequired":true,"aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"Desk Lamp"},{"localizedValue":"Floor Lamp"}]},
+  {"localizedAspectName":"Shade Material","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"FREE_TEXT"},
+   "aspectValues":[{"localizedValue":"Glass"},{"localizedValue":"Fabric"}]}]})json";
+/// Phones: Model (one value: filled at once) and Storage Capacity.
+constexpr const char* phoneAspects = R"json({"categoryTreeId":"0","categoryAspects":[
+  {"localizedAspectName":"Model","aspectConstraint":{"aspectRequired":true,"aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"Apple iPhone 13"}]},
+  {"localizedAspectName":"Storage Capacity","aspectConstraint":{"aspectUsage":"RECOMMENDED",
+   "aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"128 GB"},{"localizedValue":"256 GB"}]}]})json";
+
+constexpr const char* lampCategoryID = "112581";
+constexpr const char* phoneCategoryID = "9355";
+
+struct RunSetupCategoryEndToEndTest : ::testing::Test, test_support::DraftPublishStoreFixture {
+    std::unique_ptr<QuendralMornexApp> app;
+    std::unique_ptr<QuickScene> scene;
+
+    RunSetupCategoryEndToEndTest()
+    {
+        taxonomy.setItemAspects("0", lampCategoryID, lampAspects);
+        taxonomy.setItemAspects("0", phoneCategoryID, phoneAspects);
+    }
+    ~RunSetupCategoryEndToEndTest() override
+    {
+        taxonomy.releaseItemAspects(lampCategoryID);
+        scene.reset();
+        adoptStore(nullptr);
+        app.reset();
+    }
+
+    /// The signed-in seller with business policies and a small category file,
+    /// the main window shown, and the Draft Builder setup opened from the landing.
+    void openDraftBuilderSetup()
+    {
+        app = std::make_unique<QuendralMornexApp>(environment(),
+                                                  testing_support::updateControllerCheckingAt("http://127.0.0.1:9/"));
+        adoptStore(app->store());
+        signIn();
+        cacheSellerAccountData();
+        const auto files = store().ebayCategoryStorageURLs("EBAY_US");
+        files::writeAtomically(files.hierarchy, "# category_tree_id: 0\n\n"
+                                                "112581\tHome & Garden \\ Lamps, Lighting & Ceiling Fans \\ Lamps\n"
+                                                "20684\tHome & Garden \\ Kitchen, Dining & Bar \\ Flatware\n"
+                                                "9355\tCell Phones & Accessories \\ Cell Phones & Smartphones\n"
+                                                "233\tToys & Hobbies \\ Games\n");
+        EbayCategoryHierarchyStorageCoordinator::saveMetadata(
+            {.marketplaceID = "EBAY_US", .categoryTreeID = "0", .categoryTreeVersion = "130", .syncedAt = now},
+            files.hierarchyMetadata);
+        scene = QuickScene::load(QStringLiteral("Shell/Main.qml"),
+                                 {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(app.get())}},
+                                  .windowSize = {1400, 900}});
+        scene->click(QStringLiteral("landingLaunchButton"));
+        ASSERT_TRUE(scene->waitUntil([] { return itemInSheet(QStringLiteral("categoryPickerField")) != nullptr; }));
+    }
+
+    /// The seller's business policies, with a second shipping policy to choose.
+    void cacheSellerAccountData()
+    {
+        cacheAccountData();
+        const std::optional<EbayAccountDataSnapshot> cached = store().cachedEbayAccountData(
+            EbayEnvironment::production);
+        ASSERT_TRUE(cached.has_value());
+        EbayAccountDataSnapshot account = *cached;
+        account.policies.fulfillmentPolicies.push_back({.policyID = "6200004", .name = "Local pickup only"});
+        store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, account}});
+    }
+
+    /// Closes the application and launches it again on the same data folder and keyring.
+    void relaunch()
+    {
+        scene.reset();
+        adoptStore(nullptr);
+        app.reset();
+        app = std::make_unique<QuendralMornexApp>(environment(),
+                                                  testing_support::updateControllerCheckingAt("http://127.0.0.1:9/"));
+        adoptStore(app->store());
+        // The fixture's sign-in is not remembered across launches: signed in again, the
+        // workspace's run setups are read as opening the workspace reads them.
+        signIn();
+        store().loadRunSetupTemplates();
+        store().loadLastUsedRunSetupSnapshots();
+        cacheSellerAccountData();
+        scene = QuickScene::load(QStringLiteral("Shell/Main.qml"),
+                                 {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(app.get())}},
+                                  .windowSize = {1400, 900}});
+    }
+
+    /// The template shortcuts, the save sheet and the template picker are built.
+    bool templateControlsBuilt() const
+    {
+#if __has_include("QuendralMornex/RunSetup/RunSetupTemplateShortcuts.h") && \
+                  __has_include("QuendralMornex/RunSetup/RunSetupTemplatePicker.h")
+        return app->contentView()->property("runSetupTemplateSaveSheet").isValid();
+#else
+        return false;
+#endif
+    }
+
+    const ShellViewState& shell() const { return app->contentView()->viewState().shellState(); }
+
+    /// A tap on the sheet's eBay Category field; the picker's window comes up over the sheet.
+    void openCategoryPicker()
+    {
+        QQuickItem* field = itemInSheet(QStringLiteral("categoryPickerField"));
+        ASSERT_TRUE(field);
+        scrollIntoView(*scene, field);
+        auto* button = field->findChild<QQuickItem*>(QStringLiteral("pickerFieldButton"));
+        ASSERT_TRUE(button);
+        clickInItsWindow(*scene, button);
+        ASSERT_TRUE(
+            scene->waitUntil([] { return itemInAnyWindow(QStringLiteral("categoryPickerSearchField")) != nullptr; }));
+        EXPECT_NE(itemInAnyWindow(QStringLiteral("categoryPickerSearchField"))->window(), field->window())
+            << "the picker is a window of its own";
+    }
+    bool pickerClosed() const { return itemInAnyWindow(QStringLiteral("categoryPickerSearchField")) == nullptr; }
+
+    /// The category-default field of that name in the sheet, or nullptr.
+    static QQuickItem* categoryDefaultField(const std::string& fieldName)
+    {
+        return itemInSheet(QStringLiteral("categoryDefaultField:") +
+                           QString::fromStdString(normalizedListingFieldKey(fieldName)));
+    }
+    std::vector<std::string> offeredFieldNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& definition : app->contentView()->runSetupSheetInputs()->values().resolvedFieldDefinitions)
+            names.push_back(definition.fieldName);
+        return names;
+    }
+    static QString metadataStatusText()
+    {
+        QQuickItem* status = itemInSheet(QStringLiteral("categoryMetadataStatus"));
+        return status && status->isVisible() ? status->property("text").toString() : QString();
+    }
+    static bool loadingRowShows()
+    {
+        QQuickItem* row = itemInSheet(QStringLiteral("categoryMetadataLoadingRow"));
+        return row && row->isVisible();
+    }
+    /// The text of the named child of the named item in the sheet.
+    static QString shownText(const char* itemName, const char* childName)
+    {
+        QQuickItem* item = itemInSheet(QString::fromUtf8(itemName));
+        if (!item) item = itemInAnyWindow(QString::fromUtf8(itemName));
+        QObject* child = item ? item->findChild<QObject*>(QString::fromUtf8(childName)) : nullptr;
+        return child ? child->property("text").toString() : QString();
+    }
+
+    /// In the open sheet: the lamp category chosen through the picker's
+    /// search, its defaults fetched, "Floor Lamp" chosen for its Type and
+    /// "Local pickup only" for the shipping policy.
+    void chooseLampWithAFloorLampAndPickupShipping()
+    {
+        ASSERT_NO_FATAL_FAILURE(openCategoryPicker());
+        typeInto(*scene, itemInAnyWindow(QStringLiteral("categoryPickerSearchField")), QStringLiteral("lamps"));
+        const QString lampRow = QStringLiteral(
+            "categoryRowButton:Home & Garden > Lamps, Lighting & Ceiling Fans > Lamps");
+        ASSERT_TRUE(scene->waitUntil([&] { return itemInAnyWindow(lampRow) != nullptr; }));
+        clickInItsWindow(*scene, itemInAnyWindow(lampRow));
+        ASSERT_TRUE(scene->waitUntil([&] { return pickerClosed(); })) << "a choice closes the picker";
+        EXPECT_EQ(shell().runSetupPreferredCategoryID, lampCategoryID);
+
+        // The refresh brings the category's defaults from eBay's taxonomy.
+        ASSERT_TRUE(
+            scene->waitUntil([&] { return categoryDefaultField("Type") != nullptr; }, std::chrono::seconds(20)));
+        ASSERT_TRUE(scene->waitUntil([&] { return !shell().runSetupIsRefreshingCategoryMetadata; }));
+        EXPECT_GT(taxonomy.answeredItemAspectsRequests(lampCategoryID), 0) << "the aspects came from eBay";
+        EXPECT_EQ(offeredFieldNames(), (std::vector<std::string>{"Type", "Shade Material"}));
+        EXPECT_EQ(shownText("categoryPickerField", "pickerFieldText"),
+                  QStringLiteral("Home & Garden > Lamps, Lighting & Ceiling Fans > Lamps"));
+        EXPECT_FALSE(loadingRowShows());
+
+        // One category default and the shipping policy, chosen in their dropdowns.
+        ASSERT_TRUE(chooseInDropdown(*scene, categoryDefaultField("Type"), QStringLiteral("Floor Lamp")));
+        EXPECT_EQ(shell().runSetupFieldValuesByName.at("Type"), "Floor Lamp");
+        EXPECT_NE(shownText("shippingPolicyField", "searchableDropdownValue"), QStringLiteral("Local pickup only"));
+        ASSERT_TRUE(chooseInDropdown(*scene, itemInSheet(QStringLiteral("shippingPolicyField")),
+                                     QStringLiteral("Local pickup only")));
+        EXPECT_EQ(shell().runSetupDraftDefaultFieldValuesByName.at(
+                      std::string(EbayDraftPublishFieldKey::fulfillmentPolicyID)),
+                  "6200004");
+    }
+};
+
+TEST_F(RunSetupCategoryEndToEndTest, PickACategorySetItsDefaultAndAShippingPolicyThenContinue)
+{
+    ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup());
+    EXPECT_EQ(shownText("categoryPickerField", "pickerFieldText"), QStringLiteral("No fixed category"));
+    ASSERT_NO_FATAL_FAILURE(chooseLampWithAFloorLampAndPickupShipping());
+    saveWindowScreenshot(itemInSheet(QStringLiteral("shippingPolicyField")),
+                         QStringLiteral("RunSetupCategoryDefaultsChosen"));
+
+    const std::filesystem::path lastRunSetupFile = store().backings().lastRunSetupSnapshotFileURL;
+    QQuickItem* continueButton = itemInAnyWindow(QStringLiteral("runSetupContinueButton"));
+    ASSERT_TRUE(continueButton);
+    clickInItsWindow(*scene, continueButton);
+    ASSERT_TRUE(scene->waitUntil([&] { return !shell().activeRunSetupPresetID.has_value(); })) << "the sheet closes";
+    EXPECT_TRUE(shell().hasCompletedWorkflowSetup);
+    EXPECT_EQ(shell().mainScreenMode, MainScreenMode::draftBuilder);
+    const RunSessionConfiguration& run = store().runs()->activeRunConfiguration();
+    EXPECT_EQ(run.preferredCategoryID, lampCategoryID);
+    EXPECT_EQ(run.knownFieldValuesByFieldName.at("Type"), "Floor Lamp");
+    EXPECT_EQ(run.defaultDraftFieldValuesByFieldName.at(std::string(EbayDraftPublishFieldKey::fulfillmentPolicyID)),
+              "6200004");
+    ASSERT_TRUE(std::filesystem::exists(lastRunSetupFile));
+    const std::string remembered = files::readTextFile(lastRunSetupFile);
+    for (const char* expected : {"112581", "Floor Lamp", "6200004"})
+        EXPECT_NE(remembered.find(expected), std::string::npos) << expected;
+    EXPECT_TRUE(scene->waitUntil([&] {
+        QQuickItem* landing = itemInAnyWindow(QStringLiteral("landingLaunchButton"));
+        return landing == nullptr || !landing->isVisible();
+    })) << "the workspace shows";
+}
+
+TEST_F(RunSetupCategoryEndToEndTest, AnotherCategoryPickedWhileTheFirstIsSlowKeepsOnlyItsOwnDefaults)
+{
+    // eBay keeps the lamp's aspects until the test lets them go.
+    taxonomy.holdItemAspects(lampCategoryID);
+    ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup());
+
+    // The lamp, through the tree; its refresh waits on eBay.
+    ASSERT_NO_FATAL_FAILURE(openCategoryPicker());
+    ASSERT_NO_FATAL_FAILURE(
+        chooseInPickerTree(*scene, {QStringLiteral("Home & Garden"), QStringLiteral("Lamps, Lighting & Ceiling Fans"),
+                                    QStringLiteral("Lamps")}));
+    ASSERT_TRUE(scene->waitUntil([&] { return pickerClosed(); }));
+    ASSERT_TRUE(scene->waitUntil([&] { return taxonomy.heldItemAspectsRequests(lampCategoryID) == 1; },
+                                 std::chrono::seconds(20)));
+    EXPECT_TRUE(shell().runSetupIsRefreshingCategoryMetadata);
+    EXPECT_TRUE(scene->waitUntil([&] { return loadingRowShows(); }));
+
+    // The phone, through a search, while the lamp's answer is still out.
+    ASSERT_NO_FATAL_FAILURE(openCategoryPicker());
+    typeInto(*scene, itemInAnyWindow(QStringLiteral("categoryPickerSearchField")), QStringLiteral("phones"));
+    const QString phoneRow = QStringLiteral("categoryRowButton:Cell Phones & Accessories > Cell Phones & Smartphones");
+    ASSERT_TRUE(scene->waitUntil([&] { return itemInAnyWindow(phoneRow) != nullptr; }));
+    clickInItsWindow(*scene, itemInAnyWindow(phoneRow));
+    ASSERT_TRUE(scene->waitUntil([&] { return pickerClosed(); }));
+    EXPECT_EQ(shell().runSetupPreferredCategoryID, phoneCategoryID);
+
+    // The phone's defaults arrive while the lamp's answer is still held.
+    ASSERT_TRUE(scene->waitUntil([&] { return categoryDefaultField("Storage Capacity") != nullptr; },
+                                 std::chrono::seconds(20)));
+    ASSERT_TRUE(scene->waitUntil([&] { return !shell().runSetupIsRefreshingCategoryMetadata; }));
+    EXPECT_EQ(taxonomy.answeredItemAspectsRequests(lampCategoryID), 0) << "the lamp's answer is still held";
+    EXPECT_EQ(offeredFieldNames(), (std::vector<std::string>{"Model", "Storage Capacity"}));
+    ASSERT_TRUE(chooseInDropdown(*scene, categoryDefaultField("Storage Capacity"), QStringLiteral("256 GB")));
+    const std::map<std::string, std::string> phoneValues{{"Model", "Apple iPhone 13"}, {"Storage Capacity", "256 GB"}};
+    EXPECT_EQ(shell().runSetupFieldValuesByName, phoneValues);
+    const DraftCategoryEditMetadata phoneMetadata = shell().runSetupCategoryMetadata;
+    const std::optional<std::string> phoneStatus = shell().runSetupCategoryMetadataStatusMessage;
+
+    // eBay finally answers for the lamp; the old refresh has ended by now and writes nothing.
+    taxonomy.releaseItemAspects(lampCategoryID);
+    ASSERT_TRUE(scene->waitUntil([&] { return taxonomy.answeredItemAspectsRequests(lampCategoryID) == 1; }));
+    ASSERT_TRUE(test_support::waitForStoreJobs(store()));
+    scene->settle(std::chrono::milliseconds(200));
+    EXPECT_EQ(shell().runSetupPreferredCategoryID, phoneCategoryID);
+    EXPECT_EQ(shell().runSetupCategoryMetadata, phoneMetadata);
+    EXPECT_EQ(shell().runSetupCategoryMetadataStatusMessage, phoneStatus);
+    EXPECT_EQ(shell().runSetupFieldValuesByName, phoneValues);
+    EXPECT_FALSE(shell().runSetupIsRefreshingCategoryMetadata);
+    EXPECT_EQ(offeredFieldNames(), (std::vector<std::string>{"Model", "Storage Capacity"}));
+    EXPECT_EQ(categoryDefaultField("Type"), nullptr);
+    EXPECT_NE(categoryDefaultField("Storage Capacity"), nullptr);
+    EXPECT_FALSE(loadingRowShows());
+    EXPECT_EQ(metadataStatusText(), QString());
+    saveWindowScreenshot(categoryDefaultField("Storage Capacity"),
+                         QStringLiteral("RunSetupSecondCategoryAfterSlowFirst"));
+}
+
+TEST_F(RunSetupCategoryEndToEndTest, SaveAsTemplateContinueAndReopenThroughTheTemplatePicker)
+{
+    ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup());
+    if (!templateControlsBuilt()) GTEST_SKIP() << "needs the template controls";
+    ASSERT_NO_FATAL_FAILURE(chooseLampWithAFloorLampAndPickupShipping());
+
+    // "Save Template" with no template in use asks for a name in a sheet of its own.
+    QQuickItem* saveButton = itemInAnyWindow(QStringLiteral("runSetupSaveTemplateButton"));
+    ASSERT_TRUE(saveButton);
+    clickInItsWindow(*scene, saveButton);
+    ASSERT_TRUE(scene->waitUntil([] { return itemInAnyWindow(QStringLiteral("templateNameField")) != nullptr; }));
+    QQuickItem* nameField = itemInAnyWindow(QStringLiteral("templateNameField"));
+    EXPECT_NE(nameField->window(), saveButton->window()) << "the save sheet is a window over the run setup";
+    clickInItsWindow(*scene, nameField);
+    QTest::keyClick(nameField->window(), Qt::Key_A, Qt::ControlModifier);
+    for (const QChar character : QStringLiteral("Lamp Lots"))
+        QTest::keyClick(nameField->window(), character.toLatin1());
+    scene->settle();
+    clickInItsWindow(*scene, itemInAnyWindow(QStringLiteral("templateNameConfirm")));
+    ASSERT_TRUE(scene->waitUntil([] { return itemInAnyWindow(QStringLiteral("templateNameField")) == nullptr; }))
+        << "a saved template closes the save sheet";
+    const std::filesystem::path templatesFile = store().backings().runSetupTemplatesFileURL;
+    ASSERT_TRUE(std::filesystem::exists(templatesFile));
+    const std::string savedTemplates = files::readTextFile(templatesFile);
+    for (const char* expected : {"Lamp Lots", "112581", "Floor Lamp", "6200004"})
+        EXPECT_NE(savedTemplates.find(expected), std::string::npos) << expected;
+    ASSERT_TRUE(shell().activeRunSetupTemplateID.has_value());
+    const Uuid templateID = *shell().activeRunSetupTemplateID;
+    EXPECT_TRUE(shownText("runSetupTemplateBanner", "runSetupTemplateBannerText").contains("Lamp Lots"));
+
+    clickInItsWindow(*scene, itemInAnyWindow(QStringLiteral("runSetupContinueButton")));
+    ASSERT_TRUE(scene->waitUntil([&] { return !shell().activeRunSetupPresetID.has_value(); })) << "the sheet closes";
+    EXPECT_TRUE(shell().hasCompletedWorkflowSetup);
+    EXPECT_TRUE(std::filesystem::exists(store().backings().lastRunSetupSnapshotFileURL));
+
+    // A later launch: the landing's "Use Template" lists it; using it opens the setup filled from it.
+    relaunch();
+    scene->click(QStringLiteral("landingTemplateButton"));
+    const QString row = QStringLiteral("templatePickerRow:Lamp Lots");
+    ASSERT_TRUE(scene->waitUntil([&] { return itemInAnyWindow(row) != nullptr; }));
+    clickInItsWindow(*scene, itemInAnyWindow(row));
+    clickInItsWindow(*scene, itemInAnyWindow(QStringLiteral("templatePickerUseSelected")));
+    ASSERT_TRUE(scene->waitUntil([] { return itemInAnyWindow(QStringLiteral("runSetupContinueButton")) != nullptr; }))
+        << "the run setup opens once the picker has closed";
+    EXPECT_EQ(itemInAnyWindow(row), nullptr);
+    EXPECT_EQ(shell().activeRunSetupPresetID, RunPresetID::generalItemIdentification);
+    EXPECT_EQ(shell().activeRunSetupTemplateID, templateID);
+    EXPECT_EQ(shell().runSetupPreferredCategoryID, lampCategoryID);
+    EXPECT_EQ(shell().runSetupFieldValuesByName.at("Type"), "Floor Lamp");
+    EXPECT_EQ(
+        shell().runSetupDraftDefaultFieldValuesByName.at(std::string(EbayDraftPublishFieldKey::fulfillmentPolicyID)),
+        "6200004");
+    ASSERT_TRUE(scene->waitUntil([&] { return categoryDefaultField("Type") != nullptr; }, std::chrono::seconds(20)));
+    EXPECT_EQ(shownText("categoryPickerField", "pickerFieldText"),
+              QStringLiteral("Home & Garden > Lamps, Lighting & Ceiling Fans > Lamps"));
+    EXPECT_EQ(categoryDefaultField("Type")
+                  ->findChild<QObject*>(QStringLiteral("searchableDropdownValue"))
+                  ->property("text")
+                  .toString(),
+              QStringLiteral("Floor Lamp"));
+    EXPECT_EQ(shownText("shippingPolicyField", "searchableDropdownValue"), QStringLiteral("Local pickup only"));
+    EXPECT_TRUE(shownText("runSetupTemplateBanner", "runSetupTemplateBannerText").contains("Lamp Lots"));
+    scrollIntoView(*scene, categoryDefaultField("Type"));
+    saveWindowScreenshot(categoryDefaultField("Type"), QStringLiteral("RunSetupReopenedFromTemplate"));
 }
 
 } // namespace
