@@ -17,6 +17,7 @@
 #include "QuendralMornex/RunSetup/RunSetupRunOptions.h"
 #include "QuendralMornex/RunSetup/RunSetupSheet.h"
 #include "QuendralMornex/RunSetup/RunSetupSheetInputs.h"
+#include "QuendralMornex/RunSetup/RunSetupTemplatePicker.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
@@ -149,6 +150,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeRunSetupRunOptions();
     // Run setup sheet: its inputs and frame over the run setup form.
     makeRunSetupSheet();
+    // Run setup template picker: follows the router's picker sheet.
+    makeRunSetupTemplatePicker();
 }
 
 // --- Published history -------------------------------------------------------------------------------------

@@ -179,6 +179,11 @@ namespace quendral {
 class RunSetupSheet;
 class RunSetupSheetInputs;
 } // namespace quendral
+// Run setup template picker (RunSetup/RunSetupTemplatePicker, ContentViewRunSetupTemplatePicker.cpp): opened while
+// the router shows the picker; only declared here.
+namespace quendral {
+class RunSetupTemplatePicker;
+} // namespace quendral
 
 namespace quendral {
 
@@ -318,6 +323,9 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::RunSetupSheetInputs* runSetupSheetInputs READ runSetupSheetInputs CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupSheet.h")
     Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupSheetInputs.h")
+    // Run setup template picker.
+    Q_PROPERTY(quendral::RunSetupTemplatePicker* runSetupTemplatePicker READ runSetupTemplatePicker CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupTemplatePicker.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -505,6 +513,8 @@ public:
     // Run setup sheet: shown by the sheet router while a preset's setup is open.
     RunSetupSheet* runSetupSheet() { return runSetupSheet_.get(); }
     RunSetupSheetInputs* runSetupSheetInputs() { return runSetupSheetInputs_.get(); }
+    // Run setup template picker: open while the router shows it.
+    RunSetupTemplatePicker* runSetupTemplatePicker() { return runSetupTemplatePicker_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -699,6 +709,10 @@ private:
     void makeRunSetupSheet();
     std::unique_ptr<RunSetupSheetInputs> runSetupSheetInputs_;
     std::unique_ptr<RunSetupSheet> runSetupSheet_;
+    // Run setup template picker, made in the constructor (ContentViewRunSetupTemplatePicker.cpp) after the sheet
+    // router it follows, and gone before it.
+    void makeRunSetupTemplatePicker();
+    std::unique_ptr<RunSetupTemplatePicker> runSetupTemplatePicker_;
 };
 
 } // namespace quendral
