@@ -147,5 +147,51 @@ TEST_F(RunSetupTemplatePickerSceneTest, EmptyStateAndCancel)
     EXPECT_EQ(view->viewState().shellState().activeRunSetupPresetID, std::nullopt);
 }
 
+TEST_F(RunSetupTemplatePickerSceneTest, RouterShowsItOverTheMainWindowWithTheRenameSheetOverIt)
+{
+    saveThree();
+    auto scene = QuickScene::fromSource(
+        R"qml(
+import QtQuick
+import QuendralMornex
+Item {
+    id: host
+    property ContentView contentView
+    SheetRouterLayer { anchors.fill: parent; router: host.contentView.sheets; contentView: host.contentView }
+}
+)qml",
+        {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
+         .windowSize = {1200, 800}});
+    const auto window = [&]() -> QQuickWindow* {
+        QObject* slot = scene->find(QStringLiteral("runSetupTemplatePickerSheetSlot"));
+        return slot ? qobject_cast<QQuickWindow*>(slot->property("item").value<QObject*>()) : nullptr;
+    };
+    view->sheets()->present(SheetRouter::RunSetupTemplatePickerSheet);
+    ASSERT_TRUE(scene->waitUntil([&] { return window() && window()->isVisible(); }));
+    QQuickWindow* pickerWindow = window();
+    EXPECT_EQ(pickerWindow->transientParent(), scene->window());
+    EXPECT_EQ(pickerWindow->minimumSize(), QSize(980, 620));
+    EXPECT_EQ(pickerWindow->title(), QStringLiteral("Use Template"));
+
+    // "Rename" from a row menu: the rename sheet's window opens over the picker's.
+    picker->requestRename(QString::fromStdString(picker->visibleTemplateIDs().front().uuidString()));
+    QObject* renameSlot = testing_support::findObject(pickerWindow->contentItem(),
+                                                      QStringLiteral("templatePickerRenameSheetSlot"));
+    ASSERT_TRUE(renameSlot);
+    ASSERT_TRUE(scene->waitUntil([&] { return renameSlot->property("item").value<QObject*>() != nullptr; }));
+    auto* renameWindow = qobject_cast<QQuickWindow*>(renameSlot->property("item").value<QObject*>());
+    ASSERT_TRUE(renameWindow);
+    EXPECT_EQ(renameWindow->transientParent(), pickerWindow);
+    picker->renameSheet()->cancel();
+    EXPECT_TRUE(scene->waitUntil([&] { return renameSlot->property("item").value<QObject*>() == nullptr; }));
+
+    // The window's close button: the picker closes through the router and opens nothing.
+    pickerWindow->close();
+    ASSERT_TRUE(scene->waitUntil([&] { return !view->viewState().shellState().showingRunSetupTemplatePicker; }));
+    EXPECT_TRUE(scene->waitUntil([&] { return window() == nullptr; }));
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_EQ(view->viewState().shellState().activeRunSetupPresetID, std::nullopt);
+}
+
 } // namespace
 } // namespace quendral
