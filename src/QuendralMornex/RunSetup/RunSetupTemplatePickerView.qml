@@ -154,7 +154,16 @@ Item {
                 Rectangle {
                     Layout.fillWidth: true
                     implicitHeight: headerRow.implicitHeight + 24
+                    // Rounded at the top to follow the card's corners, square at the bottom.
+                    radius: 17
                     color: AppPalette.soft
+                    Rectangle {
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        height: parent.radius
+                        color: parent.color
+                    }
                     RowLayout {
                         id: headerRow
                         anchors.fill: parent
