@@ -14,6 +14,8 @@ Window {
 
     property ContentView contentView
     property var picker: null
+    // Escape is the sheet's own (below), not the sheet router's.
+    readonly property bool escapeClosesSheet: false
 
     readonly property bool onFavorites: picker !== null && picker.activeSegment === "favorites"
     readonly property var activeRows: !picker ? null : (onFavorites ? picker.favoriteRows : picker.categoryRows)

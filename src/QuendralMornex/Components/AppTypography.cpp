@@ -251,6 +251,14 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     for (const auto& [name, codePoint] : runSetupSheetTable) {
         if (name == symbolName) return QString(QChar(codePoint));
     }
+    // The run setup sheet's template shortcuts ("square.and.arrow.down" is the run workspace's).
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 2> runSetupTemplateShortcutsTable{{
+        {"bookmark", 0xE867},            // bookmark_border
+        {"bookmark.badge.plus", 0xE598}, // bookmark_add
+    }};
+    for (const auto& [name, codePoint] : runSetupTemplateShortcutsTable) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
     // The run setup template picker's pin mark and row menu.
     static constexpr std::array<std::pair<std::string_view, char16_t>, 2> runSetupTemplatePickerTable{{
         {"pin.fill", 0xF10D},        // push_pin

@@ -1,10 +1,106 @@
 import QtQuick
+import QtQuick.Controls
 import QuendralMornex
 
-// Stand-in for the run setup sheet's template controls ("Use Template",
-// "Save Template", "Save as New"), which come with the template shortcuts.
+// The template shortcuts of the run setup sheet's footer: the "Use Template"
+// menu, "Save Template" and, while a template is in use, "Save as New". The
+// menu's entries and what each button does are the backend's; template names
+// are the seller's and shown as plain text.
 Row {
+    id: controls
+
     property ContentView contentView
     property var inputs
+    readonly property RunSetupTemplateShortcuts shortcuts: contentView ? contentView.runSetupTemplateShortcuts : null
+
     spacing: 10
+
+    RunActionBarButton {
+        id: useTemplateButton
+        objectName: "runSetupUseTemplateButton"
+        text: "Use Template"
+        symbol: "bookmark"
+        pillStyle: AppButtonStyle.secondary
+        onClicked: menu.popup(useTemplateButton, 0, useTemplateButton.height + 4)
+
+        Menu {
+            id: menu
+            objectName: "runSetupUseTemplateMenu"
+
+            Instantiator {
+                model: controls.shortcuts ? controls.shortcuts.menuEntries : []
+                delegate: MenuItem {
+                    id: entry
+
+                    required property var modelData
+                    readonly property bool isDivider: modelData.kind === "divider"
+                    readonly property bool isSection: modelData.kind === "section"
+
+                    objectName: {
+                        switch (modelData.kind) {
+                        case "resumeLastSetup": return "runSetupTemplateMenuResumeLastSetup"
+                        case "divider": return "runSetupTemplateMenuDivider"
+                        case "noTemplates": return "runSetupTemplateMenuNoTemplates"
+                        case "section": return "runSetupTemplateMenuSection_" + modelData.label
+                        default: return "runSetupTemplateMenuEntry_" + modelData.templateID
+                        }
+                    }
+                    enabled: modelData.enabled
+                    text: modelData.label
+                    height: isDivider ? 9 : implicitHeight
+
+                    contentItem: Item {
+                        implicitWidth: label.implicitWidth
+                        implicitHeight: entry.isDivider ? 1 : label.implicitHeight
+
+                        Text {
+                            id: label
+                            anchors.fill: parent
+                            visible: !entry.isDivider
+                            text: entry.modelData.label
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            verticalAlignment: Text.AlignVCenter
+                            font: entry.isSection ? AppFonts.font(AppFonts.demiBold, 10)
+                                                  : AppFonts.font(AppFonts.medium, 12)
+                            color: entry.enabled ? AppPalette.ink : AppPalette.mutedInk
+                        }
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width
+                            height: 1
+                            visible: entry.isDivider
+                            color: AppPalette.stroke
+                        }
+                    }
+
+                    onTriggered: {
+                        if (modelData.kind === "resumeLastSetup")
+                            controls.shortcuts.resumeLastSetup()
+                        else if (modelData.kind === "template")
+                            controls.shortcuts.useTemplate(modelData.templateID)
+                    }
+                }
+                onObjectAdded: (index, object) => menu.insertItem(index, object)
+                onObjectRemoved: (index, object) => menu.removeItem(object)
+            }
+        }
+    }
+
+    RunActionBarButton {
+        objectName: "runSetupSaveTemplateButton"
+        text: "Save Template"
+        symbol: controls.shortcuts ? controls.shortcuts.saveTemplateSymbol : ""
+        pillStyle: AppButtonStyle.secondary
+        onClicked: controls.shortcuts.saveTemplate()
+    }
+
+    RunActionBarButton {
+        objectName: "runSetupSaveAsNewButton"
+        visible: controls.shortcuts ? controls.shortcuts.showsSaveAsNew : false
+        text: "Save as New"
+        symbol: "bookmark.badge.plus"
+        pillStyle: AppButtonStyle.secondary
+        onClicked: controls.shortcuts.saveAsNew()
+    }
 }

@@ -65,7 +65,10 @@ bool TemplateNameSheet::confirm()
 {
     if (!isOpen() || !canConfirm()) return false;
     const std::string name = RunSetupTemplateNameRules::confirmedName(name_.toStdString());
-    // The action may close the sheet through its presenter: keep what it needs.
+    // The action may close the sheet through its presenter, or even open it
+    // again for another context: keep what it needs, and close only the
+    // opening that was confirmed.
+    const Uuid confirmedPresentation = presentation_;
     bool took = false;
     if (mode_ == Mode::save && onSave_) {
         const SaveAction onSave = onSave_;
@@ -74,7 +77,7 @@ bool TemplateNameSheet::confirm()
         const RenameAction onRename = onRename_;
         took = onRename(name);
     }
-    if (took) closeSheet(true);
+    if (took && presentation_ == confirmedPresentation) closeSheet(true);
     return took;
 }
 

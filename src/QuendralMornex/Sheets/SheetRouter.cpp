@@ -299,23 +299,6 @@ void SheetRouter::handleSellerActiveListingEditSheetDismiss()
     if (discardSellerActiveListingEditSession_) discardSellerActiveListingEditSession_();
 }
 
-// --- The category picker ----------------------------------------------------------------------
-
-SheetRouter::DraftCategoryPickerSetup SheetRouter::draftCategoryPickerSetup() const
-{
-    DraftCategoryPickerSetup setup;
-    setup.favoriteCategories = store_.favoriteDraftCategoryOptions();
-    setup.opensOnFavorites = !setup.favoriteCategories.empty();
-    return setup;
-}
-
-void SheetRouter::selectDraftCategory(const EbayCategoryOption& option)
-{
-    const auto& context = viewState_.operationsState().draftCategoryPickerContext;
-    if (!context || !applyDraftCategorySelection_) return;
-    applyDraftCategorySelection_(context->draftID, option);
-}
-
 // --- Factory reset ----------------------------------------------------------------------------
 
 void SheetRouter::clearAllAppDataFromProfile()

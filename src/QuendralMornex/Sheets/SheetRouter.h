@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
 #include "QuendralDomain/RunSessions/NavigationDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralDomain/RunSessions/RunSetupTemplateDomain.h"
@@ -175,24 +174,6 @@ public:
     /// unless its own lightbox or custom item-specific editor is still up.
     void handleSellerActiveListingEditSheetDismiss();
 
-    // --- The category picker ------------------------------------------------------------
-
-    /// The favourites the picker lists, and whether it opens on them (false:
-    /// on all categories, as when there is no favourite).
-    struct DraftCategoryPickerSetup {
-        std::vector<EbayCategoryOption> favoriteCategories;
-        bool opensOnFavorites = false;
-    };
-    DraftCategoryPickerSetup draftCategoryPickerSetup() const;
-    /// What applies a chosen category to the picker's draft (the draft
-    /// workflow's); it starts its own work and returns at once.
-    void setApplyDraftCategorySelection(std::function<void(const Uuid& draftID, const EbayCategoryOption&)> apply)
-    {
-        applyDraftCategorySelection_ = std::move(apply);
-    }
-    /// The picker's `onSelect`.
-    void selectDraftCategory(const EbayCategoryOption& option);
-
     // --- Factory reset from the profile sheet -------------------------------------------
 
     /// What the profile sheet is handed as its factory reset. Refuses (and
@@ -251,7 +232,6 @@ private:
     std::function<bool()> canOpenRunSetupSource_;
     std::function<void(const RunSetupTemplate&)> presentRunSetupUsingTemplate_;
     std::function<void()> discardSellerActiveListingEditSession_;
-    std::function<void(const Uuid&, const EbayCategoryOption&)> applyDraftCategorySelection_;
     std::vector<std::function<void()>> pendingWorkSteps_;
     quendral::ProfileSheet* profileSheet_ = nullptr;
     MassUpdateSheet* massUpdateSheet_ = nullptr;

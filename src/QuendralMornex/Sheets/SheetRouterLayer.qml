@@ -13,6 +13,24 @@ Item {
     // The main view, for the sheets whose views read more of it than the router hands them.
     property ContentView contentView
 
+    // Shows a sheet of the run setup transient for the run setup sheet's
+    // window when that is up (else `fallbackHost`), centred over it.
+    function showOverRunSetupSheet(sheetWindow, fallbackHost) {
+        let host = fallbackHost
+        for (let index = 0; index < routerLayer.children.length; ++index) {
+            const slot = routerLayer.children[index]
+            if (slot.objectName === "runSetupSheetSlot" && slot.item)
+                host = slot.item
+        }
+        if (host) {
+            sheetWindow.transientParent = host
+            sheetWindow.x = host.x + Math.max(0, (host.width - sheetWindow.width) / 2)
+            sheetWindow.y = host.y + Math.max(0, (host.height - sheetWindow.height) / 2)
+        }
+        sheetWindow.show()
+        sheetWindow.requestActivate()
+    }
+
     component PlaceholderSheet: SheetWindow {
         id: placeholderWindow
         view: Component {
@@ -93,7 +111,10 @@ Item {
         router: routerLayer.router
         objectName: "draftCategoryPickerSheetSlot"
         sheet: SheetRouter.DraftCategoryPickerSheet
-        sourceComponent: PlaceholderSheet { sheet: SheetRouter.DraftCategoryPickerSheet; title: "Choose Category" }
+        sourceComponent: CategoryPickerSheet {
+            contentView: routerLayer.contentView
+            picker: routerLayer.contentView ? routerLayer.contentView.draftCategoryPicker : null
+        }
     }
 
     // The run setup's category picker: up while the run setup's picker context
@@ -107,20 +128,19 @@ Item {
             contentView: routerLayer.contentView
             picker: routerLayer.contentView.runSetupCategoryPicker
         }
-        onLoaded: {
-            let host = runSetupCategoryPickerSlot.Window.window
-            for (let index = 0; index < routerLayer.children.length; ++index) {
-                const slot = routerLayer.children[index]
-                if (slot.objectName === "runSetupSheetSlot" && slot.item)
-                    host = slot.item
-            }
-            if (host) {
-                item.transientParent = host
-                item.x = host.x + Math.max(0, (host.width - item.width) / 2)
-                item.y = host.y + Math.max(0, (host.height - item.height) / 2)
-            }
-            item.show()
-            item.requestActivate()
+        onLoaded: routerLayer.showOverRunSetupSheet(item, runSetupCategoryPickerSlot.Window.window)
+    }
+
+    // The run setup's template save sheet: up while the run setup's save
+    // context is set, over the run setup sheet when that is up (else the main
+    // window). Closing it any way goes back to the sheet, which clears the context.
+    Loader {
+        id: runSetupTemplateSaveSheetSlot
+        objectName: "runSetupTemplateSaveSheetSlot"
+        active: routerLayer.contentView !== null && routerLayer.contentView.runSetupTemplateSaveSheet.isOpen
+        sourceComponent: RunSetupTemplateNameSheet {
+            nameSheet: routerLayer.contentView.runSetupTemplateSaveSheet
         }
+        onLoaded: routerLayer.showOverRunSetupSheet(item, runSetupTemplateSaveSheetSlot.Window.window)
     }
 }

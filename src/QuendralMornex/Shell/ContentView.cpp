@@ -17,6 +17,8 @@
 #include "QuendralMornex/RunSetup/RunSetupRunOptions.h"
 #include "QuendralMornex/RunSetup/RunSetupSheet.h"
 #include "QuendralMornex/RunSetup/RunSetupSheetInputs.h"
+#include "QuendralMornex/RunSetup/RunSetupTemplateShortcuts.h"
+#include "QuendralMornex/RunSetup/TemplateNameSheet.h"
 #include "QuendralMornex/RunSetup/RunSetupTemplatePicker.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
@@ -133,6 +135,7 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeDraftQueueWorkspace();
     // Category picker of the run setup: follows the run setup's picker context.
     makeRunSetupCategoryPicker();
+    makeDraftCategoryPicker();
     // Fill Blank Specifics photo choice.
     makeFillPhotoChoices();
     // Fill Blank Specifics for saved and post-run drafts, which the draft photo choice's confirm starts.
@@ -150,6 +153,10 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeRunSetupRunOptions();
     // Run setup sheet: its inputs and frame over the run setup form.
     makeRunSetupSheet();
+    // Run setup template shortcuts in the run setup sheet's footer.
+    makeRunSetupTemplateShortcuts();
+    // Run setup template save sheet: follows the run setup's save context.
+    makeRunSetupTemplateSaveSheet();
     // Run setup template picker: follows the router's picker sheet.
     makeRunSetupTemplatePicker();
 }

@@ -128,8 +128,8 @@ class SavedDraftsWorkspace;
 namespace quendral {
 class DraftQueueWorkspace;
 } // namespace quendral
-// Category picker of the run setup (CategoryPicker/, ContentViewCategoryPicker.cpp): opened from the run setup's
-// picker context; only declared here.
+// Category pickers of the run setup and of the draft editors (CategoryPicker/, ContentViewCategoryPicker.cpp):
+// opened from their picker contexts; only declared here.
 namespace quendral {
 class CategoryPickerModel;
 } // namespace quendral
@@ -178,6 +178,16 @@ class RunSetupRunOptions;
 namespace quendral {
 class RunSetupSheet;
 class RunSetupSheetInputs;
+} // namespace quendral
+// Run setup template shortcuts (RunSetup/RunSetupTemplateShortcuts, ContentViewRunSetupTemplateShortcuts.cpp): the
+// sheet footer's "Use Template" menu, "Save Template" and "Save as New"; only declared here.
+namespace quendral {
+class RunSetupTemplateShortcuts;
+} // namespace quendral
+// Run setup template save sheet (RunSetup/TemplateNameSheet, ContentViewRunSetupTemplateSave.cpp): shown over the
+// run setup sheet while its save context is set; only declared here.
+namespace quendral {
+class TemplateNameSheet;
 } // namespace quendral
 // Run setup template picker (RunSetup/RunSetupTemplatePicker, ContentViewRunSetupTemplatePicker.cpp): opened while
 // the router shows the picker; only declared here.
@@ -287,6 +297,8 @@ class ContentView : public QObject {
     // Category picker of the run setup.
     Q_PROPERTY(quendral::CategoryPickerModel* runSetupCategoryPicker READ runSetupCategoryPicker CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/CategoryPicker/CategoryPickerModel.h")
+    // Category picker of a saved draft or a draft of the last run.
+    Q_PROPERTY(quendral::CategoryPickerModel* draftCategoryPicker READ draftCategoryPicker CONSTANT)
     // Fill Blank Specifics for saved and post-run drafts.
     Q_PROPERTY(quendral::DraftSpecificsFill* draftSpecificsFill READ draftSpecificsFill CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SpecificsFill/DraftSpecificsFill.h")
@@ -323,6 +335,12 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::RunSetupSheetInputs* runSetupSheetInputs READ runSetupSheetInputs CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupSheet.h")
     Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupSheetInputs.h")
+    // Run setup template shortcuts.
+    Q_PROPERTY(quendral::RunSetupTemplateShortcuts* runSetupTemplateShortcuts READ runSetupTemplateShortcuts CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupTemplateShortcuts.h")
+    // Run setup template save sheet.
+    Q_PROPERTY(quendral::TemplateNameSheet* runSetupTemplateSaveSheet READ runSetupTemplateSaveSheet CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/RunSetup/TemplateNameSheet.h")
     // Run setup template picker.
     Q_PROPERTY(quendral::RunSetupTemplatePicker* runSetupTemplatePicker READ runSetupTemplatePicker CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupTemplatePicker.h")
@@ -490,6 +508,8 @@ public:
     DraftQueueWorkspace* draftQueueWorkspace() { return draftQueueWorkspace_.get(); }
     // Category picker of the run setup: open while the run setup's picker context is set.
     CategoryPickerModel* runSetupCategoryPicker() const { return runSetupCategoryPicker_.get(); }
+    // Category picker of a draft: open while a draft editor's picker context is set.
+    CategoryPickerModel* draftCategoryPicker() const { return draftCategoryPicker_.get(); }
     // Fill Blank Specifics for saved and post-run drafts: the photo choice's opening and its fill.
     DraftSpecificsFill* draftSpecificsFill() const { return draftSpecificsFill_.get(); }
     // Fill Blank Specifics photo choice: the draft choice shows in the root workspace's photo chooser slot; the
@@ -513,6 +533,10 @@ public:
     // Run setup sheet: shown by the sheet router while a preset's setup is open.
     RunSetupSheet* runSetupSheet() { return runSetupSheet_.get(); }
     RunSetupSheetInputs* runSetupSheetInputs() { return runSetupSheetInputs_.get(); }
+    // Run setup template shortcuts: the run setup sheet's footer draws them.
+    RunSetupTemplateShortcuts* runSetupTemplateShortcuts() { return runSetupTemplateShortcuts_.get(); }
+    // Run setup template save sheet: open while the run setup's save context is set.
+    TemplateNameSheet* runSetupTemplateSaveSheet() { return runSetupTemplateSaveSheet_.get(); }
     // Run setup template picker: open while the router shows it.
     RunSetupTemplatePicker* runSetupTemplatePicker() { return runSetupTemplatePicker_.get(); }
 
@@ -676,6 +700,10 @@ private:
     // form its choice goes to, and gone before it.
     void makeRunSetupCategoryPicker();
     std::unique_ptr<CategoryPickerModel> runSetupCategoryPicker_;
+    // Category picker of the draft editors, made in the constructor (ContentViewCategoryPicker.cpp) after the
+    // category change its choice starts, and gone before it.
+    void makeDraftCategoryPicker();
+    std::unique_ptr<CategoryPickerModel> draftCategoryPicker_;
     // Fill Blank Specifics for saved and post-run drafts, made in the constructor (ContentViewSpecificsFill.cpp)
     // after the working copies and draft workflows it reads through, and gone before them.
     void makeDraftSpecificsFill();
@@ -709,6 +737,14 @@ private:
     void makeRunSetupSheet();
     std::unique_ptr<RunSetupSheetInputs> runSetupSheetInputs_;
     std::unique_ptr<RunSetupSheet> runSetupSheet_;
+    // Run setup template shortcuts, made in the constructor (ContentViewRunSetupTemplateShortcuts.cpp) over the run
+    // setup form they load and save through, and gone before it.
+    void makeRunSetupTemplateShortcuts();
+    std::unique_ptr<RunSetupTemplateShortcuts> runSetupTemplateShortcuts_;
+    // Run setup template save sheet, made in the constructor (ContentViewRunSetupTemplateSave.cpp) after the run
+    // setup form its confirm saves through, and gone before it.
+    void makeRunSetupTemplateSaveSheet();
+    std::unique_ptr<TemplateNameSheet> runSetupTemplateSaveSheet_;
     // Run setup template picker, made in the constructor (ContentViewRunSetupTemplatePicker.cpp) after the sheet
     // router it follows, and gone before it.
     void makeRunSetupTemplatePicker();

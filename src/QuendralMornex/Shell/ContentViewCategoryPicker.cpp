@@ -1,7 +1,12 @@
-// The run setup's category picker: opened whenever the run setup sets its
-// picker context, with the run's category, no suggestions and the selectable
-// categories; a choice becomes the run's category (which also clears the
-// context), and any other close clears the context.
+// The category pickers of the main view. The run setup's opens whenever the
+// run setup sets its picker context, with the run's category, no suggestions
+// and the selectable categories; a choice becomes the run's category (which
+// also clears the context). The draft editors' opens whenever a draft editor
+// sets its picker context, with the draft's category and suggestions; a
+// choice starts that draft's category change. Any other close clears the
+// picker's context.
+
+#include <QMetaObject>
 
 #include "QuendralMornex/CategoryPicker/CategoryPickerModel.h"
 #include "QuendralMornex/Shell/ContentView.h"
@@ -21,18 +26,22 @@ SharedCategoryList runSetupPickerCategories(const RunSetupForm& form, const RunS
     return std::make_shared<const std::vector<EbayCategoryOption>>(context.allCategories);
 }
 
-} // namespace
-
-void ContentView::makeRunSetupCategoryPicker()
+CategoryPickerModel::FavoriteStore storedFavorites(AppStore& appStore)
 {
-    AppStore* store = &store_;
-    CategoryPickerModel::FavoriteStore favorites{
+    AppStore* store = &appStore;
+    return {
         .favoriteOptions = [store] { return store->favoriteDraftCategoryOptions(); },
         .toggleFavorite =
             [store](const EbayCategoryOption& option) { return store->toggleFavoriteDraftCategory(option); },
         .reconcileFavorites = [store] { store->reconcileFavoriteDraftCategoriesIfNeeded(); },
     };
-    runSetupCategoryPicker_ = std::make_unique<CategoryPickerModel>(std::move(favorites));
+}
+
+} // namespace
+
+void ContentView::makeRunSetupCategoryPicker()
+{
+    runSetupCategoryPicker_ = std::make_unique<CategoryPickerModel>(storedFavorites(store_));
     CategoryPickerModel* picker = runSetupCategoryPicker_.get();
 
     picker->setOnClose([this] {
@@ -62,6 +71,48 @@ void ContentView::makeRunSetupCategoryPicker()
         });
     };
     connect(&viewState_, &MainViewState::shellStateChanged, picker, follow);
+    follow();
+}
+
+void ContentView::makeDraftCategoryPicker()
+{
+    draftCategoryPicker_ = std::make_unique<CategoryPickerModel>(storedFavorites(store_));
+    CategoryPickerModel* picker = draftCategoryPicker_.get();
+
+    picker->setOnClose([this] {
+        if (!viewState_.operationsState().draftCategoryPickerContext) return;
+        viewState_.updateOperationsState([](DraftOperationsViewState& s) { s.draftCategoryPickerContext.reset(); });
+    });
+
+    // The draft whose context the picker shows; none while it is closed.
+    auto openedFor = std::make_shared<std::optional<Uuid>>();
+    const auto follow = [this, picker, openedFor] {
+        const auto& context = viewState_.operationsState().draftCategoryPickerContext;
+        if (!context) {
+            openedFor->reset();
+            picker->close();
+            return;
+        }
+        if (picker->isOpen() && *openedFor == context->draftID) return;
+        *openedFor = context->draftID;
+        const Uuid draftID = context->draftID;
+        picker->open({
+            .currentCategory = context->currentCategory,
+            .suggestedCategories = context->suggestedCategories,
+            .allCategories = context->allCategories,
+            .onSelect =
+                [this, draftID](const EbayCategoryOption& category) {
+                    // The change starts after the picker has closed, from a turn of its own.
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, draftID, category] {
+                            draftCategoryChange_.applyDraftCategorySelection(draftID, category);
+                        },
+                        Qt::QueuedConnection);
+                },
+        });
+    };
+    connect(&viewState_, &MainViewState::operationsStateChanged, picker, follow);
     follow();
 }
 

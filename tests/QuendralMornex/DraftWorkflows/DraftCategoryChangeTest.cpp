@@ -1,17 +1,21 @@
 // A draft moved to another category through the main view, over the real
 // store with eBay's taxonomy and an OpenAI model on loopback fakes: the
 // overlay and one operation lock for the change, the busy guard, a pick of
-// the draft's own category, and a failure that leaves the draft as it was.
+// the draft's own category, the draft category picker's choice, and a failure
+// that leaves the draft as it was.
 
 #include "QuendralMornex/DraftWorkflows/DraftCategoryChange.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/CategoryPicker/CategoryPickerModel.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/SellerWithModelTestFixture.h"
@@ -117,6 +121,52 @@ TEST_F(DraftCategoryChangeTest, ASavedDraftIsRebuiltUnderOneLockAndASecondPickWa
     EXPECT_FALSE(view().draftsState().expandedSavedDraftDropdownFieldKey) << "its open dropdown closed";
     EXPECT_TRUE(view().draftsState().savedDraftAutosavePhaseByID.contains(lamp.id)) << "its autosave is queued";
     EXPECT_EQ(store().drafts()->savedDraftWithID(lamp.id)->editorSnapshot, lamp.editorSnapshot) << "not yet saved";
+}
+
+TEST_F(DraftCategoryChangeTest, TheDraftPickerOpensOnItsContextAndAChoiceStartsTheChangeAfterItClosed)
+{
+    openAI.enqueue("chat", openAI.completion(R"({"field_values": {"Type": "desk lamp"}})"));
+    const EbayCategoryOption current{"20081", "Antiques > Lamps"};
+    const EbayCategoryOption suggested{"112581", "Home & Garden > Lamps"};
+    const auto categories = std::make_shared<const std::vector<EbayCategoryOption>>(
+        std::vector<EbayCategoryOption>{current, suggested, {"261068", "Toys & Hobbies > Building Toys"}});
+    CategoryPickerModel& picker = *contentView->draftCategoryPicker();
+    ASSERT_FALSE(picker.isOpen());
+    view().updateOperationsState([&](DraftOperationsViewState& state) {
+        state.draftCategoryPickerContext = DraftCategoryPickerContext{.draftID = lamp.id,
+                                                                      .currentCategory = current,
+                                                                      .suggestedCategories = {suggested},
+                                                                      .allCategories = categories};
+    });
+    ASSERT_TRUE(picker.isOpen());
+    EXPECT_EQ(picker.selectedCategoryText(), "Antiques > Lamps");
+    picker.setActiveSegmentText("favorites");
+    ASSERT_EQ(picker.suggestionRows()->count(), 1) << "the draft's suggestion is offered";
+
+    picker.setActiveSegmentText("allCategories");
+    picker.setSearchText("home & garden");
+    ASSERT_EQ(picker.categoryRows()->count(), 1);
+    picker.categoryRows()->activate(0);
+    EXPECT_FALSE(picker.isOpen());
+    EXPECT_FALSE(operations().draftCategoryPickerContext);
+    EXPECT_FALSE(operations().changingSavedDraftCategoryIDs.contains(lamp.id)) << "not inside the picker's close";
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return operations().changingSavedDraftCategoryIDs.contains(lamp.id); }));
+    waitUntilIdle();
+    const auto& edits = view().draftsState().savedDraftSnapshotEditsByID;
+    ASSERT_TRUE(edits.contains(lamp.id));
+    EXPECT_EQ(edits.at(lamp.id).categoryID, "112581");
+
+    // Closed without a choice, it only lets go of the context.
+    view().updateOperationsState([&](DraftOperationsViewState& state) {
+        state.draftCategoryPickerContext = DraftCategoryPickerContext{
+            .draftID = lamp.id, .currentCategory = suggested, .allCategories = categories};
+    });
+    ASSERT_TRUE(picker.isOpen());
+    picker.done();
+    EXPECT_FALSE(operations().draftCategoryPickerContext);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(categoryLocks().size(), 1u) << "no second change";
 }
 
 TEST_F(DraftCategoryChangeTest, PickingTheDraftsOwnCategoryOnlyClosesThePicker)

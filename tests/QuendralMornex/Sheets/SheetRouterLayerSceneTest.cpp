@@ -11,6 +11,7 @@
 
 #include <chrono>
 
+#include "QuendralMornex/CategoryPicker/CategoryPickerModel.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "support/AppStoreFixture.h"
@@ -38,7 +39,7 @@ import QuendralMornex
 Item {
     id: host
     property ContentView contentView
-    SheetRouterLayer { anchors.fill: parent; router: host.contentView.sheets }
+    SheetRouterLayer { anchors.fill: parent; router: host.contentView.sheets; contentView: host.contentView }
     RunActivitySheetsLayer { anchors.fill: parent; contentView: host.contentView }
 }
 )qml",
@@ -117,6 +118,31 @@ TEST_F(SheetRouterLayerSceneTest, EscapeAndTheSheetsOwnButtonsCloseItThroughTheR
     QMetaObject::invokeMethod(closeButton, "clicked");
     ASSERT_TRUE(scene->waitUntil([&] { return !view->viewState().shellState().photoViewerContext; }));
     EXPECT_TRUE(scene->waitUntil([&] { return sheetWindow("photoLightboxSheetSlot") == nullptr; }));
+}
+
+TEST_F(SheetRouterLayerSceneTest, ADraftsCategoryPickerIsItsOwnWindowAndEscapeClosesItOnce)
+{
+    const auto categories = std::make_shared<const std::vector<EbayCategoryOption>>(
+        std::vector<EbayCategoryOption>{{"20081", "Antiques > Lamps"}, {"112581", "Home & Garden > Lamps"}});
+    view->viewState().updateOperationsState([&](DraftOperationsViewState& s) {
+        s.draftCategoryPickerContext = DraftCategoryPickerContext{
+            .draftID = Uuid::random(), .currentCategory = {"20081", "Antiques > Lamps"}, .allCategories = categories};
+    });
+    ASSERT_TRUE(scene->waitUntil([&] { return shows("draftCategoryPickerSheetSlot"); }));
+    QQuickWindow* picker = sheetWindow("draftCategoryPickerSheetSlot");
+    EXPECT_EQ(picker->transientParent(), scene->window());
+    EXPECT_EQ(picker->minimumSize(), QSize(760, 880));
+    EXPECT_TRUE(view->draftCategoryPicker()->isOpen());
+    scene->settle(100ms);
+    EXPECT_TRUE(picker->grabWindow().save(QString::fromStdString(
+        (testing_support::screenshotFolder() / "SheetRouterLayer-draftCategoryPicker.png").string())));
+
+    picker->requestActivate();
+    ASSERT_TRUE(scene->waitUntil([&] { return QGuiApplication::focusWindow() == picker; }));
+    QTest::keyClick(picker, Qt::Key_Escape);
+    ASSERT_TRUE(scene->waitUntil([&] { return !view->viewState().operationsState().draftCategoryPickerContext; }));
+    EXPECT_FALSE(view->draftCategoryPicker()->isOpen());
+    EXPECT_TRUE(scene->waitUntil([&] { return sheetWindow("draftCategoryPickerSheetSlot") == nullptr; }));
 }
 
 } // namespace

@@ -290,21 +290,5 @@ TEST_F(SheetRouterTest, ComparablesStartOnTheFirstListingOrNone)
     EXPECT_EQ(router->pricingComps()->selectedItemID(), QStringLiteral("v1|1111|0"));
 }
 
-TEST_F(SheetRouterTest, TheCategoryPickerOpensOnAllCategoriesWithoutFavourites)
-{
-    EXPECT_FALSE(router->draftCategoryPickerSetup().opensOnFavorites);
-    EXPECT_TRUE(router->draftCategoryPickerSetup().favoriteCategories.empty());
-
-    const Uuid draftID = Uuid::random();
-    std::vector<std::pair<Uuid, std::string>> applied;
-    router->setApplyDraftCategorySelection(
-        [&](const Uuid& id, const EbayCategoryOption& option) { applied.emplace_back(id, option.categoryID); });
-    view->viewState().updateOperationsState([&](DraftOperationsViewState& s) {
-        s.draftCategoryPickerContext = DraftCategoryPickerContext{.draftID = draftID};
-    });
-    router->selectDraftCategory(EbayCategoryOption{.categoryID = "175673", .categoryPath = "Lamps"});
-    EXPECT_EQ(applied, (std::vector<std::pair<Uuid, std::string>>{{draftID, "175673"}}));
-}
-
 } // namespace
 } // namespace quendral
