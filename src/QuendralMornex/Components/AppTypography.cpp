@@ -259,6 +259,14 @@ QString AppSymbols::glyphFor(std::string_view symbolName)
     for (const auto& [name, codePoint] : runSetupTemplateShortcutsTable) {
         if (name == symbolName) return QString(QChar(codePoint));
     }
+    // The run setup template picker's pin mark and row menu.
+    static constexpr std::array<std::pair<std::string_view, char16_t>, 2> runSetupTemplatePickerTable{{
+        {"pin.fill", 0xF10D},        // push_pin
+        {"ellipsis.circle", 0xE5D3}, // more_horiz
+    }};
+    for (const auto& [name, codePoint] : runSetupTemplatePickerTable) {
+        if (name == symbolName) return QString(QChar(codePoint));
+    }
     // The saved draft editor: "Restore Version", "Import Photos" and the photo drop highlight.
     static constexpr std::array<std::pair<std::string_view, char16_t>, 3> savedDraftEditorTable{{
         {"clock.arrow.circlepath", 0xE889},               // history

@@ -67,7 +67,10 @@ Item {
         router: routerLayer.router
         objectName: "runSetupTemplatePickerSheetSlot"
         sheet: SheetRouter.RunSetupTemplatePickerSheet
-        sourceComponent: PlaceholderSheet { sheet: SheetRouter.RunSetupTemplatePickerSheet; title: "Run Setup Templates" }
+        sourceComponent: RunSetupTemplatePickerSheet {
+            sheet: SheetRouter.RunSetupTemplatePickerSheet
+            picker: routerLayer.contentView ? routerLayer.contentView.runSetupTemplatePicker : null
+        }
     }
     SheetSlot {
         router: routerLayer.router

@@ -19,6 +19,7 @@
 #include "QuendralMornex/RunSetup/RunSetupSheetInputs.h"
 #include "QuendralMornex/RunSetup/RunSetupTemplateShortcuts.h"
 #include "QuendralMornex/RunSetup/TemplateNameSheet.h"
+#include "QuendralMornex/RunSetup/RunSetupTemplatePicker.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
@@ -156,6 +157,8 @@ ContentView::ContentView(AppStore& store, QObject* parent) : QObject(parent), st
     makeRunSetupTemplateShortcuts();
     // Run setup template save sheet: follows the run setup's save context.
     makeRunSetupTemplateSaveSheet();
+    // Run setup template picker: follows the router's picker sheet.
+    makeRunSetupTemplatePicker();
 }
 
 // --- Published history -------------------------------------------------------------------------------------

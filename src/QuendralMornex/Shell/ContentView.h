@@ -189,6 +189,11 @@ class RunSetupTemplateShortcuts;
 namespace quendral {
 class TemplateNameSheet;
 } // namespace quendral
+// Run setup template picker (RunSetup/RunSetupTemplatePicker, ContentViewRunSetupTemplatePicker.cpp): opened while
+// the router shows the picker; only declared here.
+namespace quendral {
+class RunSetupTemplatePicker;
+} // namespace quendral
 
 namespace quendral {
 
@@ -336,6 +341,9 @@ class ContentView : public QObject {
     // Run setup template save sheet.
     Q_PROPERTY(quendral::TemplateNameSheet* runSetupTemplateSaveSheet READ runSetupTemplateSaveSheet CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/RunSetup/TemplateNameSheet.h")
+    // Run setup template picker.
+    Q_PROPERTY(quendral::RunSetupTemplatePicker* runSetupTemplatePicker READ runSetupTemplatePicker CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupTemplatePicker.h")
 
 public:
     /// `MainScreenMode` for QML, case for case.
@@ -529,6 +537,8 @@ public:
     RunSetupTemplateShortcuts* runSetupTemplateShortcuts() { return runSetupTemplateShortcuts_.get(); }
     // Run setup template save sheet: open while the run setup's save context is set.
     TemplateNameSheet* runSetupTemplateSaveSheet() { return runSetupTemplateSaveSheet_.get(); }
+    // Run setup template picker: open while the router shows it.
+    RunSetupTemplatePicker* runSetupTemplatePicker() { return runSetupTemplatePicker_.get(); }
 
 signals:
     void mainScreenModeChanged();
@@ -735,6 +745,10 @@ private:
     // setup form its confirm saves through, and gone before it.
     void makeRunSetupTemplateSaveSheet();
     std::unique_ptr<TemplateNameSheet> runSetupTemplateSaveSheet_;
+    // Run setup template picker, made in the constructor (ContentViewRunSetupTemplatePicker.cpp) after the sheet
+    // router it follows, and gone before it.
+    void makeRunSetupTemplatePicker();
+    std::unique_ptr<RunSetupTemplatePicker> runSetupTemplatePicker_;
 };
 
 } // namespace quendral
