@@ -305,17 +305,6 @@ struct RunSetupCategoryEndToEndTest : ::testing::Test, test_support::DraftPublis
                                   .windowSize = {1400, 900}});
     }
 
-    /// The template shortcuts, the save sheet and the template picker are built.
-    bool templateControlsBuilt() const
-    {
-#if __has_include("QuendralMornex/RunSetup/RunSetupTemplateShortcuts.h") && \
-                  __has_include("QuendralMornex/RunSetup/RunSetupTemplatePicker.h")
-        return app->contentView()->property("runSetupTemplateSaveSheet").isValid();
-#else
-        return false;
-#endif
-    }
-
     const ShellViewState& shell() const { return app->contentView()->viewState().shellState(); }
 
     /// A tap on the sheet's eBay Category field; the picker's window comes up over the sheet.
@@ -492,7 +481,6 @@ TEST_F(RunSetupCategoryEndToEndTest, AnotherCategoryPickedWhileTheFirstIsSlowKee
 TEST_F(RunSetupCategoryEndToEndTest, SaveAsTemplateContinueAndReopenThroughTheTemplatePicker)
 {
     ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup());
-    if (!templateControlsBuilt()) GTEST_SKIP() << "needs the template controls";
     ASSERT_NO_FATAL_FAILURE(chooseLampWithAFloorLampAndPickupShipping());
 
     // "Save Template" with no template in use asks for a name in a sheet of its own.
