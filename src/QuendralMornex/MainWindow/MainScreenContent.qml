@@ -11,6 +11,21 @@ Item {
     property var density: ViewDensities.mainWindow
     readonly property bool showsRunWorkspace: navigation ? navigation.isWorkflowOnScreen : true
 
+    // The run setup's Continue: the workspace it leads to fades in.
+    NumberAnimation {
+        id: continueFade
+        target: content
+        property: "opacity"
+        from: 0
+        to: 1
+        duration: 180
+        easing.type: Easing.InOutQuad
+    }
+    Connections {
+        target: content.contentView ? content.contentView.runSetupForm : null
+        function onContinuingToWorkspace() { continueFade.restart() }
+    }
+
     RunWorkspace {
         objectName: "runWorkspace"
         anchors.fill: parent

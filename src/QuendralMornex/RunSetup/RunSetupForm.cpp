@@ -738,6 +738,7 @@ void RunSetupForm::applyRunSetupAndContinue(RunPresetID presetID)
     if (!result) return;
     applyRunSetupDraftSnapshot(result->snapshot);
     // One change, so the sheet closes and the screen switches in one animated step.
+    emit continuingToWorkspace();
     const RunSetupContinuationExecutionResult& next = result->result;
     viewState_.updateShellState([&next](ShellViewState& s) {
         s.hasCompletedWorkflowSetup = next.nextHasCompletedWorkflowSetup;

@@ -166,6 +166,9 @@ public:
 signals:
     /// A field of the form changed (not the instructions: only their editor redraws).
     void formChanged();
+    /// Continue was accepted: the screen is about to switch to the preset's
+    /// workspace, which the main screen shows with a short fade.
+    void continuingToWorkspace();
 
 private:
     RunSetupConfigurationCoordinator::Dependencies configurationDependencies() const;

@@ -195,8 +195,15 @@ TEST_F(RunSetupSheetEndToEndTest, OpenTheDraftBuilderSetupAndContinue)
     scene->settle();
     EXPECT_EQ(app.contentView()->runSetupInstructionsBuffer()->text(), "Note chips");
 
+    auto* mainScreen = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("mainScreenContent")));
+    ASSERT_TRUE(mainScreen);
+    qreal faintest = mainScreen->opacity();
+    QObject::connect(mainScreen, &QQuickItem::opacityChanged, mainScreen,
+                     [&] { faintest = std::min(faintest, mainScreen->opacity()); });
     clickInItsWindow(*scene, itemInAnyWindow(QStringLiteral("runSetupContinueButton")));
     ASSERT_TRUE(scene->waitUntil([&] { return !shell.activeRunSetupPresetID.has_value(); })) << "the sheet closes";
+    EXPECT_TRUE(scene->waitUntil([&] { return mainScreen->opacity() == 1.0; }));
+    EXPECT_LT(faintest, 0.5) << "the workspace faded in";
     EXPECT_TRUE(shell.hasCompletedWorkflowSetup);
     EXPECT_EQ(shell.mainScreenMode, MainScreenMode::draftBuilder);
     EXPECT_TRUE(scene->waitUntil([] { return itemInAnyWindow(QStringLiteral("runSetupContinueButton")) == nullptr; }));
