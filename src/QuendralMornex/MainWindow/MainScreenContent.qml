@@ -2,7 +2,7 @@ import QtQuick
 import QuendralMornex
 
 // The one screen `mainScreenMode` names. The two workflows share the run
-// workspace; the screens that are not drawn yet show their title.
+// workspace.
 Item {
     id: content
 
@@ -33,14 +33,6 @@ Item {
         navigation: content.navigation
         contentView: content.contentView
         density: content.density
-    }
-
-    ScreenPlaceholder {
-        objectName: "mainScreenPlaceholder"
-        anchors.fill: parent
-        visible: !content.showsRunWorkspace && !content.showsSellerListings && !content.showsPublishedHistory
-                 && !content.showsAIUsage && !content.showsSavedDrafts
-        title: content.navigation ? content.navigation.screenTitle : ""
     }
 
     // --- Live eBay listings workspace (SellerListings/) ---

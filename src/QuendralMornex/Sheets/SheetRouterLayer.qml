@@ -5,7 +5,6 @@ import QuendralMornex
 // router says it is up and centred over the main window. Every way a sheet
 // closes (its own buttons, Escape, the window's close button) goes back to
 // the router, which clears the sheet's state and runs its dismiss handler.
-// Sheets whose own view is not built yet show a placeholder.
 Item {
     id: routerLayer
 
@@ -29,16 +28,6 @@ Item {
         }
         sheetWindow.show()
         sheetWindow.requestActivate()
-    }
-
-    component PlaceholderSheet: SheetWindow {
-        id: placeholderWindow
-        view: Component {
-            SheetPlaceholderView {
-                title: placeholderWindow.title
-                onCloseRequested: placeholderWindow.close()
-            }
-        }
     }
 
     // Primary sheets.

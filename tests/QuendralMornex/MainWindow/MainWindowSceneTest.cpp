@@ -94,13 +94,6 @@ TEST_F(MainWindowSceneTest, SidebarReachesEveryWorkspace)
         EXPECT_EQ(shows(QStringLiteral("aiUsageWorkspace")), isAIUsage);
         const bool isSavedDrafts = stop.mode == MainScreenMode::drafts;
         EXPECT_EQ(shows(QStringLiteral("savedDraftsWorkspace")), isSavedDrafts);
-        const bool isPlaceholder = !isWorkflow && !isLiveListings && !isPublishedHistory && !isAIUsage &&
-                                   !isSavedDrafts;
-        EXPECT_EQ(shows(QStringLiteral("mainScreenPlaceholder")), isPlaceholder);
-        if (isPlaceholder) {
-            EXPECT_EQ(scene->item(QStringLiteral("placeholderTitle"))->property("text").toString(),
-                      QString::fromLatin1(stop.title));
-        }
     }
     // Fast ID made its own configuration active on the way; Draft Builder took it back.
     EXPECT_EQ(store().runs()->activeRunConfiguration().presetID, RunPresetID::generalItemIdentification);

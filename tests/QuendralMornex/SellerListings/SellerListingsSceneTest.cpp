@@ -82,7 +82,6 @@ struct SellerListingsSceneTest : ::testing::Test, test_support::AppStoreFixture 
 TEST_F(SellerListingsSceneTest, ThirtyListingsAreDrawnInTheTableAndTheHero)
 {
     openWorkspace();
-    EXPECT_FALSE(scene->item(QStringLiteral("mainScreenPlaceholder"))->isVisible());
     EXPECT_TRUE(scene->item(QStringLiteral("sellerListingsTable"))->isVisible());
     EXPECT_FALSE(scene->item(QStringLiteral("sellerListingsEmptyState"))->isVisible());
     EXPECT_TRUE(scene->item(QStringLiteral("sellerListingsHeroControls"))->isVisible());

@@ -65,7 +65,7 @@ TEST_F(SheetRouterLayerSceneTest, ASheetIsAModalWindowOfItsSizeOverTheMainWindow
     // Fixed 1180 x 820: taller than the main window's 700-point minimum.
     EXPECT_EQ(logs->minimumSize(), QSize(1180, 820));
     EXPECT_EQ(logs->maximumSize(), QSize(1180, 820));
-    scene->saveScreenshot(QStringLiteral("SheetRouterLayer-placeholder"));
+    scene->saveScreenshot(QStringLiteral("SheetRouterLayer-runLogs"));
 
     // The window's close button: the flag goes, and so does the window.
     logs->close();
