@@ -11,6 +11,8 @@
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
+#include "support/ImageFixtures.h"
+#include "support/ProviderTestHelpers.h"
 
 namespace quendral::test_support {
 
@@ -70,6 +72,32 @@ void JourneyHarness::signInAndRemember()
     signIn();
     store().saveProfileToDisk();
 }
+
+std::vector<fs::path> JourneyHarness::photoFixtures(int jpegCount)
+{
+    const fs::path folder = picturesFolder();
+    fs::create_directories(folder);
+    std::vector<fs::path> photos;
+    for (int index = 1; index <= jpegCount; ++index) {
+        photos.push_back(folder / ("photo-" + std::to_string(index) + ".jpg"));
+        if (!fs::exists(photos.back())) files::writeAtomically(photos.back(), test::jpegPhoto(320 + 8 * index, 240));
+    }
+    photos.push_back(folder / ("photo-" + std::to_string(jpegCount + 1) + ".heic"));
+    if (!fs::exists(photos.back())) files::writeAtomically(photos.back(), test::heicFixture());
+    return photos;
+}
+
+SavedListingDraft JourneyHarness::makeDraftWithRealPhotos()
+{
+    SavedListingDraft made = makeDraft();
+    const fs::path folder = store().backings().draftImagesDirectoryURL;
+    int index = 0;
+    for (const SavedDraftImage& image : made.images)
+        files::writeAtomically(folder / image.storedFilename, test::jpegPhoto(400, 300 + 20 * index++));
+    return made;
+}
+
+fs::path JourneyHarness::picturesFolder() const { return dataFolder / "Pictures"; }
 
 ContentView& JourneyHarness::view() { return *app_->contentView(); }
 
@@ -180,6 +208,7 @@ void JourneyHarness::expectDataFolderClean(const std::vector<std::string>& moreS
             EXPECT_EQ(contents.find(secret), std::string::npos) << entry.path() << " holds " << secret;
     }
     for (const auto& entry : fs::directory_iterator(dataFolder.path())) {
+        if (entry.path() == picturesFolder()) continue;
         EXPECT_EQ(entry.path(), appDirectoryURL) << "written outside the data folder: " << entry.path();
     }
 }

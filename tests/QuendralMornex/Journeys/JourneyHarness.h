@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,13 @@ public:
     /// The fixture's sign-in, with the profile written as the real sign-in
     /// writes it, so that the next launch opens the seller's workspace.
     void signInAndRemember();
+
+    /// The seller's own photo files, as a camera leaves them: small JPEGs and
+    /// one HEIC ("photo-1.jpg" ... and "photo-<count + 1>.heic") in a
+    /// pictures folder beside the data folder. Made once; the paths in order.
+    std::vector<std::filesystem::path> photoFixtures(int jpegCount = 5);
+    /// The fixture's saved draft, with real JPEGs for its stored photos.
+    SavedListingDraft makeDraftWithRealPhotos();
 
     QuendralMornexApp& app() { return *app_; }
     ContentView& view();
@@ -80,6 +89,9 @@ public:
     void expectDataFolderClean(const std::vector<std::string>& moreSecrets = {});
 
 private:
+    /// Where the seller's own photos lie: beside the data folder, never in it.
+    std::filesystem::path picturesFolder() const;
+
     int journey_;
     std::unique_ptr<QuendralMornexApp> app_;
     std::unique_ptr<testing_support::QuickScene> scene_;

@@ -54,7 +54,7 @@ TEST_F(QuitWithUnsavedEditJourneyEndToEndTest, TheEditTypedJustBeforeQuittingIsT
     signInAndRemember();
     cacheAccountData();
     storeCategory();
-    saveDraft(makeDraft());
+    saveDraft(makeDraftWithRealPhotos());
     expectedTitle = draft.editorSnapshot.title;
     ASSERT_NO_FATAL_FAILURE(openTheDraft());
     screenshot(QStringLiteral("1-draft-open"));
