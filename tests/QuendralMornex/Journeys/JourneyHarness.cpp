@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "QuendralCore/PlatformBridge.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/ContentView.h"
@@ -45,6 +46,7 @@ void JourneyHarness::launch()
     app_ = std::make_unique<QuendralMornexApp>(environment(),
                                                testing_support::updateControllerCheckingAt(closedUpdateSite));
     adoptStore(app_->store());
+    PlatformWorkspace::configure(desktop);
     scene_ = QuickScene::load(
         QStringLiteral("Shell/Main.qml"),
         {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(app_.get())}}, .windowSize = {1400, 900}});
@@ -56,6 +58,7 @@ void JourneyHarness::quit()
     scene_.reset();
     adoptStore(nullptr);
     app_.reset();
+    PlatformWorkspace::configure(nullptr);
 }
 
 void JourneyHarness::relaunch()
@@ -150,6 +153,15 @@ void JourneyHarness::click(const QString& objectName)
     QQuickItem* item = waitForItem(objectName);
     ASSERT_TRUE(item) << "nothing named " << objectName.toStdString() << " shows";
     scrollIntoView(item);
+    // A section that is still opening moves what lies below it: wait until the item stands still.
+    QPointF last(-1e9, -1e9);
+    waitUntil([&] {
+        const QPointF now = item->mapToScene(QPointF(0, 0));
+        const bool still = now == last;
+        last = now;
+        scene_->settle(std::chrono::milliseconds(50));
+        return still;
+    });
     click(item);
 }
 

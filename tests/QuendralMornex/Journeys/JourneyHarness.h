@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/RecordingDesktop.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 
 class QQuickItem;
@@ -53,6 +54,10 @@ public:
     std::vector<std::filesystem::path> photoFixtures(int jpegCount = 5);
     /// The fixture's saved draft, with real JPEGs for its stored photos.
     SavedListingDraft makeDraftWithRealPhotos();
+
+    /// Stands in for the desktop while the application runs: the pages and
+    /// files it opens for the seller (eBay's consent page among them).
+    std::shared_ptr<testing_support::RecordingDesktop> desktop = std::make_shared<testing_support::RecordingDesktop>();
 
     QuendralMornexApp& app() { return *app_; }
     ContentView& view();
