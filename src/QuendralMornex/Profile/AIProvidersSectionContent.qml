@@ -3,16 +3,17 @@ import QtQuick.Controls
 import QuendralMornex
 
 // The inside of the "AI Providers" card: the active provider menu, then one
-// card per provider.
+// card per provider. Its id is not "content": inside a provider card that
+// name is the card's own content property.
 Column {
-    id: content
+    id: providers
 
     property AIProvidersBackend backend
 
     spacing: 12
 
     Column {
-        width: content.width
+        width: providers.width
         spacing: 5
         ProfileFieldTitle {
             text: "Active AI Provider"
@@ -21,24 +22,27 @@ Column {
             id: providerMenu
             objectName: "activeAIProviderMenu"
             width: parent.width
-            model: content.backend ? content.backend.providerMenuItems : []
+            model: providers.backend ? providers.backend.providerMenuItems : []
             textRole: "text"
             valueRole: "provider"
-            displayText: content.backend ? content.backend.selectedProviderLabel : ""
+            displayText: providers.backend ? providers.backend.selectedProviderLabel : ""
             font: AppFonts.font(AppFonts.medium, 13)
-            onActivated: (index) => content.backend.selectProvider(providerMenu.valueAt(index))
+            onActivated: (index) => providers.backend.selectProvider(providerMenu.valueAt(index))
         }
     }
 
+    // One card per provider, made once: the cards' values change with every
+    // keystroke, and a card made again would take the focus from its key field.
     Repeater {
-        model: content.backend ? content.backend.providerCards : []
+        model: providers.backend ? providers.backend.providerCards.length : 0
         delegate: AIProviderCard {
-            required property var modelData
-            width: content.width
-            provider: modelData
-            onExpandRequested: (open) => content.backend.setProviderExpanded(modelData.section, open)
-            onKeyEdited: (key) => content.backend.setKey(modelData.section, key)
-            onTestRequested: content.backend.testKey(modelData.section)
+            required property int index
+            readonly property var values: providers.backend ? providers.backend.providerCards[index] : ({})
+            width: providers.width
+            provider: values
+            onExpandRequested: (open) => providers.backend.setProviderExpanded(values.section, open)
+            onKeyEdited: (key) => providers.backend.setKey(values.section, key)
+            onTestRequested: providers.backend.testKey(values.section)
         }
     }
 }

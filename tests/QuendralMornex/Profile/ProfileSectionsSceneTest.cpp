@@ -46,6 +46,14 @@ TEST_F(ProfileSectionsSceneTest, TheProviderCardsShowTheSheetsKeysAndTheFailedTe
         {.initialProperties = {{"backend", QVariant::fromValue(aiProviders.get())}, {"width", 640}},
          .windowSize = {680, 900}});
     ASSERT_TRUE(scene->item("aiProviderCard_anthropic"));
+    // Each card spans the section, so that its header row is there to click.
+    EXPECT_EQ(scene->item("aiProviderCard_openAI")->width(), 640);
+    scene->click("aiProviderCard_openAIHeader");
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->find("apiKeyField_openAIInput") != nullptr; }));
+    // Typed key by key: the card is not made again under the seller's fingers.
+    scene->click("apiKeyField_openAIInput");
+    scene->typeText("sk-abc");
+    EXPECT_EQ(sheet->state().openAIAPIKey, "sk-abc");
     ASSERT_TRUE(scene->item("providerWarning_anthropic"));
     EXPECT_TRUE(scene->item("apiKeyField_googleInput")->property("text").toString() == "AIza-typed");
     EXPECT_EQ(scene->item("apiKeyField_googleInput")->property("echoMode").toInt(), 2) << "password echo";

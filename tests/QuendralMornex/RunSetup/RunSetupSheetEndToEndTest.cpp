@@ -10,7 +10,6 @@
 // seller picks another category while eBay is still slow to answer for the
 // first, only the second category's defaults ever reach the form.
 
-#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest/QTest>
@@ -26,6 +25,7 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/Journeys/JourneyHarness.h"
 #include "QuendralMornex/PhotoIntake/RunSetupInstructionsBuffer.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/RunSetup/RunSetupSheetInputs.h"
@@ -45,15 +45,7 @@ using testing_support::QuickScene;
 /// The named item in any shown window of the application (the sheets are windows of their own).
 QQuickItem* itemInAnyWindow(const QString& objectName)
 {
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        auto* quickWindow = qobject_cast<QQuickWindow*>(window);
-        if (!quickWindow || !quickWindow->isVisible()) continue;
-        if (auto* found = qobject_cast<QQuickItem*>(
-                testing_support::findObject(quickWindow->contentItem(), objectName))) {
-            return found;
-        }
-    }
-    return nullptr;
+    return test_support::JourneyHarness::itemInAnyWindow(objectName);
 }
 
 /// Saves the window that shows `item` (a sheet is a window of its own) beside the scene's screenshots.

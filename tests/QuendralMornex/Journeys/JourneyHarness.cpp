@@ -1,0 +1,228 @@
+#include "QuendralMornex/Journeys/JourneyHarness.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest/QTest>
+
+#include <algorithm>
+
+#include "QuendralCore/PlatformBridge.h"
+#include "QuendralFoundation/Files.h"
+#include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/QuendralMornex.h"
+#include "support/ImageFixtures.h"
+#include "support/ProviderTestHelpers.h"
+
+namespace quendral::test_support {
+
+namespace fs = std::filesystem;
+using testing_support::QuickScene;
+
+namespace {
+
+/// Nothing listens there: an update check fails at once and quietly.
+constexpr const char* closedUpdateSite = "http://127.0.0.1:9/";
+
+} // namespace
+
+JourneyHarness::JourneyHarness(int journey) : journey_(journey)
+{
+    // The data folder sits one level down, so that anything the application
+    // writes beside it shows in the scratch folder.
+    appDirectoryURL = dataFolder / "QuendralMornex";
+    useRealSecretService();
+}
+
+JourneyHarness::~JourneyHarness()
+{
+    quit();
+    removeRealSecrets();
+}
+
+void JourneyHarness::launch()
+{
+    app_ = std::make_unique<QuendralMornexApp>(environment(),
+                                               testing_support::updateControllerCheckingAt(closedUpdateSite));
+    adoptStore(app_->store());
+    PlatformWorkspace::configure(desktop);
+    scene_ = QuickScene::load(
+        QStringLiteral("Shell/Main.qml"),
+        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(app_.get())}}, .windowSize = {1400, 900}});
+}
+
+void JourneyHarness::quit()
+{
+    // The windows go first, then the application object, as the program does.
+    scene_.reset();
+    adoptStore(nullptr);
+    app_.reset();
+    PlatformWorkspace::configure(nullptr);
+}
+
+void JourneyHarness::relaunch()
+{
+    quit();
+    // A new process reads the keyring afresh.
+    secureStore = std::make_shared<SingleRecordSecureValueStore>(
+        realSecretService, std::string(QuendralMornexSecureStoreConfiguration::unifiedRecordKey));
+    launch();
+}
+
+void JourneyHarness::signInAndRemember()
+{
+    signIn();
+    store().saveProfileToDisk();
+}
+
+std::vector<fs::path> JourneyHarness::photoFixtures(int jpegCount)
+{
+    const fs::path folder = picturesFolder();
+    fs::create_directories(folder);
+    std::vector<fs::path> photos;
+    for (int index = 1; index <= jpegCount; ++index) {
+        photos.push_back(folder / ("photo-" + std::to_string(index) + ".jpg"));
+        if (!fs::exists(photos.back())) files::writeAtomically(photos.back(), test::jpegPhoto(320 + 8 * index, 240));
+    }
+    photos.push_back(folder / ("photo-" + std::to_string(jpegCount + 1) + ".heic"));
+    if (!fs::exists(photos.back())) files::writeAtomically(photos.back(), test::heicFixture());
+    return photos;
+}
+
+SavedListingDraft JourneyHarness::makeDraftWithRealPhotos()
+{
+    SavedListingDraft made = makeDraft();
+    const fs::path folder = store().backings().draftImagesDirectoryURL;
+    int index = 0;
+    for (const SavedDraftImage& image : made.images)
+        files::writeAtomically(folder / image.storedFilename, test::jpegPhoto(400, 300 + 20 * index++));
+    return made;
+}
+
+fs::path JourneyHarness::picturesFolder() const { return dataFolder / "Pictures"; }
+
+ContentView& JourneyHarness::view() { return *app_->contentView(); }
+
+QQuickItem* JourneyHarness::itemInAnyWindow(const QString& objectName)
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quickWindow = qobject_cast<QQuickWindow*>(window);
+        if (!quickWindow || !quickWindow->isVisible()) continue;
+        if (auto* found = qobject_cast<QQuickItem*>(
+                testing_support::findObject(quickWindow->contentItem(), objectName))) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+QQuickItem* JourneyHarness::itemInside(const QString& ownerName, const QString& objectName)
+{
+    QQuickItem* owner = itemInAnyWindow(ownerName);
+    return owner ? qobject_cast<QQuickItem*>(testing_support::findObject(owner, objectName)) : nullptr;
+}
+
+QQuickItem* JourneyHarness::waitForItem(const QString& objectName, std::chrono::milliseconds timeout)
+{
+    QQuickItem* found = nullptr;
+    waitUntil(
+        [&] {
+            found = itemInAnyWindow(objectName);
+            return found && found->isVisible();
+        },
+        timeout);
+    return found && found->isVisible() ? found : nullptr;
+}
+
+bool JourneyHarness::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
+    return scene_->waitUntil(done, timeout);
+}
+
+void JourneyHarness::click(QQuickItem* item)
+{
+    ASSERT_TRUE(item && item->window());
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    scene_->settle();
+}
+
+void JourneyHarness::click(const QString& objectName)
+{
+    QQuickItem* item = waitForItem(objectName);
+    ASSERT_TRUE(item) << "nothing named " << objectName.toStdString() << " shows";
+    scrollIntoView(item);
+    // A section that is still opening moves what lies below it: wait until the item stands still.
+    QPointF last(-1e9, -1e9);
+    waitUntil([&] {
+        const QPointF now = item->mapToScene(QPointF(0, 0));
+        const bool still = now == last;
+        last = now;
+        scene_->settle(std::chrono::milliseconds(50));
+        return still;
+    });
+    click(item);
+}
+
+void JourneyHarness::typeInto(QQuickItem* item, const QString& text)
+{
+    ASSERT_NO_FATAL_FAILURE(click(item));
+    ASSERT_TRUE(waitUntil([&] { return item->hasActiveFocus(); })) << "the field takes no focus";
+    for (const QChar character : text) QTest::keyClick(item->window(), character.toLatin1());
+    scene_->settle();
+}
+
+void JourneyHarness::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window) window = scene_->window();
+    QTest::keyClick(window, key, modifiers);
+    scene_->settle();
+}
+
+void JourneyHarness::scrollIntoView(QQuickItem* item)
+{
+    for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem()) {
+        if (!parent->inherits("QQuickFlickable")) continue;
+        auto* content = parent->property("contentItem").value<QQuickItem*>();
+        if (!content) continue;
+        const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
+        const qreal bottom = top + item->height();
+        const qreal shownTop = parent->property("contentY").toReal();
+        if (top >= shownTop && bottom <= shownTop + parent->height()) continue;
+        const qreal bottomRoom = std::max(0.0, parent->property("contentHeight").toReal() - parent->height());
+        // Some room above, so that a dropdown opened below it shows too.
+        parent->setProperty("contentY", std::clamp(top - 40.0, 0.0, bottomRoom));
+    }
+    scene_->settle();
+}
+
+void JourneyHarness::pause(std::chrono::milliseconds duration) { scene_->settle(duration); }
+
+void JourneyHarness::screenshot(const QString& step, QQuickItem* item)
+{
+    QQuickWindow* window = item ? item->window() : scene_->window();
+    ASSERT_TRUE(window);
+    fs::create_directories(testing_support::screenshotFolder());
+    const QString name = QStringLiteral("Journey%1-%2.png").arg(journey_).arg(step);
+    const fs::path file = testing_support::screenshotFolder() / name.toStdString();
+    EXPECT_TRUE(window->grabWindow().save(QString::fromStdString(file.string()))) << file;
+}
+
+void JourneyHarness::expectDataFolderClean(const std::vector<std::string>& moreSecrets)
+{
+    expectNoSecretInAnyFile();
+    for (const auto& entry : fs::recursive_directory_iterator(appDirectoryURL)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string contents = files::readTextFile(entry.path());
+        for (const std::string& secret : moreSecrets)
+            EXPECT_EQ(contents.find(secret), std::string::npos) << entry.path() << " holds " << secret;
+    }
+    for (const auto& entry : fs::directory_iterator(dataFolder.path())) {
+        if (entry.path() == picturesFolder()) continue;
+        EXPECT_EQ(entry.path(), appDirectoryURL) << "written outside the data folder: " << entry.path();
+    }
+}
+
+} // namespace quendral::test_support

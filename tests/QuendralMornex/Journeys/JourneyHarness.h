@@ -1,0 +1,105 @@
+#pragma once
+// A seller's journey through the whole application: the real application
+// object and its main window (Shell/Main.qml) on a scratch data folder, the
+// test session's Secret Service, the fixture's clock, and eBay on the
+// loopback fake. A journey clicks named items in whichever window shows them,
+// types, presses keys, waits on what the screen shows, saves a screenshot of
+// each step, and can quit and launch the application again on the same
+// folder and keyring.
+
+#include <QString>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/RecordingDesktop.h"
+#include "QuendralMornex/Store/DraftPublishStoreFixture.h"
+
+class QQuickItem;
+
+namespace quendral {
+class ContentView;
+class QuendralMornexApp;
+} // namespace quendral
+
+namespace quendral::test_support {
+
+class JourneyHarness : public DraftPublishStoreFixture {
+public:
+    /// `journey` numbers the screenshots ("Journey<N>-<step>").
+    explicit JourneyHarness(int journey);
+    ~JourneyHarness() override;
+
+    /// Starts the application and shows its main window.
+    void launch();
+    /// Closes the window, then the application object, as quitting does.
+    void quit();
+    /// Quits and launches again on the same data folder and keyring.
+    void relaunch();
+
+    /// The fixture's sign-in, with the profile written as the real sign-in
+    /// writes it, so that the next launch opens the seller's workspace.
+    void signInAndRemember();
+
+    /// The seller's own photo files, as a camera leaves them: small JPEGs and
+    /// one HEIC ("photo-1.jpg" ... and "photo-<count + 1>.heic") in a
+    /// pictures folder beside the data folder. Made once; the paths in order.
+    std::vector<std::filesystem::path> photoFixtures(int jpegCount = 5);
+    /// The fixture's saved draft, with real JPEGs for its stored photos.
+    SavedListingDraft makeDraftWithRealPhotos();
+
+    /// Stands in for the desktop while the application runs: the pages and
+    /// files it opens for the seller (eBay's consent page among them).
+    std::shared_ptr<testing_support::RecordingDesktop> desktop = std::make_shared<testing_support::RecordingDesktop>();
+
+    QuendralMornexApp& app() { return *app_; }
+    ContentView& view();
+    testing_support::QuickScene& scene() { return *scene_; }
+
+    /// The named item in any shown window of the application (sheets are windows of their own), or nullptr.
+    static QQuickItem* itemInAnyWindow(const QString& objectName);
+    /// The named item inside the named item of any window, or nullptr.
+    static QQuickItem* itemInside(const QString& ownerName, const QString& objectName);
+    /// Waits until the named item shows in some window; the item, or nullptr.
+    QQuickItem* waitForItem(const QString& objectName,
+                            std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    bool waitUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+    /// A left click at the item's centre, in its own window.
+    void click(QQuickItem* item);
+    /// Clicks the named item once it shows; fails the test when it never does.
+    void click(const QString& objectName);
+    /// Clicks into `item` and types `text`, one key event per character.
+    void typeInto(QQuickItem* item, const QString& text);
+    /// A key press in the window that has focus.
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    /// Scrolls every list or form around `item` until it shows, as the seller's wheel would.
+    void scrollIntoView(QQuickItem* item);
+    /// Lets the event loop run for `duration`, as time passes for the seller.
+    void pause(std::chrono::milliseconds duration);
+
+    /// Saves the window that shows `item` (the main window without one) as "Journey<N>-<step>.png".
+    void screenshot(const QString& step, QQuickItem* item = nullptr);
+
+    /// After every journey: no key, token or client secret in any file under
+    /// the data folder, and nothing written beside it.
+    void expectDataFolderClean(const std::vector<std::string>& moreSecrets = {});
+
+private:
+    /// Where the seller's own photos lie: beside the data folder, never in it.
+    std::filesystem::path picturesFolder() const;
+
+    int journey_;
+    std::unique_ptr<QuendralMornexApp> app_;
+    std::unique_ptr<testing_support::QuickScene> scene_;
+};
+
+} // namespace quendral::test_support
