@@ -19,6 +19,11 @@
 //   two-word search "brass lamp" letter by letter (and clearing it) in Saved
 //   Drafts and in the live listings. Target: "max_ms" at most 16 ms per
 //   keystroke.
+// - DraftBuilderRun: a Draft Builder run of 50 rows through the real store
+//   and workflow with an instant row in place of the provider and eBay calls,
+//   the window open over the large folder, the UI thread ticking every
+//   millisecond. Target: "stall_ms", the longest gap between two ticks, at
+//   most 100 ms.
 //
 // "ms" counters are wall time on the UI thread, "cpu_ms" the UI thread's own
 // processor time (which other load on the machine does not inflate).
@@ -45,6 +50,7 @@
 #include "QuendralMornex/SellerListings/SellerListingsWorkspace.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/Store/AppStoreRunCoordinators.h"
 
 namespace {
 
@@ -328,5 +334,85 @@ void LiveListingsSearchKeystroke(benchmark::State& state)
     typeTwoWordSearch(state, workspace);
 }
 BENCHMARK(LiveListingsSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+/// A finished Draft Builder row as a real one looks, made at once.
+DraftBuilderRowCoordinator::Response instantDraftBuilderRow(const DraftBuilderRowCoordinator::Request& request)
+{
+    DraftBuilderRowCoordinator::Response response;
+    RowRunResult& result = response.rowResult;
+    result.rowID = request.row.id;
+    result.status = RowRunStatus::success;
+    result.identifiedItem = "Vintage brass desk lamp " + std::to_string(request.itemNumber);
+    result.ebayTitleSuggestion = "Vintage Brass Desk Lamp with Green Glass Shade";
+    result.ebayCategoryPath = "Home & Garden > Lamps, Lighting & Ceiling Fans > Lamps";
+    result.ebayCategoryID = "112581";
+    result.estimatedPriceLow = "20.00";
+    result.estimatedPriceHigh = "30.00";
+    result.rawResponse = std::string(1500, 'r');
+    result.ebayDecisionTrace = std::string(600, 't');
+    response.queueStatus = RowQueueStatus::completed;
+    return response;
+}
+
+void DraftBuilderRun(benchmark::State& state)
+{
+    constexpr int rowCount = 50;
+    LaunchedApplication& application = launchedApplication();
+    AppStore& store = *application.store;
+    application.view->setMainScreenMode(MainScreenMode::draftBuilder);
+    store.applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    AppStoreRunCoordinators coordinators;
+    coordinators.prepareWorkflow = [](const RunSessionWorkflowCoordinator::Request& request,
+                                      const RunSessionWorkflowCoordinator::Dependencies&) {
+        DraftBuilderWorkflowExecutionRequest execution;
+        execution.presetDefinition = request.presetDefinition;
+        execution.runStartedAt = request.runStartedAt;
+        execution.logger = request.logger;
+        execution.llmConfiguration.apiModelName = "gpt-benchmark";
+        return RunSessionWorkflowCoordinator::WorkflowExecutionRequest(execution);
+    };
+    coordinators.runDraftBuilder = [](const DraftBuilderWorkflowCoordinator::Request& request,
+                                      const DraftBuilderWorkflowCoordinator::Dependencies& fromStore,
+                                      const DraftBuilderWorkflowCoordinator::Callbacks& callbacks) {
+        DraftBuilderWorkflowCoordinator::Dependencies dependencies = fromStore;
+        dependencies.runDependencies.runRow = instantDraftBuilderRow;
+        return DraftBuilderWorkflowCoordinator::run(request, dependencies, callbacks);
+    };
+    store.setRunCoordinators(coordinators);
+    bench::UIThreadStall stall;
+    double startCallMs = 0;
+    std::size_t finished = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<ImageRow> rows;
+        for (int index = 0; index < rowCount; ++index) {
+            rows.push_back({.id = Uuid::random(),
+                            .images = {ImportedImage(Uuid::random(), "IMG.JPG", "photo.jpg", Date{})},
+                            .createdAt = Date{}});
+        }
+        store.photoLibrary()->setRows(rows);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+
+        UIThreadStallMeter meter;
+        meter.start();
+        const Clock::time_point started = Clock::now();
+        store.runAllRows();
+        startCallMs = std::max(startCallMs, millisecondsSince(started));
+        while (store.runs()->activeRunOperationID() && millisecondsSince(started) < 120'000) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        meter.stop();
+        stall.wallMs = std::max(stall.wallMs, meter.longest().wallMs);
+        stall.cpuMs = std::max(stall.cpuMs, meter.longest().cpuMs);
+        finished = store.photoLibrary()->rowRunResultsByRowID().size();
+        if (finished != rows.size()) state.SkipWithError("not every row finished");
+    }
+    state.counters["stall_ms"] = stall.wallMs;
+    state.counters["stall_cpu_ms"] = stall.cpuMs;
+    state.counters["start_call_ms"] = startCallMs;
+    state.counters["rows_finished"] = static_cast<double>(finished);
+}
+BENCHMARK(DraftBuilderRun)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
