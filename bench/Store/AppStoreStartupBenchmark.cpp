@@ -11,9 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,146 +20,25 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "LargeWorkspaceBenchmarkData.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
-#include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
-#include "QuendralWorkflowCore/RunLifecycle/RunSessionOperationCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
-#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
-#include "SavedDraftBenchmarkData.h"
 
 namespace {
 
 using namespace quendral;
 namespace fs = std::filesystem;
 
-const Date startupBenchmarkBase = date::fromUnixSeconds(1'770'000'000);
-
-RowRunResult startupBenchmarkRunResult(Date at)
-{
-    return RowRunResult::make({.rowID = Uuid::random(),
-                               .runTypeID = "general-item-identification",
-                               .runTypeName = "Draft Builder",
-                               .identifiedItem = "Brass desk lamp",
-                               .rawResponse = std::string(1200, 'r'),
-                               .runAt = at,
-                               .imageCount = 6},
-                              {.ebayMedianPrice = "24.5"});
-}
+const Date startupBenchmarkBase = bench::largeWorkspaceBenchmarkBase;
 
 /// A data folder laid out once per process and reused by every benchmark.
-struct StartupBenchmarkFolder {
-    fs::path root = fs::temp_directory_path() / ("quendral-startup-benchmark-" + std::to_string(::getpid()));
-    fs::path appDirectory = root / "Quendral Mornex";
-
-    StartupBenchmarkFolder()
-    {
-        fs::remove_all(root);
-        const SellerWorkspaceStorageCoordinator storage(appDirectory / "seller-workspaces");
-        const auto paths = storage.pendingWorkspacePaths(EbayEnvironment::production);
-        storage.ensureDirectories(paths);
-
-        const DraftStorageCoordinator drafts{
-            .draftsFileURL = paths.draftsFileURL,
-            .publishedDraftsFileURL = paths.publishedDraftsFileURL,
-            .draftImagesDirectoryURL = paths.draftImagesDirectoryURL,
-            .publishedDraftImagesDirectoryURL = paths.publishedDraftImagesDirectoryURL};
-        std::vector<SavedListingDraft> saved;
-        for (int i = 0; i < 5000; ++i) {
-            const Date created = startupBenchmarkBase + std::chrono::minutes(i);
-            SavedListingDraft draft(Uuid::random(), Uuid::random(), "Draft Builder", created, std::nullopt,
-                                    "Brass desk lamp", "24.99", bench::savedDraftBenchmarkSnapshot(i),
-                                    bench::savedDraftBenchmarkImages(), std::nullopt, {},
-                                    startupBenchmarkRunResult(created));
-            for (int v = 0; v < 8; ++v) {
-                draft.versionHistory.push_back({Uuid::random(), created + std::chrono::hours(v),
-                                                bench::savedDraftBenchmarkSnapshot(i + v),
-                                                bench::savedDraftBenchmarkImages(), std::nullopt});
-            }
-            saved.push_back(std::move(draft));
-        }
-        drafts.saveSavedDrafts(saved);
-        std::vector<PublishedDraftRecord> published;
-        for (int i = 0; i < 2000; ++i) {
-            PublishedDraftRecord record;
-            record.id = Uuid::random();
-            record.sourceDraftID = Uuid::random();
-            record.sourceRowID = Uuid::random();
-            record.sourceRunTypeName = "Draft Builder";
-            record.originalDraftCreatedAt = startupBenchmarkBase;
-            record.lastPublishedAt = startupBenchmarkBase + std::chrono::minutes(i);
-            record.identifiedItem = "Brass desk lamp";
-            record.suggestedPrice = "24.99";
-            record.editorSnapshot = bench::savedDraftBenchmarkSnapshot(i);
-            record.images = bench::savedDraftBenchmarkImages();
-            record.runResult = startupBenchmarkRunResult(record.lastPublishedAt);
-            published.push_back(std::move(record));
-        }
-        drafts.savePublishedDrafts(published);
-
-        EbaySellerListingsSnapshot listings = EbaySellerListingsSnapshot::empty(EbayEnvironment::production);
-        listings.syncedAt = startupBenchmarkBase;
-        for (int i = 0; i < 20000; ++i) {
-            EbaySellerActiveListing listing;
-            listing.listingID = std::to_string(110'000'000'000 + i);
-            listing.title = "Vintage Brass Desk Lamp No. " + std::to_string(i);
-            listing.sku = "LAMP-" + std::to_string(i);
-            listing.currentPrice = "24.99";
-            listing.currency = "USD";
-            listing.quantityAvailable = 1;
-            listing.startTime = startupBenchmarkBase;
-            listing.viewItemURL = Url::parse("https://www.ebay.com/itm/" + listing.listingID);
-            listing.lastSeenAt = startupBenchmarkBase;
-            listings.activeListings.push_back(std::move(listing));
-        }
-        EbaySnapshotStore({.sellerListingsFileURL = paths.sellerListingsFileURL}, {})
-            .saveSellerListings(listings, EbayEnvironment::production);
-
-        fs::create_directories(appDirectory / "logs");
-        fs::create_directories(appDirectory / "metadata");
-        std::string log;
-        for (int line = 0; log.size() < 200'000; ++line) {
-            log += "2026-03-14 09:15:02 Eastern Daylight Time | Group " + std::to_string(line % 40) +
-                   " | CALL SUCCESS [ebay.browse] GET https://api.ebay.com/buy/browse/v1/item_summary/search 200\n";
-            if (line % 50 == 0) {
-                log += "LLM Token Summary [Group " + std::to_string(line / 50 + 1) +
-                       " | Total]: input=1200 output=300 total=1500\n";
-            }
-        }
-        log += "LLM Token Summary [Run | Total]: input=48000 output=12000 total=60000\n";
-        std::vector<RunUsageReport> reports;
-        for (int i = 0; i < 1000; ++i) {
-            RunUsageReport report;
-            report.id = Uuid::random();
-            report.presetID = RunPresetID::generalItemIdentification;
-            report.startedAt = startupBenchmarkBase + std::chrono::hours(i);
-            report.endedAt = report.startedAt + std::chrono::minutes(20);
-            for (int item = 1; item <= 20; ++item) {
-                RunUsageItemSummary summary;
-                summary.itemNumber = item;
-                summary.itemName = "Item " + std::to_string(item);
-                report.items.push_back(summary);
-            }
-            files::writeAtomically(
-                appDirectory / "logs" / RunSessionOperationCoordinator::runLogFileName(report.startedAt), log);
-            reports.push_back(std::move(report));
-        }
-        RunUsageReportingCoordinator::writeRunUsageReports(reports,
-                                                           appDirectory / "metadata" / "run-usage-reports.json");
-    }
-    ~StartupBenchmarkFolder() { fs::remove_all(root); }
-
-    SellerWorkspaceStorageCoordinator::WorkspacePaths pendingProduction() const
-    {
-        return SellerWorkspaceStorageCoordinator(appDirectory / "seller-workspaces")
-            .pendingWorkspacePaths(EbayEnvironment::production);
-    }
-};
+using StartupBenchmarkFolder = bench::LargeWorkspaceBenchmarkFolder;
 
 StartupBenchmarkFolder& startupBenchmarkFolder()
 {
-    static StartupBenchmarkFolder folder;
+    static StartupBenchmarkFolder folder("quendral-startup-benchmark", {});
     return folder;
 }
 
