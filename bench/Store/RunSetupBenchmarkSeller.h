@@ -6,14 +6,46 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 
 namespace quendral::bench {
+
+/// A scratch folder of this process, removed with it.
+struct RunSetupBenchmarkFolder {
+    std::filesystem::path root;
+    explicit RunSetupBenchmarkFolder(const std::string& name)
+        : root(std::filesystem::temp_directory_path() / ("quendral-" + name + "-" + std::to_string(::getpid())))
+    {
+    }
+    ~RunSetupBenchmarkFolder() { std::filesystem::remove_all(root); }
+};
+
+/// Opens the Draft Builder setup on leaf 119999, whose metadata names six
+/// free-text fields, two of them required.
+inline void openRunSetupOnBenchmarkCategory(MainViewState& viewState)
+{
+    DraftCategoryEditMetadata metadata;
+    metadata.requiredFieldNames = {"Brand", "Type"};
+    metadata.recommendedFieldNames = {"Color", "Material", "Era", "Theme"};
+    for (const std::string& field : {"Brand", "Type", "Color", "Material", "Era", "Theme"}) {
+        metadata.fieldMetadataByNormalizedName[normalizedListingFieldKey(field)] = {
+            .fieldName = field, .aspectMode = "FREE_TEXT", .allowedValues = {"One", "Two", "Three", "Four"}};
+    }
+    viewState.updateShellState([&metadata](ShellViewState& s) {
+        s.activeRunSetupPresetID = RunPresetID::generalItemIdentification;
+        s.runSetupPreferredCategoryID = "119999";
+        s.runSetupCategoryMetadata = metadata;
+    });
+}
 
 /// Activates the seller with `account` (its identity and marketplace set
 /// here), writes the workspace's draft defaults and the category file, and

@@ -16,11 +16,8 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "BenchmarkAppStore.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
-#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/RunSetup/RunSetupForm.h"
 #include "QuendralMornex/Shell/ContentView.h"
@@ -35,14 +32,9 @@ namespace fs = std::filesystem;
 
 const Date runSetupKeystrokeNow = date::fromUnixSeconds(1'770'000'000);
 
-struct RunSetupKeystrokeFolder {
-    fs::path root = fs::temp_directory_path() / ("quendral-run-setup-keystroke-" + std::to_string(::getpid()));
-    ~RunSetupKeystrokeFolder() { fs::remove_all(root); }
-};
-
 void RunSetupFormKeystroke(benchmark::State& state)
 {
-    const RunSetupKeystrokeFolder folder;
+    const bench::RunSetupBenchmarkFolder folder("run-setup-keystroke");
     const auto storeOwner = bench::makeBenchmarkAppStore(folder.root, [] { return runSetupKeystrokeNow; });
     AppStore& store = *storeOwner;
     const fs::path categoryFile = bench::prepareRunSetupBenchmarkSeller(store, EbayAccountDataSnapshot{});
@@ -50,18 +42,7 @@ void RunSetupFormKeystroke(benchmark::State& state)
     ContentView view(store);
     RunSetupForm& form = *view.runSetupForm();
     const RunPresetDefinition& preset = runPresetDefinition(RunPresetID::generalItemIdentification);
-    DraftCategoryEditMetadata metadata;
-    metadata.requiredFieldNames = {"Brand", "Type"};
-    metadata.recommendedFieldNames = {"Color", "Material", "Era", "Theme"};
-    for (const std::string& field : {"Brand", "Type", "Color", "Material", "Era", "Theme"}) {
-        metadata.fieldMetadataByNormalizedName[normalizedListingFieldKey(field)] = {
-            .fieldName = field, .aspectMode = "FREE_TEXT", .allowedValues = {"One", "Two", "Three", "Four"}};
-    }
-    view.viewState().updateShellState([&metadata](ShellViewState& s) {
-        s.activeRunSetupPresetID = RunPresetID::generalItemIdentification;
-        s.runSetupPreferredCategoryID = "119999";
-        s.runSetupCategoryMetadata = metadata;
-    });
+    bench::openRunSetupOnBenchmarkCategory(view.viewState());
     const std::vector<std::string> shownDraftDefaults = {
         std::string(EbayDraftPublishFieldKey::legacyPostalCode),
         std::string(EbayDraftPublishFieldKey::legacyCountry),

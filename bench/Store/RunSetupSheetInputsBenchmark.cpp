@@ -15,10 +15,7 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "BenchmarkAppStore.h"
-#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/RunSetup/RunSetupForm.h"
 #include "QuendralMornex/RunSetup/RunSetupSheetInputs.h"
@@ -34,14 +31,9 @@ namespace fs = std::filesystem;
 
 const Date runSetupInputsNow = date::fromUnixSeconds(1'770'000'000);
 
-struct RunSetupInputsFolder {
-    fs::path root = fs::temp_directory_path() / ("quendral-run-setup-inputs-" + std::to_string(::getpid()));
-    ~RunSetupInputsFolder() { fs::remove_all(root); }
-};
-
 void RunSetupSheetInputsAfterChange(benchmark::State& state)
 {
-    const RunSetupInputsFolder folder;
+    const bench::RunSetupBenchmarkFolder folder("run-setup-inputs");
     const auto storeOwner = bench::makeBenchmarkAppStore(folder.root, [] { return runSetupInputsNow; });
     AppStore& store = *storeOwner;
     EbayAccountDataSnapshot account;
@@ -60,18 +52,7 @@ void RunSetupSheetInputsAfterChange(benchmark::State& state)
     ContentView view(store);
     RunSetupForm& form = *view.runSetupForm();
     const RunPresetDefinition& preset = runPresetDefinition(RunPresetID::generalItemIdentification);
-    DraftCategoryEditMetadata metadata;
-    metadata.requiredFieldNames = {"Brand", "Type"};
-    metadata.recommendedFieldNames = {"Color", "Material", "Era", "Theme"};
-    for (const std::string& field : {"Brand", "Type", "Color", "Material", "Era", "Theme"}) {
-        metadata.fieldMetadataByNormalizedName[normalizedListingFieldKey(field)] = {
-            .fieldName = field, .aspectMode = "FREE_TEXT", .allowedValues = {"One", "Two", "Three", "Four"}};
-    }
-    view.viewState().updateShellState([&metadata](ShellViewState& s) {
-        s.activeRunSetupPresetID = RunPresetID::generalItemIdentification;
-        s.runSetupPreferredCategoryID = "119999";
-        s.runSetupCategoryMetadata = metadata;
-    });
+    bench::openRunSetupOnBenchmarkCategory(view.viewState());
     RunSetupSheetInputs& inputs = *view.runSetupSheetInputs();
     view.viewState().updateShellState([](ShellViewState& s) {
         s.runSetupPreferredCategoryPath = "Collectibles > Group 199 > Leaf 19999";

@@ -6,7 +6,7 @@
 // choice starts that draft's category change. Any other close clears the
 // picker's context.
 
-#include <QMetaObject>
+#include <QTimer>
 
 #include "QuendralMornex/CategoryPicker/CategoryPickerModel.h"
 #include "QuendralMornex/Shell/ContentView.h"
@@ -103,12 +103,9 @@ void ContentView::makeDraftCategoryPicker()
             .onSelect =
                 [this, draftID](const EbayCategoryOption& category) {
                     // The change starts after the picker has closed, from a turn of its own.
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, draftID, category] {
-                            draftCategoryChange_.applyDraftCategorySelection(draftID, category);
-                        },
-                        Qt::QueuedConnection);
+                    QTimer::singleShot(0, this, [this, draftID, category] {
+                        draftCategoryChange_.applyDraftCategorySelection(draftID, category);
+                    });
                 },
         });
     };
