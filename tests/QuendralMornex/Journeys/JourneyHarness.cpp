@@ -6,6 +6,7 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <mutex>
 
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralFoundation/Files.h"
@@ -27,7 +28,53 @@ constexpr const char* closedUpdateSite = "http://127.0.0.1:9/";
 
 } // namespace
 
-JourneyHarness::JourneyHarness(int journey) : journey_(journey)
+/// Records every message the application logs (and still lets it through to
+/// the handler before), so that a journey can prove no secret reached a log
+/// line. One recorder at a time: journeys run one per process.
+class JourneyHarness::LogLines {
+public:
+    LogLines()
+    {
+        current_ = this;
+        previous_ = qInstallMessageHandler(&LogLines::record);
+    }
+    ~LogLines()
+    {
+        qInstallMessageHandler(previous_);
+        const std::lock_guard lock(mutex_);
+        current_ = nullptr;
+    }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+
+    std::vector<std::string> lines() const
+    {
+        const std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        QtMessageHandler previous = nullptr;
+        {
+            // Workers log too: the lock guards the list and the recorder's life.
+            const std::lock_guard lock(mutex_);
+            if (current_) {
+                current_->lines_.push_back(message.toStdString());
+                previous = current_->previous_;
+            }
+        }
+        if (previous) previous(type, context, message);
+    }
+
+    static inline std::mutex mutex_;
+    static inline LogLines* current_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+    std::vector<std::string> lines_;
+};
+
+JourneyHarness::JourneyHarness(int journey) : journey_(journey), logLines_(std::make_unique<LogLines>())
 {
     // The data folder sits one level down, so that anything the application
     // writes beside it shows in the scratch folder.
@@ -218,6 +265,12 @@ void JourneyHarness::expectDataFolderClean(const std::vector<std::string>& moreS
         const std::string contents = files::readTextFile(entry.path());
         for (const std::string& secret : moreSecrets)
             EXPECT_EQ(contents.find(secret), std::string::npos) << entry.path() << " holds " << secret;
+    }
+    std::vector<std::string> secrets = ebaySecrets();
+    secrets.insert(secrets.end(), moreSecrets.begin(), moreSecrets.end());
+    for (const std::string& line : logLines_->lines()) {
+        for (const std::string& secret : secrets)
+            EXPECT_EQ(line.find(secret), std::string::npos) << "a log line holds a secret: " << line;
     }
     for (const auto& entry : fs::directory_iterator(dataFolder.path())) {
         if (entry.path() == picturesFolder()) continue;

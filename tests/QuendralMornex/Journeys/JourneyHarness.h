@@ -90,14 +90,19 @@ public:
     void screenshot(const QString& step, QQuickItem* item = nullptr);
 
     /// After every journey: no key, token or client secret in any file under
-    /// the data folder, and nothing written beside it.
+    /// the data folder or in any line the application logged while the
+    /// journey ran, and nothing written beside the data folder.
     void expectDataFolderClean(const std::vector<std::string>& moreSecrets = {});
 
 private:
     /// Where the seller's own photos lie: beside the data folder, never in it.
     std::filesystem::path picturesFolder() const;
 
+    /// Every line the application logs while the harness lives, for the secret check.
+    class LogLines;
+
     int journey_;
+    std::unique_ptr<LogLines> logLines_;
     std::unique_ptr<QuendralMornexApp> app_;
     std::unique_ptr<testing_support::QuickScene> scene_;
 };

@@ -191,11 +191,17 @@ public:
         }
         return lines;
     }
-    /// No issued token, refresh token or client secret in any file of the data folder.
-    void expectNoSecretInAnyFile() const
+    /// Every token the fake issued, the fixture's refresh token and its client secret.
+    std::vector<std::string> ebaySecrets() const
     {
         std::vector<std::string> secrets = ebay.issuedTokens();
         secrets.insert(secrets.end(), {accessToken, refreshToken, clientSecret});
+        return secrets;
+    }
+    /// No issued token, refresh token or client secret in any file of the data folder.
+    void expectNoSecretInAnyFile() const
+    {
+        const std::vector<std::string> secrets = ebaySecrets();
         for (const auto& entry : std::filesystem::recursive_directory_iterator(appDirectoryURL)) {
             if (!entry.is_regular_file()) continue;
             const std::string contents = files::readTextFile(entry.path());
