@@ -68,7 +68,13 @@ DraftWorkspaceRibbonShell {
                                 required property int index
                                 objectName: "savedDraftRestoreVersion_" + index
                                 text: modelData.label
-                                onTriggered: bar.actionBar.restoreVersion(modelData.versionID)
+                                // The restore replaces the menu's items, this one among
+                                // them, before the menu would close on its own.
+                                onTriggered: {
+                                    const versionID = modelData.versionID
+                                    restoreMenu.close()
+                                    bar.actionBar.restoreVersion(versionID)
+                                }
                             }
                             onObjectAdded: (index, object) => restoreMenu.insertItem(index, object)
                             onObjectRemoved: (index, object) => restoreMenu.removeItem(object)
