@@ -61,6 +61,13 @@ DraftWorkspaceRibbonShell {
                     Menu {
                         id: restoreMenu
                         objectName: "savedDraftRestoreMenu"
+                        // As wide as the longest label: the titles tell the versions apart.
+                        width: {
+                            let widest = implicitWidth
+                            for (let index = 0; index < count; ++index)
+                                widest = Math.max(widest, itemAt(index).implicitWidth + leftPadding + rightPadding)
+                            return widest
+                        }
                         Instantiator {
                             model: bar.actionBar ? bar.actionBar.restorableVersions : []
                             delegate: MenuItem {

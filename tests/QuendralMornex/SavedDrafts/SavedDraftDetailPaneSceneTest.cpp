@@ -169,7 +169,7 @@ TEST_F(SavedDraftDetailPaneSceneTest, ChoosingAVersionRestoresItAndClosesTheMenu
     SavedListingDraft clock = makeDraft("Mantel clock, chimes on the hour");
     SavedDraftVersion earlier{.id = Uuid::random(), .savedAt = clock.createdAt - std::chrono::hours(2)};
     earlier.snapshot = clock.editorSnapshot;
-    earlier.snapshot.title = "Mantel clock";
+    earlier.snapshot.title = "Mantel clock, walnut case, Westminster chimes";
     earlier.images = clock.images;
     clock.versionHistory = {earlier};
     open({clock});
@@ -180,9 +180,15 @@ TEST_F(SavedDraftDetailPaneSceneTest, ChoosingAVersionRestoresItAndClosesTheMenu
     QObject* menu = scene->find(QStringLiteral("savedDraftRestoreMenu"));
     ASSERT_TRUE(menu);
     ASSERT_TRUE(scene->waitUntil([&] { return menu->property("opened").toBool(); }));
-    scene->click(QStringLiteral("savedDraftRestoreVersion_0"));
+    QQuickItem* option = scene->item(QStringLiteral("savedDraftRestoreVersion_0"));
+    ASSERT_TRUE(option);
+    EXPECT_TRUE(option->property("text").toString().endsWith(QStringLiteral(" - ") +
+                                                             QString::fromStdString(earlier.snapshot.title)));
+    // The title tells the versions apart: the menu is wide enough to show it whole.
+    EXPECT_GE(option->width(), option->implicitWidth());
+    scene->click(option);
     settle();
-    EXPECT_EQ(stored(clock.id).editorSnapshot.title, "Mantel clock");
+    EXPECT_EQ(stored(clock.id).editorSnapshot.title, earlier.snapshot.title);
     EXPECT_EQ(bar().statusMessage(), QStringLiteral("Previous saved version restored."));
     // The restore replaces the menu's items; the menu still closes as after any choice.
     EXPECT_TRUE(scene->waitUntil([&] { return !menu->property("visible").toBool(); }))
