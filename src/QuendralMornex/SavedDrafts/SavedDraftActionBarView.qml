@@ -61,6 +61,13 @@ DraftWorkspaceRibbonShell {
                     Menu {
                         id: restoreMenu
                         objectName: "savedDraftRestoreMenu"
+                        // As wide as the longest label: the titles tell the versions apart.
+                        width: {
+                            let widest = implicitWidth
+                            for (let index = 0; index < count; ++index)
+                                widest = Math.max(widest, itemAt(index).implicitWidth + leftPadding + rightPadding)
+                            return widest
+                        }
                         Instantiator {
                             model: bar.actionBar ? bar.actionBar.restorableVersions : []
                             delegate: MenuItem {
@@ -68,7 +75,13 @@ DraftWorkspaceRibbonShell {
                                 required property int index
                                 objectName: "savedDraftRestoreVersion_" + index
                                 text: modelData.label
-                                onTriggered: bar.actionBar.restoreVersion(modelData.versionID)
+                                // The restore replaces the menu's items, this one among
+                                // them, before the menu would close on its own.
+                                onTriggered: {
+                                    const versionID = modelData.versionID
+                                    restoreMenu.close()
+                                    bar.actionBar.restoreVersion(versionID)
+                                }
                             }
                             onObjectAdded: (index, object) => restoreMenu.insertItem(index, object)
                             onObjectRemoved: (index, object) => restoreMenu.removeItem(object)

@@ -1,7 +1,8 @@
 // The saved draft detail pane drawn offscreen over the real main view, with
 // the window's confirmations: screenshots of a draft that is not ready and of
-// the drop highlight, and a seller dragging the third photo onto the first
-// card and removing a photo through "Delete Photo".
+// the drop highlight, a seller dragging the third photo onto the first card
+// and removing a photo through "Delete Photo", and a version restored through
+// the "Restore Version" menu.
 
 #include <QQuickItem>
 #include <QTest>
@@ -161,6 +162,37 @@ TEST_F(SavedDraftDetailPaneSceneTest, DragTheThirdPhotoOntoTheFirstThenDeleteAPh
     ASSERT_TRUE(scene->waitUntil([&] { return order(lamp.id).size() == 2; }));
     EXPECT_EQ(order(lamp.id), (std::vector<std::string>{"three.jpg", "two.jpg"}));
     EXPECT_FALSE(view->viewState().operationsState().pendingDraftPhotoDeletionContext);
+}
+
+TEST_F(SavedDraftDetailPaneSceneTest, ChoosingAVersionRestoresItAndClosesTheMenu)
+{
+    SavedListingDraft clock = makeDraft("Mantel clock, chimes on the hour");
+    SavedDraftVersion earlier{.id = Uuid::random(), .savedAt = clock.createdAt - std::chrono::hours(2)};
+    earlier.snapshot = clock.editorSnapshot;
+    earlier.snapshot.title = "Mantel clock, walnut case, Westminster chimes";
+    earlier.images = clock.images;
+    clock.versionHistory = {earlier};
+    open({clock});
+    show({clock.id}, clock.id);
+    auto scene = drawPane();
+
+    scene->click(QStringLiteral("savedDraftRestoreButton"));
+    QObject* menu = scene->find(QStringLiteral("savedDraftRestoreMenu"));
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(scene->waitUntil([&] { return menu->property("opened").toBool(); }));
+    QQuickItem* option = scene->item(QStringLiteral("savedDraftRestoreVersion_0"));
+    ASSERT_TRUE(option);
+    EXPECT_TRUE(option->property("text").toString().endsWith(QStringLiteral(" - ") +
+                                                             QString::fromStdString(earlier.snapshot.title)));
+    // The title tells the versions apart: the menu is wide enough to show it whole.
+    EXPECT_GE(option->width(), option->implicitWidth());
+    scene->click(option);
+    settle();
+    EXPECT_EQ(stored(clock.id).editorSnapshot.title, earlier.snapshot.title);
+    EXPECT_EQ(bar().statusMessage(), QStringLiteral("Previous saved version restored."));
+    // The restore replaces the menu's items; the menu still closes as after any choice.
+    EXPECT_TRUE(scene->waitUntil([&] { return !menu->property("visible").toBool(); }))
+        << "the menu stays open over the restored draft";
 }
 
 } // namespace
