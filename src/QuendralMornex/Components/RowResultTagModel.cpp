@@ -16,6 +16,10 @@ void RowResultTagModel::setStore(AppStore* store)
     if (store_) {
         connect(store_->photoLibrary(), &PhotoLibraryStore::rowRunResultsByRowIDChanged, this,
                 &RowResultTagModel::reload);
+        // A run sets each row's result on its own, with only the row's signal.
+        connect(store_->photoLibrary(), &PhotoLibraryStore::rowRunStateChanged, this, [this](const Uuid& rowID) {
+            if (Uuid::parse(rowID_.toStdString()) == rowID) reload();
+        });
     }
     emit inputsChanged();
     reload();
