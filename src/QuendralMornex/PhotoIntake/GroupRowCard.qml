@@ -129,10 +129,12 @@ Item {
                 title: rowCard.photoCountTag
             }
             RowQueueStatusTag {
+                objectName: "groupRowQueueStatus_" + rowCard.rowNumber
                 visible: rowCard.hasQueueStatus
                 status: rowCard.hasQueueStatus ? rowCard.queueStatus : "queued"
             }
             RowResultTag {
+                objectName: "groupRowResult_" + rowCard.rowNumber
                 visible: rowCard.hasRunResult
                 store: rowCard.store
                 rowID: rowCard.rowID

@@ -39,15 +39,16 @@ inline const char* const queueIdentification[] = {
 inline const char* const queueRefinement[] = {
     R"({"ebay_title_suggestion": "LEGO Classic 10696 Medium Creative Brick Box 484 Pieces",
   "ebay_search_term": "lego classic 10696", "ebay_catalog_search_term": "",
-  "ebay_listing_description": "LEGO Classic 10696 with 484 pieces."})",
+  "ebay_listing_description": "LEGO Classic 10696 with 484 pieces. See pictures for exact condition."})",
     R"({"ebay_title_suggestion": "LEGO Minifigure Lot of 12 Assorted Figures",
   "ebay_search_term": "lego minifigure lot", "ebay_catalog_search_term": "",
-  "ebay_listing_description": "Twelve assorted LEGO minifigures."})"};
+  "ebay_listing_description": "Twelve assorted LEGO minifigures. See pictures for exact condition."})"};
 inline const char* const queueCategory =
     R"({"category_path": "Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Sets",
   "confidence": "high", "notes": "LEGO."})";
 inline const char* const queueFieldFill = R"({"field_values": {"Brand": "LEGO", "LEGO Set Number": "10696",
-  "Type": "Minifigure", "Condition": "used", "Description": "LEGO, as shown."}})";
+  "Type": "Minifigure", "Condition": "used", "Description": "LEGO, as shown.",
+  "__Quendral Condition Confidence": "High", "__Quendral Condition Evidence": "Bricks show light play wear."}})";
 
 inline std::string queueCategoryTree()
 {

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QUrl>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -164,6 +165,16 @@ QQuickItem* JourneyHarness::itemInAnyWindow(const QString& objectName)
     return nullptr;
 }
 
+QObject* JourneyHarness::objectInAnyWindow(const QString& objectName)
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quickWindow = qobject_cast<QQuickWindow*>(window);
+        if (!quickWindow || !quickWindow->isVisible()) continue;
+        if (QObject* found = testing_support::findObject(quickWindow->contentItem(), objectName)) return found;
+    }
+    return nullptr;
+}
+
 QQuickItem* JourneyHarness::itemInside(const QString& ownerName, const QString& objectName)
 {
     QQuickItem* owner = itemInAnyWindow(ownerName);
@@ -242,6 +253,30 @@ void JourneyHarness::scrollIntoView(QQuickItem* item)
         // Some room above, so that a dropdown opened below it shows too.
         parent->setProperty("contentY", std::clamp(top - 40.0, 0.0, bottomRoom));
     }
+    scene_->settle();
+}
+
+void JourneyHarness::answerFileDialog(const QString& dialogName, const std::vector<fs::path>& files)
+{
+    QObject* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = objectInAnyWindow(dialogName);
+        return dialog && dialog->property("visible").toBool();
+    })) << "the file dialog "
+        << dialogName.toStdString() << " never opens";
+    QList<QUrl> urls;
+    for (const fs::path& file : files) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    ASSERT_FALSE(urls.isEmpty());
+    if (urls.size() == 1) {
+        dialog->setProperty("selectedFile", urls.front());
+        ASSERT_EQ(dialog->property("selectedFile").toUrl(), urls.front()) << "the dialog holds the file chosen";
+    } else {
+        // Qt 6.4's FileDialog takes several files only through its older property.
+        dialog->setProperty("currentFiles", QVariant::fromValue(urls));
+        ASSERT_EQ(dialog->property("selectedFiles").value<QList<QUrl>>(), urls) << "the dialog holds the files chosen";
+    }
+    // The accept button's signal: the dialog's owner reads the files and closes it.
+    QMetaObject::invokeMethod(dialog, "accepted");
     scene_->settle();
 }
 

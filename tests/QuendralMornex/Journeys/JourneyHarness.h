@@ -67,6 +67,8 @@ public:
     static QQuickItem* itemInAnyWindow(const QString& objectName);
     /// The named item inside the named item of any window, or nullptr.
     static QQuickItem* itemInside(const QString& ownerName, const QString& objectName);
+    /// The named object (an item, or a dialog that is no item) in any shown window, or nullptr.
+    static QObject* objectInAnyWindow(const QString& objectName);
     /// Waits until the named item shows in some window; the item, or nullptr.
     QQuickItem* waitForItem(const QString& objectName,
                             std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
@@ -85,6 +87,12 @@ public:
     void scrollIntoView(QQuickItem* item);
     /// Lets the event loop run for `duration`, as time passes for the seller.
     void pause(std::chrono::milliseconds duration);
+
+    /// Answers the named file dialog (a Qt Quick FileDialog) once it has
+    /// opened, as the seller choosing `files` in it and pressing its accept
+    /// button: several files for a dialog that opens them, one for a dialog
+    /// that saves one. Fails the test when the dialog never opens.
+    void answerFileDialog(const QString& dialogName, const std::vector<std::filesystem::path>& files);
 
     /// Saves the window that shows `item` (the main window without one) as "Journey<N>-<step>.png".
     void screenshot(const QString& step, QQuickItem* item = nullptr);
