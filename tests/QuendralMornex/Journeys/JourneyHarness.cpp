@@ -261,6 +261,8 @@ void JourneyHarness::answerFileDialog(const QString& dialogName, const std::vect
     QObject* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         dialog = objectInAnyWindow(dialogName);
+        // A save panel names the FileDialog it holds.
+        if (auto* held = dialog ? dialog->property("dialog").value<QObject*>() : nullptr) dialog = held;
         return dialog && dialog->property("visible").toBool();
     })) << "the file dialog "
         << dialogName.toStdString() << " never opens";

@@ -88,10 +88,11 @@ public:
     /// Lets the event loop run for `duration`, as time passes for the seller.
     void pause(std::chrono::milliseconds duration);
 
-    /// Answers the named file dialog (a Qt Quick FileDialog) once it has
-    /// opened, as the seller choosing `files` in it and pressing its accept
-    /// button: several files for a dialog that opens them, one for a dialog
-    /// that saves one. Fails the test when the dialog never opens.
+    /// Answers the named file dialog (a Qt Quick FileDialog, or a save panel
+    /// holding one as its `dialog`) once it has opened, as the seller choosing
+    /// `files` in it and pressing its accept button: several files for a
+    /// dialog that opens them, one for a dialog that saves one. Fails the test
+    /// when the dialog never opens.
     void answerFileDialog(const QString& dialogName, const std::vector<std::filesystem::path>& files);
 
     /// Saves the window that shows `item` (the main window without one) as "Journey<N>-<step>.png".
