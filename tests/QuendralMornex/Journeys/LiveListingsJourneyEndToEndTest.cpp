@@ -6,8 +6,8 @@
 // receives one ReviseFixedPriceItem with the three, and the table shows the
 // new title and price. Opened again, Fill Blank Specifics sends two of its
 // photos to the OpenAI model on loopback; the blank specifics fill and are
-// marked. No secret reached a file, and nothing was written beside the data
-// folder.
+// marked, and publishing sends them. No secret reached a file, and nothing
+// was written beside the data folder.
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -67,7 +67,6 @@ struct LiveListingsJourneyEndToEndTest : ::testing::Test, test_support::JourneyH
                         .sku = card ? sku : "QM-" + std::to_string(i),
                         .price = card ? "249.50" : "10.00",
                         .quantity = card ? 3 : 2,
-                        .quantitySold = card ? 1 : 0,
                         .startTime = listedAt,
                         .endTime = listedAt + std::chrono::hours(24 * 30) + std::chrono::minutes(i),
                         .modifiedAt = listedAt});
@@ -97,7 +96,8 @@ struct LiveListingsJourneyEndToEndTest : ::testing::Test, test_support::JourneyH
     }
 
     /// GetItem's answer for the card: its own shipping and return terms, no
-    /// business policies, Sport given and its other specifics never filled.
+    /// business policies, Sport given and its other specifics never filled;
+    /// unsold, so that eBay still lets its title change.
     std::string getItem(const std::string& title, const std::string& price, const std::string& shippingCost) const
     {
         std::string pictureElements;
@@ -112,7 +112,7 @@ struct LiveListingsJourneyEndToEndTest : ::testing::Test, test_support::JourneyH
                 "Sports Trading Cards:Trading Card Singles</CategoryName></PrimaryCategory>"
                 "<Quantity>3</Quantity><SellingStatus><CurrentPrice currencyID=\"USD\">" +
                 price +
-                "</CurrentPrice><QuantitySold>1</QuantitySold><ListingStatus>Active</ListingStatus>"
+                "</CurrentPrice><QuantitySold>0</QuantitySold><ListingStatus>Active</ListingStatus>"
                 "</SellingStatus><ListingDetails><ViewItemURL>https://www.ebay.com/itm/" +
                 listingID +
                 "</ViewItemURL></ListingDetails>"
@@ -330,8 +330,18 @@ TEST_F(LiveListingsJourneyEndToEndTest, SyncedListingRevisedWithTypedEditsAndIts
     screenshot(QStringLiteral("7-marked"), sport);
     EXPECT_EQ(trading.requests("ReviseFixedPriceItem").size(), 1U) << "filling publishes nothing";
 
-    click(QStringLiteral("activeListingEditCancelButton"));
-    ASSERT_TRUE(waitUntil([&] { return !view().viewState().operationsState().sellerActiveListingEditSheetContext; }));
+    // The filled specifics published; the editor closes.
+    click(QStringLiteral("activeListingEditPublishButton"));
+    ASSERT_TRUE(
+        waitUntil([&] { return !view().viewState().operationsState().sellerActiveListingEditSheetContext; }, 20s))
+        << view().viewState().operationsState().sellerActiveListingEditFailureMessage.value_or("");
+    const auto both = trading.requests("ReviseFixedPriceItem");
+    ASSERT_EQ(both.size(), 2U);
+    EXPECT_EQ(FakeEbayTrading::requestElementTexts(both[1], "Item/ItemSpecifics/NameValueList/Name"),
+              (std::vector<std::string>{"Manufacturer", "Player/Athlete", "Sport"}));
+    EXPECT_EQ(FakeEbayTrading::requestElementTexts(both[1], "Item/ItemSpecifics/NameValueList/Value"),
+              (std::vector<std::string>{"Upper Deck", "Ken Griffey Jr.", "Baseball"}));
+    EXPECT_FALSE(store().lastErrorMessage());
     quit();
     expectDataFolderClean({openAIKey});
 }
