@@ -81,18 +81,6 @@ struct LiveListingsJourneyEndToEndTest : ::testing::Test, test_support::JourneyH
         trading.setAnswer("ReviseFixedPriceItem",
                           FakeEbayTrading::answer("ReviseFixedPriceItem", "Success",
                                                   "  <ItemID>" + std::string(listingID) + "</ItemID>"));
-        // eBay's domestic services and the category's return rules, for the listing's own terms.
-        account.setShippingServices("EBAY_US", R"({"shippingServices":[
-            {"description":"USPS Ground Advantage","internationalService":false,"shippingCarrier":"USPS",
-             "shippingCategory":"STANDARD","shippingCostTypes":["FLAT"],"shippingService":"USPSGroundAdvantage",
-             "validForSellingFlow":true},
-            {"description":"USPS Priority Mail","internationalService":false,"shippingCarrier":"USPS",
-             "shippingCategory":"EXPEDITED","shippingCostTypes":["FLAT"],"shippingService":"USPSPriority",
-             "validForSellingFlow":true}]})");
-        taxonomy.setReturnPolicy("EBAY_US", categoryID, R"({"categoryId":"183454","categoryTreeId":"0",
-            "required":true,"domestic":{"returnsAcceptanceEnabled":true,
-            "returnPeriods":[{"unit":"DAY","value":30},{"unit":"DAY","value":60}],
-            "returnShippingCostPayers":["BUYER","SELLER"]}})");
     }
 
     /// GetItem's answer for the card: its own shipping and return terms, no
@@ -136,18 +124,6 @@ struct LiveListingsJourneyEndToEndTest : ::testing::Test, test_support::JourneyH
                 pictureElements + "</PictureDetails><DispatchTimeMax>2</DispatchTimeMax></Item>");
     }
 
-    /// The seller lists with the listing's own terms: no business policies in the account data.
-    void useLegacyAccount()
-    {
-        cacheAccountData();
-        EbayAccountDataSnapshot data = store().ebayAccount()->ebayAccountDataByEnvironment().at(
-            EbayEnvironment::production);
-        data.sellerProfileOptedIn = false;
-        data.policies.fulfillmentPolicies.clear();
-        data.policies.paymentPolicies.clear();
-        data.policies.returnPolicies.clear();
-        store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, data}});
-    }
     /// The card's category, with two recommended specifics beside the required Sport.
     void storeCardCategory()
     {
@@ -191,6 +167,14 @@ struct LiveListingsJourneyEndToEndTest : ::testing::Test, test_support::JourneyH
         ASSERT_TRUE(waitForItem(QStringLiteral("activeListingEditColumn")));
         pause(200ms); // the editor's window settles
     }
+    /// "Publish Edits"; waits until the published editor has closed.
+    void publishEdits()
+    {
+        click(QStringLiteral("activeListingEditPublishButton"));
+        ASSERT_TRUE(
+            waitUntil([&] { return !view().viewState().operationsState().sellerActiveListingEditSheetContext; }, 20s))
+            << view().viewState().operationsState().sellerActiveListingEditFailureMessage.value_or("");
+    }
     /// What the first row of the table shows in its title and price cells.
     static QString firstRowTitle() { return firstRowProperty("sellerListingsRowTitle", "text"); }
     static QString firstRowPrice() { return firstRowProperty("sellerListingsRowPrice", "value"); }
@@ -205,7 +189,8 @@ TEST_F(LiveListingsJourneyEndToEndTest, SyncedListingRevisedWithTypedEditsAndIts
 {
     launch();
     signInAndRemember();
-    useLegacyAccount();
+    cacheAccountData();
+    useLegacyTerms();
     storeCardCategory();
     UserProfile profile = store().profile();
     profile.openAIAPIKey = openAIKey;
@@ -258,10 +243,7 @@ TEST_F(LiveListingsJourneyEndToEndTest, SyncedListingRevisedWithTypedEditsAndIts
         << badge->property("text").toString().toStdString();
     screenshot(QStringLiteral("3-edited"), badge);
 
-    click(QStringLiteral("activeListingEditPublishButton"));
-    ASSERT_TRUE(
-        waitUntil([&] { return !view().viewState().operationsState().sellerActiveListingEditSheetContext; }, 20s))
-        << view().viewState().operationsState().sellerActiveListingEditFailureMessage.value_or("");
+    ASSERT_NO_FATAL_FAILURE(publishEdits());
     const auto revisions = trading.requests("ReviseFixedPriceItem");
     ASSERT_EQ(revisions.size(), 1U);
     const auto sent = [&](const char* path) { return FakeEbayTrading::requestElementTexts(revisions[0], path); };
@@ -331,10 +313,7 @@ TEST_F(LiveListingsJourneyEndToEndTest, SyncedListingRevisedWithTypedEditsAndIts
     EXPECT_EQ(trading.requests("ReviseFixedPriceItem").size(), 1U) << "filling publishes nothing";
 
     // The filled specifics published; the editor closes.
-    click(QStringLiteral("activeListingEditPublishButton"));
-    ASSERT_TRUE(
-        waitUntil([&] { return !view().viewState().operationsState().sellerActiveListingEditSheetContext; }, 20s))
-        << view().viewState().operationsState().sellerActiveListingEditFailureMessage.value_or("");
+    ASSERT_NO_FATAL_FAILURE(publishEdits());
     const auto both = trading.requests("ReviseFixedPriceItem");
     ASSERT_EQ(both.size(), 2U);
     EXPECT_EQ(FakeEbayTrading::requestElementTexts(both[1], "Item/ItemSpecifics/NameValueList/Name"),
