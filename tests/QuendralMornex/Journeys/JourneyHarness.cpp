@@ -154,15 +154,18 @@ ContentView& JourneyHarness::view() { return *app_->contentView(); }
 
 QQuickItem* JourneyHarness::itemInAnyWindow(const QString& objectName)
 {
+    // The main window keeps hidden editors whose items share names with a sheet's: the one that shows wins.
+    QQuickItem* hidden = nullptr;
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         auto* quickWindow = qobject_cast<QQuickWindow*>(window);
         if (!quickWindow || !quickWindow->isVisible()) continue;
         if (auto* found = qobject_cast<QQuickItem*>(
                 testing_support::findObject(quickWindow->contentItem(), objectName))) {
-            return found;
+            if (found->isVisible()) return found;
+            if (!hidden) hidden = found;
         }
     }
-    return nullptr;
+    return hidden;
 }
 
 QObject* JourneyHarness::objectInAnyWindow(const QString& objectName)
@@ -201,6 +204,11 @@ bool JourneyHarness::waitUntil(const std::function<bool()>& done, std::chrono::m
 void JourneyHarness::click(QQuickItem* item)
 {
     ASSERT_TRUE(item && item->window());
+    // A click brings its window to the front, so that its field takes the keys that follow.
+    if (QGuiApplication::focusWindow() != item->window()) {
+        item->window()->requestActivate();
+        waitUntil([&] { return QGuiApplication::focusWindow() == item->window(); });
+    }
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     scene_->settle();
@@ -228,6 +236,14 @@ void JourneyHarness::typeInto(QQuickItem* item, const QString& text)
     ASSERT_NO_FATAL_FAILURE(click(item));
     ASSERT_TRUE(waitUntil([&] { return item->hasActiveFocus(); })) << "the field takes no focus";
     for (const QChar character : text) QTest::keyClick(item->window(), character.toLatin1());
+    scene_->settle();
+}
+
+void JourneyHarness::typeText(const QString& text)
+{
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window) window = scene_->window();
+    for (const QChar character : text) QTest::keyClick(window, character.toLatin1());
     scene_->settle();
 }
 

@@ -63,7 +63,8 @@ public:
     ContentView& view();
     testing_support::QuickScene& scene() { return *scene_; }
 
-    /// The named item in any shown window of the application (sheets are windows of their own), or nullptr.
+    /// The named item in any shown window of the application (sheets are windows of their own), or nullptr;
+    /// one that shows before one that is hidden.
     static QQuickItem* itemInAnyWindow(const QString& objectName);
     /// The named item inside the named item of any window, or nullptr.
     static QQuickItem* itemInside(const QString& ownerName, const QString& objectName);
@@ -75,12 +76,14 @@ public:
     bool waitUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 
-    /// A left click at the item's centre, in its own window.
+    /// A left click at the item's centre, in its own window, which it activates.
     void click(QQuickItem* item);
     /// Clicks the named item once it shows; fails the test when it never does.
     void click(const QString& objectName);
     /// Clicks into `item` and types `text`, one key event per character.
     void typeInto(QQuickItem* item, const QString& text);
+    /// Types `text` where the cursor stands, in the window that has focus (no click first).
+    void typeText(const QString& text);
     /// A key press in the window that has focus.
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     /// Scrolls every list or form around `item` until it shows, as the seller's wheel would.

@@ -124,30 +124,11 @@ public:
         "<ShippingCostPaidByOption>Buyer</ShippingCostPaidByOption>"
         "<ExtendedHolidayReturns>false</ExtendedHolidayReturns></ReturnPolicy>";
 
-    /// The seller turns out not to use business policies (the cached account
-    /// data says so): GetItem gives the listing's own shipping and return
-    /// terms, and eBay offers two domestic services and returns of 30 or 60
-    /// days, paid by the buyer or the seller.
+    /// The seller turns out not to use business policies (the fixture's
+    /// legacy terms): GetItem gives the listing's own shipping and return terms.
     void useLegacySeller()
     {
-        EbayAccountDataSnapshot data = store().ebayAccount()->ebayAccountDataByEnvironment().at(
-            EbayEnvironment::production);
-        data.sellerProfileOptedIn = false;
-        data.policies.fulfillmentPolicies.clear();
-        data.policies.paymentPolicies.clear();
-        data.policies.returnPolicies.clear();
-        store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, data}});
-        account.setShippingServices("EBAY_US", R"({"shippingServices":[
-            {"description":"USPS Ground Advantage","internationalService":false,"shippingCarrier":"USPS",
-             "shippingCategory":"STANDARD","shippingCostTypes":["FLAT"],"shippingService":"USPSGroundAdvantage",
-             "validForSellingFlow":true},
-            {"description":"USPS Priority Mail","internationalService":false,"shippingCarrier":"USPS",
-             "shippingCategory":"EXPEDITED","shippingCostTypes":["FLAT"],"shippingService":"USPSPriority",
-             "validForSellingFlow":true}]})");
-        taxonomy.setReturnPolicy("EBAY_US", categoryID, R"({"categoryId":"183454","categoryTreeId":"0",
-            "required":true,"domestic":{"returnsAcceptanceEnabled":true,
-            "returnPeriods":[{"unit":"DAY","value":30},{"unit":"DAY","value":60}],
-            "returnShippingCostPayers":["BUYER","SELLER"]}})");
+        useLegacyTerms();
         trading.setAnswer("GetItem",
                           FakeEbayTrading::answer("GetItem", "Success",
                                                   legacyGetItemContent(legacyShippingDetails, legacyReturnPolicy)));

@@ -87,6 +87,32 @@ public:
         store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, account}});
     }
 
+    /// After `cacheAccountData`: the seller turns out not to use business
+    /// policies (the cached account data says so), and eBay offers two
+    /// domestic services and, in the card category, returns of 30 or 60 days,
+    /// paid by the buyer or the seller.
+    void useLegacyTerms()
+    {
+        EbayAccountDataSnapshot data = store().ebayAccount()->ebayAccountDataByEnvironment().at(
+            EbayEnvironment::production);
+        data.sellerProfileOptedIn = false;
+        data.policies.fulfillmentPolicies.clear();
+        data.policies.paymentPolicies.clear();
+        data.policies.returnPolicies.clear();
+        store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, data}});
+        account.setShippingServices("EBAY_US", R"({"shippingServices":[
+            {"description":"USPS Ground Advantage","internationalService":false,"shippingCarrier":"USPS",
+             "shippingCategory":"STANDARD","shippingCostTypes":["FLAT"],"shippingService":"USPSGroundAdvantage",
+             "validForSellingFlow":true},
+            {"description":"USPS Priority Mail","internationalService":false,"shippingCarrier":"USPS",
+             "shippingCategory":"EXPEDITED","shippingCostTypes":["FLAT"],"shippingService":"USPSPriority",
+             "validForSellingFlow":true}]})");
+        taxonomy.setReturnPolicy("EBAY_US", categoryID, R"({"categoryId":"183454","categoryTreeId":"0",
+            "required":true,"domestic":{"returnsAcceptanceEnabled":true,
+            "returnPeriods":[{"unit":"DAY","value":30},{"unit":"DAY","value":60}],
+            "returnShippingCostPayers":["BUYER","SELLER"]}})");
+    }
+
     /// The trading card category as the field catalog keeps it: Sport
     /// required, Player recommended, and "Graded" with its descriptors.
     void storeCategory()
