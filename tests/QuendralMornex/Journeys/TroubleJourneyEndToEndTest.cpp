@@ -1,12 +1,14 @@
 // Trouble on the seller's way, each met through the window. The AI provider
 // answers a Draft Builder run's identification with a rate limit (Retry-After
-// 7 s), then fails twice with a server error: the waits come from the
-// answers, the row says in one line why it failed, and the next run of the
-// same row builds its draft. The eBay connection drops while a saved draft is
+// 7 s), then fails twice with a server error: the waits come from the answers,
+// the run's status says the row failed, the queue shows its build as failed,
+// and no answer of the provider reaches the screen; after a Reset the next
+// run builds the draft. The eBay connection drops while a saved draft is
 // published: one alert says so, the draft stays saved and nothing is recorded
 // as published, and the next Publish lists it. A damaged "saved-drafts.json"
-// on launch: one alert, every other file of the seller still read, and the
-// next saved draft sets the damaged copy aside beside itself, unchanged.
+// on launch: one alert, the files read before it all there, and the next saved
+// draft sets the damaged copy aside beside itself, unchanged, and says where;
+// the launch after reads every file.
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -14,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -27,7 +27,6 @@
 #include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
 #include "QuendralMornex/Journeys/JourneyHarness.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
-#include "QuendralMornex/RunActivity/OverlayCard.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
@@ -110,7 +109,7 @@ struct TroubleJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarnes
             [&] {
                 QQuickItem* card = itemInAnyWindow(QStringLiteral("postRunListingCard_0"));
                 return endedRun() && !view().viewState().draftsState().isHydratingPostRunDraftPool &&
-                       !view().overlayCard()->isShown() && card && card->isVisible() &&
+                       !isShown(QStringLiteral("workspaceOverlay")) && card && card->isVisible() &&
                        card->property("readinessKind").toString() != QStringLiteral("checking") &&
                        view().draftQueueWorkspace()->detailState() != DraftQueueWorkspace::DetailState::Hydrating;
             },
@@ -126,6 +125,7 @@ struct TroubleJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarnes
         return nullptr;
     }
 
+    /// The named item shows in some window.
     static bool isShown(const QString& objectName)
     {
         QQuickItem* item = itemInAnyWindow(objectName);
@@ -218,7 +218,10 @@ TEST_F(TroubleJourneyEndToEndTest, TheAIProviderRateLimitsThenFailsAndTheNextRun
     const std::size_t before = identificationRequests();
     ASSERT_NO_FATAL_FAILURE(startTheRun());
     ASSERT_TRUE(waitForTheQueue()) << store().lastErrorMessage().value_or("");
-    ASSERT_TRUE(waitUntil([&] { return isShown(QStringLiteral("postRunSaveForLaterButton")); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& results = store().photoLibrary()->rowRunResultsByRowID();
+        return results.contains(again) && isShown(QStringLiteral("postRunSaveForLaterButton"));
+    }));
     EXPECT_EQ(store().photoLibrary()->rowRunResultsByRowID().at(again).status, RowRunStatus::success);
     EXPECT_EQ(identificationRequests(), before + 1);
     EXPECT_TRUE(alertMessage().isEmpty()) << alertMessage().toStdString();
