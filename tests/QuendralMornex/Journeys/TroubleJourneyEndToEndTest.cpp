@@ -92,12 +92,8 @@ struct TroubleJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarnes
     /// "Build Drafts", confirmed in the window's dialog.
     void startTheRun()
     {
-        const QString run = QStringLiteral("runAction_run");
-        ASSERT_TRUE(waitUntil([&] {
-            QQuickItem* button = itemInAnyWindow(run);
-            return button && button->isVisible() && button->isEnabled();
-        })) << "Build Drafts can be pressed";
-        click(run);
+        ASSERT_TRUE(waitUntil([] { return canPress(QStringLiteral("runAction_run")); })) << "Build Drafts is enabled";
+        click(QStringLiteral("runAction_run"));
         click(WorkspaceDialogs::key(WorkspaceDialogs::Dialog::generalRun) + QStringLiteral("Button0"));
     }
 
@@ -130,6 +126,12 @@ struct TroubleJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarnes
     {
         QQuickItem* item = itemInAnyWindow(objectName);
         return item && item->isVisible();
+    }
+    /// The named item shows and takes clicks.
+    static bool canPress(const QString& objectName)
+    {
+        QQuickItem* item = itemInAnyWindow(objectName);
+        return item && item->isVisible() && item->isEnabled();
     }
 
     /// The text the main window's error alert shows; empty when none is open.
@@ -237,10 +239,8 @@ TEST_F(TroubleJourneyEndToEndTest, TheEbayConnectionDropsDuringAPublishAndTheNex
     saveDraft(makeDraftWithRealPhotos());
     click(QStringLiteral("sidebarItem_drafts"));
     click(QStringLiteral("savedDraftCard_0"));
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem* publish = itemInAnyWindow(QStringLiteral("savedDraftPublishButton"));
-        return publish && publish->isVisible() && publish->isEnabled();
-    })) << "the draft is ready to publish";
+    ASSERT_TRUE(waitUntil([] { return canPress(QStringLiteral("savedDraftPublishButton")); }))
+        << "the draft is ready to publish";
     screenshot(QStringLiteral("4-draft-ready"));
 
     // eBay's listing call loses its connection before any answer.
@@ -269,10 +269,7 @@ TEST_F(TroubleJourneyEndToEndTest, TheEbayConnectionDropsDuringAPublishAndTheNex
     ASSERT_NO_FATAL_FAILURE(acknowledgeTheAlert());
 
     // The connection is back: Publish again, and the draft is listed and archived.
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem* publish = itemInAnyWindow(QStringLiteral("savedDraftPublishButton"));
-        return publish && publish->isVisible() && publish->isEnabled();
-    }));
+    ASSERT_TRUE(waitUntil([] { return canPress(QStringLiteral("savedDraftPublishButton")); }));
     click(QStringLiteral("savedDraftPublishButton"));
     click(confirm);
     ASSERT_TRUE(waitUntil([&] { return draftFiles().loadPublishedDrafts().size() == 1u; }, 60s))
