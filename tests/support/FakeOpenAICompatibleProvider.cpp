@@ -107,6 +107,15 @@ ScriptedResponse FakeOpenAICompatibleProvider::rateLimited(int retryAfterSeconds
     return ScriptedResponse::json(body, 429).withHeader("Retry-After", std::to_string(retryAfterSeconds));
 }
 
+ScriptedResponse FakeOpenAICompatibleProvider::serverError() const
+{
+    const char* body =
+        flavor_ == Flavor::moonshot
+            ? R"({"error":{"message":"Internal server error","type":"server_error"}})"
+            : R"({"error":{"message":"The server had an error while processing your request. Sorry about that!","type":"server_error","param":null,"code":null}})";
+    return ScriptedResponse::json(body, 500);
+}
+
 ScriptedResponse FakeOpenAICompatibleProvider::balanceExhausted(const std::string& code) const
 {
     if (flavor_ == Flavor::moonshot) {

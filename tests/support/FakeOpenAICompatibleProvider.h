@@ -50,6 +50,8 @@ public:
     ScriptedResponse unauthorized() const;
     /// 429 with an error body and "Retry-After: <seconds>".
     ScriptedResponse rateLimited(int retryAfterSeconds) const;
+    /// 500 with the flavor's error body, as when the service itself failed.
+    ScriptedResponse serverError() const;
     /// The flavor's answer once the account's money has run out: OpenAI's 429
     /// "insufficient_quota" (in code and type; `code` may name the cause, as
     /// "credit_balance_exhausted"), Moonshot's 429 "exceeded_current_quota_error"

@@ -231,6 +231,15 @@ void AppStore::finalizePublishedDraft(const PublishedDraftFinalization& finaliza
     // The archive writes both draft files itself, so every edit queued for
     // the saved drafts lands first and cannot overwrite the archive later.
     flushSavedDraftWrites();
+    // A start-up that ended early (a damaged saved drafts file) leaves the
+    // published drafts unread: read them now, so that the archive adds to them
+    // instead of writing over them. A file that does not read is set aside below.
+    if (drafts_->publishedDrafts().empty() && !drafts_->unreadablePublishedDraftsReason()) {
+        try {
+            loadPublishedDrafts();
+        } catch (const std::exception&) {
+        }
+    }
     const DraftStorageCoordinator storage = draftStorageCoordinator();
     const Date publishedAt = now();
     std::optional<DraftDamagedFile> setAsidePublished;

@@ -252,6 +252,8 @@ std::vector<Uuid> AppStore::saveRowsAsDrafts(
         std::set<Uuid> newDraftIDs;
         std::vector<std::string> copiedFilenames;
         std::vector<Uuid> savedRowIDs;
+        /// An unreadable drafts file is set aside before this write; the write reports it.
+        bool setsAsideUnreadableFile = false;
         /// Empty once the file holds the drafts; the write's error otherwise.
         std::future<std::optional<std::string>> written;
     };
@@ -282,6 +284,7 @@ std::vector<Uuid> AppStore::saveRowsAsDrafts(
 
         const auto outcome = std::make_shared<std::promise<std::optional<std::string>>>();
         list.written = outcome->get_future();
+        list.setsAsideUnreadableFile = drafts_->unreadableSavedDraftsReason().has_value();
         saveSavedDraftsToDisk(
             {.undo =
                  [this, ids = list.newDraftIDs] {
@@ -305,7 +308,8 @@ std::vector<Uuid> AppStore::saveRowsAsDrafts(
 
     context.onUiThread([&] {
         if (failures.empty()) {
-            setLastErrorMessage(std::nullopt);
+            // The write's report of the damaged file it kept aside is the seller's to read.
+            if (!saved->setsAsideUnreadableFile) setLastErrorMessage(std::nullopt);
         } else {
             setLastErrorMessage("Saved " + std::to_string(saved->savedRowIDs.size()) +
                                 " draft(s), but some groups failed:\n" + joinedDraftSavingLines(failures));

@@ -6,6 +6,9 @@
 
 #include <QPointer>
 
+#include <exception>
+#include <vector>
+
 #include "QuendralWorkflowCore/Profile/ProfileAPIKeyTestCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
 #include "QuendralWorkflowCore/RunServices/LiveLLMKeyTests.h"
@@ -77,8 +80,18 @@ std::string AppStore::testMoonshotAPIKey(const AsyncJobs::Context& context, cons
 
 void AppStore::storeRunUsageReport(const RunUsageReport& report)
 {
+    // A start-up that ended early (a damaged drafts file) leaves the reports
+    // unread: read them now, so that the file gains the report instead of
+    // being set aside as unread. One that does not read is set aside below.
+    std::vector<RunUsageReport> unread;
+    if (runs_->runUsageReports().empty()) {
+        try {
+            unread = RunUsageReportingCoordinator::loadRunUsageReports(locations_.runUsageReportsFileURL);
+        } catch (const std::exception&) {
+        }
+    }
     std::vector<RunUsageReport> stored = RunUsageReportingCoordinator::storeRunUsageReport(
-        report, runs_->runUsageReports(),
+        report, unread.empty() ? runs_->runUsageReports() : unread,
         {.fileURL = locations_.runUsageReportsFileURL,
          .logFailure = [this](const std::string& line) { setLastErrorMessage(line); }});
     runs_->setRunUsageReports(std::move(stored));

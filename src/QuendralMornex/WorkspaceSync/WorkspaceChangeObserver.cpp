@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "QuendralFoundation/Text.h"
@@ -357,7 +359,13 @@ void WorkspaceChangeObserver::markDraftPool()
 void WorkspaceChangeObserver::endPostRunSessionWhenDone()
 {
     if (!Rules::shouldEndPostRunSession(canEndTransientPostRunSession(), !draftPoolSelectableRowIDs().empty())) return;
+    // The session ends by itself once the save or publish of its last draft
+    // is over. What that save or publish reported (a damaged file set aside,
+    // an archive that failed) is still the seller's to read; the reset would
+    // clear it with the workspace.
+    const std::optional<std::string> report = store_.lastErrorMessage();
     if (hooks_.resetWorkspaceToMainScreen) hooks_.resetWorkspaceToMainScreen();
+    if (report && !store_.lastErrorMessage()) store_.setLastErrorMessage(report);
 }
 
 bool WorkspaceChangeObserver::canEndTransientPostRunSession() const

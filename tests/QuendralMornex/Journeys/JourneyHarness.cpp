@@ -7,9 +7,11 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 #include "QuendralCore/PlatformBridge.h"
+#include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/ContentView.h"
@@ -91,7 +93,16 @@ JourneyHarness::~JourneyHarness()
 
 void JourneyHarness::launch()
 {
-    app_ = std::make_unique<QuendralMornexApp>(environment(),
+    AppStore::Environment launched = environment();
+    // The waits between AI attempts go through the fixture's sleep as well,
+    // so that a journey through a provider's trouble takes no real time and
+    // sees what the application waited.
+    if (sleep) {
+        launched.llmRetrySleep = [wait = sleep](std::chrono::duration<double> duration) {
+            wait(duration, CancellationToken());
+        };
+    }
+    app_ = std::make_unique<QuendralMornexApp>(std::move(launched),
                                                testing_support::updateControllerCheckingAt(closedUpdateSite));
     adoptStore(app_->store());
     PlatformWorkspace::configure(desktop);

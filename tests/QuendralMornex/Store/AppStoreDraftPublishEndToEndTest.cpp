@@ -14,6 +14,7 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
+#include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
 
 namespace quendral {
 namespace {
@@ -101,6 +102,30 @@ TEST_F(AppStoreDraftPublishEndToEndTest, ASavedDraftBecomesALiveListingAndMovesT
           "Cached seller listings seeded for published draft.", "=== eBay Draft Upload Finished ==="})
         EXPECT_TRUE(has(lines, line)) << line << "\n" << text::join(lines, "\n");
     expectNoSecretInAnyFile();
+}
+
+// A damaged saved drafts file ends the start-up before the published drafts
+// are read; a listing published in that session joins the earlier records.
+TEST_F(AppStoreDraftPublishEndToEndTest, APublishAfterAStartUpThatEndedEarlyKeepsTheEarlierRecords)
+{
+    const Uuid earlier = draft.id;
+    ASSERT_EQ(publish().listingID, listingID);
+    store().profileSecretsStore().persistFrom(store().profile());
+    store().saveProfileToDisk();
+    files::writeAtomically(draftFiles().draftsFileURL, std::string_view("[{"));
+    reopenStore();
+    ASSERT_TRUE(store().drafts()->publishedDrafts().empty()) << "the start-up ended before them";
+    cacheAccountData();
+    saveDraft(makeDraft());
+    trading.setAnswer("AddFixedPriceItem", createdAnswer("110554459382"));
+
+    EXPECT_EQ(publish().listingID, "110554459382");
+
+    const auto records = draftFiles().loadPublishedDrafts();
+    ASSERT_EQ(records.size(), 2U);
+    EXPECT_EQ(records.at(0).sourceDraftID, draft.id);
+    EXPECT_EQ(records.at(1).sourceDraftID, earlier);
+    EXPECT_EQ(store().drafts()->publishedDrafts().size(), 2U);
 }
 
 TEST_F(AppStoreDraftPublishEndToEndTest, EbayRefusingTheListingLeavesTheDraftSaved)

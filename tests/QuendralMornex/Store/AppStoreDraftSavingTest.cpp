@@ -174,6 +174,27 @@ TEST_F(AppStoreDraftSavingTest, ASaveQueuedBehindAnEditKeepsBothInTheFile)
     EXPECT_EQ(reread[1].editorSnapshot.title, "Older, edited");
 }
 
+// A drafts file that did not read at launch is kept aside by the save's
+// write; the seller is told where, and the save's success does not hide it.
+TEST_F(AppStoreDraftSavingTest, ASaveOverAnUnreadableDraftsFileTellsWhereTheFileWasKept)
+{
+    store();
+    const fs::path file = store().backings().draftsFileURL;
+    files::writeAtomically(file, std::string_view("[{\"id\": broken"));
+    EXPECT_ANY_THROW(store().loadSavedDrafts());
+    const Uuid lamp = addRow({photo("a.jpg", "lamp-a")}, "Brass lamp");
+
+    EXPECT_EQ(save({lamp}), std::vector<Uuid>{lamp});
+    store().flushSavedDraftWrites();
+
+    const fs::path kept = file.parent_path() / "saved-drafts.json.damaged-20270115-030000";
+    EXPECT_EQ(files::readTextFile(kept), "[{\"id\": broken");
+    EXPECT_TRUE(message().starts_with("Could not read saved-drafts.json (")) << message();
+    EXPECT_TRUE(message().ends_with("). It was kept as " + kept.filename().string() + ".")) << message();
+    ASSERT_EQ(reopenStore().drafts()->savedDrafts().size(), 1u);
+    EXPECT_EQ(store().drafts()->savedDrafts()[0].sourceRowID, lamp);
+}
+
 TEST_F(AppStoreDraftSavingTest, ARowWithAMissingOrUnsafePhotoFailsAloneAndIsToldByGroup)
 {
     const Uuid first = addRow({photo("a.jpg", "a")}, "First");

@@ -265,6 +265,31 @@ TEST_F(AppStoreTest, BrokenSavedDraftsStopStartUpAfterTheSetupsWereLoaded)
     EXPECT_EQ(fileText(pendingProduction().draftsFileURL), "");
 }
 
+// Broken saved drafts leave the usage reports unread; the next report is
+// added to the stored ones, and no sound file is set aside as unread.
+TEST_F(AppStoreTest, AReportAfterAStartUpThatEndedEarlyJoinsTheStoredReports)
+{
+    fs::create_directories(pendingProduction().draftsDirectoryURL);
+    writeText(pendingProduction().draftsFileURL, "[{");
+    RunUsageReport earlier;
+    earlier.id = Uuid::random();
+    earlier.startedAt = now - std::chrono::hours(24);
+    fs::create_directories(usageReportsFile().parent_path());
+    RunUsageReportingCoordinator::writeRunUsageReports({earlier}, usageReportsFile());
+    AppStore& appStore = store();
+    ASSERT_TRUE(appStore.runs()->runUsageReports().empty());
+
+    RunUsageReport next;
+    next.id = Uuid::random();
+    next.startedAt = now;
+    appStore.storeRunUsageReport(next);
+
+    EXPECT_EQ(appStore.runs()->runUsageReports().size(), 2u);
+    EXPECT_EQ(RunUsageReportingCoordinator::loadRunUsageReports(usageReportsFile()).size(), 2u);
+    for (const auto& entry : fs::directory_iterator(usageReportsFile().parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
+}
+
 TEST_F(AppStoreTest, TheOlderDataFolderMovesIntoPlaceOnlyWhenTheDataFolderIsMissing)
 {
     appDirectoryURL = dataFolder / "Quendral Mornex";

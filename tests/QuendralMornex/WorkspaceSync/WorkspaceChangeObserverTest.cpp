@@ -271,6 +271,32 @@ TEST_F(WorkspaceChangeObserverTest, TheSessionEndsWhenTheLastTickableRowIsSavedA
     EXPECT_EQ(workspaceResets, 1);
 }
 
+// Ending the session resets the workspace, which clears the store's message;
+// a report of the save that emptied the queue still reaches the seller, and
+// a reset that fails tells its own failure instead.
+TEST_F(WorkspaceChangeObserverTest, WhatTheLastSaveReportedOutlivesTheSessionsEnd)
+{
+    const std::string report = "Could not read saved-drafts.json (the array of records is not closed). It was kept as "
+                               "saved-drafts.json.damaged-20270115-030000.";
+    for (const bool resetFails : {false, true}) {
+        showFinishedRun();
+        observer().hooks().resetWorkspaceToMainScreen = [this, resetFails] {
+            ++workspaceResets;
+            store().resetWorkspace(RunPresetID::generalItemIdentification);
+            if (resetFails) store().setLastErrorMessage("Failed to reset workspace: disk full");
+        };
+        view().viewState().updateOperationsState(
+            [](DraftOperationsViewState& state) { state.isSavingSelectedDrafts = true; });
+        library().setRows({});
+        store().setLastErrorMessage(report);
+        const int resetsBefore = workspaceResets;
+        view().viewState().updateOperationsState(
+            [](DraftOperationsViewState& state) { state.isSavingSelectedDrafts = false; });
+        EXPECT_GT(workspaceResets, resetsBefore);
+        EXPECT_EQ(store().lastErrorMessage(), resetFails ? "Failed to reset workspace: disk full" : report);
+    }
+}
+
 TEST_F(WorkspaceChangeObserverTest, TheSessionEndsOnceThePublishOfItsLastRowHasLetGoOfItsLock)
 {
     // Publishing the last queue draft takes its row away and clears its upload

@@ -1,0 +1,361 @@
+// Trouble on the seller's way, each met through the window. The AI provider
+// answers a Draft Builder run's identification with a rate limit (Retry-After
+// 7 s), then fails twice with a server error: the waits come from the answers,
+// the run's status says the row failed, the queue shows its build as failed,
+// and no answer of the provider reaches the screen; after a Reset the next
+// run builds the draft. The eBay connection drops while a saved draft is
+// published: one alert says so, the draft stays saved and nothing is recorded
+// as published, and the next Publish lists it. A damaged "saved-drafts.json"
+// on launch: one alert, the files read before it all there, and the next saved
+// draft sets the damaged copy aside beside itself, unchanged, and says where;
+// the launch after reads every file.
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
+#include "QuendralMornex/Journeys/JourneyHarness.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/QuendralMornex.h"
+#include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
+#include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
+#include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
+#include "support/FakeEbayBrowseCatalog.h"
+#include "support/FakeOpenAICompatibleProvider.h"
+#include "support/ProviderTestHelpers.h"
+
+namespace quendral {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* openAIKey = "sk-proj-trouble-journey-5e0b";
+
+struct TroubleJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarness {
+    FakeEbayBrowseCatalog browse{ebay};
+    test::FakeOpenAICompatibleProvider openAI;
+    test_support::DraftQueueRun queueRun{ebay, taxonomy, browse, openAI};
+
+    TroubleJourneyEndToEndTest() : JourneyHarness(9)
+    {
+        addresses.llmProviderAPIBaseURL = [this](LLMProvider) { return openAI.baseURL(); };
+    }
+
+    /// The application launched on what earlier sessions left: the seller
+    /// signed in, the account data and the category cached, an OpenAI key in
+    /// the keyring.
+    void launchSetUp()
+    {
+        launch();
+        signInAndRemember();
+        cacheAccountData();
+        store().ebaySnapshotStore().saveAccountData(*store().cachedEbayAccountData(EbayEnvironment::production),
+                                                    EbayEnvironment::production);
+        storeCategory();
+        UserProfile profile = store().profile();
+        profile.openAIAPIKey = openAIKey;
+        profile.selectedLLMProvider = LLMProvider::openAI;
+        store().setProfile(profile);
+        store().profileSecretsStore().persistFrom(profile);
+        store().saveProfileToDisk();
+        relaunch();
+    }
+
+    /// One row of two photos in Draft Builder.
+    Uuid addOneRow()
+    {
+        ImageRow row{.id = Uuid::random(), .images = {}, .createdAt = now};
+        for (int index = 0; index < 2; ++index) {
+            const std::string name = "trouble-" + std::to_string(index) + ".jpg";
+            files::writeAtomically(store().backings().imageDirectoryURL / name,
+                                   test::jpegPhoto(320, 240, 0.85, 21 + index));
+            row.images.push_back(ImportedImage(Uuid::random(), "IMG_" + name, name, now));
+        }
+        store().photoLibrary()->setRows({row});
+        return row.id;
+    }
+
+    /// "Build Drafts", confirmed in the window's dialog.
+    void startTheRun()
+    {
+        ASSERT_TRUE(waitUntil([] { return canPress(QStringLiteral("runAction_run")); })) << "Build Drafts is enabled";
+        click(QStringLiteral("runAction_run"));
+        click(WorkspaceDialogs::key(WorkspaceDialogs::Dialog::generalRun) + QStringLiteral("Button0"));
+    }
+
+    /// Waits until the run has ended and the draft queue has loaded its first
+    /// card, with nothing over the window.
+    bool waitForTheQueue()
+    {
+        return waitUntil(
+            [&] {
+                QQuickItem* card = itemInAnyWindow(QStringLiteral("postRunListingCard_0"));
+                return endedRun() && !view().viewState().draftsState().isHydratingPostRunDraftPool &&
+                       !isShown(QStringLiteral("workspaceOverlay")) && card && card->isVisible() &&
+                       card->property("readinessKind").toString() != QStringLiteral("checking") &&
+                       view().draftQueueWorkspace()->detailState() != DraftQueueWorkspace::DetailState::Hydrating;
+            },
+            60s);
+    }
+
+    /// The run's lock, once it has ended.
+    const AppOperationLock* endedRun()
+    {
+        for (const AppOperationLock& lock : store().operationLocks()) {
+            if (lock.kind == AppOperationKind::identificationRun && !lock.isActive()) return &lock;
+        }
+        return nullptr;
+    }
+
+    /// The named item shows in some window.
+    static bool isShown(const QString& objectName)
+    {
+        QQuickItem* item = itemInAnyWindow(objectName);
+        return item && item->isVisible();
+    }
+    /// The named item shows and takes clicks.
+    static bool canPress(const QString& objectName)
+    {
+        QQuickItem* item = itemInAnyWindow(objectName);
+        return item && item->isVisible() && item->isEnabled();
+    }
+
+    /// The text the main window's error alert shows; empty when none is open.
+    static QString alertMessage()
+    {
+        QQuickItem* message = itemInAnyWindow(QStringLiteral("errorAlertMessage"));
+        return message && message->isVisible() ? message->property("text").toString() : QString();
+    }
+    void acknowledgeTheAlert()
+    {
+        click(QStringLiteral("errorAlertButton0"));
+        ASSERT_TRUE(waitUntil([&] { return alertMessage().isEmpty(); }));
+    }
+
+    /// Every text item on screen whose text contains `needle`, in any window.
+    static int shownTextsContaining(const QString& needle)
+    {
+        int count = 0;
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            auto* quickWindow = qobject_cast<QQuickWindow*>(window);
+            if (!quickWindow || !quickWindow->isVisible()) continue;
+            for (QQuickItem* item : quickWindow->findChildren<QQuickItem*>()) {
+                if (!item->isVisible() || !item->inherits("QQuickText")) continue;
+                count += item->property("text").toString().contains(needle);
+            }
+        }
+        return count;
+    }
+
+    /// The identification requests the provider received (not the category, fill or refinement steps).
+    std::size_t identificationRequests() const
+    {
+        std::size_t count = 0;
+        for (const RecordedRequest& request : openAI.requests("chat")) {
+            const std::string& body = request.body;
+            count += body.find("ebay_listing_description") == std::string::npos &&
+                     body.find("field_values") == std::string::npos && body.find("category_path") == std::string::npos;
+        }
+        return count;
+    }
+};
+
+TEST_F(TroubleJourneyEndToEndTest, TheAIProviderRateLimitsThenFailsAndTheNextRunBuildsTheDraft)
+{
+    launchSetUp();
+    queueRun.answer();
+    store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    const Uuid row = addOneRow();
+    // The identification meets a rate limit, then the service's own failure, twice.
+    openAI.enqueue("chat", openAI.rateLimited(7));
+    openAI.enqueue("chat", openAI.serverError());
+    openAI.enqueue("chat", openAI.serverError());
+    click(QStringLiteral("sidebarItem_draftBuilder"));
+    screenshot(QStringLiteral("1-one-row"));
+
+    ASSERT_NO_FATAL_FAILURE(startTheRun());
+    ASSERT_TRUE(waitForTheQueue()) << store().lastErrorMessage().value_or("");
+    // The waits between the attempts: the provider's Retry-After, then the server error's cool-down.
+    EXPECT_EQ(sleeps(), (std::vector<double>{7, 6}));
+    const RowRunResult& failed = store().photoLibrary()->rowRunResultsByRowID().at(row);
+    ASSERT_EQ(failed.status, RowRunStatus::failed);
+    // The run's status says what happened; the queue shows the row's build as failed.
+    ASSERT_TRUE(waitUntil([&] { return isShown(QStringLiteral("failedResultSection")); }, 30s));
+    QQuickItem* status = itemInside(QStringLiteral("activityCapsule"), QStringLiteral("capsuleText"));
+    ASSERT_TRUE(status && status->isVisible());
+    EXPECT_TRUE(status->property("text").toString().startsWith(
+        QStringLiteral("Draft building complete: 0 completed, 1 failed (Draft Builder).")))
+        << status->property("text").toString().toStdString();
+    screenshot(QStringLiteral("2-row-failed"));
+    // Neither the provider's answers nor the key reach the screen.
+    for (const char* raw : {"The server had an error", "Rate limit reached", "server_error", "{\"error", openAIKey})
+        EXPECT_EQ(shownTextsContaining(QString::fromLatin1(raw)), 0) << raw;
+    // The run log keeps the whole reason, with the attempts it took.
+    ASSERT_TRUE(store().runs()->lastRunLogFilePath());
+    const std::string log = files::readTextFile(*store().runs()->lastRunLogFilePath());
+    EXPECT_NE(log.find("Error: API request failed (500): The server had an error while processing your request. "
+                       "Sorry about that! (after 3 attempts)"),
+              std::string::npos)
+        << log;
+
+    // The seller starts over and builds the row again; the provider is well again.
+    click(QStringLiteral("runAction_reset"));
+    click(WorkspaceDialogs::key(WorkspaceDialogs::Dialog::reset) + QStringLiteral("Button0"));
+    ASSERT_TRUE(waitUntil([&] { return store().photoLibrary()->rows().empty(); }));
+    const Uuid again = addOneRow();
+    const std::size_t before = identificationRequests();
+    ASSERT_NO_FATAL_FAILURE(startTheRun());
+    ASSERT_TRUE(waitForTheQueue()) << store().lastErrorMessage().value_or("");
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& results = store().photoLibrary()->rowRunResultsByRowID();
+        return results.contains(again) && isShown(QStringLiteral("postRunSaveForLaterButton"));
+    }));
+    EXPECT_EQ(store().photoLibrary()->rowRunResultsByRowID().at(again).status, RowRunStatus::success);
+    EXPECT_EQ(identificationRequests(), before + 1);
+    EXPECT_TRUE(alertMessage().isEmpty()) << alertMessage().toStdString();
+    screenshot(QStringLiteral("3-second-run"));
+    quit();
+
+    expectDataFolderClean({openAIKey});
+}
+
+TEST_F(TroubleJourneyEndToEndTest, TheEbayConnectionDropsDuringAPublishAndTheNextPublishListsTheDraft)
+{
+    launchSetUp();
+    saveDraft(makeDraftWithRealPhotos());
+    click(QStringLiteral("sidebarItem_drafts"));
+    click(QStringLiteral("savedDraftCard_0"));
+    ASSERT_TRUE(waitUntil([] { return canPress(QStringLiteral("savedDraftPublishButton")); }))
+        << "the draft is ready to publish";
+    screenshot(QStringLiteral("4-draft-ready"));
+
+    // eBay's listing call loses its connection before any answer.
+    trading.enqueue("AddFixedPriceItem", ScriptedResponse::dropped());
+    const QString confirm = WorkspaceDialogs::key(WorkspaceDialogs::Dialog::draftPublish) + QStringLiteral("Button0");
+    click(QStringLiteral("savedDraftPublishButton"));
+    click(confirm);
+    ASSERT_TRUE(waitUntil([&] { return !alertMessage().isEmpty(); }, 60s)) << "the seller is told";
+    pause(200ms);
+    EXPECT_EQ(alertMessage(), QStringLiteral("Failed to upload draft to eBay: The network connection was lost."));
+    // Said in the alert, and kept on the draft's status line; nowhere else.
+    QQuickItem* statusLine = waitForItem(QStringLiteral("savedDraftStatusMessage"));
+    ASSERT_TRUE(statusLine);
+    EXPECT_EQ(statusLine->property("text").toString(),
+              QStringLiteral("Upload failed: The network connection was lost."));
+    EXPECT_EQ(shownTextsContaining(QStringLiteral("The network connection was lost")), 2);
+    EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), 1u) << "a listing call is sent once";
+    screenshot(QStringLiteral("5-connection-lost"));
+    // Nothing recorded as published: the draft is saved as it was, no record, no cached listing.
+    EXPECT_NE(store().drafts()->savedDraftWithID(draft.id), nullptr);
+    ASSERT_EQ(draftFiles().loadSavedDrafts().size(), 1u);
+    EXPECT_EQ(draftFiles().loadSavedDrafts().front().editorSnapshot, draft.editorSnapshot);
+    EXPECT_TRUE(draftFiles().loadPublishedDrafts().empty());
+    EXPECT_TRUE(store().drafts()->publishedDrafts().empty());
+    EXPECT_FALSE(store().ebaySnapshotStore().loadSellerListings(EbayEnvironment::production));
+    ASSERT_NO_FATAL_FAILURE(acknowledgeTheAlert());
+
+    // The connection is back: Publish again, and the draft is listed and archived.
+    ASSERT_TRUE(waitUntil([] { return canPress(QStringLiteral("savedDraftPublishButton")); }));
+    click(QStringLiteral("savedDraftPublishButton"));
+    click(confirm);
+    ASSERT_TRUE(waitUntil([&] { return draftFiles().loadPublishedDrafts().size() == 1u; }, 60s))
+        << store().lastErrorMessage().value_or("");
+    EXPECT_EQ(draftFiles().loadPublishedDrafts().front().publishEvents.at(0).listingID, listingID);
+    EXPECT_TRUE(draftFiles().loadSavedDrafts().empty());
+    EXPECT_TRUE(alertMessage().isEmpty()) << alertMessage().toStdString();
+    screenshot(QStringLiteral("6-published"));
+    quit();
+
+    expectDataFolderClean({openAIKey});
+}
+
+TEST_F(TroubleJourneyEndToEndTest, ADamagedSavedDraftsFileIsSetAsideAndEveryOtherFileIsStillRead)
+{
+    // An earlier session: one draft published, one saved, one run's AI usage.
+    launchSetUp();
+    saveDraft(makeDraftWithRealPhotos());
+    const Uuid publishedID = draft.id;
+    ASSERT_EQ(publish().listingID, listingID);
+    saveDraft(makeDraftWithRealPhotos());
+    RunUsageReport usage;
+    usage.id = Uuid::random();
+    usage.itemCount = 1;
+    store().storeRunUsageReport(usage);
+    const fs::path savedDrafts = store().backings().draftsFileURL;
+    quit();
+
+    // The file is cut short, as a crash in the middle of another program's write would leave it.
+    const std::string whole = files::readTextFile(savedDrafts);
+    const std::string damaged = whole.substr(0, whole.size() / 2);
+    files::writeAtomically(savedDrafts, damaged);
+    now = now + std::chrono::hours(30);
+
+    launch();
+    ASSERT_TRUE(waitUntil([&] { return !alertMessage().isEmpty(); })) << "the seller is told";
+    const QString told = alertMessage();
+    screenshot(QStringLiteral("7-damaged-on-launch"));
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Failed to initialize app storage: "))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("\n"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Griffey"))) << "nothing of the file is quoted: " << told.toStdString();
+    EXPECT_EQ(files::readTextFile(savedDrafts), damaged) << "the file stays as found until something replaces it";
+    // What was read before the drafts is all there.
+    EXPECT_EQ(store().profile().openAIAPIKey, openAIKey);
+    ASSERT_TRUE(store().profile().activeProductionSellerWorkspaceID);
+    EXPECT_EQ(store().profile().activeProductionSellerWorkspaceID->userID, sellerID);
+    EXPECT_TRUE(store().cachedEbayAccountData(EbayEnvironment::production));
+    ASSERT_NO_FATAL_FAILURE(acknowledgeTheAlert());
+
+    // A new draft from a run, saved for later, writes the drafts file anew, the damaged one kept beside it.
+    queueRun.answer();
+    store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    const Uuid row = addOneRow();
+    click(QStringLiteral("sidebarItem_draftBuilder"));
+    ASSERT_NO_FATAL_FAILURE(startTheRun());
+    ASSERT_TRUE(waitForTheQueue()) << store().lastErrorMessage().value_or("");
+    ASSERT_TRUE(waitUntil([&] {
+        return view().draftQueueWorkspace()->detailState() == DraftQueueWorkspace::DetailState::Editor &&
+               isShown(QStringLiteral("postRunPhoto_1"));
+    })) << "the draft is open in the editor";
+    click(QStringLiteral("postRunSaveForLaterButton"));
+    ASSERT_TRUE(waitUntil([&] { return !store().photoLibrary()->rowWithID(row); }, 30s))
+        << store().lastErrorMessage().value_or("");
+    store().flushSavedDraftWrites();
+    const fs::path keptAs = savedDrafts.parent_path() / "saved-drafts.json.damaged-20270116-090000";
+    ASSERT_TRUE(fs::exists(keptAs));
+    EXPECT_EQ(files::readTextFile(keptAs), damaged);
+    ASSERT_TRUE(waitUntil([&] { return !alertMessage().isEmpty(); }));
+    EXPECT_EQ(shownTextsContaining(QStringLiteral("saved-drafts.json.damaged-20270116-090000")), 1);
+    screenshot(QStringLiteral("8-set-aside"));
+    ASSERT_NO_FATAL_FAILURE(acknowledgeTheAlert());
+
+    // The next launch reads every file: the new draft, the published one, the usage, the damaged copy untouched.
+    relaunch();
+    EXPECT_FALSE(store().lastErrorMessage()) << *store().lastErrorMessage();
+    ASSERT_EQ(store().drafts()->savedDrafts().size(), 1u);
+    EXPECT_EQ(store().drafts()->savedDrafts().front().sourceRowID, row);
+    ASSERT_EQ(store().drafts()->publishedDrafts().size(), 1u);
+    EXPECT_EQ(store().drafts()->publishedDrafts().front().sourceDraftID, publishedID);
+    EXPECT_EQ(store().runs()->runUsageReports().size(), 2u);
+    EXPECT_EQ(files::readTextFile(keptAs), damaged);
+    screenshot(QStringLiteral("9-relaunched"));
+    quit();
+
+    expectDataFolderClean({openAIKey});
+}
+
+} // namespace
+} // namespace quendral
