@@ -28,6 +28,8 @@ namespace {
 
 /// Nothing listens there: an update check fails at once and quietly.
 constexpr const char* closedUpdateSite = "http://127.0.0.1:9/";
+/// Beside the data folder, as the seller's own documents folder is.
+constexpr const char* documentsFolderName = "Documents";
 
 } // namespace
 
@@ -161,6 +163,13 @@ SavedListingDraft JourneyHarness::makeDraftWithRealPhotos()
 
 fs::path JourneyHarness::picturesFolder() const { return dataFolder / "Pictures"; }
 
+fs::path JourneyHarness::documentsFolder()
+{
+    const fs::path folder = dataFolder / documentsFolderName;
+    fs::create_directories(folder);
+    return folder;
+}
+
 ContentView& JourneyHarness::view() { return *app_->contentView(); }
 
 QQuickItem* JourneyHarness::itemInAnyWindow(const QString& objectName)
@@ -272,13 +281,20 @@ void JourneyHarness::scrollIntoView(QQuickItem* item)
         if (!parent->inherits("QQuickFlickable")) continue;
         auto* content = parent->property("contentItem").value<QQuickItem*>();
         if (!content) continue;
-        const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
-        const qreal bottom = top + item->height();
+        const QPointF at = item->mapToItem(content, QPointF(0, 0));
         const qreal shownTop = parent->property("contentY").toReal();
-        if (top >= shownTop && bottom <= shownTop + parent->height()) continue;
-        const qreal bottomRoom = std::max(0.0, parent->property("contentHeight").toReal() - parent->height());
-        // Some room above, so that a dropdown opened below it shows too.
-        parent->setProperty("contentY", std::clamp(top - 40.0, 0.0, bottomRoom));
+        if (at.y() < shownTop || at.y() + item->height() > shownTop + parent->height()) {
+            const qreal bottomRoom = std::max(0.0, parent->property("contentHeight").toReal() - parent->height());
+            // Some room above, so that a dropdown opened below it shows too.
+            parent->setProperty("contentY", std::clamp(at.y() - 40.0, 0.0, bottomRoom));
+        }
+        // A wide table scrolls sideways until the item shows whole.
+        const qreal shownLeft = parent->property("contentX").toReal();
+        if (at.x() < shownLeft || at.x() + item->width() > shownLeft + parent->width()) {
+            const qreal rightRoom = std::max(0.0, parent->property("contentWidth").toReal() - parent->width());
+            parent->setProperty("contentX", std::clamp(at.x() + item->width() - parent->width() + 20.0, 0.0,
+                                                       std::min(rightRoom, at.x())));
+        }
     }
     scene_->settle();
 }
@@ -309,6 +325,16 @@ void JourneyHarness::answerFileDialog(const QString& dialogName, const std::vect
     scene_->settle();
 }
 
+bool JourneyHarness::waitUntilWorkspaceUnblocked(std::chrono::milliseconds timeout)
+{
+    return waitUntil(
+        [] {
+            QQuickItem* overlay = itemInAnyWindow(QStringLiteral("workspaceOverlay"));
+            return !overlay || !overlay->isVisible();
+        },
+        timeout);
+}
+
 void JourneyHarness::pause(std::chrono::milliseconds duration) { scene_->settle(duration); }
 
 void JourneyHarness::screenshot(const QString& step, QQuickItem* item)
@@ -337,7 +363,7 @@ void JourneyHarness::expectDataFolderClean(const std::vector<std::string>& moreS
             EXPECT_EQ(line.find(secret), std::string::npos) << "a log line holds a secret: " << line;
     }
     for (const auto& entry : fs::directory_iterator(dataFolder.path())) {
-        if (entry.path() == picturesFolder()) continue;
+        if (entry.path() == picturesFolder() || entry.path() == dataFolder / documentsFolderName) continue;
         EXPECT_EQ(entry.path(), appDirectoryURL) << "written outside the data folder: " << entry.path();
     }
 }

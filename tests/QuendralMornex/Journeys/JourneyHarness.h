@@ -52,6 +52,9 @@ public:
     /// one HEIC ("photo-1.jpg" ... and "photo-<count + 1>.heic") in a
     /// pictures folder beside the data folder. Made once; the paths in order.
     std::vector<std::filesystem::path> photoFixtures(int jpegCount = 5);
+    /// Where the seller saves what the application exports for them (a
+    /// results CSV): beside the data folder, never in it. Made on first use.
+    std::filesystem::path documentsFolder();
     /// The fixture's saved draft, with real JPEGs for its stored photos.
     SavedListingDraft makeDraftWithRealPhotos();
 
@@ -75,6 +78,10 @@ public:
                             std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
     bool waitUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+    /// Waits until no operation's overlay dims the main window, as the seller
+    /// waits for it to clear before clicking again.
+    bool waitUntilWorkspaceUnblocked(std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
     /// A left click at the item's centre, in its own window, which it activates.
     void click(QQuickItem* item);
