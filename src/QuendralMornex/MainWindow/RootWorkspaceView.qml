@@ -99,8 +99,11 @@ Item {
         z: root.rootWorkspace ? root.rootWorkspace.overlayStackingOrder : 10
         // The card of the run activity views (RunActivity/OverlayCard).
         card: root.contentView ? root.contentView.overlayCard : null
-        opacity: root.rootWorkspace && root.rootWorkspace.overlayKind !== RootWorkspace.NoOverlay ? 1 : 0
+        readonly property bool shown: root.rootWorkspace !== null && root.rootWorkspace.overlayKind !== RootWorkspace.NoOverlay
+        opacity: shown ? 1 : 0
         visible: opacity > 0
+        // Once its operation has ended it fades out without taking the clicks meant for the window.
+        enabled: shown
         Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
     }
 

@@ -136,6 +136,25 @@ TEST_F(MainWindowSceneTest, LandingOpensRunSetupAndTheTemplatePicker)
     }
 }
 
+TEST_F(MainWindowSceneTest, AnOverlayFadingOutTakesNoClicks)
+{
+    // A publish dims the window and takes its clicks.
+    view->viewState().updateOperationsState([](DraftOperationsViewState& state) {
+        state.draftPublishOverlayContext = DraftPublishOverlayContext(
+            "Publishing 3 Drafts", "Draft 1 of 3: LEGO Classic 10696", DraftPublishOverlayScope::savedDraftBulk);
+    });
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("workspaceOverlay"))->opacity() == 1; }));
+    scene->click(QStringLiteral("sidebarItem_fastID"));
+    EXPECT_EQ(view->viewState().shellState().mainScreenMode, MainScreenMode::draftBuilder);
+
+    // Once it has ended, the next click reaches the window, though the overlay is still fading out.
+    view->viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.draftPublishOverlayContext = std::nullopt; });
+    if (!shows(QStringLiteral("workspaceOverlay"))) GTEST_SKIP() << "the machine took longer than the fade";
+    scene->click(QStringLiteral("sidebarItem_fastID"));
+    EXPECT_EQ(view->viewState().shellState().mainScreenMode, MainScreenMode::fastID);
+}
+
 TEST_F(MainWindowSceneTest, TheProfileToolOpensTheSheetOverItsBackend)
 {
     SheetRouter& sheets = *view->sheets();
