@@ -19,6 +19,7 @@
 #include "QuendralDomain/Drafts/ListingSpecificsFillDomain.h"
 #include "QuendralFoundation/Decimal.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
 #include "QuendralMornex/Journeys/JourneyHarness.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
@@ -40,19 +41,13 @@ const char* const identification =
 "fallback_shipping_included_price":"289.99","identifier_type":"","identifier_value":"","upc":"","product_variant":"standard",
 "visible_measurement":"","measurement_confidence":"","confidence":"high","notes":"White OLED console with dock.",
 "estimated_price_low":"230","estimated_price_high":"290","pricing_condition":"used"})";
-const char* const categoryChoice =
-    R"({"category_path":"Video Games & Consoles > Video Game Consoles","confidence":"high","notes":"A console."})";
-const char* const fieldFill = R"({"field_values":{"Brand":"Nintendo","Model":"Nintendo Switch OLED",
-"Condition":"used","Description":"Nintendo Switch OLED console, white, with dock.",
-"__Quendral Condition Confidence":"High","__Quendral Condition Evidence":"Light wear in photo 1."}})";
-const char* const refinement = R"({"ebay_title_suggestion":"Nintendo Switch OLED Console White with Dock",
-"ebay_search_term":"Nintendo Switch OLED","ebay_catalog_search_term":"Nintendo Switch OLED Model",
-"ebay_listing_description":"Nintendo Switch OLED console, white, with its dock."})";
 
 struct AIUsageJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarness {
     test::FakeOpenAICompatibleProvider openAI;
     test::FakeOpenAICompatibleProvider moonshot{Flavor::moonshot};
     FakeEbayBrowseCatalog browse{ebay};
+    /// The draft queue's Draft Builder run: its answers and its two groups.
+    test_support::DraftQueueRun queueRun{ebay, taxonomy, browse, openAI};
     const std::string openAIKey = "sk-proj-ai-usage-journey-51c2";
     const std::string moonshotKey = "sk-moonshot-ai-usage-journey-7d04";
 
@@ -61,34 +56,6 @@ struct AIUsageJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarnes
         addresses.llmProviderAPIBaseURL = [this](LLMProvider provider) {
             return provider == LLMProvider::moonshot ? moonshot.baseURL() : openAI.baseURL();
         };
-        taxonomy.setTree("0", R"({"categoryTreeId":"0","categoryTreeVersion":"130","rootCategoryNode":{"category":)"
-                              R"({"categoryId":"0","categoryName":"Root"},"childCategoryTreeNodes":[{"category":)"
-                              R"({"categoryId":"1249","categoryName":"Video Games & Consoles"},)"
-                              R"("childCategoryTreeNodes":[{"category":{"categoryId":"139971",)"
-                              R"("categoryName":"Video Game Consoles"},"leafCategoryTreeNode":true}]}]}})");
-        taxonomy.setItemAspects("0", "139971", R"({"categoryTreeId":"0","categoryAspects":[
-          {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
-          {"localizedAspectName":"Model","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}}]})");
-        taxonomy.setConditionPolicy("EBAY_US", "139971", R"({"categoryTreeId":"0","categoryId":"139971",
-          "itemConditionRequired":true,"itemConditions":[{"conditionId":"1000","conditionDescription":"New"},
-          {"conditionId":"3000","conditionDescription":"Used"}]})");
-        taxonomy.setCategorySuggestions(
-            "0", R"({"categoryTreeId":"0","categoryTreeVersion":"130","categorySuggestions":[]})");
-        ebay.addRoute("POST", "/graphql", [](const RecordedRequest& request) {
-            if (request.body.find("StartListingPreviewsCreation") != std::string::npos) {
-                return ScriptedResponse::json(
-                    R"({"data":{"startListingPreviewsCreation":{"listingPreviewsCreationTask":{"id":"task-j8"}}}})");
-            }
-            return ScriptedResponse::json(R"({"data":{"listingPreviewsCreationTaskById":{"requestedId":"task-j8",
-              "listingPreviewsCreationTask":{"id":"task-j8","result":{"completionStatus":"COMPLETED","listingPreviews":[]}}}}})");
-        });
-        for (int index = 0; index < 6; ++index) {
-            browse.addListing({.itemId = "v1|7710" + std::to_string(index) + "|0",
-                               .title = "Nintendo Switch OLED Console White",
-                               .price = std::to_string(240 + index * 5) + ".00",
-                               .shippingCost = "0.00",
-                               .categoryId = "139971"});
-        }
     }
 
     void prepareSeller()
@@ -102,26 +69,18 @@ struct AIUsageJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarnes
         profile.selectedLLMProvider = LLMProvider::openAI;
         store().setProfile(profile);
     }
-    /// A run of `count` groups of one photo each, started as the run's
-    /// confirmation starts it; waits for its usage report.
-    void runGroups(const QString& workflow, int count, const std::string& prefix)
+    /// The workflow from the sidebar, its setup continued as it stands; each workflow keeps groups of its own.
+    void setUpWorkflow(const QString& workflow)
     {
-        // The workflow from the sidebar, its setup continued as it stands; each workflow keeps groups of its own.
         click(QStringLiteral("sidebarItem_") + workflow);
         click(QStringLiteral("landingLaunchButton"));
         ASSERT_TRUE(waitForItem(QStringLiteral("runSetupContinueButton"), 10s));
         click(QStringLiteral("runSetupContinueButton"));
         ASSERT_TRUE(waitUntil([&] { return !itemInAnyWindow(QStringLiteral("runSetupContinueButton")); }));
-        std::vector<ImageRow> rows;
-        for (int index = 0; index < count; ++index) {
-            ImageRow row{.id = Uuid::random(), .images = {}, .createdAt = now};
-            const std::string name = prefix + std::to_string(index) + ".jpg";
-            files::writeAtomically(store().backings().imageDirectoryURL / name,
-                                   test::jpegPhoto(320, 240, 0.85, 7 + index));
-            row.images.push_back(ImportedImage(Uuid::random(), "IMG_" + name, name, now));
-            rows.push_back(row);
-        }
-        store().photoLibrary()->setRows(rows);
+    }
+    /// The workspace's groups run as the run's confirmation starts it; waits for its usage report.
+    void runTheGroups()
+    {
         const std::size_t before = store().runs()->runUsageReports().size();
         store().runAllRows();
         ASSERT_TRUE(waitUntil([&] { return store().runs()->runUsageReports().size() == before + 1; }, 60s))
@@ -141,26 +100,29 @@ TEST_F(AIUsageJourneyEndToEndTest, TheHistoryListsThreeRunsWithTheirTokensAndExa
     launch();
     prepareSeller();
 
-    // A Draft Builder run of one group: every model call answered with 2,000 prompt and 250 answer tokens.
-    openAI.setDefaultAnswer("chat", [this](const RecordedRequest& request) {
-        const std::string& body = request.body;
-        const char* answer = identification;
-        if (body.find("ebay_listing_description") != std::string::npos)
-            answer = refinement;
-        else if (body.find("field_values") != std::string::npos)
-            answer = fieldFill;
-        else if (body.find("category_path") != std::string::npos)
-            answer = categoryChoice;
-        return openAI.completion(answer, {.promptTokens = 2000, .completionTokens = 250});
-    });
-    ASSERT_NO_FATAL_FAILURE(runGroups(QStringLiteral("draftBuilder"), 1, "draft-builder-"));
+    // The draft queue's Draft Builder run of two groups, each model call answered with 120 prompt and 30
+    // answer tokens.
+    queueRun.answer();
+    ASSERT_NO_FATAL_FAILURE(setUpWorkflow(QStringLiteral("draftBuilder")));
+    test_support::DraftQueueRun::addRows(store(), now);
+    ASSERT_NO_FATAL_FAILURE(runTheGroups());
 
     // A minute later, a Fast ID run of three groups: 12,000 prompt and 1,500 answer tokens a group.
     now = now + std::chrono::minutes(1);
     openAI.setDefaultAnswer("chat", [this](const RecordedRequest&) {
         return openAI.completion(identification, {.promptTokens = 12000, .completionTokens = 1500});
     });
-    ASSERT_NO_FATAL_FAILURE(runGroups(QStringLiteral("fastID"), 3, "fast-id-"));
+    ASSERT_NO_FATAL_FAILURE(setUpWorkflow(QStringLiteral("fastID")));
+    std::vector<ImageRow> rows;
+    for (int index = 0; index < 3; ++index) {
+        const std::string name = "fast-id-" + std::to_string(index) + ".jpg";
+        files::writeAtomically(store().backings().imageDirectoryURL / name, test::jpegPhoto(320, 240, 0.85, 7 + index));
+        rows.push_back({.id = Uuid::random(),
+                        .images = {ImportedImage(Uuid::random(), "IMG_" + name, name, now)},
+                        .createdAt = now});
+    }
+    store().photoLibrary()->setRows(rows);
+    ASSERT_NO_FATAL_FAILURE(runTheGroups());
 
     // A minute later, the live listing's blank specifics filled through Kimi K3: 1,500 and 60 tokens.
     now = now + std::chrono::minutes(1);
@@ -185,17 +147,17 @@ TEST_F(AIUsageJourneyEndToEndTest, TheHistoryListsThreeRunsWithTheirTokensAndExa
     // The costs by hand, per million tokens (prompt, answer): GPT-5.6 Terra $2.00 and $12.00 (Fast ID in its
     // standard mode too), Kimi K3 $3.00 and $15.00; no cached tokens anywhere. In millionths of a dollar: the
     // fill 1,500 x 3 + 60 x 15 = 5,400; Fast ID 36,000 x 2 + 4,500 x 12 = 126,000; the Draft Builder run's
-    // three billed calls 6,000 x 2 + 750 x 12 = 21,000.
+    // eight billed calls, four a group, 960 x 2 + 240 x 12 = 4,800.
     struct Expected {
         std::string area, action, providerModel, items, input, output, cost;
     };
     const std::vector<Expected> expected = {
         {"Live eBay Listings", "Fill Blank Specifics", "Moonshot • kimi-k3", "1", "1,500", "60", "$0.0054"},
         {"Fast ID", "Identify Items", "OpenAI • gpt-5.6-terra", "3", "36,000", "4,500", "$0.126"},
-        {"Draft Builder", "Build Drafts", "OpenAI • gpt-5.6-terra", "1", "6,000", "750", "$0.021"},
+        {"Draft Builder", "Build Drafts", "OpenAI • gpt-5.6-terra", "2", "960", "240", "$0.0048"},
     };
     const std::vector<std::optional<Decimal>> costs = {Decimal::parse("0.0054"), Decimal::parse("0.126"),
-                                                       Decimal::parse("0.021")};
+                                                       Decimal::parse("0.0048")};
     for (std::size_t index = 0; index < costs.size(); ++index)
         EXPECT_EQ(store().runs()->runUsageReports()[index].estimatedCost, costs[index]) << index;
 
