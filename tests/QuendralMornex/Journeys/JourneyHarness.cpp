@@ -292,8 +292,8 @@ void JourneyHarness::scrollIntoView(QQuickItem* item)
         const qreal shownLeft = parent->property("contentX").toReal();
         if (at.x() < shownLeft || at.x() + item->width() > shownLeft + parent->width()) {
             const qreal rightRoom = std::max(0.0, parent->property("contentWidth").toReal() - parent->width());
-            parent->setProperty("contentX", std::clamp(at.x() + item->width() - parent->width() + 20.0, 0.0,
-                                                       std::min(rightRoom, at.x())));
+            const qreal furthest = std::max(0.0, std::min(rightRoom, at.x()));
+            parent->setProperty("contentX", std::clamp(at.x() + item->width() - parent->width() + 20.0, 0.0, furthest));
         }
     }
     scene_->settle();
