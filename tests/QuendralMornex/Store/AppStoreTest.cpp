@@ -185,6 +185,37 @@ TEST_F(AppStoreTest, LoadsTheWorkspacesRecordsInOrderAndFindsThemById)
     EXPECT_EQ(appStore.drafts()->savedDraftIndexByID().at(older.id), 0u);
 }
 
+// Each loaded draft keeps the text a write would give it (loaded in list
+// order, not file order), so the first save after launch encodes nothing else;
+// an id the file names twice keeps none, and the file is written whole all the same.
+TEST_F(AppStoreTest, LoadedDraftsKeepTheirFileTextExceptAnIdNamedTwice)
+{
+    const SavedListingDraft older = draft(1'700'000'000, "Older lamp");
+    const SavedListingDraft newer = draft(1'700'100'000, "Newer lamp");
+    SavedListingDraft twin = draft(1'700'050'000, "Twin lamp");
+    SavedListingDraft twinAgain = twin;
+    twinAgain.identifiedItem = "Twin lamp again";
+    pendingDrafts().saveSavedDrafts({older, newer, twin, twinAgain});
+
+    AppStore& appStore = store();
+    ASSERT_FALSE(appStore.lastErrorMessage()) << *appStore.lastErrorMessage();
+    const DraftStore& drafts = *appStore.drafts();
+    ASSERT_EQ(drafts.savedDrafts().size(), 4u);
+    for (const SavedListingDraft& loaded : {older, newer}) {
+        const auto kept = drafts.encodedSavedDraft(loaded.id);
+        ASSERT_TRUE(kept) << loaded.identifiedItem;
+        EXPECT_EQ(*kept, DraftStorageCoordinator::encodedSavedDraftFileElement(*drafts.savedDraftWithID(loaded.id)));
+    }
+    EXPECT_FALSE(drafts.encodedSavedDraft(twin.id));
+
+    ListingEditorSnapshot edited = older.editorSnapshot;
+    edited.title = "Older brass lamp";
+    ASSERT_EQ(appStore.updateSavedDraft({.draftID = older.id, .snapshot = edited, .savedAt = now}, nullptr),
+              SavedDraftUpdateResult::saved());
+    appStore.flushSavedDraftWrites();
+    EXPECT_EQ(pendingDrafts().loadSavedDrafts(), drafts.savedDrafts());
+}
+
 TEST_F(AppStoreTest, ABrokenProfileStopsStartUpAndLeavesEveryFileAsItWas)
 {
     writeText(appDirectoryURL / "profile.json", "{ not json");
