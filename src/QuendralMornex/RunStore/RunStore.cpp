@@ -106,7 +106,12 @@ void RunStore::setLastRunResultsFilePath(std::optional<std::string> value)
 
 void RunStore::setRunUsageReports(std::vector<RunUsageReport> value)
 {
-    runUsageReports_ = std::move(value);
+    setSharedRunUsageReports(std::make_shared<const std::vector<RunUsageReport>>(std::move(value)));
+}
+
+void RunStore::setSharedRunUsageReports(std::shared_ptr<const std::vector<RunUsageReport>> value)
+{
+    runUsageReports_ = value ? std::move(value) : std::make_shared<const std::vector<RunUsageReport>>();
     emit runUsageReportsChanged();
 }
 
@@ -133,7 +138,7 @@ const RunSetupTemplate* RunStore::runSetupTemplateWithID(const Uuid& id) const
 
 const RunUsageReport* RunStore::runUsageReportWithID(const Uuid& id) const
 {
-    for (const RunUsageReport& element : runUsageReports_) {
+    for (const RunUsageReport& element : *runUsageReports_) {
         if (element.id == id) return &element;
     }
     return nullptr;

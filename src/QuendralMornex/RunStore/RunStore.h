@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,8 +78,13 @@ public:
     const std::optional<std::string>& lastRunResultsFilePath() const { return lastRunResultsFilePath_; }
     void setLastRunResultsFilePath(std::optional<std::string> value);
     /// The AI usage reports of all runs and actions.
-    const std::vector<RunUsageReport>& runUsageReports() const { return runUsageReports_; }
+    const std::vector<RunUsageReport>& runUsageReports() const { return *runUsageReports_; }
     void setRunUsageReports(std::vector<RunUsageReport> value);
+    /// The same list, shared: the writer of the reports file hands over the
+    /// list it wrote without a copy, and a list let go is freed where its last
+    /// holder lets it go.
+    const std::shared_ptr<const std::vector<RunUsageReport>>& sharedRunUsageReports() const { return runUsageReports_; }
+    void setSharedRunUsageReports(std::shared_ptr<const std::vector<RunUsageReport>> value);
     /// The prices that usage costs are estimated with: the built-in catalog.
     const AIPricingCatalog& aiPricingCatalog() const { return aiPricingCatalog_; }
     /// The running run's operation lock.
@@ -125,7 +131,8 @@ private:
     std::optional<std::string> lastRunSummaryMessage_;
     std::optional<std::string> lastRunLogFilePath_;
     std::optional<std::string> lastRunResultsFilePath_;
-    std::vector<RunUsageReport> runUsageReports_;
+    std::shared_ptr<const std::vector<RunUsageReport>> runUsageReports_{
+        std::make_shared<const std::vector<RunUsageReport>>()};
     AIPricingCatalog aiPricingCatalog_{AIPricingCatalog::localDefault()};
     std::optional<Uuid> activeRunOperationID_;
     std::map<std::string, std::size_t> runContextIndexByID_;

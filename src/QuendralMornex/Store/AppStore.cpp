@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
+#include "QuendralMornex/Store/RunUsageReportWrites.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
@@ -53,6 +57,7 @@ AppStore::AppStore(Environment environment, QObject* parent)
     profileSecretsStore_ = std::make_unique<ProfileSecretsStore>(
         environment_.secureStore, nullptr, ProfileSecretsStore::defaultSecureStoreKey, programmedAdditionalKeyNames_);
     ebayOAuthSessionStore_ = std::make_unique<EbayOAuthSessionStore>(environment_.secureStore);
+    runUsageReportWrites_ = std::make_unique<RunUsageReportWrites>(locations_.runUsageReportsFileURL);
     sellerWorkspaceStorageCoordinator_ = std::make_unique<SellerWorkspaceStorageCoordinator>(
         locations_.sellerWorkspacesDirectoryURL,
         [this](const SellerWorkspaceDamagedFile& damaged) { setLastErrorMessage(damaged.message()); },
@@ -297,9 +302,9 @@ void AppStore::loadLastUsedRunSetupSnapshots()
 
 void AppStore::loadSavedDrafts()
 {
-    std::vector<SavedListingDraft> drafts;
+    DraftStorageCoordinator::EncodedSavedDrafts loaded;
     try {
-        drafts = draftStorageCoordinator().loadSavedDrafts();
+        loaded = draftStorageCoordinator().loadEncodedSavedDrafts();
     } catch (...) {
         // The file stays as found; the first write sets it aside. No list of
         // another workspace may stay on show meanwhile.
@@ -308,7 +313,21 @@ void AppStore::loadSavedDrafts()
         throw;
     }
     drafts_->setUnreadableSavedDraftsReason(std::nullopt);
-    drafts_->setSavedDrafts(std::move(drafts));
+    std::unordered_map<Uuid, int> timesNamed;
+    for (const SavedListingDraft& draft : loaded.drafts) ++timesNamed[draft.id];
+    drafts_->setSavedDrafts(std::move(loaded.drafts));
+    // Kept as loaded, the first save after launch encodes only what it
+    // changed: otherwise it copies every draft on this thread and frees the
+    // copies on a worker, and this thread's allocator then pays for tidying
+    // up millions of small blocks at once. A text is kept only for an id the
+    // file names once, as the writer keeps one text per id.
+    const std::vector<SavedListingDraft>& drafts = drafts_->savedDrafts();
+    for (std::size_t index = 0; index < drafts.size(); ++index) {
+        const Uuid& id = drafts[index].id;
+        if (timesNamed[id] != 1) continue;
+        drafts_->keepEncodedSavedDraft(id, drafts_->savedDraftRevision(id),
+                                       std::make_shared<const std::string>(std::move(loaded.elements[index])));
+    }
 }
 
 void AppStore::loadPublishedDrafts()
@@ -329,8 +348,18 @@ void AppStore::loadPublishedDrafts()
 
 void AppStore::loadRunUsageReports()
 {
-    runs_->setRunUsageReports(backfilledRunUsageReportsIfNeeded(
-        RunUsageReportingCoordinator::loadRunUsageReports(locations_.runUsageReportsFileURL)));
+    const RunUsageReportWrites::Written loaded = runUsageReportWrites_->replace([this] {
+        return backfilledRunUsageReportsIfNeeded(
+            RunUsageReportingCoordinator::loadRunUsageReports(locations_.runUsageReportsFileURL));
+    });
+    showRunUsageReports(loaded.reports, loaded.generation);
+}
+
+void AppStore::showRunUsageReports(std::shared_ptr<const std::vector<RunUsageReport>> reports, std::uint64_t generation)
+{
+    if (generation <= shownRunUsageReportsGeneration_) return;
+    shownRunUsageReportsGeneration_ = generation;
+    runs_->setSharedRunUsageReports(std::move(reports));
 }
 
 std::vector<RunUsageReport> AppStore::backfilledRunUsageReportsIfNeeded(std::vector<RunUsageReport> reports) const

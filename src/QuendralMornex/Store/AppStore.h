@@ -35,6 +35,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -91,6 +92,7 @@ struct Transport;
 class SellerWorkspaceStorageCoordinator;
 class HttpClient;
 class RunFileLogger;
+class RunUsageReportWrites;
 namespace EbaySyncCoordinator {
 struct Dependencies;
 } // namespace EbaySyncCoordinator
@@ -848,6 +850,11 @@ public:
     /// "run-usage-reports.json" and then in `runs()`. Throws the encoding or
     /// write error, after which nothing has changed. UI thread.
     void storeRunUsageReport(const RunUsageReport& report);
+    /// The same from a job on a worker, where the file is written: the UI
+    /// thread only takes the written list. Reports stored meanwhile by other
+    /// jobs go into the same write. Throws as above (CancellationError when
+    /// the store closed before the list was taken).
+    void storeRunUsageReport(const AsyncJobs::Context& context, const RunUsageReport& report);
 
     // --- Run results files (AppStoreRunResults.cpp) -------------------------------------
     // A run's finalisation writes one, also for a stopped run, on the UI
@@ -1370,6 +1377,13 @@ private:
     std::shared_ptr<SavedDraftsWrite> savedDraftsWriteInFlight_;
     int savedDraftWriteHolds_ = 0;
     std::shared_ptr<const std::function<void(const std::filesystem::path&)>> draftFileBeforeWrite_;
+
+    // "run-usage-reports.json": every change goes through one writer, which
+    // holds the list the file holds (AppStoreKeyTests.cpp).
+    std::unique_ptr<RunUsageReportWrites> runUsageReportWrites_;
+    /// The writer's change `runs()` shows; an older one arriving late is dropped.
+    std::uint64_t shownRunUsageReportsGeneration_ = 0;
+    void showRunUsageReports(std::shared_ptr<const std::vector<RunUsageReport>> reports, std::uint64_t generation);
 
     // The local half of a saved draft publish, once eBay accepted the listing (AppStoreDraftPublish.cpp).
     struct PublishedDraftFinalization;

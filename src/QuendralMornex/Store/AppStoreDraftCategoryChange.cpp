@@ -98,8 +98,7 @@ ListingEditorSnapshot AppStore::rebuildDraftSnapshotForCategoryChange(
                 const std::vector<LLMBillableUsageRecord>& records) {
                 return readings.pricing.estimate(provider, modelName, records);
             },
-        .storeRunUsageReport =
-            [&](const RunUsageReport& report) { context.onUiThread([&] { storeRunUsageReport(report); }); },
+        .storeRunUsageReport = [&](const RunUsageReport& report) { storeRunUsageReport(context, report); },
     };
     return DraftCategoryChangeRebuildCoordinator::rebuild(request, dependencies);
 }

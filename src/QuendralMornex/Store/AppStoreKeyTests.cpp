@@ -4,11 +4,12 @@
 
 #include "QuendralMornex/Store/AppStore.h"
 
-#include <QPointer>
-
 #include <exception>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "QuendralMornex/Store/RunUsageReportWrites.h"
 #include "QuendralWorkflowCore/Profile/ProfileAPIKeyTestCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
 #include "QuendralWorkflowCore/RunServices/LiveLLMKeyTests.h"
@@ -28,7 +29,6 @@ LLMAPIKeyValidationResult AppStore::validateLLMAPIKey(const CancellationToken& c
 std::string AppStore::testProfileLLMAPIKey(const AsyncJobs::Context& context, LLMProvider provider,
                                            const std::string& key)
 {
-    const QPointer<AppStore> store(this);
     // The pricing catalog never changes, so the report is priced on the worker.
     const AIPricingCatalog& pricing = runs_->aiPricingCatalog();
     return ProfileAPIKeyTestCoordinator::testAPIKey(
@@ -46,11 +46,9 @@ std::string AppStore::testProfileLLMAPIKey(const AsyncJobs::Context& context, LL
                      });
              },
          .storeRunUsageReport =
-             [&context, store](const RunUsageReport& report) {
+             [this, &context](const RunUsageReport& report) {
                  try {
-                     context.onUiThread([&store, &report] {
-                         if (store) store->storeRunUsageReport(report);
-                     });
+                     storeRunUsageReport(context, report);
                  } catch (...) {
                      // A report that cannot be kept (or a store that closed) never fails the test.
                  }
@@ -80,21 +78,31 @@ std::string AppStore::testMoonshotAPIKey(const AsyncJobs::Context& context, cons
 
 void AppStore::storeRunUsageReport(const RunUsageReport& report)
 {
-    // A start-up that ended early (a damaged drafts file) leaves the reports
-    // unread: read them now, so that the file gains the report instead of
-    // being set aside as unread. One that does not read is set aside below.
-    std::vector<RunUsageReport> unread;
-    if (runs_->runUsageReports().empty()) {
-        try {
-            unread = RunUsageReportingCoordinator::loadRunUsageReports(locations_.runUsageReportsFileURL);
-        } catch (const std::exception&) {
-        }
+    const RunUsageReportWrites::Written written = runUsageReportWrites_->store(
+        report, [this](const std::string& line) { setLastErrorMessage(line); });
+    showRunUsageReports(written.reports, written.generation);
+}
+
+void AppStore::storeRunUsageReport(const AsyncJobs::Context& context, const RunUsageReport& report)
+{
+    std::vector<std::string> notices;
+    RunUsageReportWrites::Written written;
+    std::exception_ptr failure;
+    try {
+        written = runUsageReportWrites_->store(report,
+                                               [&notices](const std::string& line) { notices.push_back(line); });
+    } catch (...) {
+        failure = std::current_exception();
     }
-    std::vector<RunUsageReport> stored = RunUsageReportingCoordinator::storeRunUsageReport(
-        report, unread.empty() ? runs_->runUsageReports() : unread,
-        {.fileURL = locations_.runUsageReportsFileURL,
-         .logFailure = [this](const std::string& line) { setLastErrorMessage(line); }});
-    runs_->setRunUsageReports(std::move(stored));
+    // The list shown until now is let go here, on the worker, and not on the UI thread.
+    std::shared_ptr<const std::vector<RunUsageReport>> shownBefore;
+    context.onUiThread([&] {
+        for (const std::string& line : notices) setLastErrorMessage(line);
+        if (failure) return;
+        shownBefore = runs_->sharedRunUsageReports();
+        showRunUsageReports(written.reports, written.generation);
+    });
+    if (failure) std::rethrow_exception(failure);
 }
 
 } // namespace quendral

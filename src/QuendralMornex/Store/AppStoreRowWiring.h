@@ -78,8 +78,8 @@ inline std::function<RunUsageItemSummary(const RunUsageItemSummaryRequest&)> usa
     };
 }
 
-/// Stores a finished run's usage report, built on the worker and filed on the
-/// UI thread. Both runs' loop outcomes carry what the report needs.
+/// Stores a finished run's usage report, built and written on the worker. Both runs' loop outcomes carry what the
+/// report needs.
 template <class ExecutionRequest>
 std::function<void(Date, const RunRowLoopOutcome&)> usageReportStorer(
     AppStore& store, const AsyncJobs::Context& context, const ExecutionRequest& request, const Uuid& runOperationID,
@@ -97,7 +97,7 @@ std::function<void(Date, const RunRowLoopOutcome&)> usageReportStorer(
              .totalsByStage = loop.llmUsageTotalsByStage,
              .billableUsageRecords = loop.billableUsageRecords},
             estimate);
-        context.onUiThread([&] { store.storeRunUsageReport(report); });
+        store.storeRunUsageReport(context, report);
     };
 }
 

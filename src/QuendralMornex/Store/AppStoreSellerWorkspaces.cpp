@@ -13,6 +13,7 @@
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/ErrorDescription.h"
+#include "QuendralMornex/Store/RunUsageReportWrites.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
@@ -335,7 +336,11 @@ void AppStore::eraseAllLocalAppDataForFactoryReset()
     if (std::optional<std::string> busy = factoryResetBusyMessage()) throw FactoryResetError(*busy);
     // No draft write may land in the folder after it was cleared.
     flushSavedDraftWrites();
-    SellerWorkspaceStorageMigrationCoordinator::clearAllAppDirectoryContents(locations_.appDirectoryURL);
+    // Nor a usage report write: one waiting writes onto the empty list after.
+    const RunUsageReportWrites::Written cleared = runUsageReportWrites_->replace([this] {
+        SellerWorkspaceStorageMigrationCoordinator::clearAllAppDirectoryContents(locations_.appDirectoryURL);
+        return std::vector<RunUsageReport>{};
+    });
     profileSecretsStore_->clear();
     for (const EbayEnvironment environment : allEbayEnvironments) {
         ebayOAuthSessionStore_->savePendingSession(std::nullopt, environment);
@@ -367,7 +372,7 @@ void AppStore::eraseAllLocalAppDataForFactoryReset()
     sellerListings_->setIsEbaySellerListingsSyncCancellationRequested(false);
     drafts_->setSavedDrafts({});
     drafts_->setPublishedDrafts({});
-    runs_->setRunUsageReports({});
+    showRunUsageReports(cleared.reports, cleared.generation);
     runs_->setRunSetupTemplates({});
     runs_->setLastUsedRunSetupSnapshotsByPresetID({});
     drafts_->setCachedDraftCategoryFieldCatalog(std::nullopt);

@@ -183,14 +183,14 @@ ListingBlankSpecificsFillResult AppStore::fillBlankListingSpecifics(const AsyncJ
                    const std::vector<LLMBillableUsageRecord>& records) {
             return pricing.estimate(provider, modelName, records);
         });
-    const std::string failure = context.onUiThread([&]() -> std::string {
-        try {
-            storeRunUsageReport(report);
-            return {};
-        } catch (const std::exception& error) {
-            return error.what();
-        }
-    });
+    std::string failure;
+    try {
+        storeRunUsageReport(context, report);
+    } catch (const CancellationError&) {
+        throw;
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
     // The fill itself succeeded: a report that cannot be kept is only logged.
     if (!failure.empty() && log) {
         log("AI Usage Report: FAILED");

@@ -577,6 +577,10 @@ void WorkspaceChangeObserver::savedDraftsListAppeared()
         syncSavedDraftListPresentation();
     }
     drain();
+    // Made for thousands of drafts, the search texts cost the first letter
+    // typed more than a keystroke may: they are made when the list appears,
+    // and later keystrokes only remake those of drafts that changed.
+    savedDraftSearchTexts(store_.drafts()->savedDrafts());
 }
 
 void WorkspaceChangeObserver::syncSavedDraftState()

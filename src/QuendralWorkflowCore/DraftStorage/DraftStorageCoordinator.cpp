@@ -137,26 +137,33 @@ void forEachDraftRecordIndex(std::size_t count, const Work& work)
     }
 }
 
+/// One record as it stands inside the file: pretty-printed with sorted keys,
+/// every line indented one level.
 template <class Record>
-std::vector<Record> readDraftFileRecords(const fs::path& fileURL)
+std::string encodedDraftFileElement(const Record& record);
+
+/// The file's records; with `encoded`, also each record encoded again as a
+/// write would put it in the file, on the same cores.
+template <class Record>
+std::vector<Record> readDraftFileRecords(const fs::path& fileURL, std::vector<std::string>* encoded = nullptr)
 {
     if (!fs::exists(fs::symlink_status(fileURL))) return {};
     const Bytes bytes = files::readFile(fileURL);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const std::vector<std::string_view> elements = draftFileArrayElements(text);
     std::vector<Record> records(elements.size());
+    if (encoded) encoded->assign(elements.size(), std::string());
     forEachDraftRecordIndex(elements.size(), [&](std::size_t index) {
         try {
             records[index] = parseJson(elements[index]).get<Record>();
         } catch (const JsonReadError& error) {
             throw JsonReadError("record " + std::to_string(index + 1) + ": " + error.what());
         }
+        if (encoded) (*encoded)[index] = encodedDraftFileElement(records[index]);
     });
     return records;
 }
 
-/// One record as it stands inside the file: pretty-printed with sorted keys,
-/// every line indented one level.
 template <class Record>
 std::string encodedDraftFileElement(const Record& record)
 {
@@ -280,6 +287,24 @@ std::vector<SavedListingDraft> DraftStorageCoordinator::loadSavedDrafts() const
     std::stable_sort(drafts.begin(), drafts.end(),
                      [](const SavedListingDraft& a, const SavedListingDraft& b) { return a.createdAt > b.createdAt; });
     return drafts;
+}
+
+DraftStorageCoordinator::EncodedSavedDrafts DraftStorageCoordinator::loadEncodedSavedDrafts() const
+{
+    std::vector<std::string> encoded;
+    std::vector<SavedListingDraft> drafts = readDraftFileRecords<SavedListingDraft>(draftsFileURL, &encoded);
+    std::vector<std::size_t> order(drafts.size());
+    for (std::size_t index = 0; index < order.size(); ++index) order[index] = index;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return drafts[a].createdAt > drafts[b].createdAt; });
+    EncodedSavedDrafts loaded;
+    loaded.drafts.reserve(drafts.size());
+    loaded.elements.reserve(drafts.size());
+    for (const std::size_t index : order) {
+        loaded.drafts.push_back(std::move(drafts[index]));
+        loaded.elements.push_back(std::move(encoded[index]));
+    }
+    return loaded;
 }
 
 std::vector<PublishedDraftRecord> DraftStorageCoordinator::loadPublishedDrafts() const

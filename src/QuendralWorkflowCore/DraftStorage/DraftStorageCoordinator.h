@@ -124,6 +124,14 @@ struct DraftStorageCoordinator {
     /// Newest `createdAt` first, equal dates in file order; empty when there is
     /// no file. Throws when the file cannot be read or one record does not read.
     std::vector<SavedListingDraft> loadSavedDrafts() const;
+    /// The same drafts, each with its `encodedSavedDraftFileElement`, encoded
+    /// while loading on all cores: a writer that keeps them encodes nothing
+    /// on its first write.
+    struct EncodedSavedDrafts {
+        std::vector<SavedListingDraft> drafts;
+        std::vector<std::string> elements;
+    };
+    EncodedSavedDrafts loadEncodedSavedDrafts() const;
     /// Newest `lastPublishedAt` first, equal dates in file order.
     std::vector<PublishedDraftRecord> loadPublishedDrafts() const;
 

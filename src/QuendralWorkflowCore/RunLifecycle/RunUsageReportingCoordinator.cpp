@@ -1,6 +1,8 @@
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -175,12 +177,24 @@ std::vector<RunUsageReport> storeRunUsageReport(const RunUsageReport& report,
                                                 const std::vector<RunUsageReport>& existingReports,
                                                 const UsageReportsFile& file)
 {
+    return storeRunUsageReports({report}, existingReports, file);
+}
+
+std::vector<RunUsageReport> storeRunUsageReports(const std::vector<RunUsageReport>& added,
+                                                 const std::vector<RunUsageReport>& existingReports,
+                                                 const UsageReportsFile& file)
+{
+    // As if stored one after the other: a later report replaces an earlier one with its id.
+    std::unordered_map<Uuid, std::size_t> lastByID;
+    for (std::size_t index = 0; index < added.size(); ++index) lastByID.insert_or_assign(added[index].id, index);
     std::vector<RunUsageReport> reports;
-    reports.reserve(existingReports.size() + 1);
+    reports.reserve(existingReports.size() + lastByID.size());
     for (const RunUsageReport& existing : existingReports) {
-        if (existing.id != report.id) reports.push_back(existing);
+        if (!lastByID.contains(existing.id)) reports.push_back(existing);
     }
-    reports.push_back(report);
+    for (std::size_t index = 0; index < added.size(); ++index) {
+        if (lastByID.at(added[index].id) == index) reports.push_back(added[index]);
+    }
     sortByReportOrder(reports);
     const std::string text = usageReportsFileText(reports);
     setAsideUnloadedUsageReportsFile(file, existingReports);

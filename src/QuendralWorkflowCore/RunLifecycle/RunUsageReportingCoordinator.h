@@ -127,6 +127,10 @@ struct UsageReportsFile {
 std::vector<RunUsageReport> storeRunUsageReport(const RunUsageReport& report,
                                                 const std::vector<RunUsageReport>& existingReports,
                                                 const UsageReportsFile& file);
+/// The same for several reports in one write, as if stored in the given order.
+std::vector<RunUsageReport> storeRunUsageReports(const std::vector<RunUsageReport>& added,
+                                                 const std::vector<RunUsageReport>& existingReports,
+                                                 const UsageReportsFile& file);
 
 /// The stored reports, newest first; empty when there is no file. Throws the
 /// read or decode error.

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Files.h"
@@ -186,6 +188,33 @@ TEST_F(AppStoreKeyTestsTest, StoringAReportWithAKnownIdReplacesIt)
     other.id = Uuid::random();
     EXPECT_ANY_THROW(keyStore().storeRunUsageReport(other));
     EXPECT_EQ(reports().size(), 1u);
+}
+
+// From a job the report is written on the job's worker, with the UI thread
+// taking no events meanwhile, and shown once the UI thread takes the list.
+TEST_F(AppStoreKeyTestsTest, AReportStoredFromAJobIsWrittenOnItsWorkerAndThenShown)
+{
+    RunUsageReport report;
+    report.id = Uuid::random();
+    report.modelName = "from a job";
+    bool done = false;
+    std::exception_ptr error;
+    keyStore().jobs().start(
+        [this, report](const AsyncJobs::Context& context) { keyStore().storeRunUsageReport(context, report); },
+        [&] { done = true; }, [&](std::exception_ptr failure) { error = failure, done = true; });
+
+    const std::filesystem::path file = keyStore().locations().runUsageReportsFileURL;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (RunUsageReportingCoordinator::loadRunUsageReports(file).empty() &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(RunUsageReportingCoordinator::loadRunUsageReports(file), std::vector<RunUsageReport>{report});
+    EXPECT_TRUE(reports().empty());
+
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return done; }));
+    EXPECT_FALSE(error);
+    EXPECT_EQ(reports(), std::vector<RunUsageReport>{report});
 }
 
 TEST_F(AppStoreKeyTestsTest, TheRunsKeyCheckReturnsWhatTheTestSpent)

@@ -307,8 +307,9 @@ TEST_F(AppStoreSpecificsFillTest, AReportThatCannotBeStoredIsLoggedAndTheFillSti
     signInSellerWithKeys();
     RunUsageReport earlier;
     earlier.id = Uuid::random();
-    store().runs()->setRunUsageReports({earlier});
+    store().storeRunUsageReport(earlier);
     // Something in the file's place that cannot be replaced.
+    fs::remove(store().locations().runUsageReportsFileURL);
     fs::create_directories(store().locations().runUsageReportsFileURL / "blocked");
     answerLamp();
 

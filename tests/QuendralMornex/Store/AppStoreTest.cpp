@@ -185,6 +185,52 @@ TEST_F(AppStoreTest, LoadsTheWorkspacesRecordsInOrderAndFindsThemById)
     EXPECT_EQ(appStore.drafts()->savedDraftIndexByID().at(older.id), 0u);
 }
 
+// Each loaded draft keeps the text a write would give it (loaded in list
+// order, not file order), so the first save after launch encodes only the
+// draft it changed, and the file comes out as the whole list encoded afresh.
+TEST_F(AppStoreTest, LoadedDraftsKeepTheTextAWriteGivesThem)
+{
+    const SavedListingDraft older = draft(1'700'000'000, "Older lamp");
+    const SavedListingDraft newer = draft(1'700'100'000, "Newer lamp");
+    pendingDrafts().saveSavedDrafts({older, newer});
+
+    AppStore& appStore = store();
+    ASSERT_FALSE(appStore.lastErrorMessage()) << *appStore.lastErrorMessage();
+    const DraftStore& drafts = *appStore.drafts();
+    ASSERT_EQ(drafts.savedDrafts().size(), 2u);
+    for (const SavedListingDraft& loaded : {older, newer}) {
+        const auto kept = drafts.encodedSavedDraft(loaded.id);
+        ASSERT_TRUE(kept) << loaded.identifiedItem;
+        EXPECT_EQ(*kept, DraftStorageCoordinator::encodedSavedDraftFileElement(*drafts.savedDraftWithID(loaded.id)));
+    }
+
+    ListingEditorSnapshot edited = older.editorSnapshot;
+    edited.title = "Older brass lamp";
+    ASSERT_EQ(appStore.updateSavedDraft({.draftID = older.id, .snapshot = edited, .savedAt = now}, nullptr),
+              SavedDraftUpdateResult::saved());
+    appStore.flushSavedDraftWrites();
+    DraftStorageCoordinator encodedAfresh = pendingDrafts();
+    encodedAfresh.draftsFileURL = dataFolder / "encoded-afresh.json";
+    encodedAfresh.saveSavedDrafts(drafts.savedDrafts());
+    EXPECT_EQ(fileText(pendingProduction().draftsFileURL), fileText(encodedAfresh.draftsFileURL));
+    EXPECT_NE(fileText(pendingProduction().draftsFileURL).find("Older brass lamp"), std::string::npos);
+}
+
+// The writer keeps one text per id, so an id the file names twice keeps none.
+TEST_F(AppStoreTest, AnIdTheFileNamesTwiceKeepsNoText)
+{
+    const SavedListingDraft single = draft(1'700'000'000, "Single lamp");
+    SavedListingDraft twin = draft(1'700'050'000, "Twin lamp");
+    SavedListingDraft twinAgain = twin;
+    twinAgain.identifiedItem = "Twin lamp again";
+    pendingDrafts().saveSavedDrafts({single, twin, twinAgain});
+
+    const DraftStore& drafts = *store().drafts();
+    ASSERT_EQ(drafts.savedDrafts().size(), 3u);
+    EXPECT_TRUE(drafts.encodedSavedDraft(single.id));
+    EXPECT_FALSE(drafts.encodedSavedDraft(twin.id));
+}
+
 TEST_F(AppStoreTest, ABrokenProfileStopsStartUpAndLeavesEveryFileAsItWas)
 {
     writeText(appDirectoryURL / "profile.json", "{ not json");
