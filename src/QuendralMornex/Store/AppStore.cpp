@@ -57,7 +57,8 @@ AppStore::AppStore(Environment environment, QObject* parent)
     profileSecretsStore_ = std::make_unique<ProfileSecretsStore>(
         environment_.secureStore, nullptr, ProfileSecretsStore::defaultSecureStoreKey, programmedAdditionalKeyNames_);
     ebayOAuthSessionStore_ = std::make_unique<EbayOAuthSessionStore>(environment_.secureStore);
-    runUsageReportWrites_ = std::make_unique<RunUsageReportWrites>(locations_.runUsageReportsFileURL);
+    runUsageReportWrites_ = std::make_unique<RunUsageReportWrites>(locations_.runUsageReportsFileURL,
+                                                                   [this] { return now(); });
     sellerWorkspaceStorageCoordinator_ = std::make_unique<SellerWorkspaceStorageCoordinator>(
         locations_.sellerWorkspacesDirectoryURL,
         [this](const SellerWorkspaceDamagedFile& damaged) { setLastErrorMessage(damaged.message()); },

@@ -15,8 +15,10 @@ struct RunUsageReportWrites::Queued {
     Written written;
 };
 
-RunUsageReportWrites::RunUsageReportWrites(std::filesystem::path fileURL)
-    : fileURL_(std::move(fileURL)), current_{std::make_shared<const std::vector<RunUsageReport>>(), 0}
+RunUsageReportWrites::RunUsageReportWrites(std::filesystem::path fileURL, std::function<Date()> now)
+    : fileURL_(std::move(fileURL)),
+      now_(std::move(now)),
+      current_{std::make_shared<const std::vector<RunUsageReport>>(), 0}
 {
 }
 
@@ -59,8 +61,8 @@ void RunUsageReportWrites::writeQueued(std::unique_lock<std::mutex>& lock, const
             }
         }
         written = std::make_shared<const std::vector<RunUsageReport>>(
-            RunUsageReportingCoordinator::storeRunUsageReports(added, unread.empty() ? *base : unread,
-                                                               {.fileURL = fileURL_, .logFailure = logFailure}));
+            RunUsageReportingCoordinator::storeRunUsageReports(
+                added, unread.empty() ? *base : unread, {.fileURL = fileURL_, .logFailure = logFailure, .now = now_}));
     } catch (...) {
         error = std::current_exception();
     }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "QuendralDomain/RunSessions/RunUsageReportingDomain.h"
+#include "QuendralFoundation/Date.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunLogCallbacks.h"
 
 namespace quendral {
@@ -32,7 +33,8 @@ public:
         std::uint64_t generation = 0;
     };
 
-    explicit RunUsageReportWrites(std::filesystem::path fileURL);
+    /// `now` stamps the name of an unread file kept aside.
+    RunUsageReportWrites(std::filesystem::path fileURL, std::function<Date()> now);
     RunUsageReportWrites(const RunUsageReportWrites&) = delete;
     RunUsageReportWrites& operator=(const RunUsageReportWrites&) = delete;
 
@@ -61,6 +63,7 @@ private:
     void writeQueued(std::unique_lock<std::mutex>& lock, const RunLogLineWriter& logFailure);
 
     const std::filesystem::path fileURL_;
+    const std::function<Date()> now_;
     std::function<void(std::size_t)> beforeWrite_;
     mutable std::mutex mutex_;
     std::condition_variable idle_;

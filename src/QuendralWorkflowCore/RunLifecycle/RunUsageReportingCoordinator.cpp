@@ -75,7 +75,8 @@ void setAsideUnloadedUsageReportsFile(const UsageReportsFile& file, const std::v
     } catch (const std::exception& error) {
         problem = "could not be read (" + std::string(error.what()) + ")";
     }
-    const fs::path moved = files::setAsideDamagedFile(file.fileURL);
+    const fs::path moved = file.now ? files::setAsideDamagedFile(file.fileURL, file.now())
+                                    : files::setAsideDamagedFile(file.fileURL);
     if (file.logFailure) {
         file.logFailure("AI Usage Reports File: " + problem + "; kept as " + moved.filename().string() +
                         " and replaced.");

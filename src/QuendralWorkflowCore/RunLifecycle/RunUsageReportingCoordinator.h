@@ -115,6 +115,8 @@ struct UsageReportsFile {
     /// Told, in one line, when the file on disk could not be read and was
     /// moved aside before being replaced. Optional.
     RunLogLineWriter logFailure{};
+    /// The clock that stamps the name of a copy kept aside; unset, the system clock.
+    std::function<Date()> now{};
 };
 
 /// Replaces any report with the new one's id, appends it, sorts newest first

@@ -82,7 +82,7 @@ bool eventually(Condition condition)
 struct RunUsageReportWritesTest : ::testing::Test {
     test_support::ScratchFolder folder;
     fs::path file = folder / "run-usage-reports.json";
-    RunUsageReportWrites writes{file};
+    RunUsageReportWrites writes{file, [] { return date::fromUnixSeconds(1'773'500'000); }};
 
     std::vector<RunUsageReport> onDisk() const { return RunUsageReportingCoordinator::loadRunUsageReports(file); }
 };

@@ -318,6 +318,10 @@ TEST(RunUsageReportingCoordinatorTest, ReportsThatWereNeverLoadedAreKeptAside)
     storeRunUsageReport(fresh, {},
                         {.fileURL = file, .logFailure = [&](const std::string& line) { logged.push_back(line); }});
     EXPECT_TRUE(logged.empty());
+
+    // The kept copy's name carries the caller's clock (local time).
+    storeRunUsageReport(history, {}, {.fileURL = file, .now = [] { return date::fromUnixSeconds(1'773'500'000); }});
+    EXPECT_TRUE(fs::exists(folder / "run-usage-reports.json.damaged-20260314-105320"));
 }
 
 TEST(RunUsageReportingCoordinatorTest, AFailedWriteLeavesTheFileAndReportsTheError)
