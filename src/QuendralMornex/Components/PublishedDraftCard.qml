@@ -131,6 +131,7 @@ Item {
                     }
                 }
                 Text {
+                    objectName: "publishedDraftItemID"
                     anchors.verticalCenter: parent.verticalCenter
                     text: card.model ? card.model.itemIDLine : ""
                     textFormat: Text.PlainText

@@ -32,13 +32,26 @@ EbayListingMutationCoordinator::Dependencies AppStore::ebayListingMutationCoordi
 {
     using Coordinator = EbayListingMutationCoordinator::Dependencies;
     const CancellationToken beforeSend = stop.value_or(context.token());
-    const OpenAIItemIdentifier::Transport transport = ebayTransport(context.token());
+    // A request that creates or revises a listing, once written, waits for
+    // eBay's answer, so that what eBay did is recorded: the Stop (and the
+    // job's own token) is checked before each request, and only closing the
+    // store cuts one off.
+    const OpenAIItemIdentifier::Transport transport = ebayTransport(context.closing());
+    EbayListingTransportCoordinator::Dependencies listingTransport =
+        OpenAIItemIdentifier::ebayListingTransportDependencies(transport);
+    listingTransport.performRequest =
+        [perform = std::move(listingTransport.performRequest), beforeSend, job = context.token()](
+            const HttpRequest& request, const std::string& errorPrefix, const EbayRequestLogger& requestLogger) {
+            beforeSend.throwIfCancelled();
+            job.throwIfCancelled();
+            return perform(request, errorPrefix, requestLogger);
+        };
     Coordinator dependencies;
     dependencies.ensureAuthorizationReadyForRun = [this, &context](EbayEnvironment environment,
                                                                    const EbayOAuthEnvironmentCredentials& credentials) {
         return ensureEbayAuthorizationReadyForRun(context, environment, credentials);
     };
-    dependencies.publishDraft = [transport,
+    dependencies.publishDraft = [listingTransport,
                                  beforeSend](const EbayListingMutationCoordinator::DraftPublishRequest& request,
                                              const EbayRequestLogger& requestLogger) {
         return EbayListingTransportCoordinator::publishDraftListing(
@@ -47,11 +60,11 @@ EbayListingMutationCoordinator::Dependencies AppStore::ebayListingMutationCoordi
              .payload = request.payload,
              .requestLogger = requestLogger,
              .cancellation = beforeSend},
-            OpenAIItemIdentifier::ebayListingTransportDependencies(transport));
+            listingTransport);
     };
     dependencies.updateActiveListing =
-        [transport, beforeSend](const EbayListingMutationCoordinator::ActiveListingUpdateRequest& request,
-                                const EbayRequestLogger& requestLogger) {
+        [listingTransport, beforeSend](const EbayListingMutationCoordinator::ActiveListingUpdateRequest& request,
+                                       const EbayRequestLogger& requestLogger) {
             return EbayListingTransportCoordinator::updateActiveListing(
                 {.environment = request.environment,
                  .credentials = listingMutationTransportCredentials(request.credentials),
@@ -60,7 +73,7 @@ EbayListingMutationCoordinator::Dependencies AppStore::ebayListingMutationCoordi
                  .payload = request.payload,
                  .requestLogger = requestLogger,
                  .cancellation = beforeSend},
-                OpenAIItemIdentifier::ebayListingTransportDependencies(transport));
+                listingTransport);
         };
     return dependencies;
 }

@@ -13,6 +13,8 @@ bool AsyncJobsMailbox::post(std::function<void()> call)
     return true;
 }
 
+const CancellationToken& AsyncJobs::Context::closing() const { return mailbox_->closing; }
+
 void AsyncJobs::Context::hop(const std::function<void()>& work) const
 {
     Q_ASSERT_X(QThread::currentThread() != mailbox_->uiThread, "AsyncJobs::Context::onUiThread",
@@ -69,6 +71,7 @@ void AsyncJobs::close()
 {
     if (closed_) return;
     closed_ = true;
+    mailbox_->closing.cancel();
     cancelAll();
     {
         std::lock_guard guard(mailbox_->mutex);

@@ -43,6 +43,9 @@ public:
     class Context {
     public:
         const CancellationToken& token() const { return token_; }
+        /// Cancelled only when the jobs close, never through the job's own
+        /// token: for a request that, once sent, must get its answer.
+        const CancellationToken& closing() const;
 
         /// Runs `work` on the UI thread and waits for it; its value or
         /// exception comes back here. Never call it from the UI thread. Throws
@@ -148,6 +151,8 @@ struct AsyncJobsMailbox {
     std::mutex mutex;
     std::condition_variable hopFinished;
     bool closed = false;
+    /// Cancelled when the jobs close (a token guards itself).
+    CancellationToken closing;
     /// Lives on the UI thread; destroyed on close, so posted calls not yet run are dropped.
     std::unique_ptr<QObject> receiver;
     QThread* uiThread = nullptr;

@@ -5,7 +5,9 @@
 // the failure alert counts one failure, the other two move into the published
 // history and the refused one stays with its status line. When the seller
 // presses "Stop Safely" while the first upload runs, that upload finishes and
-// the rest are counted as stopped; no draft is deleted.
+// the rest are counted as stopped; no draft is deleted. A single draft's
+// "Cancel Publish" while eBay holds its listing request waits for eBay's
+// answer and archives the listing eBay created.
 
 #include <gtest/gtest.h>
 
@@ -195,6 +197,34 @@ TEST_F(DraftBulkPublishEndToEndTest, StopSafelyLetsTheUploadInFlightFinishAndCou
     });
     ASSERT_NE(bulk, locks.end());
     EXPECT_EQ(bulk->status, AppOperationStatus::canceled());
+}
+
+TEST_F(DraftBulkPublishEndToEndTest, CancelPublishWaitsForTheListingRequestAtEbayAndArchivesTheListing)
+{
+    launchWithThreeDrafts();
+    firstUploadReleased = false;
+    answerListings("");
+    view().draftPublishWiring()->presentSavedDraftPublishConfirmation(saved[1].id);
+    ASSERT_TRUE(view().dialogs()->presented(WorkspaceDialogs::Dialog::draftPublish));
+    view().dialogs()->press(WorkspaceDialogs::key(WorkspaceDialogs::Dialog::draftPublish), 0);
+    ASSERT_TRUE(processEventsUntil([&] { return firstUploadArrived.load(); }, 60s));
+
+    // The overlay's "Cancel Publish" once eBay has the listing request: eBay
+    // may list the draft, so the publish waits for the answer.
+    view().requestDraftPublishCancellation();
+    EXPECT_TRUE(operations().draftPublishCancellationRequested);
+    EXPECT_FALSE(processEventsUntil([&] { return publishEnded(); }, 500ms)) << "the publish waits for eBay";
+    firstUploadReleased = true;
+    ASSERT_TRUE(processEventsUntil([&] { return publishEnded(); }, 90s));
+
+    EXPECT_EQ(listedSKUs(), std::vector<std::string>{"QM-CARD-2"});
+    EXPECT_EQ(publishedSourceIDs(), std::vector<Uuid>{saved[1].id}) << "the listing eBay created is recorded";
+    const std::vector<Uuid> kept = savedIDsOnDisk();
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), saved[1].id), 0);
+    EXPECT_EQ(kept.size(), 2U);
+    const std::string& status = operations().draftUploadStatusByDraftID.at(saved[1].id);
+    EXPECT_EQ(status.rfind("Published listing ", 0), 0U) << status;
+    EXPECT_FALSE(operations().draftPublishOverlayContext);
 }
 
 } // namespace

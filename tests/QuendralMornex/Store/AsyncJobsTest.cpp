@@ -154,6 +154,30 @@ TEST(AsyncJobs, ClosingWhileAHopIsPendingReleasesTheJobInsteadOfDeadlocking)
     EXPECT_FALSE(hopRan);
 }
 
+TEST(AsyncJobs, AJobsClosingTokenOutlastsItsOwnTokenAndEndsWithTheJobs)
+{
+    auto jobs = std::make_unique<AsyncJobs>();
+    std::atomic<bool> started = false;
+    std::atomic<bool> ownCancelled = false;
+    std::atomic<bool> closingCancelledWithOwn = true;
+    std::atomic<bool> closingCancelledAtClose = false;
+    const CancellationToken token = jobs->start(
+        [&](const AsyncJobs::Context& context) {
+            started = true;
+            ownCancelled = !context.token().waitFor(std::chrono::seconds(10));
+            closingCancelledWithOwn = context.closing().isCancelled();
+            closingCancelledAtClose = !context.closing().waitFor(std::chrono::seconds(10));
+        },
+        [] {}, [](std::exception_ptr) {});
+    while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    token.cancel();
+    while (!ownCancelled) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    jobs.reset();
+    EXPECT_FALSE(closingCancelledWithOwn) << "cancelling the job leaves its closing token alone";
+    EXPECT_TRUE(closingCancelledAtClose);
+}
+
 TEST(AsyncJobs, AfterClosingNothingStartsAndAHopIsRefused)
 {
     AsyncJobs jobs;

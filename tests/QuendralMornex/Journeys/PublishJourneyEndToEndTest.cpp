@@ -1,0 +1,301 @@
+// A seller with saved drafts ready to list publishes one from its editor:
+// the confirmation, the blocking overlay while eBay holds the listing
+// request, then the photos on eBay's media service as multipart uploads and
+// one AddFixedPriceItem; the draft leaves Saved Drafts and the published
+// history shows it with its item ID and its eBay page. The other two go in
+// one bulk publish, ticked on their cards. Three more drafts are saved and
+// bulk-published; the seller presses "Stop Safely" while eBay holds the
+// second listing request. The stop waits for eBay's answer: both listings
+// eBay created are in the history, the third draft was never sent and is
+// still saved, and no draft was listed twice.
+
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/Journeys/JourneyHarness.h"
+#include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/PublishedDrafts/PublishedDraftDetail.h"
+#include "QuendralMornex/PublishedDrafts/PublishedDraftsWorkspace.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/QuendralMornex.h"
+#include "support/FakeEbayTrading.h"
+
+namespace quendral {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct PublishJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarness {
+    /// Saved drafts by number, their SKUs "QM-JOURNEY-<number>".
+    std::map<int, SavedListingDraft> drafts;
+    /// The listing request eBay holds (counted from 1 over the whole journey; 0: none).
+    std::atomic<int> holdListingRequest{0};
+    std::atomic<int> listingRequestsArrived{0};
+    std::atomic<bool> held{false};
+    std::atomic<bool> released{false};
+
+    PublishJourneyEndToEndTest() : JourneyHarness(4)
+    {
+        // eBay lists every draft under an item ID of its own; the one listing
+        // request the journey picks waits until the test lets it go.
+        trading.setHandler("AddFixedPriceItem", [this](const RecordedRequest& request) {
+            if (++listingRequestsArrived == holdListingRequest) {
+                held = true;
+                for (int wait = 0; wait < 3000 && !released; ++wait) std::this_thread::sleep_for(10ms);
+            }
+            const std::string sku = FakeEbayTrading::requestElementTexts(request, "Item/SKU").at(0);
+            return FakeEbayTrading::xml(createdAnswer(itemIDOf(sku)));
+        });
+    }
+    ~PublishJourneyEndToEndTest() override
+    {
+        released = true;
+        quit();
+    }
+
+    static std::string skuOf(int number) { return "QM-JOURNEY-" + std::to_string(number); }
+    static std::string itemIDOf(const std::string& sku) { return "1105544600" + sku.substr(sku.rfind('-') + 1); }
+    static std::string itemIDOf(int number) { return itemIDOf(skuOf(number)); }
+    static std::string itemPageOf(int number)
+    {
+        return itemPageBaseURL(EbayEnvironment::production) + itemIDOf(number);
+    }
+
+    /// Saves a ready draft with real photos; the saved list shows the newest first.
+    void saveNumberedDraft(int number)
+    {
+        SavedListingDraft made = makeDraftWithRealPhotos();
+        made.editorSnapshot.title = "1990 Upper Deck Card #" + std::to_string(number) + " PSA 10";
+        made.editorSnapshot.sku = skuOf(number);
+        made.createdAt = made.createdAt + std::chrono::minutes(number);
+        saveDraft(made);
+        drafts[number] = draft;
+    }
+
+    const DraftOperationsViewState& operations() { return view().viewState().operationsState(); }
+    bool publishRuns() { return operations().draftPublishTask.has_value(); }
+    int savedCards() { return view().savedDrafts()->listModel()->count(); }
+    int publishedCards() { return view().publishedDrafts()->listModel()->count(); }
+    static std::string textOf(QQuickItem* item)
+    {
+        return item ? item->property("text").toString().toStdString() : std::string();
+    }
+    static std::string shown(const QString& objectName) { return textOf(itemInAnyWindow(objectName)); }
+
+    /// Holds the next listing request but `skipped` at eBay until `releaseListingRequest`.
+    void holdListingRequestAfter(int skipped)
+    {
+        held = false;
+        released = false;
+        holdListingRequest = listingRequestsArrived + skipped + 1;
+    }
+    void releaseListingRequest() { released = true; }
+
+    /// The overlay shows while the held request is at eBay: its title and stop button.
+    void expectOverlayWhileHeld(const std::string& title, const std::string& stopTitle, const QString& step)
+    {
+        ASSERT_TRUE(waitUntil([&] { return held.load(); }, 30s)) << "the listing request reaches eBay";
+        QQuickItem* overlay = waitForItem(QStringLiteral("workspaceOverlay"));
+        ASSERT_TRUE(overlay) << "the blocking overlay shows";
+        ASSERT_TRUE(waitUntil([&] { return overlay->opacity() == 1.0; }));
+        EXPECT_EQ(shown(QStringLiteral("blockingOverlayTitle")), title);
+        EXPECT_EQ(textOf(itemInside(QStringLiteral("workspaceOverlay"), QStringLiteral("blockingOverlayCancelButton"))),
+                  stopTitle);
+        screenshot(step);
+    }
+
+    /// Opens the confirmation from `button`, checks its message and confirms.
+    void confirmPublish(const QString& button, const std::string& message, const QString& step)
+    {
+        click(button);
+        QQuickItem* shownMessage = waitForItem(QStringLiteral("draftPublishConfirmationMessage"));
+        ASSERT_TRUE(shownMessage) << "the publish confirmation opens";
+        EXPECT_EQ(textOf(shownMessage), message);
+        EXPECT_EQ(shown(QStringLiteral("draftPublishConfirmationTitle")), "Confirm eBay publish?");
+        screenshot(step, shownMessage);
+        click(QStringLiteral("draftPublishConfirmationButton0"));
+        ASSERT_TRUE(waitUntil([&] { return publishRuns(); })) << "the publish starts";
+    }
+
+    /// The published history's cards: item ID line and eBay page of each, by item ID.
+    std::map<std::string, std::string> publishedHistoryAsShown(const QString& step)
+    {
+        click(QStringLiteral("sidebarItem_publishedHistory"));
+        EXPECT_TRUE(waitForItem(QStringLiteral("publishedCard_0")));
+        std::map<std::string, std::string> pages;
+        for (int index = 0; index < publishedCards(); ++index) {
+            const QString card = QStringLiteral("publishedCard_%1").arg(index);
+            click(card);
+            const std::string itemIDLine = textOf(itemInside(card, QStringLiteral("publishedDraftItemID")));
+            EXPECT_TRUE(waitUntil([&] {
+                const auto& record = view().publishedDrafts()->detail()->record();
+                return record && "Item ID: " + record->publishEvents.back().listingID == itemIDLine;
+            })) << itemIDLine;
+            const std::size_t opened = desktop->opened.size();
+            click(QStringLiteral("publishedDetailViewListing"));
+            EXPECT_EQ(desktop->opened.size(), opened + 1) << "View Listing opens the item's page";
+            if (desktop->opened.size() == opened + 1)
+                pages[itemIDLine.substr(std::string("Item ID: ").size())] = desktop->opened.back().string();
+        }
+        screenshot(step);
+        return pages;
+    }
+
+    std::vector<std::string> listedSKUs()
+    {
+        std::vector<std::string> skus;
+        for (const RecordedRequest& request : trading.requests("AddFixedPriceItem"))
+            skus.push_back(FakeEbayTrading::requestElementTexts(request, "Item/SKU").at(0));
+        return skus;
+    }
+    /// The published history on disk: item ID by the source draft's SKU.
+    std::map<std::string, std::string> publishedOnDisk()
+    {
+        std::map<std::string, std::string> listed;
+        for (const PublishedDraftRecord& record : draftFiles().loadPublishedDrafts()) {
+            EXPECT_EQ(record.publishEvents.size(), 1U) << record.editorSnapshot.sku;
+            if (!record.publishEvents.empty())
+                listed[record.editorSnapshot.sku] = record.publishEvents.back().listingID;
+        }
+        return listed;
+    }
+    std::set<std::string> savedSKUsOnDisk()
+    {
+        store().flushSavedDraftWrites();
+        std::set<std::string> skus;
+        for (const SavedListingDraft& saved : draftFiles().loadSavedDrafts()) skus.insert(saved.editorSnapshot.sku);
+        return skus;
+    }
+    static std::map<std::string, std::string> listingsOf(const std::vector<int>& numbers)
+    {
+        std::map<std::string, std::string> listed;
+        for (int number : numbers) listed[skuOf(number)] = itemIDOf(number);
+        return listed;
+    }
+    static std::map<std::string, std::string> pagesOf(const std::vector<int>& numbers)
+    {
+        std::map<std::string, std::string> pages;
+        for (int number : numbers) pages[itemIDOf(number)] = itemPageOf(number);
+        return pages;
+    }
+};
+
+TEST_F(PublishJourneyEndToEndTest, OneDraftThenABulkPublishThenAStoppedOneListsEachDraftOnceAndRecordsIt)
+{
+    launch();
+    signInAndRemember();
+    cacheAccountData();
+    storeCategory();
+    for (int number = 1; number <= 3; ++number) saveNumberedDraft(number);
+
+    // Saved Drafts: the newest draft opens in the editor and is published from there.
+    click(QStringLiteral("sidebarItem_drafts"));
+    click(QStringLiteral("savedDraftCard_0"));
+    ASSERT_TRUE(waitUntil([&] { return view().viewState().draftsState().selectedSavedDraftID == drafts[3].id; }));
+    QQuickItem* publish = waitForItem(QStringLiteral("savedDraftPublishButton"));
+    ASSERT_TRUE(publish);
+    ASSERT_TRUE(waitUntil([&] { return publish->isEnabled(); })) << "the draft is ready to publish";
+    screenshot(QStringLiteral("1-saved-drafts"));
+    holdListingRequestAfter(0);
+    ASSERT_NO_FATAL_FAILURE(confirmPublish(QStringLiteral("savedDraftPublishButton"), "1 draft will be published.",
+                                           QStringLiteral("2-confirm-one")));
+    ASSERT_NO_FATAL_FAILURE(
+        expectOverlayWhileHeld("Publishing to eBay", "Cancel Publish", QStringLiteral("3-publishing")));
+    releaseListingRequest();
+    ASSERT_TRUE(waitUntil([&] { return !publishRuns(); }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return savedCards() == 2; })) << "the draft leaves Saved Drafts";
+
+    // eBay got the three photos as multipart uploads, then one listing request carrying their addresses.
+    const auto uploads = media.uploads();
+    ASSERT_EQ(uploads.size(), 3U);
+    const auto& record = store().drafts()->publishedDrafts().at(0);
+    ASSERT_EQ(record.images.size(), 3U);
+    for (std::size_t index = 0; index < uploads.size(); ++index) {
+        EXPECT_EQ(uploads[index].contentType, "image/jpeg");
+        EXPECT_EQ(uploads[index].content, files::readTextFile(draftFiles().publishedDraftImagesDirectoryURL /
+                                                              record.images[index].storedFilename))
+            << "photo " << index << " went to eBay as it was saved";
+    }
+    ASSERT_EQ(listedSKUs(), std::vector<std::string>{skuOf(3)});
+    EXPECT_EQ(
+        FakeEbayTrading::requestElementTexts(trading.requests("AddFixedPriceItem").at(0), "PictureDetails/PictureURL"),
+        (std::vector<std::string>{uploads[0].hostedURL, uploads[1].hostedURL, uploads[2].hostedURL}));
+    EXPECT_EQ(publishedHistoryAsShown(QStringLiteral("4-published-one")), pagesOf({3}));
+
+    // The other two, ticked on their cards and published together.
+    click(QStringLiteral("sidebarItem_drafts"));
+    ASSERT_TRUE(waitForItem(QStringLiteral("savedDraftCard_1")));
+    for (const char* card : {"savedDraftCard_0", "savedDraftCard_1"})
+        click(itemInside(QString::fromLatin1(card), QStringLiteral("savedDraftCardCheckbox")));
+    EXPECT_EQ(view().viewState().draftsState().selectedSavedDraftIDsForBulkEditing,
+              (std::set<Uuid>{drafts[1].id, drafts[2].id}));
+    ASSERT_NO_FATAL_FAILURE(confirmPublish(QStringLiteral("savedDraftsPublish"), "2 drafts will be published.",
+                                           QStringLiteral("5-confirm-bulk")));
+    ASSERT_TRUE(waitUntil([&] { return !publishRuns(); }, 60s));
+    EXPECT_EQ(shown(QStringLiteral("savedDraftsBulkPublishStatus")), "Published 2 draft(s)");
+    EXPECT_EQ(savedCards(), 0);
+    screenshot(QStringLiteral("6-bulk-published"));
+    EXPECT_EQ(listedSKUs(), (std::vector<std::string>{skuOf(3), skuOf(2), skuOf(1)}));
+    EXPECT_EQ(publishedHistoryAsShown(QStringLiteral("7-history-three")), pagesOf({1, 2, 3}));
+
+    // Three more drafts; "Stop Safely" while eBay holds the second listing request.
+    for (int number = 4; number <= 6; ++number) saveNumberedDraft(number);
+    click(QStringLiteral("sidebarItem_drafts"));
+    ASSERT_TRUE(waitUntil([&] { return savedCards() == 3; }));
+    click(QStringLiteral("savedDraftsSelectVisible"));
+    holdListingRequestAfter(1);
+    ASSERT_NO_FATAL_FAILURE(confirmPublish(QStringLiteral("savedDraftsPublish"), "3 drafts will be published.",
+                                           QStringLiteral("8-confirm-second-bulk")));
+    ASSERT_NO_FATAL_FAILURE(
+        expectOverlayWhileHeld("Publishing Drafts to eBay", "Stop Safely", QStringLiteral("9-held")));
+    EXPECT_EQ(shown(QStringLiteral("blockingOverlayRow_0"))
+                  .rfind("Processing draft 2 of 3: 1990 Upper Deck Card #5 PSA 10.", 0),
+              0U)
+        << shown(QStringLiteral("blockingOverlayRow_0"));
+    click(QStringLiteral("blockingOverlayCancelButton"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("blockingOverlayCancelButton")) == "Stopping..."; }));
+    EXPECT_TRUE(publishRuns()) << "the stop waits for eBay's answer";
+    screenshot(QStringLiteral("10-stopping"));
+    releaseListingRequest();
+    ASSERT_TRUE(waitUntil([&] { return !publishRuns(); }, 60s));
+    EXPECT_EQ(shown(QStringLiteral("savedDraftsBulkPublishStatus")),
+              "Published 2 draft(s) \u2022 Stopped with 1 remaining");
+    EXPECT_EQ(savedCards(), 1);
+    screenshot(QStringLiteral("11-stopped"));
+
+    // At eBay: one listing request per draft sent, none for the draft the stop kept back.
+    EXPECT_EQ(listedSKUs(), (std::vector<std::string>{skuOf(3), skuOf(2), skuOf(1), skuOf(6), skuOf(5)}));
+    EXPECT_EQ(media.uploads().size(), 15U) << "three photos for each of the five listings";
+    // On disk: every listing eBay created is in the history, the unsent draft is still saved.
+    EXPECT_EQ(publishedOnDisk(), listingsOf({1, 2, 3, 5, 6}));
+    EXPECT_EQ(savedSKUsOnDisk(), std::set<std::string>{skuOf(4)});
+    EXPECT_EQ(store().sellerListings()->activeListings()->rowCount(), 5)
+        << "the listings cache holds each listing once";
+    EXPECT_EQ(publishedHistoryAsShown(QStringLiteral("12-history-five")), pagesOf({1, 2, 3, 5, 6}));
+
+    // The next launch reads the same history and the one draft left.
+    relaunch();
+    EXPECT_EQ(store().drafts()->publishedDrafts().size(), 5U);
+    ASSERT_EQ(store().drafts()->savedDrafts().size(), 1U);
+    EXPECT_EQ(store().drafts()->savedDrafts().front().id, drafts[4].id);
+    quit();
+    expectDataFolderClean();
+}
+
+} // namespace
+} // namespace quendral
