@@ -78,10 +78,7 @@ struct FastIDJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarness
     {
         signInAndRemember();
         cacheAccountData();
-        UserProfile profile = store().profile();
-        profile.openAIAPIKey = openAIKey;
-        profile.selectedLLMProvider = LLMProvider::openAI;
-        store().setProfile(profile);
+        useOpenAIKey(openAIKey);
     }
     static QString textOf(const QString& name)
     {

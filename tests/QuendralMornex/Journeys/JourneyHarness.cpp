@@ -137,6 +137,14 @@ void JourneyHarness::signInAndRemember()
     store().saveProfileToDisk();
 }
 
+void JourneyHarness::useOpenAIKey(const std::string& key)
+{
+    UserProfile profile = store().profile();
+    profile.openAIAPIKey = key;
+    profile.selectedLLMProvider = LLMProvider::openAI;
+    store().setProfile(profile);
+}
+
 std::vector<fs::path> JourneyHarness::photoFixtures(int jpegCount)
 {
     const fs::path folder = picturesFolder();

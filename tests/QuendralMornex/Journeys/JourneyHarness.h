@@ -47,6 +47,8 @@ public:
     /// The fixture's sign-in, with the profile written as the real sign-in
     /// writes it, so that the next launch opens the seller's workspace.
     void signInAndRemember();
+    /// The seller's OpenAI key in the profile, OpenAI the chosen provider.
+    void useOpenAIKey(const std::string& key);
 
     /// The seller's own photo files, as a camera leaves them: small JPEGs and
     /// one HEIC ("photo-1.jpg" ... and "photo-<count + 1>.heic") in a

@@ -192,10 +192,7 @@ TEST_F(LiveListingsJourneyEndToEndTest, SyncedListingRevisedWithTypedEditsAndIts
     cacheAccountData();
     useLegacyTerms();
     storeCardCategory();
-    UserProfile profile = store().profile();
-    profile.openAIAPIKey = openAIKey;
-    profile.selectedLLMProvider = LLMProvider::openAI;
-    store().setProfile(profile);
+    useOpenAIKey(openAIKey);
     store().saveProfileToDisk();
 
     // Sync: three pages from eBay, every listing in the table.

@@ -53,10 +53,7 @@ struct ReviewAndSaveJourneyEndToEndTest : ::testing::Test, test_support::Journey
     {
         signInAndRemember();
         cacheAccountData();
-        UserProfile profile = store().profile();
-        profile.openAIAPIKey = openAIKey;
-        profile.selectedLLMProvider = LLMProvider::openAI;
-        store().setProfile(profile);
+        useOpenAIKey(openAIKey);
         queueRun.answer();
         store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
         return test_support::DraftQueueRun::addRows(store(), now);

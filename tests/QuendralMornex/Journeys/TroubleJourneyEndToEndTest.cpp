@@ -66,11 +66,8 @@ struct TroubleJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarnes
         store().ebaySnapshotStore().saveAccountData(*store().cachedEbayAccountData(EbayEnvironment::production),
                                                     EbayEnvironment::production);
         storeCategory();
-        UserProfile profile = store().profile();
-        profile.openAIAPIKey = openAIKey;
-        profile.selectedLLMProvider = LLMProvider::openAI;
-        store().setProfile(profile);
-        store().profileSecretsStore().persistFrom(profile);
+        useOpenAIKey(openAIKey);
+        store().profileSecretsStore().persistFrom(store().profile());
         store().saveProfileToDisk();
         relaunch();
     }
