@@ -34,7 +34,13 @@ RunActionBarButton {
                 required property var modelData
                 objectName: "editorProviderOption_" + modelData.provider
                 text: AppSymbols.glyph(modelData.symbol) + "  " + modelData.label
-                onTriggered: button.providerSelected(modelData.provider)
+                // The pick makes the entries anew, this one among them,
+                // before the menu would close on its own.
+                onTriggered: {
+                    const provider = modelData.provider
+                    menu.close()
+                    button.providerSelected(provider)
+                }
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)

@@ -30,7 +30,13 @@ RunActionBarButton {
                 required property var modelData
                 objectName: "runtimeProviderOption_" + modelData.provider
                 text: AppSymbols.glyph(modelData.symbol) + "  " + modelData.label
-                onTriggered: button.choice.chooseRuntimeProvider(modelData.provider)
+                // The pick makes the entries anew, this one among them,
+                // before the menu would close on its own.
+                onTriggered: {
+                    const provider = modelData.provider
+                    menu.close()
+                    button.choice.chooseRuntimeProvider(provider)
+                }
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)

@@ -249,8 +249,11 @@ TEST_F(MainWindowSceneTest, TheActionBarsProviderMenuPicksTheNextRunsProvider)
     ASSERT_TRUE(option);
     ASSERT_TRUE(scene->waitUntil([&] { return option->isVisible(); }));
     scene->saveScreenshot(QStringLiteral("main-window-provider-menu"));
+    auto* menu = menuButton->findChild<QObject*>(QStringLiteral("runtimeProviderMenu"));
+    ASSERT_TRUE(menu);
     scene->click(option);
     EXPECT_EQ(store().runs()->activeRunConfiguration().llmProviderOverride, other);
+    EXPECT_TRUE(scene->waitUntil([&] { return !menu->property("opened").toBool(); })) << "a pick closes the menu";
     EXPECT_TRUE(scene->waitUntil([&] {
         return menuButton->property("text").toString() ==
                QString::fromStdString("AI Provider: " + std::string(displayName(other)));

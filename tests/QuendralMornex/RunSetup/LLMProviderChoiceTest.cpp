@@ -182,6 +182,11 @@ Rectangle {
     ASSERT_TRUE(scene->waitUntil([&] { return qobject_cast<QQuickItem*>(editorAnthropic)->isVisible(); }));
     scene->click(qobject_cast<QQuickItem*>(editorAnthropic));
     EXPECT_EQ(scene->root()->property("editorProvider").toString(), QStringLiteral("anthropic"));
+    // A pick makes the entries anew, the one clicked among them; the menu still closes.
+    for (const QString& menu : {QStringLiteral("runtimeProviderMenu"), QStringLiteral("editorProviderMenu")}) {
+        EXPECT_TRUE(scene->waitUntil([&] { return !scene->find(menu)->property("opened").toBool(); }))
+            << menu.toStdString() << " stays open after a pick";
+    }
     EXPECT_EQ(view().viewState().shellState().runSetupLLMProviderOverride, std::nullopt)
         << "the editor's pick is the editor's to store";
     EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("ProviderChoice")).empty());
