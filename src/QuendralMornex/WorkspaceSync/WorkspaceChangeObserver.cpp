@@ -29,6 +29,14 @@ namespace Rules = WorkspaceChangeRules;
 
 std::set<Uuid> workspaceObserverIDSet(const std::vector<Uuid>& ids) { return {ids.begin(), ids.end()}; }
 
+SavedDraftListingReadiness savedDraftReadinessIn(const std::map<Uuid, SavedDraftListingReadiness>& readiness,
+                                                 const SavedListingDraft& draft)
+{
+    static const SavedDraftListingReadiness notJudged{};
+    const auto found = readiness.find(draft.id);
+    return found == readiness.end() ? notJudged : found->second;
+}
+
 template <class Map>
 std::set<Uuid> workspaceObserverKeySet(const Map& map)
 {
@@ -145,7 +153,26 @@ bool WorkspaceChangeObserver::takeChange(Watcher watcher)
     case Watcher::rowRunResults: return take(rowRunResults_, store_.photoLibrary()->rowRunResultsByRowID());
     case Watcher::savedDrafts: {
         Rules::SavedDraftsFingerprint current = savedDraftsFingerprint();
-        lastSavedDraftsChange_ = Rules::savedDraftsChange(savedDrafts_, current);
+        const bool samePlaces = std::ranges::equal(savedDrafts_, current, {},
+                                                   &Rules::SavedDraftsFingerprint::value_type::first,
+                                                   &Rules::SavedDraftsFingerprint::value_type::first);
+        if (samePlaces && store_.drafts()->savedDraftIndexByID().size() == current.size()) {
+            // The same drafts in the same places, each once: only revisions can differ, and a
+            // save of one draft compares 5,000 pairs instead of indexing them all.
+            lastSavedDraftsChange_ = {};
+            for (std::size_t index = 0; index < current.size(); ++index) {
+                if (current[index].second != savedDrafts_[index].second) {
+                    lastSavedDraftsChange_.changedIDs.insert(current[index].first);
+                }
+            }
+        } else {
+            lastSavedDraftsChange_ = Rules::savedDraftsChange(savedDrafts_, current);
+        }
+        lastSavedDraftChangedAlone_.reset();
+        if (samePlaces && lastSavedDraftsChange_.changedIDs.size() == 1) {
+            lastSavedDraftChangedAlone_ = *lastSavedDraftsChange_.changedIDs.begin();
+        }
+        if (!samePlaces) validSavedDraftIDs_ = workspaceObserverKeySet(store_.drafts()->savedDraftIndexByID());
         savedDrafts_ = std::move(current);
         return !lastSavedDraftsChange_.isEmpty();
     }
@@ -209,7 +236,7 @@ void WorkspaceChangeObserver::handle(Watcher watcher)
                                       lastSavedDraftsChange_.changedIDs.end());
         unjudgedSavedDraftIDs_.insert(lastSavedDraftsChange_.removedIDs.begin(),
                                       lastSavedDraftsChange_.removedIDs.end());
-        judgeWaitingSavedDrafts(true);
+        judgeWaitingSavedDrafts(true, lastSavedDraftChangedAlone_);
         syncSavedDraftState();
         if (inCollapseMode()) refreshPostRunListingEntries();
         syncSavedDraftListPresentation();
@@ -425,7 +452,7 @@ void WorkspaceChangeObserver::setSavedDraftJudgingPace(std::size_t draftsPerTurn
     savedDraftJudgingTurnBudget_ = turnBudget;
 }
 
-bool WorkspaceChangeObserver::judgeWaitingSavedDrafts(bool refilter)
+bool WorkspaceChangeObserver::judgeWaitingSavedDrafts(bool refilter, const std::optional<Uuid>& changedAlone)
 {
     const DraftStore& draftStore = *store_.drafts();
     const std::vector<SavedListingDraft>& drafts = draftStore.savedDrafts();
@@ -453,7 +480,9 @@ bool WorkspaceChangeObserver::judgeWaitingSavedDrafts(bool refilter)
         savedDraftJudgingTurnQueued_ = true;
         QTimer::singleShot(0, this, [this] { judgeWaitingSavedDraftsInTurn(); });
     }
-    return refreshSavedDraftListData(taken, refilter, judged);
+    // Other drafts judged in the same turn may move too: then the whole list is filtered.
+    const bool onlyChangedJudged = changedAlone && taken.size() == 1 && taken.contains(*changedAlone);
+    return refreshSavedDraftListData(taken, refilter, judged, onlyChangedJudged ? changedAlone : std::nullopt);
 }
 
 void WorkspaceChangeObserver::judgeWaitingSavedDraftsInTurn()
@@ -475,7 +504,8 @@ void WorkspaceChangeObserver::judgeWaitingSavedDraftsInTurn()
 
 bool WorkspaceChangeObserver::refreshSavedDraftListData(const std::optional<std::set<Uuid>>& readinessIDs,
                                                         bool refilter,
-                                                        const std::map<Uuid, SavedDraftListingReadiness>& judged)
+                                                        const std::map<Uuid, SavedDraftListingReadiness>& judged,
+                                                        const std::optional<Uuid>& changedAlone)
 {
     const DraftStore& draftStore = *store_.drafts();
     const std::vector<SavedListingDraft>& drafts = draftStore.savedDrafts();
@@ -504,21 +534,26 @@ bool WorkspaceChangeObserver::refreshSavedDraftListData(const std::optional<std:
     std::optional<SharedCache<std::vector<Uuid>>> nextFiltered;
     if (refilter || !readinessIDs || (nextReadiness && listReadsReadiness)) {
         const auto& readiness = nextReadiness ? **nextReadiness : *state.savedDraftReadinessByID;
-        static const SavedDraftListingReadiness notJudged{};
-        const std::vector<std::string_view> searchTexts = text::isBlank(pane.searchText)
-                                                              ? std::vector<std::string_view>{}
-                                                              : savedDraftSearchTexts(drafts);
-        const std::vector<std::size_t> positions = pane.filteredDraftPositions(
-            drafts, searchTexts,
-            [&readiness](const SavedListingDraft& draft) -> SavedDraftListingReadiness {
-                const auto found = readiness.find(draft.id);
-                return found == readiness.end() ? notJudged : found->second;
-            },
-            store_.now());
-        std::vector<Uuid> shown;
-        shown.reserve(positions.size());
-        for (const std::size_t position : positions) shown.push_back(drafts[position].id);
-        nextFiltered = SharedCache(std::move(shown));
+        std::optional<std::vector<Uuid>> shown;
+        if (changedAlone) shown = savedDraftListWithOnlyChanged(*changedAlone, readiness);
+        if (!shown) {
+            const std::vector<std::string_view> searchTexts = text::isBlank(pane.searchText)
+                                                                  ? std::vector<std::string_view>{}
+                                                                  : savedDraftSearchTexts(drafts);
+            const std::vector<std::size_t> positions = pane.filteredDraftPositions(
+                drafts, searchTexts,
+                [&readiness](const SavedListingDraft& draft) { return savedDraftReadinessIn(readiness, draft); },
+                store_.now());
+            shown.emplace();
+            shown->reserve(positions.size());
+            for (const std::size_t position : positions) shown->push_back(drafts[position].id);
+        }
+        nextFiltered = SharedCache(std::move(*shown));
+        lastFilteredSavedDrafts_ = FilteredSavedDraftList{
+            .shown = *nextFiltered,
+            .controlKey = pane.controlStateKey(),
+            .readiness = nextReadiness ? *nextReadiness : state.savedDraftReadinessByID,
+        };
     }
     if (!nextReadiness && !nextFiltered) return false;
     const bool filtered = nextFiltered.has_value();
@@ -527,6 +562,79 @@ bool WorkspaceChangeObserver::refreshSavedDraftListData(const std::optional<std:
         if (nextFiltered) next.filteredSavedDraftsCache = std::move(*nextFiltered);
     });
     return filtered;
+}
+
+std::optional<std::vector<Uuid>> WorkspaceChangeObserver::savedDraftListWithOnlyChanged(
+    const Uuid& changedID, const std::map<Uuid, SavedDraftListingReadiness>& readiness) const
+{
+    const DraftsViewState& state = viewState_.draftsState();
+    const SavedDraftsPaneState& pane = state.savedDraftsPaneState;
+    // Only the list made last from these controls holds every other draft
+    // where a full pass would; a date window moves with the clock, a search
+    // reads texts kept elsewhere, and the title sort keeps an order of its own.
+    if (!lastFilteredSavedDrafts_ || !(lastFilteredSavedDrafts_->shown == state.filteredSavedDraftsCache) ||
+        lastFilteredSavedDrafts_->controlKey != pane.controlStateKey() || !text::isBlank(pane.searchText) ||
+        pane.dateFilter != DraftListDateFilter::allTime || pane.sortMode == SavedDraftSortMode::titleAZ) {
+        return std::nullopt;
+    }
+    const bool readyFirst = pane.sortMode == SavedDraftSortMode::readyFirst;
+    // The other drafts' readiness placed them: it must be the one they were placed by.
+    if ((readyFirst || pane.readinessFilter != SavedDraftReadinessFilter::all) &&
+        !(lastFilteredSavedDrafts_->readiness == state.savedDraftReadinessByID)) {
+        return std::nullopt;
+    }
+    const DraftStore& draftStore = *store_.drafts();
+    const std::vector<SavedListingDraft>& drafts = draftStore.savedDrafts();
+    const std::map<Uuid, std::size_t>& indexByID = draftStore.savedDraftIndexByID();
+    const auto draftWithID = [&](const Uuid& id) -> const SavedListingDraft* {
+        const auto found = indexByID.find(id);
+        return found == indexByID.end() || found->second >= drafts.size() ? nullptr : &drafts[found->second];
+    };
+    const SavedListingDraft* changed = draftWithID(changedID);
+    if (!changed) return std::nullopt;
+
+    const std::vector<Uuid>& before = *state.filteredSavedDraftsCache;
+    std::vector<Uuid> shown;
+    shown.reserve(before.size() + 1);
+    std::ranges::copy_if(before, std::back_inserter(shown), [&](const Uuid& id) { return id != changedID; });
+    const bool ready = savedDraftReadinessIn(readiness, *changed).isReady();
+    if ((pane.readinessFilter == SavedDraftReadinessFilter::ready && !ready) ||
+        (pane.readinessFilter == SavedDraftReadinessFilter::needsAttention && ready)) {
+        return shown;
+    }
+    // The full pass sorts store order stably: ties keep the store's order.
+    struct Key {
+        int group = 0;
+        Date date{};
+        std::string title;
+        std::size_t position = 0;
+    };
+    const bool newestFirst = pane.sortMode != SavedDraftSortMode::oldestFirst;
+    const auto keyOf = [&](const SavedListingDraft& draft) {
+        return Key{.group = readyFirst && !savedDraftReadinessIn(readiness, draft).isReady() ? 1 : 0,
+                   .date = draft.createdAt,
+                   .title = draft.listPaneDisplayTitle(),
+                   .position = indexByID.at(draft.id)};
+    };
+    const auto keyBefore = [newestFirst](const Key& a, const Key& b) {
+        if (a.group != b.group) return a.group < b.group;
+        if (a.date != b.date) return newestFirst ? a.date > b.date : a.date < b.date;
+        if (const int titles = text::localizedCaseInsensitiveCompare(a.title, b.title); titles != 0) return titles < 0;
+        return a.position < b.position;
+    };
+    const Key changedKey = keyOf(*changed);
+    bool lost = false;
+    const auto place = std::ranges::partition_point(shown, [&](const Uuid& id) {
+        const SavedListingDraft* draft = draftWithID(id);
+        if (!draft) {
+            lost = true;
+            return false;
+        }
+        return keyBefore(keyOf(*draft), changedKey);
+    });
+    if (lost) return std::nullopt;
+    shown.insert(place, changedID);
+    return shown;
 }
 
 std::vector<std::string_view> WorkspaceChangeObserver::savedDraftSearchTexts(
@@ -585,7 +693,7 @@ void WorkspaceChangeObserver::savedDraftsListAppeared()
 
 void WorkspaceChangeObserver::syncSavedDraftState()
 {
-    const std::set<Uuid> valid = workspaceObserverKeySet(store_.drafts()->savedDraftIndexByID());
+    const std::set<Uuid>& valid = validSavedDraftIDs_;
     const SavedDraftStateSyncResult result = SavedDraftListCoordinator::syncState(
         valid, viewState_.draftsState().selectedSavedDraftIDsForBulkEditing);
     viewState_.updateDraftsState([&](DraftsViewState& state) {
@@ -606,7 +714,15 @@ void WorkspaceChangeObserver::syncSavedDraftListPresentation()
 {
     const DraftsViewState& drafts = viewState_.draftsState();
     std::vector<Uuid> filteredIDs = *drafts.filteredSavedDraftsCache;
-    std::set<Uuid> visible = workspaceObserverIDSet(filteredIDs);
+    // Only the marked drafts' visibility counts: a set of every listed id
+    // would cost each save of one draft a pass over thousands.
+    std::set<Uuid> visible;
+    const std::set<Uuid>& marked = drafts.selectedSavedDraftIDsForBulkEditing;
+    if (!marked.empty()) {
+        for (const Uuid& id : filteredIDs) {
+            if (marked.contains(id)) visible.insert(id);
+        }
+    }
     const SavedDraftListPresentationResult result = SavedDraftListCoordinator::syncListPresentation(
         {.filteredDraftIDs = std::move(filteredIDs),
          .visibleDraftIDs = std::move(visible),

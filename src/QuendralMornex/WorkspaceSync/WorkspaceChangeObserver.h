@@ -40,6 +40,7 @@
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
 #include "QuendralFoundation/Uuid.h"
+#include "QuendralMornex/MainViewState/SharedCache.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 #include "QuendralWorkflowCore/WorkspaceSync/WorkspaceChangeRules.h"
 
@@ -150,12 +151,20 @@ private:
     /// none; nothing when an empty set), taking the answers `judged` holds,
     /// and filters the list again when `refilter` says so or a readiness
     /// answer the list depends on changed. True when it filtered the list.
+    /// `changedAlone` names the one draft the store changed in place since
+    /// the list was last filtered, when that is all it changed.
     bool refreshSavedDraftListData(const std::optional<std::set<Uuid>>& readinessIDs, bool refilter,
-                                   const std::map<Uuid, SavedDraftListingReadiness>& judged = {});
+                                   const std::map<Uuid, SavedDraftListingReadiness>& judged = {},
+                                   const std::optional<Uuid>& changedAlone = std::nullopt);
+    /// The filtered list with only `changedID` placed again, when the list
+    /// held is the one filtered last and the controls can place one draft
+    /// alone; none otherwise.
+    std::optional<std::vector<Uuid>> savedDraftListWithOnlyChanged(
+        const Uuid& changedID, const std::map<Uuid, SavedDraftListingReadiness>& readiness) const;
     /// Judges the changed saved drafts that wait, as many as this turn's
     /// budget allows, and has the next turn go on with the others. True when
     /// it filtered the list.
-    bool judgeWaitingSavedDrafts(bool refilter);
+    bool judgeWaitingSavedDrafts(bool refilter, const std::optional<Uuid>& changedAlone = std::nullopt);
     void judgeWaitingSavedDraftsInTurn();
     SavedDraftListingReadiness judgeSavedDraft(const SavedListingDraft& draft,
                                                const DraftReadinessEvaluator::Dependencies& bundle) const;
@@ -188,6 +197,15 @@ private:
     std::map<Uuid, TradingShippingDetailsSnapshot> legacyShippingEdits_;
     std::uint64_t publishedDraftsRevision_ = 0;
     std::string savedDraftsControlKey_;
+    /// The filtered list this observer made last, with the controls and the
+    /// readiness it was made from: a save of one draft places that draft
+    /// again in it instead of filtering and sorting every draft.
+    struct FilteredSavedDraftList {
+        SharedCache<std::vector<Uuid>> shown;
+        std::string controlKey;
+        SharedCache<std::map<Uuid, SavedDraftListingReadiness>> readiness;
+    };
+    std::optional<FilteredSavedDraftList> lastFilteredSavedDrafts_;
     /// A saved draft's search text, kept while the store's revision of the
     /// draft holds: a keystroke in the list's search reads 5,000 of them.
     struct KeptSavedDraftSearchText {
@@ -213,6 +231,11 @@ private:
 
     // What the last change of a watched value touched, for its handler.
     WorkspaceChangeRules::SavedDraftsChange lastSavedDraftsChange_;
+    /// The one draft that change touched, when the others kept their place.
+    std::optional<Uuid> lastSavedDraftChangedAlone_;
+    /// The ids of the saved drafts the watcher last looked at, made again
+    /// only when a change added, removed or moved one.
+    std::set<Uuid> validSavedDraftIDs_;
     std::set<Uuid> lastEditedDraftIDs_;
 };
 

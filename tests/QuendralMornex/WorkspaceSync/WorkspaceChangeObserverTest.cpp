@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -449,6 +450,70 @@ TEST_F(WorkspaceChangeObserverTest, AKeystrokeJudgesTheEditedDraftAlone)
         [&](DraftsViewState& state) { state.savedDraftSnapshotEditsByID.erase(draftA); });
     EXPECT_FALSE(drafts.filteredSavedDraftsCache == filteredSorted);
     EXPECT_EQ(drafts.savedDraftReadinessByID->at(draftA), readinessOfA);
+}
+
+TEST_F(WorkspaceChangeObserverTest, ASaveOfOneDraftPlacesItWhereFilteringEveryDraftWould)
+{
+    // Ties of date and title, so that a draft's place also hangs on its title and its place in the store.
+    const auto at = [](double day) { return date::fromUnixSeconds(1'700'000'000.0 + day * 86'400.0); };
+    std::vector<SavedListingDraft> stored;
+    const std::vector<std::pair<std::string, double>> titlesAndDays = {
+        {"Oak shelf", 1}, {"Brass lamp", 2}, {"Brass lamp", 2}, {"Glass vase", 2}, {"Clock", 3}, {"Wool rug", 4}};
+    for (std::size_t index = 0; index < titlesAndDays.size(); ++index) {
+        SavedListingDraft draft = savedDraft(Uuid::random(), titlesAndDays[index].first);
+        draft.createdAt = at(titlesAndDays[index].second);
+        stored.push_back(draft);
+    }
+    const DraftsViewState& drafts = view().viewState().draftsState();
+    const auto everyDraftFiltered = [&] {
+        const auto& current = store().drafts()->savedDrafts();
+        const auto& readiness = *drafts.savedDraftReadinessByID;
+        std::vector<Uuid> shown;
+        for (const std::size_t position : drafts.savedDraftsPaneState.filteredDraftPositions(
+                 current, [&](const SavedListingDraft& draft) { return readiness.at(draft.id); }, store().now())) {
+            shown.push_back(current[position].id);
+        }
+        return shown;
+    };
+    // Each edit is saved alone; the saved draft is judged again as it now
+    // stands, so one taken for ready below turns needing attention.
+    const std::vector<std::pair<std::size_t, std::function<void(SavedListingDraft&)>>> edits = {
+        {2, [](SavedListingDraft& draft) { draft.editorSnapshot.sku = "LAMP-2"; }},
+        {2, [](SavedListingDraft& draft) { draft.editorSnapshot.title = "Amber lamp"; }},
+        {1, [](SavedListingDraft& draft) { draft.editorSnapshot.title = "Zinc lamp"; }},
+        {0, [&](SavedListingDraft& draft) { draft.createdAt = at(5); }},
+        {5, [&](SavedListingDraft& draft) { draft.createdAt = at(2); }},
+        {3, [](SavedListingDraft& draft) { draft.editorSnapshot.title = "Glass vase, blue"; }},
+        {4, [](SavedListingDraft& draft) { draft.editorSnapshot.sku = "CLOCK-1"; }},
+    };
+    for (const SavedDraftSortMode sortMode : {SavedDraftSortMode::newestFirst, SavedDraftSortMode::oldestFirst,
+                                              SavedDraftSortMode::readyFirst, SavedDraftSortMode::titleAZ}) {
+        for (const SavedDraftReadinessFilter filter : {SavedDraftReadinessFilter::all, SavedDraftReadinessFilter::ready,
+                                                       SavedDraftReadinessFilter::needsAttention}) {
+            SCOPED_TRACE(std::string(displayName(filter)) + ", " + std::string(displayName(sortMode)));
+            store().drafts()->setSavedDrafts(stored);
+            observer().viewAppeared();
+            // Every other draft is taken for ready until it is saved again.
+            auto readiness = *drafts.savedDraftReadinessByID;
+            for (std::size_t index = 0; index < stored.size(); index += 2) readiness[stored[index].id] = {};
+            view().viewState().updateDraftsState([&](DraftsViewState& state) {
+                state.savedDraftReadinessByID = SharedCache(readiness);
+                state.savedDraftsPaneState.sortMode = sortMode;
+                state.savedDraftsPaneState.readinessFilter = filter;
+                state.savedDraftsPaneState.searchText = "filtered again";
+            });
+            view().viewState().updateDraftsState(
+                [](DraftsViewState& state) { state.savedDraftsPaneState.searchText.clear(); });
+            ASSERT_EQ(*drafts.filteredSavedDraftsCache, everyDraftFiltered());
+
+            for (const auto& [index, edit] : edits) {
+                SavedListingDraft edited = store().drafts()->savedDrafts()[index];
+                edit(edited);
+                store().drafts()->replaceSavedDraft(index, edited);
+                EXPECT_EQ(*drafts.filteredSavedDraftsCache, everyDraftFiltered()) << "after editing draft " << index;
+            }
+        }
+    }
 }
 
 TEST_F(WorkspaceChangeObserverTest, EachDraftListWatcherJudgesWhatItsChangeTouches)
