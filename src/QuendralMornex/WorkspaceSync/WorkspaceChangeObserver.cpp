@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "QuendralFoundation/Text.h"
@@ -641,17 +642,52 @@ std::vector<std::string_view> WorkspaceChangeObserver::savedDraftSearchTexts(
     const std::vector<SavedListingDraft>& drafts)
 {
     const DraftStore& draftStore = *store_.drafts();
-    // Deleted drafts' texts go once the kept ones far outnumber the list.
-    if (savedDraftSearchTexts_.size() > 2 * drafts.size() + 64) savedDraftSearchTexts_.clear();
-    std::vector<std::string_view> texts;
-    texts.reserve(drafts.size());
-    for (const auto& draft : drafts) {
-        const std::uint64_t revision = draftStore.savedDraftRevision(draft.id);
-        KeptSavedDraftSearchText& kept = savedDraftSearchTexts_[draft.id];
-        // Revision 0: the store keeps no count for the draft, so nothing proves the kept text current.
-        if (revision == 0 || kept.revision != revision) kept = {revision, savedDraftListSearchText(draft)};
-        texts.emplace_back(kept.text);
+    // The fingerprint taken at the last change holds every draft's revision
+    // in store order, unless a change of the list still waits to be taken.
+    const bool fingerprintCurrent = savedDrafts_.size() == drafts.size() &&
+                                    std::ranges::find(pending_, Watcher::savedDrafts) == pending_.end();
+    const auto revisionAt = [&](std::size_t position) {
+        const Uuid& id = drafts[position].id;
+        return fingerprintCurrent && savedDrafts_[position].first == id ? savedDrafts_[position].second
+                                                                        : draftStore.savedDraftRevision(id);
+    };
+    // Revision 0: the store keeps no count for the draft, so nothing proves a kept text current.
+    const auto current = [](const KeptSavedDraftSearchText& kept, std::uint64_t revision) {
+        return revision != 0 && kept.revision == revision;
+    };
+    std::vector<KeptSavedDraftSearchText>& kept = savedDraftSearchTexts_;
+    const bool samePlaces = std::ranges::equal(kept, drafts, {}, &KeptSavedDraftSearchText::id, &SavedListingDraft::id);
+    if (samePlaces) {
+        for (std::size_t position = 0; position < drafts.size(); ++position) {
+            const std::uint64_t revision = revisionAt(position);
+            if (!current(kept[position], revision)) {
+                kept[position] = {drafts[position].id, revision, savedDraftListSearchText(drafts[position])};
+            }
+        }
+    } else {
+        // Drafts came, went or moved: each keeps its text where it is current.
+        std::unordered_map<Uuid, std::size_t> keptPlaces;
+        keptPlaces.reserve(kept.size());
+        for (std::size_t place = 0; place < kept.size(); ++place) keptPlaces.try_emplace(kept[place].id, place);
+        std::vector<KeptSavedDraftSearchText> next;
+        next.reserve(drafts.size());
+        for (std::size_t position = 0; position < drafts.size(); ++position) {
+            const SavedListingDraft& draft = drafts[position];
+            const std::uint64_t revision = revisionAt(position);
+            const auto found = keptPlaces.find(draft.id);
+            if (found != keptPlaces.end() && current(kept[found->second], revision)) {
+                next.push_back(std::move(kept[found->second]));
+                // A twin id in the list makes its own text.
+                keptPlaces.erase(found);
+            } else {
+                next.push_back({draft.id, revision, savedDraftListSearchText(draft)});
+            }
+        }
+        kept = std::move(next);
     }
+    std::vector<std::string_view> texts;
+    texts.reserve(kept.size());
+    for (const auto& text : kept) texts.emplace_back(text.text);
     return texts;
 }
 

@@ -30,7 +30,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
@@ -209,10 +208,13 @@ private:
     /// A saved draft's search text, kept while the store's revision of the
     /// draft holds: a keystroke in the list's search reads 5,000 of them.
     struct KeptSavedDraftSearchText {
+        Uuid id{};
         std::uint64_t revision = 0;
         std::string text;
     };
-    std::unordered_map<Uuid, KeptSavedDraftSearchText> savedDraftSearchTexts_;
+    /// In store order, so a keystroke reads them in one pass with the
+    /// revisions in `savedDrafts_` rather than looking each draft up.
+    std::vector<KeptSavedDraftSearchText> savedDraftSearchTexts_;
     std::string publishedDraftsControlKey_;
     UserProfile profile_;
     std::map<EbayEnvironment, EbayAccountDataSnapshot> ebayAccountData_;

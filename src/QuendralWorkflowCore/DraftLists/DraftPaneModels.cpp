@@ -1,6 +1,7 @@
 #include "QuendralWorkflowCore/DraftLists/DraftPaneModels.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
@@ -93,11 +94,21 @@ struct DraftListSortOrder {
     bool newestFirst = true;
 };
 
-std::vector<std::size_t> draftListSortedPositions(std::vector<DraftListSortEntry> entries, DraftListSortOrder order)
+/// The title of the record at an input position, for entries made without one.
+using DraftListTitleAt = std::function<std::string(std::size_t position)>;
+
+/// Sorts by group and date, then by title where those tie. Without
+/// `titleAt` every entry carries its title; with it, titles are made only
+/// for the entries that tie, which in a real list are few.
+std::vector<std::size_t> draftListSortedPositions(std::vector<DraftListSortEntry> entries, DraftListSortOrder order,
+                                                  const DraftListTitleAt& titleAt = nullptr)
 {
     const auto [byTitleOnly, byGroupFirst, newestFirst] = order;
     std::vector<std::size_t> positions;
     positions.reserve(entries.size());
+    if (byTitleOnly && titleAt) {
+        for (auto& entry : entries) entry.title = titleAt(entry.position);
+    }
     if (byTitleOnly) {
         std::vector<std::string> titles;
         titles.reserve(entries.size());
@@ -106,11 +117,31 @@ std::vector<std::size_t> draftListSortedPositions(std::vector<DraftListSortEntry
             positions.push_back(entries[index].position);
         return positions;
     }
-    std::stable_sort(entries.begin(), entries.end(), [&](const DraftListSortEntry& a, const DraftListSortEntry& b) {
+    const auto groupAndDateBefore = [&](const DraftListSortEntry& a, const DraftListSortEntry& b) {
         if (byGroupFirst && a.group != b.group) return a.group < b.group;
         if (a.date != b.date) return newestFirst ? a.date > b.date : a.date < b.date;
-        return draftListTitleBefore(a, b);
-    });
+        return false;
+    };
+    if (!titleAt) {
+        std::stable_sort(entries.begin(), entries.end(), [&](const DraftListSortEntry& a, const DraftListSortEntry& b) {
+            if (groupAndDateBefore(a, b)) return true;
+            if (groupAndDateBefore(b, a)) return false;
+            return draftListTitleBefore(a, b);
+        });
+    } else {
+        // Stable throughout, so this orders exactly as one sort by group, date and title.
+        std::stable_sort(entries.begin(), entries.end(), groupAndDateBefore);
+        for (auto first = entries.begin(); first != entries.end();) {
+            const auto last = std::find_if(first + 1, entries.end(), [&](const DraftListSortEntry& entry) {
+                return groupAndDateBefore(*first, entry);
+            });
+            if (last - first > 1) {
+                for (auto tied = first; tied != last; ++tied) tied->title = titleAt(tied->position);
+                std::stable_sort(first, last, draftListTitleBefore);
+            }
+            first = last;
+        }
+    }
     for (const auto& entry : entries) positions.push_back(entry.position);
     return positions;
 }
@@ -248,25 +279,30 @@ std::vector<std::size_t> SavedDraftsPaneState::filteredDraftPositions(
 {
     const auto tokens = draftListNormalizedSearchTokens(searchText);
     const auto cutoff = draftListDateCutoff(dateFilter, now);
+    // A readiness answer is a copy of every issue of the draft: asked only
+    // where the filter or the sort reads it.
+    const bool readsReadiness = readinessFilter != SavedDraftReadinessFilter::all ||
+                                sortMode == SavedDraftSortMode::readyFirst;
     std::vector<DraftListSortEntry> kept;
+    kept.reserve(drafts.size());
     for (std::size_t position = 0; position < drafts.size(); ++position) {
         const auto& draft = drafts[position];
         if (!tokens.empty()) {
             const std::string_view text = position < searchTexts.size() ? searchTexts[position] : std::string_view{};
             if (!draftListTextHasAllTokens(text, tokens)) continue;
         }
-        std::string title = draft.listPaneDisplayTitle();
-        // Asked whatever the filter: the sort needs the answer too.
-        const bool ready = readinessProvider(draft).isReady();
+        if (cutoff && draft.createdAt < *cutoff) continue;
+        const bool ready = readsReadiness && readinessProvider(draft).isReady();
         if (readinessFilter == SavedDraftReadinessFilter::ready && !ready) continue;
         if (readinessFilter == SavedDraftReadinessFilter::needsAttention && ready) continue;
-        if (cutoff && draft.createdAt < *cutoff) continue;
-        kept.push_back(
-            {.position = position, .date = draft.createdAt, .group = ready ? 0 : 1, .title = std::move(title)});
+        kept.push_back({.position = position, .date = draft.createdAt, .group = ready ? 0 : 1, .title = {}});
     }
-    return draftListSortedPositions(std::move(kept), {.byTitleOnly = sortMode == SavedDraftSortMode::titleAZ,
-                                                      .byGroupFirst = sortMode == SavedDraftSortMode::readyFirst,
-                                                      .newestFirst = sortMode != SavedDraftSortMode::oldestFirst});
+    return draftListSortedPositions(
+        std::move(kept),
+        {.byTitleOnly = sortMode == SavedDraftSortMode::titleAZ,
+         .byGroupFirst = sortMode == SavedDraftSortMode::readyFirst,
+         .newestFirst = sortMode != SavedDraftSortMode::oldestFirst},
+        [&drafts](std::size_t position) { return drafts[position].listPaneDisplayTitle(); });
 }
 
 std::vector<const SavedListingDraft*> SavedDraftsPaneState::filteredDrafts(

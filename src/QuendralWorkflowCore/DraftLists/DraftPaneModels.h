@@ -133,7 +133,9 @@ struct SavedDraftsPaneState {
     void reset() { *this = SavedDraftsPaneState{}; }
 
     /// The positions in `drafts` (store order) of the drafts shown, in display
-    /// order. The provider is asked once for each draft the search keeps.
+    /// order. The provider is asked once for each draft the search and the
+    /// date window keep, and only while the readiness filter or the sort
+    /// reads the answer.
     std::vector<std::size_t> filteredDraftPositions(const std::vector<SavedListingDraft>& drafts,
                                                     const SavedDraftReadinessProvider& readinessProvider,
                                                     Date now) const;

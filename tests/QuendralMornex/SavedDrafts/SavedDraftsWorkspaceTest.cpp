@@ -152,6 +152,13 @@ TEST_F(SavedDraftsWorkspaceTest, TheSearchReadsEachDraftAsItIsNowNotAsItWasWhenF
     store().drafts()->setSavedDrafts(values);
     workspace().setSearchText(QStringLiteral("walnut"));
     EXPECT_EQ(listedTitles(), (std::vector<std::string>{"Walnut lamp"}));
+
+    // A save of one draft in its place, as the editor's autosave makes it.
+    SavedListingDraft holder = values[2];
+    holder.editorSnapshot.title = "Walnut candle holder";
+    store().drafts()->replaceSavedDraft(2, holder);
+    workspace().setSearchText(QStringLiteral("walnut "));
+    EXPECT_EQ(listedTitles(), (std::vector<std::string>{"Walnut lamp", "Walnut candle holder"}));
 }
 
 TEST_F(SavedDraftsWorkspaceTest, TheSelectionFollowsTheSearchAndMarksOnHiddenDraftsGo)

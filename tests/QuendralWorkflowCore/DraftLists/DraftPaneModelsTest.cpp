@@ -148,8 +148,8 @@ TEST(DraftPaneModelsTest, SavedFiltersUseReadinessAndCreationDateNotLastSave)
     SavedDraftsPaneState ready{.readinessFilter = SavedDraftReadinessFilter::ready,
                                .dateFilter = DraftListDateFilter::last30Days};
     EXPECT_EQ(titlesOf(ready.filteredDrafts(drafts, readiness.provider(), now)), std::vector<std::string>{"New Ready"});
-    // Asked for every draft the search kept, whatever the filter.
-    EXPECT_EQ(readiness.calls, 3);
+    // Asked only for the drafts the date window kept.
+    EXPECT_EQ(readiness.calls, 2);
 
     SavedDraftsPaneState attention{.readinessFilter = SavedDraftReadinessFilter::needsAttention};
     EXPECT_EQ(titlesOf(attention.filteredDrafts(drafts, readiness.provider(), now)),
@@ -157,6 +157,8 @@ TEST(DraftPaneModelsTest, SavedFiltersUseReadinessAndCreationDateNotLastSave)
 
     readiness.calls = 0;
     EXPECT_TRUE(SavedDraftsPaneState{}.filteredDrafts({}, readiness.provider(), now).empty());
+    // Neither the filter nor the sort reads readiness: every draft is shown unasked.
+    EXPECT_EQ(SavedDraftsPaneState{}.filteredDrafts(drafts, readiness.provider(), now).size(), drafts.size());
     EXPECT_EQ(readiness.calls, 0);
 }
 
