@@ -109,10 +109,11 @@ bool SavedDraftsWorkspace::showsLegacyBadge(const SavedListingDraft& draft) cons
 
 bool SavedDraftsWorkspace::areAllSavedDraftsSelectedForBulkEditing() const
 {
-    const std::set<Uuid> visible = visibleSavedDraftIDs();
+    // Read by the ribbon on every keystroke of the search: no set of the listed ids is made.
+    const std::vector<Uuid>& visible = filteredSavedDraftIDs();
     if (visible.empty()) return false;
     const auto& marks = viewState_.draftsState().selectedSavedDraftIDsForBulkEditing;
-    return std::includes(marks.begin(), marks.end(), visible.begin(), visible.end());
+    return std::ranges::all_of(visible, [&marks](const Uuid& id) { return marks.contains(id); });
 }
 
 const std::filesystem::path& SavedDraftsWorkspace::draftImagesFolder() const

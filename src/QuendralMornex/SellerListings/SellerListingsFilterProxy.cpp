@@ -12,6 +12,7 @@ SellerListingsFilterProxy::SellerListingsFilterProxy(SellerListingsModel& source
     // it does at once; until then show nothing that could point past the rows.
     connect(&source_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(&source_, &QAbstractItemModel::modelReset, this, [this] {
+        sorted_.reset();
         positions_.clear();
         proxyRowBySource_.assign(source_.listings().size(), -1);
         filteredIDs_.clear();
@@ -34,13 +35,20 @@ QHash<int, QByteArray> SellerListingsFilterProxy::roleNames() const { return sou
 
 bool SellerListingsFilterProxy::refilter(const SellerActiveListingsPaneState& state, Date now)
 {
-    // The pane's rule answers listings; each is found again by its id among
-    // the snapshot's rows (a synced snapshot holds each id once).
-    std::vector<std::size_t> positions;
-    const std::vector<EbaySellerActiveListing> shown = state.filteredListings(source_.paneIndex(), now);
-    positions.reserve(shown.size());
-    for (const EbaySellerActiveListing& listing : shown)
-        if (const auto row = source_.rowOf(listing.listingID)) positions.push_back(*row);
+    // The pane's index is made from the source's rows in their order, so its
+    // positions are the source's rows.
+    const SellerActiveListingsPaneIndex& paneIndex = source_.paneIndex();
+    const std::optional<Date> sortedAt = state.sortField == SellerActiveListingsSortField::timeListed
+                                             ? std::optional<Date>(now)
+                                             : std::nullopt;
+    if (!sorted_ || sorted_->field != state.sortField || sorted_->direction != state.sortDirection ||
+        sorted_->now != sortedAt) {
+        sorted_ = SortedRows{.field = state.sortField,
+                             .direction = state.sortDirection,
+                             .now = sortedAt,
+                             .positions = state.sortedPositions(paneIndex, now)};
+    }
+    std::vector<std::size_t> positions = state.filteredPositions(paneIndex, now, &sorted_->positions);
     if (positions == positions_) return false;
     beginResetModel();
     positions_ = std::move(positions);

@@ -11,6 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,17 @@ private:
     void forwardSourceChange(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
 
     SellerListingsModel& source_;
+    /// Every row in the order of the sort it was made by, kept while the
+    /// snapshot and that sort hold: a keystroke in the search filters it
+    /// instead of sorting 20,000 rows again.
+    struct SortedRows {
+        SellerActiveListingsSortField field{};
+        SellerActiveListingsSortDirection direction{};
+        /// Only the time listed moves with the clock.
+        std::optional<Date> now;
+        std::vector<std::size_t> positions;
+    };
+    std::optional<SortedRows> sorted_;
     std::vector<std::size_t> positions_;
     /// -1 for a source row not shown.
     std::vector<int> proxyRowBySource_;

@@ -226,20 +226,20 @@ std::vector<EbaySellerActiveListing> SellerActiveListingsPaneState::filteredList
 std::vector<EbaySellerActiveListing> SellerActiveListingsPaneState::filteredListings(
     const SellerActiveListingsPaneIndex& index, Date now) const
 {
-    const auto tokens = sellerActiveListingsNormalizedSearchTokens(searchText);
+    std::vector<EbaySellerActiveListing> rows;
+    const std::vector<std::size_t> positions = filteredPositions(index, now);
+    rows.reserve(positions.size());
+    for (std::size_t position : positions) rows.push_back(index.listings_[position]);
+    return rows;
+}
+
+std::vector<std::size_t> SellerActiveListingsPaneState::sortedPositions(const SellerActiveListingsPaneIndex& index,
+                                                                        Date now) const
+{
     const auto& listings = index.listings_;
     const auto& entries = index.entries_;
-    std::vector<std::size_t> kept;
-    for (std::size_t position = 0; position < listings.size(); ++position) {
-        const auto& entry = entries[position];
-        if (!tokens.empty() && !matchesAllTokens(entry.searchText, tokens)) continue;
-        if (customLabelFilter == SellerActiveListingsCustomLabelFilter::withCustomLabel && !entry.hasCustomLabel)
-            continue;
-        if (customLabelFilter == SellerActiveListingsCustomLabelFilter::withoutCustomLabel && entry.hasCustomLabel)
-            continue;
-        if (!keptByAge(ageFilter, listings[position], now)) continue;
-        kept.push_back(position);
-    }
+    std::vector<std::size_t> positions(listings.size());
+    std::iota(positions.begin(), positions.end(), std::size_t{0});
 
     const bool ascending = sortDirection == SellerActiveListingsSortDirection::ascending;
     const auto primary = [&](std::size_t a, std::size_t b) {
@@ -259,17 +259,44 @@ std::vector<EbaySellerActiveListing> SellerActiveListingsPaneState::filteredList
         }
         return 0;
     };
-    std::stable_sort(kept.begin(), kept.end(), [&](std::size_t a, std::size_t b) {
+    std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
         if (const int decision = primary(a, b); decision != 0) return decision < 0;
         // Ties by title, then by listing id, both ascending whatever the direction.
         if (entries[a].titleRank != entries[b].titleRank) return entries[a].titleRank < entries[b].titleRank;
         return listings[a].listingID < listings[b].listingID;
     });
+    return positions;
+}
 
-    std::vector<EbaySellerActiveListing> rows;
-    rows.reserve(kept.size());
-    for (std::size_t position : kept) rows.push_back(listings[position]);
-    return rows;
+std::vector<std::size_t> SellerActiveListingsPaneState::filteredPositions(const SellerActiveListingsPaneIndex& index,
+                                                                          Date now,
+                                                                          const std::vector<std::size_t>* sorted) const
+{
+    const auto tokens = sellerActiveListingsNormalizedSearchTokens(searchText);
+    const auto& listings = index.listings_;
+    const auto& entries = index.entries_;
+    // Marked in store order, where the entries lie one after another.
+    std::vector<char> shown(listings.size(), 0);
+    for (std::size_t position = 0; position < listings.size(); ++position) {
+        const auto& entry = entries[position];
+        if (!tokens.empty() && !matchesAllTokens(entry.searchText, tokens)) continue;
+        if (customLabelFilter == SellerActiveListingsCustomLabelFilter::withCustomLabel && !entry.hasCustomLabel)
+            continue;
+        if (customLabelFilter == SellerActiveListingsCustomLabelFilter::withoutCustomLabel && entry.hasCustomLabel)
+            continue;
+        if (!keptByAge(ageFilter, listings[position], now)) continue;
+        shown[position] = 1;
+    }
+    // A stable sort keeps the order of any subset: filtering the sorted rows
+    // orders exactly as sorting the filtered ones.
+    const std::vector<std::size_t> sortedHere = sorted ? std::vector<std::size_t>{} : sortedPositions(index, now);
+    const std::vector<std::size_t>& order = sorted ? *sorted : sortedHere;
+    std::vector<std::size_t> positions;
+    positions.reserve(order.size());
+    for (std::size_t position : order) {
+        if (position < shown.size() && shown[position]) positions.push_back(position);
+    }
+    return positions;
 }
 
 bool SellerActiveListingsPaneState::hasActiveFilters() const

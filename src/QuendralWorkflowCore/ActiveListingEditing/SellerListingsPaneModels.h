@@ -120,6 +120,14 @@ struct SellerActiveListingsPaneState {
     std::vector<EbaySellerActiveListing> filteredListings(const std::vector<EbaySellerActiveListing>& listings,
                                                           Date now) const;
     std::vector<EbaySellerActiveListing> filteredListings(const SellerActiveListingsPaneIndex& index, Date now) const;
+    /// Every listing of `index`, as positions in `index.listings()`, in the
+    /// order this sort shows them; no search or filter changes it.
+    std::vector<std::size_t> sortedPositions(const SellerActiveListingsPaneIndex& index, Date now) const;
+    /// The positions of the rows shown, in display order. A caller that
+    /// filters the same rows on every keystroke passes `sorted`, the
+    /// `sortedPositions` of this index and sort, and nothing is sorted again.
+    std::vector<std::size_t> filteredPositions(const SellerActiveListingsPaneIndex& index, Date now,
+                                               const std::vector<std::size_t>* sorted = nullptr) const;
 
     /// A non-blank search or a filter; the sort never counts.
     bool hasActiveFilters() const;

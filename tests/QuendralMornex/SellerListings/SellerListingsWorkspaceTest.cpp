@@ -191,6 +191,12 @@ TEST_F(SellerListingsWorkspaceTest, SearchFiltersAndSortShapeTheRowsAndClearFilt
     EXPECT_FALSE(workspace->hasActiveFilters());
     EXPECT_EQ(rowIDs(), (Ids{"110002", "110001", "110003", "110004"})) << "price, descending, kept";
     EXPECT_EQ(workspace->resultsBadgeText(), "4 total");
+
+    // A new snapshot under the same sort and search is sorted afresh.
+    workspace->setSearchText("lamp");
+    cache({listing("120001", "Oak lamp", "", "5"), listing("120002", "Brass lamp", "", "50"),
+           listing("120003", "Walnut stool", "", "500")});
+    EXPECT_EQ(rowIDs(), (Ids{"120002", "120001"}));
 }
 
 TEST_F(SellerListingsWorkspaceTest, TheSelectionFollowsTheRowsShown)
