@@ -11,12 +11,19 @@
 #include <stdexcept>
 #include <string>
 
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
 #include "QuendralFoundation/Url.h"
 #include "support/ThrownError.h"
 
 namespace quendral::test {
+
+/// Names a test parameterised by provider after the provider: ".../openAI".
+inline std::string llmProviderTestName(const ::testing::TestParamInfo<LLMProvider>& info)
+{
+    return std::string(rawValue(info.param));
+}
 
 /// A folder under the temporary folder, removed with everything in it.
 class TemporaryPhotoFolder {

@@ -603,27 +603,13 @@ std::optional<std::vector<Uuid>> WorkspaceChangeObserver::savedDraftListWithOnly
         (pane.readinessFilter == SavedDraftReadinessFilter::needsAttention && ready)) {
         return shown;
     }
-    // The full pass sorts store order stably: ties keep the store's order.
-    struct Key {
-        int group = 0;
-        Date date{};
-        std::string title;
-        std::size_t position = 0;
+    const auto placeOf = [&](const SavedListingDraft& draft) {
+        return SavedDraftsPaneState::ListPlace{.ready = readyFirst && savedDraftReadinessIn(readiness, draft).isReady(),
+                                               .createdAt = draft.createdAt,
+                                               .title = draft.listPaneDisplayTitle(),
+                                               .position = indexByID.at(draft.id)};
     };
-    const bool newestFirst = pane.sortMode != SavedDraftSortMode::oldestFirst;
-    const auto keyOf = [&](const SavedListingDraft& draft) {
-        return Key{.group = readyFirst && !savedDraftReadinessIn(readiness, draft).isReady() ? 1 : 0,
-                   .date = draft.createdAt,
-                   .title = draft.listPaneDisplayTitle(),
-                   .position = indexByID.at(draft.id)};
-    };
-    const auto keyBefore = [newestFirst](const Key& a, const Key& b) {
-        if (a.group != b.group) return a.group < b.group;
-        if (a.date != b.date) return newestFirst ? a.date > b.date : a.date < b.date;
-        if (const int titles = text::localizedCaseInsensitiveCompare(a.title, b.title); titles != 0) return titles < 0;
-        return a.position < b.position;
-    };
-    const Key changedKey = keyOf(*changed);
+    const SavedDraftsPaneState::ListPlace changedPlace = placeOf(*changed);
     bool lost = false;
     const auto place = std::ranges::partition_point(shown, [&](const Uuid& id) {
         const SavedListingDraft* draft = draftWithID(id);
@@ -631,7 +617,7 @@ std::optional<std::vector<Uuid>> WorkspaceChangeObserver::savedDraftListWithOnly
             lost = true;
             return false;
         }
-        return keyBefore(keyOf(*draft), changedKey);
+        return pane.listsBefore(placeOf(*draft), changedPlace);
     });
     if (lost) return std::nullopt;
     shown.insert(place, changedID);

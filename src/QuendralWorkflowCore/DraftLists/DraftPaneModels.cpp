@@ -94,6 +94,22 @@ struct DraftListSortOrder {
     bool newestFirst = true;
 };
 
+/// Below zero when `a` comes first, above when `b` does, zero on a tie: by
+/// group where the order reads it, then by date.
+int draftListGroupAndDateOrder(DraftListSortOrder order, int groupA, Date dateA, int groupB, Date dateB)
+{
+    if (order.byGroupFirst && groupA != groupB) return groupA < groupB ? -1 : 1;
+    if (dateA != dateB) return (order.newestFirst ? dateA > dateB : dateA < dateB) ? -1 : 1;
+    return 0;
+}
+
+DraftListSortOrder savedDraftSortOrder(SavedDraftSortMode mode)
+{
+    return {.byTitleOnly = mode == SavedDraftSortMode::titleAZ,
+            .byGroupFirst = mode == SavedDraftSortMode::readyFirst,
+            .newestFirst = mode != SavedDraftSortMode::oldestFirst};
+}
+
 /// The title of the record at an input position, for entries made without one.
 using DraftListTitleAt = std::function<std::string(std::size_t position)>;
 
@@ -103,7 +119,7 @@ using DraftListTitleAt = std::function<std::string(std::size_t position)>;
 std::vector<std::size_t> draftListSortedPositions(std::vector<DraftListSortEntry> entries, DraftListSortOrder order,
                                                   const DraftListTitleAt& titleAt = nullptr)
 {
-    const auto [byTitleOnly, byGroupFirst, newestFirst] = order;
+    const bool byTitleOnly = order.byTitleOnly;
     std::vector<std::size_t> positions;
     positions.reserve(entries.size());
     if (byTitleOnly && titleAt) {
@@ -117,15 +133,15 @@ std::vector<std::size_t> draftListSortedPositions(std::vector<DraftListSortEntry
             positions.push_back(entries[index].position);
         return positions;
     }
+    const auto groupAndDateOrder = [order](const DraftListSortEntry& a, const DraftListSortEntry& b) {
+        return draftListGroupAndDateOrder(order, a.group, a.date, b.group, b.date);
+    };
     const auto groupAndDateBefore = [&](const DraftListSortEntry& a, const DraftListSortEntry& b) {
-        if (byGroupFirst && a.group != b.group) return a.group < b.group;
-        if (a.date != b.date) return newestFirst ? a.date > b.date : a.date < b.date;
-        return false;
+        return groupAndDateOrder(a, b) < 0;
     };
     if (!titleAt) {
         std::stable_sort(entries.begin(), entries.end(), [&](const DraftListSortEntry& a, const DraftListSortEntry& b) {
-            if (groupAndDateBefore(a, b)) return true;
-            if (groupAndDateBefore(b, a)) return false;
+            if (const int decision = groupAndDateOrder(a, b); decision != 0) return decision < 0;
             return draftListTitleBefore(a, b);
         });
     } else {
@@ -253,6 +269,15 @@ bool SavedDraftsPaneState::hasActiveFilters() const
            dateFilter != DraftListDateFilter::allTime || sortMode != SavedDraftSortMode::newestFirst;
 }
 
+bool SavedDraftsPaneState::listsBefore(const ListPlace& a, const ListPlace& b) const
+{
+    const int decision = draftListGroupAndDateOrder(savedDraftSortOrder(sortMode), a.ready ? 0 : 1, a.createdAt,
+                                                    b.ready ? 0 : 1, b.createdAt);
+    if (decision != 0) return decision < 0;
+    if (const int titles = text::localizedCaseInsensitiveCompare(a.title, b.title); titles != 0) return titles < 0;
+    return a.position < b.position;
+}
+
 std::string savedDraftListSearchText(const SavedListingDraft& draft)
 {
     const auto& snapshot = draft.editorSnapshot;
@@ -297,12 +322,9 @@ std::vector<std::size_t> SavedDraftsPaneState::filteredDraftPositions(
         if (readinessFilter == SavedDraftReadinessFilter::needsAttention && ready) continue;
         kept.push_back({.position = position, .date = draft.createdAt, .group = ready ? 0 : 1, .title = {}});
     }
-    return draftListSortedPositions(
-        std::move(kept),
-        {.byTitleOnly = sortMode == SavedDraftSortMode::titleAZ,
-         .byGroupFirst = sortMode == SavedDraftSortMode::readyFirst,
-         .newestFirst = sortMode != SavedDraftSortMode::oldestFirst},
-        [&drafts](std::size_t position) { return drafts[position].listPaneDisplayTitle(); });
+    return draftListSortedPositions(std::move(kept), savedDraftSortOrder(sortMode), [&drafts](std::size_t position) {
+        return drafts[position].listPaneDisplayTitle();
+    });
 }
 
 std::vector<const SavedListingDraft*> SavedDraftsPaneState::filteredDrafts(

@@ -126,6 +126,19 @@ struct SavedDraftsPaneState {
     std::string controlStateKey() const;
     /// A non-blank search, a filter, a date window or a sort other than the default.
     bool hasActiveFilters() const;
+
+    /// What places one draft in the list.
+    struct ListPlace {
+        bool ready = false;
+        Date createdAt{};
+        std::string title;
+        /// In store order, which settles every other tie.
+        std::size_t position = 0;
+    };
+    /// True when this sort lists `a` before `b`, as `filteredDraftPositions`
+    /// orders them: one draft can be placed again without sorting every
+    /// draft. Not for the title sort, whose order is its own.
+    bool listsBefore(const ListPlace& a, const ListPlace& b) const;
     static std::string resultsBadgeText(int totalCount, int filteredCount)
     {
         return draftListResultsBadgeText(totalCount, filteredCount);

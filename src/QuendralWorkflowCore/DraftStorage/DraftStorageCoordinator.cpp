@@ -279,13 +279,18 @@ std::string draftStorageErrorText(const std::exception_ptr& error)
     }
 }
 
+/// The saved drafts' order on load: newest first, equal dates in file order under a stable sort.
+bool savedDraftCreatedLater(const SavedListingDraft& a, const SavedListingDraft& b)
+{
+    return a.createdAt > b.createdAt;
+}
+
 } // namespace
 
 std::vector<SavedListingDraft> DraftStorageCoordinator::loadSavedDrafts() const
 {
     auto drafts = readDraftFileRecords<SavedListingDraft>(draftsFileURL);
-    std::stable_sort(drafts.begin(), drafts.end(),
-                     [](const SavedListingDraft& a, const SavedListingDraft& b) { return a.createdAt > b.createdAt; });
+    std::stable_sort(drafts.begin(), drafts.end(), savedDraftCreatedLater);
     return drafts;
 }
 
@@ -296,7 +301,7 @@ DraftStorageCoordinator::EncodedSavedDrafts DraftStorageCoordinator::loadEncoded
     std::vector<std::size_t> order(drafts.size());
     for (std::size_t index = 0; index < order.size(); ++index) order[index] = index;
     std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return drafts[a].createdAt > drafts[b].createdAt; });
+                     [&](std::size_t a, std::size_t b) { return savedDraftCreatedLater(drafts[a], drafts[b]); });
     EncodedSavedDrafts loaded;
     loaded.drafts.reserve(drafts.size());
     loaded.elements.reserve(drafts.size());

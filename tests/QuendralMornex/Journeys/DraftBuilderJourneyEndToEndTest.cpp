@@ -39,6 +39,7 @@
 #include "support/FakeEbayBrowseCatalog.h"
 #include "support/FakeGeminiProvider.h"
 #include "support/FakeOpenAICompatibleProvider.h"
+#include "support/ProviderTestHelpers.h"
 
 namespace quendral {
 namespace {
@@ -382,9 +383,7 @@ TEST_P(DraftBuilderJourneyEndToEndTest, SixPhotosInTwoGroupsBecomeTwoDraftsInThe
 INSTANTIATE_TEST_SUITE_P(Providers, DraftBuilderJourneyEndToEndTest,
                          ::testing::Values(LLMProvider::openAI, LLMProvider::anthropic, LLMProvider::google,
                                            LLMProvider::moonshot),
-                         [](const ::testing::TestParamInfo<LLMProvider>& info) {
-                             return std::string(rawValue(info.param));
-                         });
+                         test::llmProviderTestName);
 
 } // namespace
 } // namespace quendral

@@ -330,9 +330,7 @@ TEST_P(AppStoreDraftBuilderRunEndToEndTest, TwoRowsBecomeDraftsThroughTheSelecte
 
 INSTANTIATE_TEST_SUITE_P(Providers, AppStoreDraftBuilderRunEndToEndTest,
                          ::testing::Values(LLMProvider::anthropic, LLMProvider::google, LLMProvider::openAI),
-                         [](const ::testing::TestParamInfo<LLMProvider>& info) {
-                             return std::string(rawValue(info.param));
-                         });
+                         test::llmProviderTestName);
 
 TEST_F(AppStoreRunEndToEndTest, AnEconomyFastIDRunStoppedAfterItsFirstRowLeavesTheSecondQueued)
 {

@@ -419,9 +419,7 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
 INSTANTIATE_TEST_SUITE_P(Providers, DraftBuilderRunEndToEndTest,
                          ::testing::Values(LLMProvider::openAI, LLMProvider::anthropic, LLMProvider::google,
                                            LLMProvider::moonshot),
-                         [](const ::testing::TestParamInfo<LLMProvider>& info) {
-                             return std::string(rawValue(info.param));
-                         });
+                         test::llmProviderTestName);
 
 } // namespace
 } // namespace quendral
