@@ -353,7 +353,7 @@ std::vector<TradingXMLNodeSnapshot> legacyExcludeShipToLocationNodes(
     const auto preserved = shippingDetails.preservedNode ? shippingDetails.preservedNode->normalizedTradingXMLNode()
                                                          : std::nullopt;
     if (!preserved) {
-        // A listing of its own exclusions names them; without any, eBay applies
+        // A new listing names only exclusions of its own; with none, eBay applies
         // the seller's account-wide list, which NONE would switch off.
         for (auto value : edited) nodes.push_back(exclusionNode(std::move(value)));
         return nodes;
