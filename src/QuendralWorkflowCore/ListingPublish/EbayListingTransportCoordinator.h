@@ -204,8 +204,13 @@ TradingXMLNodeSnapshot mergedTradingNode(const NodeMerge& merge);
 /// A leaf with the trimmed name and text; nothing when either is empty.
 std::optional<TradingXMLNodeSnapshot> tradingChildNode(std::string_view name, std::string_view text,
                                                        const std::map<std::string, std::string>& attributes = {});
-/// The normalised exclusions, or one "NONE" when there are none and the
-/// listing ships abroad.
+/// The ExcludeShipToLocation nodes and SellerExcludeShipToLocationsPreference
+/// of the details. Without a preserved subtree (a new listing): the normalised
+/// exclusions only, so that none leaves the seller's account-wide list in force.
+/// With one (a revision): the subtree's own exclusion and preference nodes,
+/// unchanged, while the exclusions are those GetItem gave (none when the
+/// preference was true); once edited, the normalised exclusions or one "NONE",
+/// and a "false" preference where the subtree had one.
 std::vector<TradingXMLNodeSnapshot> legacyExcludeShipToLocationNodes(
     const TradingShippingDetailsSnapshot& shippingDetails);
 /// " a=\"1\" b=\"2\"": trimmed pairs without blank names, sorted by name

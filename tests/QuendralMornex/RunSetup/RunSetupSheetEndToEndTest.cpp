@@ -213,14 +213,14 @@ TEST_F(RunSetupSheetEndToEndTest, OpenTheDraftBuilderSetupAndContinue)
 // --- The run's category and its defaults -------------------------------------------
 
 /// Lamps: Type (Desk Lamp or Floor Lamp) and Shade Material offered as defaults; Brand is free text.
-constexpr const char* lampAspects = R"json({"categoryTreeId":"0","categoryAspects":[
+constexpr const char* lampAspects = R"json({"aspects":[
   {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
   {"localizedAspectName":"Type","aspectConstraint":{"aspectRequired":true,"aspectMode":"SELECTION_ONLY"},
    "aspectValues":[{"localizedValue":"Desk Lamp"},{"localizedValue":"Floor Lamp"}]},
   {"localizedAspectName":"Shade Material","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"FREE_TEXT"},
    "aspectValues":[{"localizedValue":"Glass"},{"localizedValue":"Fabric"}]}]})json";
 /// Phones: Model (one value: filled at once) and Storage Capacity.
-constexpr const char* phoneAspects = R"json({"categoryTreeId":"0","categoryAspects":[
+constexpr const char* phoneAspects = R"json({"aspects":[
   {"localizedAspectName":"Model","aspectConstraint":{"aspectRequired":true,"aspectMode":"SELECTION_ONLY"},
    "aspectValues":[{"localizedValue":"Apple iPhone 13"}]},
   {"localizedAspectName":"Storage Capacity","aspectConstraint":{"aspectUsage":"RECOMMENDED",

@@ -15,6 +15,7 @@
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
+#include "support/ImageFixtures.h"
 
 namespace quendral {
 namespace {
@@ -41,9 +42,13 @@ TEST_F(AppStoreDraftPublishEndToEndTest, ASavedDraftBecomesALiveListingAndMovesT
     // Three photos went to the media service as multipart files, in order.
     const auto uploads = media.uploads();
     ASSERT_EQ(uploads.size(), 3U);
-    EXPECT_EQ(uploads.at(0).content, "JPEG front");
-    EXPECT_EQ(uploads.at(1).content, "JPEG back");
-    EXPECT_EQ(uploads.at(2).content, "JPEG slab");
+    const auto photo = [](const char* name) {
+        const Bytes jpeg = test::smallJpeg(name);
+        return std::string(jpeg.begin(), jpeg.end());
+    };
+    EXPECT_EQ(uploads.at(0).content, photo("front"));
+    EXPECT_EQ(uploads.at(1).content, photo("back"));
+    EXPECT_EQ(uploads.at(2).content, photo("slab"));
     for (const auto& upload : uploads) EXPECT_EQ(upload.authorization, std::string("Bearer ") + accessToken);
 
     // The listing request carries what the store resolved.
@@ -79,7 +84,7 @@ TEST_F(AppStoreDraftPublishEndToEndTest, ASavedDraftBecomesALiveListingAndMovesT
     ASSERT_EQ(published.at(0).images.size(), 3U);
     for (std::size_t i = 0; i < 3; ++i) {
         const auto copy = files.publishedDraftImagesDirectoryURL / published.at(0).images.at(i).storedFilename;
-        EXPECT_EQ(files::readTextFile(copy), "JPEG " + std::string(i == 0 ? "front" : i == 1 ? "back" : "slab"));
+        EXPECT_EQ(files::readFile(copy), test::smallJpeg(i == 0 ? "front" : i == 1 ? "back" : "slab"));
     }
     EXPECT_EQ(store().drafts()->publishedDraftModel()->rowCount(), 1);
     EXPECT_EQ(store().drafts()->savedDraftModel()->rowCount(), 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
 #include "support/FakeEbayMedia.h"
@@ -139,7 +140,9 @@ TEST(EbayImageUploadCoordinatorTest, EveryAddressFormOfTheMediaServiceIsRead)
     FakeEbayMedia media(ebay);
     test_support::ScratchFolder scratch;
     const auto file = scratch.path() / "side.webp";
-    files::writeAtomically(file, std::string_view("WEBP"));
+    // A real 1 × 1 lossless WebP: eBay's picture service takes image files only.
+    const Bytes webp = *crypto::base64Decode("UklGRhoAAABXRUJQVlA4TA0AAAAvAAAAEAcQERGIiP4HAA==");
+    files::writeAtomically(file, webp);
     auto runner = EbayRequestRuntimeCoordinator::Dependencies::live(date::now);
     const Upload::Dependencies dependencies{.performRequest = EbayRequestRuntimeCoordinator::makePerformRequest(runner),
                                             .addresses = EbayServiceAddresses::allAt(ebay.origin())};
@@ -157,8 +160,19 @@ TEST(EbayImageUploadCoordinatorTest, EveryAddressFormOfTheMediaServiceIsRead)
     ASSERT_EQ(uploads.size(), 6U);
     EXPECT_EQ(uploads[0].fileName, "side.webp");
     EXPECT_EQ(uploads[0].contentType, "image/webp");
-    EXPECT_EQ(uploads[0].content, "WEBP");
+    EXPECT_EQ(uploads[0].content, std::string(webp.begin(), webp.end()));
     EXPECT_EQ(uploads[0].authorization, "Bearer tok");
+
+    // Text named like a photo is refused, as eBay refuses it, and nothing is hosted.
+    const auto text = scratch.path() / "notes.jpg";
+    files::writeAtomically(text, std::string_view("JPEG front"));
+    const auto refused = test::thrownBy<OpenAIItemIdentifierError>([&] {
+        Upload::uploadImage(text,
+                            {.environment = EbayEnvironment::production, .accessToken = "tok", .requestLogger = {}},
+                            dependencies);
+    });
+    EXPECT_EQ(refused.statusCode(), 400);
+    EXPECT_EQ(media.uploads().size(), 6U);
 }
 
 } // namespace

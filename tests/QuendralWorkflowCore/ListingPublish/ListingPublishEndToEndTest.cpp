@@ -22,6 +22,7 @@
 #include "QuendralWorkflowCore/ListingPublish/EbayListingTransportCoordinator.h"
 #include "support/FakeEbayMedia.h"
 #include "support/FakeEbayTrading.h"
+#include "support/ImageFixtures.h"
 #include "support/ScratchFolder.h"
 #include "support/ThrownError.h"
 
@@ -74,7 +75,7 @@ struct SellerWorkspace {
                                       {"__ebay_package_dimension_height", "4"}};
         for (const char* name : {"front", "side", "base"}) {
             const std::string stored = Uuid::random().uuidString() + ".jpg";
-            files::writeAtomically(storage.draftImagesDirectoryURL / stored, std::string("JPEG ") + name);
+            files::writeAtomically(storage.draftImagesDirectoryURL / stored, test::smallJpeg(name));
             draft.images.emplace_back(Uuid::random(), std::string(name) + ".jpg", stored);
         }
         storage.saveSavedDrafts({draft});
@@ -315,7 +316,8 @@ TEST(ListingPublishEndToEndTest, ASavedDraftWithThreePhotosBecomesALiveListing)
     for (std::size_t index = 0; index < uploads.size(); ++index) {
         EXPECT_EQ(uploads[index].authorization, "Bearer " + freshToken);
         EXPECT_EQ(uploads[index].fileName, workspace.draft.images[index].storedFilename);
-        EXPECT_EQ(uploads[index].content, "JPEG " + std::string(index == 0 ? "front" : index == 1 ? "side" : "base"));
+        const Bytes photo = test::smallJpeg(index == 0 ? "front" : index == 1 ? "side" : "base");
+        EXPECT_EQ(uploads[index].content, std::string(photo.begin(), photo.end()));
     }
     const auto requests = run.trading.requests("AddFixedPriceItem");
     ASSERT_EQ(requests.size(), 1U);
