@@ -71,6 +71,7 @@
 #include "QuendralMornex/Store/AppServiceAddresses.h"
 #include "QuendralMornex/Store/AppStoreLocations.h"
 #include "QuendralMornex/Store/AsyncJobs.h"
+#include "QuendralMornex/Store/SellerFileReads.h"
 #include "QuendralWorkflowCore/RunServices/RunVisionModel.h"
 
 namespace quendral {
@@ -285,9 +286,10 @@ public:
     // --- Profile and workspace state (AppStore.cpp) ------------------------------------
 
     /// Writes "profile.json" (no secrets) atomically. A "profile.json" that
-    /// failed to load is first set aside as "<name>.damaged-<stamp>" and the
-    /// failure reported in `lastErrorMessage`. Throws the encoding, set-aside
-    /// or write error.
+    /// failed to load and could not be moved aside then is first set aside as
+    /// "<name>.damaged-<stamp>" and the failure reported in `lastErrorMessage`.
+    /// Throws SellerFileNotReadError while the file has not been read, and the
+    /// encoding, set-aside or write error.
     void saveProfileToDisk();
     /// The same for a profile not published yet, so that a profile reaches
     /// memory only once it reached the disk (the profile sheet's Save).
@@ -890,6 +892,12 @@ public:
     /// Resets the in-memory session and empties the photo library folder and
     /// both environments' live listing edit folders; deletes "state.json".
     void resetTransientSessionState(std::optional<RunPresetID> activePresetID);
+    // The loaders of the seller's files. A file that fails to read is moved
+    // aside beside itself ("<name>.damaged-<stamp>") and reported as that
+    // file's own failure (`noteSellerFileProblem`); the record is then empty
+    // (the default profile, with the stored secrets) and the loader goes on,
+    // so one damaged file never stops the others being read. Only a failure
+    // of the secure store is thrown.
     void loadProfile();
     void loadRunSetupTemplates();
     void loadLastUsedRunSetupSnapshots();
@@ -897,6 +905,26 @@ public:
     void loadPublishedDrafts();
     /// Reads "run-usage-reports.json" and fills in missing prompt-cache counts from the run logs.
     void loadRunUsageReports();
+    /// Which of the seller's files were read, and where; saves write only those.
+    const SellerFileReads& sellerFileReads() const { return sellerFileReads_; }
+    /// Tells the seller of trouble with one of their files: at once, or,
+    /// while a gathering lives, in its one message.
+    void noteSellerFileProblem(const std::string& message);
+    /// While one lives (start-up, a workspace change), trouble with the
+    /// seller's files is gathered and told in one message, a line each, when
+    /// the outermost one goes.
+    class SellerFileProblemsGathering {
+    public:
+        explicit SellerFileProblemsGathering(AppStore& store);
+        ~SellerFileProblemsGathering();
+        SellerFileProblemsGathering(const SellerFileProblemsGathering&) = delete;
+        SellerFileProblemsGathering& operator=(const SellerFileProblemsGathering&) = delete;
+
+    private:
+        AppStore& store_;
+        std::vector<std::string>* outer_;
+        std::vector<std::string> problems_;
+    };
     /// Fills in the reports' missing prompt-cache counts from their run logs
     /// and writes the file when anything changed.
     std::vector<RunUsageReport> backfilledRunUsageReportsIfNeeded(std::vector<RunUsageReport> reports) const;
@@ -911,7 +939,12 @@ public:
 
     // --- Seller workspaces (AppStoreSellerWorkspaces.cpp) -----------------------------
 
-    /// Moves single-folder data into seller workspace folders.
+    /// Moves single-folder data into seller workspace folders; where the
+    /// workspace already held other versions, tells the seller where the
+    /// copies not in use lie. A profile that came from no file (missing or
+    /// set aside) gains, for an environment it names no workspace of, the
+    /// most recently used one the registry lists, so that the seller's work
+    /// stays in sight.
     void migrateSellerWorkspaceStorageIfNeeded();
     /// Points the workspace backings at the active workspaces and creates their folders.
     void rebuildSellerWorkspaceBackings();
@@ -940,7 +973,8 @@ public:
     /// operation is running.
     void deleteSellerWorkspace(const SellerWorkspaceID& workspaceID);
     /// The end of every workspace change: publishes the registry, saves it and
-    /// the profile, and binds the workspaces again, in that order.
+    /// the profile, and binds the workspaces again, in that order. Refused
+    /// (SellerFileNotReadError) while "registry.json" has not been read.
     void commitSellerWorkspaceChange(SellerWorkspaceRegistry registry);
     /// Keeps the developer half in the profile and the session half as the
     /// environment's pending session. Reports a failure in `lastErrorMessage`.
@@ -1185,7 +1219,8 @@ public:
     };
     /// Queues a write of the whole saved drafts list that carries `change`;
     /// its callbacks run on the UI thread. An unreadable "saved-drafts.json"
-    /// left from loading is set aside before the first write.
+    /// left from loading is set aside before the first write; one the store
+    /// has not read fails the write (SellerFileNotReadError's text).
     void saveSavedDraftsToDisk(SavedDraftsChange change);
     /// Waits until every queued change is written or undone and its callbacks
     /// have run. Quitting, switching workspace and resetting call it first.
@@ -1207,7 +1242,8 @@ public:
     /// Writes "published-drafts.json" now, an unreadable file left from loading
     /// set aside first; then answers the notice that tells the seller where it
     /// was kept, for the caller to show once its own message is settled.
-    /// Throws the set-aside, encoding or write error.
+    /// Throws SellerFileNotReadError while the file has not been read, and the
+    /// set-aside, encoding or write error.
     std::optional<std::string> savePublishedDraftsToDisk();
     /// Runs just before either draft file is written (on a worker for saved
     /// drafts); a throw fails the write. For tests that need a failing disk.
@@ -1389,10 +1425,21 @@ private:
     struct PublishedDraftFinalization;
     void finalizePublishedDraft(const PublishedDraftFinalization& finalization);
 
-    /// The start-up sequence; the first failing step ends it.
+    /// The start-up sequence. A damaged file of the seller's is set aside and
+    /// reported on its own; any other failing step ends the sequence, and
+    /// the files not read by then are not written over.
     void prepareStorage();
+    /// Moves a file that failed to read beside itself and reports it; answers
+    /// the reason when it could not be moved (it then stays where it is).
+    std::optional<std::string> setAsideUnreadableSellerFile(const std::filesystem::path& file,
+                                                            const std::string& reason);
     /// Why "profile.json" failed to load, while it still lies unread in place.
     std::optional<std::string> unreadableProfileReason_;
+    /// The profile came from a "profile.json" that read.
+    bool profileCameFromFile_ = false;
+    SellerFileReads sellerFileReads_;
+    /// The innermost gathering's lines; null while none lives.
+    std::vector<std::string>* gatheredFileProblems_ = nullptr;
 
     Environment environment_;
     AppStoreLocations locations_;

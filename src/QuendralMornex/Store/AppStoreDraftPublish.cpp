@@ -231,15 +231,10 @@ void AppStore::finalizePublishedDraft(const PublishedDraftFinalization& finaliza
     // The archive writes both draft files itself, so every edit queued for
     // the saved drafts lands first and cannot overwrite the archive later.
     flushSavedDraftWrites();
-    // A start-up that ended early (a damaged saved drafts file) leaves the
-    // published drafts unread: read them now, so that the archive adds to them
-    // instead of writing over them. A file that does not read is set aside below.
-    if (drafts_->publishedDrafts().empty() && !drafts_->unreadablePublishedDraftsReason()) {
-        try {
-            loadPublishedDrafts();
-        } catch (const std::exception&) {
-        }
-    }
+    // A start-up that ended early leaves the published drafts unread: read
+    // them now, so that the archive adds to them instead of writing over them.
+    // A file that does not read is set aside by the load.
+    if (sellerFileReads_.publishedDrafts != backings_.publishedDraftsFileURL) loadPublishedDrafts();
     const DraftStorageCoordinator storage = draftStorageCoordinator();
     const Date publishedAt = now();
     std::optional<DraftDamagedFile> setAsidePublished;
@@ -263,6 +258,7 @@ void AppStore::finalizePublishedDraft(const PublishedDraftFinalization& finaliza
              // A draft file that failed to load is moved aside before the archive replaces it.
              .beforeSaveSavedDrafts =
                  [&] {
+                     SellerFileReads::requireRead(sellerFileReads_.savedDrafts, storage.draftsFileURL);
                      if (const auto& reason = drafts_->unreadableSavedDraftsReason())
                          setAsideSaved = storage.setAsideUnreadableSavedDrafts(publishedAt, *reason);
                      beforeWrite(storage.draftsFileURL);

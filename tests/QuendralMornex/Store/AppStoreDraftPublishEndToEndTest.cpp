@@ -109,17 +109,23 @@ TEST_F(AppStoreDraftPublishEndToEndTest, ASavedDraftBecomesALiveListingAndMovesT
     expectNoSecretInAnyFile();
 }
 
-// A damaged saved drafts file ends the start-up before the published drafts
-// are read; a listing published in that session joins the earlier records.
-TEST_F(AppStoreDraftPublishEndToEndTest, APublishAfterAStartUpThatEndedEarlyKeepsTheEarlierRecords)
+// A damaged published drafts file is set aside at launch and told once; a
+// listing published in that session starts the file anew, and the earlier
+// records lie unchanged in the copy kept beside it.
+TEST_F(AppStoreDraftPublishEndToEndTest, APublishAfterADamagedPublishedFileLeavesTheEarlierRecordsKept)
 {
-    const Uuid earlier = draft.id;
     ASSERT_EQ(publish().listingID, listingID);
     store().profileSecretsStore().persistFrom(store().profile());
     store().saveProfileToDisk();
-    files::writeAtomically(draftFiles().draftsFileURL, std::string_view("[{"));
+    const std::filesystem::path file = draftFiles().publishedDraftsFileURL;
+    const std::string whole = files::readTextFile(file);
+    const std::string damaged = whole.substr(0, whole.size() / 2);
+    files::writeAtomically(file, damaged);
     reopenStore();
-    ASSERT_TRUE(store().drafts()->publishedDrafts().empty()) << "the start-up ended before them";
+    const std::filesystem::path kept = file.parent_path() /
+                                       ("published-drafts.json.damaged-" + date::format(now, "yyyyMMdd-HHmmss"));
+    EXPECT_EQ(files::readTextFile(kept), damaged);
+    EXPECT_TRUE(store().drafts()->publishedDrafts().empty());
     cacheAccountData();
     saveDraft(makeDraft());
     trading.setAnswer("AddFixedPriceItem", createdAnswer("110554459382"));
@@ -127,10 +133,11 @@ TEST_F(AppStoreDraftPublishEndToEndTest, APublishAfterAStartUpThatEndedEarlyKeep
     EXPECT_EQ(publish().listingID, "110554459382");
 
     const auto records = draftFiles().loadPublishedDrafts();
-    ASSERT_EQ(records.size(), 2U);
+    ASSERT_EQ(records.size(), 1U);
     EXPECT_EQ(records.at(0).sourceDraftID, draft.id);
-    EXPECT_EQ(records.at(1).sourceDraftID, earlier);
-    EXPECT_EQ(store().drafts()->publishedDrafts().size(), 2U);
+    EXPECT_EQ(files::readTextFile(kept), damaged);
+    EXPECT_EQ(timesTold("published-drafts.json"), 1U);
+    EXPECT_EQ(timesTold("It was kept as " + kept.filename().string() + "."), 1U);
 }
 
 TEST_F(AppStoreDraftPublishEndToEndTest, EbayRefusingTheListingLeavesTheDraftSaved)
