@@ -331,9 +331,26 @@ void RealWindowHarness::showScreen(MainScreenMode mode)
     click(button);
 }
 
+void RealWindowHarness::scrollIntoView(QQuickItem* target)
+{
+    for (QQuickItem* parent = target->parentItem(); parent; parent = parent->parentItem()) {
+        if (!parent->inherits("QQuickFlickable")) continue;
+        auto* content = parent->property("contentItem").value<QQuickItem*>();
+        if (!content) continue;
+        const QPointF at = target->mapToItem(content, QPointF(0, 0));
+        const qreal shownTop = parent->property("contentY").toReal();
+        if (at.y() < shownTop || at.y() + target->height() > shownTop + parent->height()) {
+            const qreal bottomRoom = std::max(0.0, parent->property("contentHeight").toReal() - parent->height());
+            parent->setProperty("contentY", std::clamp(at.y() - 40.0, 0.0, bottomRoom));
+        }
+    }
+}
+
 void RealWindowHarness::click(QQuickItem* target)
 {
     if (!target || !target->window()) throw std::runtime_error("nothing to click");
+    scrollIntoView(target);
+    waitForIdle(std::chrono::milliseconds(100), std::chrono::milliseconds(2000));
     QQuickWindow* owner = target->window();
     if (QGuiApplication::focusWindow() != owner) {
         owner->requestActivate();

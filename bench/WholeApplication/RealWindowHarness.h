@@ -142,7 +142,10 @@ public:
 
     /// Puts `mode` on screen through the sidebar, as the seller's click does.
     void showScreen(MainScreenMode mode);
-    /// A left click at the item's centre, in its own window, which it activates.
+    /// Scrolls every list or form around `item` until it shows, as the seller's wheel would.
+    void scrollIntoView(QQuickItem* item);
+    /// A left click at the item's centre, in its own window, which it
+    /// activates, once the lists around it have scrolled it into view.
     void click(QQuickItem* item);
     /// Gives the item active focus, as a click or a tab into it does.
     void focus(QQuickItem* item);
