@@ -205,7 +205,10 @@ TEST_F(RunActivitySceneTest, TheDraftPoolOverlayFadesOutWithItsWordsAndAStopThat
     EXPECT_EQ(scene->item(QStringLiteral("blockingOverlayTitle"))->property("text").toString().toStdString(),
               "Drafts Are Building");
     EXPECT_EQ(overlayRowTexts(*scene), rows);
-    scene->saveScreenshot(QStringLiteral("RunActivity-overlay-draft-pool-fading"));
+    // Grabbed at once: the fade lasts 0.18 seconds.
+    fs::create_directories(testing_support::screenshotFolder());
+    EXPECT_TRUE(scene->window()->grabWindow().save(QString::fromStdString(
+        (testing_support::screenshotFolder() / "RunActivity-overlay-draft-pool-fading.png").string())));
     ASSERT_TRUE(scene->waitUntil([&] { return !overlay->isVisible(); }));
 
     // A stop kept from a blocking operation does nothing once it has ended.
