@@ -63,6 +63,15 @@ public:
     /// allowsCustomValue, usesDropdown.
     Q_INVOKABLE static QVariantMap savedDraftFieldSetup(const QVariantMap& request);
 
+    /// Where a wheel turn over a multi-line text box leaves the box's scroll
+    /// offset: {offset, moves}. The turn moves the box by the device's pixel
+    /// delta when it gives one, else by three lines per notch (120 of angle
+    /// delta; a positive delta scrolls up), within the box's range. `moves`
+    /// false means the box cannot go that way (or has nothing to scroll): the
+    /// turn then belongs to the page around the box.
+    Q_INVOKABLE static QVariantMap wheelScroll(qreal offset, qreal contentLength, qreal viewportLength, int angleDelta,
+                                               int pixelDelta, qreal lineHeight);
+
     /// {isReady, headline, detail, tint} for a draft with these issues.
     Q_INVOKABLE static QVariantMap readinessSummary(const QStringList& issues);
 };

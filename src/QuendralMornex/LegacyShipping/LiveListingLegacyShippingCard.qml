@@ -73,7 +73,7 @@ ListingSectionShell {
             draftID: card.draftID
             fieldName: "Country"
             text: card.fields ? card.fields.countryLabel : ""
-            placeholder: card.fields && card.fields.countryLabels.length > 0 ? card.fields.countryLabels[0] : "Country"
+            placeholder: "Country"
             allowedValuesOverride: card.fields ? card.fields.countryLabels : []
             showLockBadge: true
             boxSize: FieldEditorRules.ExtraWide

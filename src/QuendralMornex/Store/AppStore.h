@@ -433,6 +433,10 @@ public:
                                                                       const std::string& categoryID,
                                                                       const std::string& categoryPath,
                                                                       const std::string& marketplaceID);
+    /// Whether the resolution can ask eBay for a category's fields: the active
+    /// workspace holds the application keys and a seller's sign-in. Without
+    /// them only the stored catalog answers. UI thread.
+    bool canLookUpCategoryMetadataOnEbay() const;
     /// The same resolution as the edit metadata the upload and the field fill
     /// judge a draft by.
     DraftCategoryEditMetadata refreshedDraftCategoryEditMetadata(const AsyncJobs::Context& context,
