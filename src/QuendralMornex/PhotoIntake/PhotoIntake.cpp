@@ -160,6 +160,29 @@ double PhotoIntake::rowsMinimumHeight() const
     return PhotoIntakeRules::splitHeights(density.poolSectionHeight, density.rowImageStripHeight).rowsMinimum;
 }
 
+namespace {
+
+PhotoIntakeRules::SplitHeights photoIntakeSplitHeightsIn(double sharedHeight)
+{
+    const ViewDensity& density = ViewDensity::mainWindow();
+    // The library keeps at least its photo strip's height.
+    return PhotoIntakeRules::fittedSplitHeights(
+        PhotoIntakeRules::splitHeights(density.poolSectionHeight, density.rowImageStripHeight), sharedHeight,
+        density.poolSectionHeight);
+}
+
+} // namespace
+
+double PhotoIntake::libraryMinimumHeightIn(double sharedHeight) const
+{
+    return photoIntakeSplitHeightsIn(sharedHeight).libraryMinimum;
+}
+
+double PhotoIntake::libraryIdealHeightIn(double sharedHeight) const
+{
+    return photoIntakeSplitHeightsIn(sharedHeight).libraryIdeal;
+}
+
 QVariantMap PhotoIntake::libraryEmptyState() const { return emptyStateMap(PhotoIntakeRules::libraryEmptyState()); }
 
 QString PhotoIntake::rowsTitle() const

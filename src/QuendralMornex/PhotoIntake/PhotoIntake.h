@@ -117,6 +117,9 @@ public:
     double libraryMinimumHeight() const;
     double libraryIdealHeight() const;
     double rowsMinimumHeight() const;
+    /// The library's minimum and ideal heights where the two cards share `sharedHeight`.
+    Q_INVOKABLE double libraryMinimumHeightIn(double sharedHeight) const;
+    Q_INVOKABLE double libraryIdealHeightIn(double sharedHeight) const;
     QVariantMap libraryEmptyState() const;
     QString rowsTitle() const;
     QVariantMap rowsEmptyState() const;
