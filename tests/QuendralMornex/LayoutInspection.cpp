@@ -84,10 +84,25 @@ bool isFlickableContent(const QQuickItem* item)
            parent->property("contentItem").value<QQuickItem*>() == item;
 }
 
-/// Seen at all: shown, not faded out, with room to draw in.
-bool isShown(const QQuickItem* item)
+/// Shown and not faded out; what it holds may draw even where it has no size itself.
+bool isDrawn(const QQuickItem* item) { return item->isVisible() && item->opacity() > 0; }
+
+/// Seen at all: drawn, with room to draw in.
+bool isShown(const QQuickItem* item) { return isDrawn(item) && item->width() > 0 && item->height() > 0; }
+
+/// Where the item draws, in its own coordinates: its bounds, or for a text
+/// that neither wraps nor elides, the text as painted, which may run past them.
+QRectF drawnRect(const QQuickItem* item)
 {
-    return item->isVisible() && item->opacity() > 0 && item->width() > 0 && item->height() > 0;
+    QRectF rect = item->boundingRect();
+    if (!item->inherits("QQuickText")) return rect;
+    const qreal painted = item->property("paintedWidth").toReal();
+    if (painted <= rect.width()) return rect;
+    const int alignment = item->property("horizontalAlignment").toInt();
+    const qreal left = alignment & Qt::AlignHCenter ? (rect.width() - painted) / 2
+                       : alignment & Qt::AlignRight ? rect.width() - painted
+                                                    : 0;
+    return QRectF(left, rect.y(), painted, std::max(rect.height(), item->property("paintedHeight").toReal()));
 }
 
 bool inside(const QRectF& inner, const QRectF& outer)
@@ -121,16 +136,20 @@ std::optional<QString> whyUnreachable(QQuickItem* control)
         rect = node->mapRectToItem(parent, rect);
         if (isFlickableContent(parent)) {
             QQuickItem* flickable = parent->parentItem();
+            // A list's header may lie above its first row: the content starts at its origin.
             const qreal width = std::max(flickable->property("contentWidth").toReal(), flickable->width());
             const qreal height = std::max(flickable->property("contentHeight").toReal(), flickable->height());
-            const QRectF scrollable(0, 0, width, height);
+            const QRectF scrollable(flickable->property("originX").toReal(), flickable->property("originY").toReal(),
+                                    width, height);
             if (!inside(rect, scrollable)) {
                 return QStringLiteral("%1 past what %2 scrolls %3")
                     .arg(rectText(rect), describeItem(flickable), rectText(scrollable));
             }
             // Scrolled into view: as much of it as the scroll area shows, at its nearest edge.
-            const qreal shownX = std::clamp(rect.x(), 0.0, std::max(0.0, flickable->width() - rect.width()));
-            const qreal shownY = std::clamp(rect.y(), 0.0, std::max(0.0, flickable->height() - rect.height()));
+            const qreal shownX = std::clamp(rect.x() - scrollable.x(), 0.0,
+                                            std::max(0.0, flickable->width() - rect.width()));
+            const qreal shownY = std::clamp(rect.y() - scrollable.y(), 0.0,
+                                            std::max(0.0, flickable->height() - rect.height()));
             rect = QRectF(shownX, shownY, std::min(rect.width(), flickable->width()),
                           std::min(rect.height(), flickable->height()));
             node = flickable;
@@ -189,8 +208,10 @@ QStringList partsPastTheirCards(QQuickWindow* window)
         const QRectF bounds = card->boundingRect();
         for (QQuickItem* child : card->childItems()) {
             walk(child, [&](QQuickItem* part) {
-                if (!isShown(part) || isEffect(part)) return false;
-                const QRectF rect = part->mapRectToItem(card, part->boundingRect());
+                if (!isDrawn(part) || isEffect(part)) return false;
+                const QRectF drawn = drawnRect(part);
+                if (drawn.width() <= 0 || drawn.height() <= 0) return true;
+                const QRectF rect = part->mapRectToItem(card, drawn);
                 if (!inside(rect, bounds)) {
                     faults.append(QStringLiteral("%1 %2 past its card %3 %4")
                                       .arg(describeItem(part), rectText(rect), describeItem(card), rectText(bounds)));

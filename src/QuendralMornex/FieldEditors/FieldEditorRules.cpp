@@ -1,5 +1,6 @@
 #include "QuendralMornex/FieldEditors/FieldEditorRules.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,16 @@ qreal FieldEditorRules::boxWidth(int boxSize)
     case ExtraWide: return 490;
     default: return -1;
     }
+}
+
+qreal FieldEditorRules::sectionWidth(qreal availableWidth)
+{
+    return std::clamp(availableWidth, qreal(0), editorSectionWidth());
+}
+
+qreal FieldEditorRules::sectionContentWidth(qreal sectionWidth)
+{
+    return std::max(qreal(0), sectionWidth - 2 * sectionShellPadding());
 }
 
 bool FieldEditorRules::fitsSideBySide(int boxSize, qreal offeredWidth, qreal fillControlWidth)

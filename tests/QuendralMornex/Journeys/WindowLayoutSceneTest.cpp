@@ -3,8 +3,10 @@
 // modes, published records, live listings and usage reports: on every screen
 // every enabled button, field and menu lies inside the window or inside a
 // scroll area that can bring it in, and no card's part reaches past its card.
-// A screenshot of each screen at each size goes into the build folder.
+// The same holds for every sheet at the size it opens at. A screenshot of
+// each screen at each size, and of each sheet, goes into the build folder.
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -14,20 +16,19 @@
 #include <string>
 #include <vector>
 
-#include "QuendralFoundation/Files.h"
-#include "QuendralMornex/DraftStore/DraftStore.h"
-#include "QuendralMornex/Journeys/JourneyHarness.h"
-#include "QuendralMornex/LayoutInspection.h"
-#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
-#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/DraftQueue/DraftQueueLoadingWatch.h"
+#include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
+#include "QuendralMornex/Journeys/SeededWorkspace.h"
 #include "QuendralMornex/Shell/ContentView.h"
-#include "support/ImageFixtures.h"
+#include "support/FakeEbayBrowseCatalog.h"
+#include "support/FakeOpenAICompatibleProvider.h"
 
 namespace quendral {
 namespace {
 
 using namespace std::chrono_literals;
-using Mode = EbayDraftPublishStructureMode;
+using test_support::DraftQueueRun;
+using test_support::runUntilTheQueueHasLoaded;
 
 struct WindowSize {
     const char* name;
@@ -37,8 +38,8 @@ struct WindowSize {
 
 std::string windowSizeName(const ::testing::TestParamInfo<WindowSize>& info) { return info.param.name; }
 
-struct WindowLayoutSceneTest : ::testing::TestWithParam<WindowSize>, test_support::JourneyHarness {
-    WindowLayoutSceneTest() : JourneyHarness(QStringLiteral("WindowLayout-") + QLatin1String(GetParam().name)) {}
+struct WindowLayoutSceneTest : ::testing::TestWithParam<WindowSize>, test_support::SeededWorkspace {
+    WindowLayoutSceneTest() : SeededWorkspace(QStringLiteral("WindowLayout-") + QLatin1String(GetParam().name)) {}
 
     void launchAtTheSize()
     {
@@ -49,111 +50,13 @@ struct WindowLayoutSceneTest : ::testing::TestWithParam<WindowSize>, test_suppor
         if (GetParam().size.isValid()) {
             EXPECT_EQ(window->size(), GetParam().size);
         }
-        signInAndRemember();
-        cacheAccountData();
-        storeCategory();
-    }
-
-    /// Library photos and two groups in the workspace of `preset`, their files on disk.
-    void addPhotosAndGroups(const RunSessionConfiguration& configuration)
-    {
-        store().applyRunConfiguration(configuration);
-        const auto folder = store().backings().imageDirectoryURL;
-        files::createDirectories(folder);
-        const auto photo = [&](int index) {
-            const std::string name = "layout-" + std::to_string(index) + ".jpg";
-            files::writeAtomically(folder / name, test::jpegPhoto(320 + 8 * index, 240));
-            return ImportedImage(Uuid::random(), "IMG_" + std::to_string(1000 + index) + ".JPG", name, now);
-        };
-        std::vector<ImportedImage> library;
-        for (int index = 0; index < 6; ++index) library.push_back(photo(index));
-        store().photoLibrary()->setAvailableImages(library);
-        std::vector<ImageRow> rows;
-        for (int row = 0; row < 2; ++row) {
-            rows.push_back(
-                {.id = Uuid::random(), .images = {photo(10 + 2 * row), photo(11 + 2 * row)}, .createdAt = now});
-        }
-        store().photoLibrary()->setRows(rows);
-        store().photoLibrary()->setSelectedImageIDs({library[0].id, library[1].id});
-    }
-
-    /// A saved draft of each publish mode; the legacy one has two domestic services.
-    void saveDraftsOfBothModes()
-    {
-        SavedListingDraft legacy = makeDraftWithRealPhotos();
-        legacy.editorSnapshot.publishStructureMode = Mode::legacyTrading;
-        legacy.editorSnapshot.title = "1989 Upper Deck Ken Griffey Jr. #1 Rookie, own shipping terms";
-        saveDraft(legacy);
-        legacyDraftID = legacy.id;
-        SavedListingDraft business = makeDraftWithRealPhotos();
-        saveDraft(business);
-        businessDraftID = business.id;
-    }
-
-    void publishRecords()
-    {
-        std::vector<PublishedDraftRecord> records;
-        for (int index = 0; index < 3; ++index) {
-            PublishedDraftRecord record;
-            record.id = Uuid::random();
-            record.sourceDraftID = Uuid::random();
-            record.originalDraftCreatedAt = now - std::chrono::hours(48);
-            record.lastPublishedAt = now - std::chrono::hours(index);
-            record.identifiedItem = "Published card " + std::to_string(index);
-            record.suggestedPrice = "19.99";
-            record.editorSnapshot = makeDraft().editorSnapshot;
-            record.editorSnapshot.title = "Published card " + std::to_string(index);
-            record.publishEvents.push_back({.id = Uuid::random(),
-                                            .publishedAt = record.lastPublishedAt,
-                                            .environment = EbayEnvironment::production,
-                                            .listingID = "11055445938" + std::to_string(index)});
-            records.push_back(record);
-        }
-        store().drafts()->setPublishedDrafts(records);
-    }
-
-    void addUsageReports()
-    {
-        std::vector<RunUsageReport> reports;
-        for (int index = 0; index < 3; ++index) {
-            RunUsageReport report;
-            report.id = Uuid::random();
-            report.presetID = RunPresetID::generalItemIdentification;
-            report.workflowName = "Draft Builder";
-            report.runTypeID = "general-item-identification";
-            report.runTypeName = "General";
-            report.modelName = "gpt-4.1-mini";
-            report.startedAt = now - std::chrono::hours(3 + index);
-            report.endedAt = report.startedAt + std::chrono::minutes(4);
-            report.itemCount = 4;
-            report.succeededItemCount = 3;
-            report.failedItemCount = 1;
-            report.billableInputTokens = 12000;
-            report.billableOutputTokens = 900;
-            reports.push_back(report);
-        }
-        store().runs()->setRunUsageReports(reports);
-    }
-
-    /// Waits for what the screen shows to stand still, then checks and screenshots it.
-    void expectLaidOut(const QString& state, QQuickItem* inWindow = nullptr)
-    {
-        pause(300ms);
-        QQuickWindow* window = inWindow ? inWindow->window() : scene().window();
-        const QStringList faults = testing_support::layoutFaults(window);
-        EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << " at " << window->width() << "x" << window->height()
-                                      << ":\n"
-                                      << faults.join('\n').toStdString();
-        screenshot(state, inWindow);
+        prepareSeller();
     }
 
     void selectSavedDraft(const Uuid& id)
     {
         view().viewState().updateDraftsState([&](DraftsViewState& state) { state.selectedSavedDraftID = id; });
     }
-
-    Uuid legacyDraftID;
-    Uuid businessDraftID;
 };
 
 TEST_P(WindowLayoutSceneTest, RunWorkspacesWithPhotosAndGroups)
@@ -176,14 +79,17 @@ TEST_P(WindowLayoutSceneTest, SavedAndPublishedDraftsUsageAndListings)
     ASSERT_NO_FATAL_FAILURE(saveDraftsOfBothModes());
     publishRecords();
     addUsageReports();
+    addLiveListings();
 
     click(QStringLiteral("sidebarItem_drafts"));
     selectSavedDraft(businessDraftID);
     ASSERT_TRUE(waitForItem(QStringLiteral("savedDraftShippingCard")));
     expectLaidOut(QStringLiteral("saved-draft-business-policies"));
+    screenshotShowing(QStringLiteral("saved-draft-business-policies-pricing"), QStringLiteral("savedDraftPricingCard"));
     selectSavedDraft(legacyDraftID);
     pause(200ms);
     expectLaidOut(QStringLiteral("saved-draft-legacy"));
+    screenshotShowing(QStringLiteral("saved-draft-legacy-shipping"), QStringLiteral("savedDraftShippingCard"));
 
     click(QStringLiteral("sidebarItem_publishedHistory"));
     expectLaidOut(QStringLiteral("published-history"));
@@ -193,6 +99,121 @@ TEST_P(WindowLayoutSceneTest, SavedAndPublishedDraftsUsageAndListings)
 
     click(QStringLiteral("sidebarItem_sellerActiveListings"));
     expectLaidOut(QStringLiteral("live-listings"));
+}
+
+TEST_P(WindowLayoutSceneTest, TheDraftQueueAfterADraftBuilderRun)
+{
+    FakeEbayBrowseCatalog browse{ebay};
+    test::FakeOpenAICompatibleProvider openAI;
+    addresses.llmProviderAPIBaseURL = [&openAI](LLMProvider) { return openAI.baseURL(); };
+    ASSERT_NO_FATAL_FAILURE(launchAtTheSize());
+    useOpenAIKey("sk-window-layout-5b21");
+    DraftQueueRun queueRun{ebay, taxonomy, browse, openAI};
+    queueRun.answer();
+    click(QStringLiteral("sidebarItem_draftBuilder"));
+    store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    DraftQueueRun::addRows(store(), now);
+    ASSERT_TRUE(runUntilTheQueueHasLoaded(scene(), view(), store())) << store().lastErrorMessage().value_or("");
+    ASSERT_TRUE(waitForItem(QStringLiteral("postRunTitleCard")));
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* shipping = itemInAnyWindow(QStringLiteral("postRunShippingSection"));
+        return shipping && shipping->isVisible();
+    })) << "the queue draft's editor shows all its sections";
+    expectLaidOut(QStringLiteral("draft-queue"));
+    screenshotShowing(QStringLiteral("draft-queue-title"), QStringLiteral("postRunTitleCard"));
+    screenshotShowing(QStringLiteral("draft-queue-shipping"), QStringLiteral("postRunShippingSection"));
+    quit();
+}
+
+// Every sheet at the size it opens at, over the window at its own.
+struct SheetLayoutSceneTest : ::testing::Test, test_support::SeededWorkspace {
+    SheetLayoutSceneTest() : SeededWorkspace(QStringLiteral("SheetLayout")) {}
+
+    /// Opens a sheet with `opener`, checks it once `shownItem` shows, and closes it with Escape.
+    void expectSheetLaidOut(const QString& state, const QString& opener, const QString& shownItem)
+    {
+        QQuickItem* item = waitForItem(opener);
+        ASSERT_TRUE(item) << state.toStdString() << ": nothing named " << opener.toStdString() << " shows";
+        expectSheetLaidOut(state, item, shownItem);
+    }
+    void expectSheetLaidOut(const QString& state, QQuickItem* opener, const QString& shownItem)
+    {
+        ASSERT_TRUE(opener) << state.toStdString();
+        scrollIntoView(opener);
+        click(opener);
+        QQuickItem* shown = waitForItem(shownItem, 10s);
+        if (!shown) screenshot(state + QStringLiteral("-never-shown"));
+        ASSERT_TRUE(shown) << state.toStdString() << ": " << shownItem.toStdString() << " never shows";
+        QQuickWindow* sheet = shown->window();
+        ASSERT_NE(sheet, scene().window()) << state.toStdString() << " opens as a window of its own";
+        expectLaidOut(state, shown);
+        sheet->requestActivate();
+        waitUntil([&] { return QGuiApplication::focusWindow() == sheet; });
+        pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* still = itemInAnyWindow(shownItem);
+            return !still || still->window() == scene().window() || !still->window()->isVisible();
+        })) << state.toStdString()
+            << " closes on Escape";
+    }
+};
+
+TEST_F(SheetLayoutSceneTest, EverySheetAtTheSizeItOpensAt)
+{
+    launch(QSize());
+    prepareSeller();
+    ASSERT_NO_FATAL_FAILURE(saveDraftsOfBothModes());
+    addLiveListings();
+
+    click(QStringLiteral("sidebarItem_draftBuilder"));
+    expectSheetLaidOut(QStringLiteral("run-setup"), QStringLiteral("landingLaunchButton"),
+                       QStringLiteral("runSetupContinueButton"));
+    expectSheetLaidOut(QStringLiteral("template-picker"), QStringLiteral("landingTemplateButton"),
+                       QStringLiteral("templatePickerTitle"));
+    expectSheetLaidOut(QStringLiteral("profile"), QStringLiteral("sidebarTool_profile"),
+                       QStringLiteral("profileSectionsScroller"));
+    expectSheetLaidOut(QStringLiteral("account-data"), QStringLiteral("sidebarTool_ebayAccount"),
+                       QStringLiteral("accountDataContent"));
+    expectSheetLaidOut(QStringLiteral("run-logs"), QStringLiteral("sidebarTool_runLogs"),
+                       QStringLiteral("runFilesTitle"));
+    expectSheetLaidOut(QStringLiteral("run-results"), QStringLiteral("sidebarTool_runResults"),
+                       QStringLiteral("runFilesTitle"));
+
+    click(QStringLiteral("sidebarItem_drafts"));
+    for (const auto& [name, id] :
+         {std::pair{"business-policies", businessDraftID}, std::pair{"legacy", legacyDraftID}}) {
+        view().viewState().updateDraftsState([&, id = id](DraftsViewState& state) {
+            state.selectedSavedDraftID = id;
+            state.selectedSavedDraftIDsForBulkEditing = {id};
+        });
+        const QString mode = QLatin1String(name);
+        expectSheetLaidOut(QStringLiteral("mass-update-") + mode, QStringLiteral("savedDraftsUpdate"),
+                           QStringLiteral("massUpdateSubtitle"));
+    }
+    expectSheetLaidOut(QStringLiteral("category-picker"), QStringLiteral("changeCategoryButton"),
+                       QStringLiteral("categoryPickerSearchField"));
+    expectSheetLaidOut(QStringLiteral("photo-lightbox"),
+                       itemInside(QStringLiteral("savedDraftPhotoPreview"), QStringLiteral("photoPreviewButton")),
+                       QStringLiteral("lightboxContent"));
+
+    click(QStringLiteral("sidebarItem_sellerActiveListings"));
+    for (int row = 0; row < 2; ++row) {
+        QQuickItem* editor = openListingEditor(row);
+        ASSERT_TRUE(editor) << "the listing editor of row " << row << " opens";
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* shipping = itemInAnyWindow(QStringLiteral("activeListingShippingCard"));
+            QQuickItem* legacy = itemInAnyWindow(QStringLiteral("activeListingLegacyShippingCard"));
+            return (shipping && shipping->isVisible()) || (legacy && legacy->isVisible());
+        }));
+        expectLaidOut(QStringLiteral("listing-editor-%1").arg(row), editor);
+        screenshotShowing(QStringLiteral("listing-editor-%1-shipping").arg(row),
+                          row == 0 ? QStringLiteral("activeListingLegacyShippingCard")
+                                   : QStringLiteral("activeListingShippingCard"));
+        editor->window()->requestActivate();
+        waitUntil([&] { return QGuiApplication::focusWindow() == editor->window(); });
+        pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !itemInAnyWindow(QStringLiteral("activeListingEditColumn")); }));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowLayoutSceneTest,
