@@ -22,6 +22,10 @@ Item {
 
     objectName: "savedDraftDetailPane"
 
+    // Another draft starts again from the top; the same one redrawn keeps its place.
+    readonly property string shownDraftID: detail ? detail.draftID : ""
+    onShownDraftIDChanged: if (scroller.contentItem) scroller.contentItem.contentY = 0
+
     SavedDraftFieldEditorModel { id: editorModel }
 
     Column {

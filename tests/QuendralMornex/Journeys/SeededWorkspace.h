@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Store/AppStoreRunCoordinators.h"
 #include "support/FakeEbayTrading.h"
-#include "support/ImageFixtures.h"
+#include "support/ProviderTestHelpers.h"
 
 namespace quendral::test_support {
 
@@ -160,6 +162,53 @@ public:
                                                .lastSeenAt = now});
         }
         store().sellerListings()->setEbaySellerListingsByEnvironment({{EbayEnvironment::production, snapshot}});
+    }
+
+    /// A Fast ID run that reaches neither a model nor eBay: the real workflow
+    /// over the store's bundles, every row identified as "Item <n>" at once.
+    /// `inPreparation` runs on the worker while the run prepares, `beforeRow`
+    /// before each row (numbered from 1).
+    static AppStoreRunCoordinators fakeFastIDRun(std::function<void()> inPreparation = {},
+                                                 std::function<void(int itemNumber)> beforeRow = {})
+    {
+        AppStoreRunCoordinators coordinators;
+        coordinators.prepareWorkflow = [inPreparation](const RunSessionWorkflowCoordinator::Request& request,
+                                                       const RunSessionWorkflowCoordinator::Dependencies&) {
+            if (inPreparation) inPreparation();
+            FastIdentificationWorkflowExecutionRequest execution;
+            execution.presetDefinition = request.presetDefinition;
+            execution.runStartedAt = request.runStartedAt;
+            execution.logger = request.logger;
+            execution.llmConfiguration.apiModelName = "gpt-test";
+            execution.runContext = {.id = "general-item-identification", .displayName = "General"};
+            return RunSessionWorkflowCoordinator::WorkflowExecutionRequest(execution);
+        };
+        coordinators.runFastIdentification = [beforeRow](
+                                                 const FastIdentificationWorkflowCoordinator::Request& request,
+                                                 const FastIdentificationWorkflowCoordinator::Dependencies& store,
+                                                 const FastIdentificationRunCoordinator::ProgressCallbacks& progress) {
+            FastIdentificationWorkflowCoordinator::Dependencies dependencies = store;
+            dependencies.runDependencies.runRow = [beforeRow](const FastIdentificationRunCoordinator::RowRequest& row) {
+                if (beforeRow) beforeRow(row.itemNumber);
+                FastIdentificationRowCoordinator::Response response;
+                response.rowResult.status = RowRunStatus::success;
+                response.rowResult.identifiedItem = "Item " + std::to_string(row.itemNumber);
+                response.rowResult.estimatedPriceLow = "20";
+                response.rowResult.estimatedPriceHigh = "35";
+                response.queueStatus = RowQueueStatus::completed;
+                return response;
+            };
+            return FastIdentificationWorkflowCoordinator::run(request, dependencies, progress);
+        };
+        return coordinators;
+    }
+
+    /// The identification run's lock has ended.
+    bool runFinished()
+    {
+        for (const AppOperationLock& lock : store().operationLocks())
+            if (lock.kind == AppOperationKind::identificationRun && !lock.isActive()) return true;
+        return false;
     }
 
     /// Opens the live listing of row `row` in its editor, through the row's menu; the editor's item, or nullptr.

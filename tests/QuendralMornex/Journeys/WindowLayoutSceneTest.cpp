@@ -63,6 +63,9 @@ TEST_P(WindowLayoutSceneTest, RunWorkspacesWithPhotosAndGroups)
 {
     ASSERT_NO_FATAL_FAILURE(launchAtTheSize());
     click(QStringLiteral("sidebarItem_draftBuilder"));
+    ASSERT_TRUE(waitForItem(QStringLiteral("landingLaunchButton")));
+    expectLaidOut(QStringLiteral("draft-builder-landing"));
+
     addPhotosAndGroups(RunSessionConfiguration::generalItemIdentification());
     ASSERT_TRUE(waitForItem(QStringLiteral("runAction_run")));
     expectLaidOut(QStringLiteral("draft-builder"));
@@ -214,6 +217,18 @@ TEST_F(SheetLayoutSceneTest, EverySheetAtTheSizeItOpensAt)
         pressKey(Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return !itemInAnyWindow(QStringLiteral("activeListingEditColumn")); }));
     }
+}
+
+TEST_P(WindowLayoutSceneTest, TheFastIDResultsAfterARun)
+{
+    ASSERT_NO_FATAL_FAILURE(launchAtTheSize());
+    click(QStringLiteral("sidebarItem_fastID"));
+    addPhotosAndGroups(RunSessionConfiguration::fastItemIdentification());
+    store().setRunCoordinators(fakeFastIDRun());
+    store().runAllRows();
+    ASSERT_TRUE(waitUntil([&] { return runFinished(); }, 10s));
+    ASSERT_TRUE(waitForItem(QStringLiteral("fastIDResultRow_1")));
+    expectLaidOut(QStringLiteral("fast-id-results"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowLayoutSceneTest,

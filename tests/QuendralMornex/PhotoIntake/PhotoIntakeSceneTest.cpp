@@ -35,10 +35,12 @@ struct PhotoIntakeSceneTest : ::testing::Test, test_support::AppStoreFixture {
     void show()
     {
         view->viewState().updateShellState([](ShellViewState& shell) { shell.hasCompletedWorkflowSetup = true; });
+        // Tall enough that both groups show whole below the library and the
+        // action bar, which takes two lines at this width once Reset shows.
         scene = QuickScene::load(
             QStringLiteral("Shell/AppRootView.qml"),
             {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
-             .windowSize = {1280, 900}});
+             .windowSize = {1280, 1000}});
         scene->settle();
     }
     std::vector<ImportedImage> photos(std::initializer_list<const char*> names)
