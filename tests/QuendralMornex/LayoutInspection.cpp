@@ -194,6 +194,10 @@ QStringList unreachableControls(QQuickWindow* window)
             // A control's own parts (a text field's text, a combo box's button) go with it.
             return false;
         }
+        // A card cut off by its pane is cut off for the seller too, border and all.
+        if (isCard(item)) {
+            if (const auto why = whyUnreachable(item)) faults.append(describeItem(item) + QStringLiteral(": ") + *why);
+        }
         return true;
     });
     return faults;

@@ -13,8 +13,9 @@ class QQuickWindow;
 
 namespace quendral::testing_support {
 
-/// Every enabled, visible button, field and menu of the window that lies
-/// neither inside the window nor inside a scroll area that can bring it in.
+/// Every enabled, visible button, field and menu of the window, and every
+/// card, that lies neither inside the window nor inside a scroll area that
+/// can bring it in.
 QStringList unreachableControls(QQuickWindow* window);
 
 /// Every visible part of a card (an editor section, a panel, a profile or

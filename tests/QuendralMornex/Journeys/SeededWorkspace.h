@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,19 @@ public:
                                       << ":\n"
                                       << faults.join('\n').toStdString();
         screenshot(state, inWindow);
+    }
+
+    /// The named section cards that show are all as wide as the first of them.
+    static void expectOneCardWidth(const QStringList& cardNames)
+    {
+        std::optional<qreal> width;
+        for (const QString& name : cardNames) {
+            QQuickItem* card = itemInAnyWindow(name);
+            if (!card || !card->isVisible()) continue;
+            if (!width) width = card->width();
+            EXPECT_EQ(card->width(), *width) << name.toStdString() << " is as wide as the cards above it";
+        }
+        EXPECT_TRUE(width.has_value()) << "no card shows";
     }
 
     /// Scrolls the named item into view and saves a screenshot of its window, as the seller sees it there.

@@ -88,6 +88,13 @@ TEST_P(WindowLayoutSceneTest, SavedAndPublishedDraftsUsageAndListings)
     selectSavedDraft(businessDraftID);
     ASSERT_TRUE(waitForItem(QStringLiteral("savedDraftShippingCard")));
     expectLaidOut(QStringLiteral("saved-draft-business-policies"));
+    expectOneCardWidth({QStringLiteral("savedDraftGallery"), QStringLiteral("savedDraftReadinessCard"),
+                        QStringLiteral("savedDraftTitleCard"), QStringLiteral("savedDraftCategoryCard"),
+                        QStringLiteral("savedDraftConditionCard"), QStringLiteral("savedDraftItemSpecificsCard"),
+                        QStringLiteral("savedDraftDescriptionCard"), QStringLiteral("savedDraftPricingCard"),
+                        QStringLiteral("savedDraftShippingCard"), QStringLiteral("savedDraftMetadataCard")});
+    screenshotShowing(QStringLiteral("saved-draft-business-policies-description"),
+                      QStringLiteral("savedDraftDescriptionCard"));
     screenshotShowing(QStringLiteral("saved-draft-business-policies-pricing"), QStringLiteral("savedDraftPricingCard"));
     selectSavedDraft(legacyDraftID);
     pause(200ms);
@@ -209,6 +216,12 @@ TEST_F(SheetLayoutSceneTest, EverySheetAtTheSizeItOpensAt)
             return (shipping && shipping->isVisible()) || (legacy && legacy->isVisible());
         }));
         expectLaidOut(QStringLiteral("listing-editor-%1").arg(row), editor);
+        expectOneCardWidth({QStringLiteral("activeListingMediaCard"), QStringLiteral("activeListingTitleCard"),
+                            QStringLiteral("activeListingCategoryCard"), QStringLiteral("activeListingConditionCard"),
+                            QStringLiteral("activeListingItemSpecificsCard"),
+                            QStringLiteral("activeListingDescriptionCard"), QStringLiteral("activeListingPricingCard"),
+                            QStringLiteral("activeListingShippingCard"),
+                            QStringLiteral("activeListingLegacyShippingCard")});
         screenshotShowing(QStringLiteral("listing-editor-%1-shipping").arg(row),
                           row == 0 ? QStringLiteral("activeListingLegacyShippingCard")
                                    : QStringLiteral("activeListingShippingCard"));
