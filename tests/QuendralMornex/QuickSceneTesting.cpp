@@ -48,8 +48,8 @@ void QuickScene::prepareWindow(const Options& options)
         ADD_FAILURE() << "the scene has no window: its root is neither an item nor a window";
         return;
     }
-    window_->resize(options.windowSize);
-    if (auto* item = qobject_cast<QQuickItem*>(view_->root())) {
+    if (options.windowSize.isValid()) window_->resize(options.windowSize);
+    if (auto* item = qobject_cast<QQuickItem*>(view_->root()); item && options.windowSize.isValid()) {
         if (item->implicitWidth() <= 0) item->setWidth(options.windowSize.width());
         if (item->implicitHeight() <= 0) item->setHeight(options.windowSize.height());
     }

@@ -27,7 +27,8 @@ namespace quendral::testing_support {
 
 struct QuickSceneOptions {
     QVariantMap initialProperties;
-    /// The window's size; an item root without its own size fills it.
+    /// The window's size; an item root without its own size fills it. An
+    /// invalid size leaves a window root at the size it opens at.
     QSize windowSize{800, 600};
 };
 

@@ -59,6 +59,16 @@ qreal FieldEditorRules::boxWidth(int boxSize)
     }
 }
 
+qreal FieldEditorRules::sectionWidth(qreal availableWidth)
+{
+    return std::clamp(availableWidth, qreal(0), editorSectionWidth());
+}
+
+qreal FieldEditorRules::sectionContentWidth(qreal sectionWidth)
+{
+    return std::max(qreal(0), sectionWidth - 2 * sectionShellPadding());
+}
+
 bool FieldEditorRules::fitsSideBySide(int boxSize, qreal offeredWidth, qreal fillControlWidth)
 {
     const qreal control = boxSize == Fill ? fillControlWidth : boxWidth(boxSize);

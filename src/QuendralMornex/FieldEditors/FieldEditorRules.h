@@ -22,6 +22,7 @@ class FieldEditorRules : public QObject {
     Q_PROPERTY(QString conditionConfidenceHelpText READ conditionConfidenceHelpText CONSTANT)
     Q_PROPERTY(qreal titleColumnWidth READ titleColumnWidth CONSTANT)
     Q_PROPERTY(qreal sideBySideGap READ sideBySideGap CONSTANT)
+    Q_PROPERTY(qreal sectionShellPadding READ sectionShellPadding CONSTANT)
 
 public:
     /// The width class of an editor field's control.
@@ -34,6 +35,17 @@ public:
     static QString conditionConfidenceHelpText();
     static qreal titleColumnWidth() { return 155; }
     static qreal sideBySideGap() { return 12.5; }
+    /// A section card's inset around its content, on every edge.
+    static qreal sectionShellPadding() { return 10; }
+    /// The width an editor lays its section cards out at.
+    static qreal editorSectionWidth() { return 682.5; }
+
+    /// A section card's width in an editor column `availableWidth` wide: the
+    /// editor's width, or the column's where that is narrower, so that no card
+    /// runs past the column and the field frames stack their titles instead.
+    Q_INVOKABLE static qreal sectionWidth(qreal availableWidth);
+    /// The width of what a card of `sectionWidth` holds inside its inset.
+    Q_INVOKABLE static qreal sectionContentWidth(qreal sectionWidth);
 
     /// The control's width; -1 for Fill, which takes what it is offered.
     Q_INVOKABLE static qreal boxWidth(int boxSize);

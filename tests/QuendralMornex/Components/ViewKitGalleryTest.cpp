@@ -205,6 +205,9 @@ TEST(ViewDensity, TheMainWindowValueAndItsMinimumSize)
     const ViewDensity& density = ViewDensity::mainWindow();
     EXPECT_EQ(density.minimumRootWidth(), 1200);
     EXPECT_EQ(density.minWindowHeight, 700);
+    // The default of 1180 by 820 lies below the minimum width: the window opens at the minimum width.
+    EXPECT_EQ(density.openingWindowWidth(), 1200);
+    EXPECT_EQ(density.openingWindowHeight(), 820);
     EXPECT_EQ(density.poolCardWidth, 142);
     EXPECT_EQ(density.rowImageStripHeight, 136);
 

@@ -66,6 +66,25 @@ TEST(FieldEditorRulesTest, AWheelTurnMovesTheTextBoxOnlyWhileItCanMoveThatWay)
     }
 }
 
+TEST(FieldEditorRulesTest, SectionCardsNarrowToTheirColumnAndNeverWidenPastTheEditor)
+{
+    struct Case {
+        qreal available;
+        qreal section;
+        qreal content;
+    };
+    const std::vector<Case> cases{
+        {900, 682.5, 662.5}, {682.5, 682.5, 662.5}, {548, 548, 528}, {12, 12, 0}, {-4, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.available);
+        EXPECT_EQ(FieldEditorRules::sectionWidth(c.available), c.section);
+        EXPECT_EQ(FieldEditorRules::sectionContentWidth(FieldEditorRules::sectionWidth(c.available)), c.content);
+    }
+    // A card 548 wide holds its widest fields with their titles above them.
+    EXPECT_FALSE(FieldEditorRules::fitsSideBySide(FieldEditorRules::ExtraWide, 528, 0));
+}
+
 TEST(FieldEditorRulesTest, LimitedEditPutsTheCaretAfterWhatWasInsertedInUtf16Units)
 {
     // The thumbs-up with its skin tone is four UTF-16 units and one character.

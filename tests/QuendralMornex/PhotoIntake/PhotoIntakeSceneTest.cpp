@@ -32,9 +32,11 @@ struct PhotoIntakeSceneTest : ::testing::Test, test_support::AppStoreFixture {
         scene.reset();
         view.reset();
     }
-    void show(QSize windowSize = {1280, 900})
+    void show(QSize windowSize = {1280, 1000})
     {
         view->viewState().updateShellState([](ShellViewState& shell) { shell.hasCompletedWorkflowSetup = true; });
+        // Tall enough that both groups show whole below the library and the
+        // action bar, which takes two lines at this width once Reset shows.
         scene = QuickScene::load(
             QStringLiteral("Shell/AppRootView.qml"),
             {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
