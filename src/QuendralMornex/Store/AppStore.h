@@ -934,11 +934,13 @@ public:
     /// marketplace, and the storage or secure store's error unchanged.
     void activateSellerWorkspace(const EbayIdentityUserResponse& identity, EbayEnvironment environment);
     void activateResolvedSellerWorkspace(const SellerWorkspaceSummary& summary);
-    /// Throws "That seller workspace is no longer available." for an unknown workspace.
-    void switchSellerWorkspace(const SellerWorkspaceID& workspaceID);
+    /// Throws "That seller workspace is no longer available." for an unknown
+    /// workspace. The id is taken by value: a caller's may live in a list the
+    /// change rebuilds (the profile sheet's cards).
+    void switchSellerWorkspace(SellerWorkspaceID workspaceID);
     /// Deletes the workspace's folder and stored session; refused while any
     /// operation is running.
-    void deleteSellerWorkspace(const SellerWorkspaceID& workspaceID);
+    void deleteSellerWorkspace(SellerWorkspaceID workspaceID);
     /// The end of every workspace change: publishes the registry, saves it and
     /// the profile, and binds the workspaces again, in that order.
     void commitSellerWorkspaceChange(SellerWorkspaceRegistry registry);
