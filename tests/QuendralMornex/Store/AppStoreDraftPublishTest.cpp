@@ -250,6 +250,83 @@ TEST_F(AppStoreDraftPublishTest, APhotoNameFromTheDraftsFileThatLeavesItsFolderU
     EXPECT_TRUE(savedDraftStillThere());
 }
 
+// A link in a photo folder, or a photo folder that is a link, used to send a
+// file from anywhere on the disk to eBay, and the archive wrote through a
+// linked "published-images".
+TEST_F(AppStoreDraftPublishTest, PhotosReachedThroughSymbolicLinksNeverReachEbayOrLeaveTheDataFolder)
+{
+    signIn();
+    cacheAccountData();
+    storeCategory();
+    const std::filesystem::path images = store().backings().draftImagesDirectoryURL;
+    const std::filesystem::path published = store().backings().publishedDraftImagesDirectoryURL;
+    enum class Link { photo, draftPhotoFolder, publishedPhotoFolder };
+    for (const Link link : {Link::photo, Link::draftPhotoFolder, Link::publishedPhotoFolder}) {
+        SCOPED_TRACE(static_cast<int>(link));
+        saveDraft(makeDraft());
+        const std::filesystem::path outside = dataFolder.path() /
+                                              ("elsewhere-" + std::to_string(static_cast<int>(link)));
+        std::filesystem::create_directories(outside);
+        const std::string front = draft.images.front().storedFilename;
+        switch (link) {
+        case Link::photo:
+            files::writeAtomically(outside / "private.jpg", std::string_view("PRIVATE"));
+            std::filesystem::remove(images / front);
+            std::filesystem::create_symlink(outside / "private.jpg", images / front);
+            break;
+        case Link::draftPhotoFolder:
+            for (const auto& image : draft.images)
+                std::filesystem::rename(images / image.storedFilename, outside / image.storedFilename);
+            std::filesystem::remove_all(images);
+            std::filesystem::create_directory_symlink(outside, images);
+            break;
+        case Link::publishedPhotoFolder:
+            std::filesystem::remove_all(published);
+            std::filesystem::create_directory_symlink(outside, published);
+            break;
+        }
+        const auto outsideNames = [&] {
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(outside))
+                names.push_back(entry.path().filename().string());
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        const std::vector<std::string> before = outsideNames();
+        const std::size_t uploadsBefore = media.uploads().size();
+        const std::size_t createsBefore = trading.requests("AddFixedPriceItem").size();
+
+        if (link == Link::publishedPhotoFolder) {
+            // The photos themselves are fine: the listing goes live, and the
+            // archive refuses to write its copies through the link.
+            EXPECT_EQ(publish().listingID, listingID);
+            EXPECT_TRUE(savedDraftStillThere());
+            EXPECT_EQ(store().lastErrorMessage(),
+                      "Draft published on eBay, but the app could not archive/remove it locally. Do not republish "
+                      "this draft until the local issue is resolved. Error: The photo folder published-images is a "
+                      "symbolic link, so no photo is read from it or written into it.");
+        } else {
+            EXPECT_EQ(messageOf([&] { publish(); }), "API request failed (-1): Failed to read image for eBay upload (" +
+                                                         front +
+                                                         "): it is not a regular file inside its photo folder.");
+            EXPECT_EQ(media.uploads().size(), uploadsBefore) << "nothing reached eBay";
+            EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), createsBefore);
+            EXPECT_TRUE(savedDraftStillThere());
+        }
+        EXPECT_EQ(outsideNames(), before) << "nothing written outside the data folder";
+
+        // Deleting the draft leaves whatever the links lead to.
+        store().deleteSavedDrafts({draft.id});
+        store().flushSavedDraftWrites();
+        EXPECT_EQ(outsideNames(), before) << "nothing deleted outside the data folder";
+        for (const auto& folder : {images, published}) {
+            if (!std::filesystem::is_symlink(folder)) continue;
+            std::filesystem::remove(folder);
+            std::filesystem::create_directories(folder);
+        }
+    }
+}
+
 TEST_F(AppStoreDraftPublishTest, AnUploadLogThatCannotBeCreatedEndsThePublishChangingNothing)
 {
     prepareSellerAndDraft();
