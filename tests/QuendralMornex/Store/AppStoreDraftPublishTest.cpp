@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
+#include "support/FakeEbayListingCreation.h"
 
 namespace quendral {
 namespace {
@@ -248,6 +252,56 @@ TEST_F(AppStoreDraftPublishTest, APhotoNameFromTheDraftsFileThatLeavesItsFolderU
     EXPECT_TRUE(media.uploads().empty());
     EXPECT_TRUE(trading.requests("AddFixedPriceItem").empty());
     EXPECT_TRUE(savedDraftStillThere());
+}
+
+// A create whose answer did not say what eBay did used to fail like any
+// refusal, and the next publish listed the item a second time.
+TEST_F(AppStoreDraftPublishTest, ACreateEbayDidNotConfirmLeavesTheDraftMarkedAndSoDoesClosingTheStoreMeanwhile)
+{
+    prepareSellerAndDraft();
+    FakeEbayListingCreation creation(trading, listingID);
+    creation.deliverNext(FakeEbayListingCreation::Delivery::dropped);
+    const auto error = [&] {
+        try {
+            publish();
+        } catch (const ListingCreateOutcomeUnknownError& unknown) {
+            return std::string(unknown.what());
+        }
+        return std::string("<no unknown outcome>");
+    }();
+    EXPECT_EQ(error, "The listing may already exist on eBay: The network connection was lost.");
+    const auto lines = uploadLogLines();
+    EXPECT_TRUE(contains(lines, "Result: OUTCOME UNKNOWN")) << text::join(lines, "\n");
+    EXPECT_TRUE(contains(lines, "The draft is kept and marked; its next publish sends the same UUID " +
+                                    listingUUID(draft.id) + ", which eBay refuses if this create made the listing."));
+    ASSERT_TRUE(savedDraftStillThere());
+    const std::optional<Date> markedAt = store().drafts()->savedDraftWithID(draft.id)->unconfirmedPublishAt;
+    EXPECT_EQ(markedAt, now);
+    store().flushSavedDraftWrites();
+    EXPECT_EQ(draftFiles().loadSavedDrafts().at(0).unconfirmedPublishAt, now);
+    EXPECT_TRUE(store().drafts()->publishedDrafts().empty());
+
+    // A second draft whose create is on its way when the store closes: the
+    // request is cut off, and the next launch finds the draft marked.
+    saveDraft(makeDraft());
+    std::atomic<bool> arrived = false;
+    std::atomic<bool> released = false;
+    trading.setHandler("AddFixedPriceItem", [&](const RecordedRequest&) {
+        arrived = true;
+        for (int wait = 0; wait < 1000 && !released; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return FakeEbayTrading::xml(createdAnswer("110554459382"));
+    });
+    const DraftStorageCoordinator workspaceFiles = draftFiles();
+    store().startSavedDraftPublish({.draftID = draft.id, .snapshot = draft.editorSnapshot, .images = draft.images});
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return arrived.load(); }, std::chrono::seconds(60)));
+    EXPECT_FALSE(store().drafts()->savedDraftWithID(draft.id)->unconfirmedPublishAt) << "not before the store closes";
+    reopenStore();
+    released = true;
+    const auto onDisk = workspaceFiles.loadSavedDrafts();
+    const auto cutOff = std::find_if(onDisk.begin(), onDisk.end(),
+                                     [&](const SavedListingDraft& each) { return each.id == draft.id; });
+    ASSERT_NE(cutOff, onDisk.end());
+    EXPECT_TRUE(cutOff->unconfirmedPublishAt) << "closing marked the draft whose create it cut off";
 }
 
 // A link in a photo folder, or a photo folder that is a link, used to send a
