@@ -452,11 +452,12 @@ void DraftStorageCoordinator::deleteStoredImages(const std::vector<std::string>&
     for (const auto& raw : storedFilenames) {
         const std::string name = text::trimmed(raw);
         if (name.empty() || !seen.insert(name).second) continue;
-        // Only a regular file of the folder goes; the entry itself is removed
-        // (a link inside the folder, never what it leads to).
-        if (!readableStoredImageFile(directoryURL, name)) continue;
+        const auto file = storedImageFilePath(directoryURL, name);
+        if (!file) continue;
+        // The folder's own entry goes: a link is removed, never what it leads to.
         std::error_code error;
-        fs::remove(*storedImageFilePath(directoryURL, name), error);
+        if (fs::is_regular_file(fs::symlink_status(*file)) || fs::is_symlink(fs::symlink_status(*file)))
+            fs::remove(*file, error);
     }
 }
 

@@ -194,9 +194,8 @@ struct DraftStorageCoordinator {
 
     /// Removes the named files from the folder (names trimmed, blank and
     /// repeated names skipped, names that are not plain file names never
-    /// touched, nor entries that, links resolved, are no regular file inside
-    /// the folder); nothing at all in a folder that is a symbolic link.
-    /// Failures are ignored.
+    /// touched; a link is removed itself, never what it leads to); nothing at
+    /// all in a folder that is a symbolic link. Failures are ignored.
     static void deleteStoredImages(const std::vector<std::string>& storedFilenames,
                                    const std::filesystem::path& directoryURL);
 };

@@ -346,8 +346,11 @@ TEST(DraftStorageCoordinatorTest, PhotosReachedThroughSymbolicLinksAreNeverCopie
 
         DraftStorageCoordinator::deleteStoredImages({"A.jpg"}, images);
         EXPECT_EQ(DraftsFolder::read(outside / "A.jpg"), "private") << "nothing deleted outside";
+        if (each.link == Link::photoInside || each.link == Link::photoOutside) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(images / "A.jpg"))) << "the link itself goes";
+        }
         if (each.link == Link::photoInside) {
-            EXPECT_EQ(DraftsFolder::names(images), std::vector<std::string>{"real.jpg"}) << "the link itself goes";
+            EXPECT_EQ(DraftsFolder::read(images / "real.jpg"), "front");
         }
     }
 }
