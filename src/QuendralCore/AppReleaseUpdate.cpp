@@ -1,8 +1,7 @@
 #include "QuendralCore/AppReleaseUpdate.h"
 
-#include <charconv>
-
 #include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral {
@@ -80,37 +79,12 @@ void from_json(const nlohmann::json& json, AppReleaseManifest& value)
 
 AppReleaseManifest decodeAppReleaseManifest(std::string_view text) { return parseJson(text).get<AppReleaseManifest>(); }
 
-namespace {
-
-/// An optional sign followed by ASCII digits only, within the signed 64-bit range.
-std::optional<std::int64_t> parseStrictDecimal(std::string_view text)
-{
-    std::string_view digits = text;
-    bool negative = false;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-        negative = digits.front() == '-';
-        digits.remove_prefix(1);
-    }
-    if (digits.empty()) return std::nullopt;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-    }
-    // Parse with the sign so that the most negative value still fits.
-    std::string signedDigits = negative ? "-" + std::string(digits) : std::string(digits);
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(signedDigits.data(), signedDigits.data() + signedDigits.size(), value);
-    if (error != std::errc() || end != signedDigits.data() + signedDigits.size()) return std::nullopt;
-    return value;
-}
-
-} // namespace
-
 InstalledAppRelease InstalledAppRelease::fromVersionInfo(const std::optional<std::string>& versionText,
                                                          const std::optional<std::string>& buildText)
 {
     if (!versionText || text::isBlank(*versionText)) return development();
     if (!buildText || buildText->empty()) return development();
-    const auto build = parseStrictDecimal(*buildText);
+    const auto build = locale::parseStrictDecimalInteger(*buildText);
     if (!build || *build <= 0) return development();
     return {*versionText, *build};
 }

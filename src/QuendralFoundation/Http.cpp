@@ -299,6 +299,8 @@ std::string httpReasonPhrase(int statusCode)
     }
 }
 
+std::string quotedAnswerExcerpt(std::string_view text) { return text::shortened(text, quotedAnswerCharacterLimit); }
+
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(Options{}) {}
 
 CurlHttpClient::CurlHttpClient(Options options) : options_(std::move(options)) { ensureCurlInitialised(); }

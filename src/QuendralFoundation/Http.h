@@ -3,6 +3,7 @@
 // Http.cpp) is the real one; tests use a loopback server or a fake client.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -107,6 +108,13 @@ private:
 /// The standard reason phrase of an HTTP status ("Service Unavailable");
 /// "HTTP " and the number for a status without one.
 std::string httpReasonPhrase(int statusCode);
+
+/// The longest answer text a failure message quotes, in user-perceived characters.
+inline constexpr std::size_t quotedAnswerCharacterLimit = 2000;
+/// A server's answer cut to fit a failure message: the eBay and the AI
+/// provider failures quote as much. Takes out no secret: callers take out the
+/// request's own secrets first, so that the cut cannot leave a piece of one behind.
+std::string quotedAnswerExcerpt(std::string_view text);
 
 /// The shared client of the process.
 std::shared_ptr<HttpClient> defaultHttpClient();

@@ -38,15 +38,7 @@ std::optional<double> numberFromText(std::string_view raw)
 
 std::optional<long long> integerFromText(std::string_view raw)
 {
-    std::string_view view = trimmedAscii(raw);
-    if (!view.empty() && view.front() == '+') {
-        view.remove_prefix(1);
-        if (!view.empty() && view.front() == '-') return std::nullopt;
-    }
-    long long value = 0;
-    const auto [end, ec] = std::from_chars(view.data(), view.data() + view.size(), value);
-    if (ec == std::errc() && end == view.data() + view.size()) return value;
-    return std::nullopt;
+    return locale::parseStrictDecimalInteger(trimmedAscii(raw));
 }
 
 std::optional<long long> wholeNumber(double value)

@@ -37,8 +37,10 @@ std::optional<double> parsePosixDecimal(std::string_view text);
 /// hexadecimal floating point ("0x1p3"), or inf, infinity and nan in any letter
 /// case. No white space is skipped; nothing otherwise.
 std::optional<double> parseCNumber(std::string_view text);
-/// A whole number written as an optional "+" or "-" and ASCII digits only (no
-/// white space, point or grouping), within 64 bits; nothing otherwise.
+/// A whole number written as an optional "+" or "-" and ASCII digits only
+/// (leading zeros allowed; no white space, point or grouping), within 64 bits;
+/// nothing otherwise. The one strict reader of whole numbers: callers that
+/// allow blanks around the number trim first.
 std::optional<long long> parseStrictDecimalInteger(std::string_view text);
 /// Formats in en_US_POSIX with exactly `fractionDigits` digits ("%.2f" style, half-even).
 std::string formatPosixDecimal(double value, int fractionDigits);

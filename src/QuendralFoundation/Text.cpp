@@ -432,6 +432,15 @@ std::string graphemePrefix(std::string_view text, std::size_t count)
     return std::string(text.substr(0, cut));
 }
 
+std::string shortened(std::string_view text, std::size_t limit)
+{
+    // A text of no more bytes than the limit has no more characters either.
+    if (text.size() <= limit) return std::string(text);
+    std::string prefix = graphemePrefix(text, limit);
+    if (prefix.size() == text.size()) return prefix;
+    return prefix + "...";
+}
+
 std::vector<std::string> graphemes(std::string_view text)
 {
     std::vector<std::string> out;

@@ -53,6 +53,9 @@ std::string fromCodePoint(char32_t codePoint);
 std::size_t graphemeCount(std::string_view text);
 /// The first `count` user-perceived characters, never cutting inside one.
 std::string graphemePrefix(std::string_view text, std::size_t count);
+/// The text when it has at most `limit` user-perceived characters; otherwise
+/// its first `limit` of them followed by "...".
+std::string shortened(std::string_view text, std::size_t limit);
 /// The text split into its user-perceived characters.
 std::vector<std::string> graphemes(std::string_view text);
 

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <clocale>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <utility>
 
 #include "QuendralFoundation/Locale.h"
@@ -124,6 +126,49 @@ TEST_F(LocaleTest, StrictDecimalIntegerTakesASignAndDigitsOnly)
     EXPECT_EQ(locale::parseStrictDecimalInteger("0"), 0);
     for (const char* rejected : {"", "+", "+-1", " 3", "1.5", "1,000", "two", "9223372036854775808"})
         EXPECT_EQ(locale::parseStrictDecimalInteger(rejected), std::nullopt) << rejected;
+}
+
+// The one whole-number reader the build numbers, Retry-After seconds, Trading
+// XML quantities, JSON texts and run log totals share: one sign at most, ASCII
+// digits (leading zeros allowed), no white space anywhere, the signed 64-bit
+// range and nothing past it.
+TEST_F(LocaleTest, StrictDecimalIntegerAcceptsExactlyOneSignedRunOfDigits)
+{
+    const std::pair<const char*, std::optional<long long>> cases[] = {
+        {"7", 7},
+        {"+7", 7},
+        {"-7", -7},
+        {"007", 7},
+        {"-007", -7},
+        {"+0", 0},
+        {"-0", 0},
+        {"9223372036854775807", 9223372036854775807LL},
+        {"+9223372036854775807", 9223372036854775807LL},
+        {"-9223372036854775808", std::numeric_limits<long long>::min()},
+        {"00000000000000000000000009223372036854775807", 9223372036854775807LL},
+        {"-9223372036854775809", std::nullopt},
+        {"18446744073709551616", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"+", std::nullopt},
+        {"++7", std::nullopt},
+        {"--7", std::nullopt},
+        {"-+7", std::nullopt},
+        {"+-7", std::nullopt},
+        {" 7", std::nullopt},
+        {"7 ", std::nullopt},
+        {"\t7", std::nullopt},
+        {"7\n", std::nullopt},
+        {"+ 7", std::nullopt},
+        {"7.0", std::nullopt},
+        {"1e3", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1,000", std::nullopt},
+        {"1_000", std::nullopt},
+        {"\u0667", std::nullopt}, // ARABIC-INDIC DIGIT SEVEN
+        {"\uFF17", std::nullopt}, // FULLWIDTH DIGIT SEVEN
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(locale::parseStrictDecimalInteger(text), expected) << text;
 }
 
 TEST_F(LocaleTest, CurrencyUsesTheLocalesPatternAndSymbol)

@@ -146,6 +146,30 @@ TEST_F(TextTest, GraphemesAreUserPerceivedCharacters)
     EXPECT_EQ(text::graphemes("a" + eAcute + flag), (std::vector<std::string>{"a", eAcute, flag}));
 }
 
+// Counted in user-perceived characters, never bytes: a text of more bytes
+// than the limit but no more characters is left whole, and a cut never
+// splits a character.
+TEST_F(TextTest, ShortenedCutsAtTheLimitInCharactersAndMarksTheCut)
+{
+    const std::string eAcute = "e\u0301";
+    const std::string family = "👨\u200D👩\u200D👧\u200D👦";
+    const struct {
+        std::string text;
+        std::size_t limit;
+        std::string expected;
+    } cases[] = {
+        {"", 0, ""},
+        {"abc", 0, "..."},
+        {"abc", 3, "abc"},
+        {"abcd", 3, "abc..."},
+        {eAcute + eAcute + eAcute, 3, eAcute + eAcute + eAcute},
+        {eAcute + eAcute + eAcute + "x", 3, eAcute + eAcute + eAcute + "..."},
+        {family + family, 1, family + "..."},
+        {family, 1, family},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text::shortened(c.text, c.limit), c.expected) << c.text << " " << c.limit;
+}
+
 TEST_F(TextTest, LocalizedCaseInsensitiveComparison)
 {
     EXPECT_EQ(text::localizedCaseInsensitiveCompare("apple", "APPLE"), 0);

@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace quendral {
 
@@ -63,6 +64,8 @@ public:
     /// The glyph that stands for a design symbol name; empty for a name the
     /// table does not hold.
     static QString glyphFor(std::string_view symbolName);
+    /// Every name the table holds, in its order: sorted, each once.
+    static std::vector<std::string_view> symbolNames();
     static QFont symbolFont(qreal size);
 
     Q_INVOKABLE QString glyph(const QString& symbolName) const { return glyphFor(symbolName.toStdString()); }

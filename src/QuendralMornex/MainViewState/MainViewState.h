@@ -80,9 +80,10 @@ public:
     /// the photo viewer, post-run upload and fill sets. The drag state is not
     /// here; the main view clears it.
     void clearTransientRunWorkspace();
-    /// The three values as the window has them when just opened, in one
-    /// announcement each; see ContentView::restoreMainScreenToFreshState for
-    /// what stays.
+    /// The three values as the window has them when just opened, except the
+    /// keep-fields listed in the definition, in one announcement each; the
+    /// screen in front becomes `targetMainScreenMode` (else Draft Builder). See
+    /// ContentView::restoreMainScreenToFreshState for what else it clears.
     void restoreFreshValues(std::optional<MainScreenMode> targetMainScreenMode, bool closeProfileSheet,
                             bool closeUtilitySheets);
     /// Cancels the live listing editor's load, publish and fill tasks and forgets them.

@@ -48,15 +48,6 @@ const std::vector<RedactionRule>& redactionRules()
     return rules;
 }
 
-std::string cutAtCharacters(std::string_view text, std::size_t limit)
-{
-    // A text of no more bytes than the limit has no more characters either.
-    if (text.size() <= limit) return std::string(text);
-    std::string prefix = text::graphemePrefix(text, limit);
-    if (prefix.size() == text.size()) return prefix;
-    return prefix + "...";
-}
-
 bool isCredentialPairName(std::string_view name)
 {
     static constexpr std::string_view names[] = {"access_token",  "refresh_token", "client_secret", "code",
@@ -138,14 +129,12 @@ std::string sanitizedDebugBodySnippet(const std::vector<std::uint8_t>& body, std
     }
     // The exact secrets go before the cut, which could leave a piece of one
     // behind; the patterns after it, so a credential cut short is still masked.
-    return sanitizedDebugText(cutAtCharacters(secrets.removedFrom(text::trimmed(line)), maxLength));
+    return sanitizedDebugText(text::shortened(secrets.removedFrom(text::trimmed(line)), maxLength));
 }
 
 std::string sanitizedQuotedAnswerText(std::string_view text, const EbayRequestSecrets& secrets)
 {
     return sanitizedDebugText(quotedAnswerExcerpt(secrets.removedFrom(std::string(text))));
 }
-
-std::string quotedAnswerExcerpt(std::string_view text) { return cutAtCharacters(text, quotedAnswerCharacterLimit); }
 
 } // namespace quendral::EbayRequestRuntimeCoordinator

@@ -16,9 +16,6 @@ struct HttpRequest;
 
 namespace quendral::EbayRequestRuntimeCoordinator {
 
-/// The longest answer text a failure message quotes, in characters.
-inline constexpr std::size_t quotedAnswerCharacterLimit = 2000;
-
 /// The exact secret values one request carries, so that an answer quoting
 /// them back without a label the patterns know ("Invalid access token <t>")
 /// still leaks nothing: the credential of every secret header ("Bearer" and
@@ -57,11 +54,8 @@ std::string sanitizedDebugBodySnippet(const std::vector<std::uint8_t>& body, std
                                       const EbayRequestSecrets& secrets = {});
 
 /// Answer text fit to quote in a failure message: the request's secrets taken
-/// out, cut at 2,000 characters followed by "...", then redacted.
+/// out, cut as quotedAnswerExcerpt cuts it (2,000 characters, then "..."),
+/// then redacted.
 std::string sanitizedQuotedAnswerText(std::string_view text, const EbayRequestSecrets& secrets = {});
-
-/// Answer text cut as sanitizedQuotedAnswerText cuts it, without the
-/// patterns: for a caller that takes out its own secrets first.
-std::string quotedAnswerExcerpt(std::string_view text);
 
 } // namespace quendral::EbayRequestRuntimeCoordinator

@@ -10,10 +10,10 @@
 #include "BuildSettings.h"
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Crypto.h"
+#include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Images.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
-#include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeRedaction.h"
 #include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
 #include "QuendralWorkflowCore/LLMRetry/LLMRetryHelpers.h"
 
@@ -288,12 +288,11 @@ void throwUnlessSuccess(const HttpResponse& response, std::string_view secret)
     if (response.statusCode >= 200 && response.statusCode <= 299) return;
     // The key goes first, so that the cut cannot leave a piece of it behind;
     // a provider's explanation is quoted as far as the eBay answers are.
-    const std::string explanation = EbayRequestRuntimeCoordinator::quotedAnswerExcerpt(
-        redactingSecret(errorMessage(response.body), secret));
+    const std::string explanation = quotedAnswerExcerpt(redactingSecret(errorMessage(response.body), secret));
     const OpenAIItemIdentifierError failure = llmRequestFailure(response.statusCode, explanation, response);
     AIProviderErrorKind kind = errorKind(response.body);
     for (std::string* part : {&kind.code, &kind.type}) {
-        *part = EbayRequestRuntimeCoordinator::quotedAnswerExcerpt(redactingSecret(std::move(*part), secret));
+        *part = quotedAnswerExcerpt(redactingSecret(std::move(*part), secret));
     }
     throw OpenAIItemIdentifierError::requestFailed(failure.statusCode(), failure.message(), std::move(kind));
 }

@@ -1,11 +1,10 @@
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageCacheBackfill.h"
 
-#include <charconv>
 #include <cstring>
 #include <exception>
-#include <system_error>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::RunUsageCacheBackfill {
@@ -16,15 +15,6 @@ constexpr std::string_view usageBackfillSummaryMarker = "LLM Token Summary [";
 constexpr std::string_view usageBackfillRunLinePrefix = "LLM Token Summary [Run | Total]:";
 constexpr std::string_view usageBackfillGroupStart = "LLM Token Summary [Group ";
 constexpr std::string_view usageBackfillGroupEnd = " | Total]:";
-
-std::optional<std::int64_t> usageBackfillWholeNumber(std::string_view digits)
-{
-    if (digits.empty()) return std::nullopt;
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return value;
-}
 
 /// The length of the line break at `position` (\n, \v, \f, \r, NEL, LS, PS), or 0.
 std::size_t usageBackfillLineBreakLength(std::string_view text, std::size_t position)
@@ -94,7 +84,7 @@ std::optional<std::int64_t> tokenCount(std::string_view label, std::string_view 
         if (codePoint < U'0' || codePoint > U'9') return std::nullopt;
         digits.push_back(static_cast<char>(codePoint));
     }
-    return usageBackfillWholeNumber(digits);
+    return locale::parseStrictDecimalInteger(digits);
 }
 
 std::optional<std::int64_t> logSummaryGroupNumber(std::string_view line)
@@ -105,20 +95,7 @@ std::optional<std::int64_t> logSummaryGroupNumber(std::string_view line)
     if (end == std::string_view::npos) return std::nullopt;
     const std::size_t numberStart = start + usageBackfillGroupStart.size();
     if (end < numberStart) return std::nullopt;
-    std::string_view number = line.substr(numberStart, end - numberStart);
-    bool negative = false;
-    if (!number.empty() && (number.front() == '+' || number.front() == '-')) {
-        negative = number.front() == '-';
-        number.remove_prefix(1);
-    }
-    for (const char c : number) {
-        if (c < '0' || c > '9') return std::nullopt;
-    }
-    if (negative) {
-        // Read with the sign so that the smallest 64-bit number still fits.
-        return usageBackfillWholeNumber("-" + std::string(number));
-    }
-    return usageBackfillWholeNumber(number);
+    return locale::parseStrictDecimalInteger(line.substr(numberStart, end - numberStart));
 }
 
 std::optional<CachedRunUsageLogSummary> cachedRunUsageLogSummary(std::string_view logText)

@@ -9,6 +9,7 @@
 #include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 #include "QuendralWorkflowCore/LLMPrompts/ListingStructuredOutputCoordinator.h"
 #include "QuendralWorkflowCore/LLMPrompts/ListingVisionPromptCoordinator.h"
+#include "QuendralWorkflowCore/LLMPrompts/VisionOperationSettings.h"
 #include "QuendralWorkflowCore/VisionOperations/OpenAIVisionWorkflowCoordinator.h"
 
 namespace quendral {
@@ -28,8 +29,8 @@ struct ProviderFacadeCall {
     std::optional<VisionRequestIntent> imageIntent{};
     LLMStructuredOutputContract contract{};
     std::function<std::optional<std::string>(const std::string& answer)> validationError{};
-    double temperature = 0.1;
-    int anthropicMaxTokens = 0;
+    /// The temperature both providers send; Anthropic also takes the completion limit.
+    VisionOperationSettings settings{};
 };
 
 using ProviderFacadeSend = std::function<LLMOperationResult<std::string>(const ProviderFacadeCall& call)>;
@@ -58,8 +59,8 @@ ProviderFacadeSend anthropicFacadeSend(const std::string& apiKey, const std::str
              .model = model,
              .systemPrompt = std::string(call.systemPrompt),
              .userContent = std::move(content),
-             .temperature = call.temperature,
-             .maxTokens = call.anthropicMaxTokens,
+             .temperature = call.settings.temperature,
+             .maxTokens = call.settings.completionTokens,
              .responseSchema = call.contract.schema,
              .validationError = call.validationError,
              .retryInstruction = std::string(FacadeContracts::jsonRetryInstruction)},
@@ -90,7 +91,7 @@ ProviderFacadeSend geminiFacadeSend(const std::string& apiKey, const std::string
              .userContent = std::move(content),
              .sharedCachedPrefix = std::move(prefix),
              .explicitCacheKey = std::move(cacheKey),
-             .temperature = call.temperature,
+             .temperature = call.settings.temperature,
              .responseMIMEType = std::string("application/json"),
              .responseSchema = call.contract.schema,
              .mediaResolution = resolution,
@@ -115,8 +116,7 @@ LLMOperationResult<std::string> facadeIdentifyItem(const RunVisionModel::ItemIde
          .contract = FacadeContracts::itemIdentificationContract(),
          .validationError =
              [](const std::string& answer) { return FacadeContracts::itemIdentificationValidationError(answer); },
-         .temperature = 0.2,
-         .anthropicMaxTokens = 400});
+         .settings = visionOperationSettings(VisionOperation::itemIdentification)});
 }
 
 LLMOperationResult<FastItemIdentificationAnalysis> facadeFastIdentifyItem(
@@ -133,8 +133,7 @@ LLMOperationResult<FastItemIdentificationAnalysis> facadeFastIdentifyItem(
          .contract = FacadeContracts::fastIdentificationContract(),
          .validationError =
              [](const std::string& text) { return FacadeContracts::fastIdentificationValidationError(text); },
-         .temperature = 0.1,
-         .anthropicMaxTokens = 700});
+         .settings = visionOperationSettings(VisionOperation::fastIdentification)});
     FastItemIdentificationAnalysis analysis{
         .suggestions = LLMResponseParsingCoordinator::extractFastItemIdentificationSuggestions(answer.value),
         .rawResponseText = answer.value};
@@ -162,8 +161,7 @@ LLMOperationResult<PresetCategoryVisionAnalysis> facadeAnalyzePresetCategoryItem
              [&fieldNames](const std::string& text) {
                  return FacadeContracts::presetCategoryAnalysisValidationError(text, fieldNames);
              },
-         .temperature = 0.1,
-         .anthropicMaxTokens = 1800});
+         .settings = visionOperationSettings(VisionOperation::presetCategoryAnalysis)});
     return {LLMResponseParsingCoordinator::extractPresetCategoryVisionAnalysis(answer.value, fieldNames),
             std::move(answer.usage)};
 }
@@ -186,8 +184,7 @@ LLMOperationResult<EbayCategorySelection> facadeSelectEbayCategory(const RunVisi
              [&preparation](const std::string& text) {
                  return FacadeContracts::categorySelectionValidationError(text, preparation);
              },
-         .temperature = 0.1,
-         .anthropicMaxTokens = 280});
+         .settings = visionOperationSettings(VisionOperation::categorySelection)});
     return {EbayCategorySelectionPromptCoordinator::resolveSelection(answer.value, preparation),
             std::move(answer.usage)};
 }
@@ -204,8 +201,7 @@ LLMOperationResult<EbayListingTextRefinement> facadeRefineEbayListingText(
          .contract = FacadeContracts::listingTextRefinementContract(),
          .validationError =
              [](const std::string& text) { return FacadeContracts::listingTextRefinementValidationError(text); },
-         .temperature = 0.1,
-         .anthropicMaxTokens = 900});
+         .settings = visionOperationSettings(VisionOperation::listingTextRefinement)});
     return {LLMResponseParsingCoordinator::extractListingTextRefinement(answer.value), std::move(answer.usage)};
 }
 
@@ -227,8 +223,7 @@ LLMOperationResult<std::map<std::string, std::string>> facadeInferFieldValues(
              [&fieldNames](const std::string& text) {
                  return FacadeContracts::fieldValuesValidationError(text, fieldNames);
              },
-         .temperature = 0.1,
-         .anthropicMaxTokens = 900});
+         .settings = visionOperationSettings(VisionOperation::fieldValueExtraction)});
     return {LLMResponseParsingCoordinator::extractedFieldValues(answer.value, fieldNames), std::move(answer.usage)};
 }
 

@@ -1,8 +1,8 @@
 #include "QuendralWorkflowCore/TradingXML/EbayTradingXMLReading.h"
 
-#include <charconv>
 #include <limits>
 
+#include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/XmlEvents.h"
 
@@ -86,18 +86,7 @@ std::optional<std::string> currencyAttribute(const std::vector<std::pair<std::st
     return std::nullopt;
 }
 
-std::optional<std::int64_t> wholeNumber(std::string_view text)
-{
-    std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '+') {
-        digits.remove_prefix(1);
-        if (!digits.empty() && digits.front() == '-') return std::nullopt; // "+-5"
-    }
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return value;
-}
+std::optional<std::int64_t> wholeNumber(std::string_view text) { return locale::parseStrictDecimalInteger(text); }
 
 std::optional<int> smallWholeNumber(std::string_view text)
 {

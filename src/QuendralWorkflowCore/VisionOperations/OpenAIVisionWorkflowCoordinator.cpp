@@ -79,9 +79,9 @@ OpenAIChatCompletionRequest assembledRequest(const VisionRequestProfile& profile
     std::move(imageParts.begin(), imageParts.end(), std::back_inserter(userParts));
 
     const bool reasoningModel = OpenAIChatCompletionRequest::requiresDefaultTemperature(model);
-    int limit = apiConfiguration.resolvedCompletionTokenLimit(profile.baseCompletionTokens);
+    int limit = apiConfiguration.resolvedCompletionTokenLimit(profile.settings.completionTokens);
     if (apiConfiguration.supportsStructuredOutputs && reasoningModel) {
-        limit = std::max(limit, profile.reasoningCompletionTokenFloor);
+        limit = std::max(limit, profile.settings.reasoningCompletionTokenFloor);
     }
 
     std::optional<double> temperature;
@@ -89,7 +89,7 @@ OpenAIChatCompletionRequest assembledRequest(const VisionRequestProfile& profile
     case OpenAIChatCompletionTemperatureStrategy::Kind::fixed:
         temperature = apiConfiguration.temperatureStrategy.fixedValue;
         break;
-    case OpenAIChatCompletionTemperatureStrategy::Kind::requestValue: temperature = profile.requestTemperature; break;
+    case OpenAIChatCompletionTemperatureStrategy::Kind::requestValue: temperature = profile.settings.temperature; break;
     case OpenAIChatCompletionTemperatureStrategy::Kind::omitted: break;
     }
 

@@ -32,6 +32,7 @@
 
 #include "QuendralFoundation/Url.h"
 #include "QuendralWorkflowCore/LLMPrompts/ListingStructuredOutputCoordinator.h"
+#include "QuendralWorkflowCore/LLMPrompts/VisionOperationSettings.h"
 #include "QuendralWorkflowCore/ProviderClients/LLMProviderTransport.h"
 #include "QuendralWorkflowCore/ProviderClients/OpenAIExecutionCoordinator.h"
 #include "QuendralWorkflowCore/ProviderClients/OpenAITransportModels.h"
@@ -63,7 +64,7 @@ struct PromptCacheKeyParts {
 /// followed by ":" and the first 16 hex digits of the whole key's SHA-256.
 std::optional<std::string> promptCacheKey(const PromptCacheKeyParts& parts);
 
-/// How one operation fills the shared request. The numbers are the
+/// How one operation fills the shared request. The settings are the
 /// operation's own; the configuration may raise or drop them.
 struct VisionRequestProfile {
     std::string systemPrompt{};
@@ -73,18 +74,11 @@ struct VisionRequestProfile {
     /// for identification, "high" where fields are read from the photos.
     /// Photos are sent at most 2048 pixels on their longer side.
     VisionRequestIntent imageIntent = VisionRequestIntent::identifyItem;
-    /// Sent when the configuration asks for the request's own temperature.
-    double requestTemperature = 0.1;
-    /// The limit before the configuration's minimum raises it.
-    int baseCompletionTokens = 0;
-    /// The least a reasoning model (one that takes only its default
-    /// temperature) gets where structured outputs are supported.
-    int reasoningCompletionTokenFloor = 0;
+    /// The operation's temperature and token budget, from the shared table.
+    VisionOperationSettings settings{};
     /// Sent only where the endpoint takes a prompt cache key.
     std::optional<PromptCacheKeyParts> promptCacheKey{};
     LLMStructuredOutputContract contract{};
-    /// The limit an empty answer's re-send is raised to; none sends it unchanged.
-    std::optional<int> emptyAnswerRetryCompletionTokens{};
 };
 
 /// The endpoint a call goes to.

@@ -24,9 +24,7 @@ LLMOperationResult<EbayCategorySelection> selectEbayCategory(const CategorySelec
     const VisionRequestProfile profile{
         .systemPrompt = std::string(ListingVisionPromptCoordinator::categorySelectionSystemPrompt),
         .userPrompt = preparation.promptText,
-        .requestTemperature = 0.1,
-        .baseCompletionTokens = 280,
-        .reasoningCompletionTokenFloor = 1000,
+        .settings = visionOperationSettings(VisionOperation::categorySelection),
         .contract = ListingStructuredOutputCoordinator::categorySelectionContract(preparation.candidatePaths),
     };
     const OpenAIChatCompletionRequest body = assembledRequest(profile, request.model, request.apiConfiguration);
@@ -36,7 +34,7 @@ LLMOperationResult<EbayCategorySelection> selectEbayCategory(const CategorySelec
         [&preparation](const std::string& text) {
             return ListingStructuredOutputCoordinator::categorySelectionValidationError(text, preparation);
         },
-        std::nullopt,
+        profile.settings.emptyAnswerRetryCompletionTokens,
         {.apiKey = apiKey,
          .model = request.model,
          .apiConfiguration = request.apiConfiguration,

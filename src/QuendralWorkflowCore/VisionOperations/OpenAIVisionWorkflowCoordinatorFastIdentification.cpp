@@ -19,9 +19,7 @@ LLMOperationResult<FastItemIdentificationAnalysis> fastIdentifyItem(const FastId
                           .combined(),
         .imageURLs = request.imageURLs,
         .imageIntent = VisionRequestIntent::identifyItem,
-        .requestTemperature = 0.1,
-        .baseCompletionTokens = 700,
-        .reasoningCompletionTokenFloor = 1800,
+        .settings = visionOperationSettings(VisionOperation::fastIdentification),
         .promptCacheKey = PromptCacheKeyParts{.operationName = "fast-identification",
                                               .model = request.model,
                                               .runTypeName = request.runTypeName,
@@ -35,7 +33,7 @@ LLMOperationResult<FastItemIdentificationAnalysis> fastIdentifyItem(const FastId
         [](const std::string& text) {
             return ListingStructuredOutputCoordinator::fastIdentificationValidationError(text);
         },
-        std::nullopt,
+        profile.settings.emptyAnswerRetryCompletionTokens,
         {.apiKey = apiKey,
          .model = request.model,
          .apiConfiguration = request.apiConfiguration,

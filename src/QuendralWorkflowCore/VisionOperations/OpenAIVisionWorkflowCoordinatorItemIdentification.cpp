@@ -10,7 +10,7 @@ LLMOperationResult<std::string> identifyItem(const ItemIdentificationRequest& re
 {
     const std::string apiKey = validatedAPIKey(request.apiKey);
 
-    VisionRequestProfile profile{
+    const VisionRequestProfile profile{
         .systemPrompt = std::string(ListingVisionPromptCoordinator::itemIdentificationSystemPrompt),
         .userPrompt = ListingVisionPromptCoordinator::itemIdentificationPromptSections(
                           request.runTypeName, request.contextMarkdown, request.rowNote,
@@ -18,15 +18,12 @@ LLMOperationResult<std::string> identifyItem(const ItemIdentificationRequest& re
                           .combined(),
         .imageURLs = request.imageURLs,
         .imageIntent = VisionRequestIntent::identifyItem,
-        .requestTemperature = 0.2,
-        .baseCompletionTokens = 400,
-        .reasoningCompletionTokenFloor = itemIdentificationCompletionTokenLimit,
+        .settings = visionOperationSettings(VisionOperation::itemIdentification),
         .promptCacheKey = PromptCacheKeyParts{.operationName = "item-identification",
                                               .model = request.model,
                                               .runTypeName = request.runTypeName,
                                               .contextMarkdown = request.contextMarkdown},
         .contract = ListingStructuredOutputCoordinator::itemIdentificationContract(),
-        .emptyAnswerRetryCompletionTokens = itemIdentificationRetryCompletionTokenLimit,
     };
     const OpenAIChatCompletionRequest body = assembledRequest(profile, request.model, request.apiConfiguration);
 
@@ -35,7 +32,7 @@ LLMOperationResult<std::string> identifyItem(const ItemIdentificationRequest& re
                                        return ListingStructuredOutputCoordinator::itemIdentificationValidationError(
                                            text);
                                    },
-                                   profile.emptyAnswerRetryCompletionTokens,
+                                   profile.settings.emptyAnswerRetryCompletionTokens,
                                    {.apiKey = apiKey,
                                     .model = request.model,
                                     .apiConfiguration = request.apiConfiguration,

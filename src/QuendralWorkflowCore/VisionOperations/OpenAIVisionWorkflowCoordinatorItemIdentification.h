@@ -18,12 +18,6 @@
 
 namespace quendral::OpenAIVisionWorkflowCoordinator {
 
-/// The least limit a reasoning model gets for the first request.
-inline constexpr int itemIdentificationCompletionTokenLimit = 8000;
-/// The least limit of the re-send after an empty answer (a reasoning model
-/// that spent its whole limit thinking answers with nothing).
-inline constexpr int itemIdentificationRetryCompletionTokenLimit = 16000;
-
 /// `identifyItem`'s arguments.
 struct ItemIdentificationRequest {
     std::vector<Url> imageURLs{};  ///< sent in this order

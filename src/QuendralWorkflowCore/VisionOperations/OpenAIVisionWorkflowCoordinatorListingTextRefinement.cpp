@@ -18,9 +18,7 @@ LLMOperationResult<EbayListingTextRefinement> refineEbayListingText(const Listin
             request.currentTitle, request.currentSearchTerm, request.currentCatalogSearchTerm,
             request.currentDescription, request.descriptionInstructions, request.fieldValuesByName,
             listingTextRefinementTitleCharacterLimit),
-        .requestTemperature = 0.1,
-        .baseCompletionTokens = 900,
-        .reasoningCompletionTokenFloor = 1000,
+        .settings = visionOperationSettings(VisionOperation::listingTextRefinement),
         .contract = ListingStructuredOutputCoordinator::listingTextRefinementContract(),
     };
     const OpenAIChatCompletionRequest body = assembledRequest(profile, request.model, request.apiConfiguration);
@@ -30,7 +28,7 @@ LLMOperationResult<EbayListingTextRefinement> refineEbayListingText(const Listin
         [](const std::string& text) {
             return ListingStructuredOutputCoordinator::listingTextRefinementValidationError(text);
         },
-        std::nullopt,
+        profile.settings.emptyAnswerRetryCompletionTokens,
         {.apiKey = apiKey,
          .model = request.model,
          .apiConfiguration = request.apiConfiguration,

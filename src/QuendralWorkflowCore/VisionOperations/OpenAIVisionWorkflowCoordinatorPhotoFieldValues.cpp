@@ -24,9 +24,7 @@ LLMOperationResult<std::map<std::string, std::string>> inferFieldValuesFromImage
             fieldNames, request.lockedFieldValuesByFieldName, request.conditionMetadata, request.dominantConditionHint),
         .imageURLs = request.imageURLs,
         .imageIntent = VisionRequestIntent::fieldValueExtraction,
-        .requestTemperature = 0.1,
-        .baseCompletionTokens = 900,
-        .reasoningCompletionTokenFloor = 1800,
+        .settings = visionOperationSettings(VisionOperation::fieldValueExtraction),
         .contract = ListingStructuredOutputCoordinator::fieldValueExtractionContract(fieldNames),
     };
     const OpenAIChatCompletionRequest body = assembledRequest(profile, request.model, request.apiConfiguration);
@@ -36,7 +34,7 @@ LLMOperationResult<std::map<std::string, std::string>> inferFieldValuesFromImage
         [&fieldNames](const std::string& text) {
             return ListingStructuredOutputCoordinator::fieldValuesValidationError(text, fieldNames);
         },
-        std::nullopt,
+        profile.settings.emptyAnswerRetryCompletionTokens,
         {.apiKey = apiKey,
          .model = request.model,
          .apiConfiguration = request.apiConfiguration,

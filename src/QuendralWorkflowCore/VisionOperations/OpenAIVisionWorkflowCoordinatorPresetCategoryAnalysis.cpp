@@ -24,9 +24,7 @@ LLMOperationResult<PresetCategoryVisionAnalysis> analyzePresetCategoryItem(const
                           .combined(),
         .imageURLs = request.imageURLs,
         .imageIntent = VisionRequestIntent::fieldValueExtraction,
-        .requestTemperature = 0.1,
-        .baseCompletionTokens = 1800,
-        .reasoningCompletionTokenFloor = 2600,
+        .settings = visionOperationSettings(VisionOperation::presetCategoryAnalysis),
         .promptCacheKey = PromptCacheKeyParts{.operationName = "preset-category-analysis",
                                               .model = request.model,
                                               .runTypeName = request.runTypeName,
@@ -41,7 +39,7 @@ LLMOperationResult<PresetCategoryVisionAnalysis> analyzePresetCategoryItem(const
         [&fieldNames](const std::string& text) {
             return ListingStructuredOutputCoordinator::presetCategoryAnalysisValidationError(text, fieldNames);
         },
-        std::nullopt,
+        profile.settings.emptyAnswerRetryCompletionTokens,
         {.apiKey = apiKey,
          .model = request.model,
          .apiConfiguration = request.apiConfiguration,

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string_view>
+#include <vector>
+
 #include "QuendralMornex/Components/AppButtonStyle.h"
 #include "QuendralMornex/Components/AppTypography.h"
 #include "QuendralMornex/QtTestSupport.h"
@@ -117,6 +123,25 @@ TEST(AppSymbols, EverySymbolOfTheTableIsInTheIconFont)
         EXPECT_TRUE(icons.supportsCharacter(glyph.at(0))) << name;
     }
     EXPECT_TRUE(AppSymbols::glyphFor("no.such.symbol").isEmpty());
+}
+
+// The table is one sorted list: a name standing twice could map to two
+// glyphs, and one out of order would not be found.
+TEST(AppSymbols, EveryNameOfTheTableStandsOnceInOrderAndIsDrawn)
+{
+    const std::vector<std::string_view> names = AppSymbols::symbolNames();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end(), std::greater_equal<>()), names.end());
+    EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), names.size());
+    const QRawFont icons = QRawFont::fromFont(AppSymbols::symbolFont(18));
+    for (const std::string_view name : names) {
+        const QString glyph = AppSymbols::glyphFor(name);
+        ASSERT_EQ(glyph.size(), 1) << name;
+        EXPECT_TRUE(icons.supportsCharacter(glyph.at(0))) << name;
+    }
+    // Found by the whole name only.
+    for (const std::string_view near : {"", "trash ", "Trash", "arrow", "xmark.circle.fill.", "zzz"})
+        EXPECT_TRUE(AppSymbols::glyphFor(near).isEmpty()) << near;
 }
 
 TEST(PillButton, DrawsEveryStyleEnabledAndDisabled)
