@@ -170,6 +170,7 @@ public:
         if (!entry.made) {
             entry.made = true;
             entry.value = makeFormatter(pattern, localeId, timeZoneId);
+            ++formattersMade_;
             if (entry.value) entry.value->setLenient(lenient);
         }
         return entry.value.get();
@@ -196,6 +197,8 @@ public:
         return U_SUCCESS(status) ? entry.value.get() : nullptr;
     }
 
+    std::size_t formattersMade() const { return formattersMade_; }
+
 private:
     template <typename Made>
     struct Entry {
@@ -219,6 +222,7 @@ private:
 
     std::map<std::string, Entry<icu::SimpleDateFormat>> formatters_;
     std::map<std::string, Entry<icu::Calendar>> calendars_;
+    std::size_t formattersMade_ = 0;
 };
 
 ThreadFormatters& threadFormatters()
@@ -489,6 +493,8 @@ std::optional<Date> parseIso8601(std::string_view text)
     if (!isReadable(date)) return std::nullopt;
     return date;
 }
+
+std::size_t formattersMadeOnThisThread() { return threadFormatters().formattersMade(); }
 
 std::string format(Date date, std::string_view pattern, std::string_view localeId, std::string_view timeZoneId)
 {

@@ -4,6 +4,7 @@
 // calendars are proleptic Gregorian like the ISO 8601 forms.
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,11 @@ std::optional<Date> parseIso8601(std::string_view text);
 /// ("America/New_York"), or empty for the current default time zone.
 std::string format(Date date, std::string_view pattern, std::string_view localeId = "en_US_POSIX",
                    std::string_view timeZoneId = {});
+
+/// How many ICU date formatters `format`, `formatMediumDateShortTime` and
+/// `parse` have made on the calling thread. Each thread makes one per pattern,
+/// locale and time zone and keeps it, so formatting again makes none.
+std::size_t formattersMadeOnThisThread();
 
 /// `format` for many dates with one pattern: the ICU formatter is made once,
 /// which costs far more than formatting a date with it. Not for sharing

@@ -3,6 +3,8 @@
 #include <limits>
 #include <random>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/DateStyles.h"
@@ -150,6 +152,62 @@ TEST(DateTest, KeptFormattersFollowTheDefaultZoneAndParseStrictly)
     EXPECT_EQ(date::format(utc("2026-02-01T12:00:00Z"), "yyyy-MM-dd", "en_US_POSIX", "UTC"), "2026-02-01");
     EXPECT_FALSE(date::parse("2026-13-01", "yyyy-MM-dd", "en_US_POSIX", "UTC").has_value());
     EXPECT_EQ(date::parse("2026-02-01", "yyyy-MM-dd", "en_US_POSIX", "UTC"), utc("2026-02-01T00:00:00Z"));
+}
+
+// Formatting goes through one kept formatter per pattern, locale and time
+// zone: a second date in the same style makes none, and the text is what a
+// formatter made for that one call writes.
+TEST(DateTest, EachStyleLocaleAndZoneMakesOneFormatterAndWritesTheSameText)
+{
+    const Date first = utc("2026-12-17T01:26:00Z");
+    const Date second = utc("2027-07-04T18:05:30.250Z");
+    const struct {
+        std::string_view pattern;
+        std::string_view localeId;
+        std::string_view timeZoneId;
+    } styles[] = {
+        {"yyyy-MM-dd HH:mm:ss ZZZZ", "en_US_POSIX", newYork}, {"yyyy-MM-dd HH:mm:ss ZZZZ", "en_US_POSIX", "UTC"},
+        {"yyyy-MM-dd HH:mm:ss ZZZZ", "de_DE", newYork},       {"EEEE d MMMM y h:mm a", "en_GB", "Europe/London"},
+        {"EEEE d MMMM y h:mm a", "fr_FR", "Europe/Paris"},    {"MMM d, y", "ja_JP", "Asia/Tokyo"},
+    };
+    for (const auto& style : styles) {
+        SCOPED_TRACE(std::string(style.pattern) + " " + std::string(style.localeId) + " " +
+                     std::string(style.timeZoneId));
+        const std::size_t before = date::formattersMadeOnThisThread();
+        for (const Date d : {first, second, first}) {
+            EXPECT_EQ(date::format(d, style.pattern, style.localeId, style.timeZoneId),
+                      date::PatternFormatter(style.pattern, style.localeId, style.timeZoneId)(d));
+        }
+        EXPECT_LE(date::formattersMadeOnThisThread() - before, 1U);
+        const std::size_t kept = date::formattersMadeOnThisThread();
+        date::format(second, style.pattern, style.localeId, style.timeZoneId);
+        EXPECT_EQ(date::formattersMadeOnThisThread(), kept) << "formatting again in a kept style makes none";
+    }
+
+    // The locale's own medium date and short time style, once per locale.
+    for (const std::string_view localeId : {"en_US", "de_DE", "ja_JP"}) {
+        SCOPED_TRACE(localeId);
+        const std::string expected = date::PatternFormatter(date::mediumDateShortTimePattern(localeId), localeId,
+                                                            newYork)(second);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(date::formatMediumDateShortTime(second, localeId, newYork), expected);
+        const std::size_t made = date::formattersMadeOnThisThread();
+        EXPECT_EQ(date::formatMediumDateShortTime(first, localeId, newYork),
+                  date::PatternFormatter(date::mediumDateShortTimePattern(localeId), localeId, newYork)(first));
+        EXPECT_EQ(date::formatMediumDateShortTime(second, localeId, newYork), expected);
+        EXPECT_EQ(date::formattersMadeOnThisThread(), made);
+    }
+
+    // Another thread makes its own, and writes the same text.
+    const std::string here = date::format(first, "MMM d, y h:mm a", "en_US", newYork);
+    std::string there;
+    std::size_t madeThere = 0;
+    std::thread([&] {
+        for (int index = 0; index < 3; ++index) there = date::format(first, "MMM d, y h:mm a", "en_US", newYork);
+        madeThere = date::formattersMadeOnThisThread();
+    }).join();
+    EXPECT_EQ(there, here);
+    EXPECT_EQ(madeThere, 1U);
 }
 
 TEST(DateTest, ParsesTheThreeHttpDateForms)
