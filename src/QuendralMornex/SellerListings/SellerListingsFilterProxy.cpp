@@ -1,5 +1,7 @@
 #include "QuendralMornex/SellerListings/SellerListingsFilterProxy.h"
 
+#include <iterator>
+
 #include "QuendralMornex/SellerListings/SellerListingsModel.h"
 
 namespace quendral {
@@ -13,6 +15,7 @@ SellerListingsFilterProxy::SellerListingsFilterProxy(SellerListingsModel& source
     connect(&source_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(&source_, &QAbstractItemModel::modelReset, this, [this] {
         sorted_.reset();
+        rowsSortedBy_ = 0;
         positions_.clear();
         proxyRowBySource_.assign(source_.listings().size(), -1);
         filteredIDs_.clear();
@@ -46,20 +49,101 @@ bool SellerListingsFilterProxy::refilter(const SellerActiveListingsPaneState& st
         sorted_ = SortedRows{.field = state.sortField,
                              .direction = state.sortDirection,
                              .now = sortedAt,
-                             .positions = state.sortedPositions(paneIndex, now)};
+                             .positions = state.sortedPositions(paneIndex, now),
+                             .rankBySource = {},
+                             .generation = ++sortGenerations_};
     }
     std::vector<std::size_t> positions = state.filteredPositions(paneIndex, now, &sorted_->positions);
-    if (positions == positions_) return false;
+    if (positions == positions_) {
+        // The rows already stand in this sort's order.
+        rowsSortedBy_ = sorted_->generation;
+        return false;
+    }
+    // Rows shown under the sort the rows were made by come and go in runs:
+    // the rows that stay keep their delegates in the table.
+    if (rowsSortedBy_ != sorted_->generation || !moveRowsTo(positions)) resetRowsTo(positions);
+    rowsSortedBy_ = sorted_->generation;
+    proxyRowBySource_.assign(source_.listings().size(), -1);
+    for (std::size_t row = 0; row < positions_.size(); ++row)
+        proxyRowBySource_[positions_[row]] = static_cast<int>(row);
+    return true;
+}
+
+void SellerListingsFilterProxy::resetRowsTo(std::vector<std::size_t>& positions)
+{
     beginResetModel();
     positions_ = std::move(positions);
-    proxyRowBySource_.assign(source_.listings().size(), -1);
     filteredIDs_.clear();
     filteredIDs_.reserve(positions_.size());
-    for (std::size_t row = 0; row < positions_.size(); ++row) {
-        proxyRowBySource_[positions_[row]] = static_cast<int>(row);
-        filteredIDs_.push_back(source_.listings()[positions_[row]].listingID);
-    }
+    for (std::size_t position : positions_) filteredIDs_.push_back(source_.listings()[position].listingID);
     endResetModel();
+}
+
+bool SellerListingsFilterProxy::moveRowsTo(const std::vector<std::size_t>& positions)
+{
+    // Where each source row stands in the sort; both lists follow it.
+    std::vector<std::size_t>& rank = sorted_->rankBySource;
+    if (rank.size() != source_.listings().size()) {
+        rank.assign(source_.listings().size(), 0);
+        for (std::size_t order = 0; order < sorted_->positions.size(); ++order) rank[sorted_->positions[order]] = order;
+    }
+    struct Run {
+        bool removes = false;
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    // One walk over both lists finds the runs that leave and come, at the rows they hold then.
+    std::vector<Run> runs;
+    std::size_t before = 0;
+    std::size_t after = 0;
+    std::size_t row = 0;
+    const auto add = [&runs](bool removes, std::size_t at, std::size_t& index) {
+        if (!runs.empty() && runs.back().removes == removes &&
+            runs.back().first + (removes ? 0 : runs.back().count) == at) {
+            ++runs.back().count;
+        } else {
+            runs.push_back({.removes = removes, .first = at, .count = 1});
+        }
+        ++index;
+    };
+    while (before < positions_.size() || after < positions.size()) {
+        const bool hasBefore = before < positions_.size();
+        const bool hasAfter = after < positions.size();
+        if (hasBefore && hasAfter && positions_[before] == positions[after]) {
+            ++before;
+            ++after;
+            ++row;
+        } else if (hasBefore && (!hasAfter || rank[positions_[before]] < rank[positions[after]])) {
+            add(true, row, before);
+        } else {
+            add(false, row, after);
+            ++row;
+        }
+    }
+    // Past a few hundred runs one reset costs the table less than announcing each.
+    constexpr std::size_t mostRuns = 256;
+    if (runs.size() > mostRuns) return false;
+    for (const Run& run : runs) {
+        const auto first = static_cast<std::ptrdiff_t>(run.first);
+        const auto end = static_cast<std::ptrdiff_t>(run.first + run.count);
+        if (run.removes) {
+            beginRemoveRows({}, static_cast<int>(run.first), static_cast<int>(run.first + run.count - 1));
+            positions_.erase(positions_.begin() + first, positions_.begin() + end);
+            filteredIDs_.erase(filteredIDs_.begin() + first, filteredIDs_.begin() + end);
+            endRemoveRows();
+        } else {
+            beginInsertRows({}, static_cast<int>(run.first), static_cast<int>(run.first + run.count - 1));
+            const auto from = positions.begin() + static_cast<std::ptrdiff_t>(run.first);
+            positions_.insert(positions_.begin() + first, from, from + static_cast<std::ptrdiff_t>(run.count));
+            std::vector<std::string> ids;
+            ids.reserve(run.count);
+            for (std::size_t index = run.first; index < run.first + run.count; ++index)
+                ids.push_back(source_.listings()[positions[index]].listingID);
+            filteredIDs_.insert(filteredIDs_.begin() + first, std::make_move_iterator(ids.begin()),
+                                std::make_move_iterator(ids.end()));
+            endInsertRows();
+        }
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ public:
     std::size_t filteredCount() const { return positions_.size(); }
 
 private:
+    /// Moves the rows to `positions` in runs of removed and inserted rows;
+    /// false, with nothing moved, when a reset would cost the view less.
+    bool moveRowsTo(const std::vector<std::size_t>& positions);
+    void resetRowsTo(std::vector<std::size_t>& positions);
     void forwardSourceChange(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
 
     SellerListingsModel& source_;
@@ -58,8 +63,15 @@ private:
         /// Only the time listed moves with the clock.
         std::optional<Date> now;
         std::vector<std::size_t> positions;
+        /// Each source row's place in `positions`, made when first needed.
+        std::vector<std::size_t> rankBySource;
+        /// Tells this sort from every one before it.
+        std::uint64_t generation = 0;
     };
     std::optional<SortedRows> sorted_;
+    std::uint64_t sortGenerations_ = 0;
+    /// The sort the shown rows were made by; 0 after a reset of the source.
+    std::uint64_t rowsSortedBy_ = 0;
     std::vector<std::size_t> positions_;
     /// -1 for a source row not shown.
     std::vector<int> proxyRowBySource_;

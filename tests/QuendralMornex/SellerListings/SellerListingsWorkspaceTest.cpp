@@ -199,6 +199,58 @@ TEST_F(SellerListingsWorkspaceTest, SearchFiltersAndSortShapeTheRowsAndClearFilt
     EXPECT_EQ(rowIDs(), (Ids{"120002", "120001"}));
 }
 
+// A search that narrows or widens the table removes and inserts the rows
+// that leave and come, so the rows that stay keep their delegates; each step
+// shows what a fresh filter shows. A new sort still resets.
+TEST_F(SellerListingsWorkspaceTest, ASearchMovesOnlyTheRowsThatLeaveOrCome)
+{
+    cache({listing("110001", "Brass desk lamp"), listing("110002", "Walnut stool"), listing("110003", "Brass shade"),
+           listing("110004", "Amber bottle"), listing("110005", "Brass lamp"), listing("110006", "Oak lamp")});
+    sortBy(SellerActiveListingsSortField::item);
+    QAbstractItemModel& rows = *workspace->rows();
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+    const struct {
+        const char* search;
+        Ids shown;
+        int removedRuns;
+        int insertedRuns;
+    } steps[] = {
+        {"brass", {"110001", "110005", "110003"}, 2, 0},
+        {"brass lamp", {"110001", "110005"}, 1, 0},
+        {"lamp", {"110001", "110005", "110006"}, 0, 1},
+        {"o", {"110004", "110006", "110002"}, 1, 2},
+        {"", {"110004", "110001", "110005", "110003", "110006", "110002"}, 0, 1},
+        {"nothing like it", {}, 1, 0},
+        {"stool", {"110002"}, 0, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.search);
+        removed.clear();
+        inserted.clear();
+        workspace->setSearchText(QString::fromUtf8(step.search));
+        EXPECT_EQ(rowIDs(), step.shown);
+        EXPECT_EQ(workspace->filteredListingIDs(), step.shown);
+        EXPECT_EQ(removed.count(), step.removedRuns);
+        EXPECT_EQ(inserted.count(), step.insertedRuns);
+    }
+    EXPECT_EQ(resets.count(), 0);
+
+    // The rows announce their own changes still, at the rows they now hold.
+    workspace->setSearchText("");
+    workspace->selectListing("110006");
+    EXPECT_TRUE(rows.index(4, 0).data(SellerListingsModel::isSelectedRole).toBool());
+
+    workspace->toggleSort(static_cast<int>(SellerActiveListingsSortField::item));
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(rowIDs(), (Ids{"110002", "110006", "110003", "110005", "110001", "110004"}));
+    workspace->setSearchText("brass");
+    EXPECT_EQ(rowIDs(), (Ids{"110003", "110005", "110001"}));
+    EXPECT_EQ(removed.count(), 2) << "the new sort's rows move in runs too";
+    EXPECT_EQ(resets.count(), 1);
+}
+
 TEST_F(SellerListingsWorkspaceTest, TheSelectionFollowsTheRowsShown)
 {
     cacheFour();
