@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QUrl>
 
 #include "QuendralCore/PlatformBridge.h"
@@ -87,6 +88,33 @@ TEST_F(SavedDraftDetailTest, ShowsTheSelectedListedDraftElseTheFirstAndSaysWhyWh
     view->viewState().updateOperationsState(
         [&](DraftOperationsViewState& state) { state.changingSavedDraftCategoryIDs.clear(); });
     EXPECT_FALSE(detail().isCategoryActionDisabled());
+}
+
+// The Restore Version menu is labelled once per draft and set of versions:
+// typing in the draft shown changes the bar but not the menu's labels;
+// showing another draft labels it again.
+TEST_F(SavedDraftDetailTest, TypingLeavesTheRestoreLabelsAsTheyWere)
+{
+    const SavedListingDraft lamp = makeDraft("Brass desk lamp");
+    const SavedListingDraft radio = makeDraft("Tube radio");
+    open({lamp, radio});
+    show({lamp.id, radio.id}, lamp.id);
+    typeTitle(lamp.id, "Brass desk lamp, green shade");
+    autosave();
+    const QVariantList versions = bar().restorableVersions();
+    ASSERT_EQ(versions.size(), 1);
+
+    QSignalSpy changed(&bar(), &SavedDraftActionBar::changed);
+    QSignalSpy relabelled(&bar(), &SavedDraftActionBar::restorableVersionsChanged);
+    typeTitle(lamp.id, "Brass desk lamp, green glass shade");
+    typeTitle(lamp.id, "Brass desk lamp, green glass shade, rewired");
+    EXPECT_GE(changed.count(), 2);
+    EXPECT_EQ(relabelled.count(), 0);
+    EXPECT_EQ(bar().restorableVersions(), versions);
+
+    show({lamp.id, radio.id}, radio.id);
+    EXPECT_GE(relabelled.count(), 1);
+    EXPECT_TRUE(bar().restorableVersions().isEmpty());
 }
 
 TEST_F(SavedDraftDetailTest, RestoringTheLastVersionPutsItBackInTheFileAndTheEditor)
