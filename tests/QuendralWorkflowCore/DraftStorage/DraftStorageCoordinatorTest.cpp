@@ -453,3 +453,53 @@ TEST(DraftStorageCoordinatorTest, ARestoreThatCannotWriteLeavesTheFileInPlace)
 
 } // namespace
 } // namespace quendral
+
+namespace quendral {
+namespace {
+
+TEST(DraftStorageCoordinatorTest, ADraftCountsAsPublishedSinceSavedOnlyWhenARecordOfItHasAPublishAtOrAfterItsLastSave)
+{
+    const Date saved = *date::parseIso8601("2026-04-05T08:00:00Z");
+    struct Case {
+        const char* name;
+        /// The draft's record's publishes, relative to its last save; none: no record of it.
+        std::optional<std::vector<std::chrono::seconds>> publishes;
+        bool neverSaved = false;
+        bool published;
+    };
+    const std::vector<Case> cases = {
+        {"no record of it", std::nullopt, false, false},
+        {"published after its last save", std::vector<std::chrono::seconds>{std::chrono::seconds(30)}, false, true},
+        {"published in the second of its last save", std::vector<std::chrono::seconds>{std::chrono::seconds(0)}, false,
+         true},
+        {"edited since its only publish", std::vector<std::chrono::seconds>{std::chrono::seconds(-60)}, false, false},
+        {"an older and a newer publish",
+         std::vector<std::chrono::seconds>{std::chrono::seconds(-60), std::chrono::seconds(60)}, false, true},
+        {"a record without publishes", std::vector<std::chrono::seconds>{}, false, false},
+        {"never saved, published after its creation", std::vector<std::chrono::seconds>{std::chrono::seconds(10)}, true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedListingDraft draft = makeDraft("Lamp", c.neverSaved ? saved : saved - std::chrono::hours(5));
+        draft.lastSavedAt = c.neverSaved ? std::nullopt : std::optional<Date>(saved);
+        const SavedListingDraft other = makeDraft("Clock", saved);
+        std::vector<PublishedDraftRecord> records;
+        PublishedDraftRecord unrelated;
+        unrelated.sourceDraftID = Uuid::random();
+        unrelated.publishEvents = {PublishedDraftPublishEvent{.publishedAt = saved + std::chrono::hours(1)}};
+        records.push_back(unrelated);
+        if (c.publishes) {
+            PublishedDraftRecord record;
+            record.sourceDraftID = draft.id;
+            for (const auto at : *c.publishes)
+                record.publishEvents.push_back(PublishedDraftPublishEvent{.publishedAt = saved + at});
+            records.push_back(record);
+        }
+        const std::set<Uuid> expected = c.published ? std::set<Uuid>{draft.id} : std::set<Uuid>{};
+        EXPECT_EQ(DraftStorageCoordinator::savedDraftsPublishedSinceSaved({draft, other}, records), expected);
+    }
+}
+
+} // namespace
+} // namespace quendral
