@@ -70,7 +70,10 @@ AppStore::AppStore(Environment environment, QObject* parent)
 
 AppStore::~AppStore()
 {
-    // Edits the seller made are written before the store goes, into the file itself.
+    // Edits the seller made are written before the store goes, into the file
+    // itself, and so is the mark of a draft whose listing request closing is
+    // about to cut off.
+    markListingCreatesInFlightUnconfirmed();
     flushSavedDraftWrites(SavedDraftsFlush::wholeFile);
     jobs_->close();
 }
