@@ -613,7 +613,7 @@ std::vector<fs::path> DraftStorageCoordinator::removeUnnamedPhotos(const std::ve
     std::vector<fs::path> removed;
     for (const fs::path& folder : folders) {
         std::error_code error;
-        if (!fs::is_directory(fs::symlink_status(folder, error))) continue;
+        if (isLinkedPhotoFolder(folder) || !fs::is_directory(fs::symlink_status(folder, error))) continue;
         fs::directory_iterator entry(folder, error);
         for (const fs::directory_iterator end; !error && entry != end; entry.increment(error)) {
             const fs::path file = entry->path();

@@ -183,6 +183,27 @@ TEST_F(AppStoreDraftFilesStartUpTest, StartUpRemovesOnlyOldPlainPhotoFilesNothin
     EXPECT_TRUE(fs::exists(outside));
 }
 
+TEST_F(AppStoreDraftFilesStartUpTest, APhotoFolderThatIsALinkIsNeverTidied)
+{
+    // Each folder replaced by a link to a folder of the seller's own, which
+    // holds an old file with a stored photo's name that nothing names.
+    storage.saveSavedDrafts({draft("Lamp")});
+    storage.savePublishedDrafts({recordOf(draft("Clock"), now - std::chrono::hours(1), "110001")});
+    std::vector<fs::path> outsideFiles;
+    for (const fs::path& folder : {storage.draftImagesDirectoryURL, storage.publishedDraftImagesDirectoryURL}) {
+        const fs::path outside = dataFolder / ("outside-" + folder.filename().string());
+        fs::create_directories(outside);
+        outsideFiles.push_back(photoFile(outside, storedName(), std::chrono::minutes(5)));
+        fs::remove_all(folder);
+        fs::create_directory_symlink(outside, folder);
+    }
+
+    store();
+    store().jobs().waitForWorkers();
+
+    for (const fs::path& file : outsideFiles) EXPECT_TRUE(fs::exists(file)) << file;
+}
+
 TEST_F(AppStoreDraftFilesStartUpTest, NoPhotoIsRemovedWhileADraftFileDidNotReadOrACopyOfOneIsKeptAside)
 {
     const auto old = std::chrono::minutes(5);
