@@ -12,8 +12,8 @@
 // - JournalIntoFile: after an autosave, the journal's whole write once its
 //   delay is over, until no journal is left: "Time", its wall time (on a
 //   worker), against FsyncRenameOfTheSameBytes; "stall_ms" as above.
-// - StartUpPhotoTidying: the UI thread's part of tidying the photo folders at
-//   start-up.
+// - StartUpPhotoTidying: tidying the photo folders at start-up; "stall_ms"
+//   as above.
 // - FsyncRenameOfTheSameBytes: the whole file's bytes written as the file is:
 //   a temporary file, fsync, rename.
 
@@ -32,6 +32,7 @@
 
 #include <unistd.h>
 
+#include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
@@ -212,27 +213,40 @@ void JournalIntoFile(benchmark::State& state)
 BENCHMARK(JournalIntoFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 /// The start-up's tidying of the photo folders, with an old photo in "images"
-/// that no draft names: "Time" is the UI thread's part (every draft's and
-/// version's photo names gathered, the job started); the folder is listed and
-/// the photo removed on a worker.
+/// that no draft names: "Time" is the whole tidying (the folders listed on a
+/// worker, every draft's and version's photo names looked up on this thread,
+/// the photo removed on a worker); "stall_ms" the longest gap between two
+/// ticks of the UI thread meanwhile.
 void StartUpPhotoTidying(benchmark::State& state)
 {
     autosaveBenchmarkApplication();
     const std::unique_ptr<AppStore> store = autosaveBenchmarkStore();
     const fs::path images = store->draftStorageCoordinator().draftImagesDirectoryURL;
+    double stallMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path photo = images / (Uuid::random().uuidString() + ".jpg");
         fs::create_directories(images);
         std::ofstream(photo) << "jpeg";
-        fs::last_write_time(photo, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        // Older by an hour than the earlier of the store's fixed clock and the system's.
+        const Date photoAt = std::min(autosaveBenchmarkBase, date::now()) - std::chrono::hours(1);
+        fs::last_write_time(photo, std::chrono::file_clock::from_sys(photoAt));
+        while (store->jobs().pendingJobCount() > 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        AutosaveStallMeter meter;
+        meter.start();
         state.ResumeTiming();
         store->removeUnnamedDraftPhotos();
+        while (store->jobs().pendingJobCount() > 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         state.PauseTiming();
+        stallMs = std::max(stallMs, meter.stop());
         store->jobs().waitForWorkers();
-        if (fs::exists(photo)) state.SkipWithError("the unnamed photo stayed");
+        if (fs::exists(photo)) {
+            state.SkipWithError("the unnamed photo stayed");
+            break;
+        }
         state.ResumeTiming();
     }
+    state.counters["stall_ms"] = stallMs;
 }
 BENCHMARK(StartUpPhotoTidying)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

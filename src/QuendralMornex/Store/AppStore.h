@@ -925,7 +925,8 @@ public:
     /// Start-up, after both draft files read whole: on a worker, removes from
     /// "images" and "published-images" the photo files no draft, version or
     /// record names that were last changed over a minute before now
-    /// (DraftStorageCoordinator::removeUnnamedPhotos). A folder whose draft
+    /// (DraftStorageCoordinator::oldStoredPhotoFiles); this thread only looks
+    /// up the names of the files found. A folder whose draft
     /// file is missing, and both while a copy of a draft file lies kept
     /// aside, keep every photo: those drafts may still be brought back.
     void removeUnnamedDraftPhotos();

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -578,11 +579,14 @@ void AppStore::removeUnnamedDraftPhotos()
     const DraftStorageCoordinator storage = draftStorageCoordinator();
     // Only when both files were read whole and nothing of theirs lies kept
     // aside: a draft that did not read may name any photo.
-    if (sellerFileReads_.savedDrafts != storage.draftsFileURL ||
-        sellerFileReads_.publishedDrafts != storage.publishedDraftsFileURL || drafts_->unreadableSavedDraftsReason() ||
-        drafts_->unreadablePublishedDraftsReason() || savedDraftsOnDisk_.unreadJournalReason ||
-        savedDraftsOnDisk_.journalBroken || storage.holdsKeptAsideCopies())
-        return;
+    const auto namesAreKnown = [this, storage] {
+        return sellerFileReads_.savedDrafts == storage.draftsFileURL &&
+               sellerFileReads_.publishedDrafts == storage.publishedDraftsFileURL &&
+               !drafts_->unreadableSavedDraftsReason() && !drafts_->unreadablePublishedDraftsReason() &&
+               !savedDraftsOnDisk_.unreadJournalReason && !savedDraftsOnDisk_.journalBroken &&
+               !storage.holdsKeptAsideCopies();
+    };
+    if (!namesAreKnown()) return;
     // A folder whose file is missing keeps its photos: the file may have been
     // lost or moved, and its drafts could still be brought back.
     const auto holdsEntries = [](const fs::path& folder) {
@@ -596,21 +600,40 @@ void AppStore::removeUnnamedDraftPhotos()
     if (files::exists(storage.publishedDraftsFileURL) && holdsEntries(storage.publishedDraftImagesDirectoryURL))
         folders.push_back(storage.publishedDraftImagesDirectoryURL);
     if (folders.empty()) return;
-    auto named = std::make_shared<std::set<std::string>>();
-    for (const SavedListingDraft& draft : drafts_->savedDrafts())
-        named->merge(DraftStorageCoordinator::referencedImageFilenames(draft));
-    for (const PublishedDraftRecord& record : drafts_->publishedDrafts()) {
-        for (const SavedDraftImage& image : record.images) named->insert(image.storedFilename);
-    }
     // A photo copied in this last minute may belong to a write still under
     // way elsewhere, and one copied since this launch began is this launch's
     // (by either clock: the store's may not be the system's).
     const Date before = std::min(now(), date::now()) - std::chrono::minutes(1);
+    // The folders are listed on a worker, the files found are checked against
+    // every name the drafts hold here (a look-up each, so a large workspace
+    // costs this thread little), and what nothing names is removed on a worker.
     jobs_->start(
-        [named, before, folders = std::move(folders)](const AsyncJobs::Context&) {
-            DraftStorageCoordinator::removeUnnamedPhotos(folders, *named, before);
+        [folders = std::move(folders), before](const AsyncJobs::Context&) {
+            return DraftStorageCoordinator::oldStoredPhotoFiles(folders, before);
         },
-        [] {}, [](const std::exception_ptr&) {});
+        [this, namesAreKnown, storage, before](std::vector<fs::path> found) {
+            // Another workspace's drafts, or files that no longer read whole, say nothing of these photos.
+            if (found.empty() || draftStorageCoordinator().draftsFileURL != storage.draftsFileURL || !namesAreKnown())
+                return;
+            std::unordered_set<std::string> unnamed;
+            for (const fs::path& file : found) unnamed.insert(file.filename().string());
+            const auto name = [&unnamed](const std::vector<SavedDraftImage>& images) {
+                for (const SavedDraftImage& image : images) unnamed.erase(image.storedFilename);
+            };
+            for (const SavedListingDraft& draft : drafts_->savedDrafts()) {
+                name(draft.images);
+                for (const auto& version : draft.versionHistory) name(version.images);
+            }
+            for (const PublishedDraftRecord& record : drafts_->publishedDrafts()) name(record.images);
+            std::erase_if(found, [&](const fs::path& file) { return !unnamed.contains(file.filename().string()); });
+            if (found.empty()) return;
+            jobs_->start(
+                [found = std::move(found), before](const AsyncJobs::Context&) {
+                    DraftStorageCoordinator::removeOldStoredPhotoFiles(found, before);
+                },
+                [] {}, [](const std::exception_ptr&) {});
+        },
+        [](const std::exception_ptr&) {});
 }
 
 std::optional<std::string> AppStore::savePublishedDraftsToDisk()

@@ -605,29 +605,40 @@ bool isStoredPhotoFileName(std::string_view name)
     return Uuid::parse(name.substr(0, uuidTextLength)).has_value();
 }
 
+/// A regular file with a stored photo's name, in a folder that is no link, last changed before `before`.
+bool isOldStoredPhotoFile(const fs::path& file, Date before)
+{
+    if (!isStoredPhotoFileName(file.filename().string()) || isLinkedPhotoFolder(file.parent_path())) return false;
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(file, error))) return false;
+    const fs::file_time_type modified = fs::last_write_time(file, error);
+    if (error) return false;
+    return std::chrono::time_point_cast<Date::duration>(std::chrono::file_clock::to_sys(modified)) < before;
+}
+
 } // namespace
 
-std::vector<fs::path> DraftStorageCoordinator::removeUnnamedPhotos(const std::vector<fs::path>& folders,
-                                                                   const std::set<std::string>& named, Date before)
+std::vector<fs::path> DraftStorageCoordinator::oldStoredPhotoFiles(const std::vector<fs::path>& folders, Date before)
 {
-    std::vector<fs::path> removed;
+    std::vector<fs::path> found;
     for (const fs::path& folder : folders) {
         std::error_code error;
         if (isLinkedPhotoFolder(folder) || !fs::is_directory(fs::symlink_status(folder, error))) continue;
         fs::directory_iterator entry(folder, error);
         for (const fs::directory_iterator end; !error && entry != end; entry.increment(error)) {
-            const fs::path file = entry->path();
-            const std::string name = file.filename().string();
-            if (!isStoredPhotoFileName(name) || named.contains(name)) continue;
-            std::error_code fileError;
-            if (!fs::is_regular_file(fs::symlink_status(file, fileError))) continue;
-            const fs::file_time_type modified = fs::last_write_time(file, fileError);
-            if (fileError) continue;
-            const Date modifiedAt = std::chrono::time_point_cast<Date::duration>(
-                std::chrono::file_clock::to_sys(modified));
-            if (modifiedAt >= before) continue;
-            if (fs::remove(file, fileError) && !fileError) removed.push_back(file);
+            if (isOldStoredPhotoFile(entry->path(), before)) found.push_back(entry->path());
         }
+    }
+    return found;
+}
+
+std::vector<fs::path> DraftStorageCoordinator::removeOldStoredPhotoFiles(const std::vector<fs::path>& files,
+                                                                         Date before)
+{
+    std::vector<fs::path> removed;
+    for (const fs::path& file : files) {
+        std::error_code error;
+        if (isOldStoredPhotoFile(file, before) && fs::remove(file, error) && !error) removed.push_back(file);
     }
     return removed;
 }

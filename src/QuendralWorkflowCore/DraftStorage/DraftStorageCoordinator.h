@@ -233,14 +233,18 @@ struct DraftStorageCoordinator {
     /// drafts may still be brought back, and with them the photos they name.
     bool holdsKeptAsideCopies() const;
 
-    /// The photo folders' tidying at start-up: removes from each folder the
-    /// regular files with a stored photo's name (a UUID, a dot and an
-    /// extension of letters and digits) that `named` does not hold and that
-    /// were last changed before `before`. Links, folders, other names and
-    /// newer files stay; a folder that is a link is left alone. Returns the
-    /// files removed.
-    static std::vector<std::filesystem::path> removeUnnamedPhotos(const std::vector<std::filesystem::path>& folders,
-                                                                  const std::set<std::string>& named, Date before);
+    /// The photo folders' tidying at start-up, in two steps on a worker with
+    /// the names the drafts hold checked between them. First the files it may
+    /// remove: in each folder, the regular files with a stored photo's name (a
+    /// UUID, a dot and an extension of letters and digits) last changed before
+    /// `before`. Links, folders, other names and newer files stay out; a
+    /// folder that is a link is left alone.
+    static std::vector<std::filesystem::path> oldStoredPhotoFiles(const std::vector<std::filesystem::path>& folders,
+                                                                  Date before);
+    /// Then removes each of those files that still is one (the same test
+    /// again: a file changed or made a link since stays). Returns the files removed.
+    static std::vector<std::filesystem::path> removeOldStoredPhotoFiles(const std::vector<std::filesystem::path>& files,
+                                                                        Date before);
 
     /// Removes the named files from the folder (names trimmed, blank and
     /// repeated names skipped, names that are not plain file names never

@@ -88,6 +88,12 @@ struct AppStoreDraftFilesStartUpTest : ::testing::Test, test_support::AppStoreFi
         for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
         return names;
     }
+    /// The start-up's photo tidying has ended: its worker steps and the look-up between them.
+    void waitForPhotoTidying()
+    {
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return store().jobs().pendingJobCount() == 0; }));
+        store().jobs().waitForWorkers();
+    }
     static std::string storedName(const char* extension = "jpg")
     {
         return Uuid::random().uuidString() + "." + extension;
@@ -174,7 +180,7 @@ TEST_F(AppStoreDraftFilesStartUpTest, StartUpRemovesOnlyOldPlainPhotoFilesNothin
     fs::create_directories(images / folderName);
 
     store();
-    store().jobs().waitForWorkers();
+    waitForPhotoTidying();
 
     std::set<std::string> expectedImages = {draftPhoto, versionPhoto, youngOrphan, link, folderName};
     expectedImages.insert(otherNames.begin(), otherNames.end());
@@ -199,7 +205,7 @@ TEST_F(AppStoreDraftFilesStartUpTest, APhotoFolderThatIsALinkIsNeverTidied)
     }
 
     store();
-    store().jobs().waitForWorkers();
+    waitForPhotoTidying();
 
     for (const fs::path& file : outsideFiles) EXPECT_TRUE(fs::exists(file)) << file;
 }
@@ -240,7 +246,7 @@ TEST_F(AppStoreDraftFilesStartUpTest, NoPhotoIsRemovedWhileADraftFileDidNotReadO
         photoFile(storage.draftImagesDirectoryURL, orphan, old);
         c.prepare(*this);
         reopenStore();
-        store().jobs().waitForWorkers();
+        waitForPhotoTidying();
         EXPECT_TRUE(fs::exists(storage.draftImagesDirectoryURL / orphan));
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -568,6 +569,54 @@ TEST(DraftStorageCoordinatorTest, ADraftCountsAsPublishedSinceSavedOnlyWhenAReco
         const std::set<Uuid> expected = c.published ? std::set<Uuid>{draft.id} : std::set<Uuid>{};
         EXPECT_EQ(DraftStorageCoordinator::savedDraftsPublishedSinceSaved({draft, other}, records), expected);
     }
+}
+
+} // namespace
+} // namespace quendral
+
+namespace quendral {
+namespace {
+
+TEST(DraftStorageCoordinatorTest, AnOldPhotoFileFoundIsRemovedOnlyIfItStillIsOneWhenItsTurnComes)
+{
+    const DraftsFolder folder;
+    const fs::path images = folder.storage.draftImagesDirectoryURL;
+    const Date now = date::now();
+    const auto photoFile = [&](const std::string& name, std::chrono::seconds age) {
+        folder.writePhoto(name);
+        fs::last_write_time(images / name, std::chrono::file_clock::from_sys(now - age));
+        return images / name;
+    };
+    const auto name = [] { return Uuid::random().uuidString() + ".jpg"; };
+    const fs::path stays = photoFile(name(), std::chrono::hours(1));
+    const fs::path changedSince = photoFile(name(), std::chrono::hours(1));
+    const fs::path linkedSince = photoFile(name(), std::chrono::hours(1));
+    const fs::path goneSince = photoFile(name(), std::chrono::hours(1));
+    const fs::path young = photoFile(name(), std::chrono::seconds(10));
+    const Date before = now - std::chrono::minutes(1);
+
+    std::vector<fs::path> found = DraftStorageCoordinator::oldStoredPhotoFiles({images}, before);
+    std::sort(found.begin(), found.end());
+    std::vector<fs::path> expected = {stays, changedSince, linkedSince, goneSince};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected) << "the young file is not one";
+    EXPECT_TRUE(std::find(found.begin(), found.end(), young) == found.end());
+
+    // Between the listing and the removal the seller's folder changes.
+    fs::last_write_time(changedSince, std::chrono::file_clock::now());
+    const fs::path outside = folder.scratch / "outside.jpg";
+    std::ofstream(outside) << "seller's own";
+    fs::last_write_time(outside, std::chrono::file_clock::from_sys(now - std::chrono::hours(2)));
+    fs::remove(linkedSince);
+    fs::create_symlink(outside, linkedSince);
+    fs::remove(goneSince);
+
+    EXPECT_EQ(DraftStorageCoordinator::removeOldStoredPhotoFiles(found, before), std::vector<fs::path>{stays});
+    EXPECT_FALSE(fs::exists(stays));
+    EXPECT_TRUE(fs::exists(changedSince));
+    EXPECT_TRUE(fs::is_symlink(linkedSince));
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_TRUE(fs::exists(young));
 }
 
 } // namespace
