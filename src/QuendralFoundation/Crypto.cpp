@@ -141,6 +141,22 @@ std::string sha256Hex(const Bytes& data)
     return hexEncode(d.data(), d.size());
 }
 
+std::string sha256HexOfPieces(std::span<const std::string_view> pieces)
+{
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    if (!context) throw std::runtime_error("SHA-256 failed");
+    std::array<std::uint8_t, 32> out{};
+    unsigned int length = 0;
+    bool ok = EVP_DigestInit_ex(context, EVP_sha256(), nullptr) == 1;
+    for (const std::string_view piece : pieces) {
+        if (ok && !piece.empty()) ok = EVP_DigestUpdate(context, piece.data(), piece.size()) == 1;
+    }
+    ok = ok && EVP_DigestFinal_ex(context, out.data(), &length) == 1 && length == out.size();
+    EVP_MD_CTX_free(context);
+    if (!ok) throw std::runtime_error("SHA-256 failed");
+    return hexEncode(out.data(), out.size());
+}
+
 std::string hexEncode(const std::uint8_t* data, std::size_t size)
 {
     static constexpr char digits[] = "0123456789abcdef";

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@ std::array<std::uint8_t, 32> sha256(const Bytes& data);
 /// Lower-case hex of the SHA-256 digest.
 std::string sha256Hex(std::string_view data);
 std::string sha256Hex(const Bytes& data);
+/// The same for the pieces one after the other, without joining them first.
+std::string sha256HexOfPieces(std::span<const std::string_view> pieces);
 
 std::string hexEncode(const std::uint8_t* data, std::size_t size);
 

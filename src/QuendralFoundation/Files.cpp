@@ -518,5 +518,95 @@ std::optional<fs::path> resolvedFolderInside(const fs::path& path, std::span<con
     return std::nullopt;
 }
 
+std::uintmax_t appendDurably(const fs::path& path, std::span<const std::string_view> pieces)
+{
+    const int fd = openRetrying(path.c_str(), O_WRONLY | O_APPEND);
+    const bool created = fd < 0 && errno == ENOENT;
+    Descriptor file(created ? openRetrying(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666) : fd);
+    if (file.get() < 0) fail(path, "cannot open", errno);
+    struct stat before {};
+    if (::fstat(file.get(), &before) != 0) fail(path, "cannot read its length", errno);
+    if (!S_ISREG(before.st_mode)) fail(path, "cannot append", EINVAL);
+    try {
+        writeAllPieces(file.get(), pieces, path);
+        if (::fsync(file.get()) != 0) fail(path, "cannot flush", errno);
+    } catch (...) {
+        // What went half-way would read as a torn end; what follows must not land after it.
+        if (::ftruncate(file.get(), before.st_size) == 0) ::fsync(file.get());
+        throw;
+    }
+    if (created) {
+        const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+        const int folderFd = openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (folderFd < 0) fail(path, "cannot flush its folder", errno);
+        const int flushed = ::fsync(folderFd);
+        const int reason = errno;
+        ::close(folderFd);
+        if (flushed != 0) fail(path, "cannot flush its folder", reason);
+    }
+    struct stat after {};
+    if (::fstat(file.get(), &after) != 0) fail(path, "cannot read its length", errno);
+    return static_cast<std::uintmax_t>(after.st_size);
+}
+
+void removeDurably(const fs::path& path)
+{
+    if (::unlink(path.c_str()) != 0) {
+        if (errno == ENOENT) return;
+        fail(path, "cannot remove", errno);
+    }
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const int folderFd = openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folderFd < 0) fail(path, "cannot flush its folder", errno);
+    const int flushed = ::fsync(folderFd);
+    const int reason = errno;
+    ::close(folderFd);
+    if (flushed != 0) fail(path, "cannot flush its folder", reason);
+}
+
+fs::path keepDamagedCopy(const fs::path& path, Date at)
+{
+    if (!path.has_filename()) throw FileError(path, "not a file path");
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const int sourceFd = openRetrying(path.c_str(), O_RDONLY);
+    if (sourceFd < 0) fail(path, "cannot keep a copy", errno);
+    Descriptor source(sourceFd);
+    // A temporary of the file's own atomic writes, so a copy cut short is tidied by the next one.
+    const fs::path temporary = folder / (temporaryPrefix(path) + uniqueSuffix());
+    const int copyFd = openRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (copyFd < 0) fail(path, "cannot keep a copy", errno);
+    Descriptor copy(copyFd);
+    try {
+        std::uint8_t buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                fail(path, "cannot keep a copy", errno);
+            }
+            if (got == 0) break;
+            writeAll(copy.get(), buffer, static_cast<std::size_t>(got), temporary);
+        }
+        if (::fsync(copy.get()) != 0) fail(path, "cannot keep a copy", errno);
+        const std::string stamped = path.filename().string() + ".damaged-" + date::format(at, "yyyyMMdd-HHmmss");
+        for (int attempt = 1; attempt <= 1000; ++attempt) {
+            const fs::path target = folder / (attempt == 1 ? stamped : stamped + "-" + std::to_string(attempt));
+            if (renameWithoutReplacing(temporary, target) == 0) {
+                const int folderFd = openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
+                if (folderFd >= 0) {
+                    ::fsync(folderFd);
+                    ::close(folderFd);
+                }
+                return target;
+            }
+            if (errno != EEXIST) fail(path, "cannot keep a copy", errno);
+        }
+        fail(path, "cannot keep a copy", EEXIST);
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+}
+
 } // namespace files
 } // namespace quendral

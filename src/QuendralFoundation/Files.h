@@ -129,5 +129,24 @@ std::optional<std::filesystem::path> regularFileInsideFolder(const std::filesyst
 std::optional<std::filesystem::path> resolvedFolderInside(const std::filesystem::path& path,
                                                           std::span<const std::filesystem::path> roots);
 
+/// Appends the pieces to the file, made when missing, and flushes them to
+/// disk before returning, so that what was appended outlives a crash (a new
+/// file's folder is flushed too). Returns the file's length after. When a
+/// write or the flush fails, the file is cut back to its length before (as
+/// far as the system allows) and FileError is thrown.
+std::uintmax_t appendDurably(const std::filesystem::path& path, std::span<const std::string_view> pieces);
+
+/// Removes the file and flushes its folder, so that the removal outlives a
+/// crash; nothing when there is no file. Throws FileError when it cannot go.
+void removeDurably(const std::filesystem::path& path);
+
+/// For a damaged file that is replaced in place rather than moved: a copy of
+/// its bytes beside it as "<name>.damaged-<yyyyMMdd-HHmmss>" (local time
+/// `at`; "-2", "-3", ... when taken, so no earlier copy is replaced), on disk
+/// before this returns. The file itself stays, so at every moment either it
+/// or its atomic replacement lies at `path`. Returns the copy's path; throws
+/// FileError when no copy could be made.
+std::filesystem::path keepDamagedCopy(const std::filesystem::path& path, Date at);
+
 } // namespace files
 } // namespace quendral

@@ -357,3 +357,60 @@ TEST_F(FilesTest, OnlyRegularFilesInsideTheFolderPassTheOpenCheckLinksResolved)
     EXPECT_EQ(files::regularFileInsideFolder(logs / "run.log", folder_ / "logs-link"), fs::canonical(logs / "run.log"));
     EXPECT_FALSE(files::regularFileInsideFolder(logs / "run.log", folder_ / "missing-folder"));
 }
+
+TEST_F(FilesTest, DurableAppendsAddWholePiecesAndAFailedOneLeavesTheFileAsItWas)
+{
+    const fs::path journal = folder_ / "saved-drafts.journal";
+    const std::vector<std::string_view> first = {"one ", "", "two\n"};
+    EXPECT_EQ(files::appendDurably(journal, first), 8u);
+    const std::vector<std::string_view> second = {"three\n"};
+    EXPECT_EQ(files::appendDurably(journal, second), 14u);
+    EXPECT_EQ(files::readTextFile(journal), "one two\nthree\n");
+
+    // The disk refuses the data part-way: what went half-way is cut off again.
+    {
+        struct rlimit saved {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 20;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const std::vector<std::string_view> tooLong = {"a change longer than the disk allows\n"};
+        EXPECT_THROW(files::appendDurably(journal, tooLong), FileError);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_EQ(files::readTextFile(journal), "one two\nthree\n");
+
+    // Nothing but a regular file is appended to, and a missing folder is an error.
+    fs::create_directories(folder_ / "folder.journal");
+    EXPECT_THROW(files::appendDurably(folder_ / "folder.journal", second), FileError);
+    EXPECT_THROW(files::appendDurably(folder_ / "missing" / "saved-drafts.journal", second), FileError);
+
+    files::removeDurably(journal);
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_NO_THROW(files::removeDurably(journal)) << "nothing to remove is no error";
+    EXPECT_THROW(files::removeDurably(folder_ / "folder.journal"), FileError);
+}
+
+TEST_F(FilesTest, ADamagedFileReplacedInPlaceKeepsACopyBesideItselfFirst)
+{
+    const fs::path journal = folder_ / "saved-drafts.journal";
+    const Date at = *date::parseIso8601("2026-03-16T18:25:09Z"); // 14:25:09 in New York, where tests run
+    files::writeAtomically(journal, std::string_view("whole change\ntorn chan"));
+
+    const fs::path first = files::keepDamagedCopy(journal, at);
+    EXPECT_EQ(first, folder_ / "saved-drafts.journal.damaged-20260316-142509");
+    EXPECT_EQ(files::readTextFile(first), "whole change\ntorn chan");
+    EXPECT_EQ(files::readTextFile(journal), "whole change\ntorn chan") << "the file itself stays for its caller";
+
+    files::writeAtomically(journal, std::string_view("whole change\nanother torn"));
+    const fs::path second = files::keepDamagedCopy(journal, at);
+    EXPECT_EQ(second, folder_ / "saved-drafts.journal.damaged-20260316-142509-2");
+    EXPECT_EQ(files::readTextFile(first), "whole change\ntorn chan") << "an earlier copy is never replaced";
+    EXPECT_EQ(files::readTextFile(second), "whole change\nanother torn");
+
+    EXPECT_THROW(files::keepDamagedCopy(folder_ / "missing.journal", at), FileError);
+    EXPECT_EQ(names(), (std::vector<std::string>{"saved-drafts.journal", "saved-drafts.journal.damaged-20260316-142509",
+                                                 "saved-drafts.journal.damaged-20260316-142509-2"}));
+}

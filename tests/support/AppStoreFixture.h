@@ -34,7 +34,12 @@ public:
     AppStoreFixture() = default;
     AppStoreFixture(const AppStoreFixture&) = delete;
     AppStoreFixture& operator=(const AppStoreFixture&) = delete;
-    virtual ~AppStoreFixture() = default;
+    /// A draft file hook a test set may reach into the test's own locals, which
+    /// are gone by now; the store's last writes as it goes run without it.
+    virtual ~AppStoreFixture()
+    {
+        if (store_) store_->setDraftFileBeforeWrite({});
+    }
 
     /// What the store stands on; also what a test hands the application object.
     AppStore::Environment environment()
@@ -88,6 +93,13 @@ public:
     {
         for (const auto& name : takenKeptNames_) std::filesystem::remove(name);
         takenKeptNames_.clear();
+    }
+
+    /// A write of the saved drafts: into "saved-drafts.json" or its journal,
+    /// as the store's draft file hook is told.
+    static bool isSavedDraftsWrite(const std::filesystem::path& file)
+    {
+        return file.filename() == "saved-drafts.json" || file.filename() == "saved-drafts.journal";
     }
 
     /// Makes `store()` answer a store made elsewhere (an application

@@ -202,8 +202,10 @@ SavedDraftEditPersistenceCoordinator::Dependencies SavedDraftAutosave::savedDraf
             [store, self, origin](const Uuid& id, const ListingEditorSnapshot& snapshot,
                                   const std::vector<SavedDraftImage>& images,
                                   const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails) {
-                // The store answers at once; a write that fails later comes back through here.
+                // The store answers at once; the write's end, on disk or
+                // failed, comes back through here.
                 auto answered = std::make_shared<bool>(false);
+                const std::uint64_t ticket = self ? ++self->lastWriteTicket_ : 0;
                 UnwrittenEdits unwritten{.draftID = id,
                                          .origin = origin,
                                          .snapshot = snapshot,
@@ -215,12 +217,19 @@ SavedDraftEditPersistenceCoordinator::Dependencies SavedDraftAutosave::savedDraf
                      .images = images,
                      .legacyShippingDetails = legacyShippingDetails,
                      .savedAt = store->now()},
-                    [self, answered, unwritten](const SavedDraftUpdateResult& answer) mutable {
-                        if (!*answered || answer.isStored() || !self) return;
+                    [self, answered, unwritten, ticket](const SavedDraftUpdateResult& answer) mutable {
+                        if (!*answered || !self) return;
+                        const bool latest = self->writeEnded(unwritten.draftID, ticket);
+                        if (answer.isStored()) {
+                            if (latest) self->showSaveOnDisk(unwritten.draftID);
+                            return;
+                        }
                         unwritten.failureMessage = answer.failureMessage;
                         self->restoreUnwrittenEdits(unwritten);
                     });
                 *answered = true;
+                if (self && result.kind == SavedDraftUpdateResult::Kind::saved)
+                    self->writesOnTheirWay_.insert_or_assign(id, ticket);
                 return result;
             },
         .savedDraftListingReadiness =
@@ -254,6 +263,11 @@ bool SavedDraftAutosave::saveSavedDraftEdits(const Uuid& draftID, const ListingE
     }
 
     const SavedListingDraft* stored = workingCopies_.storedSavedDraft(draftID);
+    const auto& statuses = viewState_.operationsState().draftUploadStatusByDraftID;
+    const auto previousStatus = statuses.find(draftID);
+    const std::optional<std::string> statusBefore = previousStatus == statuses.end()
+                                                        ? std::nullopt
+                                                        : std::optional<std::string>(previousStatus->second);
     const SavedDraftEditPersistenceRequest request{
         .draftID = draftID,
         .fallbackSnapshot = fallbackSnapshot,
@@ -265,9 +279,61 @@ bool SavedDraftAutosave::saveSavedDraftEdits(const Uuid& draftID, const ListingE
     const SavedDraftEditSaveApplicationResult application = SavedDraftEditLifecycleCoordinator::applyPersistOutcome(
         {.draftID = draftID, .origin = origin, .outcome = result.outcome}, savedDraftEditLifecycleState());
     applySavedDraftEditLifecycleState(application.nextState);
+    if (application.didSave && writesOnTheirWay_.contains(draftID))
+        holdBackSavedUntilOnDisk(draftID, origin, statusBefore);
     if (application.shouldClearExpandedDropdown) emit expandedDropdownShouldClose(draftID);
     emit workingCopies_.workingCopyChanged(draftID);
     return application.didSave;
+}
+
+void SavedDraftAutosave::holdBackSavedUntilOnDisk(const Uuid& draftID, SavedDraftSaveOrigin origin,
+                                                  const std::optional<std::string>& statusBefore)
+{
+    if (origin == SavedDraftSaveOrigin::autosave) {
+        // "Autosaving..." until the disk holds it; an edit meanwhile queues its own autosave.
+        viewState_.updateDraftsState([&](DraftsViewState& state) {
+            state.savedDraftAutosavePhaseByID.try_emplace(draftID, SavedDraftAutosavePhase::saving());
+        });
+        return;
+    }
+    if (origin != SavedDraftSaveOrigin::manual) return;
+    // The seller's own save says "Draft saved" only once it is on disk.
+    viewState_.updateOperationsState([&](DraftOperationsViewState& state) {
+        const auto status = state.draftUploadStatusByDraftID.find(draftID);
+        if (status == state.draftUploadStatusByDraftID.end()) return;
+        heldSavedStatusByDraftID_.insert_or_assign(draftID, status->second);
+        if (statusBefore) {
+            status->second = *statusBefore;
+        } else {
+            state.draftUploadStatusByDraftID.erase(status);
+        }
+    });
+}
+
+bool SavedDraftAutosave::writeEnded(const Uuid& draftID, std::uint64_t ticket)
+{
+    const auto found = writesOnTheirWay_.find(draftID);
+    // A later save of the draft is on its way: its end speaks for both.
+    if (found == writesOnTheirWay_.end() || found->second != ticket) return false;
+    writesOnTheirWay_.erase(found);
+    return true;
+}
+
+void SavedDraftAutosave::showSaveOnDisk(const Uuid& draftID)
+{
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        const auto phase = state.savedDraftAutosavePhaseByID.find(draftID);
+        if (phase != state.savedDraftAutosavePhaseByID.end() &&
+            phase->second.kind == SavedDraftAutosavePhase::Kind::saving)
+            state.savedDraftAutosavePhaseByID.erase(phase);
+    });
+    if (const auto held = heldSavedStatusByDraftID_.find(draftID); held != heldSavedStatusByDraftID_.end()) {
+        const std::string status = std::move(held->second);
+        heldSavedStatusByDraftID_.erase(held);
+        viewState_.updateOperationsState(
+            [&](DraftOperationsViewState& state) { state.draftUploadStatusByDraftID[draftID] = status; });
+    }
+    emit workingCopies_.workingCopyChanged(draftID);
 }
 
 void SavedDraftAutosave::savePendingSavedDraftEditsNow()
@@ -290,6 +356,7 @@ void SavedDraftAutosave::savePendingSavedDraftEditsNow()
 
 void SavedDraftAutosave::restoreUnwrittenEdits(const UnwrittenEdits& edits)
 {
+    heldSavedStatusByDraftID_.erase(edits.draftID);
     const SavedListingDraft* stored = workingCopies_.storedSavedDraft(edits.draftID);
     if (!stored) return;
     const SavedListingDraft draft = *stored;

@@ -21,6 +21,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,11 +124,24 @@ private:
         std::string failureMessage;
     };
     void restoreUnwrittenEdits(const UnwrittenEdits& edits);
+    /// A save the store took is reported only once the disk holds it: until
+    /// then an autosave shows "Autosaving..." and a seller's own save keeps
+    /// its status line back.
+    void holdBackSavedUntilOnDisk(const Uuid& draftID, SavedDraftSaveOrigin origin,
+                                  const std::optional<std::string>& statusBefore);
+    /// The write of the save with `ticket` ended; true when no later save of the draft is on its way.
+    bool writeEnded(const Uuid& draftID, std::uint64_t ticket);
+    void showSaveOnDisk(const Uuid& draftID);
 
     MainViewState& viewState_;
     AppStore& store_;
     DraftWorkingCopies& workingCopies_;
     std::shared_ptr<SavedDraftAutosaveTimerSource> timers_;
+    /// Each draft's latest save that the store took and the disk does not hold yet.
+    std::map<Uuid, std::uint64_t> writesOnTheirWay_;
+    std::uint64_t lastWriteTicket_ = 0;
+    /// A seller's own save's status line, shown once the disk holds it.
+    std::map<Uuid, std::string> heldSavedStatusByDraftID_;
 };
 
 } // namespace quendral

@@ -1,5 +1,7 @@
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
 
+#include <QPointer>
+
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
@@ -408,8 +410,12 @@ void MassUpdateSheet::applySavedDraftMassUpdates()
         SavedDraftMassUpdateExecutionRequest request;
         DraftMassUpdateExecutionCoordinator::Dependencies dependencies;
         SavedDraftMassUpdateExecutionResult result{};
-        // Every draft of the update goes to "saved-drafts.json" in one write, after the last.
+        // Every draft of the update goes to disk in one write, after the last.
         std::optional<AppStore::SavedDraftWriteHold> hold{};
+        /// That write has not ended yet.
+        bool writing = false;
+        /// The edit copies the update was made on top of, given back when the write fails.
+        std::map<Uuid, ListingEditorSnapshot> consumedEdits{};
     };
     auto run = std::make_shared<Run>();
     run->request = {.selectedDraftIDs = prepared->ids, .inputs = std::move(prepared->inputs)};
@@ -423,28 +429,70 @@ void MassUpdateSheet::applySavedDraftMassUpdates()
         },
         // Settled turn by turn, so an edit the seller makes to a draft after its
         // update is never taken for one the update consumed.
-        [this](const std::vector<Uuid>& updatedIDs) { settleUpdatedSavedDrafts(updatedIDs); },
+        [this, run](const std::vector<Uuid>& updatedIDs) { settleUpdatedSavedDrafts(updatedIDs, run->consumedEdits); },
         // The store's one announcement of the whole update, then the result,
         // each in a turn of its own; the store starts its write in another.
-        {[run] {
+        // Until that write has ended, the list says the drafts are being saved.
+        {[this, run] {
              DraftMassUpdateExecutionCoordinator::finishSavedDrafts(run->request, run->dependencies, run->result);
+             if (!run->result.updatedDraftIDs.empty()) {
+                 run->writing = true;
+                 QPointer<MassUpdateSheet> self(this);
+                 store_.whenSavedDraftsWritten([self, run](const std::optional<std::string>& failure) {
+                     run->writing = false;
+                     run->result = DraftMassUpdateExecutionCoordinator::savedDraftsWriteEnded(run->result, failure);
+                     if (self) self->showSavedDraftsWriteEnded(run->result, failure.has_value(), run->consumedEdits);
+                 });
+             }
              run->hold.reset();
          },
          [this, run] {
              viewState_.updateDraftsState([&](DraftsViewState& state) {
-                 state.savedDraftMassUpdateStatusMessage = run->result.statusMessage;
+                 state.savedDraftMassUpdateStatusMessage =
+                     run->writing ? std::string(DraftMassUpdateExecutionCoordinator::savedDraftsSavingStatusMessage)
+                                  : run->result.statusMessage;
                  if (run->result.shouldClearEnabledFlags) state.savedDraftMassUpdateForm.clearEnabledFlags();
              });
          }});
 }
 
-void MassUpdateSheet::settleUpdatedSavedDrafts(const std::vector<Uuid>& draftIDs)
+void MassUpdateSheet::showSavedDraftsWriteEnded(const SavedDraftMassUpdateExecutionResult& result, bool failed,
+                                                std::map<Uuid, ListingEditorSnapshot>& consumedEdits)
+{
+    viewState_.updateDraftsState(
+        [&](DraftsViewState& state) { state.savedDraftMassUpdateStatusMessage = result.statusMessage; });
+    if (!failed) return;
+    // The store put the drafts back as they were; the edits the update was
+    // made on top of are the seller's still, and are saved again.
+    std::vector<Uuid> restored;
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        for (auto& [draftID, snapshot] : consumedEdits) {
+            const SavedListingDraft* stored = store_.drafts()->savedDraftWithID(draftID);
+            if (!stored || state.savedDraftSnapshotEditsByID.contains(draftID) || snapshot == stored->editorSnapshot)
+                continue;
+            state.savedDraftSnapshotEditsByID.emplace(draftID, std::move(snapshot));
+            restored.push_back(draftID);
+        }
+    });
+    consumedEdits.clear();
+    if (wiring_.queueAutosave) {
+        for (const Uuid& draftID : restored) wiring_.queueAutosave(draftID);
+    }
+}
+
+void MassUpdateSheet::settleUpdatedSavedDrafts(const std::vector<Uuid>& draftIDs,
+                                               std::map<Uuid, ListingEditorSnapshot>& consumedEdits)
 {
     std::vector<Uuid> keptEdits;
     viewState_.updateDraftsState([&](DraftsViewState& state) {
         for (const Uuid& draftID : draftIDs) {
-            // The update was made on the working snapshot and saved, so the editor shows the saved version.
-            state.savedDraftSnapshotEditsByID.erase(draftID);
+            // The update was made on the working snapshot and saved, so the editor
+            // shows the saved version; a write that fails gives the edit back.
+            if (const auto edit = state.savedDraftSnapshotEditsByID.find(draftID);
+                edit != state.savedDraftSnapshotEditsByID.end()) {
+                consumedEdits.insert_or_assign(draftID, std::move(edit->second));
+                state.savedDraftSnapshotEditsByID.erase(edit);
+            }
             // An unsaved shipping edit the save did not write stays, and is autosaved.
             const SavedListingDraft* saved = store_.drafts()->savedDraftWithID(draftID);
             const auto shippingEdit = state.savedDraftLegacyShippingDetailsEditsByID.find(draftID);

@@ -165,9 +165,15 @@ private:
     };
     std::optional<PreparedUpdate> prepareUpdate(std::optional<std::string> DraftsViewState::*statusMessage);
     static void collapseEditorDropdownOf(const Uuid& draftID, DraftsViewState& state);
-    /// The edit copies of saved drafts the update saved: dropped, but for an
-    /// unsaved shipping edit the save did not write, which is autosaved.
-    void settleUpdatedSavedDrafts(const std::vector<Uuid>& draftIDs);
+    /// The edit copies of saved drafts the update saved: dropped (the
+    /// snapshot edits kept in `consumedEdits`), but for an unsaved shipping
+    /// edit the save did not write, which is autosaved.
+    void settleUpdatedSavedDrafts(const std::vector<Uuid>& draftIDs,
+                                  std::map<Uuid, ListingEditorSnapshot>& consumedEdits);
+    /// Once the write of the update's saves ended: the outcome in the list's
+    /// status line; after a failure the consumed edits return to the editor.
+    void showSavedDraftsWriteEnded(const SavedDraftMassUpdateExecutionResult& result, bool failed,
+                                   std::map<Uuid, ListingEditorSnapshot>& consumedEdits);
     void settleUpdatedRows(const std::vector<Uuid>& rowIDs, const std::map<Uuid, std::string>& uploadStatusByRowID);
     void startApplyRun(std::vector<Uuid> ids, std::function<bool(const Uuid&)> update,
                        std::function<void(const std::vector<Uuid>&)> afterTurn,

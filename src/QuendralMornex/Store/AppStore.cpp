@@ -70,10 +70,11 @@ AppStore::AppStore(Environment environment, QObject* parent)
 
 AppStore::~AppStore()
 {
-    // Edits the seller made are written before the store goes, and so is the
-    // mark of a draft whose listing request closing is about to cut off.
+    // Edits the seller made are written before the store goes, into the file
+    // itself, and so is the mark of a draft whose listing request closing is
+    // about to cut off.
     markListingCreatesInFlightUnconfirmed();
-    flushSavedDraftWrites();
+    flushSavedDraftWrites(SavedDraftsFlush::wholeFile);
     jobs_->close();
 }
 
@@ -100,6 +101,8 @@ void AppStore::prepareStorage()
         loadLastUsedRunSetupSnapshots();
         loadSavedDrafts();
         loadPublishedDrafts();
+        takeOutSavedDraftsPublishedSinceSaved();
+        removeUnnamedDraftPhotos();
         loadRunUsageReports();
     } catch (...) {
         // The files not read by now stay as they are: no save writes over them.
@@ -371,16 +374,25 @@ void AppStore::loadLastUsedRunSetupSnapshots()
 void AppStore::loadSavedDrafts()
 {
     const fs::path file = backings_.draftsFileURL;
+    const DraftStorageCoordinator storage = draftStorageCoordinator();
+    const fs::path journal = storage.savedDraftsJournalURL();
     DraftStorageCoordinator::EncodedSavedDrafts loaded;
     try {
-        loaded = draftStorageCoordinator().loadEncodedSavedDrafts();
+        loaded = storage.loadEncodedSavedDrafts();
     } catch (...) {
         // No list of another workspace may stay on show. A file that could
         // not be moved aside now is moved aside by the first write.
         drafts_->setSavedDrafts({});
         drafts_->setUnreadableSavedDraftsReason(
             setAsideUnreadableSellerFile(file, errorDescription(std::current_exception())));
+        // The journal's changes were made to that file: they stay beside it.
+        std::optional<std::string> journalStuck;
+        if (fs::exists(fs::symlink_status(journal))) {
+            journalStuck = setAsideUnreadableSellerFile(journal, "it holds changes to " + file.filename().string() +
+                                                                     ", which could not be read");
+        }
         sellerFileReads_.savedDrafts = file;
+        resetSavedDraftsOnDisk(0, {}, std::move(journalStuck));
         return;
     }
     drafts_->setUnreadableSavedDraftsReason(std::nullopt);
@@ -400,6 +412,36 @@ void AppStore::loadSavedDrafts()
         drafts_->keepEncodedSavedDraft(id, drafts_->savedDraftRevision(id),
                                        std::make_shared<const std::string>(std::move(loaded.elements[index])));
     }
+
+    // A journal that did not read whole is the seller's: a copy is kept
+    // beside it before it is replaced by the changes that did read, so that at
+    // every moment the one or the other lies in its place.
+    const DraftStorageCoordinator::SavedDraftsJournalState& read = loaded.journal;
+    std::uintmax_t journalLength = read.length;
+    std::optional<std::string> journalUnread;
+    bool journalBroken = false;
+    if (read.damage) {
+        std::optional<fs::path> keptAs;
+        try {
+            keptAs = files::keepDamagedCopy(journal, now());
+            if (read.readableRecords.empty()) {
+                files::removeDurably(journal);
+            } else {
+                files::writeAtomically(journal, read.readableRecords);
+            }
+            journalLength = read.readableRecords.size();
+        } catch (...) {
+            // Nothing is appended after what did not read: the next write is whole.
+            if (keptAs) {
+                journalBroken = true;
+            } else {
+                journalUnread = read.damage;
+            }
+        }
+        noteSellerFileProblem(files::unreadableFileNotice(journal, keptAs, *read.damage));
+    }
+    resetSavedDraftsOnDisk(journalLength, read.touchedDraftIDs, std::move(journalUnread));
+    savedDraftsOnDisk_.journalBroken = journalBroken;
 }
 
 void AppStore::loadPublishedDrafts()

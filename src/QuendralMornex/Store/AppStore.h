@@ -46,6 +46,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "QuendralCore/SecureStorageCore.h"
@@ -73,6 +74,8 @@
 #include "QuendralMornex/Store/AsyncJobs.h"
 #include "QuendralMornex/Store/SellerFileReads.h"
 #include "QuendralWorkflowCore/RunServices/RunVisionModel.h"
+
+class QTimer;
 
 namespace quendral {
 
@@ -915,6 +918,18 @@ public:
     void loadLastUsedRunSetupSnapshots();
     void loadSavedDrafts();
     void loadPublishedDrafts();
+    /// After both draft files were loaded: takes out of the saved drafts each
+    /// one the published history shows published since it was last saved (an
+    /// archive that a crash cut between its two writes) and writes the list.
+    void takeOutSavedDraftsPublishedSinceSaved();
+    /// Start-up, after both draft files read whole: on a worker, removes from
+    /// "images" and "published-images" the photo files no draft, version or
+    /// record names that were last changed over a minute before now
+    /// (DraftStorageCoordinator::oldStoredPhotoFiles); this thread only looks
+    /// up the names of the files found. A folder whose draft
+    /// file is missing, and both while a copy of a draft file lies kept
+    /// aside, keep every photo: those drafts may still be brought back.
+    void removeUnnamedDraftPhotos();
     /// Reads "run-usage-reports.json" and fills in missing prompt-cache counts from the run logs.
     void loadRunUsageReports();
     /// Which of the seller's files were read, and where; saves write only those.
@@ -1214,31 +1229,47 @@ public:
     FastIdentificationRowCoordinator::PricingConfiguration fastIdentificationPricingConfiguration() const;
 
     // --- Draft files (AppStoreDraftFiles.cpp) -------------------------------------------
-    // A change of the drafts changes the in-memory list first; the file follows.
-    // "saved-drafts.json" is written on a worker: writes are coalesced (at most
+    // A change of the drafts changes the in-memory list first; the disk follows.
+    // The saved drafts are written on a worker: writes are coalesced (at most
     // one in flight, the latest list wins) and only drafts changed since the
-    // last write are encoded again. A failed write takes back, newest first,
-    // every change the file does not hold, so memory and file agree again.
-    // Any other writer of "saved-drafts.json" calls `flushSavedDraftWrites()`
-    // first, so an older list can never land after it.
+    // last write are encoded again. A write appends the drafts changed since
+    // the last one (and the ids gone) to "saved-drafts.journal", flushed to
+    // disk before any change it carries counts as written; the journal goes
+    // into "saved-drafts.json", written whole, a minute after its first
+    // change, past a size, when a change touches most drafts, and when the
+    // store lets the workspace go (quitting, switching). A failed write takes
+    // back, newest first, every change the disk does not hold, so memory and
+    // disk agree again. Any other writer of "saved-drafts.json" calls
+    // `flushSavedDraftWrites()` first, so an older list can never land after it.
 
     /// One change of the saved drafts, carried by the next write.
     struct SavedDraftsChange {
         /// Puts the list back as it was just before this change.
         std::function<void()> undo;
-        /// Once the file holds the change.
+        /// Once the disk holds the change (the journal, flushed, or the file).
         std::function<void()> afterWrite;
         /// Once a write failed and every unwritten change was undone; gets the error's description.
         std::function<void(const std::string& error)> afterFailure;
     };
-    /// Queues a write of the whole saved drafts list that carries `change`;
-    /// its callbacks run on the UI thread. An unreadable "saved-drafts.json"
-    /// left from loading is set aside before the first write; one the store
-    /// has not read fails the write (SellerFileNotReadError's text).
+    /// Queues a write of the saved drafts that carries `change`; its callbacks
+    /// run on the UI thread. An unreadable "saved-drafts.json" left from
+    /// loading is set aside before the first write, which writes the file
+    /// whole; one the store has not read fails the write (SellerFileNotReadError's text).
     void saveSavedDraftsToDisk(SavedDraftsChange change);
+    /// Calls `ended` on the UI thread once every change queued so far is on
+    /// disk (with no failure) or was taken back by a failed write (with its
+    /// error); at once when none waits.
+    void whenSavedDraftsWritten(std::function<void(const std::optional<std::string>& failure)> ended);
+    /// How far a flush goes: the journal is enough for every change to be
+    /// on disk; quitting and leaving a workspace write the file whole as well.
+    enum class SavedDraftsFlush { journal, wholeFile };
     /// Waits until every queued change is written or undone and its callbacks
-    /// have run. Quitting, switching workspace and resetting call it first.
-    void flushSavedDraftWrites();
+    /// have run (and, for `wholeFile`, until "saved-drafts.json" holds what
+    /// the journal held). Quitting, switching workspace and resetting call it first.
+    void flushSavedDraftWrites(SavedDraftsFlush flush = SavedDraftsFlush::journal);
+    /// After "saved-drafts.json" was written whole from the list by another
+    /// writer (the archive of a publish): the journal, which it now holds, goes.
+    void noteSavedDraftsFileWrittenWhole();
     bool hasPendingSavedDraftWrites() const;
     /// While a hold lives, changes wait for it: a run of updates (a mass update)
     /// writes the file once and the drafts announce their change once, when the
@@ -1259,8 +1290,17 @@ public:
     /// Throws SellerFileNotReadError while the file has not been read, and the
     /// set-aside, encoding or write error.
     std::optional<std::string> savePublishedDraftsToDisk();
-    /// Runs just before either draft file is written (on a worker for saved
-    /// drafts); a throw fails the write. For tests that need a failing disk.
+    /// When the journal goes into "saved-drafts.json": at most this long after
+    /// its first change since the file was last written whole, and as soon as
+    /// it is this long. Tests shorten both.
+    struct SavedDraftsJournalLimits {
+        std::chrono::milliseconds wholeFileDelay{60'000};
+        std::uintmax_t wholeFileLength = 32u * 1024u * 1024u;
+    };
+    void setSavedDraftsJournalLimits(SavedDraftsJournalLimits limits);
+    /// Runs just before either draft file or the journal is written (on a
+    /// worker for saved drafts); a throw fails the write. For tests that need
+    /// a failing disk.
     void setDraftFileBeforeWrite(std::function<void(const std::filesystem::path& file)> hook);
     /// The draft storage of the active seller workspace.
     DraftStorageCoordinator draftStorageCoordinator() const;
@@ -1269,7 +1309,7 @@ public:
     // Both stamp the seller's marketplace into the snapshot, keep the content
     // they replace as the newest restore point, and answer at once: `saved`
     // means the draft holds the content and its write is queued. `completion`
-    // (UI thread, exactly once) gets the final answer: `saved` once the file
+    // (UI thread, exactly once) gets the final answer: `saved` once the disk
     // holds it, else `failed` with this call's own message, the draft then
     // put back as it was. Photo files no version names any more are deleted
     // only after the write.
@@ -1426,6 +1466,34 @@ private:
     std::vector<SavedDraftsChange> inFlightSavedDraftsChanges_;
     std::shared_ptr<SavedDraftsWrite> savedDraftsWriteInFlight_;
     int savedDraftWriteHolds_ = 0;
+    /// What "saved-drafts.json" and its journal hold together, as this store's
+    /// last load and writes left them.
+    struct SavedDraftsOnDisk {
+        /// The ids of the drafts they hold.
+        std::unordered_set<Uuid> ids;
+        /// The journal's length, and the drafts its changes name (saved or removed).
+        std::uintmax_t journalLength = 0;
+        std::unordered_set<Uuid> journalTouchedIDs;
+        /// A journal write failed: the journal may end in a change cut short,
+        /// after which nothing appended would count, so the next write is whole.
+        bool journalBroken = false;
+        /// The journal is to go into the file as soon as no change waits.
+        bool wholeFileDue = false;
+        /// Why the journal beside the file is not the store's to remove (it
+        /// belongs to a file that did not read, or it was damaged and no copy
+        /// could be kept): the next write is whole and sets it aside first.
+        std::optional<std::string> unreadJournalReason;
+    };
+    SavedDraftsOnDisk savedDraftsOnDisk_;
+    SavedDraftsJournalLimits savedDraftsJournalLimits_;
+    /// Makes the journal's whole write due a minute after its first change.
+    QTimer* savedDraftsJournalTimer_ = nullptr;
+    /// The disk's state as a load found it: the drafts now listed, and the
+    /// journal's length and the drafts its changes name.
+    void resetSavedDraftsOnDisk(std::uintmax_t journalLength, const std::set<Uuid>& journalTouchedIDs,
+                                std::optional<std::string> unreadJournalReason);
+    void startSavedDraftsJournalTimer();
+    bool savedDraftsJournalHoldsChanges() const;
     std::shared_ptr<const std::function<void(const std::filesystem::path&)>> draftFileBeforeWrite_;
 
     // "run-usage-reports.json": every change goes through one writer, which

@@ -1,8 +1,12 @@
 // The two draft files of the active seller workspace. "saved-drafts.json" can
-// grow past 100 MB, so it is written on a worker, piece by piece, from each
-// draft's kept text; the UI thread only lists the kept texts and copies the
-// drafts that changed since the last write. What a write lets go (the photo
-// files its changes dropped, their undo copies) goes on a worker too.
+// grow past 100 MB, so a change is written on a worker into the journal beside
+// it, one draft's worth for an edit; the file itself is written whole, piece
+// by piece from each draft's kept text, only now and then (see AppStore.h).
+// The UI thread only copies the drafts that changed since the last write (and
+// lists the kept texts for a whole write). What a write lets go (the photo
+// files its changes dropped, their undo copies) goes on a worker too. At
+// start-up a draft an archive cut short left both saved and published is
+// taken out, and photo files nothing names are tidied away.
 
 #include <algorithm>
 #include <chrono>
@@ -13,27 +17,35 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include <QTimer>
 
 #include "QuendralFoundation/ErrorDescription.h"
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Text.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralMornex/Store/SavedDraftPhotoDeletions.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 
 namespace quendral {
 
-/// One write of "saved-drafts.json": what the UI thread handed over, and what
-/// came back. Whoever claims it first runs it: the worker, or a flush on the
-/// UI thread when the worker has not started yet (the pool may be busy with
-/// jobs that wait for the UI thread).
+namespace fs = std::filesystem;
+
+/// One write of the saved drafts: a change appended to the journal (the
+/// drafts changed since the disk last held them, and the ids it holds no
+/// more), or "saved-drafts.json" written whole from every draft's kept text.
+/// What the UI thread handed over, and what came back. Whoever claims it
+/// first runs it: the worker, or a flush on the UI thread when the worker has
+/// not started yet (the pool may be busy with jobs that wait for the UI thread).
 struct AppStore::SavedDraftsWrite {
-    /// One draft of the list: its kept text, or a copy to encode when it has
+    /// One draft of the write: its kept text, or a copy to encode when it has
     /// changed since it was last encoded (with the revision it was copied at).
     /// Small and shared, so the UI thread copies no text and only changed drafts.
     struct Element {
@@ -49,17 +61,29 @@ struct AppStore::SavedDraftsWrite {
         std::uint64_t revision = 0;
     };
 
+    enum class Kind { nothing, journal, wholeFile };
+
     static constexpr std::size_t copiesAheadPerTurnAtLeast = 8;
+    /// A change of more drafts than this, and of a quarter of them, writes the
+    /// whole file at once when the journal holds nothing: the journal would
+    /// soon have to be written into the file anyway.
+    static constexpr std::size_t manyChangedDraftsAtLeast = 64;
     static constexpr std::chrono::microseconds copyingTurnBudget{3000};
 
     DraftStorageCoordinator storage;
+    Kind kind = Kind::journal;
+    /// The journal's change: the changed drafts only; the whole file: every draft.
     std::vector<Element> elements;
+    /// Ids the disk holds and the list no longer does (the journal's change only).
+    std::vector<Uuid> removedIDs;
     /// Until prepared, the write is not started: the changed drafts are copied
     /// ahead over turns of the event loop, and the list is made at the end.
     bool prepared = false;
     std::size_t nextToCopyAhead = 0;
     std::unordered_map<Uuid, CopyAhead> copiesAhead;
     std::optional<std::string> unreadableReason;
+    /// A journal lies beside the file that the store has not read, so no whole write may remove it.
+    std::optional<std::string> unreadJournalReason;
     /// Where the store last read the file; a write goes nowhere else.
     std::optional<std::filesystem::path> readAt;
     Date now{};
@@ -74,9 +98,14 @@ struct AppStore::SavedDraftsWrite {
     bool handled = false;
     std::optional<std::string> error;
     std::optional<DraftDamagedFile> setAside;
+    /// Where an unread journal was kept before the whole file replaced it.
+    std::optional<std::filesystem::path> journalSetAside;
+    /// After the write: the journal's length, and whether none is left.
+    std::uintmax_t journalLength = 0;
+    bool journalGone = false;
 
-    /// Encodes the changed drafts and writes the file from every kept text,
-    /// piece by piece.
+    /// Encodes the changed drafts and writes them: one change appended to
+    /// the journal, or the whole file piece by piece from every kept text.
     void run()
     {
         std::optional<std::string> failure;
@@ -87,10 +116,23 @@ struct AppStore::SavedDraftsWrite {
             std::vector<std::string_view> texts;
             texts.reserve(elements.size());
             for (const auto& element : elements) texts.emplace_back(*element.text);
-            storage.saveEncodedSavedDrafts(texts, [&] {
-                if (unreadableReason) damaged = storage.setAsideUnreadableSavedDrafts(now, *unreadableReason);
-                if (beforeWrite && *beforeWrite) (*beforeWrite)(storage.draftsFileURL);
-            });
+            const std::filesystem::path journalURL = storage.savedDraftsJournalURL();
+            if (kind == Kind::nothing) {
+                // The changes carried cancel out: the disk holds the list already.
+            } else if (kind == Kind::journal) {
+                if (beforeWrite && *beforeWrite) (*beforeWrite)(journalURL);
+                journalLength = storage.appendSavedDraftsJournal(removedIDs, texts);
+            } else {
+                journalGone = storage.saveEncodedSavedDrafts(texts, [&] {
+                    if (unreadableReason) damaged = storage.setAsideUnreadableSavedDrafts(now, *unreadableReason);
+                    // The whole file takes the journal's place only when the store read it.
+                    if (unreadJournalReason && fs::exists(fs::symlink_status(journalURL)))
+                        journalSetAside = files::setAsideDamagedFile(journalURL, now);
+                    if (beforeWrite && *beforeWrite) (*beforeWrite)(storage.draftsFileURL);
+                });
+                std::error_code ignored;
+                if (!journalGone) journalLength = fs::file_size(journalURL, ignored);
+            }
         } catch (...) {
             failure = errorDescription(std::current_exception());
         }
@@ -159,28 +201,62 @@ struct AppStore::SavedDraftsWrite {
             [&store, write](const std::exception_ptr&) { store.finishSavedDraftsWrite(write); });
     }
 
-    /// Every draft's kept text, or its copy to encode.
+    /// The draft's kept text, or its copy to encode.
+    Element element(const DraftStore& drafts, const SavedListingDraft& draft)
+    {
+        Element made;
+        made.id = draft.id;
+        made.text = drafts.encodedSavedDraft(draft.id);
+        if (made.text) return made;
+        made.revision = drafts.savedDraftRevision(draft.id);
+        const auto ahead = copiesAhead.find(draft.id);
+        made.draft = ahead != copiesAhead.end() && ahead->second.revision == made.revision
+                         ? ahead->second.draft
+                         : std::make_shared<const SavedListingDraft>(draft);
+        return made;
+    }
+
+    /// Chooses between the journal and the whole file, and lists what the write carries.
     void list(AppStore& store)
     {
         prepared = true;
         storage = store.draftStorageCoordinator();
         unreadableReason = store.drafts_->unreadableSavedDraftsReason();
+        const SavedDraftsOnDisk& onDisk = store.savedDraftsOnDisk_;
+        unreadJournalReason = onDisk.unreadJournalReason;
         readAt = store.sellerFileReads_.savedDrafts;
         now = store.now();
         beforeWrite = store.draftFileBeforeWrite_;
         lastChange = SavedDraftPhotoDeletions::shared().lastChange();
         const DraftStore& drafts = *store.drafts_;
-        elements.reserve(drafts.savedDrafts().size());
-        for (const auto& draft : drafts.savedDrafts()) {
-            Element& element = elements.emplace_back();
-            element.id = draft.id;
-            element.text = drafts.encodedSavedDraft(draft.id);
-            if (element.text) continue;
-            element.revision = drafts.savedDraftRevision(draft.id);
-            const auto ahead = copiesAhead.find(draft.id);
-            element.draft = ahead != copiesAhead.end() && ahead->second.revision == element.revision
-                                ? ahead->second.draft
-                                : std::make_shared<const SavedListingDraft>(draft);
+        const std::vector<SavedListingDraft>& list = drafts.savedDrafts();
+
+        std::vector<const SavedListingDraft*> changed;
+        for (const auto& draft : list) {
+            if (!drafts.encodedSavedDraft(draft.id)) changed.push_back(&draft);
+        }
+        for (const Uuid& id : onDisk.ids) {
+            if (!drafts.savedDraftWithID(id)) removedIDs.push_back(id);
+        }
+        // The journal's changes always read over the file as the drafts the
+        // disk holds; a whole file that carries changes the journal does not
+        // hold yet would let a journal left behind by a crash take them back,
+        // so it carries changes only while the journal holds none (or cannot
+        // be trusted to hold them in order).
+        const bool hasChanges = !changed.empty() || !removedIDs.empty();
+        const bool journalEmpty = onDisk.journalTouchedIDs.empty() && onDisk.journalLength == 0;
+        const bool manyChanged = changed.size() > manyChangedDraftsAtLeast && changed.size() > list.size() / 4;
+        const bool wholeFile = unreadableReason || onDisk.unreadJournalReason || onDisk.journalBroken ||
+                               (journalEmpty && (onDisk.wholeFileDue || manyChanged)) ||
+                               (!hasChanges && onDisk.wholeFileDue && !journalEmpty);
+        kind = wholeFile ? Kind::wholeFile : hasChanges ? Kind::journal : Kind::nothing;
+        if (kind == Kind::wholeFile) {
+            removedIDs.clear();
+            elements.reserve(list.size());
+            for (const auto& draft : list) elements.push_back(element(drafts, draft));
+        } else {
+            elements.reserve(changed.size());
+            for (const SavedListingDraft* draft : changed) elements.push_back(element(drafts, *draft));
         }
         copiesAhead.clear();
     }
@@ -209,6 +285,12 @@ DraftStorageCoordinator AppStore::draftStorageCoordinator() const
                                    .publishedDraftImagesDirectoryURL = backings_.publishedDraftImagesDirectoryURL};
 }
 
+void AppStore::setSavedDraftsJournalLimits(SavedDraftsJournalLimits limits)
+{
+    savedDraftsJournalLimits_ = limits;
+    if (savedDraftsJournalTimer_) savedDraftsJournalTimer_->setInterval(limits.wholeFileDelay);
+}
+
 void AppStore::setDraftFileBeforeWrite(std::function<void(const std::filesystem::path& file)> hook)
 {
     draftFileBeforeWrite_ = std::make_shared<const std::function<void(const std::filesystem::path&)>>(std::move(hook));
@@ -218,6 +300,19 @@ void AppStore::saveSavedDraftsToDisk(SavedDraftsChange change)
 {
     unwrittenSavedDraftsChanges_.push_back(std::move(change));
     if (!savedDraftsWriteInFlight_ && savedDraftWriteHolds_ == 0) startSavedDraftsWrite();
+}
+
+void AppStore::whenSavedDraftsWritten(std::function<void(const std::optional<std::string>& failure)> ended)
+{
+    if (!hasPendingSavedDraftWrites()) {
+        ended(std::nullopt);
+        return;
+    }
+    auto shared = std::make_shared<std::function<void(const std::optional<std::string>&)>>(std::move(ended));
+    // Carried by the write after every change queued before it, it ends with the last of them.
+    saveSavedDraftsToDisk({.undo = {},
+                           .afterWrite = [shared] { (*shared)(std::nullopt); },
+                           .afterFailure = [shared](const std::string& error) { (*shared)(error); }});
 }
 
 AppStore::SavedDraftWriteHold::SavedDraftWriteHold(AppStore& store) : store_(store)
@@ -257,6 +352,41 @@ bool AppStore::hasPendingSavedDraftWrites() const
     return savedDraftsWriteInFlight_ || !unwrittenSavedDraftsChanges_.empty();
 }
 
+bool AppStore::savedDraftsJournalHoldsChanges() const
+{
+    return savedDraftsOnDisk_.journalLength > 0 || !savedDraftsOnDisk_.journalTouchedIDs.empty();
+}
+
+void AppStore::resetSavedDraftsOnDisk(std::uintmax_t journalLength, const std::set<Uuid>& journalTouchedIDs,
+                                      std::optional<std::string> unreadJournalReason)
+{
+    SavedDraftsOnDisk& onDisk = savedDraftsOnDisk_;
+    onDisk.ids.clear();
+    for (const SavedListingDraft& draft : drafts_->savedDrafts()) onDisk.ids.insert(draft.id);
+    onDisk.journalLength = journalLength;
+    onDisk.journalTouchedIDs = std::unordered_set<Uuid>(journalTouchedIDs.begin(), journalTouchedIDs.end());
+    onDisk.journalBroken = false;
+    onDisk.wholeFileDue = false;
+    onDisk.unreadJournalReason = std::move(unreadJournalReason);
+    if (savedDraftsJournalTimer_) savedDraftsJournalTimer_->stop();
+    if (savedDraftsJournalHoldsChanges() || onDisk.unreadJournalReason) startSavedDraftsJournalTimer();
+}
+
+void AppStore::startSavedDraftsJournalTimer()
+{
+    if (!savedDraftsJournalTimer_) {
+        savedDraftsJournalTimer_ = new QTimer(this);
+        savedDraftsJournalTimer_->setSingleShot(true);
+        savedDraftsJournalTimer_->setInterval(savedDraftsJournalLimits_.wholeFileDelay);
+        connect(savedDraftsJournalTimer_, &QTimer::timeout, this, [this] {
+            if (!savedDraftsJournalHoldsChanges() && !savedDraftsOnDisk_.unreadJournalReason) return;
+            savedDraftsOnDisk_.wholeFileDue = true;
+            if (!savedDraftsWriteInFlight_ && savedDraftWriteHolds_ == 0) startSavedDraftsWrite();
+        });
+    }
+    if (!savedDraftsJournalTimer_->isActive()) savedDraftsJournalTimer_->start();
+}
+
 void AppStore::startSavedDraftsWrite()
 {
     auto write = std::make_shared<SavedDraftsWrite>();
@@ -277,8 +407,16 @@ void AppStore::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& w
     inFlightSavedDraftsChanges_.clear();
     // Once set aside, the unread file is safe whatever the write did.
     if (write->setAside) drafts_->setUnreadableSavedDraftsReason(std::nullopt);
+    SavedDraftsOnDisk& onDisk = savedDraftsOnDisk_;
 
     if (write->error) {
+        if (write->kind == SavedDraftsWrite::Kind::journal) {
+            onDisk.journalBroken = true;
+        } else if (write->kind == SavedDraftsWrite::Kind::wholeFile) {
+            // Asked again by the timer or the next flush, not at once on a failing disk.
+            onDisk.wholeFileDue = false;
+            if (savedDraftsJournalHoldsChanges()) startSavedDraftsJournalTimer();
+        }
         // Newest first, the changes after this write included: each undo
         // expects the list as its own change left it.
         std::vector<SavedDraftsChange> unwritten = std::move(unwrittenSavedDraftsChanges_);
@@ -297,6 +435,40 @@ void AppStore::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& w
         }
         SavedDraftPhotoDeletions::shared().dropUnwritten(write->storage.draftImagesDirectoryURL);
         return;
+    }
+
+    switch (write->kind) {
+    case SavedDraftsWrite::Kind::nothing: break;
+    case SavedDraftsWrite::Kind::journal:
+        for (const auto& element : write->elements) {
+            onDisk.ids.insert(element.id);
+            onDisk.journalTouchedIDs.insert(element.id);
+        }
+        for (const Uuid& id : write->removedIDs) {
+            onDisk.ids.erase(id);
+            onDisk.journalTouchedIDs.insert(id);
+        }
+        onDisk.journalLength = write->journalLength;
+        if (onDisk.journalLength >= savedDraftsJournalLimits_.wholeFileLength) onDisk.wholeFileDue = true;
+        startSavedDraftsJournalTimer();
+        break;
+    case SavedDraftsWrite::Kind::wholeFile:
+        onDisk.ids.clear();
+        for (const auto& element : write->elements) onDisk.ids.insert(element.id);
+        onDisk.journalBroken = false;
+        onDisk.wholeFileDue = false;
+        onDisk.unreadJournalReason.reset();
+        if (write->journalGone) {
+            onDisk.journalTouchedIDs.clear();
+            onDisk.journalLength = 0;
+            if (savedDraftsJournalTimer_) savedDraftsJournalTimer_->stop();
+        } else {
+            // A journal that could not be removed still reads over the file
+            // as the drafts both hold; the next time is another minute away.
+            onDisk.journalLength = write->journalLength;
+            startSavedDraftsJournalTimer();
+        }
+        break;
     }
 
     for (const auto& element : write->elements) {
@@ -318,13 +490,29 @@ void AppStore::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& w
         jobs_->start([deletions](const AsyncJobs::Context&) { deletions->runUnlessClaimed(); }, [] {},
                      [](const std::exception_ptr&) {});
     }
-    if (write->setAside) setLastErrorMessage(write->setAside->message());
-    if (!unwrittenSavedDraftsChanges_.empty() && savedDraftWriteHolds_ == 0) startSavedDraftsWrite();
+    std::vector<std::string> setAsideNotices;
+    if (write->setAside) setAsideNotices.push_back(write->setAside->message());
+    if (write->journalSetAside && write->unreadJournalReason) {
+        setAsideNotices.push_back(files::unreadableFileNotice(write->storage.savedDraftsJournalURL(),
+                                                              write->journalSetAside, *write->unreadJournalReason));
+    }
+    if (!setAsideNotices.empty()) setLastErrorMessage(text::join(setAsideNotices, "\n"));
+    const bool wholeFileWaits = onDisk.wholeFileDue && savedDraftsJournalHoldsChanges();
+    if ((!unwrittenSavedDraftsChanges_.empty() || wholeFileWaits) && savedDraftWriteHolds_ == 0)
+        startSavedDraftsWrite();
 }
 
-void AppStore::flushSavedDraftWrites()
+void AppStore::flushSavedDraftWrites(SavedDraftsFlush flush)
 {
-    while (hasPendingSavedDraftWrites()) {
+    bool wholeFileAsked = false;
+    for (;;) {
+        if (!hasPendingSavedDraftWrites()) {
+            // Once every change is on disk, the journal goes into the file (once: a failing disk is not retried here).
+            const bool journalWaits = savedDraftsJournalHoldsChanges() || savedDraftsOnDisk_.unreadJournalReason;
+            if (flush != SavedDraftsFlush::wholeFile || wholeFileAsked || !journalWaits) break;
+            wholeFileAsked = true;
+            savedDraftsOnDisk_.wholeFileDue = true;
+        }
         // Prepared at once, under a hold too: the writes cannot wait for it.
         if (!savedDraftsWriteInFlight_) savedDraftsWriteInFlight_ = std::make_shared<SavedDraftsWrite>();
         const std::shared_ptr<SavedDraftsWrite> write = savedDraftsWriteInFlight_;
@@ -338,6 +526,114 @@ void AppStore::flushSavedDraftWrites()
     }
     // Tests and quitting expect the photos the writes dropped to be gone too.
     SavedDraftPhotoDeletions::shared().finishAll();
+}
+
+void AppStore::noteSavedDraftsFileWrittenWhole()
+{
+    SavedDraftsOnDisk& onDisk = savedDraftsOnDisk_;
+    onDisk.ids.clear();
+    for (const SavedListingDraft& draft : drafts_->savedDrafts()) onDisk.ids.insert(draft.id);
+    onDisk.journalBroken = false;
+    onDisk.wholeFileDue = false;
+    // A journal the store never read stays for the next whole write to set aside.
+    if (onDisk.unreadJournalReason) return;
+    try {
+        files::removeDurably(draftStorageCoordinator().savedDraftsJournalURL());
+        onDisk.journalTouchedIDs.clear();
+        onDisk.journalLength = 0;
+        if (savedDraftsJournalTimer_) savedDraftsJournalTimer_->stop();
+    } catch (const FileError&) {
+        // Left behind, it reads over the file as the same drafts, but for the
+        // one the archive took out, which the next load sees was published.
+    }
+}
+
+void AppStore::takeOutSavedDraftsPublishedSinceSaved()
+{
+    if (sellerFileReads_.savedDrafts != backings_.draftsFileURL ||
+        sellerFileReads_.publishedDrafts != backings_.publishedDraftsFileURL)
+        return;
+    const std::set<Uuid> published = DraftStorageCoordinator::savedDraftsPublishedSinceSaved(
+        drafts_->savedDrafts(), drafts_->publishedDrafts());
+    if (published.empty()) return;
+    auto removed = std::make_shared<std::vector<DraftStore::PlacedSavedDraft>>(drafts_->removeSavedDrafts(published));
+    // The archive would have deleted their photos once both files held it;
+    // the published record has copies of its own.
+    std::set<std::string> named;
+    for (const SavedListingDraft& draft : drafts_->savedDrafts()) {
+        for (const std::string& name : DraftStorageCoordinator::referencedImageFilenames(draft)) named.insert(name);
+    }
+    std::vector<std::string> dropped;
+    for (const auto& [index, draft] : *removed) {
+        for (const std::string& name : DraftStorageCoordinator::referencedImageFilenames(draft)) {
+            if (!named.contains(name)) dropped.push_back(name);
+        }
+    }
+    SavedDraftPhotoDeletions::shared().noteChange(backings_.draftImagesDirectoryURL, {}, dropped);
+    saveSavedDraftsToDisk(
+        {.undo = [this, removed] { drafts_->insertSavedDrafts(*removed); }, .afterWrite = {}, .afterFailure = {}});
+}
+
+void AppStore::removeUnnamedDraftPhotos()
+{
+    const DraftStorageCoordinator storage = draftStorageCoordinator();
+    // Only when both files were read whole and nothing of theirs lies kept
+    // aside: a draft that did not read may name any photo.
+    const auto namesAreKnown = [this, storage] {
+        return sellerFileReads_.savedDrafts == storage.draftsFileURL &&
+               sellerFileReads_.publishedDrafts == storage.publishedDraftsFileURL &&
+               !drafts_->unreadableSavedDraftsReason() && !drafts_->unreadablePublishedDraftsReason() &&
+               !savedDraftsOnDisk_.unreadJournalReason && !savedDraftsOnDisk_.journalBroken &&
+               !storage.holdsKeptAsideCopies();
+    };
+    if (!namesAreKnown()) return;
+    // A folder whose file is missing keeps its photos: the file may have been
+    // lost or moved, and its drafts could still be brought back.
+    const auto holdsEntries = [](const fs::path& folder) {
+        std::error_code error;
+        return fs::is_directory(fs::symlink_status(folder, error)) && !fs::is_empty(folder, error) && !error;
+    };
+    std::vector<fs::path> folders;
+    if ((files::exists(storage.draftsFileURL) || files::exists(storage.savedDraftsJournalURL())) &&
+        holdsEntries(storage.draftImagesDirectoryURL))
+        folders.push_back(storage.draftImagesDirectoryURL);
+    if (files::exists(storage.publishedDraftsFileURL) && holdsEntries(storage.publishedDraftImagesDirectoryURL))
+        folders.push_back(storage.publishedDraftImagesDirectoryURL);
+    if (folders.empty()) return;
+    // A photo copied in this last minute may belong to a write still under
+    // way elsewhere, and one copied since this launch began is this launch's
+    // (by either clock: the store's may not be the system's).
+    const Date before = std::min(now(), date::now()) - std::chrono::minutes(1);
+    // The folders are listed on a worker, the files found are checked against
+    // every name the drafts hold here (a look-up each, so a large workspace
+    // costs this thread little), and what nothing names is removed on a worker.
+    jobs_->start(
+        [folders = std::move(folders), before](const AsyncJobs::Context&) {
+            return DraftStorageCoordinator::oldStoredPhotoFiles(folders, before);
+        },
+        [this, namesAreKnown, storage, before](std::vector<fs::path> found) {
+            // Another workspace's drafts, or files that no longer read whole, say nothing of these photos.
+            if (found.empty() || draftStorageCoordinator().draftsFileURL != storage.draftsFileURL || !namesAreKnown())
+                return;
+            std::unordered_set<std::string> unnamed;
+            for (const fs::path& file : found) unnamed.insert(file.filename().string());
+            const auto name = [&unnamed](const std::vector<SavedDraftImage>& images) {
+                for (const SavedDraftImage& image : images) unnamed.erase(image.storedFilename);
+            };
+            for (const SavedListingDraft& draft : drafts_->savedDrafts()) {
+                name(draft.images);
+                for (const auto& version : draft.versionHistory) name(version.images);
+            }
+            for (const PublishedDraftRecord& record : drafts_->publishedDrafts()) name(record.images);
+            std::erase_if(found, [&](const fs::path& file) { return !unnamed.contains(file.filename().string()); });
+            if (found.empty()) return;
+            jobs_->start(
+                [found = std::move(found), before](const AsyncJobs::Context&) {
+                    DraftStorageCoordinator::removeOldStoredPhotoFiles(found, before);
+                },
+                [] {}, [](const std::exception_ptr&) {});
+        },
+        [](const std::exception_ptr&) {});
 }
 
 std::optional<std::string> AppStore::savePublishedDraftsToDisk()

@@ -54,6 +54,7 @@ void reloadWorkspaceRecords(AppStore& store)
     store.loadLastUsedRunSetupSnapshots();
     store.loadSavedDrafts();
     store.loadPublishedDrafts();
+    store.takeOutSavedDraftsPublishedSinceSaved();
 }
 
 SellerWorkspaceLegacyLocations legacyLocationsOf(const AppStoreLocations& l)
@@ -127,8 +128,9 @@ void AppStore::migrateSellerWorkspaceStorageIfNeeded()
 
 void AppStore::rebuildSellerWorkspaceBackings()
 {
-    // Pending draft edits belong to the workspace they were made in.
-    flushSavedDraftWrites();
+    // Pending draft edits belong to the workspace they were made in, and its
+    // journal goes into its file before the store lets it go.
+    flushSavedDraftWrites(SavedDraftsFlush::wholeFile);
     const SellerWorkspaceStorageCoordinator& storage = *sellerWorkspaceStorageCoordinator_;
     storage.ensureBaseDirectories();
     std::vector<SellerWorkspaceID> named;

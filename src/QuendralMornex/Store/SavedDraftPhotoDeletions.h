@@ -1,7 +1,7 @@
 #pragma once
 // The photo files saved draft changes stopped naming, from the change until
-// they are deleted. A change's photos may go only once "saved-drafts.json"
-// holds it, and the deletions of a write of hundreds of drafts are a stall of
+// they are deleted. A change's photos may go only once the disk holds it
+// (its journal or "saved-drafts.json"), and the deletions of a write of hundreds of drafts are a stall of
 // their own, so each write hands its photos (with the undo copies it let go,
 // as costly to free) to one worker job.
 //

@@ -1,10 +1,13 @@
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <exception>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +17,7 @@
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/Uuid.h"
+#include "QuendralWorkflowCore/DraftStorage/SavedDraftsJournal.h"
 
 namespace quendral {
 
@@ -300,11 +304,94 @@ bool savedDraftCreatedLater(const SavedListingDraft& a, const SavedListingDraft&
     return a.createdAt > b.createdAt;
 }
 
+/// The file's drafts (with their encoded texts when asked for) with the
+/// journal's changes laid over them: each draft a change names takes that
+/// change's content (the last change naming it wins; a removal takes it
+/// out), and drafts the file lacks go before the file's, in the order the
+/// journal first names them.
+DraftStorageCoordinator::SavedDraftsJournalState replaySavedDraftsJournal(const fs::path& journalURL,
+                                                                          std::vector<SavedListingDraft>& drafts,
+                                                                          std::vector<std::string>* encoded)
+{
+    SavedDraftsJournal::Reading reading = SavedDraftsJournal::read(journalURL);
+    DraftStorageCoordinator::SavedDraftsJournalState state{.length = reading.length,
+                                                           .touchedDraftIDs = {},
+                                                           .damage = std::move(reading.damage),
+                                                           .readableRecords = std::move(reading.readableRecords)};
+    if (reading.changes.empty()) return state;
+
+    // The last word on each draft a change names: its content, or null when removed.
+    std::unordered_map<Uuid, const SavedListingDraft*> latest;
+    std::vector<Uuid> firstNamed;
+    for (const SavedDraftsJournal::Change& change : reading.changes) {
+        for (const Uuid& id : change.removedDraftIDs) {
+            if (latest.insert_or_assign(id, nullptr).second) firstNamed.push_back(id);
+        }
+        for (const SavedListingDraft& draft : change.savedDrafts) {
+            if (latest.insert_or_assign(draft.id, &draft).second) firstNamed.push_back(draft.id);
+        }
+    }
+    for (const auto& [id, content] : latest) state.touchedDraftIDs.insert(id);
+
+    std::unordered_set<Uuid> inFile;
+    for (const SavedListingDraft& draft : drafts) inFile.insert(draft.id);
+    std::vector<SavedListingDraft> replayed;
+    std::vector<std::string> replayedEncoded;
+    std::vector<std::size_t> toEncode;
+    replayed.reserve(drafts.size() + firstNamed.size());
+    for (const Uuid& id : firstNamed) {
+        const SavedListingDraft* content = latest[id];
+        if (!content || inFile.contains(id)) continue;
+        toEncode.push_back(replayed.size());
+        replayed.push_back(*content);
+        if (encoded) replayedEncoded.emplace_back();
+    }
+    for (std::size_t index = 0; index < drafts.size(); ++index) {
+        const auto named = latest.find(drafts[index].id);
+        if (named == latest.end()) {
+            replayed.push_back(std::move(drafts[index]));
+            if (encoded) replayedEncoded.push_back(std::move((*encoded)[index]));
+            continue;
+        }
+        if (!named->second) continue;
+        toEncode.push_back(replayed.size());
+        replayed.push_back(*named->second);
+        if (encoded) replayedEncoded.emplace_back();
+    }
+    if (encoded) {
+        forEachDraftRecordIndex(toEncode.size(), [&](std::size_t index) {
+            replayedEncoded[toEncode[index]] = encodedDraftFileElement(replayed[toEncode[index]]);
+        });
+        *encoded = std::move(replayedEncoded);
+    }
+    drafts = std::move(replayed);
+    return state;
+}
+
+/// After a whole write of the saved drafts: the journal's changes are in the
+/// file now. True when no journal is left; one that cannot be removed still
+/// reads over the file as the same drafts.
+bool removeSupersededSavedDraftsJournal(const fs::path& journalURL)
+{
+    try {
+        files::removeDurably(journalURL);
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
 } // namespace
+
+fs::path DraftStorageCoordinator::savedDraftsJournalURL() const
+{
+    return SavedDraftsJournal::pathBeside(draftsFileURL);
+}
 
 std::vector<SavedListingDraft> DraftStorageCoordinator::loadSavedDrafts() const
 {
     auto drafts = readDraftFileRecords<SavedListingDraft>(draftsFileURL);
+    replaySavedDraftsJournal(savedDraftsJournalURL(), drafts, nullptr);
     std::stable_sort(drafts.begin(), drafts.end(), savedDraftCreatedLater);
     return drafts;
 }
@@ -313,11 +400,13 @@ DraftStorageCoordinator::EncodedSavedDrafts DraftStorageCoordinator::loadEncoded
 {
     std::vector<std::string> encoded;
     std::vector<SavedListingDraft> drafts = readDraftFileRecords<SavedListingDraft>(draftsFileURL, &encoded);
+    SavedDraftsJournalState journal = replaySavedDraftsJournal(savedDraftsJournalURL(), drafts, &encoded);
     std::vector<std::size_t> order(drafts.size());
     for (std::size_t index = 0; index < order.size(); ++index) order[index] = index;
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return savedDraftCreatedLater(drafts[a], drafts[b]); });
     EncodedSavedDrafts loaded;
+    loaded.journal = std::move(journal);
     loaded.drafts.reserve(drafts.size());
     loaded.elements.reserve(drafts.size());
     for (const std::size_t index : order) {
@@ -336,10 +425,11 @@ std::vector<PublishedDraftRecord> DraftStorageCoordinator::loadPublishedDrafts()
     return records;
 }
 
-void DraftStorageCoordinator::saveSavedDrafts(const std::vector<SavedListingDraft>& drafts,
+bool DraftStorageCoordinator::saveSavedDrafts(const std::vector<SavedListingDraft>& drafts,
                                               const BeforeWrite& beforeWrite) const
 {
     writeDraftFile(draftsFileURL, drafts, beforeWrite);
+    return removeSupersededSavedDraftsJournal(savedDraftsJournalURL());
 }
 
 std::string DraftStorageCoordinator::encodedSavedDraftFileElement(const SavedListingDraft& draft)
@@ -353,11 +443,19 @@ std::vector<std::string> DraftStorageCoordinator::encodedSavedDraftFileElements(
     return encodedDraftFileElements(drafts);
 }
 
-void DraftStorageCoordinator::saveEncodedSavedDrafts(const std::vector<std::string_view>& elements,
+bool DraftStorageCoordinator::saveEncodedSavedDrafts(const std::vector<std::string_view>& elements,
                                                      const BeforeWrite& beforeWrite) const
 {
     if (beforeWrite) beforeWrite();
     writeEncodedDraftFile(draftsFileURL, elements);
+    return removeSupersededSavedDraftsJournal(savedDraftsJournalURL());
+}
+
+std::uintmax_t DraftStorageCoordinator::appendSavedDraftsJournal(
+    const std::vector<Uuid>& removedDraftIDs, const std::vector<std::string_view>& savedDraftElements) const
+{
+    if (draftsFileURL.has_parent_path()) files::createDirectories(draftsFileURL.parent_path());
+    return SavedDraftsJournal::append(savedDraftsJournalURL(), removedDraftIDs, savedDraftElements);
 }
 
 void DraftStorageCoordinator::savePublishedDrafts(const std::vector<PublishedDraftRecord>& records,
@@ -441,6 +539,108 @@ std::vector<SavedDraftImage> DraftStorageCoordinator::copySavedDraftImages(const
         copies.emplace_back(Uuid::random(), image.originalFilename, storedName, image.rotationDegrees);
     }
     return copies;
+}
+
+std::set<Uuid> DraftStorageCoordinator::savedDraftsPublishedSinceSaved(
+    const std::vector<SavedListingDraft>& savedDrafts, const std::vector<PublishedDraftRecord>& publishedDrafts)
+{
+    // The latest publish of each source draft.
+    std::unordered_map<Uuid, Date> latestPublish;
+    for (const PublishedDraftRecord& record : publishedDrafts) {
+        for (const PublishedDraftPublishEvent& event : record.publishEvents) {
+            const auto [at, inserted] = latestPublish.try_emplace(record.sourceDraftID, event.publishedAt);
+            if (!inserted && event.publishedAt > at->second) at->second = event.publishedAt;
+        }
+    }
+    std::set<Uuid> published;
+    if (latestPublish.empty()) return published;
+    for (const SavedListingDraft& draft : savedDrafts) {
+        const auto found = latestPublish.find(draft.id);
+        if (found != latestPublish.end() && found->second >= draft.lastSavedAt.value_or(draft.createdAt))
+            published.insert(draft.id);
+    }
+    return published;
+}
+
+bool DraftStorageCoordinator::holdsKeptAsideCopies() const
+{
+    std::vector<std::string> prefixes;
+    for (const fs::path& file : {draftsFileURL, publishedDraftsFileURL, savedDraftsJournalURL()}) {
+        if (!file.empty()) prefixes.push_back(file.filename().string() + ".");
+    }
+    std::set<fs::path> folders;
+    for (const fs::path& file : {draftsFileURL, publishedDraftsFileURL}) {
+        if (!file.empty()) folders.insert(file.parent_path());
+    }
+    for (const fs::path& folder : folders) {
+        std::error_code error;
+        fs::directory_iterator entry(folder, error);
+        for (const fs::directory_iterator end; !error && entry != end; entry.increment(error)) {
+            const std::string name = entry->path().filename().string();
+            for (const std::string& prefix : prefixes) {
+                if (!name.starts_with(prefix)) continue;
+                const std::string_view rest = std::string_view(name).substr(prefix.size());
+                if (rest.starts_with("damaged-") || rest.starts_with("replaced-") || rest.starts_with("incoming-"))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+namespace {
+
+/// A name the store gives a stored photo: a UUID, a dot and an extension of letters and digits.
+bool isStoredPhotoFileName(std::string_view name)
+{
+    constexpr std::size_t uuidTextLength = 36;
+    constexpr std::size_t extensionMaximumLength = 16;
+    if (name.size() < uuidTextLength + 2 || name[uuidTextLength] != '.') return false;
+    const std::string_view extension = name.substr(uuidTextLength + 1);
+    if (extension.size() > extensionMaximumLength) return false;
+    for (const char c : extension) {
+        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit) return false;
+    }
+    return Uuid::parse(name.substr(0, uuidTextLength)).has_value();
+}
+
+/// A regular file with a stored photo's name, in a folder that is no link, last changed before `before`.
+bool isOldStoredPhotoFile(const fs::path& file, Date before)
+{
+    if (!isStoredPhotoFileName(file.filename().string()) || isLinkedPhotoFolder(file.parent_path())) return false;
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(file, error))) return false;
+    const fs::file_time_type modified = fs::last_write_time(file, error);
+    if (error) return false;
+    return std::chrono::time_point_cast<Date::duration>(std::chrono::file_clock::to_sys(modified)) < before;
+}
+
+} // namespace
+
+std::vector<fs::path> DraftStorageCoordinator::oldStoredPhotoFiles(const std::vector<fs::path>& folders, Date before)
+{
+    std::vector<fs::path> found;
+    for (const fs::path& folder : folders) {
+        std::error_code error;
+        if (isLinkedPhotoFolder(folder) || !fs::is_directory(fs::symlink_status(folder, error))) continue;
+        fs::directory_iterator entry(folder, error);
+        for (const fs::directory_iterator end; !error && entry != end; entry.increment(error)) {
+            if (isOldStoredPhotoFile(entry->path(), before)) found.push_back(entry->path());
+        }
+    }
+    return found;
+}
+
+std::vector<fs::path> DraftStorageCoordinator::removeOldStoredPhotoFiles(const std::vector<fs::path>& files,
+                                                                         Date before)
+{
+    std::vector<fs::path> removed;
+    for (const fs::path& file : files) {
+        std::error_code error;
+        if (isOldStoredPhotoFile(file, before) && fs::remove(file, error) && !error) removed.push_back(file);
+    }
+    return removed;
 }
 
 void DraftStorageCoordinator::deleteStoredImages(const std::vector<std::string>& storedFilenames,

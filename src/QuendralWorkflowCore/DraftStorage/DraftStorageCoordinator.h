@@ -5,7 +5,10 @@
 // locations; the coordinator keeps no state between calls.
 //
 // Both files are one JSON array, pretty-printed with sorted keys, replaced
-// atomically on every write. Archiving a published draft writes both and
+// atomically on every whole write. Between whole writes, the saved drafts'
+// changes go to a journal beside their file (SavedDraftsJournal.h), which
+// every load of the saved drafts reads over the file and every whole write
+// of it leaves behind no more. Archiving a published draft writes both and
 // copies photos; when it cannot finish it puts both files back as they were
 // and removes the photos it copied.
 //
@@ -13,6 +16,7 @@
 // read, copy and removal of a photo goes through storedImageFilePath, and a
 // name it refuses is never deleted.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -125,23 +129,43 @@ struct DraftStorageCoordinator {
         BeforeWrite beforeSavePublishedDrafts;
     };
 
-    /// Newest `createdAt` first, equal dates in file order; empty when there is
-    /// no file. Throws when the file cannot be read or one record does not read.
+    /// "saved-drafts.journal" beside "saved-drafts.json": the changes since
+    /// the file was last written whole (SavedDraftsJournal.h).
+    std::filesystem::path savedDraftsJournalURL() const;
+
+    /// The file's drafts with the journal's changes over them, newest
+    /// `createdAt` first, equal dates in file order (drafts the journal adds
+    /// first); empty when there is neither. Throws when the file cannot be
+    /// read or one of its records does not read. A journal change that does
+    /// not read is left out (`loadEncodedSavedDrafts` tells which).
     std::vector<SavedListingDraft> loadSavedDrafts() const;
+    /// What the journal beside the file held when it was read.
+    struct SavedDraftsJournalState {
+        /// The journal's length as found; 0 when there was none.
+        std::uintmax_t length = 0;
+        /// The drafts its changes that read name, saved or removed.
+        std::set<Uuid> touchedDraftIDs;
+        /// Why part of it was left out; none when all of it read.
+        std::optional<std::string> damage;
+        /// Its changes that read, as a journal holding only them.
+        std::string readableRecords;
+    };
     /// The same drafts, each with its `encodedSavedDraftFileElement`, encoded
     /// while loading on all cores: a writer that keeps them encodes nothing
     /// on its first write.
     struct EncodedSavedDrafts {
         std::vector<SavedListingDraft> drafts;
         std::vector<std::string> elements;
+        SavedDraftsJournalState journal;
     };
     EncodedSavedDrafts loadEncodedSavedDrafts() const;
     /// Newest `lastPublishedAt` first, equal dates in file order.
     std::vector<PublishedDraftRecord> loadPublishedDrafts() const;
 
-    /// Runs `beforeWrite`, then writes the list, in the order given, atomically.
-    /// A failing hook or encoding leaves the file untouched.
-    void saveSavedDrafts(const std::vector<SavedListingDraft>& drafts, const BeforeWrite& beforeWrite = {}) const;
+    /// Runs `beforeWrite`, then writes the list, in the order given, atomically,
+    /// and then removes the journal, which the file now holds. A failing hook
+    /// or encoding leaves the file untouched. True when no journal is left.
+    bool saveSavedDrafts(const std::vector<SavedListingDraft>& drafts, const BeforeWrite& beforeWrite = {}) const;
     void savePublishedDrafts(const std::vector<PublishedDraftRecord>& records,
                              const BeforeWrite& beforeWrite = {}) const;
 
@@ -154,8 +178,13 @@ struct DraftStorageCoordinator {
     /// `saveSavedDrafts` over drafts already encoded by
     /// `encodedSavedDraftFileElement`, in the order given: the same bytes,
     /// written straight from the elements without joining them first.
-    void saveEncodedSavedDrafts(const std::vector<std::string_view>& elements,
+    bool saveEncodedSavedDrafts(const std::vector<std::string_view>& elements,
                                 const BeforeWrite& beforeWrite = {}) const;
+    /// Appends one change to the journal, flushed to disk before this returns:
+    /// the drafts (as `encodedSavedDraftFileElement` gives them) saved whole,
+    /// the ids removed. Returns the journal's length after.
+    std::uintmax_t appendSavedDraftsJournal(const std::vector<Uuid>& removedDraftIDs,
+                                            const std::vector<std::string_view>& savedDraftElements) const;
 
     /// Before the first write after a failed load: moves the unreadable file
     /// beside itself to "<name>.damaged-<yyyyMMdd-HHmmss>" (local time `now`)
@@ -191,6 +220,31 @@ struct DraftStorageCoordinator {
     /// put back as they were and the copied photos removed, and the error is
     /// thrown (DraftArchiveRollbackError when putting back failed too).
     ArchiveResult archivePublishedDraft(const ArchiveRequest& request) const;
+
+    /// The saved drafts the published history shows published since they were
+    /// last saved: a record made from the draft (`sourceDraftID`) has a publish
+    /// at or after the draft's `lastSavedAt` (its `createdAt` when never saved).
+    /// Only an archive cut short between its two writes leaves such a draft.
+    static std::set<Uuid> savedDraftsPublishedSinceSaved(const std::vector<SavedListingDraft>& savedDrafts,
+                                                         const std::vector<PublishedDraftRecord>& publishedDrafts);
+
+    /// A copy of a draft file or of the journal lies kept aside in their
+    /// folder ("<name>.damaged-...", ".replaced-...", ".incoming-..."): its
+    /// drafts may still be brought back, and with them the photos they name.
+    bool holdsKeptAsideCopies() const;
+
+    /// The photo folders' tidying at start-up, in two steps on a worker with
+    /// the names the drafts hold checked between them. First the files it may
+    /// remove: in each folder, the regular files with a stored photo's name (a
+    /// UUID, a dot and an extension of letters and digits) last changed before
+    /// `before`. Links, folders, other names and newer files stay out; a
+    /// folder that is a link is left alone.
+    static std::vector<std::filesystem::path> oldStoredPhotoFiles(const std::vector<std::filesystem::path>& folders,
+                                                                  Date before);
+    /// Then removes each of those files that still is one (the same test
+    /// again: a file changed or made a link since stays). Returns the files removed.
+    static std::vector<std::filesystem::path> removeOldStoredPhotoFiles(const std::vector<std::filesystem::path>& files,
+                                                                        Date before);
 
     /// Removes the named files from the folder (names trimmed, blank and
     /// repeated names skipped, names that are not plain file names never

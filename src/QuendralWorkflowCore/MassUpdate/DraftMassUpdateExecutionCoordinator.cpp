@@ -62,6 +62,16 @@ void finishSavedDrafts(const SavedDraftMassUpdateExecutionRequest& request, cons
     result.shouldClearEnabledFlags = !result.updatedDraftIDs.empty();
 }
 
+SavedDraftMassUpdateExecutionResult savedDraftsWriteEnded(SavedDraftMassUpdateExecutionResult result,
+                                                          const std::optional<std::string>& failure)
+{
+    if (!failure) return result;
+    result.updatedDraftIDs.clear();
+    result.statusMessage = "Failed to save draft changes: " + *failure;
+    result.shouldClearEnabledFlags = false;
+    return result;
+}
+
 PostRunDraftMassUpdateExecutionResult executePostRunDrafts(const PostRunDraftMassUpdateExecutionRequest& request,
                                                            const Dependencies& dependencies)
 {

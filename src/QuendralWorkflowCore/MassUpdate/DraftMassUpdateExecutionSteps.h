@@ -4,6 +4,10 @@
 // draft of the request in its order, then the finish once. The whole-run
 // operations of DraftMassUpdateExecutionCoordinator are these steps in a loop.
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "QuendralWorkflowCore/MassUpdate/DraftMassUpdateExecutionCoordinator.h"
 
 namespace quendral::DraftMassUpdateExecutionCoordinator {
@@ -15,6 +19,15 @@ bool executeSavedDraft(const Uuid& draftID, const SavedDraftMassUpdateApplicatio
 /// After the last draft of the request: the run's one write, then the summary.
 void finishSavedDrafts(const SavedDraftMassUpdateExecutionRequest& request, const Dependencies& dependencies,
                        SavedDraftMassUpdateExecutionResult& result);
+
+/// What the saved drafts' status line says from the end of the run until the
+/// write that carries its saves has ended.
+inline constexpr std::string_view savedDraftsSavingStatusMessage = "Saving…";
+/// The run's outcome once that write ended: `result` as it stands when the
+/// disk holds the saves; when the write failed (the store then holds the
+/// drafts as they were), nothing updated and the failure as the status line.
+SavedDraftMassUpdateExecutionResult savedDraftsWriteEnded(SavedDraftMassUpdateExecutionResult result,
+                                                          const std::optional<std::string>& failure);
 
 /// Updates one selected draft-queue row and counts it in `result`; answers
 /// whether its working snapshot changed.

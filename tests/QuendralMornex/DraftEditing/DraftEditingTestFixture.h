@@ -80,7 +80,7 @@ public:
         store().flushSavedDraftWrites();
         store().setDraftFileBeforeWrite(
             [writes = savedDraftWrites, fail = failWrites](const std::filesystem::path& file) {
-                if (file.filename() != "saved-drafts.json") return;
+                if (!isSavedDraftsWrite(file)) return;
                 if (*fail) throw std::runtime_error("The disk is full.");
                 ++*writes;
             });

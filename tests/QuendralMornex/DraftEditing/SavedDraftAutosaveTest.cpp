@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "QuendralMornex/DraftEditing/DraftEditingTestFixture.h"
@@ -106,6 +107,41 @@ TEST_F(SavedDraftAutosaveTest, AFailedWriteKeepsTheEditAndShowsAutosaveFailedUnt
     EXPECT_EQ(*savedDraftWrites, 1);
     EXPECT_EQ(draftsOnDisk().front().editorSnapshot.title, "Brass desk lamp with green glass shade");
     EXPECT_EQ(autosave().phase(lamp.id), std::nullopt);
+}
+
+TEST_F(SavedDraftAutosaveTest, ASaveSaysSavedOnlyOnceTheDiskHoldsIt)
+{
+    typeTitle(lamp.id, "Brass lamp, on its way");
+    timers->advance(1200ms);
+    EXPECT_EQ(stored(lamp.id).editorSnapshot.title, "Brass lamp, on its way") << "the store holds it at once";
+    EXPECT_EQ(badge(lamp.id), "Autosaving...") << "not saved before the disk holds it";
+    settle();
+    EXPECT_EQ(autosave().phase(lamp.id), std::nullopt);
+    EXPECT_EQ(badge(lamp.id), savedBadge(lamp.id));
+
+    // An edit made while the write is on its way queues its own autosave, which the write's end leaves alone.
+    typeTitle(lamp.id, "Brass lamp, second");
+    timers->advance(1200ms);
+    typeTitle(lamp.id, "Brass lamp, third");
+    settle();
+    EXPECT_EQ(badge(lamp.id), "Autosave queued");
+    timers->advance(1200ms);
+    settle();
+    EXPECT_EQ(badge(lamp.id), savedBadge(lamp.id));
+
+    // The seller's own save words its status line once the disk holds it.
+    const auto status = [&]() -> std::optional<std::string> {
+        const auto& statuses = view->viewState().operationsState().draftUploadStatusByDraftID;
+        const auto found = statuses.find(radio.id);
+        return found == statuses.end() ? std::nullopt : std::optional<std::string>(found->second);
+    };
+    typeTitle(radio.id, "Tube radio, saved by hand");
+    EXPECT_TRUE(
+        autosave().saveSavedDraftEdits(radio.id, radio.editorSnapshot, radio.images, SavedDraftSaveOrigin::manual));
+    EXPECT_EQ(status(), std::nullopt);
+    settle();
+    ASSERT_TRUE(status());
+    EXPECT_TRUE(status()->starts_with("Draft saved.")) << *status();
 }
 
 TEST_F(SavedDraftAutosaveTest, EachDraftKeepsItsOwnTimer)

@@ -186,8 +186,8 @@ TEST_F(MassUpdateJourneyEndToEndTest, TenMarkedCardsGetAPricePolicyAndConditionI
     storeCategory();
     ASSERT_NO_FATAL_FAILURE(saveTheCards());
     // The hook runs on the store's writer.
-    store().setDraftFileBeforeWrite([this, draftsFile = store().backings().draftsFileURL](const auto& file) {
-        if (file == draftsFile) ++draftFileWrites;
+    store().setDraftFileBeforeWrite([this](const auto& file) {
+        if (isSavedDraftsWrite(file)) ++draftFileWrites;
     });
 
     // Saved Drafts: every card marked with "Select Visible", then the newest unmarked again.
@@ -256,6 +256,8 @@ TEST_F(MassUpdateJourneyEndToEndTest, TenMarkedCardsGetAPricePolicyAndConditionI
     ASSERT_TRUE(waitUntil([&] { return !itemInAnyWindow(QStringLiteral("massUpdateSubtitle")); }));
     QQuickItem* status = waitForItem(QStringLiteral("savedDraftsMassUpdateStatus"));
     ASSERT_TRUE(status);
+    // "Saved" once the disk holds the update.
+    ASSERT_TRUE(waitUntil([&] { return !store().hasPendingSavedDraftWrites(); }));
     EXPECT_EQ(textOf(status), QStringLiteral("Updated and saved 10 draft(s)."));
     store().flushSavedDraftWrites();
     EXPECT_EQ(draftFileWrites, 1) << "one write for the whole update";

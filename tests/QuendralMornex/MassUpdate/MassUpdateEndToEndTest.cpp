@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
@@ -33,6 +34,7 @@
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "support/FakeEbayBrowseCatalog.h"
 #include "support/FakeOpenAICompatibleProvider.h"
 
@@ -76,7 +78,7 @@ struct MassUpdateEndToEndTest : ::testing::Test, test_support::DraftPublishStore
                                                   testing_support::updateControllerCheckingAt("http://127.0.0.1:9/"));
         adoptStore(app->store());
         store().setDraftFileBeforeWrite([this](const std::filesystem::path& file) {
-            if (file == store().backings().draftsFileURL) ++draftFileWrites;
+            if (isSavedDraftsWrite(file)) ++draftFileWrites;
         });
     }
 
@@ -235,7 +237,17 @@ TEST_F(MassUpdateEndToEndTest, TwoQueueRowsGetAQuantityWithoutTouchingSavedDraft
     profile.selectedLLMProvider = LLMProvider::openAI;
     store().setProfile(profile);
     const Uuid saved = addCard("Griffey rookie", false, EbayDraftPublishStructureMode::businessPolicies);
-    const std::string fileBefore = files::readTextFile(store().backings().draftsFileURL);
+    // The saved drafts as the disk holds them: the file and its journal.
+    const auto savedDraftsBytes = [&] {
+        std::string bytes;
+        for (const auto& file :
+             {store().backings().draftsFileURL, store().draftStorageCoordinator().savedDraftsJournalURL()}) {
+            bytes += files::readFileIfExists(file) ? files::readTextFile(file) : std::string("(none)");
+            bytes += "\n--\n";
+        }
+        return bytes;
+    };
+    const std::string fileBefore = savedDraftsBytes();
     queueRun.answer();
     store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
     const std::vector<Uuid> rows = test_support::DraftQueueRun::addRows(store(), now);
@@ -289,7 +301,7 @@ TEST_F(MassUpdateEndToEndTest, TwoQueueRowsGetAQuantityWithoutTouchingSavedDraft
     }
     store().flushSavedDraftWrites();
     EXPECT_EQ(draftFileWrites, 0);
-    EXPECT_EQ(files::readTextFile(store().backings().draftsFileURL), fileBefore) << "nothing is saved";
+    EXPECT_EQ(savedDraftsBytes(), fileBefore) << "nothing is saved";
     EXPECT_EQ(store().drafts()->savedDrafts().size(), 1U);
 }
 

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <set>
+#include <stdexcept>
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
@@ -55,11 +58,13 @@ struct MassUpdateSheetTest : ::testing::Test, test_support::AppStoreFixture {
     const DraftsViewState& drafts() const { return view->viewState().draftsState(); }
     const SavedListingDraft& stored(const Uuid& id) { return *store().drafts()->savedDraftWithID(id); }
     void open() { view->draftWorkflows()->presentDraftMassUpdateSheet(); }
-    /// "Continue and Apply", then the event loop until the update has ended.
+    /// "Continue and Apply", then the event loop until the update has ended
+    /// and the disk holds what it saved.
     void applyAndWait()
     {
         sheet->continueAndApply();
         ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sheet->applying(); }));
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !store().hasPendingSavedDraftWrites(); }));
     }
     void enable(Field field) { sheet->setFieldEnabled(static_cast<int>(field), true); }
     void write(Field field, const char* text) { sheet->writeText(static_cast<int>(field), QString::fromUtf8(text)); }
@@ -179,7 +184,7 @@ TEST_F(MassUpdateSheetTest, AnUpdateOfManyDraftsRunsOverTurnsAndWritesTheFileOnc
         ids.push_back(addDraft("Lamp " + std::to_string(i), EbayDraftPublishStructureMode::businessPolicies));
     int writes = 0;
     store().setDraftFileBeforeWrite([&](const std::filesystem::path& file) {
-        if (file.filename() == "saved-drafts.json") ++writes;
+        if (isSavedDraftsWrite(file)) ++writes;
     });
     int announcements = 0;
     QObject::connect(store().drafts(), &DraftStore::savedDraftsChanged, sheet, [&] { ++announcements; });
@@ -240,7 +245,7 @@ TEST_F(MassUpdateSheetTest, ChangesMadeWhileAnUpdateRunsAreNeitherLostNorOverwri
     const std::vector<Uuid> order(marked.begin(), marked.end());
     int writes = 0;
     store().setDraftFileBeforeWrite([&](const std::filesystem::path& file) {
-        if (file.filename() == "saved-drafts.json") ++writes;
+        if (isSavedDraftsWrite(file)) ++writes;
     });
     open();
     enable(Field::price);
@@ -433,6 +438,70 @@ TEST_F(MassUpdateSheetTest, TheDraftQueuesRowsGetWorkingCopiesAndStatusLinesOnly
     EXPECT_FALSE(statusLines.contains(rows[2].id));
     EXPECT_TRUE(store().drafts()->savedDrafts().empty()) << "nothing is saved";
     EXPECT_FALSE(drafts().showingSavedDraftMassUpdateSheet);
+}
+
+} // namespace
+} // namespace quendral
+
+namespace quendral {
+namespace {
+
+TEST_F(MassUpdateSheetTest, TheListSaysSavedOnlyOnceTheDiskHoldsTheUpdateAndAFailedWriteAsTheFailure)
+{
+    const Uuid lamp = addDraft("Lamp", EbayDraftPublishStructureMode::legacyTrading);
+    addDraft("Shade", EbayDraftPublishStructureMode::legacyTrading);
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> heldWrites{0};
+    store().setDraftFileBeforeWrite([released, &heldWrites](const std::filesystem::path&) {
+        ++heldWrites;
+        released.wait();
+    });
+    struct Release {
+        std::promise<void>& promise;
+        bool done = false;
+        void now()
+        {
+            if (!done) promise.set_value();
+            done = true;
+        }
+        ~Release() { now(); }
+    } releaseAtTheEnd{release};
+
+    open();
+    enable(Field::price);
+    write(Field::price, "24.5");
+    sheet->save();
+    sheet->continueAndApply();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sheet->applying(); }));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return heldWrites.load() == 1; }));
+    EXPECT_EQ(stored(lamp).editorSnapshot.listPrice, "24.5") << "the drafts hold it at once";
+    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Saving…");
+    testing_support::processEventsFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Saving…") << "not saved while the write is held";
+
+    releaseAtTheEnd.now();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !store().hasPendingSavedDraftWrites(); }));
+    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 2 draft(s).");
+    EXPECT_EQ(heldWrites.load(), 1) << "one write for the whole update";
+
+    // A write that fails: the failure is what the list says, the drafts are as
+    // they were, and the unsaved edit the update was made on is the seller's again.
+    store().setDraftFileBeforeWrite([](const std::filesystem::path&) { throw std::runtime_error("disk full"); });
+    ListingEditorSnapshot edited = stored(lamp).editorSnapshot;
+    edited.title = "Brass lamp";
+    view->viewState().updateDraftsState(
+        [&](DraftsViewState& state) { state.savedDraftSnapshotEditsByID[lamp] = edited; });
+    open();
+    enable(Field::price);
+    write(Field::price, "30");
+    sheet->save();
+    applyAndWait();
+    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Failed to save draft changes: disk full");
+    EXPECT_EQ(stored(lamp).editorSnapshot.listPrice, "24.5");
+    ASSERT_TRUE(drafts().savedDraftSnapshotEditsByID.contains(lamp));
+    EXPECT_EQ(drafts().savedDraftSnapshotEditsByID.at(lamp).title, "Brass lamp");
+    store().setDraftFileBeforeWrite({});
 }
 
 } // namespace

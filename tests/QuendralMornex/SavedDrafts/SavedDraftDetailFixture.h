@@ -67,7 +67,7 @@ public:
         store().saveSavedDraftsToDisk({});
         store().flushSavedDraftWrites();
         store().setDraftFileBeforeWrite([fail = failWrites](const std::filesystem::path& file) {
-            if (file.filename() == "saved-drafts.json" && *fail) throw std::runtime_error("The disk is full.");
+            if (isSavedDraftsWrite(file) && *fail) throw std::runtime_error("The disk is full.");
         });
         view = std::make_unique<ContentView>(store());
         view->savedDraftAutosave()->setTimerSource(timers);

@@ -231,8 +231,9 @@ TEST_F(AppStoreDraftSavingTest, AFailedWriteTakesTheNewDraftsAndTheirPhotoCopies
     const SavedListingDraft older = addSavedDraft("Older", "old");
     const std::vector<std::string> photosBefore = draftPhotoFiles();
     const Uuid row = addRow({photo("a.jpg", "a"), photo("b.jpg", "b")}, "Lamp");
-    // A folder where the drafts file belongs cannot be replaced by the write.
+    // Folders where the drafts file and its journal belong cannot be written.
     fs::create_directories(store().backings().draftsFileURL / "blocker");
+    fs::create_directories(store().draftStorageCoordinator().savedDraftsJournalURL() / "blocker");
 
     EXPECT_TRUE(save({row}).empty());
 

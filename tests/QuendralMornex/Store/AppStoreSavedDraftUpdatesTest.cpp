@@ -333,6 +333,7 @@ TEST_F(AppStoreSavedDraftUpdatesTest, WritesRunOnAWorkerOneAtATimeAndTheNewestLi
     EXPECT_LT(writes, 30) << "edits made while a write runs share the next one";
 
     // The file, built from each draft's kept text, is byte for byte what a whole encoding writes.
+    store().flushSavedDraftWrites(AppStore::SavedDraftsFlush::wholeFile);
     const fs::path reference = dataFolder.path() / "reference.json";
     DraftStorageCoordinator{.draftsFileURL = reference}.saveSavedDrafts(store().drafts()->savedDrafts());
     EXPECT_EQ(files::readTextFile(store().backings().draftsFileURL), files::readTextFile(reference));

@@ -208,7 +208,7 @@ TEST_F(AppStoreTest, LoadedDraftsKeepTheTextAWriteGivesThem)
     edited.title = "Older brass lamp";
     ASSERT_EQ(appStore.updateSavedDraft({.draftID = older.id, .snapshot = edited, .savedAt = now}, nullptr),
               SavedDraftUpdateResult::saved());
-    appStore.flushSavedDraftWrites();
+    appStore.flushSavedDraftWrites(AppStore::SavedDraftsFlush::wholeFile);
     DraftStorageCoordinator encodedAfresh = pendingDrafts();
     encodedAfresh.draftsFileURL = dataFolder / "encoded-afresh.json";
     encodedAfresh.saveSavedDrafts(drafts.savedDrafts());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -518,6 +519,104 @@ TEST(DraftStorageCoordinatorTest, ARestoreThatCannotWriteLeavesTheFileInPlace)
     // The saved file still holds both drafts; the short published file ("[]") was put back.
     EXPECT_EQ(folder.storage.loadSavedDrafts().size(), 2u);
     EXPECT_TRUE(folder.storage.loadPublishedDrafts().empty());
+}
+
+} // namespace
+} // namespace quendral
+
+namespace quendral {
+namespace {
+
+TEST(DraftStorageCoordinatorTest, ADraftCountsAsPublishedSinceSavedOnlyWhenARecordOfItHasAPublishAtOrAfterItsLastSave)
+{
+    const Date saved = *date::parseIso8601("2026-04-05T08:00:00Z");
+    struct Case {
+        const char* name;
+        /// The draft's record's publishes, relative to its last save; none: no record of it.
+        std::optional<std::vector<std::chrono::seconds>> publishes;
+        bool neverSaved = false;
+        bool published;
+    };
+    const std::vector<Case> cases = {
+        {"no record of it", std::nullopt, false, false},
+        {"published after its last save", std::vector<std::chrono::seconds>{std::chrono::seconds(30)}, false, true},
+        {"published in the second of its last save", std::vector<std::chrono::seconds>{std::chrono::seconds(0)}, false,
+         true},
+        {"edited since its only publish", std::vector<std::chrono::seconds>{std::chrono::seconds(-60)}, false, false},
+        {"an older and a newer publish",
+         std::vector<std::chrono::seconds>{std::chrono::seconds(-60), std::chrono::seconds(60)}, false, true},
+        {"a record without publishes", std::vector<std::chrono::seconds>{}, false, false},
+        {"never saved, published after its creation", std::vector<std::chrono::seconds>{std::chrono::seconds(10)}, true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedListingDraft draft = makeDraft("Lamp", c.neverSaved ? saved : saved - std::chrono::hours(5));
+        draft.lastSavedAt = c.neverSaved ? std::nullopt : std::optional<Date>(saved);
+        const SavedListingDraft other = makeDraft("Clock", saved);
+        std::vector<PublishedDraftRecord> records;
+        PublishedDraftRecord unrelated;
+        unrelated.sourceDraftID = Uuid::random();
+        unrelated.publishEvents = {PublishedDraftPublishEvent{.publishedAt = saved + std::chrono::hours(1)}};
+        records.push_back(unrelated);
+        if (c.publishes) {
+            PublishedDraftRecord record;
+            record.sourceDraftID = draft.id;
+            for (const auto at : *c.publishes)
+                record.publishEvents.push_back(PublishedDraftPublishEvent{.publishedAt = saved + at});
+            records.push_back(record);
+        }
+        const std::set<Uuid> expected = c.published ? std::set<Uuid>{draft.id} : std::set<Uuid>{};
+        EXPECT_EQ(DraftStorageCoordinator::savedDraftsPublishedSinceSaved({draft, other}, records), expected);
+    }
+}
+
+} // namespace
+} // namespace quendral
+
+namespace quendral {
+namespace {
+
+TEST(DraftStorageCoordinatorTest, AnOldPhotoFileFoundIsRemovedOnlyIfItStillIsOneWhenItsTurnComes)
+{
+    const DraftsFolder folder;
+    const fs::path images = folder.storage.draftImagesDirectoryURL;
+    const Date now = date::now();
+    const auto photoFile = [&](const std::string& name, std::chrono::seconds age) {
+        folder.writePhoto(name);
+        fs::last_write_time(images / name, std::chrono::file_clock::from_sys(now - age));
+        return images / name;
+    };
+    const auto name = [] { return Uuid::random().uuidString() + ".jpg"; };
+    const fs::path stays = photoFile(name(), std::chrono::hours(1));
+    const fs::path changedSince = photoFile(name(), std::chrono::hours(1));
+    const fs::path linkedSince = photoFile(name(), std::chrono::hours(1));
+    const fs::path goneSince = photoFile(name(), std::chrono::hours(1));
+    const fs::path young = photoFile(name(), std::chrono::seconds(10));
+    const Date before = now - std::chrono::minutes(1);
+
+    std::vector<fs::path> found = DraftStorageCoordinator::oldStoredPhotoFiles({images}, before);
+    std::sort(found.begin(), found.end());
+    std::vector<fs::path> expected = {stays, changedSince, linkedSince, goneSince};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected) << "the young file is not one";
+    EXPECT_TRUE(std::find(found.begin(), found.end(), young) == found.end());
+
+    // Between the listing and the removal the seller's folder changes.
+    fs::last_write_time(changedSince, std::chrono::file_clock::now());
+    const fs::path outside = folder.scratch / "outside.jpg";
+    std::ofstream(outside) << "seller's own";
+    fs::last_write_time(outside, std::chrono::file_clock::from_sys(now - std::chrono::hours(2)));
+    fs::remove(linkedSince);
+    fs::create_symlink(outside, linkedSince);
+    fs::remove(goneSince);
+
+    EXPECT_EQ(DraftStorageCoordinator::removeOldStoredPhotoFiles(found, before), std::vector<fs::path>{stays});
+    EXPECT_FALSE(fs::exists(stays));
+    EXPECT_TRUE(fs::exists(changedSince));
+    EXPECT_TRUE(fs::is_symlink(linkedSince));
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_TRUE(fs::exists(young));
 }
 
 } // namespace

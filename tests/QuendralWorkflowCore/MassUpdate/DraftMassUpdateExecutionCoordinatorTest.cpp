@@ -121,6 +121,16 @@ TEST(DraftMassUpdateExecutionCoordinatorTest, ADraftAtATimeAnswersEachDraftAndWr
     EXPECT_EQ(result, (SavedDraftMassUpdateExecutionResult{{cheap}, 1, "Updated and saved 1 draft(s).", true}));
 }
 
+TEST(DraftMassUpdateExecutionCoordinatorTest, TheRunsOutcomeStandsOnlyWhenItsWriteReachedTheDisk)
+{
+    const Uuid saved = Uuid::random();
+    const SavedDraftMassUpdateExecutionResult run{{saved}, 1, "Updated and saved 1 draft(s).", true};
+    EXPECT_EQ(Execution::savedDraftsSavingStatusMessage, "Saving…");
+    EXPECT_EQ(Execution::savedDraftsWriteEnded(run, std::nullopt), run);
+    EXPECT_EQ(Execution::savedDraftsWriteEnded(run, "disk full"),
+              (SavedDraftMassUpdateExecutionResult{{}, 1, "Failed to save draft changes: disk full", false}));
+}
+
 TEST(DraftMassUpdateExecutionCoordinatorTest, UnsavedLegacyShippingEditsAreSavedWithTheSnapshot)
 {
     FakeSavedDrafts store;

@@ -1,0 +1,234 @@
+#include "QuendralMornex/Store/AppStore.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/Store/DraftFilesTestFixture.h"
+#include "QuendralWorkflowCore/DraftStorage/SavedDraftsJournal.h"
+
+namespace quendral {
+namespace {
+
+namespace fs = std::filesystem;
+using Result = SavedDraftUpdateResult;
+
+struct AppStoreSavedDraftJournalTest : test_support::DraftFilesTestFixture {
+    fs::path journal() { return storage().savedDraftsJournalURL(); }
+    std::uintmax_t journalLength()
+    {
+        std::error_code error;
+        const auto length = fs::file_size(journal(), error);
+        return error ? 0 : length;
+    }
+    std::string fileText() { return files::readTextFile(store().backings().draftsFileURL); }
+
+    /// Ten drafts with a few versions each, written whole and loaded.
+    std::vector<SavedListingDraft> seedTen()
+    {
+        std::vector<SavedListingDraft> drafts;
+        for (int i = 0; i < 10; ++i) {
+            SavedListingDraft d = draft("Lamp " + std::to_string(i));
+            d.createdAt -= std::chrono::minutes(i);
+            for (int v = 0; v < 3; ++v)
+                appendSavedDraftVersion(d, snapshot("Lamp v" + std::to_string(v)), {}, {}, d.createdAt);
+            drafts.push_back(d);
+        }
+        seed(drafts);
+        return drafts;
+    }
+
+    /// An update of the title, stamped now; the final answer lands in `answer`.
+    Result retitle(const Uuid& id, const std::string& title, std::optional<Result>* answer = nullptr)
+    {
+        ListingEditorSnapshot s = stored(id).editorSnapshot;
+        s.title = title;
+        return store().updateSavedDraft({.draftID = id, .snapshot = s, .savedAt = now}, [answer](const Result& r) {
+            if (answer) *answer = r;
+        });
+    }
+    void waitForWrites()
+    {
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !store().hasPendingSavedDraftWrites(); }));
+    }
+};
+
+TEST_F(AppStoreSavedDraftJournalTest, AnAutosaveAppendsOneDraftsWorthAndTheFileTakesItWhenTheStoreLetsGo)
+{
+    const std::vector<SavedListingDraft> seeded = seedTen();
+    const std::string fileBefore = fileText();
+    std::vector<fs::path> written;
+    store().setDraftFileBeforeWrite([&written](const fs::path& file) { written.push_back(file); });
+
+    std::optional<Result> answer;
+    EXPECT_EQ(retitle(seeded[3].id, "Lamp, rewired", &answer), Result::saved());
+    waitForWrites();
+    EXPECT_EQ(answer, Result::saved());
+    EXPECT_EQ(written, std::vector<fs::path>{journal()}) << "one append, nothing else";
+    EXPECT_EQ(fileText(), fileBefore) << "the file waits for the journal to go into it";
+    const std::string element = DraftStorageCoordinator::encodedSavedDraftFileElement(stored(seeded[3].id));
+    const std::uintmax_t first = journalLength();
+    EXPECT_GT(first, element.size());
+    EXPECT_LT(first, element.size() + 300) << "one draft's worth and its header";
+    EXPECT_EQ(onDisk(), store().drafts()->savedDrafts()) << "every reader sees the change";
+
+    retitle(seeded[7].id, "Vase, blue");
+    waitForWrites();
+    EXPECT_LT(journalLength() - first,
+              DraftStorageCoordinator::encodedSavedDraftFileElement(stored(seeded[7].id)).size() + 300);
+    store().deleteSavedDrafts({seeded[0].id});
+    waitForWrites();
+    EXPECT_EQ(onDisk(), store().drafts()->savedDrafts()) << "a removal is a change of its own";
+    EXPECT_EQ(written.size(), 3u);
+
+    // Switching workspace, resetting and quitting let the workspace go: the file takes the journal.
+    store().flushSavedDraftWrites(AppStore::SavedDraftsFlush::wholeFile);
+    EXPECT_FALSE(fs::exists(journal()));
+    EXPECT_EQ(written.back(), store().backings().draftsFileURL);
+    EXPECT_EQ(DraftStorageCoordinator{.draftsFileURL = store().backings().draftsFileURL}.loadSavedDrafts(),
+              store().drafts()->savedDrafts());
+    written.clear();
+    store().flushSavedDraftWrites(AppStore::SavedDraftsFlush::wholeFile);
+    EXPECT_TRUE(written.empty()) << "nothing waits, nothing is written";
+}
+
+TEST_F(AppStoreSavedDraftJournalTest, ASaveIsReportedOnlyOnceTheDiskHoldsIt)
+{
+    const std::vector<SavedListingDraft> seeded = seedTen();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> held{false};
+    store().setDraftFileBeforeWrite([&, released](const fs::path&) {
+        held = true;
+        released.wait();
+    });
+
+    std::optional<Result> answer;
+    EXPECT_EQ(retitle(seeded[2].id, "Held lamp", &answer), Result::saved()) << "the draft holds it at once";
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return held.load(); }));
+    testing_support::processEventsFor(std::chrono::milliseconds(50));
+    EXPECT_FALSE(answer) << "no answer while the write is held";
+    EXPECT_TRUE(store().hasPendingSavedDraftWrites());
+
+    release.set_value();
+    waitForWrites();
+    EXPECT_EQ(answer, Result::saved());
+    EXPECT_EQ(onDisk()[2].editorSnapshot.title, "Held lamp");
+}
+
+TEST_F(AppStoreSavedDraftJournalTest, AFailedAppendTakesTheChangeBackAndTheNextWriteIsWhole)
+{
+    const std::vector<SavedListingDraft> seeded = seedTen();
+    retitle(seeded[1].id, "First");
+    waitForWrites();
+    const std::string journalBefore = files::readTextFile(journal());
+
+    breakDisk("disk full");
+    std::optional<Result> answer;
+    retitle(seeded[1].id, "Second", &answer);
+    waitForWrites();
+    EXPECT_EQ(answer, Result::failed("Failed to save draft changes: disk full"));
+    EXPECT_EQ(stored(seeded[1].id).editorSnapshot.title, "First") << "memory and disk agree again";
+    EXPECT_EQ(files::readTextFile(journal()), journalBefore);
+
+    healDisk();
+    std::vector<fs::path> written;
+    store().setDraftFileBeforeWrite([&written](const fs::path& file) { written.push_back(file); });
+    retitle(seeded[1].id, "Third");
+    waitForWrites();
+    EXPECT_EQ(written, std::vector<fs::path>{store().backings().draftsFileURL})
+        << "nothing is appended after what may be a change cut short";
+    EXPECT_FALSE(fs::exists(journal()));
+    EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
+}
+
+TEST_F(AppStoreSavedDraftJournalTest, TheJournalGoesIntoTheFileAfterItsDelayPastItsLengthAndForMostDrafts)
+{
+    // The delay, shortened: the journal's first change waits for it, later ones do not restart it.
+    {
+        const std::vector<SavedListingDraft> seeded = seedTen();
+        store().setSavedDraftsJournalLimits({.wholeFileDelay = std::chrono::milliseconds(300)});
+        retitle(seeded[0].id, "One");
+        waitForWrites();
+        EXPECT_TRUE(fs::exists(journal()));
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !fs::exists(journal()); }));
+        EXPECT_NE(fileText().find("One"), std::string::npos);
+        EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
+    }
+    // The length: the next write after the journal passed it takes it into the file.
+    {
+        const std::vector<SavedListingDraft> seeded = seedTen();
+        store().setSavedDraftsJournalLimits({.wholeFileDelay = std::chrono::hours(1), .wholeFileLength = 1});
+        retitle(seeded[0].id, "Two");
+        waitForWrites();
+        EXPECT_FALSE(fs::exists(journal()));
+        EXPECT_NE(fileText().find("Two"), std::string::npos);
+    }
+    // A change of most drafts, with nothing in the journal: the file at once, in one write.
+    {
+        std::vector<SavedListingDraft> many;
+        for (int i = 0; i < 100; ++i) many.push_back(draft("Clock " + std::to_string(i)));
+        seed(many);
+        int writesNow = 0;
+        store().setDraftFileBeforeWrite([&writesNow](const fs::path&) { ++writesNow; });
+        {
+            const AppStore::SavedDraftWriteHold hold(store());
+            for (int i = 0; i < 80; ++i) retitle(many[static_cast<std::size_t>(i)].id, "Mass " + std::to_string(i));
+        }
+        waitForWrites();
+        EXPECT_EQ(writesNow, 1);
+        EXPECT_FALSE(fs::exists(journal()));
+        EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
+    }
+}
+
+TEST_F(AppStoreSavedDraftJournalTest, StartUpReadsTheJournalAndKeepsADamagedOneAsideMended)
+{
+    struct Case {
+        const char* name;
+        /// Ends the journal after its two whole changes.
+        std::string tail;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"a change cut short", "saved-drafts-journal 1 9000 ", "its last change was cut short and was left out"},
+        {"a change with a bad checksum", "saved-drafts-journal 1 4 " + std::string(64, 'a') + "\n{}{}\n",
+         "change 3 did not match its checksum and was left out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        const std::vector<SavedListingDraft> seeded = seedTen();
+        SavedListingDraft first = seeded[4];
+        first.editorSnapshot.title = "Reported before the crash";
+        const std::string firstText = DraftStorageCoordinator::encodedSavedDraftFileElement(first);
+        const std::string records = SavedDraftsJournal::encodedRecord({}, {firstText}) +
+                                    SavedDraftsJournal::encodedRecord({seeded[5].id}, {});
+        files::writeAtomically(journal(), records + c.tail);
+
+        store().loadSavedDrafts();
+        EXPECT_EQ(stored(seeded[4].id).editorSnapshot.title, "Reported before the crash");
+        EXPECT_FALSE(store().drafts()->savedDraftWithID(seeded[5].id));
+        const std::string kept = "saved-drafts.journal.damaged-" + date::format(now, "yyyyMMdd-HHmmss");
+        EXPECT_EQ(timesTold("Could not read saved-drafts.journal (" + c.reason), 1u);
+        EXPECT_EQ(timesTold("It was kept as " + kept + "."), 1u);
+        EXPECT_EQ(files::readTextFile(journal().parent_path() / kept), records + c.tail) << "the seller's bytes kept";
+        EXPECT_EQ(files::readTextFile(journal()), records) << "mended: only what read";
+
+        // What comes next is appended after what read, and counts.
+        retitle(seeded[6].id, "After the mend");
+        waitForWrites();
+        EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
+        fs::remove(journal().parent_path() / kept);
+    }
+}
+
+} // namespace
+} // namespace quendral

@@ -1,0 +1,230 @@
+// The saved drafts under kill -9: the real store runs in a child process (this
+// test program again, on the child test below), autosaving edits as fast as
+// the disk takes them and printing each edit the store reports saved; the
+// parent kills it at a moment of its own choosing, mid-write more often than
+// not, and reads the folder as the next launch would. No edit reported saved
+// may be missing, and nothing may read half a change.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
+#include "support/AppStoreFixture.h"
+
+extern char** environ;
+
+namespace quendral {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* killTrialFolderVariable = "QUENDRAL_KILL_TRIAL_DATA_FOLDER";
+constexpr const char* killTrialFirstEditVariable = "QUENDRAL_KILL_TRIAL_FIRST_EDIT";
+constexpr const char* killTrialSavedLine = "KILL-TRIAL saved ";
+constexpr int killTrialDraftCount = 40;
+
+DraftStorageCoordinator killTrialStorage(const fs::path& appDirectory)
+{
+    const auto paths = SellerWorkspaceStorageCoordinator(appDirectory / "seller-workspaces")
+                           .pendingWorkspacePaths(EbayEnvironment::production);
+    return {.draftsFileURL = paths.draftsFileURL,
+            .publishedDraftsFileURL = paths.publishedDraftsFileURL,
+            .draftImagesDirectoryURL = paths.draftImagesDirectoryURL,
+            .publishedDraftImagesDirectoryURL = paths.publishedDraftImagesDirectoryURL};
+}
+
+/// "edit 1234" gives 1234; -1 for a title no trial wrote.
+long long killTrialEditNumber(const std::string& title)
+{
+    if (!title.starts_with("edit ")) return -1;
+    return std::stoll(title.substr(5));
+}
+
+// The child. Skipped unless the trial starts it.
+TEST(AppStoreSavedDraftKillTrial, EditsUntilKilled)
+{
+    const char* folder = std::getenv(killTrialFolderVariable);
+    const char* firstEdit = std::getenv(killTrialFirstEditVariable);
+    if (!folder || !firstEdit) GTEST_SKIP() << "runs only as the child of the kill trial";
+    test_support::AppStoreFixture fixture;
+    fixture.appDirectoryURL = folder;
+    AppStore& store = fixture.store();
+    // Whole writes of the file come often, so that kills land in them too.
+    store.setSavedDraftsJournalLimits({.wholeFileDelay = std::chrono::milliseconds(200), .wholeFileLength = 200'000});
+    const std::vector<SavedListingDraft>& drafts = store.drafts()->savedDrafts();
+    ASSERT_EQ(drafts.size(), static_cast<std::size_t>(killTrialDraftCount));
+
+    long long edit = std::stoll(firstEdit);
+    int pending = 0;
+    const auto update = [&](std::size_t index) {
+        const SavedListingDraft& draft = drafts[index % drafts.size()];
+        ListingEditorSnapshot snapshot = draft.editorSnapshot;
+        const long long number = edit++;
+        snapshot.title = "edit " + std::to_string(number);
+        const Uuid id = draft.id;
+        ++pending;
+        store.updateSavedDraft({.draftID = id, .snapshot = snapshot, .savedAt = fixture.now},
+                               [&pending, id, number](const SavedDraftUpdateResult& answer) {
+                                   --pending;
+                                   if (!answer.isStored()) return;
+                                   std::printf("%s%s %lld\n", killTrialSavedLine, id.uuidString().c_str(), number);
+                                   std::fflush(stdout);
+                               });
+    };
+    for (std::size_t turn = 0;; ++turn) {
+        if (turn % 5 == 4) {
+            // A mass update's run: several drafts, one write.
+            const AppStore::SavedDraftWriteHold hold(store);
+            for (std::size_t index = 0; index < 12; ++index) update(turn * 7 + index);
+        } else {
+            update(turn * 13);
+        }
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return pending == 0; }, std::chrono::seconds(30)));
+    }
+}
+
+struct KillTrialOutcome {
+    /// The latest edit of each draft the child was told is on disk.
+    std::map<Uuid, long long> reported;
+    bool killed = false;
+};
+
+/// Starts the child on the folder, lets it report `reports` saves, kills it.
+KillTrialOutcome runKillTrial(const fs::path& appDirectory, long long firstEdit, int reports)
+{
+    KillTrialOutcome outcome;
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return outcome;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
+    environment.push_back(std::string(killTrialFolderVariable) + "=" + appDirectory.string());
+    environment.push_back(std::string(killTrialFirstEditVariable) + "=" + std::to_string(firstEdit));
+    std::vector<char*> environmentPointers;
+    for (auto& variable : environment) environmentPointers.push_back(variable.data());
+    environmentPointers.push_back(nullptr);
+    std::string program = fs::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=AppStoreSavedDraftKillTrial.EditsUntilKilled";
+    char* arguments[] = {program.data(), filter.data(), nullptr};
+
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, arguments,
+                                      environmentPointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    if (spawned != 0) {
+        ::close(pipeEnds[0]);
+        return outcome;
+    }
+
+    std::string buffer;
+    int seen = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (seen < reports && std::chrono::steady_clock::now() < deadline) {
+        pollfd readable{.fd = pipeEnds[0], .events = POLLIN, .revents = 0};
+        if (::poll(&readable, 1, 200) <= 0) continue;
+        char chunk[4096];
+        const ssize_t got = ::read(pipeEnds[0], chunk, sizeof chunk);
+        if (got <= 0) break;
+        buffer.append(chunk, static_cast<std::size_t>(got));
+        for (std::size_t end = buffer.find('\n'); end != std::string::npos; end = buffer.find('\n')) {
+            const std::string line = buffer.substr(0, end);
+            buffer.erase(0, end + 1);
+            if (!line.starts_with(killTrialSavedLine)) continue;
+            const std::string rest = line.substr(std::string_view(killTrialSavedLine).size());
+            const auto id = Uuid::parse(rest.substr(0, 36));
+            if (!id) continue;
+            long long& latest = outcome.reported[*id];
+            latest = std::max(latest, std::stoll(rest.substr(37)));
+            ++seen;
+        }
+    }
+    outcome.killed = ::kill(child, SIGKILL) == 0;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(pipeEnds[0]);
+    return outcome;
+}
+
+TEST(AppStoreSavedDraftKillTest, AKillAtAnyMomentLosesNoEditReportedSaved)
+{
+    // The launch after the last kill, made first: its scratch folder holds the data folder.
+    test_support::AppStoreFixture launch;
+    const fs::path appDirectory = launch.dataFolder / "Quendral Mornex";
+    launch.appDirectoryURL = appDirectory;
+    const DraftStorageCoordinator storage = killTrialStorage(appDirectory);
+    SellerWorkspaceStorageCoordinator(appDirectory / "seller-workspaces")
+        .ensureDirectories(SellerWorkspaceStorageCoordinator(appDirectory / "seller-workspaces")
+                               .pendingWorkspacePaths(EbayEnvironment::production));
+    std::vector<SavedListingDraft> seeded;
+    const Date created = *date::parseIso8601("2026-04-02T10:00:00Z");
+    for (int i = 0; i < killTrialDraftCount; ++i) {
+        ListingEditorSnapshot snapshot;
+        snapshot.title = "untouched";
+        snapshot.description = std::string(3000, 'd');
+        SavedListingDraft draft(Uuid::random(), Uuid::random(), "Draft Builder", created + std::chrono::minutes(i),
+                                std::nullopt, "Lamp", "10.00", snapshot, {}, std::nullopt, {}, RowRunResult{});
+        seeded.push_back(std::move(draft));
+    }
+    storage.saveSavedDrafts(seeded);
+
+    std::map<Uuid, long long> reported;
+    std::mt19937 random(20260402);
+    constexpr int trials = 6;
+    for (int trial = 0; trial < trials; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const int reports = std::uniform_int_distribution<int>(5, 80)(random);
+        const KillTrialOutcome outcome = runKillTrial(appDirectory, (trial + 1) * 1'000'000LL, reports);
+        ASSERT_TRUE(outcome.killed) << "the child ended before it was killed";
+        ASSERT_FALSE(outcome.reported.empty()) << "the child reported no save";
+        for (const auto& [id, edit] : outcome.reported) reported[id] = std::max(reported[id], edit);
+
+        // The next launch's reading: every draft, no half change, each at its
+        // latest reported edit or one the child wrote after it.
+        std::vector<SavedListingDraft> loaded;
+        ASSERT_NO_THROW(loaded = storage.loadSavedDrafts());
+        ASSERT_EQ(loaded.size(), seeded.size());
+        for (const SavedListingDraft& draft : loaded) {
+            const long long number = killTrialEditNumber(draft.editorSnapshot.title);
+            const auto latest = reported.find(draft.id);
+            if (latest == reported.end()) continue;
+            EXPECT_GE(number, latest->second) << draft.id.uuidString() << " lost a reported save";
+        }
+    }
+
+    // The store itself starts on what the last kill left and holds the same drafts.
+    ASSERT_EQ(launch.store().drafts()->savedDrafts().size(), seeded.size())
+        << launch.store().lastErrorMessage().value_or("");
+    for (const SavedListingDraft& draft : launch.store().drafts()->savedDrafts()) {
+        const auto latest = reported.find(draft.id);
+        if (latest != reported.end()) {
+            EXPECT_GE(killTrialEditNumber(draft.editorSnapshot.title), latest->second);
+        }
+    }
+}
+
+} // namespace
+} // namespace quendral
