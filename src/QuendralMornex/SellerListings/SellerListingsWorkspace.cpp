@@ -66,7 +66,11 @@ SellerListingsWorkspace::SellerListingsWorkspace(MainViewState& viewState, AppSt
 {
     SellerListingsStore* listings = store_.sellerListings();
     connect(listings, &SellerListingsStore::ebaySellerListingsByEnvironmentChanged, this, [this] {
-        rebuildRows();
+        if (rowsMade_) {
+            rebuildRows();
+        } else {
+            reconcileSellerActiveListingEditSheetPresentation();
+        }
         emit changed();
     });
     connect(listings, &SellerListingsStore::isSyncingEbaySellerListingsChanged, this,
@@ -84,7 +88,6 @@ SellerListingsWorkspace::SellerListingsWorkspace(MainViewState& viewState, AppSt
     lastProfile_ = observedProfile();
     model_.setRefreshingListingIDs(listings->refreshingEbaySellerActiveListingDetailIDs());
     model_.setSelectedListingID(viewState_.operationsState().selectedSellerActiveListingID);
-    rebuildRows();
 }
 
 // --- Listings -------------------------------------------------------------------------------------------
@@ -109,12 +112,40 @@ bool SellerListingsWorkspace::hasSnapshot() const
 
 const EbaySellerActiveListing* SellerListingsWorkspace::cachedListing(const std::string& listingID) const
 {
+    ensureRows();
     const std::optional<std::size_t> row = model_.rowOf(listingID);
     return row ? &model_.listings()[*row] : nullptr;
 }
 
+SellerListingsFilterProxy* SellerListingsWorkspace::rows()
+{
+    ensureRows();
+    return &rows_;
+}
+
+const SellerListingsModel& SellerListingsWorkspace::listingsModel() const
+{
+    ensureRows();
+    return model_;
+}
+
+const std::vector<std::string>& SellerListingsWorkspace::filteredListingIDs() const
+{
+    ensureRows();
+    return rows_.filteredListingIDs();
+}
+
+void SellerListingsWorkspace::ensureRows() const
+{
+    if (rowsMade_) return;
+    rowsMade_ = true;
+    // Made on first need only; the rows are this object's own cache.
+    const_cast<SellerListingsWorkspace*>(this)->rebuildRows();
+}
+
 void SellerListingsWorkspace::rebuildRows()
 {
+    rowsMade_ = true;
     const std::vector<std::string> before = rows_.filteredListingIDs();
     const std::optional<EbayMarketplace> marketplace = store_.activeSellerMarketplace(resolvedEnvironment());
     model_.resetListings(allSellerActiveListings(), {.marketplaceID = marketplace ? marketplace->id : std::string(),
@@ -146,7 +177,9 @@ void SellerListingsWorkspace::observeOperationsState(const DraftOperationsViewSt
     if (current.selectedSellerActiveListingID != previous.selectedSellerActiveListingID)
         model_.setSelectedListingID(current.selectedSellerActiveListingID);
     const bool environmentMoved = current.sellerListingsEnvironment != previous.sellerListingsEnvironment;
-    if (environmentMoved) {
+    if (!rowsMade_) {
+        // The first need of the rows makes them from the state as it then stands.
+    } else if (environmentMoved) {
         rebuildRows();
         reconcileAfterRowsMoved();
     } else if (!(current.sellerActiveListingsPaneState == previous.sellerActiveListingsPaneState)) {
@@ -172,8 +205,14 @@ void SellerListingsWorkspace::observeProfile()
     if (current == lastProfile_) return;
     lastProfile_ = current;
     // The marketplace the prices are written for may have moved with the workspace.
-    rebuildRows();
-    appeared();
+    if (rowsMade_) {
+        rebuildRows();
+        appeared();
+    } else {
+        // Rows not made yet are made, and their selection reconciled, when they are first needed.
+        reconcileSellerListingsEnvironmentSelection(true);
+        reconcileSellerActiveListingEditSheetPresentation();
+    }
     emit changed();
 }
 
@@ -181,6 +220,7 @@ void SellerListingsWorkspace::observeProfile()
 
 void SellerListingsWorkspace::appeared()
 {
+    ensureRows();
     reconcileSellerListingsEnvironmentSelection(true);
     reconcileSellerActiveListingSelection();
     reconcileSellerActiveListingEditSheetPresentation();
@@ -198,7 +238,7 @@ void SellerListingsWorkspace::reconcileSellerListingsEnvironmentSelection(bool p
 void SellerListingsWorkspace::reconcileSellerActiveListingSelection()
 {
     // The first shown row is all the rule needs besides the current one.
-    const std::vector<std::string>& shown = rows_.filteredListingIDs();
+    const std::vector<std::string>& shown = filteredListingIDs();
     const std::optional<std::string>& current = viewState_.operationsState().selectedSellerActiveListingID;
     std::optional<std::string> next;
     if (current && std::find(shown.begin(), shown.end(), *current) != shown.end()) {
@@ -280,6 +320,7 @@ void SellerListingsWorkspace::requestClearCache()
 
 SellerListingsWorkspaceRules::SectionKind SellerListingsWorkspace::sectionKind() const
 {
+    ensureRows();
     return SellerListingsWorkspaceRules::sectionKind(hasSnapshot(), model_.listings().size(), rows_.filteredCount());
 }
 
@@ -314,6 +355,7 @@ QString SellerListingsWorkspace::emptyStateDescription() const
 
 SellerListingsWorkspaceRules::ResultsBadge SellerListingsWorkspace::resultsBadge() const
 {
+    ensureRows();
     return SellerListingsWorkspaceRules::resultsBadge(viewState_.operationsState().sellerActiveListingsPaneState,
                                                       model_.listings().size(), rows_.filteredCount());
 }
