@@ -73,7 +73,9 @@ AppStore::AppStore(Environment environment, QObject* parent)
 
 AppStore::~AppStore()
 {
-    // Edits the seller made are written before the store goes.
+    // Edits the seller made are written before the store goes, and so is the
+    // mark of a draft whose listing request closing is about to cut off.
+    markListingCreatesInFlightUnconfirmed();
     flushSavedDraftWrites();
     jobs_->close();
 }

@@ -433,6 +433,10 @@ public:
                                                                       const std::string& categoryID,
                                                                       const std::string& categoryPath,
                                                                       const std::string& marketplaceID);
+    /// Whether the resolution can ask eBay for a category's fields: the active
+    /// workspace holds the application keys and a seller's sign-in. Without
+    /// them only the stored catalog answers. UI thread.
+    bool canLookUpCategoryMetadataOnEbay() const;
     /// The same resolution as the edit metadata the upload and the field fill
     /// judge a draft by.
     DraftCategoryEditMetadata refreshedDraftCategoryEditMetadata(const AsyncJobs::Context& context,
@@ -535,8 +539,10 @@ public:
     /// request is written and never after it, so a caller whose Stop must not
     /// abandon a sent request passes its stop token here. The credentials'
     /// RuName and sign-in leftovers never reach the transport.
+    /// `createWillBeSent` runs on the worker just before AddFixedPriceItem is sent.
     EbayListingMutationCoordinator::Dependencies ebayListingMutationCoordinatorDependencies(
-        const AsyncJobs::Context& context, std::optional<CancellationToken> stop = std::nullopt);
+        const AsyncJobs::Context& context, std::optional<CancellationToken> stop = std::nullopt,
+        std::function<void()> createWillBeSent = {});
 
     // --- Seller listings sync (AppStoreSellerListingsSync.cpp) ----------------------------
     // As the account data sync: one job, a blocking, cancelable lock, a flag.
@@ -684,7 +690,10 @@ public:
     /// CancellationError for a Stop before the listing request was sent. Once
     /// eBay accepted the listing nothing fails the publish: a local problem is
     /// a log warning and, when the draft could not be archived, a
-    /// `lastErrorMessage` that warns against publishing it again.
+    /// `lastErrorMessage` that warns against publishing it again. A create
+    /// whose outcome eBay did not confirm throws ListingCreateOutcomeUnknownError
+    /// and leaves the draft marked (`unconfirmedPublishAt`); so does the store
+    /// closing while the create is on its way.
     EbayDraftUploadResult publishSavedDraftToEbay(const AsyncJobs::Context& context,
                                                   const SavedDraftPublishRequest& request);
     using SavedDraftPublishFinished =
@@ -696,6 +705,9 @@ public:
                                                              const Uuid& draftID) const;
     /// The first photo of the newest published record of the draft, when that record has photos.
     std::optional<Url> publishedDraftPreviewImageURL(const Uuid& sourceDraftID) const;
+    /// Marks the saved draft: a create of it was sent and eBay never confirmed
+    /// what it did (kept from the first time; written like any draft change).
+    void markSavedDraftPublishUnconfirmed(const Uuid& draftID);
 
     // --- Favourite categories (AppStoreFavoriteCategories.cpp) ---------------------------
 
@@ -976,11 +988,13 @@ public:
     /// marketplace, and the storage or secure store's error unchanged.
     void activateSellerWorkspace(const EbayIdentityUserResponse& identity, EbayEnvironment environment);
     void activateResolvedSellerWorkspace(const SellerWorkspaceSummary& summary);
-    /// Throws "That seller workspace is no longer available." for an unknown workspace.
-    void switchSellerWorkspace(const SellerWorkspaceID& workspaceID);
+    /// Throws "That seller workspace is no longer available." for an unknown
+    /// workspace. The id is taken by value: a caller's may live in a list the
+    /// change rebuilds (the profile sheet's cards).
+    void switchSellerWorkspace(SellerWorkspaceID workspaceID);
     /// Deletes the workspace's folder and stored session; refused while any
     /// operation is running.
-    void deleteSellerWorkspace(const SellerWorkspaceID& workspaceID);
+    void deleteSellerWorkspace(SellerWorkspaceID workspaceID);
     /// The end of every workspace change: publishes the registry, saves it and
     /// the profile, and binds the workspaces again, in that order. Refused
     /// (SellerFileNotReadError) while "registry.json" has not been read.
@@ -1447,6 +1461,10 @@ private:
     // The local half of a saved draft publish, once eBay accepted the listing (AppStoreDraftPublish.cpp).
     struct PublishedDraftFinalization;
     void finalizePublishedDraft(const PublishedDraftFinalization& finalization);
+    /// Saved drafts whose AddFixedPriceItem is on its way and whose outcome no
+    /// job has recorded yet (UI thread). The store closing marks them first.
+    std::set<Uuid> listingCreatesInFlight_;
+    void markListingCreatesInFlightUnconfirmed();
 
     /// The start-up sequence. A damaged file of the seller's is set aside and
     /// reported on its own; any other failing step ends the sequence, and

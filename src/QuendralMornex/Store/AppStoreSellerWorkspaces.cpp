@@ -269,7 +269,7 @@ void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& sum
     if (environment == profile_.effectiveEbayEnvironment()) reloadWorkspaceRecords(*this);
 }
 
-void AppStore::switchSellerWorkspace(const SellerWorkspaceID& workspaceID)
+void AppStore::switchSellerWorkspace(SellerWorkspaceID workspaceID)
 {
     SellerWorkspaceRegistry registry = sellerWorkspaceRegistry_;
     const auto known = std::find_if(
@@ -290,7 +290,7 @@ void AppStore::switchSellerWorkspace(const SellerWorkspaceID& workspaceID)
     reloadWorkspaceRecords(*this);
 }
 
-void AppStore::deleteSellerWorkspace(const SellerWorkspaceID& workspaceID)
+void AppStore::deleteSellerWorkspace(SellerWorkspaceID workspaceID)
 {
     if (const AppOperationLock* running = firstActiveOperationLock()) {
         throw OpenAIItemIdentifierError::requestFailed(-1, "Wait for \"" + running->title +

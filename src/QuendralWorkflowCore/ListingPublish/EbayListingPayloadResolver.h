@@ -151,6 +151,9 @@ struct DraftUploadPayload {
     std::string identifierValue;
     std::map<std::string, std::vector<std::string>> aspectsByFieldName;
     std::vector<std::filesystem::path> imageFileURLs;
+    /// Sent as Item.UUID (listingUUID of the draft id): a repeated create of
+    /// the draft is refused by eBay instead of listing it twice. Empty sends none.
+    std::string listingUUID;
 
     friend bool operator==(const DraftUploadPayload&, const DraftUploadPayload&) = default;
 };

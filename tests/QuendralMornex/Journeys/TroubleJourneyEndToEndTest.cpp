@@ -272,12 +272,15 @@ TEST_F(TroubleJourneyEndToEndTest, TheEbayConnectionDropsDuringAPublishAndTheNex
     click(confirm);
     ASSERT_TRUE(waitUntil([&] { return !alertMessage().isEmpty(); }, 60s)) << "the seller is told";
     pause(200ms);
-    EXPECT_EQ(alertMessage(), QStringLiteral("Failed to upload draft to eBay: The network connection was lost."));
+    // eBay may have listed the draft before the connection went: the seller is told so.
+    const QString unconfirmed = QStringLiteral(
+        "The listing may already exist on eBay: The network connection was lost. The draft is kept and marked; "
+        "publishing it again is safe, as eBay refuses a second listing of the same draft.");
+    EXPECT_EQ(alertMessage(), unconfirmed);
     // Said in the alert, and kept on the draft's status line; nowhere else.
     QQuickItem* statusLine = waitForItem(QStringLiteral("savedDraftStatusMessage"));
     ASSERT_TRUE(statusLine);
-    EXPECT_EQ(statusLine->property("text").toString(),
-              QStringLiteral("Upload failed: The network connection was lost."));
+    EXPECT_EQ(statusLine->property("text").toString(), unconfirmed);
     EXPECT_EQ(shownTextsContaining(QStringLiteral("The network connection was lost")), 2);
     EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), 1u) << "a listing call is sent once";
     screenshot(QStringLiteral("5-connection-lost"));
@@ -297,6 +300,11 @@ TEST_F(TroubleJourneyEndToEndTest, TheEbayConnectionDropsDuringAPublishAndTheNex
     ASSERT_TRUE(waitUntil([&] { return draftFiles().loadPublishedDrafts().size() == 1u; }, 60s))
         << store().lastErrorMessage().value_or("");
     EXPECT_EQ(draftFiles().loadPublishedDrafts().front().publishEvents.at(0).listingID, listingID);
+    const auto creates = trading.requests("AddFixedPriceItem");
+    ASSERT_EQ(creates.size(), 2u);
+    EXPECT_EQ(FakeEbayTrading::requestElementTexts(creates[1], "Item/UUID"),
+              FakeEbayTrading::requestElementTexts(creates[0], "Item/UUID"))
+        << "the second publish is the same create, which eBay would refuse had the first listed the draft";
     EXPECT_TRUE(draftFiles().loadSavedDrafts().empty());
     EXPECT_TRUE(alertMessage().isEmpty()) << alertMessage().toStdString();
     screenshot(QStringLiteral("6-published"));

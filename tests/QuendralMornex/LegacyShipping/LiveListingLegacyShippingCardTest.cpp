@@ -210,6 +210,10 @@ Rectangle {
               QStringLiteral("Package weight (optional)"));
     EXPECT_EQ(scene->item(QStringLiteral("domesticRateTypeField"))->property("text").toString(),
               QStringLiteral("Flat rate"));
+    // The listing names no country: the row shows none as chosen.
+    EXPECT_EQ(scene->item(QStringLiteral("countryField"))->property("text").toString(), QString());
+    EXPECT_EQ(scene->item(QStringLiteral("countryField"))->property("placeholder").toString(),
+              QStringLiteral("Country"));
     EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("LiveListingLegacyShippingCard")).empty());
 
     scene->click(QStringLiteral("offerInternationalCheckbox"));

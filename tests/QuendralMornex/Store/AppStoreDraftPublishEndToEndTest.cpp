@@ -140,19 +140,21 @@ TEST_F(AppStoreDraftPublishEndToEndTest, APublishAfterADamagedPublishedFileLeave
     EXPECT_EQ(timesTold("It was kept as " + kept.filename().string() + "."), 1U);
 }
 
+// A 5xx answer says nothing of what eBay did with the create (the listing may
+// exist: see DraftPublishOutcomeUnknownEndToEndTest); a 4xx refuses it.
 TEST_F(AppStoreDraftPublishEndToEndTest, EbayRefusingTheListingLeavesTheDraftSaved)
 {
     trading.enqueue("AddFixedPriceItem",
                     FakeEbayTrading::xml(FakeEbayTrading::answer("AddFixedPriceItem", "Failure", "",
                                                                  {{"10007", "Internal error to the application.",
                                                                    "Internal error to the application."}}),
-                                         500));
+                                         400));
     const std::string message = messageOf([&] { publish(); });
     EXPECT_NE(message, "<no error>");
 
     const auto lines = uploadLogLines();
     EXPECT_TRUE(has(lines, "Result: FAILED")) << text::join(lines, "\n");
-    EXPECT_TRUE(has(lines, "HTTP Status: 500")) << text::join(lines, "\n");
+    EXPECT_TRUE(has(lines, "HTTP Status: 400")) << text::join(lines, "\n");
     EXPECT_EQ(lines.back(), "=== eBay Draft Upload Finished ===");
     EXPECT_EQ(draftFiles().loadSavedDrafts().size(), 1U);
     EXPECT_TRUE(draftFiles().loadPublishedDrafts().empty());

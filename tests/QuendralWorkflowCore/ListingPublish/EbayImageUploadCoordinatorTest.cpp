@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,24 @@ TEST(EbayImageUploadCoordinatorTest, FailuresNameTheFileOrTheMissingAddress)
                   .message()
                   .rfind("Failed to read image for eBay upload (gone.jpg): ", 0),
               0U);
+    EXPECT_TRUE(runner.requests.empty());
+
+    // A photo folder holds its photos: a link to a file elsewhere, or a folder
+    // that is a link, is never read, so the file cannot reach eBay.
+    std::filesystem::create_directories(scratch.path() / "images");
+    files::writeAtomically(scratch.path() / "private.jpg", std::string_view("PRIVATE"));
+    std::filesystem::create_symlink(scratch.path() / "private.jpg", scratch.path() / "images/front.jpg");
+    std::filesystem::create_directory_symlink(scratch.path(), scratch.path() / "linked-images");
+    for (const auto& linked : {scratch.path() / "images/front.jpg", scratch.path() / "linked-images/private.jpg"}) {
+        const auto name = linked.filename().string();
+        EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] {
+                      Upload::uploadImage(
+                          linked, {.environment = EbayEnvironment::production, .accessToken = "t", .requestLogger = {}},
+                          runner.dependencies());
+                  }).message(),
+                  "Failed to read image for eBay upload (" + name +
+                      "): it is not a regular file inside its photo folder.");
+    }
     EXPECT_TRUE(runner.requests.empty());
 
     const auto file = scratch.path() / "a.png";

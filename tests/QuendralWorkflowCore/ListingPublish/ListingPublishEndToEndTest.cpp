@@ -11,6 +11,7 @@
 
 #include "ListingPublishTestStore.h"
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/Drafts/DraftPublishingDomain.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/XmlEvents.h"
@@ -219,7 +220,8 @@ struct PublishRun {
     }
 };
 
-std::string expectedRequestBody(const std::string& token)
+/// The draft's fixed UUID closes the item: a repeat of this create is refused by eBay.
+std::string expectedRequestBody(const std::string& token, const Uuid& draftID)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<AddFixedPriceItemRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">\n"
@@ -288,6 +290,9 @@ std::string expectedRequestBody(const std::string& token)
            "    <Value>Pyrex</Value>\n"
            "  </NameValueList>\n"
            "    </ItemSpecifics>\n"
+           "    <UUID>" +
+           listingUUID(draftID) +
+           "</UUID>\n"
            "  </Item>\n"
            "</AddFixedPriceItemRequest>";
 }
@@ -321,7 +326,7 @@ TEST(ListingPublishEndToEndTest, ASavedDraftWithThreePhotosBecomesALiveListing)
     }
     const auto requests = run.trading.requests("AddFixedPriceItem");
     ASSERT_EQ(requests.size(), 1U);
-    EXPECT_EQ(requests[0].body, expectedRequestBody(xmlEscaped(freshToken)));
+    EXPECT_EQ(requests[0].body, expectedRequestBody(xmlEscaped(freshToken), workspace.draft.id));
     EXPECT_EQ(requests[0].header("X-EBAY-API-SITEID"), std::optional<std::string>("0"));
 
     // The archive: the record with its event, the copied photos, the saved draft gone.
