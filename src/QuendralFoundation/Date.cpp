@@ -2,11 +2,16 @@
 #include "QuendralFoundation/DateStyles.h"
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include <unicode/calendar.h>
@@ -127,18 +132,6 @@ std::unique_ptr<icu::TimeZone> makeTimeZone(std::string_view timeZoneId)
     return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(unicode(timeZoneId)));
 }
 
-std::unique_ptr<icu::Calendar> makeCalendar(Date date, std::string_view timeZoneId)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(
-        icu::Calendar::createInstance(makeTimeZone(timeZoneId).release(), icu::Locale::getDefault(), status));
-    if (U_FAILURE(status) || !calendar) return nullptr;
-    useProlepticGregorian(*calendar);
-    calendar->setTime(toUDate(floorToMilliseconds(date)), status);
-    if (U_FAILURE(status)) return nullptr;
-    return calendar;
-}
-
 std::unique_ptr<icu::SimpleDateFormat> makeFormatter(std::string_view pattern, std::string_view localeId,
                                                      std::string_view timeZoneId)
 {
@@ -152,6 +145,86 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormatter(std::string_view pattern, s
     formatter->adoptCalendar(calendar.release());
     formatter->adoptTimeZone(makeTimeZone(timeZoneId).release());
     return formatter;
+}
+
+// Bumped whenever the default time zone changes, so that what was made for
+// the old one is made again.
+std::atomic<std::uint64_t> defaultTimeZoneGeneration{1};
+
+// Making an ICU formatter or calendar loads the locale's data and costs far
+// more than using one, so each thread keeps those it has made, one per
+// pattern, locale and time zone (and calendars one per time zone and default
+// locale), and sets only the date on them. Each thread has its own: ICU's
+// formatters and calendars are not for sharing between threads.
+class ThreadFormatters {
+public:
+    /// Nothing when ICU refuses the pattern, locale or time zone.
+    icu::SimpleDateFormat* formatter(std::string_view pattern, std::string_view localeId, std::string_view timeZoneId,
+                                     bool lenient)
+    {
+        std::string key;
+        key.reserve(pattern.size() + localeId.size() + timeZoneId.size() + 4);
+        key.append(lenient ? "f" : "p").append(pattern).append(1, '\0').append(localeId).append(1, '\0');
+        key.append(timeZoneId);
+        Entry<icu::SimpleDateFormat>& entry = lookUp(formatters_, std::move(key), timeZoneId);
+        if (!entry.made) {
+            entry.made = true;
+            entry.value = makeFormatter(pattern, localeId, timeZoneId);
+            if (entry.value) entry.value->setLenient(lenient);
+        }
+        return entry.value.get();
+    }
+
+    /// Set to `date`; nothing when ICU could not make one.
+    icu::Calendar* calendar(Date date, std::string_view timeZoneId)
+    {
+        std::string key(icu::Locale::getDefault().getName());
+        key.append(1, '\0').append(timeZoneId);
+        Entry<icu::Calendar>& entry = lookUp(calendars_, std::move(key), timeZoneId);
+        if (!entry.made) {
+            entry.made = true;
+            UErrorCode status = U_ZERO_ERROR;
+            entry.value.reset(
+                icu::Calendar::createInstance(makeTimeZone(timeZoneId).release(), icu::Locale::getDefault(), status));
+            if (U_FAILURE(status)) entry.value.reset();
+            if (entry.value) useProlepticGregorian(*entry.value);
+        }
+        if (!entry.value) return nullptr;
+        UErrorCode status = U_ZERO_ERROR;
+        entry.value->clear();
+        entry.value->setTime(toUDate(floorToMilliseconds(date)), status);
+        return U_SUCCESS(status) ? entry.value.get() : nullptr;
+    }
+
+private:
+    template <typename Made>
+    struct Entry {
+        std::unique_ptr<Made> value;
+        bool made = false;
+        /// The default time zone's generation it was made in (0: made for a named zone).
+        std::uint64_t generation = 0;
+    };
+
+    template <typename Made>
+    static Entry<Made>& lookUp(std::map<std::string, Entry<Made>>& entries, std::string key,
+                               std::string_view timeZoneId)
+    {
+        const std::uint64_t generation = timeZoneId.empty() ? defaultTimeZoneGeneration.load() : 0;
+        // A bound, never reached by the few patterns and zones the application uses.
+        if (entries.size() >= 64 && !entries.contains(key)) entries.clear();
+        Entry<Made>& entry = entries[std::move(key)];
+        if (entry.generation != generation) entry = Entry<Made>{.generation = generation};
+        return entry;
+    }
+
+    std::map<std::string, Entry<icu::SimpleDateFormat>> formatters_;
+    std::map<std::string, Entry<icu::Calendar>> calendars_;
+};
+
+ThreadFormatters& threadFormatters()
+{
+    thread_local ThreadFormatters formatters;
+    return formatters;
 }
 
 // Days since 1970-01-01 for a proleptic Gregorian date; nothing when the
@@ -419,7 +492,7 @@ std::optional<Date> parseIso8601(std::string_view text)
 
 std::string format(Date date, std::string_view pattern, std::string_view localeId, std::string_view timeZoneId)
 {
-    auto formatter = makeFormatter(pattern, localeId, timeZoneId);
+    icu::SimpleDateFormat* formatter = threadFormatters().formatter(pattern, localeId, timeZoneId, true);
     if (!formatter) return {};
     icu::UnicodeString out;
     formatter->format(toUDate(floorToMilliseconds(date)), out);
@@ -449,16 +522,28 @@ std::string PatternFormatter::operator()(Date date) const
 
 std::string mediumDateShortTimePattern(std::string_view localeId)
 {
-    // The style's pattern comes from the locale's own data; formatting then goes
-    // through the same proleptic calendar as every other pattern.
+    // The style's pattern comes from the locale's own data, read once per
+    // locale; formatting then goes through the same proleptic calendar as
+    // every other pattern.
+    static std::mutex mutex;
+    static std::map<std::string, std::string, std::less<>> patterns;
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto found = patterns.find(localeId); found != patterns.end()) return found->second;
+    }
     const icu::Locale locale(std::string(localeId).c_str());
     std::unique_ptr<icu::DateFormat> styled(
         icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort, locale));
-    auto* simple = dynamic_cast<icu::SimpleDateFormat*>(styled.get());
-    if (!simple) return {};
-    icu::UnicodeString pattern;
-    simple->toPattern(pattern);
-    return utf8(pattern);
+    std::string pattern;
+    if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(styled.get())) {
+        icu::UnicodeString read;
+        simple->toPattern(read);
+        pattern = utf8(read);
+    }
+    const std::lock_guard lock(mutex);
+    if (patterns.size() >= 64) patterns.clear();
+    patterns.emplace(std::string(localeId), pattern);
+    return pattern;
 }
 
 std::string formatMediumDateShortTime(Date date, std::string_view localeId, std::string_view timeZoneId)
@@ -471,9 +556,8 @@ std::string formatMediumDateShortTime(Date date, std::string_view localeId, std:
 std::optional<Date> parse(std::string_view text, std::string_view pattern, std::string_view localeId,
                           std::string_view timeZoneId)
 {
-    auto formatter = makeFormatter(pattern, localeId, timeZoneId);
+    icu::SimpleDateFormat* formatter = threadFormatters().formatter(pattern, localeId, timeZoneId, false);
     if (!formatter) return std::nullopt;
-    formatter->setLenient(false);
     const icu::UnicodeString input = unicode(text);
     icu::ParsePosition position(0);
     const UDate value = formatter->parse(input, position);
@@ -485,19 +569,29 @@ std::optional<Date> parse(std::string_view text, std::string_view pattern, std::
 
 bool isSameDay(Date a, Date b, std::string_view timeZoneId)
 {
-    auto first = makeCalendar(a, timeZoneId);
-    auto second = makeCalendar(b, timeZoneId);
-    if (!first || !second) return false;
-    UErrorCode status = U_ZERO_ERROR;
-    const bool same = first->get(UCAL_ERA, status) == second->get(UCAL_ERA, status) &&
-                      first->get(UCAL_YEAR, status) == second->get(UCAL_YEAR, status) &&
-                      first->get(UCAL_DAY_OF_YEAR, status) == second->get(UCAL_DAY_OF_YEAR, status);
-    return U_SUCCESS(status) && same;
+    struct Day {
+        int era = 0;
+        int year = 0;
+        int dayOfYear = 0;
+        bool operator==(const Day&) const = default;
+    };
+    const auto dayOf = [&](Date date) -> std::optional<Day> {
+        icu::Calendar* calendar = threadFormatters().calendar(date, timeZoneId);
+        if (!calendar) return std::nullopt;
+        UErrorCode status = U_ZERO_ERROR;
+        const Day day{calendar->get(UCAL_ERA, status), calendar->get(UCAL_YEAR, status),
+                      calendar->get(UCAL_DAY_OF_YEAR, status)};
+        if (U_FAILURE(status)) return std::nullopt;
+        return day;
+    };
+    const auto first = dayOf(a);
+    const auto second = dayOf(b);
+    return first && second && *first == *second;
 }
 
 Date startOfDay(Date date, std::string_view timeZoneId)
 {
-    auto calendar = makeCalendar(date, timeZoneId);
+    icu::Calendar* calendar = threadFormatters().calendar(date, timeZoneId);
     if (!calendar) return date;
     calendar->set(UCAL_HOUR_OF_DAY, 0);
     calendar->set(UCAL_MINUTE, 0);
@@ -511,7 +605,7 @@ Date startOfDay(Date date, std::string_view timeZoneId)
 
 Date addingDays(Date date, int days, std::string_view timeZoneId)
 {
-    auto calendar = makeCalendar(date, timeZoneId);
+    icu::Calendar* calendar = threadFormatters().calendar(date, timeZoneId);
     if (!calendar) return date;
     UErrorCode status = U_ZERO_ERROR;
     calendar->add(UCAL_DATE, days, status);
@@ -538,6 +632,7 @@ void setDefaultTimeZone(std::string_view timeZoneId)
     } else {
         icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone(unicode(timeZoneId)));
     }
+    defaultTimeZoneGeneration.fetch_add(1);
 }
 
 } // namespace quendral::date

@@ -131,6 +131,27 @@ TEST(DateTest, StartOfDayAndAddingDaysKeepWallClockAcrossDst)
     EXPECT_EQ(date::addingDays(fine, 2, "UTC"), utc("2026-01-12T10:00:00.123456Z"));
 }
 
+// Each thread keeps the formatters and calendars it made: those of the
+// default zone follow a change of it, a calendar moved for one answer does not
+// move the next, and a pattern that formats leniently still parses strictly.
+TEST(DateTest, KeptFormattersFollowTheDefaultZoneAndParseStrictly)
+{
+    const Date d = utc("2026-12-17T01:26:00Z");
+    date::setDefaultTimeZone("UTC");
+    EXPECT_EQ(date::format(d, "yyyy-MM-dd HH:mm"), "2026-12-17 01:26");
+    EXPECT_EQ(date::startOfDay(d), utc("2026-12-17T00:00:00Z"));
+    date::setDefaultTimeZone(newYork);
+    EXPECT_EQ(date::format(d, "yyyy-MM-dd HH:mm"), "2026-12-16 20:26");
+    EXPECT_EQ(date::formatMediumDateShortTime(d, "en_US"), date::formatMediumDateShortTime(d, "en_US", newYork));
+    EXPECT_EQ(date::startOfDay(d), utc("2026-12-16T05:00:00Z"));
+    EXPECT_EQ(date::addingDays(d, 1), utc("2026-12-18T01:26:00Z"));
+    EXPECT_TRUE(date::isSameDay(d, utc("2026-12-16T05:00:00Z")));
+
+    EXPECT_EQ(date::format(utc("2026-02-01T12:00:00Z"), "yyyy-MM-dd", "en_US_POSIX", "UTC"), "2026-02-01");
+    EXPECT_FALSE(date::parse("2026-13-01", "yyyy-MM-dd", "en_US_POSIX", "UTC").has_value());
+    EXPECT_EQ(date::parse("2026-02-01", "yyyy-MM-dd", "en_US_POSIX", "UTC"), utc("2026-02-01T00:00:00Z"));
+}
+
 TEST(DateTest, ParsesTheThreeHttpDateForms)
 {
     const Date expected = date::fromUnixSeconds(784111777);

@@ -46,7 +46,7 @@ Flickable {
         }
     }
 
-    ListView {
+    AppListView {
         id: rows
         objectName: "aiUsageHistoryRows"
         y: header.height + 8

@@ -211,7 +211,7 @@ ColumnLayout {
                 }
             }
 
-            ListView {
+            AppListView {
                 id: itemRows
                 objectName: "aiUsageItemRows"
                 y: itemHeader.height + 8

@@ -130,7 +130,7 @@ Window {
                 }
             }
 
-            ListView {
+            AppListView {
                 id: rowsView
                 objectName: "categoryPickerRows"
                 anchors.top: searchBox.bottom

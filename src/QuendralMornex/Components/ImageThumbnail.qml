@@ -44,7 +44,10 @@ Item {
             objectName: "loadingIndicator"
             width: 20
             height: 20
-            running: true
+            // A thumbnail on a screen not shown is never asked for and stays
+            // loading; its spinner must not turn there, or the window draws
+            // frame after frame with nothing changing on screen.
+            running: visible
         }
     }
 

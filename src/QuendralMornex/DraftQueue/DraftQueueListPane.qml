@@ -33,7 +33,7 @@ Item {
         density: pane.density
     }
 
-    ListView {
+    AppListView {
         id: cards
         objectName: "draftQueueCardList"
         visible: pane.workspace ? pane.workspace.hasCompletedRows : false

@@ -32,7 +32,7 @@ Rectangle {
         contentHeight: height
         ScrollBar.horizontal: ScrollBar { objectName: "fastIDTableHorizontalBar"; policy: ScrollBar.AsNeeded }
 
-        ListView {
+        AppListView {
             id: rows
             objectName: "fastIDResultRows"
             x: 6

@@ -187,7 +187,7 @@ Column {
             font: AppFonts.font(AppFonts.medium, 10)
             color: AppPalette.mutedInk
         }
-        ListView {
+        AppListView {
             id: optionList
             objectName: "dropdownOptions"
             visible: count > 0

@@ -144,7 +144,7 @@ Column {
         color: AppPalette.mutedInk
     }
 
-    ListView {
+    AppListView {
         id: optionList
         objectName: "searchableDropdownOptions"
         visible: control.isExpanded && count > 0

@@ -195,7 +195,7 @@ ColumnLayout {
                     font: AppFonts.font(AppFonts.medium, 12)
                     color: AppPalette.mutedInk
                 }
-                ListView {
+                AppListView {
                     id: optionList
                     objectName: "locationOptions"
                     visible: picker.hasMatches
@@ -253,7 +253,7 @@ ColumnLayout {
         color: AppPalette.mutedInk
     }
 
-    ListView {
+    AppListView {
         id: chipStrip
         objectName: "selectedLocationStrip"
         visible: picker.hasSelection

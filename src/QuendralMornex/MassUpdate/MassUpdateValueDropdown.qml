@@ -143,7 +143,7 @@ Column {
         color: AppPalette.mutedInk
     }
 
-    ListView {
+    AppListView {
         id: optionList
         objectName: dropdown.dropdownKey + "|options"
         visible: controller.showsList

@@ -57,7 +57,7 @@ Item {
             }
         }
 
-        ListView {
+        AppListView {
             Layout.fillWidth: true
             Layout.preferredHeight: 152
             orientation: ListView.Horizontal

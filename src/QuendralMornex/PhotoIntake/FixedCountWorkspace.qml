@@ -121,7 +121,7 @@ ColumnLayout {
                 density: workspace.density
             }
 
-            ListView {
+            AppListView {
                 id: builtList
                 objectName: "fixedCountBuiltRows"
                 visible: count > 0

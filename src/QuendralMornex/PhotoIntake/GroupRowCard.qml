@@ -267,7 +267,7 @@ Item {
             }
         }
 
-        ListView {
+        AppListView {
             id: strip
             objectName: "groupRowStrip_" + rowCard.rowNumber
             Layout.fillWidth: true

@@ -40,7 +40,7 @@ PanelCard {
             density: card.density
         }
 
-        ListView {
+        AppListView {
             id: list
             objectName: "groupRowsList"
             visible: card.groupCount > 0

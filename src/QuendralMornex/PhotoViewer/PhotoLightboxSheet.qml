@@ -189,7 +189,7 @@ Window {
                 }
             }
 
-            ListView {
+            AppListView {
                 id: strip
                 objectName: "lightboxStrip"
                 visible: content.hasPhoto

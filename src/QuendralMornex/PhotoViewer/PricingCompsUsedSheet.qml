@@ -75,7 +75,7 @@ Window {
                 radius: 12
                 color: Qt.rgba(1, 1, 1, 0.56)
 
-                ListView {
+                AppListView {
                     id: compList
                     objectName: "compsList"
                     anchors.fill: parent

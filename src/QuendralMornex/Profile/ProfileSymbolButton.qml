@@ -19,7 +19,8 @@ PillButton {
             objectName: control.objectName + "Spinner"
             anchors.verticalCenter: parent.verticalCenter
             visible: control.busy
-            running: control.busy
+            // Turns only while it shows: a closed sheet keeps its busy state.
+            running: visible
             width: 14
             height: 14
             padding: 0

@@ -46,7 +46,7 @@ SplitView {
                 density: workspaceView.density
             }
 
-            ListView {
+            AppListView {
                 id: cards
                 objectName: "publishedCardList"
                 visible: workspaceView.workspace ? workspaceView.workspace.contentState === PublishedDraftsWorkspace.List : false

@@ -119,7 +119,7 @@ Item {
                         color: AppPalette.mutedInk
                     }
 
-                    ListView {
+                    AppListView {
                         id: fileList
                         objectName: "runFilesList"
                         Layout.fillWidth: true
@@ -224,7 +224,7 @@ Item {
                         border.width: 1
                         border.color: AppPalette.withOpacity(AppPalette.mutedInk, 0.15)
 
-                        ListView {
+                        AppListView {
                             id: previewLines
                             objectName: "runFilesPreview"
                             anchors.fill: parent

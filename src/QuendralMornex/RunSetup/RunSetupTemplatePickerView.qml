@@ -182,7 +182,7 @@ Item {
                     color: AppPalette.withOpacity(AppPalette.mutedInk, 0.12)
                 }
 
-                ListView {
+                AppListView {
                     id: templateList
                     objectName: "templatePickerList"
                     Layout.fillWidth: true

@@ -6,6 +6,7 @@
 
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
+#include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
@@ -54,7 +55,7 @@ Presenters::ActionBarState SavedDraftActionBar::state() const
         .isBulkPublishing = operations.isPublishingSelectedDrafts,
         .isFilling = operations.fillingSavedDraftSpecificsIDs.contains(draft->id),
         .isAutosaveBusy = Presenters::isAutosaveBusy(autosave_.phase(draft->id)),
-        .restorableVersionCount = SavedDraftEditStatusCoordinator::restorableVersions(
+        .restorableVersionCount = SavedDraftEditStatusCoordinator::restorableVersionsIn(
                                       *draft, SavedDraftEditStatusCoordinator::restorableVersionMenuCount)
                                       .size(),
         .isConversionAvailable = isLegacy && Presenters::legacyDraftConversionIsAvailable(store_.cachedEbayAccountData(
@@ -70,7 +71,42 @@ Presenters::ActionBarState SavedDraftActionBar::state() const
 void SavedDraftActionBar::refresh()
 {
     controls_ = Presenters::actionBarControls(state());
+    const bool versionsChanged = updateRestorableVersions();
     emit changed();
+    if (versionsChanged) emit restorableVersionsChanged();
+}
+
+SavedDraftActionBar::RestorableVersionsKey SavedDraftActionBar::restorableVersionsKey() const
+{
+    RestorableVersionsKey key;
+    const SavedListingDraft* draft = detail_.shownDraft();
+    if (!draft) return key;
+    key.localeID = locale::currentLocale();
+    for (const SavedDraftVersion* version : SavedDraftEditStatusCoordinator::restorableVersionsIn(
+             *draft, SavedDraftEditStatusCoordinator::restorableVersionMenuCount)) {
+        key.versions.push_back({version->id, version->savedAt, version->snapshot.title});
+    }
+    return key;
+}
+
+bool SavedDraftActionBar::updateRestorableVersions() const
+{
+    RestorableVersionsKey key = restorableVersionsKey();
+    if (restorableVersionsKey_ == key) return false;
+    QVariantList versions;
+    const SavedListingDraft* draft = detail_.shownDraft();
+    if (draft) {
+        for (const SavedDraftVersion* version : SavedDraftEditStatusCoordinator::restorableVersionsIn(
+                 *draft, SavedDraftEditStatusCoordinator::restorableVersionMenuCount)) {
+            versions.append(
+                QVariantMap{{QStringLiteral("versionID"), QString::fromStdString(version->id.uuidString())},
+                            {QStringLiteral("label"),
+                             QString::fromStdString(SavedDraftEditStatusCoordinator::restoreVersionLabel(*version))}});
+        }
+    }
+    restorableVersions_ = std::move(versions);
+    restorableVersionsKey_ = std::move(key);
+    return true;
 }
 
 bool SavedDraftActionBar::hasDraft() const { return detail_.shownDraft() != nullptr; }
@@ -120,17 +156,9 @@ QString SavedDraftActionBar::displayTitle() const
 
 QVariantList SavedDraftActionBar::restorableVersions() const
 {
-    QVariantList versions;
-    const SavedListingDraft* draft = detail_.shownDraft();
-    if (!draft) return versions;
-    for (const SavedDraftVersion& version : SavedDraftEditStatusCoordinator::restorableVersions(
-             *draft, SavedDraftEditStatusCoordinator::restorableVersionMenuCount)) {
-        versions.append(
-            QVariantMap{{QStringLiteral("versionID"), QString::fromStdString(version.id.uuidString())},
-                        {QStringLiteral("label"),
-                         QString::fromStdString(SavedDraftEditStatusCoordinator::restoreVersionLabel(version))}});
-    }
-    return versions;
+    // A reader between two refreshes still gets the versions as they are.
+    updateRestorableVersions();
+    return restorableVersions_;
 }
 
 QString SavedDraftActionBar::selectedProvider() const

@@ -20,9 +20,11 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
+#include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/MainViewState/DraftPhotoContexts.h"
 #include "QuendralWorkflowCore/DraftLists/SavedDraftDetailPresenters.h"
@@ -54,8 +56,9 @@ class SavedDraftActionBar : public QObject {
     Q_PROPERTY(bool showsConvert READ showsConvert NOTIFY changed)
     Q_PROPERTY(bool convertEnabled READ convertEnabled NOTIFY changed)
     Q_PROPERTY(bool restoreEnabled READ restoreEnabled NOTIFY changed)
-    /// [{versionID, label}], newest save first, at most eight.
-    Q_PROPERTY(QVariantList restorableVersions READ restorableVersions NOTIFY changed)
+    /// [{versionID, label}], newest save first, at most eight. Made again
+    /// only when the draft shown or its versions change, not per keystroke.
+    Q_PROPERTY(QVariantList restorableVersions READ restorableVersions NOTIFY restorableVersionsChanged)
     /// The stored value of the provider the draft's AI operations use.
     Q_PROPERTY(QString selectedProvider READ selectedProvider NOTIFY changed)
     Q_PROPERTY(bool providerMenuEnabled READ providerMenuEnabled NOTIFY changed)
@@ -132,9 +135,26 @@ public:
 
 signals:
     void changed();
+    void restorableVersionsChanged();
 
 private:
     SavedDraftDetailPresenters::ActionBarState state() const;
+    /// What the Restore Version menu shows is made of: each version's id,
+    /// save time and title, and the locale its time is written in.
+    struct RestorableVersion {
+        Uuid id;
+        Date savedAt;
+        std::string title;
+        friend bool operator==(const RestorableVersion&, const RestorableVersion&) = default;
+    };
+    struct RestorableVersionsKey {
+        std::vector<RestorableVersion> versions;
+        std::string localeID;
+        friend bool operator==(const RestorableVersionsKey&, const RestorableVersionsKey&) = default;
+    };
+    RestorableVersionsKey restorableVersionsKey() const;
+    /// Labels the menu's versions again when what they are made of changed; true when it did.
+    bool updateRestorableVersions() const;
 
     MainViewState& viewState_;
     AppStore& store_;
@@ -143,6 +163,8 @@ private:
     SavedDraftAutosave& autosave_;
     Wiring wiring_;
     SavedDraftDetailPresenters::ActionBarControls controls_;
+    mutable std::optional<RestorableVersionsKey> restorableVersionsKey_;
+    mutable QVariantList restorableVersions_;
 };
 
 } // namespace quendral

@@ -47,7 +47,7 @@ SplitView {
                 density: workspaceView.density
             }
 
-            ListView {
+            AppListView {
                 id: cards
                 objectName: "savedDraftsCardList"
                 visible: workspaceView.workspace ? workspaceView.workspace.contentState === SavedDraftsWorkspace.List : false

@@ -96,7 +96,7 @@ Item {
                 color: AppPalette.stroke
             }
 
-            ListView {
+            AppListView {
                 id: rows
                 objectName: "sellerListingsRows"
                 width: parent.width

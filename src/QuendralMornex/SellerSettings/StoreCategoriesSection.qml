@@ -23,7 +23,7 @@ AccountDataCard {
         color: AppPalette.mutedInk
     }
 
-    ListView {
+    AppListView {
         objectName: "storeCategoryRows"
         visible: section.categories !== null && section.categories.hasCategories
         width: parent ? parent.width : 0

@@ -49,12 +49,21 @@ std::string lastSavedLabel(const SavedListingDraft& draft)
     return abbreviatedDateShortTimeText(lastSavedDate(draft));
 }
 
+std::vector<const SavedDraftVersion*> restorableVersionsIn(const SavedListingDraft& draft, std::size_t maxCount)
+{
+    std::vector<const SavedDraftVersion*> versions;
+    versions.reserve(draft.versionHistory.size());
+    for (const SavedDraftVersion& version : draft.versionHistory) versions.push_back(&version);
+    std::stable_sort(versions.begin(), versions.end(),
+                     [](const SavedDraftVersion* a, const SavedDraftVersion* b) { return a->savedAt > b->savedAt; });
+    if (versions.size() > maxCount) versions.resize(maxCount);
+    return versions;
+}
+
 std::vector<SavedDraftVersion> restorableVersions(const SavedListingDraft& draft, std::size_t maxCount)
 {
-    auto versions = draft.versionHistory;
-    std::stable_sort(versions.begin(), versions.end(),
-                     [](const SavedDraftVersion& a, const SavedDraftVersion& b) { return a.savedAt > b.savedAt; });
-    if (versions.size() > maxCount) versions.resize(maxCount);
+    std::vector<SavedDraftVersion> versions;
+    for (const SavedDraftVersion* version : restorableVersionsIn(draft, maxCount)) versions.push_back(*version);
     return versions;
 }
 

@@ -51,6 +51,8 @@ std::string lastSavedLabel(const SavedListingDraft& draft);
 
 /// Newest first (equal times keep their stored order), at most `maxCount`.
 std::vector<SavedDraftVersion> restorableVersions(const SavedListingDraft& draft, std::size_t maxCount);
+/// The same versions in the same order, pointing into `draft` instead of copying them.
+std::vector<const SavedDraftVersion*> restorableVersionsIn(const SavedListingDraft& draft, std::size_t maxCount);
 /// The version's date and time, " - " and its title ("Untitled Draft" when blank).
 std::string restoreVersionLabel(const SavedDraftVersion& version);
 

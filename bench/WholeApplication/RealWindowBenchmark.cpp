@@ -1,0 +1,444 @@
+// The real window over a large seller's data folder (5,000 saved drafts with 8
+// versions each, 2,000 published drafts, 20,000 cached listings, a 20,000-leaf
+// category file and 10,000 usage reports): the application object and
+// Shell/Main.qml as main starts them, typed into through key events, measured
+// in the processor time the kernel accounts to the UI thread and to the render
+// threads. Run it under Xvfb (xvfb-run -a -s "-screen 0 1600x1000x24"), or on
+// the offscreen platform, where the scene graph draws on the UI thread.
+//
+// - Idle/<screen>: ten seconds with nothing changing on each main screen and
+//   with a sheet open. Target: no frame drawn (frames, syncs), and the UI and
+//   render threads' processor time together at most 1 % of one core
+//   ("ui_render_pct").
+// - Keystroke/<editor or search>: each keystroke, from the key press until the
+//   window has been still for a quarter of a second, in the saved draft,
+//   post-run draft and live listing editors, and in both searches while the
+//   list narrows ("no. 4321" typed: 5,000 rows down to one) and widens
+//   (backspaced). Targets: "ui_median_ms" at most 8 ms and "ui_max_ms" at most
+//   16 ms of UI-thread processor time. "idle_ui_ms_per_s" is what the same
+//   screen spends while nothing changes; "net" figures take that rate off each
+//   keystroke's stretch, so that a window that draws while idle does not hide
+//   what a keystroke costs.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStyleHints>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "../Store/LargeWorkspaceBenchmarkData.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/Store/AppStoreRunCoordinators.h"
+#include "RealWindowHarness.h"
+
+namespace {
+
+using namespace quendral;
+using namespace std::chrono_literals;
+using bench::RealWindowHarness;
+
+bench::LargeWorkspaceBenchmarkFolder& realWindowFolder()
+{
+    static bench::LargeWorkspaceBenchmarkFolder folder(
+        "quendral-real-window-benchmark", {.usageReports = 10'000, .runLogBytes = 0, .categoryLeaves = 20'000});
+    return folder;
+}
+
+/// One launch for every benchmark of the program, as a seller keeps the window open.
+RealWindowHarness& realWindow()
+{
+    static RealWindowHarness* harness = [] {
+        auto* made = new RealWindowHarness(
+            {.appDirectory = realWindowFolder().appDirectory, .windowSize = {1400, 900}, .now = [] {
+                 return bench::largeWorkspaceBenchmarkBase + std::chrono::hours(24 * 30);
+             }});
+        made->waitForFirstFrame();
+        made->waitForIdle(500ms, 60s);
+        return made;
+    }();
+    return *harness;
+}
+
+QQuickItem* requireItem(RealWindowHarness& window, const QString& name, std::chrono::milliseconds timeout = 20s)
+{
+    QQuickItem* found = window.waitForItem(name, timeout);
+    if (!found) throw std::runtime_error("nothing named " + name.toStdString() + " shows");
+    return found;
+}
+
+/// The text input of a field control (named `fieldName`) inside `ownerName`.
+QQuickItem* fieldInput(RealWindowHarness& window, const QString& ownerName, const QString& fieldName,
+                       const QString& inputName)
+{
+    QQuickItem* input = nullptr;
+    window.waitUntil(
+        [&] {
+            QQuickItem* field = ownerName.isEmpty() ? RealWindowHarness::item(fieldName)
+                                                    : RealWindowHarness::itemInside(ownerName, fieldName);
+            if (!field) return false;
+            input = field->findChild<QQuickItem*>(inputName);
+            return input && input->isVisible();
+        },
+        20s);
+    if (!input) throw std::runtime_error("no " + inputName.toStdString() + " in " + fieldName.toStdString());
+    return input;
+}
+
+// --- Idle ----------------------------------------------------------------------------------------------------
+
+void reportIdle(benchmark::State& state, RealWindowHarness& window)
+{
+    window.waitForIdle(1000ms, 15s);
+    bench::Stretch idle;
+    for (auto _ : state) idle = window.measureIdle(10s);
+    const double seconds = idle.wallMs / 1000.0;
+    state.counters["frames"] = static_cast<double>(idle.frames.swapped);
+    state.counters["syncs"] = static_cast<double>(idle.frames.synced);
+    state.counters["ticks"] = static_cast<double>(idle.frames.animated);
+    state.counters["ui_ms"] = idle.cpu.uiMs;
+    state.counters["render_ms"] = idle.cpu.renderMs;
+    state.counters["process_ms"] = idle.cpu.processMs;
+    state.counters["ui_render_pct"] = (idle.cpu.uiMs + idle.cpu.renderMs) / (seconds * 10.0);
+    if (idle.frames.swapped + idle.frames.synced > 0) {
+        std::string running;
+        for (const std::string& animation : RealWindowHarness::runningAnimations()) running += animation + "; ";
+        state.SetLabel(running.empty() ? "no animation runs" : "running: " + running);
+    }
+}
+
+void IdleDraftBuilder(benchmark::State& state)
+{
+    RealWindowHarness& window = realWindow();
+    window.showScreen(MainScreenMode::draftBuilder);
+    reportIdle(state, window);
+}
+BENCHMARK(IdleDraftBuilder)->Name("Idle/DraftBuilder")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void IdleSavedDrafts(benchmark::State& state)
+{
+    RealWindowHarness& window = realWindow();
+    window.showScreen(MainScreenMode::drafts);
+    // A draft open in the editor, as a seller keeps one.
+    window.click(requireItem(window, QStringLiteral("savedDraftCard_2")));
+    requireItem(window, QStringLiteral("itemTitleField"));
+    reportIdle(state, window);
+}
+BENCHMARK(IdleSavedDrafts)->Name("Idle/SavedDrafts")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void IdlePublished(benchmark::State& state)
+{
+    RealWindowHarness& window = realWindow();
+    window.showScreen(MainScreenMode::publishedHistory);
+    reportIdle(state, window);
+}
+BENCHMARK(IdlePublished)->Name("Idle/Published")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void IdleLiveListings(benchmark::State& state)
+{
+    RealWindowHarness& window = realWindow();
+    window.showScreen(MainScreenMode::sellerActiveListings);
+    requireItem(window, QStringLiteral("sellerListingsTable"));
+    reportIdle(state, window);
+}
+BENCHMARK(IdleLiveListings)->Name("Idle/LiveListings")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void IdleAIUsage(benchmark::State& state)
+{
+    RealWindowHarness& window = realWindow();
+    window.showScreen(MainScreenMode::runUsage);
+    reportIdle(state, window);
+}
+BENCHMARK(IdleAIUsage)->Name("Idle/AIUsage")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+/// Fast ID results of 50 groups on screen, as a Fast ID run leaves them.
+void showFastIDResults(RealWindowHarness& window)
+{
+    AppStore& store = window.store();
+    std::vector<ImageRow> rows;
+    std::map<Uuid, RowRunResult> results;
+    for (int index = 0; index < 50; ++index) {
+        ImageRow row{.id = Uuid::random(), .images = {}, .createdAt = bench::largeWorkspaceBenchmarkBase};
+        RowRunResult result;
+        result.rowID = row.id;
+        result.status = RowRunStatus::success;
+        result.runTypeID = "fast-item-identification";
+        result.identifiedItem = "Vintage brass desk lamp " + std::to_string(index);
+        result.estimatedPriceLow = "20.00";
+        result.estimatedPriceHigh = "30.00";
+        result.modelConfidence = "high";
+        result.ebaySearchTermSuggestion = "brass desk lamp";
+        result.ebayCategoryPath = "Home & Garden > Lamps, Lighting & Ceiling Fans > Lamps";
+        results.emplace(row.id, result);
+        rows.push_back(std::move(row));
+    }
+    window.showScreen(MainScreenMode::fastID);
+    store.photoLibrary()->setRows(rows);
+    store.photoLibrary()->setRowRunResultsByRowID(results);
+    window.view().viewState().updateDraftsState([](DraftsViewState& drafts) {
+        drafts.isPostRunCollapseMode = true;
+        drafts.postRunWorkflowPresetID = RunPresetID::fastItemIdentification;
+    });
+    requireItem(window, QStringLiteral("fastIDResultsTable"));
+}
+
+void IdleFastIDResults(benchmark::State& state)
+{
+    RealWindowHarness& window = realWindow();
+    showFastIDResults(window);
+    reportIdle(state, window);
+}
+BENCHMARK(IdleFastIDResults)->Name("Idle/FastIDResults")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void IdleProfileSheet(benchmark::State& state)
+{
+    RealWindowHarness& window = realWindow();
+    window.showScreen(MainScreenMode::drafts);
+    window.click(requireItem(window, QStringLiteral("sidebarTool_profile")));
+    window.waitUntil([] { return QGuiApplication::topLevelWindows().size() > 1 && QGuiApplication::focusWindow(); });
+    window.pause(500ms);
+    reportIdle(state, window);
+    window.pressKey(Qt::Key_Escape);
+    window.waitForIdle(500ms, 10s);
+}
+BENCHMARK(IdleProfileSheet)->Name("Idle/ProfileSheet")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// --- Keystrokes ----------------------------------------------------------------------------------------------
+
+/// Types `typed` a key at a time, then presses backspace `erased` times, each
+/// key measured on its own, and reports the UI thread's work per key.
+void typeAndReport(benchmark::State& state, RealWindowHarness& window, QQuickItem* input, const QString& typed,
+                   int erased)
+{
+    // A steady cursor: its blink is a change on screen, and would keep the
+    // window from coming to rest between keys.
+    QStyleHints& hints = *QGuiApplication::styleHints();
+    const int flashTime = hints.cursorFlashTime();
+    hints.setCursorFlashTime(0);
+    window.click(input);
+    window.waitUntil([&] { return input->hasActiveFocus(); }, 5s);
+    if (!input->hasActiveFocus()) window.focus(input);
+    window.waitForIdle(500ms, 5s);
+    // What the screen spends while nothing changes, taken off each keystroke's stretch below.
+    const bench::Stretch idle = window.measureIdle(2s);
+    const double idleUIPerMs = idle.cpu.uiMs / idle.wallMs;
+    const double idleRenderPerMs = idle.cpu.renderMs / idle.wallMs;
+
+    std::vector<double> ui;
+    std::vector<double> uiNet;
+    std::vector<double> render;
+    std::vector<double> latency;
+    long frames = 0;
+    const auto key = [&](const std::function<void()>& press) {
+        window.waitForIdle(250ms, 1s);
+        const bench::Stretch stretch = window.measure(press, 250ms, 1500ms);
+        ui.push_back(stretch.cpu.uiMs);
+        uiNet.push_back(std::max(0.0, stretch.cpu.uiMs - idleUIPerMs * stretch.wallMs));
+        render.push_back(std::max(0.0, stretch.cpu.renderMs - idleRenderPerMs * stretch.wallMs));
+        latency.push_back(stretch.toLastFrameMs);
+        frames += stretch.frames.swapped;
+    };
+    for (auto _ : state) {
+        for (const QChar character : typed) key([&] { window.type(QString(character)); });
+        for (int index = 0; index < erased; ++index) key([&] { window.pressKey(Qt::Key_Backspace); });
+    }
+    state.counters["keys"] = static_cast<double>(ui.size());
+    state.counters["ui_median_ms"] = bench::median(ui);
+    state.counters["ui_max_ms"] = bench::largest(ui);
+    state.counters["net_ui_median_ms"] = bench::median(uiNet);
+    state.counters["net_ui_max_ms"] = bench::largest(uiNet);
+    state.counters["render_median_ms"] = bench::median(render);
+    state.counters["to_frame_median_ms"] = bench::median(latency);
+    state.counters["frames_per_key"] = ui.empty() ? 0 : static_cast<double>(frames) / static_cast<double>(ui.size());
+    state.counters["idle_ui_ms_per_s"] = idleUIPerMs * 1000.0;
+    // A screen that does not come to rest once the typing is done says what keeps it drawing.
+    if (!window.waitForIdle(500ms, 3s)) {
+        std::string running;
+        for (const std::string& animation : RealWindowHarness::runningAnimations()) running += animation + "; ";
+        state.SetLabel("not idle after typing; running: " + running);
+    }
+    hints.setCursorFlashTime(flashTime);
+}
+
+const QString editorKeys = QStringLiteral(" brass lamp");
+
+void KeystrokeSavedDraftEditor(benchmark::State& state)
+{
+    RealWindowHarness& window = realWindow();
+    window.showScreen(MainScreenMode::drafts);
+    window.click(requireItem(window, QStringLiteral("savedDraftCard_1")));
+    QQuickItem* title = fieldInput(window, {}, QStringLiteral("itemTitleField"), QStringLiteral("fieldText"));
+    title->setProperty("cursorPosition", title->property("length"));
+    typeAndReport(state, window, title, editorKeys, 4);
+    state.counters["drafts"] = static_cast<double>(window.store().drafts()->savedDrafts().size());
+    // The autosave stores the edits before the next benchmark.
+    window.waitUntil([&] { return !window.store().hasPendingSavedDraftWrites(); }, 30s);
+    window.pause(2s);
+    window.waitUntil([&] { return !window.store().hasPendingSavedDraftWrites(); }, 30s);
+}
+BENCHMARK(KeystrokeSavedDraftEditor)
+    ->Name("Keystroke/SavedDraftEditor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+void KeystrokeSavedDraftsSearch(benchmark::State& state)
+{
+    RealWindowHarness& window = realWindow();
+    window.showScreen(MainScreenMode::drafts);
+    QQuickItem* search = fieldInput(window, QString(), QStringLiteral("savedDraftsSearchField"),
+                                    QStringLiteral("ribbonSearchInput"));
+    typeAndReport(state, window, search, QStringLiteral("no. 4321"), 8);
+}
+BENCHMARK(KeystrokeSavedDraftsSearch)
+    ->Name("Keystroke/SavedDraftsSearch")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+void KeystrokeLiveListingsSearch(benchmark::State& state)
+{
+    RealWindowHarness& window = realWindow();
+    window.showScreen(MainScreenMode::sellerActiveListings);
+    requireItem(window, QStringLiteral("sellerListingsTable"));
+    QQuickItem* search = fieldInput(window, QString(), QStringLiteral("sellerListingsSearchField"),
+                                    QStringLiteral("ribbonSearchInput"));
+    typeAndReport(state, window, search, QStringLiteral("no. 4321"), 8);
+}
+BENCHMARK(KeystrokeLiveListingsSearch)
+    ->Name("Keystroke/LiveListingsSearch")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+void KeystrokeLiveListingEditor(benchmark::State& state)
+{
+    RealWindowHarness& window = realWindow();
+    window.showScreen(MainScreenMode::sellerActiveListings);
+    requireItem(window, QStringLiteral("sellerListingsTable"));
+    // The listing as eBay's GetItem gave it, opened in the editor sheet.
+    const EbaySellerActiveListing listing = window.store()
+                                                .sellerListings()
+                                                ->ebaySellerListingsByEnvironment()
+                                                .at(EbayEnvironment::production)
+                                                .activeListings[7];
+    SellerActiveListingEditSession session;
+    session.draftID = Uuid::random();
+    session.listing = listing;
+    session.detail.snapshot = bench::savedDraftBenchmarkSnapshot(7);
+    session.detail.snapshot.title = listing.title;
+    session.detail.imageDirectoryURL = Url::fromFilePath(realWindowFolder().root / "no-live-edit-photos");
+    window.view().viewState().updateOperationsState([&](DraftOperationsViewState& operations) {
+        operations.sellerActiveListingEditSheetContext = SellerActiveListingEditSheetContext{listing.listingID};
+        operations.sellerActiveListingEditSession = session;
+    });
+    QQuickItem* title = fieldInput(window, QStringLiteral("activeListingTitleCard"), QStringLiteral("itemTitleField"),
+                                   QStringLiteral("fieldText"));
+    title->setProperty("cursorPosition", title->property("length"));
+    typeAndReport(state, window, title, editorKeys, 4);
+    window.view().viewState().updateOperationsState([](DraftOperationsViewState& operations) {
+        operations.sellerActiveListingEditSheetContext.reset();
+        operations.sellerActiveListingEditSession.reset();
+    });
+    window.waitForIdle(500ms, 10s);
+}
+BENCHMARK(KeystrokeLiveListingEditor)
+    ->Name("Keystroke/LiveListingEditor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+/// A finished Draft Builder row as a real one looks, made at once.
+DraftBuilderRowCoordinator::Response instantDraftBuilderRow(const DraftBuilderRowCoordinator::Request& request)
+{
+    DraftBuilderRowCoordinator::Response response;
+    RowRunResult& result = response.rowResult;
+    result.rowID = request.row.id;
+    result.status = RowRunStatus::success;
+    result.identifiedItem = "Vintage brass desk lamp " + std::to_string(request.itemNumber);
+    result.ebayTitleSuggestion = "Vintage Brass Desk Lamp with Green Glass Shade";
+    result.ebayCategoryPath = "Home & Garden > Lamps, Lighting & Ceiling Fans > Lamps";
+    result.ebayCategoryID = "112581";
+    result.ebayCategoryRequiredFields = "Brand, Type, Style";
+    result.ebayCategoryRecommendedFields = "Color; Material; Room; Shade Color; Shade Material; Features; Finish";
+    result.ebayCategoryFieldValuesJSON = R"({"Brand": "Acme", "Type": "Desk Lamp", "Style": "Art Deco"})";
+    result.ebayListingDescription = "A solid brass desk lamp with its original green glass shade, rewired.";
+    result.ebayConditionGuess = "Used";
+    result.estimatedPriceLow = "20.00";
+    result.estimatedPriceHigh = "30.00";
+    result.rawResponse = std::string(1500, 'r');
+    result.ebayDecisionTrace = std::string(600, 't');
+    response.queueStatus = RowQueueStatus::completed;
+    return response;
+}
+
+/// A Draft Builder run of `rowCount` rows through the real store and
+/// workflow, an instant row in place of the provider and eBay calls; the
+/// post-run draft queue shows when it ends.
+void runDraftBuilder(RealWindowHarness& window, int rowCount)
+{
+    AppStore& store = window.store();
+    window.showScreen(MainScreenMode::draftBuilder);
+    store.applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    AppStoreRunCoordinators coordinators;
+    coordinators.prepareWorkflow = [](const RunSessionWorkflowCoordinator::Request& request,
+                                      const RunSessionWorkflowCoordinator::Dependencies&) {
+        DraftBuilderWorkflowExecutionRequest execution;
+        execution.presetDefinition = request.presetDefinition;
+        execution.runStartedAt = request.runStartedAt;
+        execution.logger = request.logger;
+        execution.llmConfiguration.apiModelName = "gpt-benchmark";
+        return RunSessionWorkflowCoordinator::WorkflowExecutionRequest(execution);
+    };
+    coordinators.runDraftBuilder = [](const DraftBuilderWorkflowCoordinator::Request& request,
+                                      const DraftBuilderWorkflowCoordinator::Dependencies& fromStore,
+                                      const DraftBuilderWorkflowCoordinator::Callbacks& callbacks) {
+        DraftBuilderWorkflowCoordinator::Dependencies dependencies = fromStore;
+        dependencies.runDependencies.runRow = instantDraftBuilderRow;
+        return DraftBuilderWorkflowCoordinator::run(request, dependencies, callbacks);
+    };
+    store.setRunCoordinators(coordinators);
+    std::vector<ImageRow> rows;
+    for (int index = 0; index < rowCount; ++index) {
+        rows.push_back({.id = Uuid::random(),
+                        .images = {ImportedImage(Uuid::random(), "IMG.JPG", "photo.jpg", Date{})},
+                        .createdAt = Date{}});
+    }
+    store.photoLibrary()->setRows(rows);
+    window.waitForIdle(250ms, 10s);
+    store.runAllRows();
+    if (!window.waitUntil([&] { return !store.runs()->activeRunOperationID(); }, 120s)) {
+        throw std::runtime_error("the run never ended");
+    }
+}
+
+void KeystrokePostRunDraftEditor(benchmark::State& state)
+{
+    RealWindowHarness& window = realWindow();
+    runDraftBuilder(window, 50);
+    window.click(requireItem(window, QStringLiteral("postRunListingCard_1"), 60s));
+    QQuickItem* title = fieldInput(window, {}, QStringLiteral("itemTitleField"), QStringLiteral("fieldText"));
+    title->setProperty("cursorPosition", title->property("length"));
+    typeAndReport(state, window, title, editorKeys, 4);
+}
+BENCHMARK(KeystrokePostRunDraftEditor)
+    ->Name("Keystroke/PostRunDraftEditor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+} // namespace

@@ -1,0 +1,22 @@
+// The whole application's benchmarks share one application object, made as
+// main makes it before the first benchmark and deleted as main deletes it
+// after the last, so that the web engine shuts down while the process is whole.
+
+#include <benchmark/benchmark.h>
+
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "RealWindowHarness.h"
+
+Q_IMPORT_QML_PLUGIN(QuendralMornexPlugin)
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    quendral::bench::RealWindowHarness::application();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    quendral::bench::RealWindowHarness::shutDownApplication();
+    return 0;
+}
