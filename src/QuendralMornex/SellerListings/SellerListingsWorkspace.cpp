@@ -138,21 +138,28 @@ const std::vector<std::string>& SellerListingsWorkspace::filteredListingIDs() co
 void SellerListingsWorkspace::ensureRows() const
 {
     if (rowsMade_) return;
-    rowsMade_ = true;
-    // Made on first need only; the rows are this object's own cache.
-    const_cast<SellerListingsWorkspace*>(this)->rebuildRows();
+    // Made on first need only. The selection follows the rows now shown; the
+    // open editor answers to the cache, which did not change here.
+    auto* self = const_cast<SellerListingsWorkspace*>(this);
+    self->makeRows();
+    if (!self->rows_.filteredListingIDs().empty()) self->reconcileSellerActiveListingSelection();
 }
 
-void SellerListingsWorkspace::rebuildRows()
+void SellerListingsWorkspace::makeRows()
 {
     rowsMade_ = true;
-    const std::vector<std::string> before = rows_.filteredListingIDs();
     const std::optional<EbayMarketplace> marketplace = store_.activeSellerMarketplace(resolvedEnvironment());
     model_.resetListings(allSellerActiveListings(), {.marketplaceID = marketplace ? marketplace->id : std::string(),
                                                      .currentLocale = locale::currentLocale(),
                                                      .now = store_.now()});
     model_.setSelectedListingID(viewState_.operationsState().selectedSellerActiveListingID);
     rows_.refilter(viewState_.operationsState().sellerActiveListingsPaneState, store_.now());
+}
+
+void SellerListingsWorkspace::rebuildRows()
+{
+    const std::vector<std::string> before = rows_.filteredListingIDs();
+    makeRows();
     // The open editor answers to the cache, which changed even when the rows
     // shown did not; reconciling twice changes nothing.
     if (before != rows_.filteredListingIDs()) reconcileSellerActiveListingSelection();

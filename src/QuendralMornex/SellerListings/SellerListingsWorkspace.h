@@ -171,8 +171,10 @@ private:
     const EbaySellerActiveListing* cachedListing(const std::string& listingID) const;
     /// New rows from the store's snapshot, filtered again; reconciles when the rows shown moved.
     void rebuildRows();
-    /// Makes the rows, with their reconciliations, the first time they are needed.
+    /// Makes the rows the first time they are needed.
     void ensureRows() const;
+    /// The rows from the store's snapshot, filtered; nothing reconciled.
+    void makeRows();
     void refilterRows();
     void reconcileAfterRowsMoved();
     void observeOperationsState(const DraftOperationsViewState& previous);
