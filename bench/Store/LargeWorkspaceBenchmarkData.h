@@ -1,11 +1,14 @@
 #pragma once
 // A large seller's data folder, laid out once per process: 5,000 saved drafts
-// with 8 versions each, 2,000 published drafts, a 20,000-listing snapshot,
-// usage reports (with run logs when asked) and, when asked, a category file
-// of 20,000 leaves.
+// (or as many as asked) with 8 versions each, 2,000 published drafts, a
+// 20,000-listing snapshot, usage reports (with run logs when asked) and, when
+// asked, a category file of 20,000 leaves. A folder laid out at a root of the
+// caller's choosing is kept and reused by the next process that asks for the
+// same one.
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,16 +46,28 @@ struct LargeWorkspaceBenchmarkFolder {
         std::size_t runLogBytes = 200'000;
         /// Leaves of the US category file; 0 writes none.
         int categoryLeaves = 0;
+        int savedDrafts = 5000;
+        /// Where the folder lies; empty: a folder of this process's own in
+        /// the temporary folder, removed when it goes. A folder given here
+        /// stays, and one already laid out with the same options is reused.
+        std::filesystem::path root;
     };
 
     std::filesystem::path root;
     std::filesystem::path appDirectory;
+    bool removeWhenDone = true;
 
     LargeWorkspaceBenchmarkFolder(const std::string& name, const Options& options)
-        : root(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))),
-          appDirectory(root / "Quendral Mornex")
+        : root(options.root.empty() ? std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))
+                                    : options.root),
+          appDirectory(root / "Quendral Mornex"),
+          removeWhenDone(options.root.empty())
     {
         namespace fs = std::filesystem;
+        const fs::path laidOut =
+            root / ("laid-out-" + std::to_string(options.savedDrafts) + "-" + std::to_string(options.usageReports) +
+                    "-" + std::to_string(options.runLogBytes) + "-" + std::to_string(options.categoryLeaves));
+        if (!removeWhenDone && fs::exists(laidOut)) return;
         fs::remove_all(root);
         const SellerWorkspaceStorageCoordinator storage(appDirectory / "seller-workspaces");
         const auto paths = storage.pendingWorkspacePaths(EbayEnvironment::production);
@@ -63,21 +78,28 @@ struct LargeWorkspaceBenchmarkFolder {
             .publishedDraftsFileURL = paths.publishedDraftsFileURL,
             .draftImagesDirectoryURL = paths.draftImagesDirectoryURL,
             .publishedDraftImagesDirectoryURL = paths.publishedDraftImagesDirectoryURL};
-        std::vector<SavedListingDraft> saved;
-        for (int i = 0; i < 5000; ++i) {
-            const Date created = largeWorkspaceBenchmarkBase + std::chrono::minutes(i);
-            SavedListingDraft draft(Uuid::random(), Uuid::random(), "Draft Builder", created, std::nullopt,
-                                    "Brass desk lamp", "24.99", savedDraftBenchmarkSnapshot(i),
-                                    savedDraftBenchmarkImages(), std::nullopt, {},
-                                    largeWorkspaceBenchmarkRunResult(created));
-            for (int v = 0; v < 8; ++v) {
-                draft.versionHistory.push_back({Uuid::random(), created + std::chrono::hours(v),
-                                                savedDraftBenchmarkSnapshot(i + v), savedDraftBenchmarkImages(),
-                                                std::nullopt});
+        {
+            // Written a draft at a time, as the store writes the file, so
+            // that even 20,000 drafts never sit in memory at once.
+            std::ofstream file(paths.draftsFileURL, std::ios::binary | std::ios::trunc);
+            file << (options.savedDrafts > 0 ? "[\n" : "[");
+            for (int i = 0; i < options.savedDrafts; ++i) {
+                const Date created = largeWorkspaceBenchmarkBase + std::chrono::minutes(i);
+                SavedListingDraft draft(Uuid::random(), Uuid::random(), "Draft Builder", created, std::nullopt,
+                                        "Brass desk lamp", "24.99", savedDraftBenchmarkSnapshot(i),
+                                        savedDraftBenchmarkImages(), std::nullopt, {},
+                                        largeWorkspaceBenchmarkRunResult(created));
+                for (int v = 0; v < 8; ++v) {
+                    draft.versionHistory.push_back({Uuid::random(), created + std::chrono::hours(v),
+                                                    savedDraftBenchmarkSnapshot(i + v), savedDraftBenchmarkImages(),
+                                                    std::nullopt});
+                }
+                file << DraftStorageCoordinator::encodedSavedDraftFileElement(draft)
+                     << (i + 1 < options.savedDrafts ? ",\n" : "\n");
             }
-            saved.push_back(std::move(draft));
+            file << "]";
+            if (!file.flush()) throw FileError(paths.draftsFileURL, "could not be written");
         }
-        drafts.saveSavedDrafts(saved);
         std::vector<PublishedDraftRecord> published;
         for (int i = 0; i < 2000; ++i) {
             PublishedDraftRecord record;
@@ -160,8 +182,12 @@ struct LargeWorkspaceBenchmarkFolder {
                 appDirectory / "metadata" / "ebay-us-category-paths.txt",
                 EbayCategoryHierarchyStorageCoordinator::makeHierarchyText(hierarchy, largeWorkspaceBenchmarkBase));
         }
+        if (!removeWhenDone) files::writeAtomically(laidOut, std::string_view("done\n"));
     }
-    ~LargeWorkspaceBenchmarkFolder() { std::filesystem::remove_all(root); }
+    ~LargeWorkspaceBenchmarkFolder()
+    {
+        if (removeWhenDone) std::filesystem::remove_all(root);
+    }
     LargeWorkspaceBenchmarkFolder(const LargeWorkspaceBenchmarkFolder&) = delete;
     LargeWorkspaceBenchmarkFolder& operator=(const LargeWorkspaceBenchmarkFolder&) = delete;
 

@@ -307,6 +307,33 @@ std::optional<Bytes> readFileIfExists(const fs::path& path)
     return data;
 }
 
+bool readInParts(const fs::path& path, std::size_t partBytes, const std::function<void(std::string_view part)>& take)
+{
+    const int fd = openRetrying(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+        if (errno == ENOENT) return false;
+        fail(path, "cannot open", errno);
+    }
+    Descriptor file(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) fail(path, "cannot read", EISDIR);
+    std::string part(std::max<std::size_t>(partBytes, 1), '\0');
+    for (;;) {
+        std::size_t filled = 0;
+        while (filled < part.size()) {
+            const ssize_t got = ::read(fd, part.data() + filled, part.size() - filled);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                fail(path, "cannot read", errno);
+            }
+            if (got == 0) break;
+            filled += static_cast<std::size_t>(got);
+        }
+        if (filled > 0) take(std::string_view(part.data(), filled));
+        if (filled < part.size()) return true;
+    }
+}
+
 void writeAtomically(const fs::path& path, const Bytes& data)
 {
     writeAtomically(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
@@ -317,6 +344,13 @@ void writeAtomically(const fs::path& path, std::string_view text) { writePiecesA
 void writePiecesAtomically(const fs::path& path, std::span<const std::string_view> pieces)
 {
     replaceAtomically(path, [&](int fd, const fs::path&) { writeAllPieces(fd, pieces, path); });
+}
+
+void writeAtomicallyInParts(const fs::path& path, const std::function<void(const PiecesWriter& write)>& fill)
+{
+    replaceAtomically(path, [&](int fd, const fs::path&) {
+        fill([&](std::span<const std::string_view> pieces) { writeAllPieces(fd, pieces, path); });
+    });
 }
 
 namespace {

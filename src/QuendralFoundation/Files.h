@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -46,6 +47,11 @@ Bytes readFile(const std::filesystem::path& path);
 std::string readTextFile(const std::filesystem::path& path);
 /// Nothing when the file does not exist; other failures throw.
 std::optional<Bytes> readFileIfExists(const std::filesystem::path& path);
+/// Reads the file in order, `partBytes` at a time, handing each part to
+/// `take` (the view lasts only for the call), so that a large file is never
+/// whole in memory. False when the file does not exist; other failures throw.
+bool readInParts(const std::filesystem::path& path, std::size_t partBytes,
+                 const std::function<void(std::string_view part)>& take);
 
 /// Writes to a temporary file in the same folder, flushes it to disk and
 /// renames it over `path`, so readers see the old or the new file, never a part.
@@ -59,6 +65,12 @@ void writeAtomically(const std::filesystem::path& path, std::string_view text);
 /// piece goes to the file from where it lies, so a large file kept in parts
 /// is never joined in memory first. Same bytes as writing the joined text.
 void writePiecesAtomically(const std::filesystem::path& path, std::span<const std::string_view> pieces);
+/// The same for a file made a part at a time: `fill` is handed a writer and
+/// calls it with each part's pieces as it makes them, so that only one part
+/// need be in memory at once. A throw from `fill` leaves the old file as it was.
+using PiecesWriter = std::function<void(std::span<const std::string_view> pieces)>;
+void writeAtomicallyInParts(const std::filesystem::path& path,
+                            const std::function<void(const PiecesWriter& write)>& fill);
 
 /// The one way to keep a file of the seller's data that failed to read: call
 /// it before anything is written in the file's place (and report the failure).

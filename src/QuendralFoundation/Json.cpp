@@ -1,5 +1,6 @@
 #include "QuendralFoundation/Json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -246,6 +247,118 @@ std::string prettySorted(const Json& value)
 }
 
 std::string compact(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+void JsonArrayReader::Scan::scan(std::string_view text, std::size_t from, std::vector<std::string_view>& completed)
+{
+    const auto isBlankByte = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    for (std::size_t position = from; position < text.size(); ++position) {
+        const char c = text[position];
+        if (closed) {
+            if (!isBlankByte(c)) throw JsonReadError("unexpected text after the array of records");
+            continue;
+        }
+        if (!opened) {
+            if (isBlankByte(c)) continue;
+            if (c != '[') throw JsonReadError("expected an array of records");
+            opened = true;
+            elementStart = position + 1;
+            continue;
+        }
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            sawContent = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maximumNesting) throw JsonReadError("records nested too deeply");
+            sawContent = true;
+        } else if (depth > 0 && (c == ']' || c == '}')) {
+            --depth;
+        } else if (depth == 0 && c == ',') {
+            completed.push_back(text.substr(elementStart, position - elementStart));
+            ++elementsSeen;
+            elementStart = position + 1;
+            sawContent = false;
+        } else if (depth == 0 && c == ']') {
+            if (sawContent || elementsSeen > 0) {
+                completed.push_back(text.substr(elementStart, position - elementStart));
+                ++elementsSeen;
+            }
+            closed = true;
+            elementStart = position + 1;
+        } else if (!isBlankByte(c)) {
+            sawContent = true;
+        }
+    }
+}
+
+void JsonArrayReader::Scan::finish() const
+{
+    if (!opened) throw JsonReadError("expected an array of records");
+    if (!closed) throw JsonReadError("the array of records is not closed");
+}
+
+std::vector<std::string_view> jsonArrayElements(std::string_view text, int maximumNesting)
+{
+    JsonArrayReader::Scan scan{.maximumNesting = maximumNesting};
+    std::vector<std::string_view> elements;
+    scan.scan(text, 0, elements);
+    scan.finish();
+    return elements;
+}
+
+std::vector<std::string_view> JsonArrayReader::read(std::string_view bytes)
+{
+    // What earlier calls handed out goes; the element being read stays.
+    const std::size_t consumed = std::min(scan_.elementStart, buffer_.size());
+    buffer_.erase(0, consumed);
+    scan_.elementStart -= consumed;
+    const std::size_t from = buffer_.size();
+    buffer_.append(bytes);
+    std::vector<std::string_view> completed;
+    scan_.scan(buffer_, from, completed);
+    return completed;
+}
+
+void JsonArrayReader::finish() const { scan_.finish(); }
+
+std::string prettySortedArrayElement(const Json& value)
+{
+    const std::string element = prettySorted(value);
+    std::string indented;
+    indented.reserve(element.size() + element.size() / 8 + 2);
+    indented += "  ";
+    std::size_t start = 0;
+    for (std::size_t end = element.find('\n'); end != std::string::npos; end = element.find('\n', start)) {
+        indented.append(element, start, end + 1 - start);
+        indented += "  ";
+        start = end + 1;
+    }
+    indented.append(element, start);
+    return indented;
+}
+
+std::vector<std::string_view> prettyArrayPieces(const std::vector<std::string_view>& elements)
+{
+    if (elements.empty()) return {"[]"};
+    std::vector<std::string_view> pieces;
+    pieces.reserve(2 * elements.size() + 1);
+    pieces.emplace_back("[\n");
+    for (std::size_t index = 0; index < elements.size(); ++index) {
+        pieces.push_back(elements[index]);
+        pieces.emplace_back(index + 1 < elements.size() ? ",\n" : "\n");
+    }
+    pieces.emplace_back("]");
+    return pieces;
+}
 
 std::optional<double> flexibleNumber(const Json& value)
 {

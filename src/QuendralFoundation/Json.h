@@ -94,6 +94,56 @@ std::string prettySorted(const Json& value);
 /// Compact, keys sorted.
 std::string compact(const Json& value);
 
+// Files that hold one large array of records (drafts, usage reports) are read
+// and written a record at a time, so that the file never becomes one document
+// in memory.
+
+/// The byte ranges of the top-level array's elements in `text`, in order.
+/// Only the structure is checked here (an array, closed, nothing after it,
+/// nesting at most `maximumNesting` deep); each element is parsed on its own.
+/// Throws JsonReadError.
+std::vector<std::string_view> jsonArrayElements(std::string_view text, int maximumNesting);
+
+/// The same for a file read a part at a time: each `read` takes the next
+/// bytes and answers the elements they complete (views that last until the
+/// next call), so only one part and one element are in memory at once;
+/// `finish` after the last bytes checks that the array was closed.
+class JsonArrayReader {
+public:
+    explicit JsonArrayReader(int maximumNesting) : maximumNesting_(maximumNesting) {}
+    std::vector<std::string_view> read(std::string_view bytes);
+    void finish() const;
+
+    /// Where the scan of an array stands, between one piece of text and the next.
+    struct Scan {
+        int maximumNesting = 0;
+        bool opened = false;
+        bool closed = false;
+        bool inString = false;
+        bool escaped = false;
+        bool sawContent = false;
+        int depth = 0;
+        std::size_t elementsSeen = 0;
+        /// Where the element being read starts.
+        std::size_t elementStart = 0;
+        /// Scans `text` from `from`; appends the elements completed there.
+        void scan(std::string_view text, std::size_t from, std::vector<std::string_view>& completed);
+        void finish() const;
+    };
+
+private:
+    int maximumNesting_;
+    Scan scan_{.maximumNesting = maximumNesting_};
+    std::string buffer_;
+};
+/// One element as it stands inside `prettySorted` of an array that holds it:
+/// pretty-printed with sorted keys, every line indented one level.
+std::string prettySortedArrayElement(const Json& value);
+/// The text of `prettySorted` of an array, as pieces around `elements` (each
+/// made by `prettySortedArrayElement`): written one after the other they are
+/// the same bytes, without the elements ever being joined in memory.
+std::vector<std::string_view> prettyArrayPieces(const std::vector<std::string_view>& elements);
+
 // Tolerant readers shared by the answer readers and older files.
 
 /// A number, or text that reads as one ("12.5", " 3 "). Nothing otherwise.

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -132,6 +134,46 @@ TEST_F(FilesTest, PiecewiseAtomicWriteGivesTheJoinedBytesAndAFailureKeepsTheOldF
     }
     EXPECT_EQ(files::readTextFile(file), "old");
     EXPECT_EQ(names(), std::vector<std::string>{"saved-drafts.json"});
+}
+
+// A large file is read and written a part at a time, with the bytes a whole
+// read or write gives; a write that fails keeps the old file.
+TEST_F(FilesTest, FilesReadAndWrittenInPartsHoldTheSameBytes)
+{
+    const fs::path file = folder_ / "run-usage-reports.json";
+    std::string joined;
+    files::writeAtomicallyInParts(file, [&](const files::PiecesWriter& write) {
+        for (int part = 0; part < 50; ++part) {
+            const std::string text = std::string(static_cast<std::size_t>(part * 97), 'a' + part % 26) + ",";
+            const std::vector<std::string_view> pieces = {"[", text, "", "]"};
+            write(pieces);
+            joined += "[" + text + "]";
+        }
+    });
+    EXPECT_EQ(files::readTextFile(file), joined);
+    for (const std::size_t partBytes : {std::size_t{1}, std::size_t{1000}, joined.size(), 4 * joined.size()}) {
+        std::string read;
+        std::size_t parts = 0;
+        EXPECT_TRUE(files::readInParts(file, partBytes, [&](std::string_view part) {
+            EXPECT_LE(part.size(), partBytes);
+            read += part;
+            ++parts;
+        }));
+        EXPECT_EQ(read, joined);
+        EXPECT_EQ(parts, (joined.size() + partBytes - 1) / partBytes);
+    }
+    EXPECT_FALSE(files::readInParts(folder_ / "missing.json", 10, [](std::string_view) { FAIL(); }));
+    EXPECT_THROW(files::readInParts(folder_, 10, [](std::string_view) {}), FileError);
+
+    EXPECT_THROW(files::writeAtomicallyInParts(file,
+                                               [](const files::PiecesWriter& write) {
+                                                   const std::string_view half = "[half";
+                                                   write({&half, 1});
+                                                   throw std::runtime_error("stopped");
+                                               }),
+                 std::runtime_error);
+    EXPECT_EQ(files::readTextFile(file), joined);
+    EXPECT_EQ(names(), std::vector<std::string>{"run-usage-reports.json"});
 }
 
 TEST_F(FilesTest, RegularFileStampsLookOnlyAtPlainNamesInTheFolder)

@@ -229,6 +229,66 @@ TEST(JsonTest, RecordsRoundTripAndWriteSortedPrettyText)
     EXPECT_EQ(compact(w.json()), R"({"gone":null})");
 }
 
+// A file of records is read a part at a time: every way of cutting its bytes
+// gives the elements a whole read gives, strings, escapes and nesting cut
+// through included; a damaged array fails alike either way.
+TEST(JsonTest, ArrayElementsReadInPartsAsWhole)
+{
+    const std::string text = " [\n  {\"a\": \"x,]\\\"}\", \"b\": [1, {\"c\": 2}]},\n  3 ,\"s\\\\\", {} ]\n";
+    const std::vector<std::string_view> whole = jsonArrayElements(text, 8);
+    ASSERT_EQ(whole.size(), 4u);
+    EXPECT_EQ(whole[0], "\n  {\"a\": \"x,]\\\"}\", \"b\": [1, {\"c\": 2}]}");
+    EXPECT_EQ(whole[2], "\"s\\\\\"");
+    for (std::size_t partBytes = 1; partBytes <= text.size(); ++partBytes) {
+        JsonArrayReader reader(8);
+        std::vector<std::string> elements;
+        for (std::size_t at = 0; at < text.size(); at += partBytes) {
+            for (const std::string_view element : reader.read(std::string_view(text).substr(at, partBytes)))
+                elements.emplace_back(element);
+        }
+        reader.finish();
+        EXPECT_EQ(elements, std::vector<std::string>(whole.begin(), whole.end())) << partBytes;
+    }
+    EXPECT_TRUE(jsonArrayElements(" [ ] ", 8).empty());
+    EXPECT_EQ(jsonArrayElements("[{}]", 8).size(), 1u);
+
+    const auto failure = [](std::string_view damaged, bool inParts) -> std::string {
+        try {
+            if (!inParts) {
+                jsonArrayElements(damaged, 2);
+                return "no error";
+            }
+            JsonArrayReader reader(2);
+            for (const char c : damaged) reader.read(std::string_view(&c, 1));
+            reader.finish();
+        } catch (const JsonReadError& error) {
+            return error.what();
+        }
+        return "no error";
+    };
+    for (const bool inParts : {false, true}) {
+        EXPECT_NE(failure("", inParts).find("expected an array of records"), std::string::npos);
+        EXPECT_NE(failure("{\"a\": 1}", inParts).find("expected an array of records"), std::string::npos);
+        EXPECT_NE(failure("[1, 2", inParts).find("the array of records is not closed"), std::string::npos);
+        EXPECT_NE(failure("[1] 2", inParts).find("unexpected text after the array of records"), std::string::npos);
+        EXPECT_NE(failure("[[[[1]]]]", inParts).find("records nested too deeply"), std::string::npos);
+    }
+}
+
+// An array written an element at a time is the array pretty-printed whole.
+TEST(JsonTest, ArrayPiecesAreThePrettyArray)
+{
+    const Json array = Json::array({Json{{"b", 1}, {"a", Json::array({1, 2})}}, Json("x"), Json::object()});
+    std::vector<std::string> elements;
+    for (const Json& element : array) elements.push_back(prettySortedArrayElement(element));
+    std::string joined;
+    for (const std::string_view piece : prettyArrayPieces({elements.begin(), elements.end()})) joined += piece;
+    EXPECT_EQ(joined, prettySorted(array));
+    std::string empty;
+    for (const std::string_view piece : prettyArrayPieces({})) empty += piece;
+    EXPECT_EQ(empty, prettySorted(Json::array()));
+}
+
 TEST(JsonTest, FlexibleReadersTolerateLooseAnswers)
 {
     EXPECT_EQ(flexibleNumber(12.5), 12.5);

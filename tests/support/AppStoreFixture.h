@@ -26,6 +26,7 @@
 #include "QuendralMornex/Store/AppStore.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScratchFolder.h"
+#include "support/StoreJobsWaiting.h"
 
 namespace quendral::test_support {
 
@@ -58,6 +59,10 @@ public:
         if (adoptedStore_) return *adoptedStore_;
         if (!store_) {
             store_ = std::make_unique<AppStore>(environment());
+            // Start-up reads the usage reports on a worker; a test sees the
+            // store as it stands once they are in.
+            store_->finishLoadingRunUsageReports();
+            waitForStoreJobs(*store_);
             AppStore* made = store_.get();
             const auto tell = [this, made] {
                 if (made->lastErrorMessage()) told.push_back(*made->lastErrorMessage());

@@ -55,7 +55,8 @@ Flickable {
         clip: true
         spacing: 8
         boundsBehavior: Flickable.StopAtBounds
-        model: table.workspace ? table.workspace.reports : null
+        // No rows while the table is hidden: a new report then redraws nothing.
+        model: table.workspace && table.visible ? table.workspace.reports : null
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
         delegate: Rectangle {

@@ -41,7 +41,7 @@ QString RunUsageRibbon::reportID() const
 
 void RunUsageRibbon::reportsChanged()
 {
-    itemSets_ = RunUsageRibbonRules::ReportItemSets(store_.runs()->runUsageReports());
+    itemSets_ = RunUsageRibbonRules::ReportItemSets(store_.runs()->sharedRunUsageReports());
     refresh();
 }
 

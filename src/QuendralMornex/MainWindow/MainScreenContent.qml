@@ -38,11 +38,16 @@ Item {
     // --- Live eBay listings workspace (SellerListings/) ---
     readonly property bool showsSellerListings: contentView
                                                 ? contentView.mainScreenMode === ContentView.SellerActiveListings : false
+    // The view takes its workspace the first time it shows: until then the
+    // rows of the cached listings (tens of thousands) are never made.
+    property bool sellerListingsShown: showsSellerListings
+    onShowsSellerListingsChanged: if (showsSellerListings) sellerListingsShown = true
     SellerListingsWorkspaceView {
         objectName: "sellerListingsWorkspace"
         anchors.fill: parent
         visible: content.showsSellerListings
-        workspace: content.contentView ? content.contentView.sellerListingsWorkspace : null
+        workspace: content.contentView && content.sellerListingsShown ? content.contentView.sellerListingsWorkspace
+                                                                       : null
         density: content.density
     }
 

@@ -25,12 +25,16 @@ PanelCard {
 
             SidebarSectionLabel { title: "Navigate" }
 
+            // Counted, not handed the list: a badge count changing rebuilds the
+            // list, and a Repeater given a new list makes its buttons anew, all
+            // at one place until the layout runs, so a click in that moment
+            // lands on the wrong workspace.
             Repeater {
-                model: sidebar.navigation ? sidebar.navigation.navigationItems : []
+                model: sidebar.navigation ? sidebar.navigation.navigationItems.length : 0
 
                 SidebarNavigationButton {
-                    required property var modelData
                     required property int index
+                    readonly property var modelData: sidebar.navigation.navigationItems[index]
 
                     objectName: "sidebarItem_" + modelData.modeName
                     Layout.fillWidth: true

@@ -23,7 +23,7 @@ QVariant SellerListingsModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
     const auto row = static_cast<std::size_t>(index.row());
     const EbaySellerActiveListing& listing = listings()[row];
-    const SellerListingsWorkspaceRules::RowTexts& texts = texts_[row];
+    const SellerListingsWorkspaceRules::RowTexts& texts = rowTexts(row);
     const auto text = [](const std::string& value) { return QString::fromStdString(value); };
     switch (role) {
     case listingIDRole: return text(listing.listingID);
@@ -39,7 +39,7 @@ QVariant SellerListingsModel::data(const QModelIndex& index, int role) const
     case imageURLRole: return listing.imageURL ? text(listing.imageURL->string()) : QString();
     case isSelectedRole: return selectedListingID_ == listing.listingID;
     case isRefreshingRole: return isRefreshing(row);
-    case canViewOnEbayRole: return static_cast<bool>(canViewOnEbay_[row]);
+    case canViewOnEbayRole: return canViewOnEbay(row);
     default: return {};
     }
 }
@@ -67,21 +67,37 @@ void SellerListingsModel::resetListings(const std::vector<EbaySellerActiveListin
 {
     beginResetModel();
     index_ = std::make_shared<const SellerActiveListingsPaneIndex>(listings);
-    texts_.clear();
-    texts_.reserve(listings.size());
-    canViewOnEbay_.assign(listings.size(), false);
+    formatting_ = formatting;
+    texts_.assign(listings.size(), std::nullopt);
+    canViewOnEbay_.assign(listings.size(), -1);
     rowByID_.clear();
-    for (std::size_t row = 0; row < listings.size(); ++row) {
-        const EbaySellerActiveListing& listing = listings[row];
-        texts_.push_back(SellerListingsWorkspaceRules::rowTexts(listing, formatting.marketplaceID,
-                                                                formatting.currentLocale, formatting.now));
-        // The workspace offers production only.
-        canViewOnEbay_[row] = SellerActiveListingsWorkspaceCoordinator::resolvedViewItemURL(listing.listingID,
-                                                                                            EbayEnvironment::production)
-                                  .has_value();
-        rowByID_.emplace(listing.listingID, row);
-    }
+    rowByID_.reserve(listings.size());
+    for (std::size_t row = 0; row < listings.size(); ++row) rowByID_.emplace(listings[row].listingID, row);
     endResetModel();
+}
+
+const SellerListingsWorkspaceRules::RowTexts& SellerListingsModel::rowTexts(std::size_t row) const
+{
+    std::optional<SellerListingsWorkspaceRules::RowTexts>& texts = texts_[row];
+    if (!texts) {
+        texts = SellerListingsWorkspaceRules::rowTexts(listings()[row], formatting_.marketplaceID,
+                                                       formatting_.currentLocale, formatting_.now);
+    }
+    return *texts;
+}
+
+bool SellerListingsModel::canViewOnEbay(std::size_t row) const
+{
+    signed char& known = canViewOnEbay_[row];
+    if (known < 0) {
+        // The workspace offers production only.
+        known = SellerActiveListingsWorkspaceCoordinator::resolvedViewItemURL(listings()[row].listingID,
+                                                                              EbayEnvironment::production)
+                        .has_value()
+                    ? 1
+                    : 0;
+    }
+    return known == 1;
 }
 
 std::optional<std::size_t> SellerListingsModel::rowOf(const std::string& listingID) const

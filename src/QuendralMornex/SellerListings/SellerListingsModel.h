@@ -1,9 +1,11 @@
 #pragma once
 // The cached active listings of the workspace's environment as the table
-// draws them. Every text of a row (display title, price as money, quantities,
-// time listed, dates) is worked out once when a snapshot arrives, so scrolling
-// and refiltering never format anything; the selection and the listings whose
-// detail is loading change single rows.
+// draws them. The texts of a row (display title, price as money, quantities,
+// time listed, dates) are worked out the first time the row is drawn and kept
+// until the next snapshot: a snapshot of 20,000 listings costs no formatting
+// beyond the rows on screen, and scrolling back or refiltering formats
+// nothing again. The selection and the listings whose detail is loading
+// change single rows.
 //
 // It also keeps the prepared search and sort index of the same snapshot,
 // which SellerListingsFilterProxy reads.
@@ -72,7 +74,8 @@ public:
     void resetListings(const std::vector<EbaySellerActiveListing>& listings, const Formatting& formatting);
     const std::vector<EbaySellerActiveListing>& listings() const { return index_->listings(); }
     const SellerActiveListingsPaneIndex& paneIndex() const { return *index_; }
-    const SellerListingsWorkspaceRules::RowTexts& rowTexts(std::size_t row) const { return texts_[row]; }
+    /// Worked out on first use.
+    const SellerListingsWorkspaceRules::RowTexts& rowTexts(std::size_t row) const;
     /// The row of the listing (exact id); none when it is not cached.
     std::optional<std::size_t> rowOf(const std::string& listingID) const;
 
@@ -86,8 +89,13 @@ private:
     void announceRow(const std::optional<std::size_t>& row, int role);
 
     std::shared_ptr<const SellerActiveListingsPaneIndex> index_;
-    std::vector<SellerListingsWorkspaceRules::RowTexts> texts_;
-    std::vector<bool> canViewOnEbay_;
+    bool canViewOnEbay(std::size_t row) const;
+
+    Formatting formatting_;
+    // Filled in as rows are drawn.
+    mutable std::vector<std::optional<SellerListingsWorkspaceRules::RowTexts>> texts_;
+    /// Per row: not yet known (-1), no item page (0), an item page (1).
+    mutable std::vector<signed char> canViewOnEbay_;
     std::unordered_map<std::string, std::size_t> rowByID_;
     std::optional<std::string> selectedListingID_;
     std::set<std::string> refreshingTrimmedIDs_;

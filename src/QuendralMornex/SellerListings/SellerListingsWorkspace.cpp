@@ -66,7 +66,11 @@ SellerListingsWorkspace::SellerListingsWorkspace(MainViewState& viewState, AppSt
 {
     SellerListingsStore* listings = store_.sellerListings();
     connect(listings, &SellerListingsStore::ebaySellerListingsByEnvironmentChanged, this, [this] {
-        rebuildRows();
+        if (rowsMade_) {
+            rebuildRows();
+        } else {
+            reconcileSellerActiveListingEditSheetPresentation();
+        }
         emit changed();
     });
     connect(listings, &SellerListingsStore::isSyncingEbaySellerListingsChanged, this,
@@ -84,7 +88,6 @@ SellerListingsWorkspace::SellerListingsWorkspace(MainViewState& viewState, AppSt
     lastProfile_ = observedProfile();
     model_.setRefreshingListingIDs(listings->refreshingEbaySellerActiveListingDetailIDs());
     model_.setSelectedListingID(viewState_.operationsState().selectedSellerActiveListingID);
-    rebuildRows();
 }
 
 // --- Listings -------------------------------------------------------------------------------------------
@@ -109,19 +112,54 @@ bool SellerListingsWorkspace::hasSnapshot() const
 
 const EbaySellerActiveListing* SellerListingsWorkspace::cachedListing(const std::string& listingID) const
 {
+    ensureRows();
     const std::optional<std::size_t> row = model_.rowOf(listingID);
     return row ? &model_.listings()[*row] : nullptr;
 }
 
-void SellerListingsWorkspace::rebuildRows()
+SellerListingsFilterProxy* SellerListingsWorkspace::rows()
 {
-    const std::vector<std::string> before = rows_.filteredListingIDs();
+    ensureRows();
+    return &rows_;
+}
+
+const SellerListingsModel& SellerListingsWorkspace::listingsModel() const
+{
+    ensureRows();
+    return model_;
+}
+
+const std::vector<std::string>& SellerListingsWorkspace::filteredListingIDs() const
+{
+    ensureRows();
+    return rows_.filteredListingIDs();
+}
+
+void SellerListingsWorkspace::ensureRows() const
+{
+    if (rowsMade_) return;
+    // Made on first need only. The selection follows the rows now shown; the
+    // open editor answers to the cache, which did not change here.
+    auto* self = const_cast<SellerListingsWorkspace*>(this);
+    self->makeRows();
+    if (!self->rows_.filteredListingIDs().empty()) self->reconcileSellerActiveListingSelection();
+}
+
+void SellerListingsWorkspace::makeRows()
+{
+    rowsMade_ = true;
     const std::optional<EbayMarketplace> marketplace = store_.activeSellerMarketplace(resolvedEnvironment());
     model_.resetListings(allSellerActiveListings(), {.marketplaceID = marketplace ? marketplace->id : std::string(),
                                                      .currentLocale = locale::currentLocale(),
                                                      .now = store_.now()});
     model_.setSelectedListingID(viewState_.operationsState().selectedSellerActiveListingID);
     rows_.refilter(viewState_.operationsState().sellerActiveListingsPaneState, store_.now());
+}
+
+void SellerListingsWorkspace::rebuildRows()
+{
+    const std::vector<std::string> before = rows_.filteredListingIDs();
+    makeRows();
     // The open editor answers to the cache, which changed even when the rows
     // shown did not; reconciling twice changes nothing.
     if (before != rows_.filteredListingIDs()) reconcileSellerActiveListingSelection();
@@ -146,7 +184,9 @@ void SellerListingsWorkspace::observeOperationsState(const DraftOperationsViewSt
     if (current.selectedSellerActiveListingID != previous.selectedSellerActiveListingID)
         model_.setSelectedListingID(current.selectedSellerActiveListingID);
     const bool environmentMoved = current.sellerListingsEnvironment != previous.sellerListingsEnvironment;
-    if (environmentMoved) {
+    if (!rowsMade_) {
+        // The first need of the rows makes them from the state as it then stands.
+    } else if (environmentMoved) {
         rebuildRows();
         reconcileAfterRowsMoved();
     } else if (!(current.sellerActiveListingsPaneState == previous.sellerActiveListingsPaneState)) {
@@ -172,8 +212,14 @@ void SellerListingsWorkspace::observeProfile()
     if (current == lastProfile_) return;
     lastProfile_ = current;
     // The marketplace the prices are written for may have moved with the workspace.
-    rebuildRows();
-    appeared();
+    if (rowsMade_) {
+        rebuildRows();
+        appeared();
+    } else {
+        // Rows not made yet are made, and their selection reconciled, when they are first needed.
+        reconcileSellerListingsEnvironmentSelection(true);
+        reconcileSellerActiveListingEditSheetPresentation();
+    }
     emit changed();
 }
 
@@ -181,6 +227,7 @@ void SellerListingsWorkspace::observeProfile()
 
 void SellerListingsWorkspace::appeared()
 {
+    ensureRows();
     reconcileSellerListingsEnvironmentSelection(true);
     reconcileSellerActiveListingSelection();
     reconcileSellerActiveListingEditSheetPresentation();
@@ -198,7 +245,7 @@ void SellerListingsWorkspace::reconcileSellerListingsEnvironmentSelection(bool p
 void SellerListingsWorkspace::reconcileSellerActiveListingSelection()
 {
     // The first shown row is all the rule needs besides the current one.
-    const std::vector<std::string>& shown = rows_.filteredListingIDs();
+    const std::vector<std::string>& shown = filteredListingIDs();
     const std::optional<std::string>& current = viewState_.operationsState().selectedSellerActiveListingID;
     std::optional<std::string> next;
     if (current && std::find(shown.begin(), shown.end(), *current) != shown.end()) {
@@ -280,6 +327,7 @@ void SellerListingsWorkspace::requestClearCache()
 
 SellerListingsWorkspaceRules::SectionKind SellerListingsWorkspace::sectionKind() const
 {
+    ensureRows();
     return SellerListingsWorkspaceRules::sectionKind(hasSnapshot(), model_.listings().size(), rows_.filteredCount());
 }
 
@@ -314,6 +362,7 @@ QString SellerListingsWorkspace::emptyStateDescription() const
 
 SellerListingsWorkspaceRules::ResultsBadge SellerListingsWorkspace::resultsBadge() const
 {
+    ensureRows();
     return SellerListingsWorkspaceRules::resultsBadge(viewState_.operationsState().sellerActiveListingsPaneState,
                                                       model_.listings().size(), rows_.filteredCount());
 }

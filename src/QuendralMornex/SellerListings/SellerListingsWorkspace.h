@@ -6,7 +6,10 @@
 // store.
 //
 // The filtered rows are worked out once per change (SellerListingsFilterProxy)
-// and feed the table, the results badge and the reconciliations. The
+// and feed the table, the results badge and the reconciliations. They are
+// first made when something needs them (the workspace coming on screen, a
+// lookup), not at start-up: a cache of 20,000 listings costs the launch
+// nothing while another screen shows. The
 // selection follows the rows shown. The open Active Listing Editor follows the
 // cache, not the filters: a search that hides the listing being edited keeps
 // the editor and its unpublished edits; only a listing gone from the cache
@@ -82,14 +85,14 @@ public:
     SellerListingsWorkspace(MainViewState& viewState, AppStore& store, SellerActiveListingEditorHost& editor,
                             QObject* parent = nullptr);
 
-    SellerListingsFilterProxy* rows() { return &rows_; }
-    const SellerListingsModel& listingsModel() const { return model_; }
+    SellerListingsFilterProxy* rows();
+    const SellerListingsModel& listingsModel() const;
 
     /// The cached listings of the workspace's environment, in stored order.
     const std::vector<EbaySellerActiveListing>& allSellerActiveListings() const;
     bool hasSnapshot() const;
     /// The ids of the rows shown, in table order.
-    const std::vector<std::string>& filteredListingIDs() const { return rows_.filteredListingIDs(); }
+    const std::vector<std::string>& filteredListingIDs() const;
 
     SellerListingsWorkspaceRules::HeroControls heroControls() const;
     SellerListingsWorkspaceRules::SectionKind sectionKind() const;
@@ -168,6 +171,10 @@ private:
     const EbaySellerActiveListing* cachedListing(const std::string& listingID) const;
     /// New rows from the store's snapshot, filtered again; reconciles when the rows shown moved.
     void rebuildRows();
+    /// Makes the rows the first time they are needed.
+    void ensureRows() const;
+    /// The rows from the store's snapshot, filtered; nothing reconciled.
+    void makeRows();
     void refilterRows();
     void reconcileAfterRowsMoved();
     void observeOperationsState(const DraftOperationsViewState& previous);
@@ -178,6 +185,8 @@ private:
     SellerActiveListingEditorHost& editor_;
     SellerListingsModel model_;
     SellerListingsFilterProxy rows_{model_};
+    /// Until the first need, the snapshot's rows are not made at all.
+    mutable bool rowsMade_ = false;
 
     struct ObservedProfile {
         bool isDeveloperModeEnabled = false;

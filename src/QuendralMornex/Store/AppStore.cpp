@@ -1,8 +1,10 @@
 #include "QuendralMornex/Store/AppStore.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -66,6 +68,7 @@ AppStore::AppStore(Environment environment, QObject* parent)
         environment_.now);
     backings_ = SellerWorkspaceBackings::singleFolder(locations_);
     prepareStorage();
+    startUpMessage_ = lastErrorMessage_;
 }
 
 AppStore::~AppStore()
@@ -103,7 +106,7 @@ void AppStore::prepareStorage()
         loadPublishedDrafts();
         takeOutSavedDraftsPublishedSinceSaved();
         removeUnnamedDraftPhotos();
-        loadRunUsageReports();
+        startLoadingRunUsageReports();
     } catch (...) {
         // The files not read by now stay as they are: no save writes over them.
         noteSellerFileProblem("Failed to initialize app storage: " + errorDescription(std::current_exception()));
@@ -464,21 +467,127 @@ void AppStore::loadPublishedDrafts()
 
 // --- Usage reports ---------------------------------------------------------------------
 
+/// The read of the usage reports, and what it told. At start-up whoever
+/// claims it first runs it: the worker, or a wait on the UI thread that comes
+/// before the worker started.
+struct AppStore::RunUsageReportsLoad {
+    Date now{};
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool claimed = false;
+    bool done = false;
+    /// UI thread only.
+    bool shown = false;
+    RunUsageReportWrites::Written loaded;
+    std::vector<std::string> notices;
+    std::exception_ptr failure;
+
+    bool claim()
+    {
+        const std::lock_guard lock(mutex);
+        if (claimed) return false;
+        claimed = true;
+        return true;
+    }
+    void run(const AppStore& store)
+    {
+        store.readRunUsageReports(*this);
+        const std::lock_guard lock(mutex);
+        done = true;
+        finished.notify_all();
+    }
+    void waitUntilDone()
+    {
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [this] { return done; });
+    }
+};
+
+void AppStore::readRunUsageReports(RunUsageReportsLoad& load) const
+{
+    try {
+        load.loaded = runUsageReportWrites_->replace([&] {
+            const fs::path& file = locations_.runUsageReportsFileURL;
+            std::vector<RunUsageReport> reports;
+            try {
+                reports = RunUsageReportingCoordinator::loadRunUsageReports(file);
+            } catch (...) {
+                // The list starts empty; one that could not be moved aside is
+                // read again, or moved aside, by the first write.
+                const std::string reason = errorDescription(std::current_exception());
+                std::optional<fs::path> keptAs;
+                try {
+                    keptAs = files::setAsideDamagedFile(file, load.now);
+                } catch (const std::exception&) {
+                }
+                load.notices.push_back(files::unreadableFileNotice(file, keptAs, reason));
+            }
+            return backfilledRunUsageReportsIfNeeded(std::move(reports));
+        });
+    } catch (...) {
+        load.failure = std::current_exception();
+    }
+}
+
 void AppStore::loadRunUsageReports()
 {
-    const RunUsageReportWrites::Written loaded = runUsageReportWrites_->replace([this] {
-        const fs::path& file = locations_.runUsageReportsFileURL;
-        std::vector<RunUsageReport> reports;
-        try {
-            reports = RunUsageReportingCoordinator::loadRunUsageReports(file);
-        } catch (...) {
-            // The list starts empty; one that could not be moved aside is
-            // read again, or moved aside, by the first write.
-            setAsideUnreadableSellerFile(file, errorDescription(std::current_exception()));
-        }
-        return backfilledRunUsageReportsIfNeeded(std::move(reports));
-    });
-    showRunUsageReports(loaded.reports, loaded.generation);
+    RunUsageReportsLoad load;
+    load.now = now();
+    readRunUsageReports(load);
+    for (const std::string& notice : load.notices) noteSellerFileProblem(notice);
+    if (load.failure) std::rethrow_exception(load.failure);
+    showRunUsageReports(load.loaded.reports, load.loaded.generation);
+}
+
+void AppStore::startLoadingRunUsageReports()
+{
+    auto load = std::make_shared<RunUsageReportsLoad>();
+    load->now = now();
+    runUsageReportsLoad_ = load;
+    jobs_->start(
+        [this, load](const AsyncJobs::Context&) {
+            if (load->claim()) load->run(*this);
+        },
+        [this, load] {
+            load->waitUntilDone();
+            showLoadedRunUsageReports(*load);
+        },
+        [](const std::exception_ptr&) {});
+}
+
+void AppStore::awaitStartUpRunUsageReports() const
+{
+    const std::shared_ptr<RunUsageReportsLoad>& load = runUsageReportsLoad_;
+    if (!load) return;
+    if (load->claim()) {
+        load->run(*this);
+    } else {
+        load->waitUntilDone();
+    }
+}
+
+void AppStore::finishLoadingRunUsageReports()
+{
+    if (!runUsageReportsLoad_) return;
+    awaitStartUpRunUsageReports();
+    showLoadedRunUsageReports(*runUsageReportsLoad_);
+}
+
+void AppStore::showLoadedRunUsageReports(RunUsageReportsLoad& load)
+{
+    if (load.shown) return;
+    load.shown = true;
+    std::vector<std::string> problems = load.notices;
+    // A failed write of the filled-in counts ends start-up's last step, as
+    // it would have ended the step on this thread.
+    if (load.failure) problems.push_back("Failed to initialize app storage: " + errorDescription(load.failure));
+    if (!problems.empty()) {
+        // Told in the one message of start-up while the seller still sees it.
+        std::string message = text::join(problems, "\n");
+        if (startUpMessage_ && lastErrorMessage_ == startUpMessage_) message = *startUpMessage_ + "\n" + message;
+        setLastErrorMessage(std::move(message));
+    }
+    if (!load.failure) showRunUsageReports(load.loaded.reports, load.loaded.generation);
 }
 
 void AppStore::showRunUsageReports(std::shared_ptr<const std::vector<RunUsageReport>> reports, std::uint64_t generation)

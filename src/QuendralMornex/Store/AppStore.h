@@ -872,6 +872,13 @@ public:
     /// jobs go into the same write. Throws as above (CancellationError when
     /// the store closed before the list was taken).
     void storeRunUsageReport(const AsyncJobs::Context& context, const RunUsageReport& report);
+    /// Start-up reads the usage reports, and fills in their prompt-cache
+    /// counts, on a worker: they are tens of megabytes, and only the AI Usage
+    /// screen and the run ribbons show them. They reach `runs()` on a later
+    /// turn of the event loop; this waits for them (or reads them here when
+    /// no worker has started yet) and shows them at once. Nothing once they
+    /// are shown. UI thread.
+    void finishLoadingRunUsageReports();
 
     // --- Run results files (AppStoreRunResults.cpp) -------------------------------------
     // A run's finalisation writes one, also for a stopped run, on the UI
@@ -932,6 +939,8 @@ public:
     void removeUnnamedDraftPhotos();
     /// Reads "run-usage-reports.json" and fills in missing prompt-cache counts from the run logs.
     void loadRunUsageReports();
+    /// The same on a worker; the reports reach `runs()` when it is done.
+    void startLoadingRunUsageReports();
     /// Which of the seller's files were read, and where; saves write only those.
     const SellerFileReads& sellerFileReads() const { return sellerFileReads_; }
     /// Tells the seller of trouble with one of their files: at once, or,
@@ -1502,6 +1511,20 @@ private:
     /// The writer's change `runs()` shows; an older one arriving late is dropped.
     std::uint64_t shownRunUsageReportsGeneration_ = 0;
     void showRunUsageReports(std::shared_ptr<const std::vector<RunUsageReport>> reports, std::uint64_t generation);
+    /// The start-up read of the usage reports, on a worker (AppStore.cpp).
+    struct RunUsageReportsLoad;
+    /// Set once while the store is made and kept for its life: workers read it.
+    std::shared_ptr<RunUsageReportsLoad> runUsageReportsLoad_;
+    /// Any thread: the start-up read has ended, here or where it ran. A report
+    /// stored before it ended would be written onto an empty list, and the
+    /// file that holds the earlier ones set aside as never loaded.
+    void awaitStartUpRunUsageReports() const;
+    /// Reads and fills in the usage reports into `load`; any thread. What
+    /// could not be read is set aside, and the notices for the seller kept.
+    void readRunUsageReports(RunUsageReportsLoad& load) const;
+    void showLoadedRunUsageReports(RunUsageReportsLoad& load);
+    /// What start-up told the seller, while it is still what they see.
+    std::optional<std::string> startUpMessage_;
 
     // The local half of a saved draft publish, once eBay accepted the listing (AppStoreDraftPublish.cpp).
     struct PublishedDraftFinalization;

@@ -78,6 +78,7 @@ std::string AppStore::testMoonshotAPIKey(const AsyncJobs::Context& context, cons
 
 void AppStore::storeRunUsageReport(const RunUsageReport& report)
 {
+    finishLoadingRunUsageReports();
     const RunUsageReportWrites::Written written = runUsageReportWrites_->store(
         report, [this](const std::string& line) { setLastErrorMessage(line); });
     showRunUsageReports(written.reports, written.generation);
@@ -89,6 +90,7 @@ void AppStore::storeRunUsageReport(const AsyncJobs::Context& context, const RunU
     RunUsageReportWrites::Written written;
     std::exception_ptr failure;
     try {
+        awaitStartUpRunUsageReports();
         written = runUsageReportWrites_->store(report,
                                                [&notices](const std::string& line) { notices.push_back(line); });
     } catch (...) {

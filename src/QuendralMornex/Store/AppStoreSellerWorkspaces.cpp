@@ -365,6 +365,7 @@ void AppStore::eraseAllLocalAppDataForFactoryReset()
     const SellerFileProblemsGathering gathering(*this);
     // No draft write may land in the folder after it was cleared.
     flushSavedDraftWrites();
+    finishLoadingRunUsageReports();
     // Nor a usage report write: one waiting writes onto the empty list after.
     const RunUsageReportWrites::Written cleared = runUsageReportWrites_->replace([this] {
         SellerWorkspaceStorageMigrationCoordinator::clearAllAppDirectoryContents(locations_.appDirectoryURL);

@@ -1,6 +1,7 @@
 #include "QuendralWorkflowCore/AIUsage/RunUsageRibbonRules.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "QuendralWorkflowCore/AIUsage/RunUsageTexts.h"
 
@@ -33,24 +34,35 @@ void sortUniqueIDs(std::vector<Uuid>& ids)
 
 } // namespace
 
-ReportItemSets::ReportItemSets(const std::vector<RunUsageReport>& reports)
+ReportItemSets::ReportItemSets(std::shared_ptr<const std::vector<RunUsageReport>> reports)
+    : reports_(std::move(reports))
 {
-    itemIDs_.reserve(reports.size());
-    for (const RunUsageReport& report : reports) {
-        std::vector<Uuid> ids;
-        ids.reserve(report.items.size());
-        for (const RunUsageItemSummary& item : report.items) ids.push_back(item.itemID);
-        sortUniqueIDs(ids);
-        itemIDs_.push_back(std::move(ids));
-    }
+}
+
+ReportItemSets::ReportItemSets(const std::vector<RunUsageReport>& reports)
+    : reports_(std::make_shared<const std::vector<RunUsageReport>>(reports))
+{
 }
 
 std::optional<std::size_t> ReportItemSets::matchingReportPosition(std::vector<Uuid> rowIDs) const
 {
     sortUniqueIDs(rowIDs);
-    if (rowIDs.empty()) return std::nullopt;
-    for (std::size_t position = 0; position < itemIDs_.size(); ++position) {
-        if (itemIDs_[position] == rowIDs) return position;
+    if (rowIDs.empty() || !reports_) return std::nullopt;
+    const std::vector<RunUsageReport>& reports = *reports_;
+    for (std::size_t position = 0; position < reports.size(); ++position) {
+        const std::vector<RunUsageItemSummary>& items = reports[position].items;
+        // Fewer items than rows cannot cover them; items that all lie among
+        // the rows cover them when, without repeats, they are as many.
+        if (items.size() < rowIDs.size()) continue;
+        const bool inside = std::all_of(items.begin(), items.end(), [&](const RunUsageItemSummary& item) {
+            return std::binary_search(rowIDs.begin(), rowIDs.end(), item.itemID);
+        });
+        if (!inside) continue;
+        std::vector<Uuid> ids;
+        ids.reserve(items.size());
+        for (const RunUsageItemSummary& item : items) ids.push_back(item.itemID);
+        sortUniqueIDs(ids);
+        if (ids == rowIDs) return position;
     }
     return std::nullopt;
 }

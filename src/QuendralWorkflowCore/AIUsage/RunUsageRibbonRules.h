@@ -1,10 +1,12 @@
 #pragma once
 // The usage badges of the run ribbons: which stored report belongs to exactly
-// the rows with run results, and the token badges it shows. The item-id sets
-// of the stored reports are made once per change of the stored list, so a
-// ribbon's redraw only compares sorted id lists.
+// the rows with run results, and the token badges it shows. The stored list
+// holds thousands of reports and changes at the end of every run, so nothing
+// is made per change of it: a lookup passes over every report with fewer
+// items than there are rows, and looks into a report's items only then.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,10 +33,11 @@ namespace RunUsageRibbonRules {
 /// Input, then Cached only when at least one token was cached, then Output.
 std::vector<RunUsageBadge> runUsageMetricBadges(const RunUsageReport& report);
 
-/// The stored reports' item ids, each as a sorted list without repeats.
+/// The stored reports, looked up by their items' ids as a set.
 class ReportItemSets {
 public:
     ReportItemSets() = default;
+    explicit ReportItemSets(std::shared_ptr<const std::vector<RunUsageReport>> reports);
     explicit ReportItemSets(const std::vector<RunUsageReport>& reports);
 
     /// The position of the first report (stored order: the latest first)
@@ -42,7 +45,7 @@ public:
     std::optional<std::size_t> matchingReportPosition(std::vector<Uuid> rowIDs) const;
 
 private:
-    std::vector<std::vector<Uuid>> itemIDs_;
+    std::shared_ptr<const std::vector<RunUsageReport>> reports_;
 };
 
 } // namespace RunUsageRibbonRules

@@ -1,6 +1,7 @@
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <exception>
@@ -72,57 +73,6 @@ namespace {
 /// Deeper nesting than any draft holds is a damaged file, not a reason to recurse.
 constexpr int draftFileMaximumNesting = 200;
 
-/// The byte ranges of the top-level array's elements. Each draft is then read
-/// on its own, so a file of hundreds of megabytes never becomes one document
-/// in memory. Only the structure is checked here; each element is parsed in full.
-std::vector<std::string_view> draftFileArrayElements(std::string_view text)
-{
-    const auto isBlankByte = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    std::size_t position = 0;
-    while (position < text.size() && isBlankByte(text[position])) ++position;
-    if (position == text.size() || text[position] != '[') throw JsonReadError("expected an array of records");
-    ++position;
-
-    std::vector<std::string_view> elements;
-    std::size_t elementStart = position;
-    int depth = 0;
-    bool inString = false;
-    bool sawContent = false;
-    for (; position < text.size(); ++position) {
-        const char c = text[position];
-        if (inString) {
-            if (c == '\\') {
-                ++position;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-            sawContent = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > draftFileMaximumNesting) throw JsonReadError("records nested too deeply");
-            sawContent = true;
-        } else if (depth > 0 && (c == ']' || c == '}')) {
-            --depth;
-        } else if (depth == 0 && c == ',') {
-            elements.push_back(text.substr(elementStart, position - elementStart));
-            elementStart = position + 1;
-            sawContent = false;
-        } else if (depth == 0 && c == ']') {
-            if (sawContent || !elements.empty()) elements.push_back(text.substr(elementStart, position - elementStart));
-            ++position;
-            while (position < text.size() && isBlankByte(text[position])) ++position;
-            if (position != text.size()) throw JsonReadError("unexpected text after the array of records");
-            return elements;
-        } else if (!isBlankByte(c)) {
-            sawContent = true;
-        }
-    }
-    throw JsonReadError("the array of records is not closed");
-}
-
 /// Runs `work(index)` for every record index, spread over the machine's
 /// cores: records are independent, and a workspace's file can hold hundreds of
 /// megabytes. Each thread takes one run of indices in order, so the error
@@ -161,43 +111,45 @@ void forEachDraftRecordIndex(std::size_t count, const Work& work)
 template <class Record>
 std::string encodedDraftFileElement(const Record& record);
 
+/// How much of a draft file is read at once: the file is read and decoded a
+/// part at a time, so it is never whole in memory beside its records, and a
+/// part holds enough drafts (hundreds) to keep every core busy.
+constexpr std::size_t draftFileReadPartBytes = 32u << 20;
+
 /// The file's records; with `encoded`, also each record encoded again as a
 /// write would put it in the file, on the same cores.
 template <class Record>
 std::vector<Record> readDraftFileRecords(const fs::path& fileURL, std::vector<std::string>* encoded = nullptr)
 {
     if (!fs::exists(fs::symlink_status(fileURL))) return {};
-    const Bytes bytes = files::readFile(fileURL);
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const std::vector<std::string_view> elements = draftFileArrayElements(text);
-    std::vector<Record> records(elements.size());
-    if (encoded) encoded->assign(elements.size(), std::string());
-    forEachDraftRecordIndex(elements.size(), [&](std::size_t index) {
-        try {
-            records[index] = parseJson(elements[index]).get<Record>();
-        } catch (const JsonReadError& error) {
-            throw JsonReadError("record " + std::to_string(index + 1) + ": " + error.what());
-        }
-        if (encoded) (*encoded)[index] = encodedDraftFileElement(records[index]);
-    });
+    std::vector<Record> records;
+    if (encoded) encoded->clear();
+    JsonArrayReader reader(draftFileMaximumNesting);
+    const auto decode = [&](const std::vector<std::string_view>& elements) {
+        const std::size_t first = records.size();
+        records.resize(first + elements.size());
+        if (encoded) encoded->resize(first + elements.size());
+        forEachDraftRecordIndex(elements.size(), [&](std::size_t index) {
+            Record& record = records[first + index];
+            try {
+                record = parseJson(elements[index]).get<Record>();
+            } catch (const JsonReadError& error) {
+                throw JsonReadError("record " + std::to_string(first + index + 1) + ": " + error.what());
+            }
+            if (encoded) (*encoded)[first + index] = encodedDraftFileElement(record);
+        });
+    };
+    const bool found = files::readInParts(fileURL, draftFileReadPartBytes,
+                                          [&](std::string_view part) { decode(reader.read(part)); });
+    if (!found) throw FileError(fileURL, "cannot open: " + std::system_category().message(ENOENT));
+    reader.finish();
     return records;
 }
 
 template <class Record>
 std::string encodedDraftFileElement(const Record& record)
 {
-    const std::string element = prettySorted(Json(record));
-    std::string indented;
-    indented.reserve(element.size() + element.size() / 8 + 2);
-    indented += "  ";
-    std::size_t start = 0;
-    for (std::size_t end = element.find('\n'); end != std::string::npos; end = element.find('\n', start)) {
-        indented.append(element, start, end + 1 - start);
-        indented += "  ";
-        start = end + 1;
-    }
-    indented.append(element, start);
-    return indented;
+    return prettySortedArrayElement(Json(record));
 }
 
 /// The file's text as pieces written one after the other: the encoded
@@ -205,16 +157,7 @@ std::string encodedDraftFileElement(const Record& record)
 /// elements are never joined, so a large file costs no second copy in memory.
 std::vector<std::string_view> draftFileTextPieces(const std::vector<std::string_view>& elements)
 {
-    if (elements.empty()) return {"[]"};
-    std::vector<std::string_view> pieces;
-    pieces.reserve(2 * elements.size() + 1);
-    pieces.emplace_back("[\n");
-    for (std::size_t index = 0; index < elements.size(); ++index) {
-        pieces.push_back(elements[index]);
-        pieces.emplace_back(index + 1 < elements.size() ? ",\n" : "\n");
-    }
-    pieces.emplace_back("]");
-    return pieces;
+    return prettyArrayPieces(elements);
 }
 
 /// Writes a draft file from its encoded elements, in order, atomically: the

@@ -42,20 +42,62 @@ RunUsageItemSummary pricedUsageItemSummary(Uuid runID, Uuid itemID, int itemNumb
                                pricing.pricingVersion, tokens.cacheWriteInputTokens, tokens.cacheReadInputTokens);
 }
 
-std::string usageReportsFileText(const std::vector<RunUsageReport>& reports)
+/// Deeper nesting than any report holds is a damaged file, not a reason to recurse.
+constexpr int usageReportsMaximumNesting = 64;
+/// How many reports are encoded before they go to the file together.
+constexpr std::size_t usageReportsPerWrite = 256;
+
+/// The file grows to tens of megabytes: it is written a few hundred reports
+/// at a time, the same bytes as the whole list pretty-printed at once, and
+/// never held whole in memory.
+void writeUsageReportsFile(const fs::path& fileURL, const std::vector<RunUsageReport>& reports)
 {
-    Json array = Json::array();
-    for (const RunUsageReport& report : reports) array.push_back(report);
-    return prettySorted(array);
+    files::writeAtomicallyInParts(fileURL, [&](const files::PiecesWriter& write) {
+        if (reports.empty()) {
+            const std::string_view empty = "[]";
+            write({&empty, 1});
+            return;
+        }
+        std::vector<std::string> texts;
+        std::vector<std::string_view> pieces;
+        for (std::size_t first = 0; first < reports.size(); first += usageReportsPerWrite) {
+            const std::size_t end = std::min(reports.size(), first + usageReportsPerWrite);
+            texts.clear();
+            pieces.clear();
+            for (std::size_t index = first; index < end; ++index) {
+                texts.push_back(prettySortedArrayElement(Json(reports[index])));
+            }
+            for (std::size_t index = first; index < end; ++index) {
+                pieces.emplace_back(index == 0 ? "[\n" : ",\n");
+                pieces.emplace_back(texts[index - first]);
+            }
+            if (end == reports.size()) pieces.emplace_back("\n]");
+            write(pieces);
+        }
+    });
 }
 
-std::vector<RunUsageReport> decodedUsageReports(const Bytes& data)
+/// How much of the file is read at once.
+constexpr std::size_t usageReportsReadPartBytes = 4u << 20;
+
+/// The file's reports, read a part at a time and each report parsed on its
+/// own: a file of tens of megabytes never becomes one document in memory,
+/// nor is it whole in memory beside its reports. Nothing when there is no file.
+std::optional<std::vector<RunUsageReport>> readUsageReportsFile(const fs::path& fileURL)
 {
-    const Json json = parseJson(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-    if (!json.is_array()) throw JsonReadError("expected a list of usage reports");
     std::vector<RunUsageReport> reports;
-    reports.reserve(json.size());
-    for (const Json& item : json) reports.push_back(item.get<RunUsageReport>());
+    JsonArrayReader reader(usageReportsMaximumNesting);
+    const bool found = files::readInParts(fileURL, usageReportsReadPartBytes, [&](std::string_view part) {
+        for (const std::string_view element : reader.read(part)) {
+            try {
+                reports.push_back(parseJson(element).get<RunUsageReport>());
+            } catch (const JsonReadError& error) {
+                throw JsonReadError("report " + std::to_string(reports.size() + 1) + ": " + error.what());
+            }
+        }
+    });
+    if (!found) return std::nullopt;
+    reader.finish();
     return reports;
 }
 
@@ -69,8 +111,8 @@ void setAsideUnloadedUsageReportsFile(const UsageReportsFile& file, const std::v
     if (!existingReports.empty()) return;
     std::string problem;
     try {
-        const std::optional<Bytes> data = files::readFileIfExists(file.fileURL);
-        if (!data || decodedUsageReports(*data).empty()) return;
+        const std::optional<std::vector<RunUsageReport>> stored = readUsageReportsFile(file.fileURL);
+        if (!stored || stored->empty()) return;
         problem = "holds reports that were never loaded";
     } catch (const std::exception& error) {
         problem = "could not be read (" + std::string(error.what()) + ")";
@@ -197,24 +239,22 @@ std::vector<RunUsageReport> storeRunUsageReports(const std::vector<RunUsageRepor
         if (lastByID.at(added[index].id) == index) reports.push_back(added[index]);
     }
     sortByReportOrder(reports);
-    const std::string text = usageReportsFileText(reports);
     setAsideUnloadedUsageReportsFile(file, existingReports);
-    files::writeAtomically(file.fileURL, text);
+    writeUsageReportsFile(file.fileURL, reports);
     return reports;
 }
 
 void writeRunUsageReports(const std::vector<RunUsageReport>& reports, const std::filesystem::path& fileURL)
 {
-    files::writeAtomically(fileURL, usageReportsFileText(reports));
+    writeUsageReportsFile(fileURL, reports);
 }
 
 std::vector<RunUsageReport> loadRunUsageReports(const std::filesystem::path& fileURL)
 {
-    const std::optional<Bytes> data = files::readFileIfExists(fileURL);
-    if (!data) return {};
-    std::vector<RunUsageReport> reports = decodedUsageReports(*data);
-    sortByReportOrder(reports);
-    return reports;
+    std::optional<std::vector<RunUsageReport>> reports = readUsageReportsFile(fileURL);
+    if (!reports) return {};
+    sortByReportOrder(*reports);
+    return std::move(*reports);
 }
 
 } // namespace quendral::RunUsageReportingCoordinator

@@ -254,7 +254,14 @@ TEST_F(SellerListingsWorkspaceTest, ASearchMovesOnlyTheRowsThatLeaveOrCome)
 TEST_F(SellerListingsWorkspaceTest, TheSelectionFollowsTheRowsShown)
 {
     cacheFour();
+    // The rows, and the selection they carry, are made when the workspace first shows.
+    EXPECT_EQ(operations().selectedSellerActiveListingID, std::nullopt) << "no rows made while another screen shows";
+    workspace->appeared();
     EXPECT_EQ(operations().selectedSellerActiveListingID, "110004") << "the first row when nothing was selected";
+    // Once made, the rows follow every new snapshot.
+    cache({listing("110009", "Pewter jug", "", "7"), listing("110004", "Amber bottle", "", "9")});
+    EXPECT_EQ(operations().selectedSellerActiveListingID, "110004") << "a selection still shown stays";
+    cacheFour();
     workspace->selectListing("110003");
     EXPECT_TRUE(workspace->rows()->index(2).data(SellerListingsModel::isSelectedRole).toBool());
 

@@ -53,6 +53,7 @@ struct AppStoreKeyTestsTest : ::testing::Test, test_support::AppStoreFixture {
             AppStore::Environment withSleep = environment();
             withSleep.llmRetrySleep = [this](std::chrono::duration<double> wait) { waits.push_back(wait.count()); };
             keyStore_ = std::make_unique<AppStore>(std::move(withSleep));
+            keyStore_->finishLoadingRunUsageReports();
         }
         return *keyStore_;
     }

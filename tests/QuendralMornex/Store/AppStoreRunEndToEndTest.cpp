@@ -126,6 +126,7 @@ struct AppStoreRunEndToEndTest : ::testing::Test, test_support::AppStoreFixture 
             instant.llmRetrySleep = [](std::chrono::duration<double>) {};
             instant.sleep = [](std::chrono::duration<double>, const CancellationToken&) {};
             runStore = std::make_unique<AppStore>(std::move(instant));
+            runStore->finishLoadingRunUsageReports();
         }
         return *runStore;
     }

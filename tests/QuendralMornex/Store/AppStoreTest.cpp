@@ -20,6 +20,7 @@
 #include "QuendralWorkflowCore/RunSetup/RunSetupStorageCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
+#include "support/StoreJobsWaiting.h"
 
 namespace quendral {
 namespace {
@@ -325,6 +326,34 @@ TEST_F(AppStoreTest, BrokenSavedDraftsAreSetAsideAndTheFilesAfterThemStillRead)
     EXPECT_EQ(fileText(pendingProduction().draftsDirectoryURL /
                        ("saved-drafts.json.damaged-" + date::format(now, "yyyyMMdd-HHmmss"))),
               "");
+}
+
+// Start-up reads the usage reports (tens of megabytes) on a worker, as its
+// last step: the store is made, and the window can show, before they are in.
+// A report stored meanwhile, as a run's end stores one, is kept beside them
+// in the list and in the file.
+TEST_F(AppStoreTest, UsageReportsArriveAfterStartUpAndKeepAReportStoredMeanwhile)
+{
+    RunUsageReport earlier;
+    earlier.id = Uuid::random();
+    earlier.startedAt = now - std::chrono::hours(24);
+    earlier.endedAt = earlier.startedAt + std::chrono::minutes(5);
+    fs::create_directories(usageReportsFile().parent_path());
+    RunUsageReportingCoordinator::writeRunUsageReports({earlier}, usageReportsFile());
+
+    AppStore made(environment());
+    EXPECT_TRUE(made.runs()->runUsageReports().empty());
+    RunUsageReport next;
+    next.id = Uuid::random();
+    next.startedAt = now;
+    next.endedAt = now;
+    made.storeRunUsageReport(next);
+    ASSERT_TRUE(test_support::waitForStoreJobs(made));
+    std::vector<Uuid> shown;
+    for (const RunUsageReport& report : made.runs()->runUsageReports()) shown.push_back(report.id);
+    EXPECT_EQ(shown, (std::vector<Uuid>{next.id, earlier.id}));
+    EXPECT_EQ(RunUsageReportingCoordinator::loadRunUsageReports(usageReportsFile()).size(), 2u);
+    EXPECT_FALSE(made.lastErrorMessage());
 }
 
 // Start-up ends early when the folders cannot be prepared (here a file lies

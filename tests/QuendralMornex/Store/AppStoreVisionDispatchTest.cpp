@@ -64,6 +64,7 @@ struct AppStoreVisionDispatchTest : ::testing::Test, test_support::AppStoreFixtu
             AppStore::Environment withSleep = environment();
             withSleep.llmRetrySleep = [this](std::chrono::duration<double> wait) { waits.push_back(wait.count()); };
             dispatchStore_ = std::make_unique<AppStore>(std::move(withSleep));
+            dispatchStore_->finishLoadingRunUsageReports();
         }
         return *dispatchStore_;
     }

@@ -240,6 +240,24 @@ TEST(RunUsageReportingCoordinatorTest, LoadReadsOlderAndEmptyFiles)
     EXPECT_THROW(loadRunUsageReports(file), std::exception);
 }
 
+// The file of thousands of reports is written and read a part at a time; it
+// keeps the bytes of the whole list pretty-printed at once, for every reader.
+TEST(RunUsageReportingCoordinatorTest, ALongListKeepsTheFilesFormat)
+{
+    test_support::ScratchFolder folder;
+    const fs::path file = folder / "run-usage-reports.json";
+    std::vector<RunUsageReport> reports;
+    for (int index = 0; index < 700; ++index) {
+        RunUsageReport stored = report(1'773'400'000 - index, 1'773'300'000);
+        stored.contextName = "Context \"" + std::to_string(index) + "\"\\";
+        for (int number = 1; number <= index % 4; ++number) stored.items.push_back(item(number, RowRunStatus::success));
+        reports.push_back(std::move(stored));
+    }
+    writeRunUsageReports(reports, file);
+    EXPECT_EQ(files::readTextFile(file), prettySorted(Json(reports)));
+    EXPECT_EQ(loadRunUsageReports(file), reports);
+}
+
 TEST(RunUsageReportingCoordinatorTest, AnUnreadableReportsFileIsKeptAsideNotOverwritten)
 {
     const std::vector<std::string> damagedContents = {"[{\"id\": \"truncated", "{\"not\": \"a list\"}",

@@ -1,0 +1,441 @@
+// Launch, memory, a keystroke and a 50-row Draft Builder run in the real
+// window at one scale of a seller's data, so that the same figures at 500,
+// 5,000 and 20,000 saved drafts (8 versions each, beside 2,000 published
+// drafts, 20,000 cached listings, a 20,000-leaf category file and 10,000 usage
+// reports) show how each grows. Every figure is read in the process that
+// launched once, as a seller's does:
+//
+//   QUENDRAL_SCALE_DRAFTS=<n> (0: an empty folder; 5,000 unless given)
+//   QUENDRAL_SCALE_ROOT=<folder> (kept between runs; a folder of the process's own unless given)
+//
+//   1. QuendralWholeApplicationBenchmarks --benchmark_filter=Scale/LayOut
+//   2. QuendralWholeApplicationBenchmarks --benchmark_filter='Scale/(Launch|Keystroke|Run)'
+//
+// The folder is laid out by a process of its own, so that neither the launch
+// nor the peak memory carry what laying it out cost.
+//
+// - Scale/Launch: "usable_ms" from the process's start to the main window's
+//   first frame (the web engine, the store, QML and the first frame
+//   included), beside "bare_parse_ms", a plain nlohmann/json parse of every
+//   JSON file of the same folder in the same run; target "launch_ratio" =
+//   usable / (bare parse + 1 s) at most 1.0, and an empty folder usable in
+//   under 1 s. "max_ui_stall_ms": the longest the UI thread went without
+//   turning its event loop once the window showed, until the usage reports
+//   are in and the window is idle; target at most 100 ms. "memory_ratio":
+//   the peak resident size over the bytes of the folder; target at most 2.
+// - Scale/Keystroke: the saved draft editor's title typed into, each key's
+//   UI-thread processor time; it must not grow with the data.
+// - Scale/Run: a 50-row Draft Builder run through the real store and
+//   workflow, an instant row in place of the provider and eBay calls, from
+//   its start until its post-run queue shows and the window is idle;
+//   "max_ui_stall_ms" target at most 50 ms (and "max_ui_stall_at_ms", when
+//   it began, beside "run_ended_at_ms"); "ui_ms_per_row" must not grow
+//   with the data.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QStyleHints>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "../Store/LargeWorkspaceBenchmarkData.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/Store/AppStoreRunCoordinators.h"
+#include "RealWindowHarness.h"
+
+namespace {
+
+using namespace quendral;
+using namespace std::chrono_literals;
+using bench::RealWindowHarness;
+namespace fs = std::filesystem;
+
+int scaleDrafts()
+{
+    const char* given = std::getenv("QUENDRAL_SCALE_DRAFTS");
+    return given && *given ? std::atoi(given) : 5000;
+}
+
+fs::path scaleRoot()
+{
+    const char* given = std::getenv("QUENDRAL_SCALE_ROOT");
+    if (given && *given) return given;
+    return fs::temp_directory_path() / ("quendral-scale-benchmark-" + std::to_string(::getpid()));
+}
+
+bench::LargeWorkspaceBenchmarkFolder::Options scaleOptions()
+{
+    return {.usageReports = 10'000,
+            .runLogBytes = 0,
+            .categoryLeaves = 20'000,
+            .savedDrafts = scaleDrafts(),
+            .root = std::getenv("QUENDRAL_SCALE_ROOT") ? scaleRoot() : fs::path()};
+}
+
+/// The data folder the scale names: an empty one at 0 drafts, else the large
+/// workspace, laid out now unless a run before laid it out.
+fs::path scaleAppDirectory()
+{
+    if (scaleDrafts() == 0) {
+        static const fs::path empty = [] {
+            const fs::path root = scaleRoot() / "empty";
+            fs::remove_all(root);
+            fs::create_directories(root);
+            return root / "Quendral Mornex";
+        }();
+        return empty;
+    }
+    static bench::LargeWorkspaceBenchmarkFolder folder("quendral-scale-benchmark", scaleOptions());
+    return folder.appDirectory;
+}
+
+std::uintmax_t bytesUnder(const fs::path& folder)
+{
+    std::uintmax_t bytes = 0;
+    if (!fs::exists(folder)) return 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) bytes += entry.file_size();
+    }
+    return bytes;
+}
+
+/// A field of /proc/self/status in kB ("VmHWM", "VmRSS").
+double statusKilobytes(const std::string& name)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(name + ":", 0) == 0) return std::atof(line.c_str() + name.size() + 1);
+    }
+    return 0;
+}
+
+double clockMilliseconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+/// Wall time since the kernel started this process.
+double millisecondsSinceProcessStart()
+{
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The name in parentheses may hold blanks; the start time is field 22.
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int index = 3; index <= 22; ++index) rest >> field;
+    const double startedMs = std::stod(field) * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return clockMilliseconds(CLOCK_BOOTTIME) - startedMs;
+}
+
+/// The longest stretches the UI thread spent without turning its event loop:
+/// a precise 1 ms timer on the UI thread reads the thread's processor clock at
+/// each turn, and the time used between two turns is one stretch of work.
+class UIStallMeter {
+public:
+    UIStallMeter()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { turned(); });
+    }
+    void start()
+    {
+        longestCPU_ = longestWall_ = longestAt_ = 0;
+        over50_ = over100_ = 0;
+        startedWall_ = lastWall_ = clockMilliseconds(CLOCK_MONOTONIC);
+        lastCPU_ = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        timer_.start();
+    }
+    void stop()
+    {
+        turned();
+        timer_.stop();
+    }
+    double longestCPUMs() const { return longestCPU_; }
+    double longestWallMs() const { return longestWall_; }
+    /// When the longest stretch began, from the start.
+    double longestAtMs() const { return longestAt_; }
+    int over50() const { return over50_; }
+    int over100() const { return over100_; }
+
+private:
+    void turned()
+    {
+        const double wall = clockMilliseconds(CLOCK_MONOTONIC);
+        const double cpu = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        const double used = cpu - lastCPU_;
+        if (used > longestCPU_) {
+            longestCPU_ = used;
+            longestAt_ = lastWall_ - startedWall_;
+        }
+        longestWall_ = std::max(longestWall_, wall - lastWall_);
+        if (used > 50) ++over50_;
+        if (used > 100) ++over100_;
+        lastWall_ = wall;
+        lastCPU_ = cpu;
+    }
+    QTimer timer_;
+    double startedWall_ = 0;
+    double lastWall_ = 0;
+    double lastCPU_ = 0;
+    double longestAt_ = 0;
+    double longestCPU_ = 0;
+    double longestWall_ = 0;
+    int over50_ = 0;
+    int over100_ = 0;
+};
+
+/// Made by Scale/Launch and kept open, as a seller keeps the window open,
+/// until Scale/Run quits it: a static owner would go after the application object.
+RealWindowHarness*& scaleWindowSlot()
+{
+    static RealWindowHarness* harness = nullptr;
+    return harness;
+}
+
+/// The window Scale/Launch opened; the other scenarios go on in it.
+RealWindowHarness& scaleWindow()
+{
+    if (!scaleWindowSlot()) throw std::runtime_error("Scale/Launch runs first, in the same process");
+    return *scaleWindowSlot();
+}
+
+void reportStalls(benchmark::State& state, const UIStallMeter& meter)
+{
+    state.counters["max_ui_stall_ms"] = meter.longestCPUMs();
+    state.counters["max_ui_stall_at_ms"] = meter.longestAtMs();
+    state.counters["max_turn_wall_ms"] = meter.longestWallMs();
+    state.counters["stalls_over_50ms"] = meter.over50();
+    state.counters["stalls_over_100ms"] = meter.over100();
+}
+
+// --- Laying out ----------------------------------------------------------------------------------------------
+
+void ScaleLayOut(benchmark::State& state)
+{
+    for (auto _ : state) scaleAppDirectory();
+    state.counters["data_mb"] = static_cast<double>(bytesUnder(scaleAppDirectory())) / 1e6;
+}
+BENCHMARK(ScaleLayOut)->Name("Scale/LayOut")->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// --- Launch --------------------------------------------------------------------------------------------------
+
+/// Every JSON file of the folder read whole and parsed by nlohmann/json, every other file read.
+double bareParseMilliseconds(const fs::path& folder)
+{
+    const double started = clockMilliseconds(CLOCK_MONOTONIC);
+    if (!fs::exists(folder)) return 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string text = files::readTextFile(entry.path());
+        if (entry.path().extension() == ".json") benchmark::DoNotOptimize(nlohmann::json::parse(text));
+    }
+    return clockMilliseconds(CLOCK_MONOTONIC) - started;
+}
+
+void ScaleLaunch(benchmark::State& state)
+{
+    if (scaleDrafts() > 0 && std::getenv("QUENDRAL_SCALE_ROOT") == nullptr) {
+        state.SkipWithError("set QUENDRAL_SCALE_ROOT and run Scale/LayOut in a process of its own first");
+        return;
+    }
+    const fs::path appDirectory = scaleAppDirectory();
+    const double dataBytes = static_cast<double>(bytesUnder(appDirectory));
+    UIStallMeter meter;
+    double usable = 0;
+    double launch = 0;
+    for (auto _ : state) {
+        scaleWindowSlot() = new RealWindowHarness(
+            RealWindowHarness::Options{.appDirectory = appDirectory, .windowSize = {1400, 900}, .now = [] {
+                                           return bench::largeWorkspaceBenchmarkBase + std::chrono::hours(24 * 30);
+                                       }});
+        RealWindowHarness& window = *scaleWindowSlot();
+        const std::optional<double> firstFrame = window.waitForFirstFrame();
+        if (!firstFrame) {
+            state.SkipWithError("the main window never drew");
+            return;
+        }
+        usable = millisecondsSinceProcessStart() - (window.millisecondsSinceLaunch() - *firstFrame);
+        launch = *firstFrame;
+        // From the first frame on, until what start-up left to workers is in
+        // and the window has come to rest.
+        meter.start();
+        const bool hasReports = scaleDrafts() > 0;
+        window.waitUntil([&] { return !hasReports || !window.store().runs()->runUsageReports().empty(); }, 120s);
+        window.waitForIdle(1000ms, 30s);
+        window.pause(2s);
+        meter.stop();
+    }
+    const double peakKB = statusKilobytes("VmHWM");
+    const double bareParse = bareParseMilliseconds(appDirectory);
+    state.counters["drafts"] = static_cast<double>(scaleWindow().store().drafts()->savedDrafts().size());
+    state.counters["usable_ms"] = usable;
+    state.counters["launch_to_frame_ms"] = launch;
+    state.counters["bare_parse_ms"] = bareParse;
+    state.counters["launch_ratio"] = usable / (bareParse + 1000.0);
+    reportStalls(state, meter);
+    state.counters["data_mb"] = dataBytes / 1e6;
+    state.counters["peak_rss_mb"] = peakKB * 1024.0 / 1e6;
+    state.counters["memory_ratio"] = dataBytes > 0 ? peakKB * 1024.0 / dataBytes : 0;
+}
+BENCHMARK(ScaleLaunch)->Name("Scale/Launch")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// --- Keystroke -----------------------------------------------------------------------------------------------
+
+void ScaleKeystroke(benchmark::State& state)
+{
+    RealWindowHarness& window = scaleWindow();
+    if (scaleDrafts() == 0) {
+        state.SkipWithError("no saved draft to type into");
+        return;
+    }
+    window.showScreen(MainScreenMode::drafts);
+    QQuickItem* card = window.waitForItem(QStringLiteral("savedDraftCard_1"), 20s);
+    if (!card) throw std::runtime_error("no saved draft card shows");
+    window.click(card);
+    QQuickItem* input = nullptr;
+    window.waitUntil(
+        [&] {
+            QQuickItem* field = RealWindowHarness::item(QStringLiteral("itemTitleField"));
+            input = field ? field->findChild<QQuickItem*>(QStringLiteral("fieldText")) : nullptr;
+            return input && input->isVisible();
+        },
+        20s);
+    if (!input) throw std::runtime_error("no title field shows");
+    // A steady cursor: its blink would keep the window from coming to rest.
+    QStyleHints& hints = *QGuiApplication::styleHints();
+    const int flashTime = hints.cursorFlashTime();
+    hints.setCursorFlashTime(0);
+    input->setProperty("cursorPosition", input->property("length"));
+    window.click(input);
+    if (!input->hasActiveFocus()) window.focus(input);
+    window.waitForIdle(500ms, 5s);
+    std::vector<double> ui;
+    for (auto _ : state) {
+        for (const QChar character : QStringLiteral(" brass lamp")) {
+            window.waitForIdle(250ms, 1s);
+            ui.push_back(window.measure([&] { window.type(QString(character)); }, 250ms, 1500ms).cpu.uiMs);
+        }
+    }
+    hints.setCursorFlashTime(flashTime);
+    state.counters["keys"] = static_cast<double>(ui.size());
+    state.counters["ui_median_ms"] = bench::median(ui);
+    state.counters["ui_max_ms"] = bench::largest(ui);
+    // The autosave stores the edits before the run.
+    window.waitUntil([&] { return !window.store().hasPendingSavedDraftWrites(); }, 60s);
+    window.waitForIdle(500ms, 10s);
+}
+BENCHMARK(ScaleKeystroke)->Name("Scale/Keystroke")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// --- A run ---------------------------------------------------------------------------------------------------
+
+/// A finished Draft Builder row as a real one looks, made at once.
+DraftBuilderRowCoordinator::Response instantRow(const DraftBuilderRowCoordinator::Request& request)
+{
+    DraftBuilderRowCoordinator::Response response;
+    RowRunResult& result = response.rowResult;
+    result.rowID = request.row.id;
+    result.status = RowRunStatus::success;
+    result.identifiedItem = "Vintage brass desk lamp " + std::to_string(request.itemNumber);
+    result.ebayTitleSuggestion = "Vintage Brass Desk Lamp with Green Glass Shade";
+    result.ebayCategoryPath = "Home & Garden > Lamps, Lighting & Ceiling Fans > Lamps";
+    result.ebayCategoryID = "112581";
+    result.ebayCategoryRequiredFields = "Brand, Type, Style";
+    result.ebayCategoryFieldValuesJSON = R"({"Brand": "Acme", "Type": "Desk Lamp", "Style": "Art Deco"})";
+    result.ebayListingDescription = "A solid brass desk lamp with its original green glass shade, rewired.";
+    result.ebayConditionGuess = "Used";
+    result.estimatedPriceLow = "20.00";
+    result.estimatedPriceHigh = "30.00";
+    result.rawResponse = std::string(1500, 'r');
+    result.ebayDecisionTrace = std::string(600, 't');
+    response.queueStatus = RowQueueStatus::completed;
+    return response;
+}
+
+void ScaleRun(benchmark::State& state)
+{
+    RealWindowHarness& window = scaleWindow();
+    AppStore& store = window.store();
+    window.showScreen(MainScreenMode::draftBuilder);
+    store.applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    AppStoreRunCoordinators coordinators;
+    coordinators.prepareWorkflow = [](const RunSessionWorkflowCoordinator::Request& request,
+                                      const RunSessionWorkflowCoordinator::Dependencies&) {
+        DraftBuilderWorkflowExecutionRequest execution;
+        execution.presetDefinition = request.presetDefinition;
+        execution.runStartedAt = request.runStartedAt;
+        execution.logger = request.logger;
+        execution.llmConfiguration.apiModelName = "gpt-benchmark";
+        return RunSessionWorkflowCoordinator::WorkflowExecutionRequest(execution);
+    };
+    coordinators.runDraftBuilder = [](const DraftBuilderWorkflowCoordinator::Request& request,
+                                      const DraftBuilderWorkflowCoordinator::Dependencies& fromStore,
+                                      const DraftBuilderWorkflowCoordinator::Callbacks& callbacks) {
+        DraftBuilderWorkflowCoordinator::Dependencies dependencies = fromStore;
+        dependencies.runDependencies.runRow = instantRow;
+        return DraftBuilderWorkflowCoordinator::run(request, dependencies, callbacks);
+    };
+    store.setRunCoordinators(coordinators);
+    constexpr int rowCount = 50;
+    std::vector<ImageRow> rows;
+    for (int index = 0; index < rowCount; ++index) {
+        rows.push_back({.id = Uuid::random(),
+                        .images = {ImportedImage(Uuid::random(), "IMG.JPG", "photo.jpg", Date{})},
+                        .createdAt = Date{}});
+    }
+    store.photoLibrary()->setRows(rows);
+    window.waitForIdle(500ms, 10s);
+    UIStallMeter meter;
+    double uiMs = 0;
+    double wallMs = 0;
+    for (auto _ : state) {
+        const bench::ProcessorTimes before = window.processorTimes();
+        const double started = clockMilliseconds(CLOCK_MONOTONIC);
+        meter.start();
+        store.runAllRows();
+        if (!window.waitUntil([&] { return !store.runs()->activeRunOperationID(); }, 300s)) {
+            state.SkipWithError("the run never ended");
+            return;
+        }
+        state.counters["run_ended_at_ms"] = clockMilliseconds(CLOCK_MONOTONIC) - started;
+        if (!window.waitForItem(QStringLiteral("postRunListingCard_1"), 60s)) {
+            state.SkipWithError("the post-run queue never showed");
+            return;
+        }
+        window.waitForIdle(500ms, 30s);
+        meter.stop();
+        wallMs = clockMilliseconds(CLOCK_MONOTONIC) - started;
+        uiMs = (window.processorTimes() - before).uiMs;
+    }
+    reportStalls(state, meter);
+    state.counters["run_wall_ms"] = wallMs;
+    state.counters["ui_ms_per_row"] = uiMs / rowCount;
+    // The last scenario quits, as the seller does, while the application object is whole.
+    delete scaleWindowSlot();
+    scaleWindowSlot() = nullptr;
+}
+BENCHMARK(ScaleRun)->Name("Scale/Run")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
