@@ -39,6 +39,21 @@ function(quendral_warnings target)
   endif()
 endfunction()
 
+# The application and its library layers may be optimised apart from the rest
+# of the build: the ci preset compiles its tests, their support and the
+# benchmarks unoptimised, which is what their compile time wants, and the
+# application and its layers at -O2, so that the application scripts/run
+# starts from the same build folder is the one the tests ran against, and as
+# fast as a seller needs (an unoptimised one launches five times slower).
+set(QUENDRAL_APP_OPTIMIZATION "" CACHE STRING
+  "Optimisation flags of the application and its library layers, after the build type's own")
+function(quendral_application_code target)
+  if(QUENDRAL_APP_OPTIMIZATION)
+    separate_arguments(_flags UNIX_COMMAND "${QUENDRAL_APP_OPTIMIZATION}")
+    target_compile_options(${target} PRIVATE ${_flags})
+  endif()
+endfunction()
+
 # The library layers compile in unity batches: several .cpp files of a layer
 # become one translation unit, which parses the shared headers once per batch
 # instead of once per file. This holds only while no two files of a layer
