@@ -64,6 +64,10 @@ set(QUENDRAL_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch of a
 # file by file instead: the layers' objects are then the check itself, and no
 # file is compiled twice.
 option(QUENDRAL_INCLUDE_CHECK "Compile every library file on its own as part of the default build" OFF)
+# The test executables, their support library and the benchmarks compile in
+# unity batches too, when this is on (the ci preset; tests/CMakeLists.txt).
+option(QUENDRAL_TEST_UNITY_BUILD "Compile the test executables and the benchmarks in unity batches" OFF)
+set(QUENDRAL_TEST_BATCH_SIZE 8 CACHE STRING "Test files per unity batch (1: each file alone)")
 include(${CMAKE_CURRENT_LIST_DIR}/UnityBatches.cmake)
 function(quendral_unity target)
   if(QUENDRAL_UNITY_BUILD AND NOT QUENDRAL_INCLUDE_CHECK)

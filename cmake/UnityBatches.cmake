@@ -164,9 +164,10 @@ endfunction()
 # files before it, where they can hide or outbid a name it means to reach
 # elsewhere; so a file joins a batch only when none of its file-local names is
 # a word of another member and no member's file-local name is a word of its
-# own (comments and strings count: cautious on purpose). At most one file
-# with a "using namespace" or a macro of its own goes into a batch, placed
-# last, so that it changes no other file's names. Namespace aliases count as
+# own (comments and strings count: cautious on purpose). Files with a "using
+# namespace" or a macro of their own go last in a batch, so that they change
+# no other file's names, and a batch takes more than one of them only when
+# they define no macro and their using-directives are the same lines. Namespace aliases count as
 # file-local names, except that files may share one that names the same
 # namespace ("namespace fs = std::filesystem;"), and so do type aliases, which
 # files may share when they name the same type in the same words
@@ -213,6 +214,21 @@ function(quendral_guarded_batches out folder root size)
       set(_words_${_index} ";${_words};")
       file(STRINGS ${_file} _leaks REGEX "^[ \t]*(using[ \t]+namespace[ \t]+|#[ \t]*define[ \t])")
       list(FILTER _leaks EXCLUDE REGEX "using[ \t]+namespace[ \t]+std::")
+      # Files whose only leaks are the same using-directives may share a
+      # batch: each would have made the same names visible to itself anyway.
+      set(_leak_key "")
+      if(_leaks)
+        set(_directives ${_leaks})
+        list(TRANSFORM _directives STRIP)
+        list(FILTER _directives EXCLUDE REGEX "^$")
+        list(SORT _directives)
+        list(REMOVE_DUPLICATES _directives)
+        string(REPLACE ";" "|" _leak_key "${_directives}")
+        list(FILTER _directives EXCLUDE REGEX "^using[ \t]+namespace[ \t]+[A-Za-z_:][A-Za-z0-9_:]*[ \t]*$")
+        if(_directives)
+          set(_leak_key "${_file}")
+        endif()
+      endif()
       get_source_file_property(_definitions ${_file} COMPILE_DEFINITIONS)
       get_source_file_property(_skip ${_file} SKIP_UNITY_BUILD_INCLUSION)
       if(_skip)
@@ -222,7 +238,7 @@ function(quendral_guarded_batches out folder root size)
       foreach(_batch IN LISTS _group_batches)
         list(LENGTH _members_${_batch} _count)
         if(_definitions OR DEFINED _closed_${_batch} OR _count GREATER_EQUAL size
-           OR (_leaks AND DEFINED _last_${_batch}))
+           OR (_leaks AND DEFINED _last_${_batch} AND NOT _leak_key STREQUAL _leak_key_${_batch}))
           continue()
         endif()
         set(_clash OFF)
@@ -274,7 +290,8 @@ function(quendral_guarded_batches out folder root size)
         set(_closed_${_chosen} ON)
       endif()
       if(_leaks)
-        set(_last_${_chosen} ${_index})
+        list(APPEND _last_${_chosen} ${_index})
+        set(_leak_key_${_chosen} "${_leak_key}")
       endif()
     endforeach()
   endforeach()
@@ -293,6 +310,10 @@ function(quendral_guarded_batches out folder root size)
     if(_count GREATER 1)
       set(_source ${folder}/batch_${_batch_name_${_batch}}.cpp)
       quendral_write_batch(${_source} ${root} ${_files})
+      # GCC takes a class with a file-local base for one of a header, which
+      # may be defined twice, unless the main file defines it; here every
+      # member is a main file in all but name.
+      set_source_files_properties(${_source} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
       list(APPEND _ordered ${_source})
       list(APPEND _batched ${_files})
     else()
