@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <system_error>
@@ -320,16 +321,18 @@ void writePiecesAtomically(const fs::path& path, std::span<const std::string_vie
 
 namespace {
 
-/// Renames `path` beside itself to "<name>.<word>-<stamp>", adding "-2", "-3",
-/// ... when that name is taken, so nothing earlier set aside is replaced.
-fs::path setAsideBesideItself(const fs::path& path, std::string_view word, Date at)
+/// Renames `path` beside `besideOf` to "<besideOf's name>.<word>-<stamp>",
+/// adding "-2", "-3", ... when that name is taken, so nothing earlier set
+/// aside is replaced.
+fs::path setAsideBeside(const fs::path& path, const fs::path& besideOf, std::string_view word, Date at)
 {
-    if (!path.has_filename()) throw FileError(path, "not a file path");
-    const std::string stamped = path.filename().string() + "." + std::string(word) + "-" +
+    if (!path.has_filename() || !besideOf.has_filename()) throw FileError(path, "not a file path");
+    const std::string stamped = besideOf.filename().string() + "." + std::string(word) + "-" +
                                 date::format(at, "yyyyMMdd-HHmmss");
     const std::string failure = "cannot set the " + std::string(word) + " item aside";
     for (int attempt = 1; attempt <= 1000; ++attempt) {
-        const fs::path target = path.parent_path() / (attempt == 1 ? stamped : stamped + "-" + std::to_string(attempt));
+        const fs::path target = besideOf.parent_path() /
+                                (attempt == 1 ? stamped : stamped + "-" + std::to_string(attempt));
         if (renameWithoutReplacing(path, target) == 0) return target;
         if (errno != EEXIST) fail(path, failure, errno);
     }
@@ -338,9 +341,44 @@ fs::path setAsideBesideItself(const fs::path& path, std::string_view word, Date 
 
 } // namespace
 
-fs::path setAsideDamagedFile(const fs::path& path, Date at) { return setAsideBesideItself(path, "damaged", at); }
+fs::path setAsideDamagedFile(const fs::path& path, Date at) { return setAsideBeside(path, path, "damaged", at); }
 
-fs::path setAsideReplacedItem(const fs::path& path, Date at) { return setAsideBesideItself(path, "replaced", at); }
+fs::path setAsideReplacedItem(const fs::path& path, Date at) { return setAsideBeside(path, path, "replaced", at); }
+
+fs::path setAsideIncomingItem(const fs::path& item, const fs::path& besideOf, Date at)
+{
+    return setAsideBeside(item, besideOf, "incoming", at);
+}
+
+std::string unreadableFileNotice(const fs::path& file, const std::optional<fs::path>& keptAs, std::string_view reason)
+{
+    std::string notice = "Could not read " + file.filename().string() + " (" + std::string(reason) + ").";
+    if (keptAs) return notice + " It was kept as " + keptAs->filename().string() + ".";
+    return notice + " It could not be moved aside and was left in place.";
+}
+
+bool haveSameContents(const fs::path& a, const fs::path& b)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(a, error) || !fs::is_regular_file(b, error)) return false;
+    const auto sizeA = fs::file_size(a, error);
+    if (error) return false;
+    const auto sizeB = fs::file_size(b, error);
+    if (error || sizeA != sizeB) return false;
+    std::ifstream streamA(a, std::ios::binary);
+    std::ifstream streamB(b, std::ios::binary);
+    if (!streamA || !streamB) return false;
+    // In pieces: the files compared can be drafts files of hundreds of megabytes.
+    std::vector<char> bufferA(64 * 1024);
+    std::vector<char> bufferB(64 * 1024);
+    while (streamA && streamB) {
+        streamA.read(bufferA.data(), static_cast<std::streamsize>(bufferA.size()));
+        streamB.read(bufferB.data(), static_cast<std::streamsize>(bufferB.size()));
+        if (streamA.gcount() != streamB.gcount()) return false;
+        if (!std::equal(bufferA.begin(), bufferA.begin() + streamA.gcount(), bufferB.begin())) return false;
+    }
+    return streamA.eof() && streamB.eof();
+}
 
 bool removeBestEffort(const fs::path& path)
 {

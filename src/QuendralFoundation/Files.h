@@ -74,6 +74,22 @@ std::filesystem::path setAsideDamagedFile(const std::filesystem::path& path, Dat
 /// it cannot be renamed.
 std::filesystem::path setAsideReplacedItem(const std::filesystem::path& path, Date at);
 
+/// The same for a file or folder that arrives where `besideOf` already lies
+/// and must not take its place: moved beside it as
+/// "<besideOf's name>.incoming-<yyyyMMdd-HHmmss>" (with "-2", ... when taken).
+/// Returns the new path; throws FileError when it cannot be moved.
+std::filesystem::path setAsideIncomingItem(const std::filesystem::path& item, const std::filesystem::path& besideOf,
+                                           Date at);
+
+/// What the seller is told of a file of theirs that failed to read: "Could
+/// not read <name> (<reason>). It was kept as <kept name>.", or, when it could
+/// not be moved aside, "... It could not be moved aside and was left in place."
+std::string unreadableFileNotice(const std::filesystem::path& file, const std::optional<std::filesystem::path>& keptAs,
+                                 std::string_view reason);
+
+/// Both are regular files (links followed) with the same bytes; false when either cannot be read.
+bool haveSameContents(const std::filesystem::path& a, const std::filesystem::path& b);
+
 /// Removes a file or folder tree; failures are ignored. True when something was removed.
 bool removeBestEffort(const std::filesystem::path& path);
 

@@ -272,6 +272,47 @@ TEST_F(FilesTest, ReplacedItemsAreSetAsideBesideThemselvesFoldersIncluded)
     EXPECT_THROW(files::setAsideReplacedItem(folder_ / "missing", at), FileError);
 }
 
+TEST_F(FilesTest, AnIncomingItemIsKeptBesideTheOneWhosePlaceItMustNotTake)
+{
+    const Date at = *date::parseIso8601("2026-03-16T18:25:09Z");
+    fs::create_directories(folder_ / "workspace" / "drafts");
+    files::writeAtomically(folder_ / "workspace" / "drafts" / "saved-drafts.json", std::string_view("[workspace]"));
+    for (const char* content : {"[older]", "[older again]"}) {
+        files::writeAtomically(folder_ / "saved-drafts.json", std::string_view(content));
+        files::setAsideIncomingItem(folder_ / "saved-drafts.json",
+                                    folder_ / "workspace" / "drafts" / "saved-drafts.json", at);
+    }
+    const fs::path beside = folder_ / "workspace" / "drafts" / "saved-drafts.json.incoming-20260316-142509";
+    EXPECT_EQ(files::readTextFile(beside), "[older]");
+    EXPECT_EQ(files::readTextFile(beside.string() + "-2"), "[older again]");
+    EXPECT_EQ(files::readTextFile(folder_ / "workspace" / "drafts" / "saved-drafts.json"), "[workspace]");
+    EXPECT_FALSE(fs::exists(folder_ / "saved-drafts.json"));
+    EXPECT_THROW(files::setAsideIncomingItem(folder_ / "missing", folder_ / "workspace", at), FileError);
+}
+
+TEST_F(FilesTest, SameContentsAndTheNoticeOfAnUnreadableFile)
+{
+    const std::string large(200'000, 'x');
+    std::string differsAtTheEnd = large;
+    differsAtTheEnd.back() = 'y';
+    files::writeAtomically(folder_ / "a", std::string_view(large));
+    files::writeAtomically(folder_ / "b", std::string_view(large));
+    files::writeAtomically(folder_ / "c", std::string_view(differsAtTheEnd));
+    files::writeAtomically(folder_ / "d", std::string_view("x"));
+    EXPECT_TRUE(files::haveSameContents(folder_ / "a", folder_ / "b"));
+    EXPECT_FALSE(files::haveSameContents(folder_ / "a", folder_ / "c"));
+    EXPECT_FALSE(files::haveSameContents(folder_ / "a", folder_ / "d"));
+    EXPECT_FALSE(files::haveSameContents(folder_ / "a", folder_ / "missing"));
+    EXPECT_FALSE(files::haveSameContents(folder_, folder_)) << "a folder is no file";
+
+    EXPECT_EQ(files::unreadableFileNotice(folder_ / "profile.json", folder_ / "profile.json.damaged-20260316-142509",
+                                          "not valid JSON (at byte 0)"),
+              "Could not read profile.json (not valid JSON (at byte 0)). It was kept as "
+              "profile.json.damaged-20260316-142509.");
+    EXPECT_EQ(files::unreadableFileNotice(folder_ / "profile.json", std::nullopt, "permission denied"),
+              "Could not read profile.json (permission denied). It could not be moved aside and was left in place.");
+}
+
 TEST_F(FilesTest, OnlyRegularFilesInsideTheFolderPassTheOpenCheckLinksResolved)
 {
     const fs::path logs = folder_ / "logs";

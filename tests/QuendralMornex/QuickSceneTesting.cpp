@@ -8,7 +8,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTextBoundaryFinder>
+#include <QWheelEvent>
 #include <QtTest/QTest>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -45,8 +48,8 @@ void QuickScene::prepareWindow(const Options& options)
         ADD_FAILURE() << "the scene has no window: its root is neither an item nor a window";
         return;
     }
-    window_->resize(options.windowSize);
-    if (auto* item = qobject_cast<QQuickItem*>(view_->root())) {
+    if (options.windowSize.isValid()) window_->resize(options.windowSize);
+    if (auto* item = qobject_cast<QQuickItem*>(view_->root()); item && options.windowSize.isValid()) {
         if (item->implicitWidth() <= 0) item->setWidth(options.windowSize.width());
         if (item->implicitHeight() <= 0) item->setHeight(options.windowSize.height());
     }
@@ -124,6 +127,23 @@ void QuickScene::paste(const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
     pressKey(Qt::Key_V, Qt::ControlModifier);
+}
+
+void QuickScene::wheel(QQuickItem* item, int notches)
+{
+    const QPointF position = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    // One event per notch, as a wheel with clicks delivers them.
+    for (int notch = 0; notch < std::abs(notches); ++notch) {
+        QWheelEvent event(position, window_->mapToGlobal(position), QPoint(), QPoint(0, notches > 0 ? 120 : -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // A Flickable measures the wheel's speed between the events' times.
+        static QElapsedTimer clock;
+        if (!clock.isValid()) clock.start();
+        event.setTimestamp(static_cast<quint64>(clock.elapsed()) + 1000);
+        QGuiApplication::sendEvent(window_, &event);
+        settle(std::chrono::milliseconds(16));
+    }
+    settle();
 }
 
 void QuickScene::focus(const QString& objectName)

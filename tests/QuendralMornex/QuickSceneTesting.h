@@ -27,7 +27,8 @@ namespace quendral::testing_support {
 
 struct QuickSceneOptions {
     QVariantMap initialProperties;
-    /// The window's size; an item root without its own size fills it.
+    /// The window's size; an item root without its own size fills it. An
+    /// invalid size leaves a window root at the size it opens at.
     QSize windowSize{800, 600};
 };
 
@@ -63,6 +64,9 @@ public:
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     /// Puts `text` on the clipboard and presses the paste shortcut.
     void paste(const QString& text);
+    /// Turns the mouse wheel over the item's centre by `notches` steps of 15
+    /// degrees: positive turns it away from the seller (scrolling up).
+    void wheel(QQuickItem* item, int notches);
     /// Gives the named item active focus, as a tab into it would.
     void focus(const QString& objectName);
 

@@ -9,13 +9,16 @@
 // its data folder when it is made. `reopenStore()` makes a new store on the
 // same folder and secrets, as a second launch would.
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "QuendralCore/SecureStorageCore.h"
 #include "QuendralFoundation/Date.h"
@@ -48,8 +51,43 @@ public:
     AppStore& store()
     {
         if (adoptedStore_) return *adoptedStore_;
-        if (!store_) store_ = std::make_unique<AppStore>(environment());
+        if (!store_) {
+            store_ = std::make_unique<AppStore>(environment());
+            AppStore* made = store_.get();
+            const auto tell = [this, made] {
+                if (made->lastErrorMessage()) told.push_back(*made->lastErrorMessage());
+            };
+            tell();
+            QObject::connect(made, &AppStore::lastErrorMessageChanged, made, tell);
+        }
         return *store_;
+    }
+
+    /// How many messages told to the seller, over every store made here, contain `text`.
+    std::size_t timesTold(const std::string& text) const
+    {
+        return static_cast<std::size_t>(std::count_if(told.begin(), told.end(), [&](const std::string& message) {
+            return message.find(text) != std::string::npos;
+        }));
+    }
+
+    /// Takes every name `file` could be kept under at the clock's time
+    /// ("<name>.damaged-<stamp>", then "-2" ... "-1000", as many as the
+    /// set-aside tries), so that it cannot be moved aside, as on a disk that
+    /// refuses the move; `releaseKeptNames` frees them again.
+    void takeKeptNames(const std::filesystem::path& file)
+    {
+        const std::string stamped = file.filename().string() + ".damaged-" + date::format(now, "yyyyMMdd-HHmmss");
+        for (int attempt = 1; attempt <= 1000; ++attempt) {
+            takenKeptNames_.push_back(file.parent_path() /
+                                      (attempt == 1 ? stamped : stamped + "-" + std::to_string(attempt)));
+            std::filesystem::create_directories(takenKeptNames_.back());
+        }
+    }
+    void releaseKeptNames()
+    {
+        for (const auto& name : takenKeptNames_) std::filesystem::remove(name);
+        takenKeptNames_.clear();
     }
 
     /// Makes `store()` answer a store made elsewhere (an application
@@ -104,8 +142,12 @@ public:
     AppServiceAddresses addresses = AppServiceAddresses::allAt(*Url::parse(services.baseUrl()));
     /// The store's waits (request back-off, cool-down ticks); empty: real ones.
     std::function<void(std::chrono::duration<double>, const CancellationToken&)> sleep;
+    /// Every message the stores made here showed the seller, in order: the
+    /// one a start-up left, then each change.
+    std::vector<std::string> told;
 
 private:
+    std::vector<std::filesystem::path> takenKeptNames_;
     std::unique_ptr<AppStore> store_;
     AppStore* adoptedStore_ = nullptr;
 };

@@ -1,12 +1,40 @@
 #include "FakeEbayMedia.h"
 
 #include <mutex>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "QuendralFoundation/Text.h"
 
 namespace quendral {
+
+namespace {
+
+bool fakeMediaStartsWith(std::string_view content, std::string_view prefix)
+{
+    return content.substr(0, prefix.size()) == prefix;
+}
+
+/// Whether the bytes open as one of the formats eBay's picture service takes:
+/// JPEG, PNG, GIF, BMP, TIFF, WebP, or an ISO media file (HEIC, AVIF).
+bool fakeMediaIsImage(std::string_view content)
+{
+    using namespace std::string_view_literals;
+    if (fakeMediaStartsWith(content, "\xFF\xD8\xFF"sv) || fakeMediaStartsWith(content, "\x89PNG\r\n\x1A\n"sv) ||
+        fakeMediaStartsWith(content, "GIF87a"sv) || fakeMediaStartsWith(content, "GIF89a"sv) ||
+        fakeMediaStartsWith(content, "BM"sv) || fakeMediaStartsWith(content, "II*\0"sv) ||
+        fakeMediaStartsWith(content, "MM\0*"sv))
+        return true;
+    if (fakeMediaStartsWith(content, "RIFF"sv) && content.size() >= 12 && content.substr(8, 4) == "WEBP"sv) return true;
+    if (content.size() >= 12 && content.substr(4, 4) == "ftyp"sv) {
+        for (const auto brand : {"heic"sv, "heix"sv, "mif1"sv, "msf1"sv, "avif"sv})
+            if (content.substr(8, 4) == brand) return true;
+    }
+    return false;
+}
+
+} // namespace
 
 struct FakeEbayMedia::State {
     mutable std::mutex mutex;
@@ -26,6 +54,10 @@ FakeEbayMedia::FakeEbayMedia(FakeEbayService& ebay) : state_(std::make_shared<St
         const auto image = request.part("image");
         if (!image || image->fileName.empty())
             return FakeEbayService::restErrors(400, {{190000, "The image file is missing."}});
+        // eBay's picture service takes only image files; anything else it refuses.
+        if (!fakeMediaIsImage(image->content))
+            return FakeEbayService::restErrors(400,
+                                               {{190004, "The image file is invalid or its format is not supported."}});
         std::lock_guard lock(state->mutex);
         const std::string address = hostedURL(static_cast<int>(state->uploads.size()) + 1);
         state->uploads.push_back({image->fileName, image->contentType, image->content, authorization, address});

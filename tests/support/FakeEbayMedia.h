@@ -2,8 +2,9 @@
 // eBay's Media image upload on the fake eBay: POST
 // "/commerce/media/v1_beta/image/create_image_from_file" with a bearer token
 // and a multipart/form-data body whose "image" part holds the file. It
-// refuses what eBay refuses (no bearer token: 401; another content type or no
-// image part: 400) and answers each upload with 201, the image's resource in
+// refuses what eBay refuses (no bearer token: 401; another content type, no
+// image part, or a part that is no JPEG, PNG, GIF, BMP, TIFF, WebP, HEIC or
+// AVIF file: 400) and answers each upload with 201, the image's resource in
 // the Location header and a hosted address in the form chosen, so the
 // client's reading of every address form is exercised.
 //

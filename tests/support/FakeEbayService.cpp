@@ -206,8 +206,8 @@ ScriptedResponse FakeEbayService::echoingSecrets(const RecordedRequest& request,
     if (status >= 200 && status <= 299) {
         // Text where a number or an object belongs: the body does not decode,
         // and its snippet is quoted.
-        body = {{"categoryTreeId", 0},     {"note", echo},  {"categorySuggestions", echo},
-                {"categoryAspects", echo}, {"username", 0}, {"itemConditionPolicies", echo}};
+        body = {{"categoryTreeId", 0}, {"note", echo},  {"categorySuggestions", echo},
+                {"aspects", echo},     {"username", 0}, {"itemConditionPolicies", echo}};
     } else {
         body = {{"error", "invalid_client"},
                 {"error_description", echo},

@@ -89,4 +89,24 @@ Bytes heicFixture()
                    "9c04d5dc322f8740");
 }
 
+Bytes smallJpeg(std::string_view note)
+{
+    static const Bytes plain = [] {
+        RgbaImage image;
+        image.width = 16;
+        image.height = 16;
+        image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0xB4);
+        return images::encodeJpeg(image, 0.8);
+    }();
+    if (note.empty()) return plain;
+    // A COM segment right after the start-of-image marker: FF FE, then the
+    // big-endian length of the segment (its two length bytes included).
+    const std::size_t length = note.size() + 2;
+    Bytes result(plain.begin(), plain.begin() + 2);
+    result.insert(result.end(), {0xFF, 0xFE, std::uint8_t(length >> 8), std::uint8_t(length)});
+    result.insert(result.end(), note.begin(), note.end());
+    result.insert(result.end(), plain.begin() + 2, plain.end());
+    return result;
+}
+
 } // namespace quendral::test

@@ -3,6 +3,7 @@
 // the photo formats the application accepts.
 
 #include <cstdint>
+#include <string_view>
 
 #include "QuendralFoundation/Images.h"
 
@@ -18,5 +19,11 @@ Bytes makeBmp(const RgbaImage& image);
 
 /// A 32 × 16 HEIC (HEVC) photo: red left half, blue right half.
 Bytes heicFixture();
+
+/// A small real JPEG (16 × 16, one grey), for tests that need a photo file
+/// eBay's picture service would take but do not look at its pixels. A note is
+/// carried in a JPEG comment segment, so photos built with different notes
+/// differ and each can be told by its bytes.
+Bytes smallJpeg(std::string_view note = {});
 
 } // namespace quendral::test

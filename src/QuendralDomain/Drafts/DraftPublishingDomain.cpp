@@ -4,6 +4,19 @@
 
 namespace quendral {
 
+std::string listingUUID(const Uuid& draftID)
+{
+    std::string digits;
+    for (const char c : draftID.uuidString())
+        if (c != '-') digits.push_back(c);
+    return digits;
+}
+
+ListingCreateOutcomeUnknownError::ListingCreateOutcomeUnknownError(std::string cause)
+    : std::runtime_error("The listing may already exist on eBay: " + cause), cause_(std::move(cause))
+{
+}
+
 DraftPublishOverlayContext::DraftPublishOverlayContext(std::string title, std::string detail,
                                                        DraftPublishOverlayScope scope)
     : id(Uuid::random()), title(std::move(title)), detail(std::move(detail)), scope(scope)

@@ -4,6 +4,7 @@
 // overlay. In memory only.
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,27 @@ struct EbayDraftUploadResult {
     std::optional<Url> listingURL;
 
     friend bool operator==(const EbayDraftUploadResult&, const EbayDraftUploadResult&) = default;
+};
+
+/// The Item.UUID every AddFixedPriceItem of a draft carries: the draft id's 32
+/// hexadecimal digits, upper case, without hyphens. Fixed per draft, so a
+/// repeated create of the same draft is refused by eBay (error 488) with the
+/// listing it already made, and can never list the item twice.
+std::string listingUUID(const Uuid& draftID);
+
+/// AddFixedPriceItem was sent and eBay's answer does not say what it did: the
+/// connection dropped or timed out, the answer was a server error or could not
+/// be read, eBay reported success without an ItemID, or the store closed
+/// before the answer came. The listing may exist on eBay. `what()` is the
+/// sentence for the seller: "The listing may already exist on eBay: " and the cause.
+class ListingCreateOutcomeUnknownError : public std::runtime_error {
+public:
+    explicit ListingCreateOutcomeUnknownError(std::string cause);
+    /// What happened to the request, as a sentence.
+    const std::string& cause() const { return cause_; }
+
+private:
+    std::string cause_;
 };
 
 /// What a running publish covers.

@@ -87,6 +87,7 @@ void to_json(nlohmann::json& json, const SavedListingDraft& value)
                .setOptional("legacyShippingDetails", value.legacyShippingDetails)
                .set("versionHistory", value.versionHistory)
                .set("runResult", value.runResult)
+               .setOptionalDate("unconfirmedPublishAt", value.unconfirmedPublishAt)
                .take();
 }
 
@@ -105,6 +106,7 @@ void from_json(const nlohmann::json& json, SavedListingDraft& value)
     value.legacyShippingDetails = r.optional<TradingShippingDetailsSnapshot>("legacyShippingDetails");
     value.versionHistory = r.value<std::vector<SavedDraftVersion>>("versionHistory", {});
     value.runResult = r.required<RowRunResult>("runResult");
+    value.unconfirmedPublishAt = r.optionalDate("unconfirmedPublishAt");
 }
 
 void appendSavedDraftVersion(SavedListingDraft& draft, const ListingEditorSnapshot& snapshot,

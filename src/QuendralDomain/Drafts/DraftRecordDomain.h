@@ -77,16 +77,21 @@ struct SavedListingDraft {
     /// Oldest first, newest last; the store keeps at most savedDraftVersionHistoryLimit.
     std::vector<SavedDraftVersion> versionHistory;
     RowRunResult runResult;
+    /// When a publish of the draft sent AddFixedPriceItem and eBay never
+    /// confirmed what it did: the listing may exist. Cleared only by a publish
+    /// eBay confirms, which moves the draft into the published history.
+    std::optional<Date> unconfirmedPublishAt;
 
     std::string listPaneDisplayTitle() const;
 
     friend bool operator==(const SavedListingDraft&, const SavedListingDraft&) = default;
 };
 
-/// All twelve keys written, "lastSavedAt" as null when absent and
-/// "legacyShippingDetails" left out when absent. "lastSavedAt" missing or null
-/// reads as "createdAt"; "images" and "versionHistory" as empty lists;
-/// "legacyShippingDetails" as absent. Every other key is required, and one
+/// The twelve keys of every draft written, "lastSavedAt" as null when absent
+/// and "legacyShippingDetails" left out when absent; "unconfirmedPublishAt"
+/// only when set. "lastSavedAt" missing or null reads as "createdAt"; "images"
+/// and "versionHistory" as empty lists; "legacyShippingDetails" and
+/// "unconfirmedPublishAt" as absent. Every other key is required, and one
 /// unreadable version fails the draft.
 void to_json(nlohmann::json& json, const SavedListingDraft& value);
 void from_json(const nlohmann::json& json, SavedListingDraft& value);

@@ -116,4 +116,11 @@ QVariantMap AppButtonStyle::look(int style, bool enabled, bool pressed) const
     };
 }
 
+int AppButtonStyle::styleForRole(const QString& role)
+{
+    if (role == QLatin1String("destructive")) return Danger;
+    if (role == QLatin1String("cancel")) return Secondary;
+    return Primary;
+}
+
 } // namespace quendral

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
+#include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -48,6 +49,9 @@ public:
     using QObject::QObject;
 
     static Look lookFor(Style style, bool enabled, bool pressed);
+    /// The pill of a dialog button by its role: "destructive" the danger
+    /// pill, "cancel" the secondary one, any other the primary one.
+    Q_INVOKABLE static int styleForRole(const QString& role);
     /// The look as a map for QML (keys named as the Look members).
     Q_INVOKABLE QVariantMap look(int style, bool enabled, bool pressed) const;
 

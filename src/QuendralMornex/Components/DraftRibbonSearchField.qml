@@ -2,13 +2,19 @@ import QtQuick
 import QtQuick.Controls
 import QuendralMornex
 
-// The rounded search field of the draft ribbons. The text is the caller's;
-// the clear button shows only while it holds more than blanks.
+// The rounded search field of the draft ribbons. The text is the caller's
+// and only shown here: a keystroke or the clear button reports the new text
+// through edited(), and the caller's value comes back through `text`, whose
+// binding nothing here replaces, so a reset elsewhere ("Clear Filters")
+// empties the field. The clear button shows only while it holds more than
+// blanks.
 Rectangle {
     id: field
 
     property string placeholder
     property string text
+
+    signal edited(string text)
 
     implicitWidth: 220
     implicitHeight: Math.max(input.implicitHeight, 16) + 18
@@ -44,7 +50,7 @@ Rectangle {
             color: AppPalette.ink
             background: null
             padding: 0
-            onTextEdited: field.text = text
+            onTextEdited: field.edited(text)
         }
 
         Text {
@@ -58,7 +64,7 @@ Rectangle {
             color: AppPalette.mutedInk
 
             TapHandler {
-                onTapped: field.text = ""
+                onTapped: field.edited("")
             }
         }
     }

@@ -303,16 +303,42 @@ void LinuxImageThumbnail::setLoadResult(std::shared_ptr<const QImage> image, boo
     update();
 }
 
+namespace {
+
+/// The bounds of `size` turned by `degrees` about its centre.
+QSizeF thumbnailTurnedSize(QSizeF size, qreal degrees)
+{
+    const qreal radians = qDegreesToRadians(degrees);
+    const qreal cosine = std::abs(std::cos(radians));
+    const qreal sine = std::abs(std::sin(radians));
+    return {size.width() * cosine + size.height() * sine, size.width() * sine + size.height() * cosine};
+}
+
+} // namespace
+
+QSizeF LinuxImageThumbnail::drawnImageSize(QSizeF frame, QSizeF image, qreal rotationDegrees, ContentMode mode)
+{
+    if (frame.isEmpty() || image.isEmpty()) return {};
+    const QSizeF turned = thumbnailTurnedSize(image, rotationDegrees);
+    const qreal widthScale = frame.width() / turned.width();
+    const qreal heightScale = frame.height() / turned.height();
+    const qreal scale = mode == Fill ? std::max(widthScale, heightScale) : std::min(widthScale, heightScale);
+    return image * scale;
+}
+
+QRectF LinuxImageThumbnail::drawnBounds(QSizeF frame, QSizeF image, qreal rotationDegrees, ContentMode mode)
+{
+    const QSizeF turned = thumbnailTurnedSize(drawnImageSize(frame, image, rotationDegrees, mode), rotationDegrees);
+    return {QPointF((frame.width() - turned.width()) / 2, (frame.height() - turned.height()) / 2), turned};
+}
+
 void LinuxImageThumbnail::paint(QPainter* painter)
 {
     if (!loadedImage_ || loadedImage_->isNull()) return;
     const QSizeF frame = size();
     const QSizeF imageSize = loadedImage_->size();
     if (frame.isEmpty() || imageSize.isEmpty()) return;
-    const qreal widthScale = frame.width() / imageSize.width();
-    const qreal heightScale = frame.height() / imageSize.height();
-    const qreal scale = contentMode_ == Fill ? std::max(widthScale, heightScale) : std::min(widthScale, heightScale);
-    const QSizeF drawn = imageSize * scale;
+    const QSizeF drawn = drawnImageSize(frame, imageSize, rotationDegrees_, contentMode_);
 
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setRenderHint(QPainter::Antialiasing);

@@ -149,6 +149,14 @@ public:
     QString taskID() const;
     const std::shared_ptr<const QImage>& loadedImage() const { return loadedImage_; }
 
+    /// The size the image is drawn at before it is turned about the frame's
+    /// centre: scaled so that the turned image's bounds fit inside the frame
+    /// (Fit) or cover it (Fill). A quarter turn of a landscape photo is
+    /// therefore scaled by its height against the frame's width.
+    static QSizeF drawnImageSize(QSizeF frame, QSizeF image, qreal rotationDegrees, ContentMode mode);
+    /// The turned image's bounds in the frame, as drawn.
+    static QRectF drawnBounds(QSizeF frame, QSizeF image, qreal rotationDegrees, ContentMode mode);
+
     /// The cache this item asks; the shared one unless a test gives another.
     void setCache(ThumbnailCache* cache) { cache_ = cache; }
 

@@ -30,7 +30,11 @@ Rectangle {
         width: Math.min(implicitWidthOfTexts, panel.width - 24)
         spacing: 8
 
-        readonly property real implicitWidthOfTexts: Math.max(42, titleText.implicitWidth, descriptionMetrics.width)
+        // The description's own one-line width, laid out as the shown text
+        // lays it out (a font metric's advance can fall a fraction short of
+        // it, and the last word would wrap onto a line of its own).
+        readonly property real implicitWidthOfTexts: Math.max(42, titleText.implicitWidth,
+                                                              Math.ceil(descriptionLine.implicitWidth))
 
         Rectangle {
             objectName: "emptyStateBadge"
@@ -62,10 +66,12 @@ Rectangle {
             color: AppPalette.ink
         }
 
-        TextMetrics {
-            id: descriptionMetrics
-            font: AppFonts.font(AppFonts.regular, 11)
+        Text {
+            id: descriptionLine
+            visible: false
             text: panel.description
+            textFormat: Text.PlainText
+            font: AppFonts.font(AppFonts.regular, 11)
         }
 
         Text {

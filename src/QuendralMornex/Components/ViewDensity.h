@@ -3,7 +3,10 @@
 // one value for its whole life; views that take a density copy it.
 
 #include <QObject>
+#include <QtGlobal>
 #include <QtQml/qqmlregistration.h>
+
+#include <algorithm>
 
 namespace quendral {
 
@@ -37,6 +40,11 @@ public:
 
     /// The root view never gets narrower than this (room for the sidebar).
     qreal minimumRootWidth() const { return minWindowWidth + 220; }
+    /// The main window's size when it opens: its default of 1180 by 820,
+    /// grown to the root view's minimum where the default falls below it, as
+    /// a window never opens smaller than its content allows.
+    qreal openingWindowWidth() const { return std::max<qreal>(1180, minimumRootWidth()); }
+    qreal openingWindowHeight() const { return std::max<qreal>(820, minWindowHeight); }
 
     friend bool operator==(const ViewDensity&, const ViewDensity&) = default;
 };
@@ -49,11 +57,15 @@ class ViewDensities : public QObject {
 
     Q_PROPERTY(quendral::ViewDensity mainWindow READ mainWindow CONSTANT)
     Q_PROPERTY(qreal minimumRootWidth READ minimumRootWidth CONSTANT)
+    Q_PROPERTY(qreal openingWindowWidth READ openingWindowWidth CONSTANT)
+    Q_PROPERTY(qreal openingWindowHeight READ openingWindowHeight CONSTANT)
 
 public:
     using QObject::QObject;
     ViewDensity mainWindow() const { return ViewDensity::mainWindow(); }
     qreal minimumRootWidth() const { return ViewDensity::mainWindow().minimumRootWidth(); }
+    qreal openingWindowWidth() const { return ViewDensity::mainWindow().openingWindowWidth(); }
+    qreal openingWindowHeight() const { return ViewDensity::mainWindow().openingWindowHeight(); }
 };
 
 } // namespace quendral

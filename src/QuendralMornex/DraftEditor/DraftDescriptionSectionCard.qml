@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import QuendralMornex
 
 // The listing editor's "Description" card: one multi-line editor with its
@@ -18,7 +19,9 @@ ListingSectionShell {
 
     AdaptiveDraftFieldLayout {
         objectName: "descriptionFrame"
-        width: card.contentWidth
+        // The card's column lays the frame out at its preferred width, not at
+        // its own width (its implicit width is the side-by-side one).
+        Layout.preferredWidth: card.contentWidth
         title: "Description"
         boxSize: FieldEditorRules.ExtraWide
 

@@ -11,6 +11,8 @@ ListingSectionShell {
 
     property DraftPricingSection section
     property SavedDraftFieldEditorModel editorModel
+    // The width of the card's rows; the field frames stack their titles below 657.5.
+    property real contentWidth: 720
 
     readonly property string draftID: section ? section.draftID : ""
     readonly property bool offersAllowed: section ? section.allowOffers : false
@@ -22,7 +24,7 @@ ListingSectionShell {
 
     Column {
         objectName: "pricingStack"
-        width: 720
+        width: card.contentWidth
         spacing: 8
 
         SavedDraftFieldEditor {

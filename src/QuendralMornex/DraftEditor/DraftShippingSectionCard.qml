@@ -12,6 +12,8 @@ ListingSectionShell {
 
     property DraftShippingSection section
     property SavedDraftFieldEditorModel editorModel
+    // The width of the card's rows; the field frames stack their titles below 657.5.
+    property real contentWidth: 720
     // The legacy content, drawn in legacy mode; given `section` and `editorModel`.
     property Component legacyContent: Component { DraftLegacyShippingContent {} }
     // The package rows of the business-policy content; given `section` and `editorModel`.
@@ -38,7 +40,7 @@ ListingSectionShell {
     Column {
         objectName: "businessPolicyStack"
         visible: !card.isLegacyMode
-        width: 720
+        width: card.contentWidth
         spacing: 8
 
         SavedDraftFieldEditor {
@@ -114,7 +116,7 @@ ListingSectionShell {
     Column {
         objectName: "legacyStack"
         visible: card.isLegacyMode
-        width: 720
+        width: card.contentWidth
         spacing: 8
 
         Slot {

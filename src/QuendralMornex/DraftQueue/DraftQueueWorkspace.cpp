@@ -149,9 +149,10 @@ QString DraftQueueWorkspace::runAtText(const PostRunListingEntry& entry) const
 
 QString DraftQueueWorkspace::readinessKind(const PostRunListingEntry& entry) const
 {
-    switch (Rules::readinessLine(entry.readiness).kind) {
+    switch (Rules::cardReadinessLine(entry.result, entry.readiness).kind) {
     case Rules::ReadinessLine::Kind::ready: return QStringLiteral("ready");
     case Rules::ReadinessLine::Kind::notReady: return QStringLiteral("notReady");
+    case Rules::ReadinessLine::Kind::failed: return QStringLiteral("failed");
     case Rules::ReadinessLine::Kind::checking: break;
     }
     return QStringLiteral("checking");
@@ -159,7 +160,7 @@ QString DraftQueueWorkspace::readinessKind(const PostRunListingEntry& entry) con
 
 QString DraftQueueWorkspace::readinessText(const PostRunListingEntry& entry) const
 {
-    return draftQueueText(Rules::readinessLine(entry.readiness).text);
+    return draftQueueText(Rules::cardReadinessLine(entry.result, entry.readiness).text);
 }
 
 void DraftQueueWorkspace::selectRow(const QString& rowID)

@@ -16,7 +16,9 @@ Item {
     property string rowId
     readonly property PostRunDraftDetail detail: contentView ? contentView.postRunDraftDetail : null
     readonly property var kinds: detail ? detail.sectionKinds : []
-    readonly property real sectionWidth: 682.5
+    // The cards narrow with the column, up to the editor's width.
+    readonly property real sectionWidth: FieldEditorRules.sectionWidth(scroller.availableWidth)
+    readonly property real sectionContentWidth: FieldEditorRules.sectionContentWidth(sectionWidth)
 
     function shows(kind) { return view.kinds.indexOf(kind) >= 0 }
 
@@ -61,19 +63,27 @@ Item {
                 contentView: view.contentView
                 rowId: view.rowId
             }
-            DraftTitleSectionCard {
+            // Made when they show, as the later sections are: a card laid out
+            // while hidden keeps the width it had then once it shows.
+            Loader {
                 objectName: "postRunTitleCard"
-                visible: view.shows("title")
-                section: view.detail ? view.detail.itemSections : null
-                contentWidth: view.sectionWidth - 20
-                editorModel: fieldEditorModel
+                active: view.shows("title")
+                visible: active
+                sourceComponent: DraftTitleSectionCard {
+                    section: view.detail ? view.detail.itemSections : null
+                    contentWidth: view.sectionContentWidth
+                    editorModel: fieldEditorModel
+                }
             }
-            DraftItemCategorySectionCard {
+            Loader {
                 objectName: "postRunCategoryCard"
-                visible: view.shows("category")
-                section: view.detail ? view.detail.itemSections : null
-                contentWidth: view.sectionWidth - 20
-                editorModel: fieldEditorModel
+                active: view.shows("category")
+                visible: active
+                sourceComponent: DraftItemCategorySectionCard {
+                    section: view.detail ? view.detail.itemSections : null
+                    contentWidth: view.sectionContentWidth
+                    editorModel: fieldEditorModel
+                }
             }
             Loader {
                 objectName: "postRunConditionSection"
@@ -81,7 +91,7 @@ Item {
                 visible: active
                 sourceComponent: DraftConditionSectionCard {
                     section: view.detail ? view.detail.itemSections : null
-                    contentWidth: view.sectionWidth - 20
+                    contentWidth: view.sectionContentWidth
                     editorModel: fieldEditorModel
                 }
             }
@@ -91,7 +101,7 @@ Item {
                 visible: active
                 sourceComponent: DraftItemSpecificsSectionCard {
                     section: view.detail ? view.detail.itemSections : null
-                    contentWidth: view.sectionWidth - 20
+                    contentWidth: view.sectionContentWidth
                     editorModel: fieldEditorModel
                 }
             }
@@ -107,7 +117,7 @@ Item {
                 visible: active
                 sourceComponent: DraftDescriptionSectionCard {
                     section: view.detail ? view.detail.itemSections : null
-                    contentWidth: view.sectionWidth - 20
+                    contentWidth: view.sectionContentWidth
                 }
             }
             Loader {
@@ -115,7 +125,7 @@ Item {
                 active: view.shows("pricing")
                 visible: active
                 sourceComponent: DraftPricingSectionCard {
-                    width: view.sectionWidth
+                    contentWidth: view.sectionContentWidth
                     section: view.detail ? view.detail.pricingSection : null
                     editorModel: fieldEditorModel
                 }
@@ -125,7 +135,7 @@ Item {
                 active: view.shows("shipping")
                 visible: active
                 sourceComponent: DraftShippingSectionCard {
-                    width: view.sectionWidth
+                    contentWidth: view.sectionContentWidth
                     section: view.detail ? view.detail.shippingSection : null
                     editorModel: fieldEditorModel
                 }
@@ -136,7 +146,7 @@ Item {
                 visible: active
                 sourceComponent: DraftMetadataSectionCard {
                     section: view.detail ? view.detail.itemSections : null
-                    contentWidth: view.sectionWidth - 20
+                    contentWidth: view.sectionContentWidth
                 }
             }
             PostRunDraftSectionLoadingPlaceholder {

@@ -162,7 +162,7 @@ bool PostRunDraftPhotoGallery::dropFiles(const QList<QUrl>& urls)
     }
     const std::vector<std::filesystem::path> images = DroppedFileResolver::normalizedDroppedImageFileURLs(
         files, PostRunDraftEditRules::invalidDropMessage, store_);
-    if (images.empty() || store_.runs()->isRunningRows()) return false;
+    if (images.empty() || store_.runs()->isRunInProgress()) return false;
     const bool hasRoom = SavedDraftDetailPresenters::canImportPhotos(row_->images.size());
     // A full row still hands the drop on: the store tells the seller the limit.
     PhotoLibraryImport::importImagesIntoRowInBackground(store_, images, row_->id, std::nullopt);

@@ -15,7 +15,7 @@ Item {
     property string titleText
     property string priceText
     property string runAtText
-    /// "checking", "ready" or "notReady".
+    /// "checking", "ready", "notReady" or "failed" (the text then says why).
     property string readinessKind: "checking"
     property string readinessText
     /// "", "queued", "publishing" or "failed".
@@ -33,7 +33,7 @@ Item {
     signal toggleMarked()
 
     readonly property color readinessColor: readinessKind === "ready" ? AppPalette.success
-                                            : readinessKind === "notReady" ? AppPalette.danger : AppPalette.mutedInk
+                                            : readinessKind === "checking" ? AppPalette.mutedInk : AppPalette.danger
 
     implicitWidth: 320
     implicitHeight: Math.max(80, textColumn.implicitHeight) + 18
@@ -147,9 +147,11 @@ Item {
                 color: AppPalette.mutedInk
             }
             Row {
+                width: parent.width
                 spacing: 6
                 Rectangle {
-                    anchors.verticalCenter: parent.verticalCenter
+                    // Level with the first line of a failure that wraps.
+                    y: 4
                     width: 7
                     height: 7
                     radius: 3.5
@@ -158,12 +160,15 @@ Item {
                 }
                 Text {
                     objectName: "postRunListingCardReadiness"
-                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 7 - parent.spacing
                     text: card.readinessText
                     textFormat: Text.PlainText
                     font: AppFonts.font(AppFonts.demiBold, 10)
                     color: card.readinessColor
-                    maximumLineCount: 1
+                    wrapMode: Text.Wrap
+                    // Why a build failed may take two lines; a readiness line takes one.
+                    maximumLineCount: card.readinessKind === "failed" ? 2 : 1
+                    elide: Text.ElideRight
                 }
             }
         }

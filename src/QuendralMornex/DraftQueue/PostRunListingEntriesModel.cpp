@@ -5,6 +5,7 @@
 #include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 
 #include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
+#include "QuendralWorkflowCore/DraftLists/PostRunListingEntryRules.h"
 
 namespace quendral {
 
@@ -28,7 +29,8 @@ QVariant PostRunListingEntriesModel::data(const QModelIndex& index, int role) co
     switch (role) {
     case RowIDRole: return QString::fromStdString(card->rowID.uuidString());
     case TitleTextRole: return QString::fromStdString(card->titleText);
-    case PriceTextRole: return QString::fromStdString(card->priceText);
+    case PriceTextRole:
+        return QString::fromStdString(PostRunListingEntryRules::cardPriceText(card->result, card->priceText));
     case RunAtTextRole: return workspace_.runAtText(*card);
     case ReadinessKindRole: return workspace_.readinessKind(*card);
     case ReadinessTextRole: return workspace_.readinessText(*card);

@@ -1,5 +1,7 @@
 #include "QuendralMornex/FieldEditors/FieldEditorRules.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +57,16 @@ qreal FieldEditorRules::boxWidth(int boxSize)
     case ExtraWide: return 490;
     default: return -1;
     }
+}
+
+qreal FieldEditorRules::sectionWidth(qreal availableWidth)
+{
+    return std::clamp(availableWidth, qreal(0), editorSectionWidth());
+}
+
+qreal FieldEditorRules::sectionContentWidth(qreal sectionWidth)
+{
+    return std::max(qreal(0), sectionWidth - 2 * sectionShellPadding());
 }
 
 bool FieldEditorRules::fitsSideBySide(int boxSize, qreal offeredWidth, qreal fillControlWidth)
@@ -121,6 +133,17 @@ QVariantMap FieldEditorRules::confidence(const QString& value)
     return {{QStringLiteral("displayText"), fieldEditorText(presentation.displayText)},
             {QStringLiteral("accessibilityText"), fieldEditorText(presentation.accessibilityText)},
             {QStringLiteral("tint"), tint}};
+}
+
+QVariantMap FieldEditorRules::wheelScroll(qreal offset, qreal contentLength, qreal viewportLength, int angleDelta,
+                                          int pixelDelta, qreal lineHeight)
+{
+    constexpr qreal linesPerNotch = 3;
+    const qreal step = pixelDelta != 0 ? pixelDelta : angleDelta / 120.0 * linesPerNotch * lineHeight;
+    const qreal furthest = std::max<qreal>(0, contentLength - viewportLength);
+    const qreal next = std::clamp(offset - step, qreal(0), furthest);
+    // Less than half a pixel is no move at all.
+    return {{QStringLiteral("offset"), next}, {QStringLiteral("moves"), std::abs(next - offset) >= 0.5}};
 }
 
 QVariantMap FieldEditorRules::readinessSummary(const QStringList& issues)

@@ -22,6 +22,7 @@ class FieldEditorRules : public QObject {
     Q_PROPERTY(QString conditionConfidenceHelpText READ conditionConfidenceHelpText CONSTANT)
     Q_PROPERTY(qreal titleColumnWidth READ titleColumnWidth CONSTANT)
     Q_PROPERTY(qreal sideBySideGap READ sideBySideGap CONSTANT)
+    Q_PROPERTY(qreal sectionShellPadding READ sectionShellPadding CONSTANT)
 
 public:
     /// The width class of an editor field's control.
@@ -34,6 +35,17 @@ public:
     static QString conditionConfidenceHelpText();
     static qreal titleColumnWidth() { return 155; }
     static qreal sideBySideGap() { return 12.5; }
+    /// A section card's inset around its content, on every edge.
+    static qreal sectionShellPadding() { return 10; }
+    /// The width an editor lays its section cards out at.
+    static qreal editorSectionWidth() { return 682.5; }
+
+    /// A section card's width in an editor column `availableWidth` wide: the
+    /// editor's width, or the column's where that is narrower, so that no card
+    /// runs past the column and the field frames stack their titles instead.
+    Q_INVOKABLE static qreal sectionWidth(qreal availableWidth);
+    /// The width of what a card of `sectionWidth` holds inside its inset.
+    Q_INVOKABLE static qreal sectionContentWidth(qreal sectionWidth);
 
     /// The control's width; -1 for Fill, which takes what it is offered.
     Q_INVOKABLE static qreal boxWidth(int boxSize);
@@ -62,6 +74,15 @@ public:
     /// The answer: maxLength (-1 for none), offeredValues, isChoiceOnly,
     /// allowsCustomValue, usesDropdown.
     Q_INVOKABLE static QVariantMap savedDraftFieldSetup(const QVariantMap& request);
+
+    /// Where a wheel turn over a multi-line text box leaves the box's scroll
+    /// offset: {offset, moves}. The turn moves the box by the device's pixel
+    /// delta when it gives one, else by three lines per notch (120 of angle
+    /// delta; a positive delta scrolls up), within the box's range. `moves`
+    /// false means the box cannot go that way (or has nothing to scroll): the
+    /// turn then belongs to the page around the box.
+    Q_INVOKABLE static QVariantMap wheelScroll(qreal offset, qreal contentLength, qreal viewportLength, int angleDelta,
+                                               int pixelDelta, qreal lineHeight);
 
     /// {isReady, headline, detail, tint} for a draft with these issues.
     Q_INVOKABLE static QVariantMap readinessSummary(const QStringList& issues);

@@ -55,12 +55,15 @@ Column {
             color: AppPalette.withOpacity(AppPalette.mutedInk, 0.72)
         }
 
-        ScrollView {
+        // The wheel scrolls a long text, then the editor around the box.
+        TextBoxScrollView {
             anchors.fill: parent
             anchors.leftMargin: 5
             anchors.rightMargin: 5
             anchors.topMargin: 3.75
             anchors.bottomMargin: 3.75
+            lineHeight: descriptionLine.height
+            textArea: area
 
             TextArea {
                 id: area
@@ -92,6 +95,11 @@ Column {
                 }
             }
         }
+    }
+
+    FontMetrics {
+        id: descriptionLine
+        font: AppFonts.font(AppFonts.regular, 11)
     }
 
     Text {

@@ -19,8 +19,8 @@ Item {
     Accessible.name: title
     Accessible.description: subtitle
 
-    implicitWidth: stack.implicitWidth + 20
-    implicitHeight: stack.implicitHeight + 20
+    implicitWidth: stack.implicitWidth + 2 * FieldEditorRules.sectionShellPadding
+    implicitHeight: stack.implicitHeight + 2 * FieldEditorRules.sectionShellPadding
 
     Rectangle {
         anchors.fill: parent
@@ -44,9 +44,9 @@ Item {
 
     ColumnLayout {
         id: stack
-        x: 10
-        y: 10
-        width: shell.fillWidth ? shell.width - 20 : implicitWidth
+        x: FieldEditorRules.sectionShellPadding
+        y: FieldEditorRules.sectionShellPadding
+        width: shell.fillWidth ? shell.width - 2 * FieldEditorRules.sectionShellPadding : implicitWidth
         spacing: 8
 
         Rectangle {

@@ -13,6 +13,8 @@ ListingSectionShell {
     property LiveListingLegacyShippingSection section
     property LiveListingLegacyShippingFields fields
     property SavedDraftFieldEditorModel editorModel
+    // The width of the card's rows; the field frames stack their titles below 657.5.
+    property real contentWidth: 720
 
     readonly property string draftID: section ? section.draftID : ""
     readonly property bool offersInternational: section ? section.internationalShippingEnabled : false
@@ -36,7 +38,7 @@ ListingSectionShell {
 
     Column {
         objectName: "shippingStack"
-        width: 720
+        width: card.contentWidth
         spacing: 8
 
         SavedDraftFieldEditor {
@@ -73,7 +75,7 @@ ListingSectionShell {
             draftID: card.draftID
             fieldName: "Country"
             text: card.fields ? card.fields.countryLabel : ""
-            placeholder: card.fields && card.fields.countryLabels.length > 0 ? card.fields.countryLabels[0] : "Country"
+            placeholder: "Country"
             allowedValuesOverride: card.fields ? card.fields.countryLabels : []
             showLockBadge: true
             boxSize: FieldEditorRules.ExtraWide

@@ -27,7 +27,7 @@ WorkspaceNavigationState workspaceNavigationState(const AppStore& store, const M
         .hasCompletedWorkflowSetup = viewState.shellState().hasCompletedWorkflowSetup,
         .isPostRunCollapseMode = viewState.draftsState().isPostRunCollapseMode,
         .postRunWorkflowPresetID = viewState.draftsState().postRunWorkflowPresetID,
-        .isRunningRows = store.runs()->isRunningRows(),
+        .isRunningRows = store.runs()->isRunInProgress(),
         .isFixedCountRowBuildActive = store.isFixedCountRowBuildActive(),
         .isFixedCountIntakeActive = store.isFixedCountIntakeActive(),
         .isFixedCountBuiltReviewActive = store.isFixedCountBuiltReviewActive(),
@@ -59,6 +59,7 @@ void connectChanges(QObject* receiver, AppStore& store, MainViewState& viewState
     RunStore* runs = store.runs();
     on(runs, &RunStore::activeRunConfigurationChanged);
     on(runs, &RunStore::isRunningRowsChanged);
+    on(runs, &RunStore::isRunInProgressChanged);
     on(runs, &RunStore::runUsageReportsChanged);
     on(store.drafts(), &DraftStore::savedDraftsChanged);
     on(store.drafts(), &DraftStore::publishedDraftsChanged);

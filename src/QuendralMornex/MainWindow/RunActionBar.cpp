@@ -58,7 +58,7 @@ RunActionBar::RunActionBar(AppStore& store, Wiring wiring, QObject* parent)
 {
     RunStore* runs = store_.runs();
     PhotoLibraryStore* library = store_.photoLibrary();
-    for (auto signal : {&RunStore::isRunningRowsChanged, &RunStore::isStopRunRequestedChanged,
+    for (auto signal : {&RunStore::isRunInProgressChanged, &RunStore::isStopRunRequestedChanged,
                         &RunStore::activeRunConfigurationChanged, &RunStore::runContextsChanged,
                         &RunStore::selectedRunContextIDChanged, &RunStore::activeRunOperationIDChanged}) {
         connect(runs, signal, this, &RunActionBar::changed);
@@ -81,7 +81,8 @@ RunWorkspaceBars::ActionBarInputs RunActionBar::inputs() const
 {
     const RunStore& runs = *store_.runs();
     const PhotoLibraryStore& library = *store_.photoLibrary();
-    const bool isRunningRows = runs.isRunningRows();
+    // The bar hides and disables for the whole run, its preparation included.
+    const bool isRunningRows = runs.isRunInProgress();
     const bool isPostRun = wiring_.isPostRunCollapseMode && wiring_.isPostRunCollapseMode();
     const bool showsReset = RunWorkspaceBars::shouldShowResetWorkspaceButton(
         isPostRun, library.availableImages().size(), library.rows().size());

@@ -1,25 +1,35 @@
 import QtQuick
-import QtQuick.Layouts
 import QuendralMornex
 
 // The row of buttons at the top of a workflow's run workspace. What shows,
 // and whether it is enabled, comes from the RunActionBar backend; a press
-// goes back to it; the provider menu is the shared runtime menu.
+// goes back to it; the provider menu is the shared runtime menu. The setup
+// and intake buttons lead, the provider menu and the run buttons trail.
+// Where both groups do not fit on one line the trailing group takes a line
+// of its own below, at the trailing edge, and each group wraps as it must:
+// the run button never lies past the window's edge.
 Item {
     id: view
 
     property RunActionBar bar: null
     property LLMProviderChoice providerChoice: null
 
-    implicitWidth: row.implicitWidth
-    implicitHeight: row.implicitHeight
+    readonly property real spacing: 10
+    readonly property bool fitsOneLine: leading.implicitWidth + spacing + trailing.implicitWidth <= width
 
-    RowLayout {
-        id: row
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: 10
+    implicitWidth: leading.implicitWidth + spacing + trailing.implicitWidth
+    implicitHeight: fitsOneLine ? Math.max(leading.implicitHeight, trailing.implicitHeight)
+                                : leading.implicitHeight + (leading.implicitHeight > 0 ? spacing : 0)
+                                  + trailing.implicitHeight
+
+    DraftRibbonFlowLayout {
+        id: leading
+        objectName: "runActionLeadingGroup"
+        x: 0
+        y: view.fitsOneLine ? (view.height - implicitHeight) / 2 : 0
+        width: view.fitsOneLine ? implicitWidth : view.width
+        spacing: view.spacing
+        rowSpacing: view.spacing
 
         Repeater {
             model: view.bar ? view.bar.leadingButtons : []
@@ -34,10 +44,17 @@ Item {
                 onClicked: view.bar.trigger(modelData.key)
             }
         }
+    }
 
-        Item {
-            Layout.fillWidth: true
-        }
+    DraftRibbonFlowLayout {
+        id: trailing
+        objectName: "runActionTrailingGroup"
+        width: Math.min(implicitWidth, view.width)
+        x: view.width - width
+        y: view.fitsOneLine ? (view.height - implicitHeight) / 2
+                            : leading.implicitHeight + (leading.implicitHeight > 0 ? view.spacing : 0)
+        spacing: view.spacing
+        rowSpacing: view.spacing
 
         // The next run's provider: the same runtime menu as every other place that picks it;
         // the bar decides whether it shows and is enabled.

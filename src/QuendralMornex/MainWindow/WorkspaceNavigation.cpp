@@ -89,7 +89,7 @@ void WorkspaceNavigation::navigateToMainScreen(MainScreenMode mode)
             .currentWorkflowTemplateID = viewState_.shellState().currentWorkflowTemplateID,
             .hasCompletedWorkflowSetup = viewState_.shellState().hasCompletedWorkflowSetup,
             .lastUsedRunSetupSnapshot = lastUsed == snapshots.end() ? std::nullopt : std::optional(lastUsed->second),
-            .isRunningRows = store_.runs()->isRunningRows(),
+            .isRunningRows = store_.runs()->isRunInProgress(),
         });
         if (navigation.configurationToApply) store_.applyRunConfiguration(*navigation.configurationToApply);
         viewState_.updateShellState([&navigation](ShellViewState& state) {

@@ -148,6 +148,11 @@ void MassUpdateSheet::handleDraftsStateChanged(const DraftsViewState& previous)
             reconsiderLoadTask();
         } else {
             cancelLoadTask();
+            // A closed sheet keeps no rows. Kept, they were the rows the next
+            // opening's window was built from, replaced by the new selection's
+            // a moment later: the window's first resize then made Qt's layouts
+            // rearrange a row already freed, before they had polished.
+            rows_.update({}, now.savedDraftMassUpdateForm, lists_);
         }
         emit changed();
         return;

@@ -62,7 +62,7 @@ private:
 
 DroppedFileResolver::DroppedFileResolver(AppStore& store, QObject* parent) : QObject(parent), store_(store) {}
 
-bool DroppedFileResolver::canAcceptDrop() const { return !store_.runs()->isRunningRows(); }
+bool DroppedFileResolver::canAcceptDrop() const { return !store_.runs()->isRunInProgress(); }
 
 bool DroppedFileResolver::importDroppedFilesIntoPool(const QMimeData& data)
 {

@@ -37,6 +37,15 @@ Item {
     objectName: "groupRow_" + rowNumber
     implicitHeight: content.implicitHeight + 20
 
+    // A group taken away while it is dragged (the rows replaced under it)
+    // ends its drag, so that no badge is left following nothing.
+    Component.onDestruction: {
+        if (rowDrag && rowDrag.active && dragProxy !== null) {
+            dragProxy.cancel()
+            if (intake !== null) intake.endDrag()
+        }
+    }
+
     Rectangle {
         anchors.fill: parent
         radius: 16
@@ -100,6 +109,7 @@ Item {
                 }
                 HoverHandler { id: handleHover }
                 DragHandler {
+                    id: rowDrag
                     target: null
                     // The scrolling list around it never takes the drag over.
                     grabPermissions: PointerHandler.CanTakeOverFromAnything

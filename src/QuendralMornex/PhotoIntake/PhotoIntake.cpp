@@ -69,7 +69,7 @@ PhotoIntake::PhotoIntake(MainViewState& viewState, AppStore& store, MainViewDrag
 {
     // The store's own moves: each refuses during a run and checks the group limit itself.
     dropActions_->store = {
-        .isRunningRows = [this] { return store_.runs()->isRunningRows(); },
+        .isRunningRows = [this] { return store_.runs()->isRunInProgress(); },
         .moveRow = [this](Uuid dragged, Uuid target) { store_.moveRow(dragged, target); },
         .moveImagesFromPool =
             [this](const std::vector<Uuid>& imageIDs, Uuid toRow, std::optional<Uuid> before) {
@@ -83,7 +83,7 @@ PhotoIntake::PhotoIntake(MainViewState& viewState, AppStore& store, MainViewDrag
                                   std::optional<Uuid> before) { store_.reorderRowImage(rowID, movingImageID, before); },
     };
     RunStore* runs = store_.runs();
-    for (auto signal : {&RunStore::isRunningRowsChanged, &RunStore::activeRunConfigurationChanged,
+    for (auto signal : {&RunStore::isRunInProgressChanged, &RunStore::activeRunConfigurationChanged,
                         &RunStore::selectedRunContextIDChanged, &RunStore::runContextsChanged}) {
         connect(runs, signal, this, &PhotoIntake::changed);
     }
@@ -138,7 +138,7 @@ int PhotoIntake::panel() const
     return LibraryAndRows;
 }
 
-bool PhotoIntake::isRunningRows() const { return store_.runs()->isRunningRows(); }
+bool PhotoIntake::isRunningRows() const { return store_.runs()->isRunInProgress(); }
 bool PhotoIntake::isPoolFileDropTargeted() const { return viewState_.shellState().isPoolFileDropTargeted; }
 bool PhotoIntake::isSingleExpandMode() const { return viewState_.draftsState().isPostRunCollapseMode; }
 
@@ -158,6 +158,29 @@ double PhotoIntake::rowsMinimumHeight() const
 {
     const ViewDensity& density = ViewDensity::mainWindow();
     return PhotoIntakeRules::splitHeights(density.poolSectionHeight, density.rowImageStripHeight).rowsMinimum;
+}
+
+namespace {
+
+PhotoIntakeRules::SplitHeights photoIntakeSplitHeightsIn(double sharedHeight)
+{
+    const ViewDensity& density = ViewDensity::mainWindow();
+    // The library keeps at least its photo strip's height.
+    return PhotoIntakeRules::fittedSplitHeights(
+        PhotoIntakeRules::splitHeights(density.poolSectionHeight, density.rowImageStripHeight), sharedHeight,
+        density.poolSectionHeight);
+}
+
+} // namespace
+
+double PhotoIntake::libraryMinimumHeightIn(double sharedHeight) const
+{
+    return photoIntakeSplitHeightsIn(sharedHeight).libraryMinimum;
+}
+
+double PhotoIntake::libraryIdealHeightIn(double sharedHeight) const
+{
+    return photoIntakeSplitHeightsIn(sharedHeight).libraryIdeal;
 }
 
 QVariantMap PhotoIntake::libraryEmptyState() const { return emptyStateMap(PhotoIntakeRules::libraryEmptyState()); }

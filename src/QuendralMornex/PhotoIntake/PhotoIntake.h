@@ -41,6 +41,7 @@ class PhotoIntake : public QObject {
     /// The window's drag state and the store's moves, for the rows' drop targets.
     Q_PROPERTY(quendral::MainViewDragState* dragState READ dragState CONSTANT)
     Q_PROPERTY(quendral::PhotoDropActions* dropActions READ dropActions CONSTANT)
+    /// A run holds the workspace, while it prepares too: the cards offer no editing.
     Q_PROPERTY(bool isRunningRows READ isRunningRows NOTIFY changed)
     Q_PROPERTY(bool isPoolFileDropTargeted READ isPoolFileDropTargeted NOTIFY changed)
     Q_PROPERTY(bool isSingleExpandMode READ isSingleExpandMode NOTIFY changed)
@@ -117,6 +118,9 @@ public:
     double libraryMinimumHeight() const;
     double libraryIdealHeight() const;
     double rowsMinimumHeight() const;
+    /// The library's minimum and ideal heights where the two cards share `sharedHeight`.
+    Q_INVOKABLE double libraryMinimumHeightIn(double sharedHeight) const;
+    Q_INVOKABLE double libraryIdealHeightIn(double sharedHeight) const;
     QVariantMap libraryEmptyState() const;
     QString rowsTitle() const;
     QVariantMap rowsEmptyState() const;

@@ -40,6 +40,10 @@ Rectangle {
         proxy.x = local.x - width / 2
         proxy.y = local.y - height / 2
     }
+    /// Ends the drag without a drop (its source went away).
+    function cancel() {
+        proxy.Drag.active = false
+    }
     /// Drops on the target under the pointer; false when none took it.
     function finish() {
         if (!proxy.Drag.active) return false

@@ -100,7 +100,7 @@ GroupRowsModel::GroupRowsModel(AppStore& store, MainViewState& viewState, QObjec
         const QModelIndex changed = index(static_cast<int>(position->second), 0);
         emit dataChanged(changed, changed, {HasRunActivityRole, HasQueueStatusRole, HasRunResultRole});
     });
-    connect(store_.runs(), &RunStore::isRunningRowsChanged, this, &GroupRowsModel::viewRolesChanged);
+    connect(store_.runs(), &RunStore::isRunInProgressChanged, this, &GroupRowsModel::viewRolesChanged);
     connect(&viewState_, &MainViewState::shellStateChanged, this, [this](const ShellViewState& previous) {
         if (previous.expandedRunRowID != viewState_.shellState().expandedRunRowID) viewRolesChanged();
     });
@@ -139,7 +139,7 @@ QVariant GroupRowsModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const PhotoLibraryStore& library = *store_.photoLibrary();
     const ImageRow& row = library.rows()[static_cast<std::size_t>(index.row())];
-    const bool isRunning = store_.runs()->isRunningRows();
+    const bool isRunning = store_.runs()->isRunInProgress();
     const bool hasStatus = library.rowQueueStatusByRowID().contains(row.id);
     const bool hasResult = library.rowRunResultsByRowID().contains(row.id);
     const auto removeSelected = [&] {

@@ -40,10 +40,13 @@ Item {
         visible: panel.face === PhotoIntake.LibraryAndRows
         orientation: Qt.Vertical
 
+        // What the two cards share: the split less Fusion's divider of 2.
+        readonly property real sharedHeight: height - 2
+
         PhotoLibraryCard {
             objectName: "photoLibraryCard"
-            SplitView.minimumHeight: panel.intake ? panel.intake.libraryMinimumHeight : 288
-            SplitView.preferredHeight: panel.intake ? panel.intake.libraryIdealHeight : 348
+            SplitView.minimumHeight: panel.intake ? panel.intake.libraryMinimumHeightIn(split.sharedHeight) : 288
+            SplitView.preferredHeight: panel.intake ? panel.intake.libraryIdealHeightIn(split.sharedHeight) : 348
             intake: panel.face === PhotoIntake.LibraryAndRows ? panel.intake : null
             dragProxy: dragProxy
             density: panel.density

@@ -70,7 +70,7 @@ void copyThenTake(AppStore& store, Copy copy, Take take, std::function<void()> o
 
 void importImagesInBackground(AppStore& store, const std::vector<fs::path>& fileURLs, std::function<void()> onFinished)
 {
-    if (store.runs()->isRunningRows() || fileURLs.empty()) {
+    if (store.runs()->isRunInProgress() || fileURLs.empty()) {
         if (onFinished) onFinished();
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 
 namespace quendral {
@@ -15,10 +17,8 @@ const QList<int> photoRowsRunStateRoles = {PhotoRowsModel::QueueStatusRole, Phot
 PhotoRowsModel::PhotoRowsModel(const PhotoLibraryStore& library, QObject* parent)
     : QAbstractListModel(parent), library_(library)
 {
-    connect(&library, &PhotoLibraryStore::rowsChanged, this, [this] {
-        beginResetModel();
-        endResetModel();
-    });
+    for (const ImageRow& row : library.rows()) ids_.push_back(row.id);
+    connect(&library, &PhotoLibraryStore::rowsChanged, this, &PhotoRowsModel::rowsChanged);
     connect(&library, &PhotoLibraryStore::rowRunStateChanged, this, &PhotoRowsModel::rowRunStateChanged);
     connect(&library, &PhotoLibraryStore::rowQueueStatusByRowIDChanged, this, &PhotoRowsModel::allRunStatesChanged);
     connect(&library, &PhotoLibraryStore::rowRunResultsByRowIDChanged, this, &PhotoRowsModel::allRunStatesChanged);
@@ -64,6 +64,56 @@ QHash<int, QByteArray> PhotoRowsModel::roleNames() const
             {QueueStatusRole, "queueStatus"},
             {RunStatusRole, "runStatus"},
             {IdentifiedItemRole, "identifiedItem"}};
+}
+
+std::optional<PhotoRowsModel::SingleMove> PhotoRowsModel::singleMove(const std::vector<Uuid>& before,
+                                                                     const std::vector<Uuid>& after)
+{
+    if (before.size() != after.size()) return std::nullopt;
+    std::size_t first = 0;
+    while (first < before.size() && before[first] == after[first]) ++first;
+    if (first == before.size()) return std::nullopt;
+    const auto moved = [&](std::size_t from, std::size_t to) {
+        std::vector<Uuid> ids = before;
+        const Uuid id = ids[from];
+        ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(from));
+        ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(to), id);
+        return ids == after;
+    };
+    // A later row moved up to `first`, or the row at `first` moved down.
+    for (std::size_t from = first + 1; from < before.size(); ++from) {
+        if (before[from] == after[first] && moved(from, first))
+            return SingleMove{static_cast<int>(from), static_cast<int>(first)};
+    }
+    for (std::size_t to = first + 1; to < after.size(); ++to) {
+        if (after[to] == before[first] && moved(first, to))
+            return SingleMove{static_cast<int>(first), static_cast<int>(to) + 1};
+    }
+    return std::nullopt;
+}
+
+void PhotoRowsModel::rowsChanged()
+{
+    std::vector<Uuid> ids;
+    ids.reserve(library_.rows().size());
+    for (const ImageRow& row : library_.rows()) ids.push_back(row.id);
+    if (ids == ids_) {
+        // The same rows in the same order: their photos changed.
+        if (!ids.empty()) emit dataChanged(index(0), index(static_cast<int>(ids.size()) - 1));
+        return;
+    }
+    if (const auto move = singleMove(ids_, ids)) {
+        beginMoveRows(QModelIndex(), move->from, move->from, QModelIndex(), move->destination);
+        ids_ = std::move(ids);
+        endMoveRows();
+        // The rows between the two places have new numbers.
+        const int to = move->destination > move->from ? move->destination - 1 : move->destination;
+        emit dataChanged(index(std::min(move->from, to)), index(std::max(move->from, to)));
+        return;
+    }
+    beginResetModel();
+    ids_ = std::move(ids);
+    endResetModel();
 }
 
 void PhotoRowsModel::rowRunStateChanged(const Uuid& rowID)

@@ -43,9 +43,9 @@ QVariantList AIProvidersSection::providerMenuItems() const
     QVariantList items;
     for (const AIProviderSection section : AIProviderSections::allCases()) {
         const LLMProvider provider = AIProviderSections::provider(section);
-        items << QVariantMap{{QStringLiteral("provider"), QString::fromUtf8(AIProviderSections::rawValue(section))},
-                             {QStringLiteral("text"), QString::fromStdString(cautionedLLMProviderLabel(
-                                                          provider, shortLLMProviderLabel(provider)))}};
+        items << QVariantMap{{QStringLiteral("value"), QString::fromUtf8(AIProviderSections::rawValue(section))},
+                             {QStringLiteral("label"), QString::fromStdString(cautionedLLMProviderLabel(
+                                                           provider, shortLLMProviderLabel(provider)))}};
     }
     return items;
 }

@@ -30,7 +30,7 @@ class AIProvidersSection : public QObject {
     /// The short label of the chosen provider ("ChatGPT", ...).
     Q_PROPERTY(QString selectedProviderLabel READ selectedProviderLabel NOTIFY changed)
     Q_PROPERTY(QString activeProviderHelp READ activeProviderHelp CONSTANT)
-    /// The menu: maps of `provider` (raw value) and `text`, in provider order.
+    /// The menu: maps of `value` (the raw value) and `label`, in provider order.
     Q_PROPERTY(QVariantList providerMenuItems READ providerMenuItems CONSTANT)
     /// One map per provider card, in card order: `section`, `title`,
     /// `keyLabel`, `keyPlaceholder`, `key`, `modelSummary`, `warning`,

@@ -18,16 +18,14 @@ Column {
         ProfileFieldTitle {
             text: "Active AI Provider"
         }
-        ComboBox {
-            id: providerMenu
+        SelectionOnlyMenuField {
             objectName: "activeAIProviderMenu"
             width: parent.width
-            model: providers.backend ? providers.backend.providerMenuItems : []
-            textRole: "text"
-            valueRole: "provider"
             displayText: providers.backend ? providers.backend.selectedProviderLabel : ""
-            font: AppFonts.font(AppFonts.medium, 13)
-            onActivated: (index) => providers.backend.selectProvider(providerMenu.valueAt(index))
+            isPlaceholder: false
+            placeholderText: "Select an option"
+            options: providers.backend ? providers.backend.providerMenuItems : []
+            onChosen: value => providers.backend.selectProvider(value)
         }
     }
 

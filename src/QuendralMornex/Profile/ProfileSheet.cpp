@@ -273,7 +273,7 @@ void ProfileSheet::runWorkspaceChange(const std::function<void()>& change)
     loadFromStore();
 }
 
-void ProfileSheet::switchSellerWorkspace(const SellerWorkspaceID& workspaceID)
+void ProfileSheet::switchSellerWorkspace(SellerWorkspaceID workspaceID)
 {
     runWorkspaceChange([this, &workspaceID] { store_.switchSellerWorkspace(workspaceID); });
 }

@@ -180,7 +180,7 @@ public:
     // --- Seller workspaces ----------------------------------------------------------------
 
     /// "Switch" of a card (the cards call these through their model).
-    void switchSellerWorkspace(const SellerWorkspaceID& workspaceID);
+    void switchSellerWorkspace(SellerWorkspaceID workspaceID);
     /// "Delete" of a card: asks first.
     void requestSellerWorkspaceDeletion(const SellerWorkspaceID& workspaceID);
     Q_INVOKABLE void confirmSellerWorkspaceDeletion();

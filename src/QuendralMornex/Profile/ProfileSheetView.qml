@@ -111,7 +111,7 @@ Item {
         sheet: view.sheet
     }
 
-    ProfileSheetDialog {
+    AppDialog {
         objectName: "factoryResetConfirmation"
         title: "Clear All App Data and Start from Scratch?"
         message: view.sheet ? view.sheet.factoryResetConfirmationMessage : ""
@@ -120,7 +120,7 @@ Item {
         onButtonPressed: (index) => index === 0 ? view.sheet.confirmFactoryReset() : view.sheet.cancelFactoryReset()
         onCancelled: view.sheet.cancelFactoryReset()
     }
-    ProfileSheetDialog {
+    AppDialog {
         objectName: "factoryResetFailureAlert"
         title: "Could Not Clear App Data"
         message: view.sheet ? view.sheet.factoryResetFailureMessage : ""
@@ -129,7 +129,7 @@ Item {
         onButtonPressed: view.sheet.dismissFactoryResetFailureAlert()
         onCancelled: view.sheet.dismissFactoryResetFailureAlert()
     }
-    ProfileSheetDialog {
+    AppDialog {
         objectName: "workspaceDeletionConfirmation"
         title: "Delete Seller Workspace?"
         message: view.sheet ? view.sheet.workspaceDeletionMessage : ""

@@ -93,15 +93,20 @@ QHash<int, QByteArray> SellerWorkspaceCardsModel::roleNames() const
 void SellerWorkspaceCardsModel::switchWorkspace(int row)
 {
     if (row < 0 || row >= count() || !actions_.switchWorkspace) return;
+    // By value: the switch rebuilds the cards while it still reads the id.
     const ProfileSheetRules::SellerWorkspaceCard& card = cards_[static_cast<std::size_t>(row)];
-    if (card.canSwitch) actions_.switchWorkspace(card.workspaceID);
+    if (!card.canSwitch) return;
+    const SellerWorkspaceID workspaceID = card.workspaceID;
+    actions_.switchWorkspace(workspaceID);
 }
 
 void SellerWorkspaceCardsModel::requestDeletion(int row)
 {
     if (row < 0 || row >= count() || !actions_.requestDeletion) return;
     const ProfileSheetRules::SellerWorkspaceCard& card = cards_[static_cast<std::size_t>(row)];
-    if (card.canDelete) actions_.requestDeletion(card.workspaceID);
+    if (!card.canDelete) return;
+    const SellerWorkspaceID workspaceID = card.workspaceID;
+    actions_.requestDeletion(workspaceID);
 }
 
 } // namespace quendral

@@ -13,6 +13,8 @@ Item {
     property var density: ViewDensities.mainWindow
     readonly property PublishedDraftDetail detail: workspace ? workspace.detail : null
     readonly property bool hasRecord: detail ? detail.hasRecord : false
+    // The cards narrow with the pane, up to the editor's width.
+    readonly property real sectionWidth: FieldEditorRules.sectionWidth(scroller.availableWidth)
 
     Column {
         id: emptyColumn
@@ -120,7 +122,7 @@ Item {
                 }
                 PublishedDraftSnapshotCard {
                     objectName: "publishedSnapshotCard"
-                    width: 682.5
+                    width: pane.sectionWidth
                     title: "Listing Snapshot"
                     accent: AppPalette.accent
                     rows: pane.detail ? pane.detail.snapshotRows : null
@@ -128,20 +130,20 @@ Item {
                 PublishedDraftSnapshotCard {
                     objectName: "publishedItemSpecificsCard"
                     visible: pane.detail ? pane.detail.hasItemSpecifics : false
-                    width: 682.5
+                    width: pane.sectionWidth
                     title: "Item Specifics"
                     accent: AppPalette.mutedInk
                     rows: pane.detail ? pane.detail.itemSpecificRows : null
                 }
                 ListingSectionShell {
                     objectName: "publishedDescriptionCard"
-                    width: 682.5
+                    width: pane.sectionWidth
                     fillWidth: false
                     title: "Description"
                     accent: AppPalette.mutedInk
                     TextEdit {
                         objectName: "publishedDescriptionText"
-                        width: 662.5
+                        width: FieldEditorRules.sectionContentWidth(pane.sectionWidth)
                         readOnly: true
                         selectByMouse: true
                         wrapMode: TextEdit.Wrap
@@ -153,7 +155,7 @@ Item {
                 }
                 PublishedDraftSnapshotCard {
                     objectName: "publishedListingCard"
-                    width: 682.5
+                    width: pane.sectionWidth
                     title: "Published Listing"
                     accent: AppPalette.accent
                     rows: pane.detail ? pane.detail.listingRows : null

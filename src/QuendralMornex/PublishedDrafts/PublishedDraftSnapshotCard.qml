@@ -11,14 +11,14 @@ ListingSectionShell {
     fillWidth: false
 
     Column {
-        width: 662.5
+        width: FieldEditorRules.sectionContentWidth(card.width)
         spacing: 6
         Repeater {
             model: card.rows
             delegate: MetadataRow {
                 required property string rowTitle
                 required property string rowValue
-                width: 662.5
+                width: parent.width
                 title: rowTitle
                 value: rowValue
             }

@@ -69,6 +69,9 @@ void OverlayCard::refresh()
         card = OverlayCardRules::blockingOperationCard(*chosen.operation);
         break;
     }
+    // With no overlay the card keeps the words of the last one: the overlay
+    // fades out over them, never over an empty card.
+    if (overlay == NoOverlay) card = card_;
     if (overlay == overlay_ && card == card_) return;
     overlay_ = overlay;
     card_ = std::move(card);

@@ -83,7 +83,8 @@ public:
     QVariantList rows() const;
     bool hasStopButton() const { return card_.stopButton.has_value(); }
     QString stopTitle() const;
-    bool isStopEnabled() const { return card_.stopButton && card_.stopButton->isEnabled; }
+    /// Never while no overlay shows (the card then keeps the last one's words).
+    bool isStopEnabled() const { return isShown() && card_.stopButton && card_.stopButton->isEnabled; }
     bool isStopMuted() const
     {
         return card_.stopButton && card_.stopButton->tint == OverlayCardRules::ButtonTint::mutedInk;

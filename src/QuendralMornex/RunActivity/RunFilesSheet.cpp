@@ -322,7 +322,7 @@ void RunFilesSheet::confirmDelete()
     if (!pendingDelete_) return;
     const PendingDelete pending = std::move(*pendingDelete_);
     pendingDelete_.reset();
-    const auto keep = RunFilesSheetRules::logsInUse(store_.operationLocks(), store_.runs()->isRunningRows()
+    const auto keep = RunFilesSheetRules::logsInUse(store_.operationLocks(), store_.runs()->isRunInProgress()
                                                                                  ? store_.runs()->lastRunLogFilePath()
                                                                                  : std::optional<std::string>());
     try {

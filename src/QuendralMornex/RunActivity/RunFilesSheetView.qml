@@ -272,65 +272,25 @@ Item {
         onExportFailed: message => view.sheet.downloadFailed(message)
     }
 
-    Dialog {
+    AppDialog {
         id: confirmation
         objectName: "runFilesConfirmDelete"
-        modal: true
-        closePolicy: Popup.CloseOnEscape
-        anchors.centerIn: parent
-        width: 420
         title: view.sheet ? view.sheet.confirmationTitle : ""
-        readonly property bool shown: view.sheet !== null && view.sheet.showingDeleteConfirmation
-        onShownChanged: shown ? open() : close()
-        // Escape and Cancel both end here; after Delete the pending deletion is already gone.
-        onRejected: view.sheet.cancelDelete()
-        contentItem: Label {
-            text: view.sheet ? view.sheet.confirmationMessage : ""
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font: AppFonts.font(AppFonts.regular, 13)
-            color: AppPalette.ink
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "runFilesConfirmDeleteButton"
-                text: "Delete"
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: { view.sheet.confirmDelete(); confirmation.close() }
-            }
-            Button {
-                objectName: "runFilesCancelDeleteButton"
-                text: "Cancel"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-        }
+        message: view.sheet ? view.sheet.confirmationMessage : ""
+        buttons: [{title: "Delete", role: "destructive"}, {title: "Cancel", role: "cancel"}]
+        shown: view.sheet !== null && view.sheet.showingDeleteConfirmation
+        onButtonPressed: index => index === 0 ? view.sheet.confirmDelete() : view.sheet.cancelDelete()
+        onCancelled: if (view.sheet) view.sheet.cancelDelete()
     }
 
-    Dialog {
+    AppDialog {
         id: alert
         objectName: "runFilesAlert"
-        modal: true
-        closePolicy: Popup.CloseOnEscape
-        anchors.centerIn: parent
-        width: 440
         title: view.sheet ? view.sheet.alertTitle : ""
-        readonly property bool shown: view.sheet !== null && view.sheet.showingAlert
-        onShownChanged: shown ? open() : close()
-        onClosed: if (view.sheet) view.sheet.dismissAlert()
-        contentItem: Label {
-            objectName: "runFilesAlertMessage"
-            text: view.sheet ? view.sheet.alertMessage : ""
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font: AppFonts.font(AppFonts.regular, 13)
-            color: AppPalette.ink
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "runFilesAlertOK"
-                text: "OK"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-        }
+        message: view.sheet ? view.sheet.alertMessage : ""
+        buttons: [{title: "OK", role: "default"}]
+        shown: view.sheet !== null && view.sheet.showingAlert
+        onButtonPressed: view.sheet.dismissAlert()
+        onCancelled: if (view.sheet) view.sheet.dismissAlert()
     }
 }

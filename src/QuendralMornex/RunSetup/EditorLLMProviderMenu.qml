@@ -22,7 +22,8 @@ RunActionBarButton {
     pillStyle: AppButtonStyle.secondary
     onClicked: menu.popup(button, 0, button.height + 4)
 
-    Menu {
+    // As wide as "Claude (Anthropic) — Not recommended" needs.
+    FittedMenu {
         id: menu
         objectName: "editorProviderMenu"
 

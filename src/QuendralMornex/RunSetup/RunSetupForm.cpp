@@ -291,7 +291,9 @@ RunSetupCategoryMetadataRefreshCoordinator::Dependencies RunSetupForm::runSetupC
                         request, DraftWorkflowRuleBundles::runSetupCategoryDefaultsDependencies());
                 },
             .metadataStatusMessage =
-                [](const RunSetupCategoryDefaultsCoordinator::CategoryFieldsRequest& request) {
+                [form](RunSetupCategoryDefaultsCoordinator::CategoryFieldsRequest request) {
+                    // Said on the UI thread, as the fetch's answer is applied.
+                    request.couldAskEbay = form->store_.canLookUpCategoryMetadataOnEbay();
                     return RunSetupCategoryDefaultsCoordinator::metadataStatusMessage(
                         request, DraftWorkflowRuleBundles::runSetupCategoryDefaultsDependencies());
                 },

@@ -35,12 +35,15 @@ Item {
         color: AppPalette.withOpacity(AppPalette.mutedInk, 0.72)
     }
 
-    ScrollView {
+    // The wheel scrolls long instructions, then the sheet around the box.
+    TextBoxScrollView {
         anchors.fill: parent
         anchors.leftMargin: 4
         anchors.rightMargin: 4
         anchors.topMargin: 2
         anchors.bottomMargin: 2
+        lineHeight: instructionsLine.height
+        textArea: area
 
         TextArea {
             id: area
@@ -59,5 +62,10 @@ Item {
             selectByMouse: true
             onTextChanged: if (editor.buffer && text !== editor.buffer.text) editor.buffer.text = text
         }
+    }
+
+    FontMetrics {
+        id: instructionsLine
+        font: AppFonts.font(AppFonts.regular, 12)
     }
 }

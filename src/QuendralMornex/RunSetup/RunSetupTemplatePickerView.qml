@@ -273,38 +273,15 @@ Item {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: deleteConfirmation
         objectName: "templatePickerDeleteDialog"
-        modal: true
-        closePolicy: Popup.CloseOnEscape
-        anchors.centerIn: parent
-        width: 440
         title: view.picker ? view.picker.deleteAlertTitle : ""
-        readonly property bool shown: view.picker !== null && view.picker.hasPendingDeletion
-        onShownChanged: shown ? open() : close()
-        // Cancel, Escape and every other close end here; after a delete nothing is pending any more.
-        onClosed: if (view.picker) view.picker.cancelDelete()
-        contentItem: Label {
-            objectName: "templatePickerDeleteMessage"
-            text: view.picker ? view.picker.deleteAlertMessage : ""
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font: AppFonts.font(AppFonts.regular, 13)
-            color: AppPalette.ink
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "templatePickerDeleteConfirm"
-                text: "Delete Template"
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: view.picker.confirmDelete()
-            }
-            Button {
-                objectName: "templatePickerDeleteCancel"
-                text: "Cancel"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-        }
+        message: view.picker ? view.picker.deleteAlertMessage : ""
+        buttons: [{title: "Delete Template", role: "destructive"}, {title: "Cancel", role: "cancel"}]
+        shown: view.picker !== null && view.picker.hasPendingDeletion
+        onButtonPressed: index => index === 0 ? view.picker.confirmDelete() : view.picker.cancelDelete()
+        // Escape ends here; after a delete nothing is pending any more.
+        onCancelled: if (view.picker) view.picker.cancelDelete()
     }
 }

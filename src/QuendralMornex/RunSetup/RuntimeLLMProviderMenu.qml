@@ -20,7 +20,8 @@ RunActionBarButton {
     // A run that starts while the menu is open takes the choice away.
     onEnabledChanged: if (!enabled) menu.close()
 
-    Menu {
+    // As wide as "Claude (Anthropic) — Not recommended" needs.
+    FittedMenu {
         id: menu
         objectName: "runtimeProviderMenu"
 

@@ -51,8 +51,10 @@ void RunStore::setLastUsedRunSetupSnapshotsByPresetID(std::map<RunPresetID, Last
 void RunStore::setIsRunningRows(bool value)
 {
     if (value == isRunningRows_) return;
+    const bool wasInProgress = isRunInProgress();
     isRunningRows_ = std::move(value);
     emit isRunningRowsChanged();
+    if (isRunInProgress() != wasInProgress) emit isRunInProgressChanged();
 }
 
 void RunStore::setIsStopRunRequested(bool value)
@@ -118,8 +120,10 @@ void RunStore::setSharedRunUsageReports(std::shared_ptr<const std::vector<RunUsa
 void RunStore::setActiveRunOperationID(std::optional<Uuid> value)
 {
     if (value == activeRunOperationID_) return;
+    const bool wasInProgress = isRunInProgress();
     activeRunOperationID_ = std::move(value);
     emit activeRunOperationIDChanged();
+    if (isRunInProgress() != wasInProgress) emit isRunInProgressChanged();
 }
 
 const RunContextDefinition* RunStore::runContextWithID(const std::string& id) const

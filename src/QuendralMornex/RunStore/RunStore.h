@@ -53,9 +53,14 @@ public:
         return lastUsedRunSetupSnapshotsByPresetID_;
     }
     void setLastUsedRunSetupSnapshotsByPresetID(std::map<RunPresetID, LastUsedRunSetupSnapshot> value);
-    /// A run is under way.
+    /// A run's rows are under way (its preparation is over).
     const bool& isRunningRows() const { return isRunningRows_; }
     void setIsRunningRows(bool value);
+    /// A run holds the workspace: from its start, while it prepares, until it
+    /// has ended. Its lock is taken at the start and `isRunningRows` waits for
+    /// the rows, so either says so. Everything a run refuses, or hides while
+    /// it goes on, asks this.
+    bool isRunInProgress() const { return isRunningRows_ || activeRunOperationID_.has_value(); }
     /// The seller asked the run to stop after the current row.
     const bool& isStopRunRequested() const { return isStopRunRequested_; }
     void setIsStopRunRequested(bool value);
@@ -106,6 +111,7 @@ signals:
     void runSetupTemplatesChanged();
     void lastUsedRunSetupSnapshotsByPresetIDChanged();
     void isRunningRowsChanged();
+    void isRunInProgressChanged();
     void isStopRunRequestedChanged();
     void runProgressMessageChanged();
     void runWarningMessageChanged();

@@ -59,9 +59,10 @@ Presenters::ActionBarState SavedDraftActionBar::state() const
                                       .size(),
         .isConversionAvailable = isLegacy && Presenters::legacyDraftConversionIsAvailable(store_.cachedEbayAccountData(
                                                  store_.profile().effectiveEbayEnvironment())),
-        .statusMessage = status == operations.draftUploadStatusByDraftID.end()
-                             ? std::nullopt
-                             : std::optional<std::string>(status->second),
+        .statusMessage = Presenters::actionBarStatusMessage(status == operations.draftUploadStatusByDraftID.end()
+                                                                ? std::nullopt
+                                                                : std::optional<std::string>(status->second),
+                                                            draft->unconfirmedPublishAt.has_value()),
         .uploadLogPath = logPath == logPaths.end() ? std::nullopt : std::optional<std::string>(logPath->second),
     };
 }
@@ -158,7 +159,11 @@ QString SavedDraftActionBar::statusMessage() const
     if (!id) return {};
     const auto& statuses = viewState_.operationsState().draftUploadStatusByDraftID;
     const auto found = statuses.find(*id);
-    return found == statuses.end() ? QString() : QString::fromStdString(found->second);
+    const SavedListingDraft* draft = detail_.shownDraft();
+    const auto message = Presenters::actionBarStatusMessage(
+        found == statuses.end() ? std::nullopt : std::optional<std::string>(found->second),
+        draft && draft->unconfirmedPublishAt.has_value());
+    return message ? QString::fromStdString(*message) : QString();
 }
 
 // --- Actions -----------------------------------------------------------------------------------------------

@@ -16,9 +16,15 @@ Item {
     property var density: ViewDensities.mainWindow
     readonly property SavedDraftDetail detail: contentView ? contentView.savedDraftDetail : null
     readonly property bool hasDraft: detail ? detail.hasDraft : false
-    readonly property real sectionWidth: 682.5
+    // The cards narrow with the pane, up to the editor's width.
+    readonly property real sectionWidth: FieldEditorRules.sectionWidth(scroller.availableWidth)
+    readonly property real sectionContentWidth: FieldEditorRules.sectionContentWidth(sectionWidth)
 
     objectName: "savedDraftDetailPane"
+
+    // Another draft starts again from the top; the same one redrawn keeps its place.
+    readonly property string shownDraftID: detail ? detail.draftID : ""
+    onShownDraftIDChanged: if (scroller.contentItem) scroller.contentItem.contentY = 0
 
     SavedDraftFieldEditorModel { id: editorModel }
 
@@ -109,48 +115,48 @@ Item {
                     DraftTitleSectionCard {
                         objectName: "savedDraftTitleCard"
                         section: pane.contentView ? pane.contentView.draftItemSections : null
-                        contentWidth: pane.sectionWidth
+                        contentWidth: pane.sectionContentWidth
                         editorModel: editorModel
                     }
                     DraftItemCategorySectionCard {
                         objectName: "savedDraftCategoryCard"
                         section: pane.contentView ? pane.contentView.draftItemSections : null
-                        contentWidth: pane.sectionWidth
+                        contentWidth: pane.sectionContentWidth
                         editorModel: editorModel
                     }
                     DraftConditionSectionCard {
                         objectName: "savedDraftConditionCard"
                         section: pane.contentView ? pane.contentView.draftItemSections : null
-                        contentWidth: pane.sectionWidth
+                        contentWidth: pane.sectionContentWidth
                         editorModel: editorModel
                     }
                     DraftItemSpecificsSectionCard {
                         objectName: "savedDraftItemSpecificsCard"
                         section: pane.contentView ? pane.contentView.draftItemSections : null
-                        contentWidth: pane.sectionWidth
+                        contentWidth: pane.sectionContentWidth
                         editorModel: editorModel
                     }
                     DraftDescriptionSectionCard {
                         objectName: "savedDraftDescriptionCard"
                         section: pane.contentView ? pane.contentView.draftItemSections : null
-                        contentWidth: pane.sectionWidth
+                        contentWidth: pane.sectionContentWidth
                     }
                     DraftPricingSectionCard {
                         objectName: "savedDraftPricingCard"
-                        width: pane.sectionWidth
+                        contentWidth: pane.sectionContentWidth
                         section: pane.contentView ? pane.contentView.draftPricingSection : null
                         editorModel: editorModel
                     }
                     DraftShippingSectionCard {
                         objectName: "savedDraftShippingCard"
-                        width: pane.sectionWidth
+                        contentWidth: pane.sectionContentWidth
                         section: pane.contentView ? pane.contentView.draftShippingSection : null
                         editorModel: editorModel
                     }
                     DraftMetadataSectionCard {
                         objectName: "savedDraftMetadataCard"
                         section: pane.contentView ? pane.contentView.draftItemSections : null
-                        contentWidth: pane.sectionWidth
+                        contentWidth: pane.sectionContentWidth
                     }
                 }
             }

@@ -39,7 +39,7 @@ DraftWorkspaceRibbonShell {
         width: parent.width
         placeholder: ribbon.workspace ? ribbon.workspace.searchPlaceholder : ""
         text: ribbon.workspace ? ribbon.workspace.searchText : ""
-        onTextChanged: if (ribbon.workspace && text !== ribbon.workspace.searchText) ribbon.workspace.searchText = text
+        onEdited: value => { if (ribbon.workspace) ribbon.workspace.searchText = value }
     }
 
     DraftRibbonFlowLayout {

@@ -71,7 +71,6 @@ class ActiveListingEditBody : public QObject {
     Q_PROPERTY(bool isFilling READ isFilling NOTIFY changed)
     Q_PROPERTY(QString fillProgressTitle READ fillProgressTitle CONSTANT)
     Q_PROPERTY(QString fillProgressMessage READ fillProgressMessage CONSTANT)
-    Q_PROPERTY(double sectionWidth READ sectionWidth CONSTANT)
 
     // The custom item specific editor, a window over the editor while it is open.
     Q_PROPERTY(bool showsCustomItemSpecificEditor READ showsCustomItemSpecificEditor NOTIFY changed)
@@ -119,7 +118,6 @@ public:
     bool isFilling() const;
     static QString fillProgressTitle();
     static QString fillProgressMessage();
-    static double sectionWidth() { return 682.5; }
 
     bool showsCustomItemSpecificEditor() const;
     QString customItemSpecificEditorTitle() const;

@@ -18,7 +18,9 @@ Item {
     // The editor's backend; the body reads its state through the main view's.
     property var editor
     readonly property ActiveListingEditBody body: contentView ? contentView.activeListingEditBody : null
-    readonly property real sectionWidth: body ? body.sectionWidth : 682.5
+    // The cards narrow with the column, up to the editor's width.
+    readonly property real sectionWidth: FieldEditorRules.sectionWidth(scroller.availableWidth)
+    readonly property real sectionContentWidth: FieldEditorRules.sectionContentWidth(sectionWidth)
 
     objectName: "activeListingEditBody"
 
@@ -77,56 +79,55 @@ Item {
 
             ListingPhotoGalleryView {
                 objectName: "activeListingMediaCard"
-                width: bodyView.sectionWidth
-                contentWidth: bodyView.sectionWidth
+                contentWidth: bodyView.sectionContentWidth
                 gallery: bodyView.body ? bodyView.body.gallery : null
             }
             DraftTitleSectionCard {
                 objectName: "activeListingTitleCard"
                 section: bodyView.body ? bodyView.body.itemSections : null
-                contentWidth: bodyView.sectionWidth
+                contentWidth: bodyView.sectionContentWidth
                 editorModel: editorModel
             }
             ActiveListingCategorySectionCard {
                 objectName: "activeListingCategoryCard"
                 section: bodyView.body ? bodyView.body.category : null
-                contentWidth: bodyView.sectionWidth
+                contentWidth: bodyView.sectionContentWidth
                 editorModel: editorModel
             }
             DraftConditionSectionCard {
                 objectName: "activeListingConditionCard"
                 section: bodyView.body ? bodyView.body.itemSections : null
-                contentWidth: bodyView.sectionWidth
+                contentWidth: bodyView.sectionContentWidth
                 editorModel: editorModel
             }
             DraftItemSpecificsSectionCard {
                 objectName: "activeListingItemSpecificsCard"
                 section: bodyView.body ? bodyView.body.itemSections : null
-                contentWidth: bodyView.sectionWidth
+                contentWidth: bodyView.sectionContentWidth
                 editorModel: editorModel
             }
             DraftDescriptionSectionCard {
                 objectName: "activeListingDescriptionCard"
                 section: bodyView.body ? bodyView.body.itemSections : null
-                contentWidth: bodyView.sectionWidth
+                contentWidth: bodyView.sectionContentWidth
             }
             DraftPricingSectionCard {
                 objectName: "activeListingPricingCard"
-                width: bodyView.sectionWidth
+                contentWidth: bodyView.sectionContentWidth
                 section: bodyView.body ? bodyView.body.pricingSection : null
                 editorModel: editorModel
             }
             DraftShippingSectionCard {
                 objectName: "activeListingShippingCard"
                 visible: bodyView.body ? !bodyView.body.isLegacyShipping : false
-                width: bodyView.sectionWidth
+                contentWidth: bodyView.sectionContentWidth
                 section: bodyView.body ? bodyView.body.shippingSection : null
                 editorModel: editorModel
             }
             LiveListingLegacyShippingCard {
                 objectName: "activeListingLegacyShippingCard"
                 visible: bodyView.body ? bodyView.body.isLegacyShipping : false
-                width: bodyView.sectionWidth
+                contentWidth: bodyView.sectionContentWidth
                 section: bodyView.body ? bodyView.body.legacyShippingSection : null
                 fields: bodyView.body ? bodyView.body.legacyShippingFields : null
                 editorModel: editorModel

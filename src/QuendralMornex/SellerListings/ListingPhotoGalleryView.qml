@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import QuendralMornex
 
 // The "Listing Media" card of the live listing editor: the chosen photo large
@@ -20,8 +21,9 @@ ListingSectionShell {
     Item {
         objectName: "listingMediaPlaceholder"
         visible: !card.hasPhotos
-        width: card.contentWidth
-        height: visible ? 150 : 0
+        // The card's column lays its parts out at their preferred widths.
+        Layout.preferredWidth: card.contentWidth
+        Layout.preferredHeight: visible ? 150 : 0
 
         Rectangle {
             anchors.fill: parent
@@ -50,7 +52,7 @@ ListingSectionShell {
     Column {
         objectName: "listingMediaGallery"
         visible: card.hasPhotos
-        width: card.contentWidth
+        Layout.preferredWidth: card.contentWidth
         spacing: 12
 
         Item {

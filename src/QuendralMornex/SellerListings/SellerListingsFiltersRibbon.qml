@@ -34,20 +34,11 @@ DraftWorkspaceRibbonShell {
     }
 
     DraftRibbonSearchField {
-        id: searchField
         objectName: "sellerListingsSearchField"
         width: parent.width
         placeholder: "Search title, item ID, SKU, or price"
         text: ribbon.workspace ? ribbon.workspace.searchText : ""
-        onTextChanged: if (ribbon.workspace && ribbon.workspace.searchText !== text) ribbon.workspace.searchText = text
-
-        // Typing replaces the binding above; "Clear Filters" still empties the field.
-        Connections {
-            target: ribbon.workspace
-            function onChanged() {
-                if (searchField.text !== ribbon.workspace.searchText) searchField.text = ribbon.workspace.searchText
-            }
-        }
+        onEdited: value => { if (ribbon.workspace) ribbon.workspace.searchText = value }
     }
 
     Flow {

@@ -3,11 +3,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QuendralMornex
 
-// A selection row of the eBay draft defaults card: a full-width box that
-// opens a menu of the options (the label, or the muted placeholder while
-// nothing is chosen), or, locked, a read-only box with the label or the muted
-// locked message; then "Clear" when the owner allows it and something is
-// chosen. The field writes nothing itself: a choice goes to chosen(), "Clear"
+// A selection row of the eBay draft defaults card: the selection-only menu
+// field of the options (the label, or the muted placeholder while nothing is
+// chosen), or, locked, a read-only box with the label or the muted locked
+// message; then "Clear" when the owner allows it and something is chosen. The field writes nothing itself: a choice goes to chosen(), "Clear"
 // to cleared().
 DraftDefaultsRow {
     id: field
@@ -51,61 +50,14 @@ DraftDefaultsRow {
             }
         }
 
-        AbstractButton {
-            id: menuButton
-            objectName: "selectionMenuButton"
+        SelectionOnlyMenuField {
             visible: !field.isLocked
             Layout.fillWidth: true
-            implicitHeight: Math.max(shownText.implicitHeight, chevron.implicitHeight) + 18
-            padding: 0
-            focusPolicy: Qt.NoFocus
-            onClicked: menu.open()
-
-            background: Rectangle {
-                radius: 10
-                color: Qt.rgba(1, 1, 1, 0.97)
-                border.width: 1
-                border.color: AppPalette.withOpacity(AppPalette.mutedInk, 0.26)
-            }
-            contentItem: RowLayout {
-                spacing: 8
-                Text {
-                    id: shownText
-                    objectName: "selectionText"
-                    Layout.fillWidth: true
-                    Layout.leftMargin: 12
-                    text: field.selectionLabel.length > 0 ? field.selectionLabel : field.placeholder
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    font: AppFonts.font(AppFonts.medium, 12)
-                    color: field.selectionLabel.length > 0 ? AppPalette.ink : AppPalette.mutedInk
-                }
-                Text {
-                    id: chevron
-                    Layout.rightMargin: 10
-                    text: AppSymbols.glyph("chevron.down.circle")
-                    font: AppSymbols.font(13)
-                    color: AppPalette.accent
-                }
-            }
-
-            Menu {
-                id: menu
-                objectName: "selectionMenu"
-                y: menuButton.height
-
-                Instantiator {
-                    model: field.options
-                    delegate: MenuItem {
-                        required property var modelData
-                        text: modelData.label
-                        onTriggered: field.chosen(modelData.value)
-                    }
-                    onObjectAdded: (index, object) => menu.insertItem(index, object)
-                    onObjectRemoved: (index, object) => menu.removeItem(object)
-                }
-            }
+            displayText: field.selectionLabel
+            isPlaceholder: field.selectionLabel.length === 0
+            placeholderText: field.placeholder
+            options: field.options
+            onChosen: value => field.chosen(value)
         }
 
         ClearFieldButton {

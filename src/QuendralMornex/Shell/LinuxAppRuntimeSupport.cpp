@@ -3,6 +3,9 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QQuickStyle>
+#include <QtGlobal>
+
+#include <string_view>
 
 namespace quendral::LinuxAppRuntimeSupport {
 
@@ -24,6 +27,29 @@ void configureControlsStyle()
     // Fusion draws menus and dialogs like a desktop application on every
     // desktop; the views draw their own buttons.
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
+}
+
+std::optional<std::string> platformThemeForLaunch(const std::optional<std::string>& themeVariable,
+                                                  const std::optional<std::string>& platformVariable)
+{
+    if (themeVariable && !themeVariable->empty()) return std::nullopt;
+    // "offscreen:fontengine=freetype" names the offscreen platform with its options.
+    const std::string platform = platformVariable ? platformVariable->substr(0, platformVariable->find(':')) : "";
+    for (const std::string_view headless : {"offscreen", "minimal", "minimalegl", "vnc"})
+        if (platform == headless) return std::nullopt;
+    return std::string(fileDialogPlatformTheme);
+}
+
+void configurePlatformTheme()
+{
+    const auto variable = [](const char* name) -> std::optional<std::string> {
+        if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
+        return qEnvironmentVariable(name).toStdString();
+    };
+    // A theme whose plugin is missing is passed over by Qt, which then
+    // chooses as it would have without one.
+    if (const auto theme = platformThemeForLaunch(variable("QT_QPA_PLATFORMTHEME"), variable("QT_QPA_PLATFORM")))
+        qputenv("QT_QPA_PLATFORMTHEME", QByteArray::fromStdString(*theme));
 }
 
 } // namespace quendral::LinuxAppRuntimeSupport

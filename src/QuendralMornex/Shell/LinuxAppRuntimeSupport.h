@@ -4,6 +4,9 @@
 #include <QIcon>
 #include <QString>
 
+#include <optional>
+#include <string>
+
 namespace quendral::LinuxAppRuntimeSupport {
 
 /// Where the application icon lives among the module's resources.
@@ -15,5 +18,19 @@ QIcon loadAppIcon(const QString& resource = QString::fromLatin1(appIconResource)
 void configureAppIcon();
 /// The Qt Quick Controls style every window uses; call before the first view loads.
 void configureControlsStyle();
+
+/// Qt's GTK platform theme, whose file dialog chooses several photos at once
+/// (the Qt Quick dialog Qt 6.4 draws without a platform theme chooses one).
+inline constexpr const char* fileDialogPlatformTheme = "gtk3";
+/// The platform theme to ask Qt for at launch, given the environment's
+/// QT_QPA_PLATFORMTHEME and QT_QPA_PLATFORM: the GTK theme on a display
+/// (Qt chooses it by itself only on GNOME, Xfce, Cinnamon, MATE, LXDE and
+/// Unity); nothing where the seller (or a test) named a theme, and nothing
+/// on a platform without a desktop (offscreen, minimal, vnc).
+std::optional<std::string> platformThemeForLaunch(const std::optional<std::string>& themeVariable,
+                                                  const std::optional<std::string>& platformVariable);
+/// Sets QT_QPA_PLATFORMTHEME for this process as platformThemeForLaunch
+/// says; call before the application object exists.
+void configurePlatformTheme();
 
 } // namespace quendral::LinuxAppRuntimeSupport

@@ -9,8 +9,8 @@ ApplicationWindow {
     required property QuendralMornexApp app
     readonly property alias aboutWindow: aboutWindow
 
-    width: 1180
-    height: 820
+    width: ViewDensities.openingWindowWidth
+    height: ViewDensities.openingWindowHeight
     // The root view's floor: room for the sidebar beside the smallest workspace.
     minimumWidth: ViewDensities.minimumRootWidth
     minimumHeight: ViewDensities.mainWindow.minWindowHeight

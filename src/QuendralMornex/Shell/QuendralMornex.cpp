@@ -88,8 +88,10 @@ std::filesystem::path QuendralMornexApp::settingsFile(const std::filesystem::pat
 
 int QuendralMornexApp::exec(int argc, char** argv)
 {
-    // The web engine must be set up before the application object exists.
+    // The web engine and the platform theme (the desktop's own file dialog)
+    // must be set up before the application object exists.
     QtWebEngineQuick::initialize();
+    LinuxAppRuntimeSupport::configurePlatformTheme();
     auto application = std::make_unique<QGuiApplication>(argc, argv);
 
     const std::filesystem::path dataFolder = AppIdentity::resolvedAppSupportDirectoryURL();

@@ -11,6 +11,7 @@
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/Text.h"
 #include "QuendralMornex/Store/RunUsageReportWrites.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
@@ -61,7 +62,7 @@ AppStore::AppStore(Environment environment, QObject* parent)
                                                                    [this] { return now(); });
     sellerWorkspaceStorageCoordinator_ = std::make_unique<SellerWorkspaceStorageCoordinator>(
         locations_.sellerWorkspacesDirectoryURL,
-        [this](const SellerWorkspaceDamagedFile& damaged) { setLastErrorMessage(damaged.message()); },
+        [this](const SellerWorkspaceDamagedFile& damaged) { noteSellerFileProblem(damaged.message()); },
         environment_.now);
     backings_ = SellerWorkspaceBackings::singleFolder(locations_);
     prepareStorage();
@@ -69,13 +70,16 @@ AppStore::AppStore(Environment environment, QObject* parent)
 
 AppStore::~AppStore()
 {
-    // Edits the seller made are written before the store goes.
+    // Edits the seller made are written before the store goes, and so is the
+    // mark of a draft whose listing request closing is about to cut off.
+    markListingCreatesInFlightUnconfirmed();
     flushSavedDraftWrites();
     jobs_->close();
 }
 
 void AppStore::prepareStorage()
 {
+    const SellerFileProblemsGathering gathering(*this);
     try {
         migrateLegacyStorageIfNeeded(locations_.legacyAppDirectoryURL, locations_.appDirectoryURL);
         ensureStorageDirectories();
@@ -98,8 +102,49 @@ void AppStore::prepareStorage()
         loadPublishedDrafts();
         loadRunUsageReports();
     } catch (...) {
-        setLastErrorMessage("Failed to initialize app storage: " + errorDescription(std::current_exception()));
+        // The files not read by now stay as they are: no save writes over them.
+        noteSellerFileProblem("Failed to initialize app storage: " + errorDescription(std::current_exception()));
     }
+}
+
+// --- The seller's files ----------------------------------------------------------------
+
+void AppStore::noteSellerFileProblem(const std::string& message)
+{
+    if (gatheredFileProblems_) {
+        gatheredFileProblems_->push_back(message);
+    } else {
+        setLastErrorMessage(message);
+    }
+}
+
+AppStore::SellerFileProblemsGathering::SellerFileProblemsGathering(AppStore& store)
+    : store_(store), outer_(store.gatheredFileProblems_)
+{
+    store_.gatheredFileProblems_ = &problems_;
+}
+
+AppStore::SellerFileProblemsGathering::~SellerFileProblemsGathering()
+{
+    store_.gatheredFileProblems_ = outer_;
+    if (problems_.empty()) return;
+    if (outer_) {
+        outer_->insert(outer_->end(), problems_.begin(), problems_.end());
+    } else {
+        store_.setLastErrorMessage(text::join(problems_, "\n"));
+    }
+}
+
+std::optional<std::string> AppStore::setAsideUnreadableSellerFile(const fs::path& file, const std::string& reason)
+{
+    std::optional<fs::path> keptAs;
+    try {
+        keptAs = files::setAsideDamagedFile(file, now());
+    } catch (const std::exception&) {
+    }
+    noteSellerFileProblem(files::unreadableFileNotice(file, keptAs, reason));
+    if (keptAs) return std::nullopt;
+    return reason;
 }
 
 // --- Shared state ---------------------------------------------------------------
@@ -237,8 +282,23 @@ void AppStore::resetTransientSessionState(std::optional<RunPresetID> activePrese
 
 void AppStore::loadProfile()
 {
-    if (!fs::exists(fs::symlink_status(locations_.profileURL))) {
-        unreadableProfileReason_.reset();
+    std::optional<UserProfile> decoded;
+    unreadableProfileReason_.reset();
+    if (fs::exists(fs::symlink_status(locations_.profileURL))) {
+        try {
+            const std::string text = files::readTextFile(locations_.profileURL);
+            decoded = parseJson(text).get<UserProfile>();
+        } catch (...) {
+            // Kept beside itself; the store goes on with the default profile,
+            // the stored secrets laid over it, as when there is no file.
+            unreadableProfileReason_ = setAsideUnreadableSellerFile(locations_.profileURL,
+                                                                    errorDescription(std::current_exception()));
+        }
+    }
+    sellerFileReads_.profile = locations_.profileURL;
+    profileCameFromFile_ = decoded.has_value();
+
+    if (!decoded) {
         legacyProfileOAuthSessionByEnvironment_.clear();
         UserProfile fresh = UserProfile::empty();
         fresh.additionalKeys = profileSecretsStore_->normalizedAdditionalKeys({});
@@ -248,26 +308,16 @@ void AppStore::loadProfile()
         return;
     }
 
-    UserProfile decoded;
-    try {
-        const std::string text = files::readTextFile(locations_.profileURL);
-        decoded = parseJson(text).get<UserProfile>();
-    } catch (...) {
-        // The file stays as found; the next save sets it aside before writing.
-        unreadableProfileReason_ = errorDescription(std::current_exception());
-        throw;
-    }
-    unreadableProfileReason_.reset();
-
     legacyProfileOAuthSessionByEnvironment_ = {
-        {EbayEnvironment::production, decoded.ebayProductionCredentials.sessionState()},
-        {EbayEnvironment::sandbox, decoded.ebaySandboxCredentials.sessionState()},
+        {EbayEnvironment::production, decoded->ebayProductionCredentials.sessionState()},
+        {EbayEnvironment::sandbox, decoded->ebaySandboxCredentials.sessionState()},
     };
-    UserProfile loaded = decoded;
+    UserProfile loaded = *decoded;
     loaded.ebayProductionCredentials = EbayAuthorizationCoordinator::normalizedCredentials(
-        decoded.ebayProductionCredentials);
-    loaded.ebaySandboxCredentials = EbayAuthorizationCoordinator::normalizedCredentials(decoded.ebaySandboxCredentials);
-    loaded.additionalKeys = profileSecretsStore_->normalizedAdditionalKeys(decoded.additionalKeys);
+        decoded->ebayProductionCredentials);
+    loaded.ebaySandboxCredentials = EbayAuthorizationCoordinator::normalizedCredentials(
+        decoded->ebaySandboxCredentials);
+    loaded.additionalKeys = profileSecretsStore_->normalizedAdditionalKeys(decoded->additionalKeys);
     setProfile(loaded);
 
     const bool wroteSecrets = profileSecretsStore_->migrateLegacyProfileSecretsIfNeeded(profile_);
@@ -287,33 +337,54 @@ RunSessionConfiguration AppStore::normalizedRunSessionConfiguration(const RunSes
 
 void AppStore::loadRunSetupTemplates()
 {
-    runs_->setRunSetupTemplates(RunSetupStorageCoordinator::loadTemplates(
-        backings_.runSetupTemplatesFileURL, [this](const RunSessionConfiguration& configuration) {
-            return normalizedRunSessionConfiguration(configuration);
-        }));
+    const fs::path file = backings_.runSetupTemplatesFileURL;
+    try {
+        runs_->setRunSetupTemplates(
+            RunSetupStorageCoordinator::loadTemplates(file, [this](const RunSessionConfiguration& configuration) {
+                return normalizedRunSessionConfiguration(configuration);
+            }));
+        sellerFileReads_.runSetupTemplates = file;
+    } catch (...) {
+        // No other workspace's templates may stay on show, nor be saved into this one's file.
+        runs_->setRunSetupTemplates({});
+        const bool stuck = setAsideUnreadableSellerFile(file, errorDescription(std::current_exception())).has_value();
+        sellerFileReads_.runSetupTemplates = stuck ? std::nullopt : std::optional<fs::path>(file);
+    }
 }
 
 void AppStore::loadLastUsedRunSetupSnapshots()
 {
-    runs_->setLastUsedRunSetupSnapshotsByPresetID(RunSetupStorageCoordinator::loadLastUsedSnapshots(
-        backings_.lastRunSetupSnapshotFileURL, [this](const RunSessionConfiguration& configuration) {
-            return normalizedRunSessionConfiguration(configuration);
-        }));
+    const fs::path file = backings_.lastRunSetupSnapshotFileURL;
+    try {
+        runs_->setLastUsedRunSetupSnapshotsByPresetID(RunSetupStorageCoordinator::loadLastUsedSnapshots(
+            file, [this](const RunSessionConfiguration& configuration) {
+                return normalizedRunSessionConfiguration(configuration);
+            }));
+        sellerFileReads_.lastRunSetup = file;
+    } catch (...) {
+        runs_->setLastUsedRunSetupSnapshotsByPresetID({});
+        const bool stuck = setAsideUnreadableSellerFile(file, errorDescription(std::current_exception())).has_value();
+        sellerFileReads_.lastRunSetup = stuck ? std::nullopt : std::optional<fs::path>(file);
+    }
 }
 
 void AppStore::loadSavedDrafts()
 {
+    const fs::path file = backings_.draftsFileURL;
     DraftStorageCoordinator::EncodedSavedDrafts loaded;
     try {
         loaded = draftStorageCoordinator().loadEncodedSavedDrafts();
     } catch (...) {
-        // The file stays as found; the first write sets it aside. No list of
-        // another workspace may stay on show meanwhile.
-        drafts_->setUnreadableSavedDraftsReason(errorDescription(std::current_exception()));
+        // No list of another workspace may stay on show. A file that could
+        // not be moved aside now is moved aside by the first write.
         drafts_->setSavedDrafts({});
-        throw;
+        drafts_->setUnreadableSavedDraftsReason(
+            setAsideUnreadableSellerFile(file, errorDescription(std::current_exception())));
+        sellerFileReads_.savedDrafts = file;
+        return;
     }
     drafts_->setUnreadableSavedDraftsReason(std::nullopt);
+    sellerFileReads_.savedDrafts = file;
     std::unordered_map<Uuid, int> timesNamed;
     for (const SavedListingDraft& draft : loaded.drafts) ++timesNamed[draft.id];
     drafts_->setSavedDrafts(std::move(loaded.drafts));
@@ -333,15 +404,19 @@ void AppStore::loadSavedDrafts()
 
 void AppStore::loadPublishedDrafts()
 {
+    const fs::path file = backings_.publishedDraftsFileURL;
     std::vector<PublishedDraftRecord> records;
     try {
         records = draftStorageCoordinator().loadPublishedDrafts();
     } catch (...) {
-        drafts_->setUnreadablePublishedDraftsReason(errorDescription(std::current_exception()));
         drafts_->setPublishedDrafts({});
-        throw;
+        drafts_->setUnreadablePublishedDraftsReason(
+            setAsideUnreadableSellerFile(file, errorDescription(std::current_exception())));
+        sellerFileReads_.publishedDrafts = file;
+        return;
     }
     drafts_->setUnreadablePublishedDraftsReason(std::nullopt);
+    sellerFileReads_.publishedDrafts = file;
     drafts_->setPublishedDrafts(std::move(records));
 }
 
@@ -350,8 +425,16 @@ void AppStore::loadPublishedDrafts()
 void AppStore::loadRunUsageReports()
 {
     const RunUsageReportWrites::Written loaded = runUsageReportWrites_->replace([this] {
-        return backfilledRunUsageReportsIfNeeded(
-            RunUsageReportingCoordinator::loadRunUsageReports(locations_.runUsageReportsFileURL));
+        const fs::path& file = locations_.runUsageReportsFileURL;
+        std::vector<RunUsageReport> reports;
+        try {
+            reports = RunUsageReportingCoordinator::loadRunUsageReports(file);
+        } catch (...) {
+            // The list starts empty; one that could not be moved aside is
+            // read again, or moved aside, by the first write.
+            setAsideUnreadableSellerFile(file, errorDescription(std::current_exception()));
+        }
+        return backfilledRunUsageReportsIfNeeded(std::move(reports));
     });
     showRunUsageReports(loaded.reports, loaded.generation);
 }
@@ -385,12 +468,12 @@ void AppStore::saveProfileToDisk() { saveProfileToDisk(profile_); }
 
 void AppStore::saveProfileToDisk(const UserProfile& profile)
 {
+    SellerFileReads::requireRead(sellerFileReads_.profile, locations_.profileURL);
     const std::string text = prettySorted(Json(profile));
     if (unreadableProfileReason_ && fs::exists(fs::symlink_status(locations_.profileURL))) {
         // The file on disk never reached the store: keep it before replacing it.
         const fs::path keptAs = files::setAsideDamagedFile(locations_.profileURL, now());
-        setLastErrorMessage("Could not read " + locations_.profileURL.filename().string() + " (" +
-                            *unreadableProfileReason_ + "). It was kept as " + keptAs.filename().string() + ".");
+        setLastErrorMessage(files::unreadableFileNotice(locations_.profileURL, keptAs, *unreadableProfileReason_));
     }
     unreadableProfileReason_.reset();
     files::writeAtomically(locations_.profileURL, text);

@@ -71,6 +71,7 @@
 #include "QuendralMornex/Store/AppServiceAddresses.h"
 #include "QuendralMornex/Store/AppStoreLocations.h"
 #include "QuendralMornex/Store/AsyncJobs.h"
+#include "QuendralMornex/Store/SellerFileReads.h"
 #include "QuendralWorkflowCore/RunServices/RunVisionModel.h"
 
 namespace quendral {
@@ -285,9 +286,10 @@ public:
     // --- Profile and workspace state (AppStore.cpp) ------------------------------------
 
     /// Writes "profile.json" (no secrets) atomically. A "profile.json" that
-    /// failed to load is first set aside as "<name>.damaged-<stamp>" and the
-    /// failure reported in `lastErrorMessage`. Throws the encoding, set-aside
-    /// or write error.
+    /// failed to load and could not be moved aside then is first set aside as
+    /// "<name>.damaged-<stamp>" and the failure reported in `lastErrorMessage`.
+    /// Throws SellerFileNotReadError while the file has not been read, and the
+    /// encoding, set-aside or write error.
     void saveProfileToDisk();
     /// The same for a profile not published yet, so that a profile reaches
     /// memory only once it reached the disk (the profile sheet's Save).
@@ -431,6 +433,10 @@ public:
                                                                       const std::string& categoryID,
                                                                       const std::string& categoryPath,
                                                                       const std::string& marketplaceID);
+    /// Whether the resolution can ask eBay for a category's fields: the active
+    /// workspace holds the application keys and a seller's sign-in. Without
+    /// them only the stored catalog answers. UI thread.
+    bool canLookUpCategoryMetadataOnEbay() const;
     /// The same resolution as the edit metadata the upload and the field fill
     /// judge a draft by.
     DraftCategoryEditMetadata refreshedDraftCategoryEditMetadata(const AsyncJobs::Context& context,
@@ -533,8 +539,10 @@ public:
     /// request is written and never after it, so a caller whose Stop must not
     /// abandon a sent request passes its stop token here. The credentials'
     /// RuName and sign-in leftovers never reach the transport.
+    /// `createWillBeSent` runs on the worker just before AddFixedPriceItem is sent.
     EbayListingMutationCoordinator::Dependencies ebayListingMutationCoordinatorDependencies(
-        const AsyncJobs::Context& context, std::optional<CancellationToken> stop = std::nullopt);
+        const AsyncJobs::Context& context, std::optional<CancellationToken> stop = std::nullopt,
+        std::function<void()> createWillBeSent = {});
 
     // --- Seller listings sync (AppStoreSellerListingsSync.cpp) ----------------------------
     // As the account data sync: one job, a blocking, cancelable lock, a flag.
@@ -682,7 +690,10 @@ public:
     /// CancellationError for a Stop before the listing request was sent. Once
     /// eBay accepted the listing nothing fails the publish: a local problem is
     /// a log warning and, when the draft could not be archived, a
-    /// `lastErrorMessage` that warns against publishing it again.
+    /// `lastErrorMessage` that warns against publishing it again. A create
+    /// whose outcome eBay did not confirm throws ListingCreateOutcomeUnknownError
+    /// and leaves the draft marked (`unconfirmedPublishAt`); so does the store
+    /// closing while the create is on its way.
     EbayDraftUploadResult publishSavedDraftToEbay(const AsyncJobs::Context& context,
                                                   const SavedDraftPublishRequest& request);
     using SavedDraftPublishFinished =
@@ -694,6 +705,9 @@ public:
                                                              const Uuid& draftID) const;
     /// The first photo of the newest published record of the draft, when that record has photos.
     std::optional<Url> publishedDraftPreviewImageURL(const Uuid& sourceDraftID) const;
+    /// Marks the saved draft: a create of it was sent and eBay never confirmed
+    /// what it did (kept from the first time; written like any draft change).
+    void markSavedDraftPublishUnconfirmed(const Uuid& draftID);
 
     // --- Favourite categories (AppStoreFavoriteCategories.cpp) ---------------------------
 
@@ -890,6 +904,12 @@ public:
     /// Resets the in-memory session and empties the photo library folder and
     /// both environments' live listing edit folders; deletes "state.json".
     void resetTransientSessionState(std::optional<RunPresetID> activePresetID);
+    // The loaders of the seller's files. A file that fails to read is moved
+    // aside beside itself ("<name>.damaged-<stamp>") and reported as that
+    // file's own failure (`noteSellerFileProblem`); the record is then empty
+    // (the default profile, with the stored secrets) and the loader goes on,
+    // so one damaged file never stops the others being read. Only a failure
+    // of the secure store is thrown.
     void loadProfile();
     void loadRunSetupTemplates();
     void loadLastUsedRunSetupSnapshots();
@@ -897,6 +917,26 @@ public:
     void loadPublishedDrafts();
     /// Reads "run-usage-reports.json" and fills in missing prompt-cache counts from the run logs.
     void loadRunUsageReports();
+    /// Which of the seller's files were read, and where; saves write only those.
+    const SellerFileReads& sellerFileReads() const { return sellerFileReads_; }
+    /// Tells the seller of trouble with one of their files: at once, or,
+    /// while a gathering lives, in its one message.
+    void noteSellerFileProblem(const std::string& message);
+    /// While one lives (start-up, a workspace change), trouble with the
+    /// seller's files is gathered and told in one message, a line each, when
+    /// the outermost one goes.
+    class SellerFileProblemsGathering {
+    public:
+        explicit SellerFileProblemsGathering(AppStore& store);
+        ~SellerFileProblemsGathering();
+        SellerFileProblemsGathering(const SellerFileProblemsGathering&) = delete;
+        SellerFileProblemsGathering& operator=(const SellerFileProblemsGathering&) = delete;
+
+    private:
+        AppStore& store_;
+        std::vector<std::string>* outer_;
+        std::vector<std::string> problems_;
+    };
     /// Fills in the reports' missing prompt-cache counts from their run logs
     /// and writes the file when anything changed.
     std::vector<RunUsageReport> backfilledRunUsageReportsIfNeeded(std::vector<RunUsageReport> reports) const;
@@ -911,7 +951,12 @@ public:
 
     // --- Seller workspaces (AppStoreSellerWorkspaces.cpp) -----------------------------
 
-    /// Moves single-folder data into seller workspace folders.
+    /// Moves single-folder data into seller workspace folders; where the
+    /// workspace already held other versions, tells the seller where the
+    /// copies not in use lie. A profile that came from no file (missing or
+    /// set aside) gains, for an environment it names no workspace of, the
+    /// most recently used one the registry lists, so that the seller's work
+    /// stays in sight.
     void migrateSellerWorkspaceStorageIfNeeded();
     /// Points the workspace backings at the active workspaces and creates their folders.
     void rebuildSellerWorkspaceBackings();
@@ -934,13 +979,16 @@ public:
     /// marketplace, and the storage or secure store's error unchanged.
     void activateSellerWorkspace(const EbayIdentityUserResponse& identity, EbayEnvironment environment);
     void activateResolvedSellerWorkspace(const SellerWorkspaceSummary& summary);
-    /// Throws "That seller workspace is no longer available." for an unknown workspace.
-    void switchSellerWorkspace(const SellerWorkspaceID& workspaceID);
+    /// Throws "That seller workspace is no longer available." for an unknown
+    /// workspace. The id is taken by value: a caller's may live in a list the
+    /// change rebuilds (the profile sheet's cards).
+    void switchSellerWorkspace(SellerWorkspaceID workspaceID);
     /// Deletes the workspace's folder and stored session; refused while any
     /// operation is running.
-    void deleteSellerWorkspace(const SellerWorkspaceID& workspaceID);
+    void deleteSellerWorkspace(SellerWorkspaceID workspaceID);
     /// The end of every workspace change: publishes the registry, saves it and
-    /// the profile, and binds the workspaces again, in that order.
+    /// the profile, and binds the workspaces again, in that order. Refused
+    /// (SellerFileNotReadError) while "registry.json" has not been read.
     void commitSellerWorkspaceChange(SellerWorkspaceRegistry registry);
     /// Keeps the developer half in the profile and the session half as the
     /// environment's pending session. Reports a failure in `lastErrorMessage`.
@@ -1185,7 +1233,8 @@ public:
     };
     /// Queues a write of the whole saved drafts list that carries `change`;
     /// its callbacks run on the UI thread. An unreadable "saved-drafts.json"
-    /// left from loading is set aside before the first write.
+    /// left from loading is set aside before the first write; one the store
+    /// has not read fails the write (SellerFileNotReadError's text).
     void saveSavedDraftsToDisk(SavedDraftsChange change);
     /// Waits until every queued change is written or undone and its callbacks
     /// have run. Quitting, switching workspace and resetting call it first.
@@ -1207,7 +1256,8 @@ public:
     /// Writes "published-drafts.json" now, an unreadable file left from loading
     /// set aside first; then answers the notice that tells the seller where it
     /// was kept, for the caller to show once its own message is settled.
-    /// Throws the set-aside, encoding or write error.
+    /// Throws SellerFileNotReadError while the file has not been read, and the
+    /// set-aside, encoding or write error.
     std::optional<std::string> savePublishedDraftsToDisk();
     /// Runs just before either draft file is written (on a worker for saved
     /// drafts); a throw fails the write. For tests that need a failing disk.
@@ -1388,11 +1438,26 @@ private:
     // The local half of a saved draft publish, once eBay accepted the listing (AppStoreDraftPublish.cpp).
     struct PublishedDraftFinalization;
     void finalizePublishedDraft(const PublishedDraftFinalization& finalization);
+    /// Saved drafts whose AddFixedPriceItem is on its way and whose outcome no
+    /// job has recorded yet (UI thread). The store closing marks them first.
+    std::set<Uuid> listingCreatesInFlight_;
+    void markListingCreatesInFlightUnconfirmed();
 
-    /// The start-up sequence; the first failing step ends it.
+    /// The start-up sequence. A damaged file of the seller's is set aside and
+    /// reported on its own; any other failing step ends the sequence, and
+    /// the files not read by then are not written over.
     void prepareStorage();
+    /// Moves a file that failed to read beside itself and reports it; answers
+    /// the reason when it could not be moved (it then stays where it is).
+    std::optional<std::string> setAsideUnreadableSellerFile(const std::filesystem::path& file,
+                                                            const std::string& reason);
     /// Why "profile.json" failed to load, while it still lies unread in place.
     std::optional<std::string> unreadableProfileReason_;
+    /// The profile came from a "profile.json" that read.
+    bool profileCameFromFile_ = false;
+    SellerFileReads sellerFileReads_;
+    /// The innermost gathering's lines; null while none lives.
+    std::vector<std::string>* gatheredFileProblems_ = nullptr;
 
     Environment environment_;
     AppStoreLocations locations_;

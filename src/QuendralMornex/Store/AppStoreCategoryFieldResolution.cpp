@@ -116,12 +116,9 @@ DraftCategoryFieldResolution AppStore::resolvedDraftCategoryFieldResolution(cons
         return fallback;
     }
 
+    if (!context.onUiThread([this] { return canLookUpCategoryMetadataOnEbay(); })) return fallback;
     const EbayOAuthEnvironmentCredentials stored = context.onUiThread(
         [this] { return activeWorkspaceEbayCredentials(production); });
-    if (stored.clientID.empty() || stored.clientSecret.empty() ||
-        !EbayListingMutationCoordinator::hasStoredUserAuthorizationToken(stored)) {
-        return fallback;
-    }
     EbayOAuthEnvironmentCredentials credentials;
     try {
         credentials = ensureEbayAuthorizationReadyForRun(context, production, stored);
@@ -204,6 +201,13 @@ DraftCategoryFieldResolution AppStore::resolvedDraftCategoryFieldResolution(cons
                 .conditionMetadata = std::move(conditions)};
     }
     return fallback;
+}
+
+bool AppStore::canLookUpCategoryMetadataOnEbay() const
+{
+    const EbayOAuthEnvironmentCredentials stored = activeWorkspaceEbayCredentials(EbayEnvironment::production);
+    return !stored.clientID.empty() && !stored.clientSecret.empty() &&
+           EbayListingMutationCoordinator::hasStoredUserAuthorizationToken(stored);
 }
 
 DraftCategoryEditMetadata AppStore::refreshedDraftCategoryEditMetadata(const AsyncJobs::Context& context,

@@ -5,6 +5,7 @@
 // steps to the run's eBay services, both bound to the run's token; members
 // that read or change store state hop to the UI thread.
 
+#include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
 #include "QuendralMornex/Store/AppStore.h"
 
 #include "QuendralMornex/Store/AppStoreRowWiring.h"
@@ -148,7 +149,7 @@ DraftBuilderWorkflowCoordinator::Dependencies AppStore::draftBuilderWorkflowCoor
          .photoFileURL =
              [photoFolder](const ImportedImage& photo) {
                  return Url::fromFilePath(
-                     storedImageFilePath(photoFolder, photo.storedFilename).value_or(std::filesystem::path()));
+                     readableStoredImageFile(photoFolder, photo.storedFilename).value_or(std::filesystem::path()));
              },
          .saveCategoryFieldCatalog =
              [this, &context](const EbayCategoryFieldCatalogSnapshot& catalog) {

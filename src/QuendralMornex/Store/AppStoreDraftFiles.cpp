@@ -60,6 +60,8 @@ struct AppStore::SavedDraftsWrite {
     std::size_t nextToCopyAhead = 0;
     std::unordered_map<Uuid, CopyAhead> copiesAhead;
     std::optional<std::string> unreadableReason;
+    /// Where the store last read the file; a write goes nowhere else.
+    std::optional<std::filesystem::path> readAt;
     Date now{};
     std::shared_ptr<const std::function<void(const std::filesystem::path&)>> beforeWrite;
     /// The last change (as SavedDraftPhotoDeletions numbers them) the write carries.
@@ -80,6 +82,7 @@ struct AppStore::SavedDraftsWrite {
         std::optional<std::string> failure;
         std::optional<DraftDamagedFile> damaged;
         try {
+            SellerFileReads::requireRead(readAt, storage.draftsFileURL);
             encodeChangedDrafts();
             std::vector<std::string_view> texts;
             texts.reserve(elements.size());
@@ -162,6 +165,7 @@ struct AppStore::SavedDraftsWrite {
         prepared = true;
         storage = store.draftStorageCoordinator();
         unreadableReason = store.drafts_->unreadableSavedDraftsReason();
+        readAt = store.sellerFileReads_.savedDrafts;
         now = store.now();
         beforeWrite = store.draftFileBeforeWrite_;
         lastChange = SavedDraftPhotoDeletions::shared().lastChange();
@@ -339,6 +343,7 @@ void AppStore::flushSavedDraftWrites()
 std::optional<std::string> AppStore::savePublishedDraftsToDisk()
 {
     const DraftStorageCoordinator storage = draftStorageCoordinator();
+    SellerFileReads::requireRead(sellerFileReads_.publishedDrafts, storage.publishedDraftsFileURL);
     std::optional<DraftDamagedFile> setAside;
     storage.savePublishedDrafts(drafts_->publishedDrafts(), [&] {
         if (const auto& reason = drafts_->unreadablePublishedDraftsReason()) {

@@ -5,7 +5,9 @@
 // log. The seller's Stop counts until the request that creates the listing
 // is written; once it is sent, the publish waits for eBay's answer and
 // records what eBay did, since the listing may exist whatever the seller
-// asked for since.
+// asked for since. An answer that does not say what eBay did leaves the draft
+// kept and marked; its next publish carries the same Item.UUID, which eBay
+// refuses with the listing it made, so the item is never listed twice.
 
 #include <exception>
 #include <optional>
@@ -106,6 +108,7 @@ EbayDraftUploadResult AppStore::publishSavedDraftToEbay(const AsyncJobs::Context
         return Opening{stored ? stored->legacyShippingDetails : std::nullopt, now()};
     });
     const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails = opening.legacyShippingDetails;
+    const std::string payloadUUID = listingUUID(request.draftID);
     const std::shared_ptr<RunFileLogger> log = makeEbayDraftUploadLogger(opening.startedAt, environment,
                                                                          request.draftID);
     const std::string logPath = log->fileURL().string();
@@ -132,6 +135,15 @@ EbayDraftUploadResult AppStore::publishSavedDraftToEbay(const AsyncJobs::Context
 
     std::optional<EbayDraftUploadResult> result;
     std::optional<ListingEditorSnapshot> published;
+    // A create on its way is known to the UI thread, so that closing the
+    // store can mark the draft before the request is cut off.
+    const auto createWillBeSent = [&] { context.onUiThread([&] { listingCreatesInFlight_.insert(request.draftID); }); };
+    const auto forgetCreateInFlight = [&] {
+        try {
+            context.onUiThread([&] { listingCreatesInFlight_.erase(request.draftID); });
+        } catch (const CancellationError&) {
+        }
+    };
     try {
         resolvePendingSellerWorkspace(context, environment, std::nullopt);
         struct Seller {
@@ -178,12 +190,29 @@ EbayDraftUploadResult AppStore::publishSavedDraftToEbay(const AsyncJobs::Context
              .authorizationPolicy = EbayListingMutationCoordinator::AuthorizationPolicy::draftPublishing(),
              .requestLogger = writeLine,
              .cancellation = stop},
-            payload, ebayListingMutationCoordinatorDependencies(context, stop));
+            payload, ebayListingMutationCoordinatorDependencies(context, stop, createWillBeSent));
     } catch (const CancellationError&) {
+        forgetCreateInFlight();
         writeLine("Result: CANCELED");
         finishLog();
         throw CancellationError();
+    } catch (const ListingCreateOutcomeUnknownError& error) {
+        writeLine("Result: OUTCOME UNKNOWN");
+        writeLine("Error: " + sanitizedRunLogMessage(error.what()));
+        try {
+            context.onUiThread([&] {
+                listingCreatesInFlight_.erase(request.draftID);
+                markSavedDraftPublishUnconfirmed(request.draftID);
+            });
+            writeLine("The draft is kept and marked; its next publish sends the same UUID " + payloadUUID +
+                      ", which eBay refuses if this create made the listing.");
+        } catch (const CancellationError&) {
+            // Closing the store marks the draft itself.
+        }
+        finishLog();
+        throw;
     } catch (const std::exception& error) {
+        forgetCreateInFlight();
         const std::string description = errorDescription(std::current_exception());
         writeLine("Result: FAILED");
         if (const auto status = RunSessionOperationCoordinator::requestFailedStatusCode(error))
@@ -192,6 +221,7 @@ EbayDraftUploadResult AppStore::publishSavedDraftToEbay(const AsyncJobs::Context
         finishLog();
         throw;
     } catch (...) {
+        forgetCreateInFlight();
         writeLine("Result: FAILED");
         writeLine("Error: " + sanitizedRunLogMessage(errorDescription(std::current_exception())));
         finishLog();
@@ -201,6 +231,7 @@ EbayDraftUploadResult AppStore::publishSavedDraftToEbay(const AsyncJobs::Context
     writeLine("Result: SUCCESS");
     try {
         context.onUiThread([&] {
+            listingCreatesInFlight_.erase(request.draftID);
             finalizePublishedDraft({.draftID = request.draftID,
                                     .snapshot = *published,
                                     .images = request.images,
@@ -213,7 +244,8 @@ EbayDraftUploadResult AppStore::publishSavedDraftToEbay(const AsyncJobs::Context
         });
     } catch (const CancellationError&) {
         // The store closed before the draft could be archived: the listing is
-        // live, so the publish still answers with it.
+        // live, so the publish still answers with it. Closing marked the
+        // draft, and its next publish finds the listing by its UUID.
         writeLine("WARNING: Draft published on eBay, but the app closed before it could be archived locally.");
     }
     finishLog();
@@ -231,15 +263,10 @@ void AppStore::finalizePublishedDraft(const PublishedDraftFinalization& finaliza
     // The archive writes both draft files itself, so every edit queued for
     // the saved drafts lands first and cannot overwrite the archive later.
     flushSavedDraftWrites();
-    // A start-up that ended early (a damaged saved drafts file) leaves the
-    // published drafts unread: read them now, so that the archive adds to them
-    // instead of writing over them. A file that does not read is set aside below.
-    if (drafts_->publishedDrafts().empty() && !drafts_->unreadablePublishedDraftsReason()) {
-        try {
-            loadPublishedDrafts();
-        } catch (const std::exception&) {
-        }
-    }
+    // A start-up that ended early leaves the published drafts unread: read
+    // them now, so that the archive adds to them instead of writing over them.
+    // A file that does not read is set aside by the load.
+    if (sellerFileReads_.publishedDrafts != backings_.publishedDraftsFileURL) loadPublishedDrafts();
     const DraftStorageCoordinator storage = draftStorageCoordinator();
     const Date publishedAt = now();
     std::optional<DraftDamagedFile> setAsidePublished;
@@ -263,6 +290,7 @@ void AppStore::finalizePublishedDraft(const PublishedDraftFinalization& finaliza
              // A draft file that failed to load is moved aside before the archive replaces it.
              .beforeSaveSavedDrafts =
                  [&] {
+                     SellerFileReads::requireRead(sellerFileReads_.savedDrafts, storage.draftsFileURL);
                      if (const auto& reason = drafts_->unreadableSavedDraftsReason())
                          setAsideSaved = storage.setAsideUnreadableSavedDrafts(publishedAt, *reason);
                      beforeWrite(storage.draftsFileURL);
@@ -321,6 +349,33 @@ void AppStore::finalizePublishedDraft(const PublishedDraftFinalization& finaliza
     } else {
         setLastErrorMessage(std::nullopt);
     }
+}
+
+void AppStore::markSavedDraftPublishUnconfirmed(const Uuid& draftID)
+{
+    const auto found = drafts_->savedDraftIndexByID().find(draftID);
+    if (found == drafts_->savedDraftIndexByID().end()) return;
+    const SavedListingDraft& stored = drafts_->savedDrafts()[found->second];
+    // The first unconfirmed create is the one that may have listed the item.
+    if (stored.unconfirmedPublishAt) return;
+    SavedListingDraft marked = stored;
+    marked.unconfirmedPublishAt = now();
+    drafts_->replaceSavedDraft(found->second, std::move(marked));
+    saveSavedDraftsToDisk({.undo =
+                               [this, draftID] {
+                                   const auto at = drafts_->savedDraftIndexByID().find(draftID);
+                                   if (at == drafts_->savedDraftIndexByID().end()) return;
+                                   SavedListingDraft unmarked = drafts_->savedDrafts()[at->second];
+                                   unmarked.unconfirmedPublishAt.reset();
+                                   drafts_->replaceSavedDraft(at->second, std::move(unmarked));
+                               },
+                           .afterWrite = {},
+                           .afterFailure = {}});
+}
+
+void AppStore::markListingCreatesInFlightUnconfirmed()
+{
+    for (const Uuid& draftID : std::exchange(listingCreatesInFlight_, {})) markSavedDraftPublishUnconfirmed(draftID);
 }
 
 std::optional<Url> AppStore::publishedDraftPreviewImageURL(const Uuid& sourceDraftID) const

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftFields/DraftRunDefaultsRules.h"
@@ -63,8 +64,9 @@ std::string joinedDraftSavingLines(const std::vector<std::string>& lines)
 }
 
 /// Copies a row's photos from the photo library into the draft photo folder,
-/// in order. A photo whose stored name is not a plain file name counts as
-/// missing; copies made before a failure stay.
+/// in order. A photo whose stored name is not a plain file name, or whose
+/// file, links resolved, is no regular file of the folder, counts as missing;
+/// copies made before a failure stay.
 std::vector<SavedDraftImage> copyRowPhotosIntoDraftStorage(const std::vector<ImportedImage>& images,
                                                            const fs::path& imageDirectoryURL,
                                                            const fs::path& draftImagesDirectoryURL)
@@ -72,9 +74,8 @@ std::vector<SavedDraftImage> copyRowPhotosIntoDraftStorage(const std::vector<Imp
     std::vector<SavedDraftImage> copies;
     copies.reserve(images.size());
     for (const ImportedImage& image : images) {
-        const std::optional<fs::path> source = storedImageFilePath(imageDirectoryURL, image.storedFilename);
-        std::error_code error;
-        if (!source || !fs::exists(*source, error)) {
+        const std::optional<fs::path> source = readableStoredImageFile(imageDirectoryURL, image.storedFilename);
+        if (!source) {
             throw DraftStorageError(DraftStorageError::Code::missingRowSourceImage,
                                     "Missing source image " + image.originalFilename + ".");
         }

@@ -4,6 +4,7 @@
 // only the row notes and the seller's marketplace are read again, hopping to
 // the UI thread, as each row asks for them.
 
+#include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
 #include "QuendralMornex/Store/AppStore.h"
 
 #include "QuendralMornex/Store/AppStoreRowWiring.h"
@@ -113,7 +114,7 @@ FastIdentificationWorkflowCoordinator::Dependencies AppStore::fastIdentification
          .now = clock,
          .photoFile =
              [photoFolder](const ImportedImage& photo) {
-                 return storedImageFilePath(photoFolder, photo.storedFilename).value_or(std::filesystem::path());
+                 return readableStoredImageFile(photoFolder, photo.storedFilename).value_or(std::filesystem::path());
              },
          .availableEbayCategories = [categories] { return categories; },
          .categoryRecommendationAccess =

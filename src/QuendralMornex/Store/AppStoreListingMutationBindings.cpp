@@ -28,7 +28,7 @@ EbayOAuthEnvironmentCredentials listingMutationTransportCredentials(const EbayOA
 } // namespace
 
 EbayListingMutationCoordinator::Dependencies AppStore::ebayListingMutationCoordinatorDependencies(
-    const AsyncJobs::Context& context, std::optional<CancellationToken> stop)
+    const AsyncJobs::Context& context, std::optional<CancellationToken> stop, std::function<void()> createWillBeSent)
 {
     using Coordinator = EbayListingMutationCoordinator::Dependencies;
     const CancellationToken beforeSend = stop.value_or(context.token());
@@ -51,15 +51,16 @@ EbayListingMutationCoordinator::Dependencies AppStore::ebayListingMutationCoordi
                                                                    const EbayOAuthEnvironmentCredentials& credentials) {
         return ensureEbayAuthorizationReadyForRun(context, environment, credentials);
     };
-    dependencies.publishDraft = [listingTransport,
-                                 beforeSend](const EbayListingMutationCoordinator::DraftPublishRequest& request,
-                                             const EbayRequestLogger& requestLogger) {
+    dependencies.publishDraft = [listingTransport, beforeSend, createWillBeSent = std::move(createWillBeSent)](
+                                    const EbayListingMutationCoordinator::DraftPublishRequest& request,
+                                    const EbayRequestLogger& requestLogger) {
         return EbayListingTransportCoordinator::publishDraftListing(
             {.environment = request.environment,
              .credentials = listingMutationTransportCredentials(request.credentials),
              .payload = request.payload,
              .requestLogger = requestLogger,
-             .cancellation = beforeSend},
+             .cancellation = beforeSend,
+             .createWillBeSent = createWillBeSent},
             listingTransport);
     };
     dependencies.updateActiveListing =

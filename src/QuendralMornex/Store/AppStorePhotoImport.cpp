@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 void AppStore::importImages(const std::vector<fs::path>& fileURLs)
 {
-    if (runs_->isRunningRows() || fileURLs.empty()) return;
+    if (runs_->isRunInProgress() || fileURLs.empty()) return;
     const fs::path& folder = backings_.imageDirectoryURL;
     AppStorePhotoImportSteps::takeIntoLibrary(
         *this, AppStorePhotoImportSteps::copyLibraryImages(fileURLs, folder, now()), folder);

@@ -123,7 +123,7 @@ void deleteCopies(const std::vector<SavedDraftImage>& records, const fs::path& f
 
 void takeIntoLibrary(AppStore& store, CopiedPhotos<ImportedImage> copied, const fs::path& folder)
 {
-    if (store.runs()->isRunningRows() || folder != store.backings().imageDirectoryURL) {
+    if (store.runs()->isRunInProgress() || folder != store.backings().imageDirectoryURL) {
         deleteCopiedRecords(copied.records, folder);
         return;
     }
@@ -140,7 +140,7 @@ void takeIntoLibrary(AppStore& store, CopiedPhotos<ImportedImage> copied, const 
 
 std::optional<std::size_t> rowImportRoom(AppStore& store, const Uuid& rowID, std::size_t pickedCount)
 {
-    if (store.runs()->isRunningRows() || pickedCount == 0) return std::nullopt;
+    if (store.runs()->isRunInProgress() || pickedCount == 0) return std::nullopt;
     const ImageRow* row = store.photoLibrary()->rowWithID(rowID);
     if (!row) return std::nullopt;
     if (row->images.size() >= AppStore::maximumPhotosPerRow) {
@@ -155,7 +155,7 @@ bool takeIntoRow(AppStore& store, CopiedPhotos<ImportedImage> copied, const fs::
 {
     PhotoLibraryStore& library = *store.photoLibrary();
     const auto index = library.rowIndexByID().find(rowID);
-    if (store.runs()->isRunningRows() || folder != store.backings().imageDirectoryURL ||
+    if (store.runs()->isRunInProgress() || folder != store.backings().imageDirectoryURL ||
         index == library.rowIndexByID().end()) {
         deleteCopiedRecords(copied.records, folder);
         return false;

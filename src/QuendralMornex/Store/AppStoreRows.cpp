@@ -124,7 +124,7 @@ void AppStore::invalidateRunResults(const std::vector<Uuid>& rowIDs)
 
 bool AppStore::addSelectionAsRow()
 {
-    if (runs_->isRunningRows()) return false;
+    if (runs_->isRunInProgress()) return false;
     const std::vector<ImportedImage> selected = FixedCountRowBuildCoordinator::sortImagesByFilename(
         imagesNamedIn(photoLibrary_->availableImages(), photoLibrary_->selectedImageIDs()));
     if (selected.empty()) return false;
@@ -157,7 +157,7 @@ bool AppStore::addSelectionAsRow()
 
 void AppStore::moveRow(const Uuid& draggedRowID, const Uuid& targetRowID)
 {
-    if (runs_->isRunningRows() || draggedRowID == targetRowID) return;
+    if (runs_->isRunInProgress() || draggedRowID == targetRowID) return;
     const auto& indexByID = photoLibrary_->rowIndexByID();
     const auto dragged = indexByID.find(draggedRowID);
     const auto target = indexByID.find(targetRowID);
@@ -177,7 +177,7 @@ void AppStore::moveRow(const Uuid& draggedRowID, const Uuid& targetRowID)
 
 void AppStore::rotateRowImage(const Uuid& rowID, const Uuid& imageID, bool clockwise)
 {
-    if (runs_->isRunningRows()) return;
+    if (runs_->isRunInProgress()) return;
     const auto index = photoLibrary_->rowIndexByID().find(rowID);
     if (index == photoLibrary_->rowIndexByID().end()) return;
     std::vector<ImageRow> rows = photoLibrary_->rows();
@@ -193,7 +193,7 @@ void AppStore::rotateRowImage(const Uuid& rowID, const Uuid& imageID, bool clock
 
 void AppStore::reorderRowImage(const Uuid& rowID, const Uuid& movingImageID, const std::optional<Uuid>& before)
 {
-    if (runs_->isRunningRows() || before == movingImageID) return;
+    if (runs_->isRunInProgress() || before == movingImageID) return;
     const auto index = photoLibrary_->rowIndexByID().find(rowID);
     if (index == photoLibrary_->rowIndexByID().end()) return;
     std::vector<ImageRow> rows = photoLibrary_->rows();
@@ -216,7 +216,7 @@ void AppStore::reorderRowImage(const Uuid& rowID, const Uuid& movingImageID, con
 void AppStore::moveDroppedImages(const std::vector<Uuid>& draggedIDs, const std::optional<Uuid>& sourceRowID,
                                  const Uuid& targetRowID, const std::optional<Uuid>& before)
 {
-    if (runs_->isRunningRows()) return;
+    if (runs_->isRunInProgress()) return;
     std::set<Uuid> seen;
     std::vector<Uuid> imageIDs;
     for (const Uuid& id : draggedIDs) {
@@ -345,7 +345,7 @@ void AppStore::moveImagesWithinSameRow(std::size_t rowIndex, const std::set<Uuid
 
 bool AppStore::moveImagesToPool(const std::vector<Uuid>& imageIDs, const std::optional<Uuid>& sourceRowID)
 {
-    if (runs_->isRunningRows() || !sourceRowID || imageIDs.empty()) return false;
+    if (runs_->isRunInProgress() || !sourceRowID || imageIDs.empty()) return false;
     const auto index = photoLibrary_->rowIndexByID().find(*sourceRowID);
     if (index == photoLibrary_->rowIndexByID().end()) return false;
     std::vector<ImageRow> rows = photoLibrary_->rows();
@@ -385,7 +385,7 @@ bool AppStore::removePhotoFromDraft(const Uuid& imageID, const Uuid& rowID)
 
 bool AppStore::removeSelectedImagesFromRow(const Uuid& rowID)
 {
-    if (runs_->isRunningRows()) return false;
+    if (runs_->isRunInProgress()) return false;
     const std::vector<Uuid> selected = ImageSelectionCoordinator::orderedSelectedRowImageIDs(
         photoLibrary_->rowWithID(rowID), photoLibrary_->selectedRowImageIDsByRow(), rowID);
     if (selected.empty()) return false;
@@ -394,7 +394,7 @@ bool AppStore::removeSelectedImagesFromRow(const Uuid& rowID)
 
 void AppStore::removeRow(const Uuid& rowID)
 {
-    if (runs_->isRunningRows()) return;
+    if (runs_->isRunInProgress()) return;
     const ImageRow* found = photoLibrary_->rowWithID(rowID);
     if (!found) return;
     const ImageRow removed = *found;
@@ -417,7 +417,7 @@ void AppStore::removeRow(const Uuid& rowID)
 
 void AppStore::resetWorkspace(std::optional<RunPresetID> preserving)
 {
-    if (runs_->isRunningRows()) return;
+    if (runs_->isRunInProgress()) return;
     // The reset empties the lock list and the live editor's photo folders, so
     // it must not run under a publish or sync that still owns them.
     if (const AppOperationLock* running = firstActiveOperationLock()) {

@@ -74,8 +74,11 @@ std::vector<ImageRow> beginRunRows(AppStore& store, const Uuid& operationID, con
                                    const std::string& lockDetail)
 {
     store.runs()->setIsRunningRows(true);
-    store.runs()->setRunProgressMessage(progressMessage);
-    updateRunLock(store, {.operationID = operationID, .detail = lockDetail, .progressLabel = progressMessage});
+    // A stop asked for while the run prepared keeps its texts: the run stops before its first row.
+    if (!store.runs()->isStopRunRequested()) {
+        store.runs()->setRunProgressMessage(progressMessage);
+        updateRunLock(store, {.operationID = operationID, .detail = lockDetail, .progressLabel = progressMessage});
+    }
     std::vector<ImageRow> rowSnapshot = store.photoLibrary()->rows();
     std::map<Uuid, RowQueueStatus> queued;
     for (const ImageRow& row : rowSnapshot) queued.emplace(row.id, RowQueueStatus::queued);
@@ -284,7 +287,7 @@ void AppStore::runAllRows()
 {
     // The guard and the lock are one step on this thread: nothing can start
     // between them, and the lock stays until the run has ended.
-    if (runs_->isRunningRows() || runs_->activeRunOperationID()) return;
+    if (runs_->isRunInProgress()) return;
     if (!runCoordinators_) runCoordinators_ = std::make_shared<const AppStoreRunCoordinators>();
     const std::shared_ptr<const AppStoreRunCoordinators> coordinators = runCoordinators_;
 

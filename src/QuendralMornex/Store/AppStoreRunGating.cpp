@@ -16,9 +16,8 @@ namespace quendral {
 bool AppStore::canStartRun() const
 {
     return RunCredentialEvaluator::canStartRun(
-        // A run holds its lock from its start, preparation included, while
-        // `isRunningRows` waits for the rows: either refuses a second start.
-        {.isRunningRows = runs_->isRunningRows() || runs_->activeRunOperationID().has_value(),
+        // A run that still prepares refuses a second start as one running its rows does.
+        {.isRunningRows = runs_->isRunInProgress(),
          .selectedRunContextID = runs_->selectedRunContextID(),
          .configuration = normalizedRunSessionConfiguration(runs_->activeRunConfiguration()),
          .profile = profile_,

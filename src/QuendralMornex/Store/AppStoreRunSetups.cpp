@@ -26,7 +26,16 @@ RunSetupTemplateListCoordinator::Context runSetupListContext(const AppStore& sto
                 [&store](const RunSessionConfiguration& configuration) {
                     return store.normalizedRunSessionConfiguration(configuration);
                 },
-            .now = store.now()};
+            .now = store.now(),
+            // A file the store did not read holds setups it does not show: never written over.
+            .beforeWrite =
+                [&store](const std::filesystem::path& file) {
+                    const SellerFileReads& reads = store.sellerFileReads();
+                    SellerFileReads::requireRead(file == store.backings().runSetupTemplatesFileURL
+                                                     ? reads.runSetupTemplates
+                                                     : reads.lastRunSetup,
+                                                 file);
+                }};
 }
 
 /// Publishes what changed and what the operation says of the error message.

@@ -99,14 +99,30 @@ void AppStore::migrateSellerWorkspaceStorageIfNeeded()
         if (profile != profile_) setProfile(std::move(profile));
         throw;
     }
+    sellerFileReads_.registry = sellerWorkspaceStorageCoordinator_->registryFileURL();
+    if (!profileCameFromFile_) {
+        // A lost or damaged profile forgot which workspace was in use; the
+        // seller's most recent one keeps their drafts in sight.
+        for (const EbayEnvironment environment : allEbayEnvironments) {
+            if (profile.activeSellerWorkspaceID(environment)) continue;
+            profile.setActiveSellerWorkspaceID(
+                SellerWorkspaceListCoordinator::activeSellerWorkspaceAfterDeletion(environment, result.registry),
+                environment);
+        }
+    }
     if (profile != profile_) setProfile(std::move(profile));
+    const std::string kept = SellerWorkspaceStorageMigrationCoordinator::keptCopiesNotice(result.keptCopies,
+                                                                                          locations_.appDirectoryURL);
+    if (!kept.empty()) noteSellerFileProblem(kept);
     sellerWorkspaceRegistry_ = std::move(result.registry);
     refreshSellerWorkspacesByEnvironment();
     sellerWorkspaceStorageCoordinator_->saveRegistry(sellerWorkspaceRegistry_);
     // The record keeps only developer credentials: the tokens older records
     // held now live in the workspace sessions.
     profileSecretsStore_->persistFrom(profile_);
-    saveProfileToDisk();
+    // A damaged profile that could not be moved aside stays in place until
+    // the seller saves one; the launch alone does not write over it.
+    if (!unreadableProfileReason_) saveProfileToDisk();
 }
 
 void AppStore::rebuildSellerWorkspaceBackings()
@@ -115,7 +131,12 @@ void AppStore::rebuildSellerWorkspaceBackings()
     flushSavedDraftWrites();
     const SellerWorkspaceStorageCoordinator& storage = *sellerWorkspaceStorageCoordinator_;
     storage.ensureBaseDirectories();
-    sellerWorkspaceRegistry_ = storage.loadRegistry();
+    std::vector<SellerWorkspaceID> named;
+    for (const EbayEnvironment environment : allEbayEnvironments) {
+        if (const auto& id = profile_.activeSellerWorkspaceID(environment)) named.push_back(*id);
+    }
+    sellerWorkspaceRegistry_ = storage.loadRegistry(named);
+    sellerFileReads_.registry = storage.registryFileURL();
     refreshSellerWorkspacesByEnvironment();
     const auto bound = SellerWorkspaceListCoordinator::binding(profile_, sellerWorkspaceRegistry_, storage);
     storage.ensureDirectories(bound.production);
@@ -231,6 +252,7 @@ void AppStore::activateSellerWorkspace(const EbayIdentityUserResponse& identity,
 
 void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& summary)
 {
+    const SellerFileProblemsGathering gathering(*this);
     emit aboutToSwitchSellerWorkspace();
     const EbayEnvironment environment = summary.workspaceID.environment;
     const SellerWorkspaceID& id = summary.workspaceID;
@@ -247,7 +269,7 @@ void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& sum
     if (environment == profile_.effectiveEbayEnvironment()) reloadWorkspaceRecords(*this);
 }
 
-void AppStore::switchSellerWorkspace(const SellerWorkspaceID& workspaceID)
+void AppStore::switchSellerWorkspace(SellerWorkspaceID workspaceID)
 {
     SellerWorkspaceRegistry registry = sellerWorkspaceRegistry_;
     const auto known = std::find_if(
@@ -256,6 +278,7 @@ void AppStore::switchSellerWorkspace(const SellerWorkspaceID& workspaceID)
     if (known == registry.workspaces.end()) {
         throw OpenAIItemIdentifierError::requestFailed(-1, "That seller workspace is no longer available.");
     }
+    const SellerFileProblemsGathering gathering(*this);
     emit aboutToSwitchSellerWorkspace();
     known->lastUsedAt = now();
     UserProfile profile = profile_;
@@ -267,12 +290,13 @@ void AppStore::switchSellerWorkspace(const SellerWorkspaceID& workspaceID)
     reloadWorkspaceRecords(*this);
 }
 
-void AppStore::deleteSellerWorkspace(const SellerWorkspaceID& workspaceID)
+void AppStore::deleteSellerWorkspace(SellerWorkspaceID workspaceID)
 {
     if (const AppOperationLock* running = firstActiveOperationLock()) {
         throw OpenAIItemIdentifierError::requestFailed(-1, "Wait for \"" + running->title +
                                                                "\" to finish before deleting a seller workspace.");
     }
+    const SellerFileProblemsGathering gathering(*this);
     SellerWorkspaceRegistry registry = sellerWorkspaceRegistry_;
     std::erase_if(registry.workspaces,
                   [&](const SellerWorkspaceSummary& entry) { return entry.workspaceID == workspaceID; });
@@ -295,6 +319,8 @@ void AppStore::deleteSellerWorkspace(const SellerWorkspaceID& workspaceID)
 
 void AppStore::commitSellerWorkspaceChange(SellerWorkspaceRegistry registry)
 {
+    // A registry never read holds nothing of the file's: saving it would drop every workspace the file lists.
+    SellerFileReads::requireRead(sellerFileReads_.registry, sellerWorkspaceStorageCoordinator_->registryFileURL());
     sellerWorkspaceRegistry_ = std::move(registry);
     refreshSellerWorkspacesByEnvironment();
     sellerWorkspaceStorageCoordinator_->saveRegistry(sellerWorkspaceRegistry_);
@@ -334,6 +360,7 @@ std::optional<std::string> AppStore::factoryResetBusyMessage() const
 void AppStore::eraseAllLocalAppDataForFactoryReset()
 {
     if (std::optional<std::string> busy = factoryResetBusyMessage()) throw FactoryResetError(*busy);
+    const SellerFileProblemsGathering gathering(*this);
     // No draft write may land in the folder after it was cleared.
     flushSavedDraftWrites();
     // Nor a usage report write: one waiting writes onto the empty list after.

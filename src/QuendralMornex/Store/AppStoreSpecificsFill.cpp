@@ -12,6 +12,7 @@
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/Drafts/ListingSpecificsFillDomain.h"
+#include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/Store/AppStore.h"
@@ -29,8 +30,9 @@ namespace quendral {
 
 std::optional<Url> AppStore::storedPhotoFileURL(const std::filesystem::path& folder, const std::string& storedFilename)
 {
-    const auto file = storedImageFilePath(folder, storedFilename);
-    if (!file || std::filesystem::is_directory(*file)) return std::nullopt;
+    // Sent to an AI provider: only a regular file of the folder, links resolved.
+    const auto file = readableStoredImageFile(folder, storedFilename);
+    if (!file) return std::nullopt;
     return Url::fromFilePath(*file);
 }
 

@@ -52,7 +52,7 @@ void AppStore::applyRunConfiguration(const RunSessionConfiguration& configuratio
 
 bool AppStore::beginFixedCountRowBuildWorkflow(const RunSessionConfiguration& configuration)
 {
-    if (runs_->isRunningRows()) return false;
+    if (runs_->isRunInProgress()) return false;
     const RunSessionConfiguration normalized = normalizedRunSessionConfiguration(configuration);
     FixedCountRowBuildBeginResult result = FixedCountRowBuildCoordinator::beginWorkflow(
         {.currentConfiguration = runs_->activeRunConfiguration(),
@@ -156,7 +156,8 @@ bool AppStore::commitFixedCountBuiltRowsToRun()
 
 void AppStore::requestStopRun()
 {
-    if (!runs_->isRunningRows() || runs_->isStopRunRequested()) return;
+    // A stop asked for while the run prepares takes effect before its first row.
+    if (!runs_->isRunInProgress() || runs_->isStopRunRequested()) return;
     runs_->setIsStopRunRequested(true);
     runs_->setRunProgressMessage("Stopping safely after the current group...");
     if (const std::optional<Uuid> operationID = runs_->activeRunOperationID()) {

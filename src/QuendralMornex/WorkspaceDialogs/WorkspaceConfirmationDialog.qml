@@ -74,9 +74,7 @@ Dialog {
 
                 objectName: dialog.key + "Button" + index
                 text: modelData.title
-                pillStyle: modelData.role === "destructive" ? AppButtonStyle.danger
-                         : modelData.role === "cancel" ? AppButtonStyle.secondary
-                         : AppButtonStyle.primary
+                pillStyle: AppButtonStyle.styleForRole(modelData.role)
                 Layout.bottomMargin: 16
                 Layout.rightMargin: index === (dialog.entry.buttons.length - 1) ? 20 : 0
                 onClicked: if (dialog.dialogs) dialog.dialogs.press(dialog.key, index)

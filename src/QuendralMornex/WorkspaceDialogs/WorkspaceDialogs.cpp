@@ -257,7 +257,7 @@ void WorkspaceDialogs::resetWorkspaceToMainScreen()
     // The store refuses while a run or any other operation is under way. Ask
     // it first, so that a refused reset has not already thrown away staged
     // draft photos, pending autosaves or the live listing edit.
-    if (store_.runs()->isRunningRows() || store_.firstActiveOperationLock()) {
+    if (store_.runs()->isRunInProgress() || store_.firstActiveOperationLock()) {
         store_.resetWorkspace(preserving);
         return;
     }

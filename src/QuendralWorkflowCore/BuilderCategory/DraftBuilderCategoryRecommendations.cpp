@@ -12,6 +12,7 @@
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionRules.h"
+#include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyCoordinator.h"
 
 namespace quendral::DraftBuilderCategorySelectionCoordinator {
 namespace {
@@ -419,6 +420,13 @@ EbayRecommendationResponse resolveUsingEbayRecommendations(const Request& reques
             }
         }
 
+        // The category name eBay's mapping wants beside the item specifics: the
+        // leaf of Taxonomy's first suggestion, when there is one.
+        std::string categoryName;
+        if (!topThree.empty()) {
+            const auto segments = EbayCategoryPolicyCoordinator::categoryPathSegments(topThree.front().categoryPath);
+            if (!segments.empty()) categoryName = segments.back();
+        }
         EbayInventoryMappingCoordinator::Request mappingRequest{
             .marketplaceID = ebayConfiguration.marketplaceID,
             .title = query,
@@ -426,6 +434,7 @@ EbayRecommendationResponse resolveUsingEbayRecommendations(const Request& reques
             .identifierValue = suggestions.identifierValue.empty() ? suggestions.upc : suggestions.identifierValue,
             .imageURLs = imageURLs,
             .aspectValuesByName = request.knownFieldValuesByFieldName,
+            .categoryName = categoryName,
         };
         const auto fetchMapping = [&](const EbayInventoryMappingCoordinator::Request& item,
                                       std::optional<EbayInventoryMappingRecommendation>& answer) {

@@ -344,8 +344,12 @@ Json externalProductInput(const Request& request)
         product["externalProductIdentifierInput"] = {{"productId", value}, {"productType", *type}};
     }
 
+    // eBay's ExternalProductDetailsInput wants a category name beside aspects;
+    // without one the aspects are left out rather than cost the preview.
+    const std::string categoryName = text::trimmed(request.categoryName);
     std::vector<std::pair<std::string, std::string>> aspects;
-    for (const auto& [name, aspectValue] : request.aspectValuesByName) {
+    for (const auto& [name, aspectValue] :
+         categoryName.empty() ? std::map<std::string, std::string>{} : request.aspectValuesByName) {
         std::string cutName = cutMappingText(name, mappingAspectTextCut);
         std::string cutValue = cutMappingText(aspectValue, mappingAspectTextCut);
         if (!cutName.empty() && !cutValue.empty()) aspects.emplace_back(std::move(cutName), std::move(cutValue));
@@ -362,6 +366,7 @@ Json externalProductInput(const Request& request)
         for (const auto& [name, aspectValue] : aspects) list.push_back({{"name", name}, {"values", {aspectValue}}});
         product["aspects"] = std::move(list);
     }
+    if (!categoryName.empty()) product["categoryName"] = categoryName;
 
     if (!product.contains("title") && !product.contains("images") &&
         !product.contains("externalProductIdentifierInput")) {

@@ -43,6 +43,10 @@ struct Request {
     /// Uploaded photo addresses; only https ones are sent.
     std::vector<std::string> imageURLs{};
     std::map<std::string, std::string> aspectValuesByName{};
+    /// The eBay category name the item is believed to belong to; the item
+    /// specifics are sent only with one, as eBay makes no preview of aspects
+    /// without a category name.
+    std::string categoryName{};
 
     friend bool operator==(const Request&, const Request&) = default;
 };
@@ -114,7 +118,8 @@ struct GraphQLTarget {
 };
 
 /// The product object of the start mutation: "title", "images",
-/// "externalProductIdentifierInput" and "aspects", each only with content.
+/// "externalProductIdentifierInput", "aspects" and "categoryName", each only
+/// with content, the aspects only beside a category name.
 /// Throws requestFailed(-1, "eBay Inventory Mapping requires a title, image, or
 /// GTIN.") when none of the first three has any.
 nlohmann::json externalProductInput(const Request& request);

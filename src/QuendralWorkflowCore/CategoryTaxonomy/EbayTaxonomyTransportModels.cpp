@@ -250,11 +250,8 @@ void from_json(const Json& json, EbayTaxonomyCategoryAspect& value)
 
 void from_json(const Json& json, EbayTaxonomyCategoryAspectsResponse& value)
 {
-    const JsonReader r(json);
-    // Both keys are read strictly, so a wrong type under either fails the answer.
-    const auto primary = r.optional<std::vector<EbayTaxonomyCategoryAspect>>("categoryAspects");
-    const auto secondary = r.optional<std::vector<EbayTaxonomyCategoryAspect>>("aspects");
-    value.categoryAspects = primary ? *primary : secondary.value_or(std::vector<EbayTaxonomyCategoryAspect>{});
+    // eBay's AspectMetadata holds the list under "aspects" only; a wrong type there fails the answer.
+    value.categoryAspects = JsonReader(json).value<std::vector<EbayTaxonomyCategoryAspect>>("aspects", {});
 }
 
 void from_json(const Json& json, EbayMetadataConditionDescriptorValueConstraint& value)

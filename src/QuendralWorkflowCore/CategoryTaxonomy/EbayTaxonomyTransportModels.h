@@ -130,7 +130,7 @@ struct EbayTaxonomyCategoryAspect {
 
 /// The answer of get_item_aspects_for_category.
 struct EbayTaxonomyCategoryAspectsResponse {
-    /// "categoryAspects" when it holds a list, else "aspects", else empty.
+    /// The list under "aspects"; empty when it is missing or null.
     std::vector<EbayTaxonomyCategoryAspect> categoryAspects;
 };
 

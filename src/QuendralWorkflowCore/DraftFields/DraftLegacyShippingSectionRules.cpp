@@ -112,12 +112,12 @@ FieldRowArguments fieldRowArguments(FieldRow row)
                 .placeholder = std::string(DraftShippingSectionRules::postalCodePlaceholder),
                 .showClearButton = true};
     case FieldRow::country: {
+        // The first country of the list would read as chosen; an empty
+        // country is shown as the word, as the business-policy row shows it.
         std::vector<std::string> names = DraftShippingSectionRules::countryNames();
-        std::string placeholder = names.empty() ? std::string(DraftShippingSectionRules::countryPlaceholder)
-                                                : names.front();
         return {.fieldName = "Country",
                 .fieldKey = std::string(Key::legacyCountry),
-                .placeholder = std::move(placeholder),
+                .placeholder = std::string(DraftShippingSectionRules::countryPlaceholder),
                 .optionValues = DraftShippingSectionRules::countryCodes(),
                 .optionLabels = std::move(names)};
     }

@@ -52,8 +52,8 @@ struct FieldRowArguments {
     friend bool operator==(const FieldRowArguments&, const FieldRowArguments&) = default;
 };
 
-/// The row's arguments; the country row offers every supported country,
-/// and shows the first one's name as its placeholder ("Country" without any).
+/// The row's arguments; the country row offers every supported country and
+/// shows "Country" while none is chosen.
 FieldRowArguments fieldRowArguments(FieldRow row);
 
 /// What the row shows for the working snapshot: the location trimmed, the

@@ -5,6 +5,7 @@
 
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftLists/SavedDraftCardPresenters.h"
+#include "QuendralWorkflowCore/RunActivity/RowResultTagRules.h"
 
 namespace quendral::PostRunListingEntryRules {
 
@@ -39,6 +40,19 @@ ReadinessLine readinessLine(const std::optional<SavedDraftListingReadiness>& rea
     if (!readiness) return {.kind = ReadinessLine::Kind::checking, .text = "Checking readiness..."};
     return {.kind = readiness->issues.empty() ? ReadinessLine::Kind::ready : ReadinessLine::Kind::notReady,
             .text = SavedDraftCardPresenters::readinessText(*readiness)};
+}
+
+ReadinessLine cardReadinessLine(const RowRunResult& result, const std::optional<SavedDraftListingReadiness>& readiness)
+{
+    if (result.status == RowRunStatus::failed)
+        return {.kind = ReadinessLine::Kind::failed,
+                .text = RowResultTag::failureSummary(result, RunPresetWorkflowStyle::draftBuilder)};
+    return readinessLine(readiness);
+}
+
+std::string cardPriceText(const RowRunResult& result, const std::string& priceText)
+{
+    return result.status == RowRunStatus::failed ? std::string("-") : priceText;
 }
 
 PoolRibbonState poolRibbonState(const PoolRibbonInput& input)

@@ -36,13 +36,21 @@ std::string entryTitleText(const std::string& draftTitle, const std::string& ide
 
 /// A card's readiness line; `checking` while the readiness is not known yet.
 struct ReadinessLine {
-    enum class Kind { checking, ready, notReady };
+    enum class Kind { checking, ready, notReady, failed };
     Kind kind = Kind::checking;
     std::string text{};
 
     friend bool operator==(const ReadinessLine&, const ReadinessLine&) = default;
 };
 ReadinessLine readinessLine(const std::optional<SavedDraftListingReadiness>& readiness);
+/// The readiness line of a row's card. A row whose build failed has no
+/// listing to judge: its line says why the build failed (the row result
+/// tag's one-line failure summary, "Draft build failed" when the run gave no
+/// reason), of kind `failed`.
+ReadinessLine cardReadinessLine(const RowRunResult& result, const std::optional<SavedDraftListingReadiness>& readiness);
+/// A card's price: "-" for a row whose build failed (it priced nothing),
+/// else `priceText` as prepared.
+std::string cardPriceText(const RowRunResult& result, const std::string& priceText);
 
 /// What the pool ribbon's count badge and five buttons show.
 struct PoolRibbonInput {

@@ -140,4 +140,12 @@ std::optional<PhotoViewerContext> lightboxContext(const std::vector<SavedDraftIm
     return PhotoViewerContext(std::string(lightboxTitle), std::move(items), initialIndex);
 }
 
+std::optional<std::string> actionBarStatusMessage(const std::optional<std::string>& uploadStatus,
+                                                  bool isPublishUnconfirmed)
+{
+    if (uploadStatus) return uploadStatus;
+    if (isPublishUnconfirmed) return std::string(unconfirmedPublishStatusMessage);
+    return std::nullopt;
+}
+
 } // namespace quendral::SavedDraftDetailPresenters

@@ -87,6 +87,16 @@ struct ActionBarControls {
 };
 ActionBarControls actionBarControls(const ActionBarState& state);
 
+/// What the bar says of a draft whose last publish eBay never confirmed (the
+/// draft's `unconfirmedPublishAt`), while no newer status stands.
+inline constexpr std::string_view unconfirmedPublishStatusMessage =
+    "eBay did not confirm this draft's last publish, so the listing may already exist. Publishing it again is "
+    "safe, as eBay refuses a second listing of the same draft.";
+/// The bar's status line: the draft's upload status, else the unconfirmed
+/// publish's reminder, else nothing.
+std::optional<std::string> actionBarStatusMessage(const std::optional<std::string>& uploadStatus,
+                                                  bool isPublishUnconfirmed);
+
 /// Queued or writing; a failed autosave or none is not busy.
 bool isAutosaveBusy(const std::optional<SavedDraftAutosavePhase>& phase);
 

@@ -22,7 +22,9 @@ void countUpload(const DraftPublishOutcome& outcome, DraftBulkPublishExecutionRe
 {
     switch (outcome.kind()) {
     case DraftPublishOutcome::Kind::published: ++result.publishedCount; break;
-    case DraftPublishOutcome::Kind::failed: ++result.failedCount; break;
+    case DraftPublishOutcome::Kind::failed:
+        ++(outcome.isOutcomeUnknown() ? result.unconfirmedCount : result.failedCount);
+        break;
     // The draft turned busy between the check and the upload.
     case DraftPublishOutcome::Kind::notStarted: ++result.busyCount; break;
     }
@@ -33,7 +35,7 @@ DraftBulkPublishExecutionResult withBulkSummary(DraftBulkPublishExecutionResult 
     result.statusMessage = DraftBulkPublishCoordinator::summaryMessage(result);
     if (result.canceledRemainingCount > 0)
         result.overlayStatus = AppOperationStatus::canceled();
-    else if (result.failedCount > 0)
+    else if (result.failedCount > 0 || result.unconfirmedCount > 0)
         result.overlayStatus = AppOperationStatus::failed(result.statusMessage);
     else
         result.overlayStatus = AppOperationStatus::succeeded();
@@ -105,6 +107,8 @@ std::string summaryMessage(const DraftBulkPublishExecutionResult& counts)
     if (counts.failedCount >= 1) parts.push_back(std::to_string(counts.failedCount) + " failed");
     if (counts.notReadyCount >= 1) parts.push_back(std::to_string(counts.notReadyCount) + " not ready");
     if (counts.busyCount >= 1) parts.push_back(std::to_string(counts.busyCount) + " busy");
+    if (counts.unconfirmedCount >= 1)
+        parts.push_back(std::to_string(counts.unconfirmedCount) + " may already be on eBay");
     if (counts.canceledRemainingCount >= 1)
         parts.push_back("Stopped with " + std::to_string(counts.canceledRemainingCount) + " remaining");
     if (parts.empty()) return "No drafts were published.";

@@ -1,6 +1,6 @@
 #pragma once
 // Publishes many drafts strictly one after another and counts what happened:
-// published, failed, not ready, busy, and left over by a stop. Saved drafts are
+// published, failed, not ready, busy, not confirmed by eBay, and left over by a stop. Saved drafts are
 // checked and published in one pass; the drafts of the last run are checked
 // first, queued, then published from the queue. Nothing here throws: every
 // problem becomes a count, and only a stop ends the loop early. A stop is read
@@ -79,8 +79,12 @@ struct DraftBulkPublishExecutionResult {
     int busyCount = 0;
     /// Drafts left unprocessed by a stop.
     int canceledRemainingCount = 0;
+    /// Uploads whose create eBay did not confirm: the listing may exist, and
+    /// the draft stays in Saved Drafts, marked.
+    int unconfirmedCount = 0;
     std::string statusMessage;
-    /// canceled after a stop, else failed (with the summary) when a draft failed, else succeeded.
+    /// canceled after a stop, else failed (with the summary) when a draft
+    /// failed or went unconfirmed, else succeeded.
     AppOperationStatus overlayStatus = AppOperationStatus::succeeded();
     std::string overlayDetail;
 };
@@ -135,9 +139,10 @@ SavedDraftBulkPublishExecutionResult executeSavedDrafts(const SavedDraftBulkPubl
 PostRunDraftBulkPublishExecutionResult executePostRunDrafts(const PostRunDraftBulkPublishExecutionRequest& request,
                                                             const PostRunDependencies& dependencies);
 
-/// The five counts of `counts` as "Published 2 draft(s) • 1 failed • Stopped
-/// with 3 remaining", each part only when its count is at least 1; "No drafts
-/// were published." when every count is 0. The texts are not read.
+/// The counts of `counts` as "Published 2 draft(s) • 1 failed • 1 may already
+/// be on eBay • Stopped with 3 remaining", each part only when its count is at
+/// least 1; "No drafts were published." when every count is 0. The texts are
+/// not read.
 std::string summaryMessage(const DraftBulkPublishExecutionResult& counts);
 
 } // namespace DraftBulkPublishCoordinator

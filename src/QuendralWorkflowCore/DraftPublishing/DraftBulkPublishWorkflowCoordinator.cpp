@@ -1,5 +1,10 @@
 #include "QuendralWorkflowCore/DraftPublishing/DraftBulkPublishWorkflowCoordinator.h"
 
+#include <string>
+#include <vector>
+
+#include "QuendralFoundation/Text.h"
+
 namespace quendral {
 
 namespace {
@@ -17,27 +22,43 @@ std::string skippedSentence(int count, const char* reason)
 
 std::optional<DraftBulkPublishFailureAlertContext> failureAlert(const DraftBulkPublishExecutionResult& result)
 {
-    // Not-ready, busy and stopped drafts alone show only in the summary.
-    if (result.failedCount < 1) return std::nullopt;
+    // Not-ready, busy and stopped drafts alone show only in the summary; a
+    // listing that may exist is always told.
+    if (result.failedCount < 1 && result.unconfirmedCount < 1) return std::nullopt;
     return DraftBulkPublishFailureAlertContext{.failedCount = result.failedCount,
                                                .notReadyCount = result.notReadyCount,
                                                .busyCount = result.busyCount,
-                                               .canceledRemainingCount = result.canceledRemainingCount};
+                                               .canceledRemainingCount = result.canceledRemainingCount,
+                                               .unconfirmedCount = result.unconfirmedCount};
 }
 
 } // namespace
 
 std::string DraftBulkPublishFailureAlertContext::title() const
 {
+    if (failedCount < 1 && unconfirmedCount >= 1)
+        return std::to_string(unconfirmedCount) + " Draft" + pluralS(unconfirmedCount) + " May Already Be on eBay";
     return std::to_string(failedCount) + " Draft" + pluralS(failedCount) + " Failed to Publish";
 }
 
 std::string DraftBulkPublishFailureAlertContext::message() const
 {
-    const std::string s = pluralS(failedCount);
-    std::string message = std::to_string(failedCount) + " selected draft" + s + " failed during bulk publish." +
-                          " Check the affected draft upload log" + s + " or Run Logs for the eBay error detail" + s +
-                          ".";
+    std::vector<std::string> sentences;
+    if (failedCount >= 1) {
+        const std::string s = pluralS(failedCount);
+        sentences.push_back(std::to_string(failedCount) + " selected draft" + s + " failed during bulk publish." +
+                            " Check the affected draft upload log" + s + " or Run Logs for the eBay error detail" + s +
+                            ".");
+    }
+    if (unconfirmedCount >= 1) {
+        const bool one = unconfirmedCount == 1;
+        sentences.push_back(std::to_string(unconfirmedCount) + " selected draft" + pluralS(unconfirmedCount) +
+                            " may already be listed on eBay: eBay did not confirm " + (one ? "it" : "them") + ". " +
+                            (one ? "It is" : "They are") + " kept in Saved Drafts and marked; publishing " +
+                            (one ? "it" : "them") +
+                            " again is safe, as eBay refuses a second listing of the same draft.");
+    }
+    std::string message = text::join(sentences, " ");
     if (notReadyCount >= 1) message += " " + skippedSentence(notReadyCount, "not ready to list.");
     if (busyCount >= 1) message += " " + skippedSentence(busyCount, "busy.");
     if (canceledRemainingCount >= 1)

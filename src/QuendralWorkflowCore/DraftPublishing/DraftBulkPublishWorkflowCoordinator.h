@@ -29,10 +29,14 @@ struct DraftBulkPublishFailureAlertContext {
     int notReadyCount = 0;
     int busyCount = 0;
     int canceledRemainingCount = 0;
+    /// Drafts whose create eBay did not confirm.
+    int unconfirmedCount = 0;
 
-    /// "1 Draft Failed to Publish", "2 Drafts Failed to Publish".
+    /// "1 Draft Failed to Publish", "2 Drafts Failed to Publish"; with no
+    /// failure, "1 Draft May Already Be on eBay", "2 Drafts May Already Be on eBay".
     std::string title() const;
-    /// What failed, where to look, and what was skipped or left over.
+    /// What failed, where to look, what eBay did not confirm, and what was
+    /// skipped or left over.
     std::string message() const;
 
     friend bool operator==(const DraftBulkPublishFailureAlertContext&,

@@ -24,6 +24,8 @@ DraftPublishOutcome DraftPublishOutcome::failed(std::exception_ptr error)
         if (outcome.error_) std::rethrow_exception(outcome.error_);
     } catch (const CancellationError&) {
         outcome.isCancellation_ = true;
+    } catch (const ListingCreateOutcomeUnknownError&) {
+        outcome.isOutcomeUnknown_ = true;
     } catch (...) {
     }
     return outcome;

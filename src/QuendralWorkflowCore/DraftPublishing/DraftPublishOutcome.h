@@ -2,7 +2,8 @@
 // What one attempt to publish a draft came to. A publish that never started
 // (the draft was busy or not publishable) is its own case, so that callers
 // count it apart from a failure; a cancellation is a failure whose error is a
-// CancellationError, recognised by its type and never by its text.
+// CancellationError, and a create eBay did not confirm one whose error is a
+// ListingCreateOutcomeUnknownError, each recognised by its type and never by its text.
 
 #include <exception>
 #include <optional>
@@ -28,6 +29,9 @@ public:
     bool isFailure() const { return kind_ == Kind::failed; }
     /// A failure whose error is a CancellationError.
     bool isCancellation() const { return isCancellation_; }
+    /// A failure whose error is a ListingCreateOutcomeUnknownError: the create
+    /// was sent and eBay did not say what it did, so the listing may exist.
+    bool isOutcomeUnknown() const { return isOutcomeUnknown_; }
 
     /// The listing eBay created; only for `published`.
     const std::optional<EbayDraftUploadResult>& result() const { return result_; }
@@ -43,6 +47,7 @@ private:
     std::optional<EbayDraftUploadResult> result_;
     std::exception_ptr error_;
     bool isCancellation_ = false;
+    bool isOutcomeUnknown_ = false;
 };
 
 /// A post-run draft that could not be saved as a new saved draft before its

@@ -11,6 +11,12 @@ namespace {
 
 constexpr const char* canceledUploadStatus = "Publish canceled.";
 constexpr const char* failedUploadPrefix = "Failed to upload draft to eBay: ";
+/// What follows the reason of a create eBay did not confirm.
+constexpr const char* unconfirmedSavedDraftAdvice =
+    "The draft is kept and marked; publishing it again is safe, as eBay refuses a second listing of the same draft.";
+constexpr const char* unconfirmedPostRunDraftAdvice =
+    "The draft is kept in Saved Drafts and marked; publishing it again from there is safe, as eBay refuses a second "
+    "listing of the same draft.";
 
 /// The text trimmed, or nothing when it is missing or blank.
 std::optional<std::string> trimmedPublishText(const std::optional<std::string>& text)
@@ -39,6 +45,11 @@ std::string canceledOverlayDetail(const std::string& displayName)
 std::string failedOverlayDetail(const std::string& displayName, const std::string& reason)
 {
     return "Failed to publish " + displayName + ": " + reason;
+}
+
+std::string unconfirmedOverlayDetail(const std::string& displayName, const std::string& reason)
+{
+    return "eBay did not confirm the listing of " + displayName + ". " + reason;
 }
 
 } // namespace
@@ -74,6 +85,14 @@ SavedDraftSinglePublishExecutionResult publishSavedDraft(const SavedDraftSingleP
         result.uploadStatusMessage = canceledUploadStatus;
         result.overlayStatus = AppOperationStatus::canceled();
         result.overlayDetail = canceledOverlayDetail(request.displayName);
+    } else if (outcome.isOutcomeUnknown()) {
+        // The store kept and marked the draft; its next publish settles it.
+        const std::string reason = outcome.errorDescription();
+        const std::string message = reason + " " + unconfirmedSavedDraftAdvice;
+        if (request.presentFailureAlert) dependencies.setLastErrorMessage(message);
+        result.uploadStatusMessage = message;
+        result.overlayStatus = AppOperationStatus::failed(reason);
+        result.overlayDetail = unconfirmedOverlayDetail(request.displayName, reason);
     } else {
         const std::string reason = outcome.errorDescription();
         if (request.presentFailureAlert) dependencies.setLastErrorMessage(failedUploadPrefix + reason);
@@ -128,6 +147,19 @@ PostRunDraftSinglePublishExecutionResult publishPostRunDraft(const PostRunDraftS
         result.uploadStatusMessage = canceledUploadStatus;
         result.overlayStatus = AppOperationStatus::canceled();
         result.overlayDetail = canceledOverlayDetail(request.displayName);
+        result.shouldMarkFailed = false;
+    } else if (outcome.isOutcomeUnknown()) {
+        // The listing may exist: the prepared draft, with its fixed UUID, is
+        // the one to publish again, so it stays (marked by the store) and
+        // the row goes, as after any save of its draft. A row published
+        // again would make a new draft, and a second listing.
+        const std::string reason = outcome.errorDescription();
+        const std::string message = reason + " " + unconfirmedPostRunDraftAdvice;
+        dependencies.removeRowsAfterDraftSave({request.rowID});
+        dependencies.setLastErrorMessage(message);
+        result.uploadStatusMessage = message;
+        result.overlayStatus = AppOperationStatus::failed(reason);
+        result.overlayDetail = unconfirmedOverlayDetail(request.displayName, reason);
         result.shouldMarkFailed = false;
     } else {
         const std::string reason = outcome.errorDescription();

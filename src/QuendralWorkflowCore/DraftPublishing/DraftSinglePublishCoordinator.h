@@ -5,7 +5,11 @@
 // last run whether its row is marked failed. A draft of the last run is first
 // saved as a new saved draft (the prepared draft) and published from there; on
 // success its row is removed, on failure or cancellation the prepared draft is
-// deleted again so that the row stays as it was.
+// deleted again so that the row stays as it was. A create eBay did not confirm
+// (ListingCreateOutcomeUnknownError) may have listed the item: the seller is
+// told so, the saved or prepared draft stays, marked by the store, and a
+// prepared draft's row goes, since publishing that draft again is what
+// settles it.
 //
 // What `publishSavedDraftToEbay` must guarantee (the store's publish operation):
 // - a cancellation is honoured only before the request that creates the
@@ -16,6 +20,8 @@
 // - on success the draft has moved into the published history, unless that
 //   local step failed: the result is still returned, the saved draft kept and
 //   the store's last error message warns the seller;
+// - a create that was sent and whose outcome eBay did not confirm is thrown as
+//   ListingCreateOutcomeUnknownError, the draft kept and marked;
 // - any other failure is thrown as an exception whose `what()` is a sentence
 //   for the seller.
 

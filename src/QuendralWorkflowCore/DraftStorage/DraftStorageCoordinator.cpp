@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
@@ -30,6 +31,20 @@ std::string draftArchiveRollbackDescription(const std::string& finalizationError
 {
     return "Failed to finalize the local draft archive: " + finalizationError +
            ". Rollback also failed: " + text::join(rollbackErrors, " | ");
+}
+
+[[noreturn]] void refuseLinkedPhotoFolder(const fs::path& folder)
+{
+    throw DraftStorageError(DraftStorageError::Code::linkedPhotoFolder,
+                            "The photo folder " + folder.filename().string() +
+                                " is a symbolic link, so no photo is read from it or written into it.");
+}
+
+[[noreturn]] void refuseUnreadablePhoto(const std::string& photoName)
+{
+    throw DraftStorageError(DraftStorageError::Code::photoOutsideFolder,
+                            "The photo " + photoName +
+                                " is not a regular file inside its photo folder, so it was not copied.");
 }
 
 } // namespace
@@ -376,6 +391,8 @@ std::set<std::string> DraftStorageCoordinator::referencedImageFilenames(const Sa
 std::string DraftStorageCoordinator::copyStoredImageFile(const fs::path& sourceFileURL,
                                                          const fs::path& destinationDirectoryURL)
 {
+    // The source may be any file the seller picked; only the folder written into is ours.
+    if (isLinkedPhotoFolder(destinationDirectoryURL)) refuseLinkedPhotoFolder(destinationDirectoryURL);
     std::string extension = sourceFileURL.extension().string();
     if (!extension.empty()) extension.erase(0, 1);
     if (extension.empty()) extension = "img";
@@ -403,6 +420,9 @@ std::vector<SavedDraftImage> DraftStorageCoordinator::copySavedDraftImages(const
 {
     std::vector<SavedDraftImage> copies;
     copies.reserve(images.size());
+    if (images.empty()) return copies;
+    if (isLinkedPhotoFolder(sourceDirectoryURL)) refuseLinkedPhotoFolder(sourceDirectoryURL);
+    if (isLinkedPhotoFolder(destinationDirectoryURL)) refuseLinkedPhotoFolder(destinationDirectoryURL);
     for (const auto& image : images) {
         const auto source = storedImageFilePath(sourceDirectoryURL, image.storedFilename);
         if (!source) {
@@ -410,11 +430,14 @@ std::vector<SavedDraftImage> DraftStorageCoordinator::copySavedDraftImages(const
                                     "The stored file name of image " + image.originalFilename +
                                         " is not a plain file name, so it was not copied.");
         }
-        if (!fs::exists(*source)) {
+        if (!fs::exists(fs::symlink_status(*source))) {
             throw DraftStorageError(DraftStorageError::Code::missingSourceImage,
                                     "Missing source image " + image.originalFilename + ".");
         }
-        const std::string storedName = copyStoredImageFile(*source, destinationDirectoryURL);
+        // A link that leads out of the folder (or to no file) is no photo of the draft's.
+        const auto readable = readableStoredImageFile(sourceDirectoryURL, image.storedFilename);
+        if (!readable) refuseUnreadablePhoto(image.originalFilename);
+        const std::string storedName = copyStoredImageFile(*readable, destinationDirectoryURL);
         copies.emplace_back(Uuid::random(), image.originalFilename, storedName, image.rotationDegrees);
     }
     return copies;
@@ -423,12 +446,15 @@ std::vector<SavedDraftImage> DraftStorageCoordinator::copySavedDraftImages(const
 void DraftStorageCoordinator::deleteStoredImages(const std::vector<std::string>& storedFilenames,
                                                  const fs::path& directoryURL)
 {
+    // Through a folder that is a link, a removal would reach whatever it leads to.
+    if (isLinkedPhotoFolder(directoryURL)) return;
     std::set<std::string> seen;
     for (const auto& raw : storedFilenames) {
         const std::string name = text::trimmed(raw);
         if (name.empty() || !seen.insert(name).second) continue;
         const auto file = storedImageFilePath(directoryURL, name);
         if (!file) continue;
+        // The folder's own entry goes: a link is removed, never what it leads to.
         std::error_code error;
         if (fs::is_regular_file(fs::symlink_status(*file)) || fs::is_symlink(fs::symlink_status(*file)))
             fs::remove(*file, error);

@@ -35,11 +35,15 @@ public:
     /// 4101: a run row's photo to save as a draft photo has no file (or no plain
     /// stored name). 4102: a photo to copy has no file. 4103: a folder lies where
     /// a draft file belongs. 4104: a photo's stored name is not a plain file name.
+    /// 4105: a photo folder is a symbolic link. 4106: a photo's file, links
+    /// resolved, is no regular file inside its folder.
     enum class Code {
         missingRowSourceImage = 4101,
         missingSourceImage = 4102,
         storageFileIsDirectory = 4103,
-        unsafeStoredImageName = 4104
+        unsafeStoredImageName = 4104,
+        linkedPhotoFolder = 4105,
+        photoOutsideFolder = 4106
     };
 
     DraftStorageError(Code code, const std::string& description);
@@ -165,14 +169,19 @@ struct DraftStorageCoordinator {
 
     /// Copies each photo from one folder to the other under a new name and
     /// returns the copies (new ids, same original names and rotations), in
-    /// order. Stops at a missing file (4102) or a name that is not a plain file
-    /// name (4104); photos copied before stay in the destination.
+    /// order. Stops at a missing file (4102), a name that is not a plain file
+    /// name (4104), a folder that is a symbolic link (4105) or a file that,
+    /// links resolved, is no regular file inside its folder (4106); photos
+    /// copied before stay in the destination.
     static std::vector<SavedDraftImage> copySavedDraftImages(const std::vector<SavedDraftImage>& images,
                                                              const std::filesystem::path& sourceDirectoryURL,
                                                              const std::filesystem::path& destinationDirectoryURL);
 
     /// Copies one file into a folder as "<new UUID>.<extension>" ("img" when
-    /// the source has none) and returns that name.
+    /// the source has none) and returns that name. The source may be any file
+    /// (a photo the seller imports); a destination folder that is a symbolic
+    /// link is refused (4105). Callers copying a stored photo check it first
+    /// with readableStoredImageFile.
     static std::string copyStoredImageFile(const std::filesystem::path& sourceFileURL,
                                            const std::filesystem::path& destinationDirectoryURL);
 
@@ -185,7 +194,8 @@ struct DraftStorageCoordinator {
 
     /// Removes the named files from the folder (names trimmed, blank and
     /// repeated names skipped, names that are not plain file names never
-    /// touched); failures are ignored.
+    /// touched; a link is removed itself, never what it leads to); nothing at
+    /// all in a folder that is a symbolic link. Failures are ignored.
     static void deleteStoredImages(const std::vector<std::string>& storedFilenames,
                                    const std::filesystem::path& directoryURL);
 };

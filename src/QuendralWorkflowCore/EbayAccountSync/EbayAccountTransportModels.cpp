@@ -79,11 +79,12 @@ StoreCategoryNode decodedStoreCategoryNode(const Json& json, int depth)
     const JsonReader r(json);
     node.categoryId = r.decodeFlexibleStringIfPresent({"categoryId", "categoryID", "storeCategoryId"});
     node.categoryName = r.decodeFlexibleStringIfPresent({"categoryName", "categoryname", "name", "storeCategoryName"});
-    node.categoryTreeNodeLevel = r.decodeFlexibleIntIfPresent({"categoryTreeNodeLevel", "level"});
+    // The Stores API names a node's level "level" and its children "childrenCategories";
+    // Taxonomy's "categoryTreeNodeLevel" and "childCategoryTreeNodes" are no keys of it.
+    node.categoryTreeNodeLevel = r.decodeFlexibleIntIfPresent("level");
     node.order = r.decodeFlexibleIntIfPresent({"order", "sortOrder"});
     node.childCategoryTreeNodes = decodedStoreCategoryNodes(
-        json, {"childCategoryTreeNodes", "childStoreCategories", "childCategories", "childrenCategories", "children"},
-        depth + 1);
+        json, {"childrenCategories", "childStoreCategories", "childCategories", "children"}, depth + 1);
     return node;
 }
 

@@ -1,6 +1,10 @@
 #include "QuendralWorkflowCore/ListingPublish/EbayImageUploadCoordinator.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Text.h"
@@ -27,9 +31,17 @@ std::string uploadImage(const std::filesystem::path& file, const UploadRequest& 
                         const Dependencies& dependencies)
 {
     const std::string fileName = file.filename().string();
+    // A photo of ours lies in its photo folder: a link to a file elsewhere on
+    // the disk is never read, so it cannot reach eBay.
+    // A missing file is left to the read, which says so.
+    const auto readable = readablePhotoFile(file);
+    std::error_code missing;
+    if (!readable && std::filesystem::exists(std::filesystem::symlink_status(file, missing)))
+        throw OpenAIItemIdentifierError::requestFailed(-1, "Failed to read image for eBay upload (" + fileName +
+                                                               "): it is not a regular file inside its photo folder.");
     Bytes data;
     try {
-        data = files::readFile(file);
+        data = files::readFile(readable.value_or(file));
     } catch (const std::exception& error) {
         throw OpenAIItemIdentifierError::requestFailed(-1, "Failed to read image for eBay upload (" + fileName +
                                                                "): " + error.what());

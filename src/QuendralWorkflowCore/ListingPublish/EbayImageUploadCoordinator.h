@@ -32,8 +32,9 @@ struct UploadRequest {
 };
 
 /// Uploads one file and returns the hosted address, trimmed and never empty.
-/// An unreadable file, or an answer without an address, is requestFailed(-1,
-/// ...); the runner's and the decoder's failures pass through unchanged.
+/// An unreadable file, one that links resolved is no regular file inside its
+/// own folder (or whose folder is a link), or an answer without an address, is
+/// requestFailed(-1, ...); the runner's and the decoder's failures pass through unchanged.
 std::string uploadImage(const std::filesystem::path& file, const UploadRequest& request,
                         const Dependencies& dependencies);
 

@@ -2,6 +2,7 @@
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralDomain/Drafts/SellerTypedAmount.h"
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyShippingDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
@@ -18,13 +19,6 @@ namespace {
 [[noreturn]] void refusePayload(std::string message)
 {
     throw OpenAIItemIdentifierError::requestFailed(-1, std::move(message));
-}
-
-std::optional<Decimal> plainDecimalAmount(std::string_view text)
-{
-    const std::string trimmedText = text::trimmed(text);
-    if (trimmedText.empty()) return std::nullopt;
-    return Decimal::parse(trimmedText);
 }
 
 /// The international rate type of stored details, none when they do not ship abroad.
@@ -65,14 +59,15 @@ bool resolvedBooleanFieldValue(std::string_view text)
 
 std::optional<std::string> normalizedNonNegativeAmount(std::string_view text)
 {
-    const auto amount = plainDecimalAmount(text);
+    // Read as readiness reads it, so that an amount readiness accepts ("5,50", "$7") publishes.
+    const auto amount = SellerTypedAmount::amount(text);
     if (!amount || amount->isNegative()) return std::nullopt;
     return amount->toString();
 }
 
 std::optional<std::string> normalizedPositiveAmount(std::string_view text)
 {
-    const auto amount = plainDecimalAmount(text);
+    const auto amount = SellerTypedAmount::amount(text);
     if (!amount || amount->isNegative() || amount->isZero()) return std::nullopt;
     return amount->toString();
 }
@@ -262,6 +257,18 @@ std::optional<TradingShippingDetailsSnapshot> resolvedDraftLegacyShippingDetails
     std::vector<TradingShippingServiceEntry> international = source.internationalServices;
     for (std::size_t index = 0; index < international.size(); ++index)
         international[index].priority = static_cast<int>(index + 1);
+    // Service rows keep what the seller typed; eBay is sent the amount readiness
+    // read, in the seller's digits ("5,50" goes out as 5.50).
+    const auto sentAmount = [](std::string& typed) {
+        if (auto amount = SellerTypedAmount::normalizedText(typed); amount && normalizedNonNegativeAmount(*amount))
+            typed = std::move(*amount);
+    };
+    for (auto* entries : {&domestic, &international}) {
+        for (auto& entry : *entries) {
+            sentAmount(entry.cost);
+            sentAmount(entry.additionalCost);
+        }
+    }
 
     TradingShippingDetailsSnapshot details;
     details.shippingType = EbayLegacyShippingTypeResolver::tradingValue(rateType, internationalRateType);

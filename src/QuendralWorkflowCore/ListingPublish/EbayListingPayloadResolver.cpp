@@ -1,6 +1,7 @@
 #include "QuendralWorkflowCore/ListingPublish/EbayListingPayloadResolver.h"
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/Drafts/DraftPublishingDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingOptionDomain.h"
@@ -156,6 +157,7 @@ DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, 
 
     // 23.
     payload.sku = dependencies.resolvedDraftUploadSKU(snapshot, request.draftID);
+    payload.listingUUID = listingUUID(request.draftID);
 
     // 24. Photos. A stored name from the drafts file becomes a location only
     // when it is one plain file name inside the draft photo folder; anything

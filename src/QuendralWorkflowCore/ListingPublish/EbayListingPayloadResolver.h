@@ -151,6 +151,9 @@ struct DraftUploadPayload {
     std::string identifierValue;
     std::map<std::string, std::vector<std::string>> aspectsByFieldName;
     std::vector<std::filesystem::path> imageFileURLs;
+    /// Sent as Item.UUID (listingUUID of the draft id): a repeated create of
+    /// the draft is refused by eBay instead of listing it twice. Empty sends none.
+    std::string listingUUID;
 
     friend bool operator==(const DraftUploadPayload&, const DraftUploadPayload&) = default;
 };
@@ -267,9 +270,10 @@ std::string resolvedActiveListingDescription(const std::optional<ListingEditorSn
 std::string readinessFailureMessage(std::string_view prefix, const SavedDraftListingReadiness& readiness);
 /// "1", "true" or "yes" (trimmed, any case).
 bool resolvedBooleanFieldValue(std::string_view text);
-/// The canonical decimal text of a plain number 0 or more; nothing otherwise.
+/// The canonical decimal text of an amount 0 or more as a seller types it
+/// (read by SellerTypedAmount, as readiness reads it); nothing otherwise.
 std::optional<std::string> normalizedNonNegativeAmount(std::string_view text);
-/// The canonical decimal text of a plain number above 0; nothing otherwise.
+/// The same for an amount above 0.
 std::optional<std::string> normalizedPositiveAmount(std::string_view text);
 /// An untrimmed whole number with one optional sign, 1 or more (0 or more
 /// with `allowsZero`); otherwise throws requestFailed(-1, message).

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayImageUploadCoordinator.h"
 #include "QuendralWorkflowCore/TradingXML/EbayTradingAckParser.h"
@@ -273,6 +274,35 @@ void appendOfferLocationAndModeLines(std::vector<std::string>& item, const SentL
                                                              .returnShippingCostPayer = sent.returnPayer}));
 }
 
+/// A failure of the sent create that does not say what eBay did.
+std::optional<std::string> unknownCreateOutcomeCause(const std::exception_ptr& thrown)
+{
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const CancellationError&) {
+        // The seller's Stop is honoured only up to the send: what cancels a
+        // request on its way is the store closing.
+        return std::string("The app closed before eBay answered.");
+    } catch (const HttpError& error) {
+        switch (error.kind()) {
+        // The request never reached eBay.
+        case HttpErrorKind::cannotFindHost:
+        case HttpErrorKind::cannotConnectToHost:
+        case HttpErrorKind::dnsLookupFailed:
+        case HttpErrorKind::notConnectedToInternet: return std::nullopt;
+        default: return std::string(error.what());
+        }
+    } catch (const OpenAIItemIdentifierError& error) {
+        // A server error, or something that is no HTTP answer at all.
+        const bool unknown = error.kind() == OpenAIItemIdentifierError::Kind::requestFailed &&
+                             (error.statusCode() >= 500 || error.statusCode() < 0);
+        if (unknown) return std::string(error.what());
+        return std::nullopt;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& request, const Dependencies& dependencies)
@@ -340,21 +370,42 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
     appendPriceAndQuantityLines(item, sent, payload.availableQuantity);
     appendOfferLocationAndModeLines(item, sent, payload, payload.availableQuantity, std::nullopt);
     appendItemTailLines(item, payload.conditionDescriptors, package, pictureURLs, aspects);
+    // The draft's fixed UUID: eBay refuses a second create with it (error 488).
+    if (const std::string uuid = text::trimmed(payload.listingUUID); !uuid.empty())
+        item.push_back("    <UUID>" + xmlEscaped(uuid) + "</UUID>");
 
     const std::string body = fixedPriceItemRequestBody({.requestName = "AddFixedPriceItemRequest",
                                                         .accessToken = accessToken,
                                                         .deletedFields = {},
                                                         .itemLines = item});
-    const auto answer = EbayTradingRuntimeCoordinator::performXMLRequest(
-        {.environment = request.environment,
-         .callName = "AddFixedPriceItem",
-         .requestBody = body,
-         .siteID = EbayTradingRuntimeCoordinator::siteID(sent.marketplaceID),
-         .requestLogger = logger},
-        {.performRequest = dependencies.performRequest, .addresses = dependencies.addresses});
+    // Once the request is handed over, eBay may act on it whatever comes back.
+    bool handedOver = false;
+    const EbayPerformRequest send = [&](const HttpRequest& http, const std::string& prefix,
+                                        const EbayRequestLogger& requestLogger) {
+        request.cancellation.throwIfCancelled();
+        if (request.createWillBeSent) request.createWillBeSent();
+        handedOver = true;
+        return dependencies.performRequest(http, prefix, requestLogger);
+    };
+    std::vector<std::uint8_t> answer;
+    try {
+        answer = EbayTradingRuntimeCoordinator::performXMLRequest(
+            {.environment = request.environment,
+             .callName = "AddFixedPriceItem",
+             .requestBody = body,
+             .siteID = EbayTradingRuntimeCoordinator::siteID(sent.marketplaceID),
+             .requestLogger = logger},
+            {.performRequest = send, .addresses = dependencies.addresses});
+    } catch (...) {
+        if (!handedOver) throw;
+        const auto cause = unknownCreateOutcomeCause(std::current_exception());
+        if (!cause) throw;
+        throw ListingCreateOutcomeUnknownError(*cause);
+    }
 
     const auto result = parseTradingListingMutationResult(
-        {.body = answer, .callName = "AddFixedPriceItem", .environment = request.environment}, dependencies);
+        {.body = answer, .callName = "AddFixedPriceItem", .environment = request.environment, .requestLogger = logger},
+        dependencies);
     logPublishLine(logger, "Trading create succeeded. listing_id=" + result.listingID + ", listing_url=" +
                                (result.listingURL ? result.listingURL->string() : std::string("(none)")) + ".");
     return EbayDraftUploadResult{
@@ -460,12 +511,27 @@ std::vector<std::string> bestOfferDeletedFieldPaths(std::optional<bool> bestOffe
 TradingListingMutationResult parseTradingListingMutationResult(const MutationAnswer& answer,
                                                                const Dependencies& dependencies)
 {
-    const auto ack = EbayTradingRuntimeCoordinator::parseAckResponse(answer.body);
-    if (EbayTradingAckParser::isFailureAck(ack.ack))
-        refusePublish(EbayTradingAckParser::failureMessage(answer.callName, ack.errorMessages));
+    EbayTradingAckResponse ack;
+    try {
+        ack = EbayTradingRuntimeCoordinator::parseAckResponse(answer.body);
+    } catch (const std::exception& error) {
+        throw ListingCreateOutcomeUnknownError(error.what());
+    }
+    if (EbayTradingAckParser::isFailureAck(ack.ack)) {
+        const std::string failure = EbayTradingAckParser::failureMessage(answer.callName, ack.errorMessages);
+        if (!ack.refusedAsDuplicate) refusePublish(failure);
+        const std::string existingID = text::trimmed(ack.duplicateListingItemID);
+        if (existingID.empty()) throw ListingCreateOutcomeUnknownError(failure);
+        logPublishLine(answer.requestLogger, "Trading create refused as a repeat of an earlier create of this draft, "
+                                             "which made listing " +
+                                                 existingID + ".");
+        return {.listingID = existingID,
+                .listingURL = Url::parse(dependencies.itemPageBaseURL(answer.environment) + existingID)};
+    }
     TradingListingMutationResult result;
     result.listingID = text::trimmed(ack.itemID);
-    if (result.listingID.empty()) refusePublish(std::string(answer.callName) + " response did not include an ItemID.");
+    if (result.listingID.empty())
+        throw ListingCreateOutcomeUnknownError(std::string(answer.callName) + " response did not include an ItemID.");
     std::string address = text::trimmed(ack.viewItemURL);
     if (address.empty()) address = dependencies.itemPageBaseURL(answer.environment) + result.listingID;
     result.listingURL = Url::parse(address);

@@ -68,12 +68,23 @@ struct PublishDraftListingRequest {
     /// Checked on entry, after the token, after the uploads and before the
     /// request is written.
     CancellationToken cancellation;
+    /// Called just before AddFixedPriceItem is handed to `performRequest`; a
+    /// throw ends the call with nothing sent.
+    std::function<void()> createWillBeSent;
 };
 
 /// Publishes the payload as a new fixed-price listing and returns the sent
 /// SKU (cut to 50 characters), an empty offer id, the item id and its page.
-/// Every local refusal and a failed acknowledgement is requestFailed(-1, ...);
-/// token, upload, request and answer-reading failures pass through unchanged.
+/// The item carries the payload's listing UUID; eBay's refusal of a repeated
+/// UUID (error 488) names the listing the first create made, and is returned
+/// as that listing. Every local refusal and a failed acknowledgement is
+/// requestFailed(-1, ...); token, upload and request failures before the
+/// create is sent pass through unchanged. Once it is sent, an answer that does
+/// not say what eBay did (a dropped connection, a time-out, a 5xx status or no
+/// HTTP answer, an unreadable body, success without an ItemID, a repeat eBay
+/// names no listing for, or the store closing meanwhile) is
+/// ListingCreateOutcomeUnknownError: the listing may exist. A request that
+/// never reached eBay (no host, no connection) and eBay's refusals stay failures.
 EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& request, const Dependencies& dependencies);
 
 struct UpdateActiveListingRequest {
@@ -117,10 +128,13 @@ struct MutationAnswer {
     const std::vector<std::uint8_t>& body;
     std::string_view callName;
     EbayEnvironment environment = EbayEnvironment::production;
+    EbayRequestLogger requestLogger;
 };
-/// Reads a create or revise acknowledgement: a failed Ack, or success without
-/// an item id, is requestFailed(-1, ...); a missing page falls back to the
-/// item page base and the id.
+/// Reads the answer to a create eBay received: the new listing (a missing
+/// page falls back to the item page base and the id); eBay's refusal of a
+/// repeated UUID as the listing it names; any other failed Ack as
+/// requestFailed(-1, ...). An answer that cannot be read, success without an
+/// item id and a repeat naming no listing are ListingCreateOutcomeUnknownError.
 TradingListingMutationResult parseTradingListingMutationResult(const MutationAnswer& answer,
                                                                const Dependencies& dependencies);
 
@@ -204,8 +218,13 @@ TradingXMLNodeSnapshot mergedTradingNode(const NodeMerge& merge);
 /// A leaf with the trimmed name and text; nothing when either is empty.
 std::optional<TradingXMLNodeSnapshot> tradingChildNode(std::string_view name, std::string_view text,
                                                        const std::map<std::string, std::string>& attributes = {});
-/// The normalised exclusions, or one "NONE" when there are none and the
-/// listing ships abroad.
+/// The ExcludeShipToLocation nodes and SellerExcludeShipToLocationsPreference
+/// of the details. Without a preserved subtree (a new listing): the normalised
+/// exclusions only, so that none leaves the seller's account-wide list in force.
+/// With one (a revision): the subtree's own exclusion and preference nodes,
+/// unchanged, while the exclusions are those GetItem gave (none when the
+/// preference was true); once edited, the normalised exclusions or one "NONE",
+/// and a "false" preference where the subtree had one.
 std::vector<TradingXMLNodeSnapshot> legacyExcludeShipToLocationNodes(
     const TradingShippingDetailsSnapshot& shippingDetails);
 /// " a=\"1\" b=\"2\"": trimmed pairs without blank names, sorted by name

@@ -5,6 +5,7 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/XmlEvents.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayListingTransportCoordinator.h"
+#include "QuendralWorkflowCore/TradingXML/EbayTradingXMLReading.h"
 
 namespace quendral::EbayListingTransportCoordinator {
 
@@ -238,7 +239,6 @@ std::vector<std::string> legacyShippingDetailsXMLLines(const TradingShippingDeta
     std::vector<TradingXMLNodeSnapshot> children;
     appendChildNode(children, tradingChildNode("ShippingType", shippingType));
     for (auto& node : legacyExcludeShipToLocationNodes(details)) children.push_back(std::move(node));
-    if (international) appendChildNode(children, tradingChildNode("SellerExcludeShipToLocationsPreference", "false"));
     for (const auto& service : details.domesticServices)
         children.push_back(
             shippingServiceOptionNode(service, false, configuration.domesticRateType, currency, availableQuantity));
@@ -342,13 +342,51 @@ std::optional<TradingXMLNodeSnapshot> tradingChildNode(std::string_view name, st
 std::vector<TradingXMLNodeSnapshot> legacyExcludeShipToLocationNodes(
     const TradingShippingDetailsSnapshot& shippingDetails)
 {
-    auto values = EbayLegacyShippingLocationCatalog::normalizedValues(
-        shippingDetails.excludeShipToLocations, EbayLegacyShippingLocationCatalog::Purpose::exclude);
-    if (values.empty() && shippingDetails.hasInternationalShipping())
-        values.emplace_back(EbayLegacyShippingLocationCatalog::noExclusionsRequestValue);
+    using EbayLegacyShippingLocationCatalog::Purpose;
+    const auto edited = EbayLegacyShippingLocationCatalog::normalizedValues(shippingDetails.excludeShipToLocations,
+                                                                            Purpose::exclude);
+    const auto exclusionNode = [](std::string value) {
+        return TradingXMLNodeSnapshot{
+            .name = "ExcludeShipToLocation", .attributes = {}, .text = std::move(value), .children = {}};
+    };
     std::vector<TradingXMLNodeSnapshot> nodes;
-    for (auto& value : values)
-        nodes.push_back({.name = "ExcludeShipToLocation", .attributes = {}, .text = std::move(value), .children = {}});
+    const auto preserved = shippingDetails.preservedNode ? shippingDetails.preservedNode->normalizedTradingXMLNode()
+                                                         : std::nullopt;
+    if (!preserved) {
+        // A new listing names only exclusions of its own; with none, eBay applies
+        // the seller's account-wide list, which NONE would switch off.
+        for (auto value : edited) nodes.push_back(exclusionNode(std::move(value)));
+        return nodes;
+    }
+
+    // What the editor was shown: no exclusions while the listing follows the
+    // seller's list (as the GetItem reader reads them), else the listing's own.
+    const auto given = preserved->childrenNamed("ExcludeShipToLocation");
+    const auto preference = preserved->firstChild("SellerExcludeShipToLocationsPreference");
+    std::vector<std::string> givenValues;
+    for (const auto& node : given) givenValues.push_back(node.text);
+    const auto shown = preference && EbayTradingXMLReading::normalizedBoolean(preference->text)
+                           ? std::vector<std::string>{}
+                           : EbayLegacyShippingLocationCatalog::normalizedValues(givenValues, Purpose::exclude);
+    const auto lowered = [](const std::vector<std::string>& values) {
+        std::set<std::string> set;
+        for (const auto& value : values) set.insert(text::lowercased(value));
+        return set;
+    };
+    if (lowered(edited) == lowered(shown)) {
+        // Untouched: eBay gets back exactly what it gave, the preference included.
+        nodes = given;
+        if (preference) nodes.push_back(*preference);
+        return nodes;
+    }
+    // Edited: the listing's own list from now on. Leaving the element out
+    // would keep eBay's old exclusions, so a cleared list is sent as NONE.
+    for (auto value : edited) nodes.push_back(exclusionNode(std::move(value)));
+    if (nodes.empty())
+        nodes.push_back(exclusionNode(std::string(EbayLegacyShippingLocationCatalog::noExclusionsRequestValue)));
+    if (preference)
+        nodes.push_back(
+            {.name = "SellerExcludeShipToLocationsPreference", .attributes = {}, .text = "false", .children = {}});
     return nodes;
 }
 

@@ -27,6 +27,15 @@ SplitHeights splitHeights(double poolSectionHeight, double rowImageStripHeight)
             .rowsMinimum = rowImageStripHeight + 120};
 }
 
+SplitHeights fittedSplitHeights(const SplitHeights& heights, double sharedHeight, double libraryFloor)
+{
+    const double room = sharedHeight - heights.rowsMinimum;
+    SplitHeights fitted = heights;
+    fitted.libraryMinimum = std::clamp(room, std::min(libraryFloor, heights.libraryMinimum), heights.libraryMinimum);
+    fitted.libraryIdeal = std::clamp(room, fitted.libraryMinimum, heights.libraryIdeal);
+    return fitted;
+}
+
 std::vector<Uuid> draggedImageIDs(const std::vector<Uuid>& orderedSelection, const Uuid& draggedID)
 {
     const bool draggedIsSelected = std::find(orderedSelection.begin(), orderedSelection.end(), draggedID) !=

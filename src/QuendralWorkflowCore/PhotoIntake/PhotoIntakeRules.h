@@ -42,6 +42,12 @@ struct SplitHeights {
     double rowsMinimum = 0;
 };
 SplitHeights splitHeights(double poolSectionHeight, double rowImageStripHeight);
+/// The split's heights where the two cards share `sharedHeight` (the split
+/// less its divider): while both minimums fit they stand; in a shorter window
+/// the library gives way, its ideal first, then its minimum down to
+/// `libraryFloor`, so that the group rows keep their minimum and stay inside
+/// the window. The library scrolls its own photos.
+SplitHeights fittedSplitHeights(const SplitHeights& heights, double sharedHeight, double libraryFloor);
 
 // --- Photo drags ----------------------------------------------------------------------
 

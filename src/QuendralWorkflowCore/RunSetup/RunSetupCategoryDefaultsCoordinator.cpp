@@ -201,7 +201,7 @@ std::vector<RunSetupResolvedFieldDefinition> resolvedFieldDefinitions(const Cate
 std::optional<std::string> metadataStatusMessage(const CategoryFieldsRequest& request, const Dependencies& dependencies)
 {
     if (!resolvedFieldDefinitions(request, dependencies).empty()) return std::nullopt;
-    return std::string(noDefaultsMessage);
+    return std::string(request.couldAskEbay ? noDefaultsMessage : ebayNotConnectedMessage);
 }
 
 RunSetupFieldState reconciledFieldState(const ReconcileRequest& request, const Dependencies& dependencies)

@@ -38,6 +38,10 @@ namespace RunSetupCategoryDefaultsCoordinator {
 inline constexpr std::string_view countryOfOriginFieldName = "Country of Origin";
 inline constexpr std::string_view noDefaultsMessage =
     "No required or recommended taxonomy-list defaults were found for this category.";
+/// In place of `noDefaultsMessage` when eBay could not be asked.
+inline constexpr std::string_view ebayNotConnectedMessage =
+    "eBay is not connected, so this category's taxonomy-list defaults could not be looked up. Connect your eBay "
+    "account in Profile to load them.";
 inline constexpr int maximumReconciliationPasses = 8;
 
 /// The decision taken before a category's metadata is fetched again.
@@ -78,6 +82,9 @@ struct CategoryFieldsRequest {
     DraftCategoryEditMetadata categoryMetadata{};
     /// The snapshot's known field values.
     std::map<std::string, std::string> fieldValuesByName{};
+    /// False when eBay is not connected: the metadata is then only what the
+    /// stored catalog held, and no lookup took place.
+    bool couldAskEbay = true;
 };
 
 /// The offered fields in display order: the condition field, the
@@ -87,7 +94,8 @@ struct CategoryFieldsRequest {
 std::vector<RunSetupResolvedFieldDefinition> resolvedFieldDefinitions(const CategoryFieldsRequest& request,
                                                                       const Dependencies& dependencies);
 
-/// Absent when the category offers a field, else `noDefaultsMessage`.
+/// Absent when the category offers a field, else `noDefaultsMessage`, or
+/// `ebayNotConnectedMessage` when eBay could not be asked.
 std::optional<std::string> metadataStatusMessage(const CategoryFieldsRequest& request,
                                                  const Dependencies& dependencies);
 

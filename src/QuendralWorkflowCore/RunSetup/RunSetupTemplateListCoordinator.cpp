@@ -25,13 +25,24 @@ void collectSetAside(std::vector<RunSetupDamagedFile>& setAside, std::optional<R
     if (damaged) setAside.push_back(std::move(*damaged));
 }
 
+std::optional<RunSetupDamagedFile> writeTemplatesFile(const Lists& lists, const Context& context)
+{
+    if (context.beforeWrite) context.beforeWrite(context.templatesFileURL);
+    return RunSetupStorageCoordinator::saveTemplates(lists.templates, context.templatesFileURL, context.now);
+}
+
+std::optional<RunSetupDamagedFile> writeLastUsedFile(const Lists& lists, const Context& context)
+{
+    if (context.beforeWrite) context.beforeWrite(context.lastUsedFileURL);
+    return RunSetupStorageCoordinator::saveLastUsedSnapshots(lists.lastUsed, context.lastUsedFileURL, context.now);
+}
+
 /// Replaces or adds the template and writes the templates file.
 void upsertRunSetupTemplate(Lists& lists, const Context& context, const RunSetupTemplate& runSetupTemplate,
                             std::vector<RunSetupDamagedFile>& setAside)
 {
     lists.templates = RunSetupStorageCoordinator::upsertTemplate(runSetupTemplate, std::move(lists.templates));
-    collectSetAside(setAside,
-                    RunSetupStorageCoordinator::saveTemplates(lists.templates, context.templatesFileURL, context.now));
+    collectSetAside(setAside, writeTemplatesFile(lists, context));
 }
 
 std::vector<RunSetupTemplate>::iterator findTemplate(std::vector<RunSetupTemplate>& templates, const Uuid& id)
@@ -135,10 +146,8 @@ Outcome<bool> deleteRunSetupTemplate(Lists& lists, const Context& context, const
     }
     std::vector<RunSetupDamagedFile> setAside;
     try {
-        collectSetAside(setAside, RunSetupStorageCoordinator::saveTemplates(lists.templates, context.templatesFileURL,
-                                                                            context.now));
-        collectSetAside(setAside, RunSetupStorageCoordinator::saveLastUsedSnapshots(
-                                      lists.lastUsed, context.lastUsedFileURL, context.now));
+        collectSetAside(setAside, writeTemplatesFile(lists, context));
+        collectSetAside(setAside, writeLastUsedFile(lists, context));
     } catch (const std::exception& error) {
         lists = before;
         return {false, RunSetupTemplateMessage::set(std::string("Failed to delete template: ") + error.what())};
@@ -164,12 +173,8 @@ RunSetupTemplateMessage rememberLastUsedRunSetup(Lists& lists, const Context& co
     }
     std::vector<RunSetupDamagedFile> setAside;
     try {
-        collectSetAside(setAside, RunSetupStorageCoordinator::saveLastUsedSnapshots(
-                                      lists.lastUsed, context.lastUsedFileURL, context.now));
-        if (sourceTemplateID) {
-            collectSetAside(setAside, RunSetupStorageCoordinator::saveTemplates(lists.templates,
-                                                                                context.templatesFileURL, context.now));
-        }
+        collectSetAside(setAside, writeLastUsedFile(lists, context));
+        if (sourceTemplateID) collectSetAside(setAside, writeTemplatesFile(lists, context));
     } catch (const std::exception& error) {
         lists = before;
         return RunSetupTemplateMessage::set(std::string("Failed to remember last workflow setup: ") + error.what());

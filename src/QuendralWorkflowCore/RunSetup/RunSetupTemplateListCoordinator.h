@@ -7,6 +7,7 @@
 // becomes of the store's error message.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,6 +51,9 @@ struct Context {
     /// Every stored configuration goes through it.
     RunSetupStorageCoordinator::NormalizeConfiguration normalizeConfiguration{};
     Date now{};
+    /// Runs before either file is written, with its location; a throw fails
+    /// that write as a write error would. Empty: nothing runs.
+    std::function<void(const std::filesystem::path& file)> beforeWrite{};
 };
 
 template <class T>

@@ -1,8 +1,6 @@
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 
 #include <algorithm>
-#include <array>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -15,27 +13,6 @@ namespace quendral {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool workspaceFilesHaveSameContents(const fs::path& a, const fs::path& b)
-{
-    std::error_code error;
-    const auto sizeA = fs::file_size(a, error);
-    if (error) return false;
-    const auto sizeB = fs::file_size(b, error);
-    if (error || sizeA != sizeB) return false;
-    std::ifstream streamA(a, std::ios::binary);
-    std::ifstream streamB(b, std::ios::binary);
-    if (!streamA || !streamB) return false;
-    std::array<char, 64 * 1024> bufferA{};
-    std::array<char, 64 * 1024> bufferB{};
-    while (streamA && streamB) {
-        streamA.read(bufferA.data(), bufferA.size());
-        streamB.read(bufferB.data(), bufferB.size());
-        if (streamA.gcount() != streamB.gcount()) return false;
-        if (!std::equal(bufferA.begin(), bufferA.begin() + streamA.gcount(), bufferB.begin())) return false;
-    }
-    return streamA.eof() && streamB.eof();
-}
 
 std::string attachConflictMessage(const std::vector<fs::path>& paths)
 {
@@ -79,7 +56,7 @@ std::vector<PendingMergeStep> plannedPendingMerge(const fs::path& source, const 
         } else if (!destinationExists) {
             steps.push_back({PendingMergeStep::Kind::moveEntry, entry->path(), destination});
         } else if (fs::is_regular_file(status) && fs::is_regular_file(destinationStatus) &&
-                   workspaceFilesHaveSameContents(entry->path(), destination)) {
+                   files::haveSameContents(entry->path(), destination)) {
             steps.push_back({PendingMergeStep::Kind::dropDuplicate, entry->path(), destination});
         } else {
             conflicts.push_back(relative);
@@ -100,9 +77,7 @@ void removeWorkspaceFolderIfPresent(const fs::path& folder)
 
 std::string SellerWorkspaceDamagedFile::message() const
 {
-    std::string text = "Could not read " + file.filename().string() + " (" + reason + ").";
-    if (preservedAs) return text + " It was kept as " + preservedAs->filename().string() + ".";
-    return text + " It could not be moved aside and was left in place.";
+    return files::unreadableFileNotice(file, preservedAs, reason);
 }
 
 SellerWorkspaceAttachConflictError::SellerWorkspaceAttachConflictError(std::vector<fs::path> conflictingPaths)
@@ -213,13 +188,70 @@ void SellerWorkspaceStorageCoordinator::setAsideUnreadableBeforeSaving(
     }
 }
 
-SellerWorkspaceRegistry SellerWorkspaceStorageCoordinator::loadRegistry() const
+SellerWorkspaceRegistry SellerWorkspaceStorageCoordinator::loadRegistry(
+    const std::vector<SellerWorkspaceID>& knownWorkspaceIDs) const
 {
     SellerWorkspaceRegistry registry = SellerWorkspaceRegistry::empty();
-    readWorkspaceFile(registryFileURL(), [&registry](const std::string& text) {
+    const bool read = readWorkspaceFile(registryFileURL(), [&registry](const std::string& text) {
         registry = parseJson(text).get<SellerWorkspaceRegistry>();
     });
+    return read ? registry : registryFromWorkspaceFolders(knownWorkspaceIDs);
+}
+
+SellerWorkspaceRegistry SellerWorkspaceStorageCoordinator::registryFromWorkspaceFolders(
+    const std::vector<SellerWorkspaceID>& knownWorkspaceIDs) const
+{
+    SellerWorkspaceRegistry registry = SellerWorkspaceRegistry::empty();
+    const Date now = now_();
+    for (const EbayEnvironment environment : allEbayEnvironments) {
+        // A folder's name is the folder-safe form of its seller's user id,
+        // which cannot be turned back into the id: only a seller named
+        // elsewhere can be matched to a folder.
+        std::vector<fs::path> folders;
+        std::error_code error;
+        fs::directory_iterator entry(root_ / std::string(rawValue(environment)), error);
+        for (const fs::directory_iterator end; !error && entry != end; entry.increment(error)) {
+            if (fs::is_directory(entry->symlink_status())) folders.push_back(entry->path());
+        }
+        std::sort(folders.begin(), folders.end());
+        for (const fs::path& folder : folders) {
+            const std::string component = folder.filename().string();
+            const auto known = std::find_if(
+                knownWorkspaceIDs.begin(), knownWorkspaceIDs.end(), [&](const SellerWorkspaceID& id) {
+                    return id.environment == environment && id.storageUserComponent() == component;
+                });
+            const auto account = readableAccountData(WorkspacePaths::makeWorkspacePaths(folder).accountDataFileURL);
+            const std::string accountUserID = account ? text::trimmed(account->identity.userID) : std::string();
+            std::optional<SellerWorkspaceID> id;
+            if (known != knownWorkspaceIDs.end()) {
+                id = *known;
+            } else if (!accountUserID.empty() &&
+                       SellerWorkspaceID(environment, accountUserID).storageUserComponent() == component) {
+                id = SellerWorkspaceID(environment, accountUserID);
+            }
+            if (!id) continue;
+            const bool isKnown = known != knownWorkspaceIDs.end();
+            SellerWorkspaceSummary summary(*id, "", "", "", false, now, now, std::nullopt);
+            if (account && accountUserID == id->userID) {
+                summary = SellerWorkspaceSummary(*account, account->syncedAt, isKnown ? now : account->syncedAt);
+                summary.workspaceID = *id;
+            }
+            registry.upsertSellerWorkspaceSummary(summary);
+        }
+    }
     return registry;
+}
+
+std::optional<EbayAccountDataSnapshot> SellerWorkspaceStorageCoordinator::readableAccountData(const fs::path& file)
+{
+    try {
+        const auto bytes = files::readFileIfExists(file);
+        if (!bytes) return std::nullopt;
+        return parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))
+            .get<EbayAccountDataSnapshot>();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 void SellerWorkspaceStorageCoordinator::saveRegistry(const SellerWorkspaceRegistry& registry) const

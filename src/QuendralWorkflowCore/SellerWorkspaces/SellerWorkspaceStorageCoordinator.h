@@ -92,10 +92,14 @@ public:
     /// Creates the workspace's eight folders, stopping at the first failure.
     void ensureDirectories(const WorkspacePaths& paths) const;
 
-    /// The stored registry; the empty one when the file is missing or cannot
-    /// be read. An unreadable file is moved aside and reported, never
-    /// overwritten. Creates nothing when the file is missing.
-    SellerWorkspaceRegistry loadRegistry() const;
+    /// The stored registry. When the file is missing, or cannot be read (it
+    /// is then moved aside and reported, never overwritten), the registry is
+    /// made again from the seller workspace folders on disk, so no seller's
+    /// work drops out of sight: each folder whose seller is known, from
+    /// `knownWorkspaceIDs` (the workspaces the profile names) or from the
+    /// account data cached in it, becomes an entry; a known one as used now.
+    /// Creates nothing.
+    SellerWorkspaceRegistry loadRegistry(const std::vector<SellerWorkspaceID>& knownWorkspaceIDs = {}) const;
     /// Writes "registry.json" atomically; the root folder must exist. An
     /// unreadable file still in its place is moved aside first (and the save
     /// fails when it cannot be).
@@ -121,6 +125,10 @@ public:
     /// Removes the environment's pending workspace folder.
     void clearPendingWorkspace(EbayEnvironment environment) const;
 
+    /// The account data a workspace (or an older folder) caches, when it
+    /// reads; none otherwise. A cache: one that does not read is left alone.
+    static std::optional<EbayAccountDataSnapshot> readableAccountData(const std::filesystem::path& file);
+
 private:
     /// Reads the file with `decode`; a missing file gives false, an
     /// unreadable one is moved aside and reported and gives false too.
@@ -131,6 +139,7 @@ private:
                                         const std::function<void(const std::string&)>& decode) const;
     std::optional<std::filesystem::path> preserveDamaged(const std::filesystem::path& file,
                                                          const std::string& reason) const;
+    SellerWorkspaceRegistry registryFromWorkspaceFolders(const std::vector<SellerWorkspaceID>& knownWorkspaceIDs) const;
 
     std::filesystem::path root_;
     ReportDamagedFile reportDamagedFile_;

@@ -1,6 +1,8 @@
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageMigrationCoordinator.h"
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -8,6 +10,7 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
@@ -42,16 +45,29 @@ void appendPendingEnvironment(SellerWorkspaceRegistry& registry, EbayEnvironment
     if (std::find(pending.begin(), pending.end(), environment) == pending.end()) pending.push_back(environment);
 }
 
-/// The seller an environment's older account data names, when it reads.
-std::optional<EbayAccountDataSnapshot> legacyAccountSnapshot(const fs::path& file)
+/// The ids of the drafts a drafts file holds; none when it does not read.
+using MigrationRecordIDs = std::function<std::optional<std::set<Uuid>>(const fs::path&)>;
+
+std::optional<std::set<Uuid>> migrationSavedDraftIDs(const fs::path& file)
 {
     try {
-        const auto bytes = files::readFileIfExists(file);
-        if (!bytes) return std::nullopt;
-        return parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))
-            .get<EbayAccountDataSnapshot>();
+        std::set<Uuid> ids;
+        for (const auto& draft : DraftStorageCoordinator{.draftsFileURL = file}.loadSavedDrafts()) ids.insert(draft.id);
+        return ids;
     } catch (const std::exception&) {
-        // An unreadable file still moves, to the pending workspace.
+        return std::nullopt;
+    }
+}
+
+std::optional<std::set<Uuid>> migrationPublishedDraftIDs(const fs::path& file)
+{
+    try {
+        std::set<Uuid> ids;
+        for (const auto& record : DraftStorageCoordinator{.publishedDraftsFileURL = file}.loadPublishedDrafts()) {
+            ids.insert(record.id);
+        }
+        return ids;
+    } catch (const std::exception&) {
         return std::nullopt;
     }
 }
@@ -67,7 +83,11 @@ public:
     SellerWorkspaceStorageMigrationCoordinator::Result run()
     {
         services_.workspaces.ensureBaseDirectories();
-        result_.registry = services_.workspaces.loadRegistry();
+        std::vector<SellerWorkspaceID> known;
+        for (const EbayEnvironment environment : allEbayEnvironments) {
+            if (const auto& id = profile_.activeSellerWorkspaceID(environment)) known.push_back(*id);
+        }
+        result_.registry = services_.workspaces.loadRegistry(known);
         storedSecrets_ = services_.secrets.load();
         for (const EbayEnvironment environment : allEbayEnvironments) migrateEnvironment(environment);
         if (sharedDataExists()) migrateSharedData();
@@ -135,28 +155,94 @@ private:
                migrationFolderHasVisibleEntries(legacy_.publishedDraftImagesDirectoryURL);
     }
 
+    /// The replacing move of the seller's own data, whose displaced copy the seller is told of.
     void move(const fs::path& from, const fs::path& to)
     {
         if (auto replaced = SellerWorkspaceStorageMigrationCoordinator::moveReplacingDestinationIfNeeded(
                 from, to, request_.now)) {
-            result_.replacedItems.push_back(std::move(*replaced));
+            result_.keptCopies.push_back(std::move(*replaced));
+        }
+    }
+
+    /// A shared file into the workspace. One the same as the workspace's is
+    /// dropped. With `recordIDs` (a drafts file), the older file takes the
+    /// place only when it holds every draft the workspace's file holds (a
+    /// workspace file that does not read holds none it could show); otherwise
+    /// it is kept beside the workspace's, which stays.
+    void moveSharedFile(const fs::path& from, const fs::path& to, const MigrationRecordIDs& recordIDs = {})
+    {
+        if (!migrationItemExists(from)) return;
+        if (migrationItemExists(to)) {
+            if (files::haveSameContents(from, to)) {
+                fs::remove(from);
+                return;
+            }
+            if (recordIDs) {
+                const auto incoming = recordIDs(from);
+                const auto present = recordIDs(to);
+                const bool holdsEveryDraft = incoming && (!present || std::includes(incoming->begin(), incoming->end(),
+                                                                                    present->begin(), present->end()));
+                if (!holdsEveryDraft) {
+                    result_.keptCopies.push_back(files::setAsideIncomingItem(from, to, request_.now));
+                    return;
+                }
+            }
+        }
+        move(from, to);
+    }
+
+    /// A draft photo folder into the workspace's, photo by photo: what the
+    /// workspace lacks moves in, the same photo is dropped, and whatever
+    /// clashes stays in the older folder, which is kept beside the workspace's.
+    /// The photos of both drafts files thus stay where their drafts look.
+    void mergePhotoFolder(const fs::path& from, const fs::path& to)
+    {
+        if (!migrationItemExists(from)) return;
+        const bool bothFolders = fs::is_directory(fs::symlink_status(from)) && fs::is_directory(fs::symlink_status(to));
+        const fs::path inside = to.lexically_relative(from);
+        // A folder cannot be merged into one that lies inside it: the move says why.
+        if (!bothFolders || (!inside.empty() && *inside.begin() != "..")) {
+            move(from, to);
+            return;
+        }
+        std::vector<fs::path> entries;
+        for (const auto& entry : fs::directory_iterator(from)) entries.push_back(entry.path());
+        for (const fs::path& entry : entries) {
+            const fs::path destination = to / entry.filename();
+            if (!migrationItemExists(destination)) {
+                fs::rename(entry, destination);
+            } else if (files::haveSameContents(entry, destination)) {
+                fs::remove(entry);
+            }
+        }
+        if (fs::is_empty(from)) {
+            fs::remove(from);
+        } else {
+            result_.keptCopies.push_back(files::setAsideIncomingItem(from, to, request_.now));
         }
     }
 
     void moveSnapshotData(EbayEnvironment environment, const SellerWorkspaceStorageCoordinator::WorkspacePaths& to)
     {
         services_.workspaces.ensureDirectories(to);
+        // eBay's data, fetched again at the next sync: the older copy simply
+        // wins, and what it displaced is kept without a word.
         const auto& from = legacy_.forEnvironment(environment);
-        move(from.accountDataFileURL, to.accountDataFileURL);
-        move(from.sellerListingsFileURL, to.sellerListingsFileURL);
-        move(from.sellerListingImagesDirectoryURL, to.sellerListingImagesDirectoryURL);
-        move(from.activeListingEditImagesDirectoryURL, to.activeListingEditImagesDirectoryURL);
+        const auto moveCache = [this](const fs::path& source, const fs::path& destination) {
+            SellerWorkspaceStorageMigrationCoordinator::moveReplacingDestinationIfNeeded(source, destination,
+                                                                                         request_.now);
+        };
+        moveCache(from.accountDataFileURL, to.accountDataFileURL);
+        moveCache(from.sellerListingsFileURL, to.sellerListingsFileURL);
+        moveCache(from.sellerListingImagesDirectoryURL, to.sellerListingImagesDirectoryURL);
+        moveCache(from.activeListingEditImagesDirectoryURL, to.activeListingEditImagesDirectoryURL);
     }
 
     void migrateEnvironment(EbayEnvironment environment)
     {
         const EbayOAuthSessionState session = legacySession(environment);
-        const auto snapshot = legacyAccountSnapshot(legacy_.forEnvironment(environment).accountDataFileURL);
+        const auto snapshot = SellerWorkspaceStorageCoordinator::readableAccountData(
+            legacy_.forEnvironment(environment).accountDataFileURL);
         const std::string userID = snapshot ? text::trimmed(snapshot->identity.userID) : std::string();
 
         if (!userID.empty()) {
@@ -190,12 +276,12 @@ private:
         const auto destination = active ? services_.workspaces.workspacePaths(*active)
                                         : services_.workspaces.pendingWorkspacePaths(environment);
         services_.workspaces.ensureDirectories(destination);
-        move(legacy_.draftsFileURL, destination.draftsFileURL);
-        move(legacy_.publishedDraftsFileURL, destination.publishedDraftsFileURL);
-        move(legacy_.runSetupTemplatesFileURL, destination.runSetupTemplatesFileURL);
-        move(legacy_.lastRunSetupSnapshotFileURL, destination.lastRunSetupSnapshotFileURL);
-        move(legacy_.draftImagesDirectoryURL, destination.draftImagesDirectoryURL);
-        move(legacy_.publishedDraftImagesDirectoryURL, destination.publishedDraftImagesDirectoryURL);
+        moveSharedFile(legacy_.draftsFileURL, destination.draftsFileURL, migrationSavedDraftIDs);
+        moveSharedFile(legacy_.publishedDraftsFileURL, destination.publishedDraftsFileURL, migrationPublishedDraftIDs);
+        moveSharedFile(legacy_.runSetupTemplatesFileURL, destination.runSetupTemplatesFileURL);
+        moveSharedFile(legacy_.lastRunSetupSnapshotFileURL, destination.lastRunSetupSnapshotFileURL);
+        mergePhotoFolder(legacy_.draftImagesDirectoryURL, destination.draftImagesDirectoryURL);
+        mergePhotoFolder(legacy_.publishedDraftImagesDirectoryURL, destination.publishedDraftImagesDirectoryURL);
         services_.workspaces.saveLocalState(localState, destination);
         if (!active) appendPendingEnvironment(result_.registry, environment);
     }
@@ -272,6 +358,17 @@ void clearAllAppDirectoryContents(const fs::path& appDirectory)
 Result migrate(const Request& request, UserProfile& profile, const Services& services)
 {
     return LegacyStorageMigration(request, profile, services).run();
+}
+
+std::string keptCopiesNotice(const std::vector<fs::path>& keptCopies, const fs::path& appDirectory)
+{
+    if (keptCopies.empty()) return {};
+    std::vector<std::string> places;
+    for (const fs::path& copy : keptCopies) places.push_back(copy.lexically_relative(appDirectory).generic_string());
+    return "Files from the older single-folder layout differed from those already in the seller workspace, so both "
+           "copies were kept; the " +
+           std::string(keptCopies.size() == 1 ? "copy" : "copies") + " not in use " +
+           (keptCopies.size() == 1 ? "is " : "are ") + text::join(places, ", ") + ".";
 }
 
 EbayOAuthSessionState legacyOAuthSessionState(

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
@@ -94,8 +95,13 @@ struct Result {
     /// The registry with the workspaces and pending environments the pass
     /// found; the caller publishes and saves it.
     SellerWorkspaceRegistry registry;
-    /// Workspace items that older data took the place of, where they now lie.
-    std::vector<std::filesystem::path> replacedItems;
+    /// Where two versions of one of the seller's shared items met (drafts,
+    /// run setups, draft photos; eBay's caches are simply replaced), the copy
+    /// not in use, where it now lies: a workspace item that older data took the place of
+    /// ("<name>.replaced-<stamp>"), or older data that could not take a
+    /// workspace item's place without hiding what that holds
+    /// ("<name>.incoming-<stamp>"). The caller tells the seller.
+    std::vector<std::filesystem::path> keptCopies;
 
     friend bool operator==(const Result&, const Result&) = default;
 };
@@ -108,7 +114,18 @@ struct Result {
 /// stays moved, and `profile` keeps what was recorded in it. The caller then
 /// publishes and saves the registry, rewrites the secrets record from the
 /// profile (dropping the tokens older records carried) and saves the profile.
+///
+/// Where the workspace already holds a shared file with other contents, both
+/// are kept. An older drafts file ("saved-drafts.json", "published-drafts.json")
+/// takes the workspace file's place only when it holds every draft that one
+/// holds; otherwise the workspace keeps its own. The draft photo folders are
+/// merged photo by photo. A file the same as the workspace's is dropped.
 Result migrate(const Request& request, UserProfile& profile, const Services& services);
+
+/// One sentence for the seller naming where the copies not in use lie,
+/// relative to the data folder; empty when there are none.
+std::string keptCopiesNotice(const std::vector<std::filesystem::path>& keptCopies,
+                             const std::filesystem::path& appDirectory);
 
 /// The environment's session from older storage: the secrets record's
 /// credentials when they carry one, else the profile file's, else empty.

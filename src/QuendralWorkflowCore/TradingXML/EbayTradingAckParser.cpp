@@ -17,6 +17,8 @@ void to_json(nlohmann::json& json, const EbayTradingAckResponse& value)
                .set("itemID", value.itemID)
                .set("viewItemURL", value.viewItemURL)
                .take();
+    if (value.refusedAsDuplicate) json["refusedAsDuplicate"] = true;
+    if (!value.duplicateListingItemID.empty()) json["duplicateListingItemID"] = value.duplicateListingItemID;
 }
 
 void from_json(const nlohmann::json& json, EbayTradingAckResponse& value)
@@ -26,6 +28,8 @@ void from_json(const nlohmann::json& json, EbayTradingAckResponse& value)
     value.errorMessages = r.required<std::vector<std::string>>("errorMessages");
     value.itemID = r.required<std::string>("itemID");
     value.viewItemURL = r.required<std::string>("viewItemURL");
+    value.refusedAsDuplicate = r.value<bool>("refusedAsDuplicate", false);
+    value.duplicateListingItemID = r.value<std::string>("duplicateListingItemID", "");
 }
 
 EbayTradingAckParserError::EbayTradingAckParserError(std::string message)
@@ -42,6 +46,9 @@ namespace EbayTradingAckParser {
 namespace {
 
 using EbayTradingXMLReading::PrefixCut;
+
+/// eBay's "Duplicate UUID used.": the Item.UUID already made a listing.
+constexpr std::string_view duplicateUUIDErrorCode = "488";
 
 class TradingAckParserDelegate : public XmlEventHandler {
 public:
@@ -82,11 +89,21 @@ public:
             closeParameter();
         } else if (path_.endsWith({"Errors"})) {
             closeErrorBlock();
+        } else if (path_.endsWith({"DuplicateInvocationDetails", "InvocationTrackingID"})) {
+            invocationTrackingID_ = value;
+        } else if (path_.endsWith({"DuplicateInvocationDetails"})) {
+            response_.refusedAsDuplicate = true;
         }
         path_.close();
     }
 
-    EbayTradingAckResponse response() const { return response_; }
+    EbayTradingAckResponse response() const
+    {
+        EbayTradingAckResponse response = response_;
+        if (response.refusedAsDuplicate && response.duplicateListingItemID.empty())
+            response.duplicateListingItemID = invocationTrackingID_;
+        return response;
+    }
 
 private:
     static const std::string* attribute(const XmlAttributes& attributes, std::string_view name)
@@ -103,6 +120,8 @@ private:
         const std::string value = text::trimmed(activeErrorParameterValue_);
         std::string formatted = id.empty() ? value : (value.empty() ? id : id + "=" + value);
         if (!formatted.empty()) activeErrorParameters_.push_back(std::move(formatted));
+        // Error 488 names the earlier listing's ItemID in its second parameter.
+        if (id == "1") activeErrorSecondParameter_ = value;
         activeErrorParameterID_.clear();
         activeErrorParameterValue_.clear();
     }
@@ -119,6 +138,12 @@ private:
         }
         std::string message = text::join(parts, " ");
         if (!message.empty()) response_.errorMessages.push_back(std::move(message));
+        if (code == duplicateUUIDErrorCode) {
+            response_.refusedAsDuplicate = true;
+            if (response_.duplicateListingItemID.empty())
+                response_.duplicateListingItemID = activeErrorSecondParameter_;
+        }
+        activeErrorSecondParameter_.clear();
         activeErrorShortMessage_.clear();
         activeErrorLongMessage_.clear();
         activeErrorCode_.clear();
@@ -133,6 +158,8 @@ private:
     std::vector<std::string> activeErrorParameters_;
     std::string activeErrorParameterID_;
     std::string activeErrorParameterValue_;
+    std::string activeErrorSecondParameter_;
+    std::string invocationTrackingID_;
 };
 
 } // namespace

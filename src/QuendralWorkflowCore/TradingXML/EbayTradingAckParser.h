@@ -23,11 +23,20 @@ struct EbayTradingAckResponse {
     std::string itemID;
     /// The trimmed text of the last ViewItemURL directly inside ListingDetails.
     std::string viewItemURL;
+    /// eBay refused the call as a repeat of an earlier one: an Errors block
+    /// with code 488 ("Duplicate UUID used."), or DuplicateInvocationDetails.
+    bool refusedAsDuplicate = false;
+    /// The ItemID of the listing the earlier call made: the value of error
+    /// 488's ErrorParameters with ParamID 1, else the InvocationTrackingID of
+    /// DuplicateInvocationDetails; empty when eBay names none.
+    std::string duplicateListingItemID;
 
     friend bool operator==(const EbayTradingAckResponse&, const EbayTradingAckResponse&) = default;
 };
 
-/// All four keys written and required.
+/// The four first keys written and required; "refusedAsDuplicate" and
+/// "duplicateListingItemID" written only when set, and read as false and empty
+/// when missing.
 void to_json(nlohmann::json& json, const EbayTradingAckResponse& value);
 void from_json(const nlohmann::json& json, EbayTradingAckResponse& value);
 

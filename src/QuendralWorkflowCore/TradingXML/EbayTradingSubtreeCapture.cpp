@@ -72,6 +72,9 @@ std::optional<TradingShippingDetailsSnapshot> normalizedShippingDetailsSnapshot(
     result.shipToLocations = deduplicatedStringsPreservingOrder(details.shipToLocations);
     result.preservedNode = details.preservedNode ? details.preservedNode->normalizedTradingXMLNode() : std::nullopt;
 
+    // A listing that follows the seller's own exclusion list has none of its
+    // own to edit; the preserved node still holds eBay's, and a revision sends
+    // them back as long as the seller leaves this empty list alone.
     std::optional<TradingXMLNodeSnapshot> excludeAll;
     if (result.preservedNode) excludeAll = result.preservedNode->firstChild("SellerExcludeShipToLocationsPreference");
     if (!excludeAll || !EbayTradingXMLReading::normalizedBoolean(excludeAll->text)) {

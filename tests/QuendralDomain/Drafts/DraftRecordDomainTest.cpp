@@ -129,6 +129,24 @@ TEST(SavedListingDraftTest, RoundTripWithVersionsAndShipping)
     EXPECT_EQ(parseJson(prettySorted(json)).get<SavedListingDraft>(), draft);
 }
 
+// A publish eBay never confirmed is remembered across launches; files written
+// before the mark existed read as unmarked, and an unmarked draft writes none.
+TEST(SavedListingDraftTest, AnUnconfirmedPublishIsKeptAndOlderFilesReadUnmarked)
+{
+    EXPECT_FALSE(Json(lampDraft()).contains("unconfirmedPublishAt"));
+    EXPECT_FALSE(minimalDraftJson().get<SavedListingDraft>().unconfirmedPublishAt);
+
+    SavedListingDraft marked = lampDraft();
+    marked.unconfirmedPublishAt = publishedAt;
+    const Json json = marked;
+    EXPECT_EQ(json.size(), 12u);
+    EXPECT_EQ(json.at("unconfirmedPublishAt"), "2026-04-05T08:15:00Z");
+    EXPECT_EQ(parseJson(prettySorted(json)).get<SavedListingDraft>(), marked);
+    Json nulled = json;
+    nulled["unconfirmedPublishAt"] = nullptr;
+    EXPECT_FALSE(nulled.get<SavedListingDraft>().unconfirmedPublishAt);
+}
+
 TEST(SavedListingDraftTest, UnreadableDrafts)
 {
     Json noRunResult = minimalDraftJson();

@@ -30,6 +30,18 @@ TEST(ReadableStoredImageFileTest, OnlyRegularFilesInsideTheFolderWithLinksResolv
         EXPECT_FALSE(readableStoredImageFile(folder, refused).has_value()) << refused;
     }
     EXPECT_FALSE(readableStoredImageFile(scratch / "gone", "a.jpg").has_value());
+
+    // Found by its path, the file's own folder is its photo folder.
+    EXPECT_EQ(readablePhotoFile(folder / "a.jpg"), readable);
+    EXPECT_FALSE(readablePhotoFile(folder / "escape.jpg").has_value());
+
+    // A photo folder that is a link is refused whole, even for a file that lies in it.
+    const auto linkedFolder = scratch / "linked-images";
+    std::filesystem::create_directory_symlink(folder, linkedFolder);
+    EXPECT_TRUE(isLinkedPhotoFolder(linkedFolder));
+    EXPECT_FALSE(isLinkedPhotoFolder(folder));
+    EXPECT_FALSE(readableStoredImageFile(linkedFolder, "a.jpg").has_value());
+    EXPECT_FALSE(readablePhotoFile(linkedFolder / "a.jpg").has_value());
 }
 
 } // namespace

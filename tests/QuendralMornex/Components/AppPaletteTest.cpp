@@ -79,6 +79,14 @@ TEST(AppButtonStyle, LooksByStyleAndState)
     EXPECT_EQ(pressedGhost.font.pixelSize(), 12);
 }
 
+TEST(AppButtonStyle, ADialogButtonsRoleChoosesItsPill)
+{
+    EXPECT_EQ(AppButtonStyle::styleForRole(QStringLiteral("destructive")), AppButtonStyle::Danger);
+    EXPECT_EQ(AppButtonStyle::styleForRole(QStringLiteral("cancel")), AppButtonStyle::Secondary);
+    for (const char* role : {"default", "none", ""})
+        EXPECT_EQ(AppButtonStyle::styleForRole(QString::fromLatin1(role)), AppButtonStyle::Primary) << role;
+}
+
 TEST(AppFonts, DesignFacesMapToInstalledLatoFaces)
 {
     EXPECT_EQ(AppFonts::faceNamed("Avenir Next Demi Bold"), AppFonts::DemiBold);

@@ -236,6 +236,86 @@ TEST_F(ImageThumbnailViewTest, LoadsFailsAndFollowsItsFile)
     EXPECT_TRUE(view.problems().isEmpty()) << view.problems().join('\n').toStdString();
 }
 
+TEST(ImageThumbnailDrawing, ATurnedPhotoFitsOrCoversItsFrame)
+{
+    using Mode = LinuxImageThumbnail::ContentMode;
+    const struct {
+        QSizeF frame;
+        QSizeF image;
+        qreal degrees;
+        Mode mode;
+        QRectF bounds;
+    } cases[] = {
+        // Upright: fitted by the tighter side, filled by the looser one.
+        {{120, 120}, {120, 80}, 0, Mode::Fit, {0, 20, 120, 80}},
+        {{120, 120}, {120, 80}, 0, Mode::Fill, {-30, 0, 180, 120}},
+        // A quarter turn of a landscape photo stands it upright: fitted into a
+        // landscape frame it is as high as the frame, not cut at top and bottom.
+        {{120, 80}, {120, 80}, 90, Mode::Fit, {120.0 / 2 - 80.0 / 3, 0, 160.0 / 3, 80}},
+        {{120, 80}, {120, 80}, 270, Mode::Fit, {120.0 / 2 - 80.0 / 3, 0, 160.0 / 3, 80}},
+        {{120, 80}, {120, 80}, -90, Mode::Fit, {120.0 / 2 - 80.0 / 3, 0, 160.0 / 3, 80}},
+        // Filled, it covers the frame with no blank strips at the sides.
+        {{120, 80}, {120, 80}, 90, Mode::Fill, {0, -50, 120, 180}},
+        {{80, 80}, {120, 80}, 90, Mode::Fill, {-0, -20, 80, 120}},
+        // Half a turn changes nothing of the bounds.
+        {{120, 80}, {300, 200}, 180, Mode::Fit, {0, 0, 120, 80}},
+        {{430, 272}, {4000, 3000}, 90, Mode::Fit, {215 - 102, 0, 204, 272}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame.width() << "x" << c.frame.height() << " at " << c.degrees
+                                        << (c.mode == Mode::Fill ? " fill" : " fit"));
+        const QRectF bounds = LinuxImageThumbnail::drawnBounds(c.frame, c.image, c.degrees, c.mode);
+        EXPECT_NEAR(bounds.x(), c.bounds.x(), 1e-6);
+        EXPECT_NEAR(bounds.y(), c.bounds.y(), 1e-6);
+        EXPECT_NEAR(bounds.width(), c.bounds.width(), 1e-6);
+        EXPECT_NEAR(bounds.height(), c.bounds.height(), 1e-6);
+        const QRectF frame(QPointF(0, 0), c.frame);
+        if (c.mode == Mode::Fit) {
+            EXPECT_TRUE(frame.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(bounds)) << "the whole photo shows";
+        } else {
+            EXPECT_TRUE(bounds.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(frame)) << "the frame is covered";
+        }
+    }
+    EXPECT_TRUE(LinuxImageThumbnail::drawnImageSize({0, 80}, {120, 80}, 90, Mode::Fit).isEmpty());
+}
+
+TEST_F(ImageThumbnailViewTest, AQuarterTurnedPhotoIsPaintedWholeOrWithoutBlankStrips)
+{
+    const QUrl photo = write(QStringLiteral("landscape.jpg"), 300, 200);
+    testing_support::LoadedView view(QStringLiteral("Components/ImageThumbnail.qml"),
+                                     {{QStringLiteral("imageURL"), photo},
+                                      {QStringLiteral("maxPixelSize"), 120.0},
+                                      {QStringLiteral("rotationDegrees"), 90.0},
+                                      {QStringLiteral("width"), 120.0},
+                                      {QStringLiteral("height"), 80.0}});
+    auto* item = qobject_cast<LinuxImageThumbnail*>(view.find(QStringLiteral("platformThumbnail")));
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(processEventsUntil([&] { return item->loadState() == LinuxImageThumbnail::Loaded; }));
+    const auto painted = [&](LinuxImageThumbnail::ContentMode mode) {
+        view.root()->setProperty("contentMode", int(mode));
+        QImage canvas(item->size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        item->paint(&painter);
+        return canvas;
+    };
+    // Fitted: the turned photo stands 80 high and about 53 wide in the middle,
+    // its top and bottom rows inside the frame, bands either side empty.
+    const QImage fitted = painted(LinuxImageThumbnail::Fit);
+    EXPECT_EQ(qAlpha(fitted.pixel(60, 0)), 255);
+    EXPECT_EQ(qAlpha(fitted.pixel(60, 79)), 255);
+    EXPECT_EQ(qAlpha(fitted.pixel(25, 40)), 0);
+    EXPECT_EQ(qAlpha(fitted.pixel(94, 40)), 0);
+    // The photo's top-left (red) quadrant turns to the top-right, and all of it shows.
+    EXPECT_GT(qRed(fitted.pixel(80, 4)), 200);
+    EXPECT_GT(qBlue(fitted.pixel(40, 76)), 200);
+    // Filled: no blank strip at either side.
+    const QImage filled = painted(LinuxImageThumbnail::Fill);
+    for (const QPoint point : {QPoint(0, 40), QPoint(119, 40), QPoint(0, 0), QPoint(119, 79)})
+        EXPECT_EQ(qAlpha(filled.pixel(point)), 255) << point.x() << "," << point.y();
+    EXPECT_TRUE(view.problems().isEmpty()) << view.problems().join('\n').toStdString();
+}
+
 TEST_F(ImageThumbnailViewTest, LateAnswersAreIgnored)
 {
     CountingDecoder counting;

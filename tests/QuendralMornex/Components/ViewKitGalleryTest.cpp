@@ -173,19 +173,31 @@ TEST(DraftRibbonSearchField, ClearButtonShowsOnlyForTextAndEmptiesIt)
     auto scene = QuickScene::fromSource(R"(
         import QtQuick
         import QuendralMornex
-        Item { DraftRibbonSearchField { objectName: "search"; width: 240; text: "   " } })");
+        Item {
+            id: owner
+            objectName: "owner"
+            property string query: "   "
+            DraftRibbonSearchField {
+                objectName: "search"; width: 240
+                text: owner.query
+                onEdited: value => owner.query = value
+            }
+        })");
     ASSERT_TRUE(scene->root());
-    QObject* search = scene->find(QStringLiteral("search"));
+    QObject* owner = scene->find(QStringLiteral("owner"));
     QQuickItem* clear = scene->item(QStringLiteral("ribbonSearchClear"));
     EXPECT_FALSE(clear->isVisible());
-    search->setProperty("text", QString());
+    owner->setProperty("query", QString());
     scene->focus(QStringLiteral("ribbonSearchInput"));
     scene->typeText(QStringLiteral("l"));
-    EXPECT_TRUE(scene->waitForProperty(search, "text", QStringLiteral("l")));
+    EXPECT_TRUE(scene->waitForProperty(owner, "query", QStringLiteral("l")));
     EXPECT_TRUE(clear->isVisible());
     scene->click(clear);
-    EXPECT_EQ(search->property("text").toString(), QString());
+    EXPECT_EQ(owner->property("query").toString(), QString());
     EXPECT_FALSE(clear->isVisible());
+    // The owner's value still reaches the field after the seller typed into it.
+    owner->setProperty("query", QStringLiteral("lamp"));
+    EXPECT_EQ(scene->item(QStringLiteral("ribbonSearchInput"))->property("text").toString(), QStringLiteral("lamp"));
 }
 
 TEST(ViewDensity, TheMainWindowValueAndItsMinimumSize)
@@ -193,6 +205,9 @@ TEST(ViewDensity, TheMainWindowValueAndItsMinimumSize)
     const ViewDensity& density = ViewDensity::mainWindow();
     EXPECT_EQ(density.minimumRootWidth(), 1200);
     EXPECT_EQ(density.minWindowHeight, 700);
+    // The default of 1180 by 820 lies below the minimum width: the window opens at the minimum width.
+    EXPECT_EQ(density.openingWindowWidth(), 1200);
+    EXPECT_EQ(density.openingWindowHeight(), 820);
     EXPECT_EQ(density.poolCardWidth, 142);
     EXPECT_EQ(density.rowImageStripHeight, 136);
 

@@ -27,7 +27,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace Key = EbayDraftPublishFieldKey;
 
-const char* const cardAspects = R"json({"categoryTreeId":"0","categoryAspects":[
+const char* const cardAspects = R"json({"aspects":[
   {"localizedAspectName":"Sport","aspectConstraint":{"aspectRequired":true,"aspectMode":"SELECTION_ONLY"},
    "aspectValues":[{"localizedValue":"Baseball"},{"localizedValue":"Basketball"}]},
   {"localizedAspectName":"Player/Athlete","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"FREE_TEXT"}},

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
@@ -121,6 +122,30 @@ TEST_F(DraftLegacyShippingContentSceneTest, TickingInternationalShippingShowsThe
     ASSERT_TRUE(scene->waitUntil([&] { return !scene->item(QStringLiteral("internationalBlock"))->isVisible(); }));
     EXPECT_EQ(scene->item(QStringLiteral("packageWeightHeading"))->property("text").toString(),
               QStringLiteral("Package weight (optional)"));
+}
+
+TEST_F(DraftLegacyShippingContentSceneTest, AnEmptyCountryShowsNoCountryAsChosen)
+{
+    SavedListingDraft noCountry = makeSavedDraft("Enamel kettle");
+    noCountry.editorSnapshot.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading;
+    open({noCountry});
+    view->draftShippingSection()->openDraft(QString::fromStdString(noCountry.id.uuidString()),
+                                            QStringLiteral("EBAY_US"));
+    auto scene = card();
+    ASSERT_TRUE(scene->root());
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->find(QStringLiteral("countryField")) != nullptr; }));
+    QQuickItem* country = scene->item(QStringLiteral("countryField"));
+    EXPECT_EQ(country->property("text").toString(), QString());
+    EXPECT_EQ(country->property("placeholder").toString().toStdString(), "Country");
+    // No text of the row names a country, the first of the list least of all.
+    const std::function<void(QQuickItem*)> noCountryShown = [&](QQuickItem* item) {
+        if (item->isVisible() && item->inherits("QQuickText")) {
+            EXPECT_NE(item->property("text").toString(), QStringLiteral("Afghanistan"));
+        }
+        for (QQuickItem* child : item->childItems()) noCountryShown(child);
+    };
+    noCountryShown(country);
+    EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("DraftLegacyShippingCardNoCountry")).empty());
 }
 
 TEST_F(DraftLegacyShippingContentSceneTest, ThePackageBoxesAndIrregularFlagWriteTheWorkingCopy)

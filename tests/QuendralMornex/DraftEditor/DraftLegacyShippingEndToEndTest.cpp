@@ -33,13 +33,13 @@ using Row = DraftLegacyShippingMode::Row;
 const char* const catalogServices = R"({"shippingServices":[
     {"description":"USPS Ground Advantage","internationalService":false,"shippingCarrier":"USPS",
      "shippingCategory":"STANDARD","shippingCostTypes":["FLAT"],"shippingService":"USPSGroundAdvantage",
-     "validForSellingFlow":true,"minShippingTime":2,"maxShippingTime":5},
+     "packageLimits":{},"validForSellingFlow":true,"minShippingTime":2,"maxShippingTime":5},
     {"description":"Priority Mail","internationalService":false,"shippingCarrier":"USPS",
      "shippingCategory":"EXPEDITED","shippingCostTypes":["FLAT"],"shippingService":"USPSPriority",
-     "validForSellingFlow":true,"minShippingTime":1,"maxShippingTime":3},
+     "packageLimits":{},"validForSellingFlow":true,"minShippingTime":1,"maxShippingTime":3},
     {"description":"Priority Mail International","internationalService":true,"shippingCarrier":"USPS",
      "shippingCategory":"EXPEDITED","shippingCostTypes":["FLAT"],"shippingService":"USPSPriorityMailInternational",
-     "validForSellingFlow":true,"minShippingTime":6,"maxShippingTime":10}]})";
+     "packageLimits":{},"validForSellingFlow":true,"minShippingTime":6,"maxShippingTime":10}]})";
 
 struct DraftLegacyShippingEndToEndTest : ::testing::Test, test_support::DraftPublishStoreFixture {
     std::unique_ptr<QuendralMornexApp> app;

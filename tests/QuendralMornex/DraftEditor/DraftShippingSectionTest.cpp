@@ -21,10 +21,10 @@ namespace Key = EbayDraftPublishFieldKey;
 const char* const twoRateServices = R"({"shippingServices":[
     {"description":"USPS Ground Advantage","internationalService":false,"shippingCarrier":"USPS",
      "shippingCategory":"STANDARD","shippingCostTypes":["FLAT"],"shippingService":"USPSGroundAdvantage",
-     "validForSellingFlow":true},
+     "packageLimits":{},"validForSellingFlow":true},
     {"description":"UPS Ground","internationalService":false,"shippingCarrier":"UPS",
      "shippingCategory":"STANDARD","shippingCostTypes":["CALCULATED"],"shippingService":"UPSGround",
-     "validForSellingFlow":true}]})";
+     "packageLimits":{},"validForSellingFlow":true}]})";
 
 struct DraftShippingSectionTest : ::testing::Test, test_support::DraftEditorSectionsFixture {
     const std::vector<EbayPolicySummary> fulfillment = {{.policyID = "6200001", .name = "Ground 2 days"},

@@ -82,7 +82,7 @@ struct DraftQueueJourneyEndToEndTest : ::testing::Test, test_support::DraftPubli
         store().setProfile(profile);
         queueRun.answer();
         // LEGO Sets also know a theme, which the run's field fill leaves blank.
-        taxonomy.setItemAspects("0", "19006", R"({"categoryTreeId":"0","categoryAspects":[
+        taxonomy.setItemAspects("0", "19006", R"({"aspects":[
           {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
           {"localizedAspectName":"LEGO Set Number","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
           {"localizedAspectName":"LEGO Theme","aspectConstraint":{"aspectRequired":false,"aspectUsage":"RECOMMENDED",

@@ -9,6 +9,7 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
+#include "QuendralMornex/Components/AppPalette.h"
 #include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
@@ -128,6 +129,40 @@ TEST_F(DraftQueueSceneTest, TheQueueWhileItLoads)
     EXPECT_GE(scene->item(QStringLiteral("draftQueueDetailColumn"))->width(), 520);
     scene->settle(std::chrono::milliseconds(300));
     scene->saveScreenshot(QStringLiteral("DraftQueueLoading"));
+}
+
+TEST_F(DraftQueueSceneTest, AFailedRowsCardSaysWhyTheBuildFailedAndShowsNoPrice)
+{
+    ContentView view(store());
+    showRun(view);
+    auto results = store().photoLibrary()->rowRunResultsByRowID();
+    results[sceneRowB].rawResponse = "OpenAI request failed (429):\n  Rate limit reached for requests.";
+    results[sceneRowB].ebaySuggestedListPrice = "0";
+    store().photoLibrary()->setRowRunResultsByRowID(results);
+    view.draftWorkflows()->refreshPostRunListingEntries();
+    auto scene = loadWorkspace(view);
+    ASSERT_TRUE(scene->waitUntil(
+        [&] { return view.viewState().draftsState().postRunListingEntriesRefreshTask == std::nullopt; }));
+    scene->settle(std::chrono::milliseconds(200));
+
+    QQuickItem* failed = scene->item(QStringLiteral("postRunListingCard_1"));
+    QQuickItem* readiness = child(failed, QStringLiteral("postRunListingCardReadiness"));
+    EXPECT_EQ(child(failed, QStringLiteral("postRunListingCardPrice"))->property("text").toString().toStdString(),
+              "Price: -");
+    EXPECT_EQ(readiness->property("text").toString().toStdString(), "OpenAI request failed (429):");
+    EXPECT_EQ(readiness->property("color").value<QColor>(), AppPalette::danger());
+    // The reason stays inside the card.
+    const QRectF inCard = readiness->mapRectToItem(failed, QRectF(0, 0, readiness->width(), readiness->height()));
+    EXPECT_LE(inCard.right(), failed->width());
+    // A card of a row that built keeps its price and readiness.
+    QQuickItem* lamp = scene->item(QStringLiteral("postRunListingCard_0"));
+    EXPECT_EQ(child(lamp, QStringLiteral("postRunListingCardPrice"))->property("text").toString().toStdString(),
+              "Price: $24.50");
+    EXPECT_TRUE(child(lamp, QStringLiteral("postRunListingCardReadiness"))
+                    ->property("text")
+                    .toString()
+                    .startsWith(QStringLiteral("Not ready (")));
+    scene->saveScreenshot(QStringLiteral("DraftQueueFailedRowCard"));
 }
 
 TEST_F(DraftQueueSceneTest, ClickingACardSelectsItAndItsToggleMarksIt)

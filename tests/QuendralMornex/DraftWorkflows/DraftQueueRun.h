@@ -100,10 +100,10 @@ public:
         });
         taxonomy.setDefaultTree("EBAY_US", "0", "130");
         taxonomy.setTree("0", draft_queue_run::queueCategoryTree());
-        taxonomy.setItemAspects("0", "19006", R"({"categoryTreeId":"0","categoryAspects":[
+        taxonomy.setItemAspects("0", "19006", R"({"aspects":[
           {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
           {"localizedAspectName":"LEGO Set Number","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}}]})");
-        taxonomy.setItemAspects("0", "183448", R"({"categoryTreeId":"0","categoryAspects":[
+        taxonomy.setItemAspects("0", "183448", R"({"aspects":[
           {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
           {"localizedAspectName":"Type","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}}]})");
         for (const char* id : {"19006", "183448"}) {

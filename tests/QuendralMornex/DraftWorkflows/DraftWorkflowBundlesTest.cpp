@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,13 @@ struct DraftWorkflowBundlesTest : ::testing::Test, test_support::AppStoreFixture
     MainViewState view;
     std::map<Uuid, ListingEditorSnapshot> edits;
 
-    DraftWorkflowBundles bundles()
+    std::optional<DraftWorkflowBundles> madeBundles;
+
+    /// Made once and kept for the test: the closures a bundle builds read the
+    /// bundles' own members, so the bundles outlive every closure taken from them.
+    DraftWorkflowBundles& bundles()
     {
+        if (madeBundles) return *madeBundles;
         DraftWorkingCopyAccess access;
         access.savedDraftSnapshot = [this](const Uuid& id, const ListingEditorSnapshot& fallback) {
             const auto found = edits.find(id);
@@ -35,7 +41,7 @@ struct DraftWorkflowBundlesTest : ::testing::Test, test_support::AppStoreFixture
         };
         access.setSavedDraftWorkingSnapshot = [this](const Uuid& id, const ListingEditorSnapshot& snapshot,
                                                      const ListingEditorSnapshot&) { edits[id] = snapshot; };
-        return DraftWorkflowBundles(view, store(), std::move(access));
+        return madeBundles.emplace(view, store(), std::move(access));
     }
 
     Uuid addRow(RowRunStatus status, bool withResult = true)

@@ -34,6 +34,57 @@ TEST(FieldEditorRulesTest, TheTitleSitsBesideTheControlOnlyWhenBothFit)
     EXPECT_LT(FieldEditorRules::boxWidth(FieldEditorRules::Fill), 0);
 }
 
+TEST(FieldEditorRulesTest, AWheelTurnMovesTheTextBoxOnlyWhileItCanMoveThatWay)
+{
+    struct Case {
+        const char* name;
+        qreal offset;
+        qreal content;
+        qreal viewport;
+        int angle;
+        int pixels;
+        qreal offsetAfter;
+        bool moves;
+    };
+    // A box 160 high, lines 15 high: a notch is 45 points.
+    const Case cases[] = {
+        {"nothing to scroll, down", 0, 120, 160, -120, 0, 0, false},
+        {"nothing to scroll, up", 0, 120, 160, 120, 0, 0, false},
+        {"at the top, up", 0, 600, 160, 120, 0, 0, false},
+        {"at the top, down", 0, 600, 160, -120, 0, 45, true},
+        {"near the end, down", 420, 600, 160, -120, 0, 440, true},
+        {"at the end, down", 440, 600, 160, -120, 0, 440, false},
+        {"at the end, up", 440, 600, 160, 120, 0, 395, true},
+        {"a touchpad's pixels", 100, 600, 160, -24, -7, 107, true},
+        {"less than half a point", 0.2, 600, 160, 0, 0, 0.2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariantMap turn = FieldEditorRules::wheelScroll(c.offset, c.content, c.viewport, c.angle, c.pixels, 15);
+        EXPECT_DOUBLE_EQ(turn.value(QStringLiteral("offset")).toReal(), c.offsetAfter);
+        EXPECT_EQ(turn.value(QStringLiteral("moves")).toBool(), c.moves);
+    }
+}
+
+TEST(FieldEditorRulesTest, SectionCardsNarrowToTheirColumnAndNeverWidenPastTheEditor)
+{
+    struct Case {
+        qreal available;
+        qreal section;
+        qreal content;
+    };
+    const std::vector<Case> cases{
+        {900, 682.5, 662.5}, {682.5, 682.5, 662.5}, {548, 548, 528}, {12, 12, 0}, {-4, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.available);
+        EXPECT_EQ(FieldEditorRules::sectionWidth(c.available), c.section);
+        EXPECT_EQ(FieldEditorRules::sectionContentWidth(FieldEditorRules::sectionWidth(c.available)), c.content);
+    }
+    // A card 548 wide holds its widest fields with their titles above them.
+    EXPECT_FALSE(FieldEditorRules::fitsSideBySide(FieldEditorRules::ExtraWide, 528, 0));
+}
+
 TEST(FieldEditorRulesTest, LimitedEditPutsTheCaretAfterWhatWasInsertedInUtf16Units)
 {
     // The thumbs-up with its skin tone is four UTF-16 units and one character.

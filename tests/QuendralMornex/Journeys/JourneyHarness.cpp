@@ -79,7 +79,10 @@ private:
     std::vector<std::string> lines_;
 };
 
-JourneyHarness::JourneyHarness(int journey) : journey_(journey), logLines_(std::make_unique<LogLines>())
+JourneyHarness::JourneyHarness(int journey) : JourneyHarness(QStringLiteral("Journey%1").arg(journey)) {}
+
+JourneyHarness::JourneyHarness(QString screenshotPrefix)
+    : screenshotPrefix_(std::move(screenshotPrefix)), logLines_(std::make_unique<LogLines>())
 {
     // The data folder sits one level down, so that anything the application
     // writes beside it shows in the scratch folder.
@@ -93,7 +96,7 @@ JourneyHarness::~JourneyHarness()
     removeRealSecrets();
 }
 
-void JourneyHarness::launch()
+void JourneyHarness::launch(QSize windowSize)
 {
     AppStore::Environment launched = environment();
     // The waits between AI attempts go through the fixture's sleep as well,
@@ -110,7 +113,7 @@ void JourneyHarness::launch()
     PlatformWorkspace::configure(desktop);
     scene_ = QuickScene::load(
         QStringLiteral("Shell/Main.qml"),
-        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(app_.get())}}, .windowSize = {1400, 900}});
+        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(app_.get())}}, .windowSize = windowSize});
 }
 
 void JourneyHarness::quit()
@@ -350,7 +353,7 @@ void JourneyHarness::screenshot(const QString& step, QQuickItem* item)
     QQuickWindow* window = item ? item->window() : scene_->window();
     ASSERT_TRUE(window);
     fs::create_directories(testing_support::screenshotFolder());
-    const QString name = QStringLiteral("Journey%1-%2.png").arg(journey_).arg(step);
+    const QString name = QStringLiteral("%1-%2.png").arg(screenshotPrefix_, step);
     const fs::path file = testing_support::screenshotFolder() / name.toStdString();
     EXPECT_TRUE(window->grabWindow().save(QString::fromStdString(file.string()))) << file;
 }

@@ -7,6 +7,7 @@
 // each step, and can quit and launch the application again on the same
 // folder and keyring.
 
+#include <QSize>
 #include <QString>
 
 #include <chrono>
@@ -35,10 +36,13 @@ class JourneyHarness : public DraftPublishStoreFixture {
 public:
     /// `journey` numbers the screenshots ("Journey<N>-<step>").
     explicit JourneyHarness(int journey);
+    /// Screenshots named "<screenshotPrefix>-<step>".
+    explicit JourneyHarness(QString screenshotPrefix);
     ~JourneyHarness() override;
 
-    /// Starts the application and shows its main window.
-    void launch();
+    /// Starts the application and shows its main window at `windowSize`
+    /// (an invalid size: the size the window opens at by itself).
+    void launch(QSize windowSize = QSize(1400, 900));
     /// Closes the window, then the application object, as quitting does.
     void quit();
     /// Quits and launches again on the same data folder and keyring.
@@ -122,7 +126,7 @@ private:
     /// Every line the application logs while the harness lives, for the secret check.
     class LogLines;
 
-    int journey_;
+    QString screenshotPrefix_;
     std::unique_ptr<LogLines> logLines_;
     std::unique_ptr<QuendralMornexApp> app_;
     std::unique_ptr<testing_support::QuickScene> scene_;

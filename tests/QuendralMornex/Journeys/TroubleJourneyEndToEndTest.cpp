@@ -6,9 +6,12 @@
 // run builds the draft. The eBay connection drops while a saved draft is
 // published: one alert says so, the draft stays saved and nothing is recorded
 // as published, and the next Publish lists it. A damaged "saved-drafts.json"
-// on launch: one alert, the files read before it all there, and the next saved
-// draft sets the damaged copy aside beside itself, unchanged, and says where;
-// the launch after reads every file.
+// on launch is set aside beside itself, unchanged, and one alert names it and
+// says where; every other file is read, the next saved draft starts the file
+// anew, and the launch after reads every file. A damaged "profile.json" on
+// launch hides no draft: the seller's workspace stays open, a draft saved
+// then joins the others, and once the profile is restored the next launch
+// shows them all.
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -18,6 +21,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,6 +162,27 @@ struct TroubleJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarnes
         return count;
     }
 
+    /// A Draft Builder run of one row, its draft saved for later in the window.
+    void saveANewDraftThroughARun()
+    {
+        queueRun.answer();
+        store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+        lastSavedRow = addOneRow();
+        click(QStringLiteral("sidebarItem_draftBuilder"));
+        ASSERT_NO_FATAL_FAILURE(startTheRun());
+        ASSERT_TRUE(waitForTheQueue()) << store().lastErrorMessage().value_or("");
+        ASSERT_TRUE(waitUntil([&] {
+            return view().draftQueueWorkspace()->detailState() == DraftQueueWorkspace::DetailState::Editor &&
+                   isShown(QStringLiteral("postRunPhoto_1"));
+        })) << "the draft is open in the editor";
+        click(QStringLiteral("postRunSaveForLaterButton"));
+        ASSERT_TRUE(waitUntil([&] { return !store().photoLibrary()->rowWithID(lastSavedRow); }, 30s))
+            << store().lastErrorMessage().value_or("");
+        store().flushSavedDraftWrites();
+    }
+    /// The row `saveANewDraftThroughARun` saved last.
+    Uuid lastSavedRow;
+
     /// The identification requests the provider received (not the category, fill or refinement steps).
     std::size_t identificationRequests() const
     {
@@ -247,12 +272,15 @@ TEST_F(TroubleJourneyEndToEndTest, TheEbayConnectionDropsDuringAPublishAndTheNex
     click(confirm);
     ASSERT_TRUE(waitUntil([&] { return !alertMessage().isEmpty(); }, 60s)) << "the seller is told";
     pause(200ms);
-    EXPECT_EQ(alertMessage(), QStringLiteral("Failed to upload draft to eBay: The network connection was lost."));
+    // eBay may have listed the draft before the connection went: the seller is told so.
+    const QString unconfirmed = QStringLiteral(
+        "The listing may already exist on eBay: The network connection was lost. The draft is kept and marked; "
+        "publishing it again is safe, as eBay refuses a second listing of the same draft.");
+    EXPECT_EQ(alertMessage(), unconfirmed);
     // Said in the alert, and kept on the draft's status line; nowhere else.
     QQuickItem* statusLine = waitForItem(QStringLiteral("savedDraftStatusMessage"));
     ASSERT_TRUE(statusLine);
-    EXPECT_EQ(statusLine->property("text").toString(),
-              QStringLiteral("Upload failed: The network connection was lost."));
+    EXPECT_EQ(statusLine->property("text").toString(), unconfirmed);
     EXPECT_EQ(shownTextsContaining(QStringLiteral("The network connection was lost")), 2);
     EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), 1u) << "a listing call is sent once";
     screenshot(QStringLiteral("5-connection-lost"));
@@ -272,6 +300,11 @@ TEST_F(TroubleJourneyEndToEndTest, TheEbayConnectionDropsDuringAPublishAndTheNex
     ASSERT_TRUE(waitUntil([&] { return draftFiles().loadPublishedDrafts().size() == 1u; }, 60s))
         << store().lastErrorMessage().value_or("");
     EXPECT_EQ(draftFiles().loadPublishedDrafts().front().publishEvents.at(0).listingID, listingID);
+    const auto creates = trading.requests("AddFixedPriceItem");
+    ASSERT_EQ(creates.size(), 2u);
+    EXPECT_EQ(FakeEbayTrading::requestElementTexts(creates[1], "Item/UUID"),
+              FakeEbayTrading::requestElementTexts(creates[0], "Item/UUID"))
+        << "the second publish is the same create, which eBay would refuse had the first listed the draft";
     EXPECT_TRUE(draftFiles().loadSavedDrafts().empty());
     EXPECT_TRUE(alertMessage().isEmpty()) << alertMessage().toStdString();
     screenshot(QStringLiteral("6-published"));
@@ -303,52 +336,105 @@ TEST_F(TroubleJourneyEndToEndTest, ADamagedSavedDraftsFileIsSetAsideAndEveryOthe
 
     launch();
     ASSERT_TRUE(waitUntil([&] { return !alertMessage().isEmpty(); })) << "the seller is told";
-    const QString told = alertMessage();
+    const QString alert = alertMessage();
     screenshot(QStringLiteral("7-damaged-on-launch"));
-    EXPECT_TRUE(told.startsWith(QStringLiteral("Failed to initialize app storage: "))) << told.toStdString();
-    EXPECT_FALSE(told.contains(QStringLiteral("\n"))) << told.toStdString();
-    EXPECT_FALSE(told.contains(QStringLiteral("Griffey"))) << "nothing of the file is quoted: " << told.toStdString();
-    EXPECT_EQ(files::readTextFile(savedDrafts), damaged) << "the file stays as found until something replaces it";
-    // What was read before the drafts is all there.
+    const fs::path keptAs = savedDrafts.parent_path() / "saved-drafts.json.damaged-20270116-090000";
+    EXPECT_TRUE(alert.startsWith(QStringLiteral("Could not read saved-drafts.json ("))) << alert.toStdString();
+    EXPECT_TRUE(alert.endsWith(QStringLiteral(". It was kept as saved-drafts.json.damaged-20270116-090000.")))
+        << alert.toStdString();
+    EXPECT_FALSE(alert.contains(QStringLiteral("\n"))) << alert.toStdString();
+    EXPECT_FALSE(alert.contains(QStringLiteral("Griffey"))) << "nothing of the file is quoted: " << alert.toStdString();
+    ASSERT_TRUE(fs::exists(keptAs));
+    EXPECT_EQ(files::readTextFile(keptAs), damaged) << "set aside as found";
+    EXPECT_FALSE(fs::exists(savedDrafts));
+    // Every other file is read, those after the drafts too.
     EXPECT_EQ(store().profile().openAIAPIKey, openAIKey);
     ASSERT_TRUE(store().profile().activeProductionSellerWorkspaceID);
     EXPECT_EQ(store().profile().activeProductionSellerWorkspaceID->userID, sellerID);
     EXPECT_TRUE(store().cachedEbayAccountData(EbayEnvironment::production));
+    EXPECT_EQ(store().drafts()->publishedDrafts().size(), 1u);
+    EXPECT_EQ(store().runs()->runUsageReports().size(), 1u);
     ASSERT_NO_FATAL_FAILURE(acknowledgeTheAlert());
 
-    // A new draft from a run, saved for later, writes the drafts file anew, the damaged one kept beside it.
-    queueRun.answer();
-    store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
-    const Uuid row = addOneRow();
-    click(QStringLiteral("sidebarItem_draftBuilder"));
-    ASSERT_NO_FATAL_FAILURE(startTheRun());
-    ASSERT_TRUE(waitForTheQueue()) << store().lastErrorMessage().value_or("");
-    ASSERT_TRUE(waitUntil([&] {
-        return view().draftQueueWorkspace()->detailState() == DraftQueueWorkspace::DetailState::Editor &&
-               isShown(QStringLiteral("postRunPhoto_1"));
-    })) << "the draft is open in the editor";
-    click(QStringLiteral("postRunSaveForLaterButton"));
-    ASSERT_TRUE(waitUntil([&] { return !store().photoLibrary()->rowWithID(row); }, 30s))
-        << store().lastErrorMessage().value_or("");
-    store().flushSavedDraftWrites();
-    const fs::path keptAs = savedDrafts.parent_path() / "saved-drafts.json.damaged-20270116-090000";
-    ASSERT_TRUE(fs::exists(keptAs));
+    // A new draft from a run, saved for later, starts the drafts file anew; the kept copy is told of no more.
+    ASSERT_NO_FATAL_FAILURE(saveANewDraftThroughARun());
     EXPECT_EQ(files::readTextFile(keptAs), damaged);
-    ASSERT_TRUE(waitUntil([&] { return !alertMessage().isEmpty(); }));
-    EXPECT_EQ(shownTextsContaining(QStringLiteral("saved-drafts.json.damaged-20270116-090000")), 1);
-    screenshot(QStringLiteral("8-set-aside"));
-    ASSERT_NO_FATAL_FAILURE(acknowledgeTheAlert());
+    EXPECT_EQ(draftFiles().loadSavedDrafts().size(), 1u);
+    pause(300ms);
+    EXPECT_TRUE(alertMessage().isEmpty()) << alertMessage().toStdString();
+    EXPECT_EQ(shownTextsContaining(QStringLiteral("saved-drafts.json.damaged-")), 0);
+    screenshot(QStringLiteral("8-saved-again"));
 
     // The next launch reads every file: the new draft, the published one, the usage, the damaged copy untouched.
     relaunch();
     EXPECT_FALSE(store().lastErrorMessage()) << *store().lastErrorMessage();
     ASSERT_EQ(store().drafts()->savedDrafts().size(), 1u);
-    EXPECT_EQ(store().drafts()->savedDrafts().front().sourceRowID, row);
+    EXPECT_EQ(store().drafts()->savedDrafts().front().sourceRowID, lastSavedRow);
     ASSERT_EQ(store().drafts()->publishedDrafts().size(), 1u);
     EXPECT_EQ(store().drafts()->publishedDrafts().front().sourceDraftID, publishedID);
     EXPECT_EQ(store().runs()->runUsageReports().size(), 2u);
     EXPECT_EQ(files::readTextFile(keptAs), damaged);
     screenshot(QStringLiteral("9-relaunched"));
+    quit();
+
+    expectDataFolderClean({openAIKey});
+}
+
+TEST_F(TroubleJourneyEndToEndTest, ADamagedProfileOnLaunchHidesNoDraftAndTheRestoredProfileFindsThemAll)
+{
+    // An earlier session: the seller signed in, two drafts saved with their photos.
+    launchSetUp();
+    saveDraft(makeDraftWithRealPhotos());
+    const SavedListingDraft first = draft;
+    saveDraft(makeDraftWithRealPhotos());
+    const SavedListingDraft second = draft;
+    quit();
+
+    // The profile is cut short; the seller has a copy of it elsewhere.
+    const fs::path profileFile = appDirectoryURL / "profile.json";
+    const std::string whole = files::readTextFile(profileFile);
+    const std::string damaged = whole.substr(0, whole.size() / 3);
+    files::writeAtomically(profileFile, damaged);
+    now = now + std::chrono::hours(2);
+
+    launch();
+    ASSERT_TRUE(waitUntil([&] { return !alertMessage().isEmpty(); })) << "the seller is told";
+    const QString alert = alertMessage();
+    screenshot(QStringLiteral("10-damaged-profile"));
+    EXPECT_TRUE(alert.startsWith(QStringLiteral("Could not read profile.json ("))) << alert.toStdString();
+    EXPECT_TRUE(alert.endsWith(QStringLiteral(". It was kept as profile.json.damaged-20270115-050000.")))
+        << alert.toStdString();
+    EXPECT_EQ(files::readTextFile(appDirectoryURL / "profile.json.damaged-20270115-050000"), damaged);
+    ASSERT_NO_FATAL_FAILURE(acknowledgeTheAlert());
+    // The seller's workspace stays open, with its drafts on screen.
+    ASSERT_TRUE(store().profile().activeProductionSellerWorkspaceID);
+    EXPECT_EQ(store().profile().activeProductionSellerWorkspaceID->userID, sellerID);
+    EXPECT_EQ(store().profile().openAIAPIKey, openAIKey) << "the key lives in the keyring, not in the file";
+    click(QStringLiteral("sidebarItem_drafts"));
+    ASSERT_TRUE(waitForItem(QStringLiteral("savedDraftCard_1")));
+    EXPECT_FALSE(itemInAnyWindow(QStringLiteral("savedDraftCard_2")));
+    screenshot(QStringLiteral("11-drafts-in-sight"));
+
+    // One draft saved in this session joins them.
+    ASSERT_NO_FATAL_FAILURE(saveANewDraftThroughARun());
+    EXPECT_EQ(draftFiles().loadSavedDrafts().size(), 3u);
+    quit();
+
+    // The profile restored, the next launch shows every draft, with its photos.
+    files::writeAtomically(profileFile, whole);
+    launch();
+    EXPECT_FALSE(store().lastErrorMessage()) << *store().lastErrorMessage();
+    std::set<Uuid> shown;
+    for (const SavedListingDraft& saved : store().drafts()->savedDrafts()) {
+        shown.insert(saved.sourceRowID == lastSavedRow ? Uuid() : saved.id);
+        for (const SavedDraftImage& image : saved.images)
+            EXPECT_TRUE(fs::is_regular_file(store().backings().draftImagesDirectoryURL / image.storedFilename));
+    }
+    EXPECT_EQ(shown, (std::set<Uuid>{first.id, second.id, Uuid()}));
+    click(QStringLiteral("sidebarItem_drafts"));
+    ASSERT_TRUE(waitForItem(QStringLiteral("savedDraftCard_2")));
+    EXPECT_TRUE(alertMessage().isEmpty()) << alertMessage().toStdString();
+    screenshot(QStringLiteral("12-profile-restored"));
     quit();
 
     expectDataFolderClean({openAIKey});

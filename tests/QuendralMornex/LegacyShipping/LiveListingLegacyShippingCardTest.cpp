@@ -31,13 +31,13 @@ namespace Key = EbayDraftPublishFieldKey;
 const char* const flatServices = R"({"shippingServices":[
     {"description":"USPS Ground Advantage","internationalService":false,"shippingCarrier":"USPS",
      "shippingCategory":"STANDARD","shippingCostTypes":["FLAT"],"shippingService":"USPSGroundAdvantage",
-     "validForSellingFlow":true,"minShippingTime":2,"maxShippingTime":5},
+     "packageLimits":{},"validForSellingFlow":true,"minShippingTime":2,"maxShippingTime":5},
     {"description":"Priority Mail","internationalService":false,"shippingCarrier":"USPS",
      "shippingCategory":"EXPEDITED","shippingCostTypes":["FLAT"],"shippingService":"USPSPriority",
-     "validForSellingFlow":true,"minShippingTime":1,"maxShippingTime":3},
+     "packageLimits":{},"validForSellingFlow":true,"minShippingTime":1,"maxShippingTime":3},
     {"description":"Priority Mail International","internationalService":true,"shippingCarrier":"USPS",
      "shippingCategory":"EXPEDITED","shippingCostTypes":["FLAT"],"shippingService":"USPSPriorityMailInternational",
-     "validForSellingFlow":true,"minShippingTime":6,"maxShippingTime":10}]})";
+     "packageLimits":{},"validForSellingFlow":true,"minShippingTime":6,"maxShippingTime":10}]})";
 
 TradingShippingServiceEntry service(std::string code, std::string cost, int priority)
 {
@@ -210,6 +210,10 @@ Rectangle {
               QStringLiteral("Package weight (optional)"));
     EXPECT_EQ(scene->item(QStringLiteral("domesticRateTypeField"))->property("text").toString(),
               QStringLiteral("Flat rate"));
+    // The listing names no country: the row shows none as chosen.
+    EXPECT_EQ(scene->item(QStringLiteral("countryField"))->property("text").toString(), QString());
+    EXPECT_EQ(scene->item(QStringLiteral("countryField"))->property("placeholder").toString(),
+              QStringLiteral("Country"));
     EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("LiveListingLegacyShippingCard")).empty());
 
     scene->click(QStringLiteral("offerInternationalCheckbox"));

@@ -29,10 +29,10 @@ namespace Key = EbayDraftPublishFieldKey;
 const char* const twoRateServices = R"({"shippingServices":[
     {"description":"USPS Ground Advantage","internationalService":false,"shippingCarrier":"USPS",
      "shippingCategory":"STANDARD","shippingCostTypes":["FLAT"],"shippingService":"USPSGroundAdvantage",
-     "validForSellingFlow":true},
+     "packageLimits":{},"validForSellingFlow":true},
     {"description":"UPS Ground","internationalService":false,"shippingCarrier":"UPS",
      "shippingCategory":"STANDARD","shippingCostTypes":["CALCULATED"],"shippingService":"UPSGround",
-     "validForSellingFlow":true}]})";
+     "packageLimits":{},"validForSellingFlow":true}]})";
 
 std::string returnRules(const std::string& categoryID)
 {

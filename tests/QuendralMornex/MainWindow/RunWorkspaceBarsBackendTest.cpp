@@ -87,8 +87,16 @@ TEST_F(RunWorkspaceBarsBackendTest, ActionBarFollowsTheLibraryTheRunAndThePostRu
     actionBar().trigger("setup");
     EXPECT_EQ(view().viewState().shellState().activeRunSetupPresetID, std::nullopt);
 
-    // A Fast ID run in progress: only the provider menu (disabled), the run and the stop button.
+    // A Fast ID run that still prepares (its lock taken, its rows not begun) holds the bar as a running one.
     view().setMainScreenMode(MainScreenMode::fastID);
+    store().runs()->setActiveRunOperationID(Uuid::random());
+    EXPECT_TRUE(actionBar().leadingButtons().isEmpty());
+    EXPECT_FALSE(actionBar().isProviderMenuEnabled());
+    EXPECT_EQ(states(actionBar().trailingButtons()), (QStringList{"run:off", "stop:on"}));
+    store().runs()->setActiveRunOperationID(std::nullopt);
+    EXPECT_FALSE(actionBar().leadingButtons().isEmpty());
+
+    // A Fast ID run in progress: only the provider menu (disabled), the run and the stop button.
     store().runs()->setIsRunningRows(true);
     EXPECT_TRUE(actionBar().leadingButtons().isEmpty());
     EXPECT_FALSE(actionBar().isProviderMenuEnabled());

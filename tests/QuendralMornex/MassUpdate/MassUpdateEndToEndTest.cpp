@@ -48,10 +48,10 @@ namespace Key = EbayDraftPublishFieldKey;
 const char* const legacyCatalogServices = R"({"shippingServices":[
     {"description":"USPS Ground Advantage","internationalService":false,"shippingCarrier":"USPS",
      "shippingCategory":"STANDARD","shippingCostTypes":["FLAT"],"shippingService":"USPSGroundAdvantage",
-     "validForSellingFlow":true,"minShippingTime":2,"maxShippingTime":5},
+     "packageLimits":{},"validForSellingFlow":true,"minShippingTime":2,"maxShippingTime":5},
     {"description":"Priority Mail","internationalService":false,"shippingCarrier":"USPS",
      "shippingCategory":"EXPEDITED","shippingCostTypes":["FLAT"],"shippingService":"USPSPriority",
-     "validForSellingFlow":true,"minShippingTime":1,"maxShippingTime":3}]})";
+     "packageLimits":{},"validForSellingFlow":true,"minShippingTime":1,"maxShippingTime":3}]})";
 
 struct MassUpdateEndToEndTest : ::testing::Test, test_support::DraftPublishStoreFixture {
     FakeEbayBrowseCatalog browse{ebay};

@@ -91,6 +91,9 @@ TEST_F(MassUpdateSheetTest, OpeningNeedsASelectionAndCountsIt)
     EXPECT_TRUE(shows("Shipping policy"));
     EXPECT_FALSE(shows("Returns"));
     EXPECT_EQ(sheet->loadTaskKey(), "production||businessPolicies");
+
+    sheet->cancel();
+    EXPECT_TRUE(sheet->rows()->rows().empty()) << "a closed sheet keeps no rows for the next opening to replace";
 }
 
 TEST_F(MassUpdateSheetTest, SaveFollowsTheShownFieldsAndGoBackKeepsTheForm)

@@ -32,13 +32,15 @@ struct PhotoIntakeSceneTest : ::testing::Test, test_support::AppStoreFixture {
         scene.reset();
         view.reset();
     }
-    void show()
+    void show(QSize windowSize = {1280, 1000})
     {
         view->viewState().updateShellState([](ShellViewState& shell) { shell.hasCompletedWorkflowSetup = true; });
+        // Tall enough that both groups show whole below the library and the
+        // action bar, which takes two lines at this width once Reset shows.
         scene = QuickScene::load(
             QStringLiteral("Shell/AppRootView.qml"),
             {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
-             .windowSize = {1280, 900}});
+             .windowSize = windowSize});
         scene->settle();
     }
     std::vector<ImportedImage> photos(std::initializer_list<const char*> names)
@@ -139,6 +141,29 @@ TEST_F(PhotoIntakeSceneTest, SelectGroupDragOntoAGroupAndFromGroupToGroup)
     scene->click(QStringLiteral("groupRowRemove_1"));
     ASSERT_TRUE(scene->waitUntil([&] { return library().rows().size() == 1; }));
     EXPECT_EQ(library().availableImages().size(), 3u);
+}
+
+TEST_F(PhotoIntakeSceneTest, AGroupDraggedOntoAnotherTakesItsPlaceAndLeavesNoBadgeBehind)
+{
+    library().setAvailableImages(photos({"a.jpg", "b.jpg", "c.jpg"}));
+    show({1280, 1500});
+    for (const char* name : {"libraryPhoto_a.jpg", "libraryPhoto_b.jpg", "libraryPhoto_c.jpg"}) {
+        scene->click(QString::fromLatin1(name));
+        scene->click(QStringLiteral("runAction_createGroup"));
+        scene->settle();
+    }
+    ASSERT_TRUE(scene->waitUntil([&] { return library().rows().size() == 3; }));
+    const Uuid third = library().rows()[2].id;
+    QQuickItem* badge = scene->item(QStringLiteral("photoIntakeDragProxy"));
+    ASSERT_TRUE(badge);
+
+    // Group 3 by its handle onto group 1: it moves to the front as it passes over.
+    dragOnto(QStringLiteral("groupRowHandle_3"), QStringLiteral("groupRowNumberTag_1"));
+    ASSERT_TRUE(scene->waitUntil([&] { return library().rows()[0].id == third; }));
+    scene->settle(std::chrono::milliseconds(100));
+    EXPECT_FALSE(view->dragState()->isDragging());
+    EXPECT_FALSE(badge->isVisible()) << "the drag badge stays on screen after the drop";
+    scene->saveScreenshot(QStringLiteral("PhotoIntake-group-reordered"));
 }
 
 TEST_F(PhotoIntakeSceneTest, FixedCountIntakeWarnsBuildsAndReviews)

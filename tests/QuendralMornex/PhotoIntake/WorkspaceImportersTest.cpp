@@ -67,6 +67,19 @@ TEST_F(WorkspaceImportersTest, OnlyImageFilesCanBeChosen)
     for (const char* pattern : {"*.txt", "*.pdf", "*.csv"}) EXPECT_FALSE(filter.contains(QLatin1String(pattern)));
 }
 
+TEST_F(WorkspaceImportersTest, EveryImporterAsksForSeveralFiles)
+{
+    auto layer = loadLayer();
+    // QtQuick.Dialogs' FileDialog.OpenFiles; the desktop's own dialog then lets
+    // the seller pick many photos at once.
+    constexpr int openFiles = 1;
+    for (const char* name : {"libraryImporter", "rowImporter", "draftImporter"}) {
+        QObject* dialog = layer->find(QString::fromLatin1(name));
+        ASSERT_TRUE(dialog) << name;
+        EXPECT_EQ(dialog->property("fileMode").toInt(), openFiles) << name;
+    }
+}
+
 TEST_F(WorkspaceImportersTest, TheLibraryImporterOpensWithItsFlagAndImportsWhatWasChosen)
 {
     auto layer = loadLayer();

@@ -3,6 +3,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "QuendralFoundation/Files.h"
+#include "QuendralMornex/Components/LinuxContentViewPlatformAdapters.h"
 #include "QuendralMornex/PhotoViewer/MainViewDragState.h"
 #include "QuendralMornex/PhotoViewer/PhotoDropDelegates.h"
 #include "QuendralMornex/PhotoViewer/PhotoLightboxModel.h"
@@ -66,6 +69,36 @@ TEST(PhotoLightboxSheetScene, ArrowKeysStepThroughThePhotos)
     scene->click(QStringLiteral("lightboxThumbnail_0"));
     EXPECT_EQ(model.selectedIndex(), 0);
     scene->saveScreenshot(QStringLiteral("PhotoLightboxSheet"));
+}
+
+TEST(PhotoLightboxSheetScene, AQuarterTurnedPhotoFitsItsPanelAndItsThumbnail)
+{
+    QTemporaryDir folder;
+    const std::string file = folder.filePath(QStringLiteral("landscape.jpg")).toStdString();
+    files::writeAtomically(file, testing_support::markedJpeg(1200, 800));
+    PhotoLightboxModel model;
+    model.setContext(PhotoViewerContext(
+        "Brass lamp", {{.id = Uuid::random(), .imageURL = file, .rotationDegrees = 90.0, .caption = "Photo 1 of 1"}},
+        0));
+    auto scene = QuickScene::load(
+        QStringLiteral("PhotoViewer/PhotoLightboxSheet.qml"),
+        {.initialProperties = {{QStringLiteral("model"), QVariant::fromValue(&model)}}, .windowSize = {980, 720}});
+    ASSERT_TRUE(scene->root());
+    QQuickItem* photo = scene->item(QStringLiteral("lightboxPhoto"));
+    QQuickItem* thumbnail = scene->item(QStringLiteral("lightboxThumbnail_0"));
+    ASSERT_TRUE(photo && thumbnail);
+    for (QQuickItem* frame : {photo, thumbnail}) {
+        auto* drawn = frame->findChild<LinuxImageThumbnail*>(QStringLiteral("platformThumbnail"));
+        ASSERT_TRUE(drawn);
+        ASSERT_TRUE(scene->waitUntil([&] { return drawn->loadState() == LinuxImageThumbnail::Loaded; }));
+        const QRectF bounds = LinuxImageThumbnail::drawnBounds(drawn->size(), drawn->loadedImage()->size(),
+                                                               drawn->rotationDegrees(), drawn->contentMode());
+        EXPECT_TRUE(QRectF(QPointF(0, 0), drawn->size()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(bounds))
+            << frame->objectName().toStdString() << ": the turned photo is not cut";
+        EXPECT_GT(bounds.height(), bounds.width()) << "it stands upright";
+        EXPECT_NEAR(bounds.height(), drawn->height(), 0.5) << "and as high as its frame";
+    }
+    scene->saveScreenshot(QStringLiteral("PhotoLightboxSheet-quarter-turn"));
 }
 
 TEST(PhotoLightboxSheetScene, WithoutPhotosShowsThePlaceholderAndNoCounter)

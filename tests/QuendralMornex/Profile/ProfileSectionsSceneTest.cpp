@@ -73,6 +73,41 @@ TEST_F(ProfileSectionsSceneTest, TheProviderCardsShowTheSheetsKeysAndTheFailedTe
     EXPECT_FALSE(sheet->state().keyTestResult);
 }
 
+TEST_F(ProfileSectionsSceneTest, TheActiveProviderIsASelectionOnlyMenuField)
+{
+    open();
+    auto scene = QuickScene::load(
+        "Profile/AIProvidersSectionContent.qml",
+        {.initialProperties = {{"backend", QVariant::fromValue(aiProviders.get())}, {"width", 640}},
+         .windowSize = {680, 900}});
+    QQuickItem* field = scene->item("activeAIProviderMenu");
+    ASSERT_TRUE(field);
+    EXPECT_FALSE(field->inherits("QQuickComboBox")) << "no stock combo box";
+    EXPECT_EQ(field->width(), 640);
+    QQuickItem* shown = field->findChild<QQuickItem*>("selectionText");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->property("text").toString(), "ChatGPT");
+
+    scene->click(field);
+    QObject* menu = field->findChild<QObject*>("selectionMenu");
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(scene->waitUntil([&] { return menu->property("opened").toBool(); }));
+    const QStringList labels{"ChatGPT", "Gemini", "Claude — Not recommended", "Kimi"};
+    for (int index = 0; index < labels.size(); ++index) {
+        auto* option = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("selectionOption_%1").arg(index)));
+        ASSERT_TRUE(option) << index;
+        EXPECT_EQ(option->property("text").toString(), labels[index]);
+        EXPECT_GE(option->width(), option->implicitWidth()) << "shown whole";
+    }
+    EXPECT_GE(menu->property("width").toReal(), field->width()) << "as wide as the field at least";
+    scene->saveScreenshot("profile-active-provider-menu");
+
+    scene->click(qobject_cast<QQuickItem*>(scene->find("selectionOption_2")));
+    EXPECT_EQ(sheet->state().selectedLLMProvider, LLMProvider::anthropic);
+    EXPECT_TRUE(scene->waitUntil([&] { return shown->property("text").toString() == "Claude"; }));
+    EXPECT_TRUE(scene->waitUntil([&] { return !menu->property("opened").toBool(); }));
+}
+
 TEST_F(ProfileSectionsSceneTest, TheEbaySectionShowsTheConnectedSellerAndItsTokens)
 {
     signIn();

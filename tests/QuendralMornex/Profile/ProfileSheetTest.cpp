@@ -253,11 +253,16 @@ TEST_F(ProfileSheetTest, WorkspaceCardsListTheSellersAndGateSwitchAndDelete)
     EXPECT_FALSE(value(0, SellerWorkspaceCardsModel::CanDeleteRole).toBool());
     store().setOperationLocks({});
 
-    // Switch: the store's active workspace moves and the sheet reloads (its edits go).
+    // Switch: the store's active workspace moves, its drafts replace the old
+    // workspace's, and the sheet reloads (its edits go).
+    SavedListingDraft firstSellersDraft;
+    firstSellersDraft.id = Uuid::random();
+    store().drafts()->setSavedDrafts({firstSellersDraft});
     sheet->setName("Unsaved name");
     cards.switchWorkspace(other);
     EXPECT_EQ(store().profile().activeProductionSellerWorkspaceID,
               SellerWorkspaceID(EbayEnvironment::production, "seller-2"));
+    EXPECT_TRUE(store().drafts()->savedDrafts().empty()) << "seller-2's drafts, not seller-1's";
     ASSERT_EQ(cards.count(), 2);
     const auto switched = std::find_if(cards.cards().begin(), cards.cards().end(),
                                        [](const auto& card) { return card.userID == "seller-2"; });

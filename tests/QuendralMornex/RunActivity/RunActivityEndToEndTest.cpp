@@ -268,7 +268,7 @@ TEST_F(RunActivityEndToEndTest, TheRunsLogAndResultsAreLookedAfterWhileItRunsAnd
     // Delete All while the run goes on: the running log stays, and the message says so.
     clickInSheet("runLogsSheetSlot", "runFilesDeleteAll");
     ASSERT_TRUE(scene->waitUntil([&] { return logsSheet->showingDeleteConfirmation(); }));
-    clickInSheet("runLogsSheetSlot", "runFilesConfirmDeleteButton");
+    clickInSheet("runLogsSheetSlot", "runFilesConfirmDeleteButton0");
     ASSERT_TRUE(scene->waitUntil([&] { return logsSheet->showingAlert(); }));
     EXPECT_EQ(logsSheet->alertMessage(),
               QStringLiteral("Deleted 1 log file(s). Kept 1 log file(s) that a running operation is still writing."));

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "QuendralMornex/Components/AppButtonStyle.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/Shell/ContentView.h"
@@ -175,6 +176,51 @@ TEST_F(RunActivitySceneTest, EachOverlayShowsItsCardAndItsStop)
     EXPECT_EQ(card->title(), QStringLiteral("Drafts Are Building"));
     scene->settle(50ms);
     scene->saveScreenshot(QStringLiteral("RunActivity-overlay-draft-pool"));
+}
+
+TEST_F(RunActivitySceneTest, TheDraftPoolOverlayFadesOutWithItsWordsAndAStopThatNoLongerStops)
+{
+    contentView().viewState().updateShellState([](ShellViewState& shell) { shell.hasCompletedWorkflowSetup = true; });
+    auto scene = QuickScene::load(
+        QStringLiteral("Shell/AppRootView.qml"),
+        {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(&contentView())}},
+         .windowSize = {1280, 860}});
+    OverlayCard* card = contentView().overlayCard();
+    QQuickItem* overlay = scene->item(QStringLiteral("workspaceOverlay"));
+    ASSERT_TRUE(overlay);
+    contentView().viewState().updateDraftsState([](DraftsViewState& drafts) {
+        drafts.isHydratingPostRunDraftPool = true;
+        drafts.isPostRunCollapseMode = true;
+        drafts.postRunWorkflowPresetID = RunPresetID::generalItemIdentification;
+    });
+    ASSERT_TRUE(scene->waitUntil([&] { return overlay->opacity() == 1; }));
+    const QStringList rows = overlayRowTexts(*scene);
+    ASSERT_EQ(rows.size(), 2);
+
+    // The pool is ready: the overlay fades out still saying what it said.
+    contentView().viewState().updateDraftsState(
+        [](DraftsViewState& drafts) { drafts.isHydratingPostRunDraftPool = false; });
+    EXPECT_FALSE(card->isShown());
+    ASSERT_TRUE(scene->waitUntil([&] { return overlay->opacity() < 0.9 && overlay->opacity() > 0.1; }));
+    EXPECT_EQ(scene->item(QStringLiteral("blockingOverlayTitle"))->property("text").toString().toStdString(),
+              "Drafts Are Building");
+    EXPECT_EQ(overlayRowTexts(*scene), rows);
+    // Grabbed at once: the fade lasts 0.18 seconds.
+    fs::create_directories(testing_support::screenshotFolder());
+    EXPECT_TRUE(scene->window()->grabWindow().save(QString::fromStdString(
+        (testing_support::screenshotFolder() / "RunActivity-overlay-draft-pool-fading.png").string())));
+    ASSERT_TRUE(scene->waitUntil([&] { return !overlay->isVisible(); }));
+
+    // A stop kept from a blocking operation does nothing once it has ended.
+    const Uuid sync = beginLock(AppOperationKind::syncEbaySellerListings, AppOperationScope::workspace(),
+                                "Syncing Listings", true, "Page 2");
+    ASSERT_TRUE(scene->waitUntil([&] { return card->isStopEnabled(); }));
+    finishLock(sync, AppOperationStatus::succeeded());
+    ASSERT_TRUE(scene->waitUntil([&] { return !card->isShown(); }));
+    EXPECT_FALSE(card->isStopEnabled());
+    EXPECT_EQ(card->title().toStdString(), "Syncing Listings");
+    card->stop();
+    EXPECT_EQ(store().operationLocks().front().status.kind, AppOperationStatus::Kind::succeeded);
 }
 
 const QByteArray panelHost = R"qml(
@@ -370,7 +416,14 @@ TEST_F(RunFilesSheetSceneTest, ASellerDeletesTwoSelectedLogsAndIsShownTheNewestR
     scene->settle(100ms);
     scene->saveScreenshot(QStringLiteral("RunActivity-sheet-confirm-delete"));
     EXPECT_EQ(sheet->confirmationMessage(), QStringLiteral("Are you sure you want to delete 2 files?"));
-    scene->click(QStringLiteral("runFilesConfirmDeleteButton"));
+    // A styled confirmation whose Delete is the danger pill.
+    EXPECT_EQ(scene->item(QStringLiteral("runFilesConfirmDeleteButton0"))->property("pillStyle").toInt(),
+              AppButtonStyle::Danger);
+    EXPECT_EQ(scene->item(QStringLiteral("runFilesConfirmDeleteButton0"))->property("text").toString(),
+              QStringLiteral("Delete"));
+    EXPECT_EQ(scene->item(QStringLiteral("runFilesConfirmDeleteButton1"))->property("pillStyle").toInt(),
+              AppButtonStyle::Secondary);
+    scene->click(QStringLiteral("runFilesConfirmDeleteButton0"));
     ASSERT_TRUE(scene->waitUntil([&] { return sheet->showingAlert(); }));
     EXPECT_EQ(sheet->alertMessage(), QStringLiteral("Deleted 2 log file(s)."));
     sheet->waitForWork();
@@ -378,7 +431,8 @@ TEST_F(RunFilesSheetSceneTest, ASellerDeletesTwoSelectedLogsAndIsShownTheNewestR
     EXPECT_EQ(sheet->previewTitle(), QStringLiteral("run-20261217-100000.log"));
     EXPECT_EQ(scene->item(QStringLiteral("runFilesPreviewTitle"))->property("text").toString(),
               QStringLiteral("run-20261217-100000.log"));
-    scene->click(QStringLiteral("runFilesAlertOK"));
+    scene->saveScreenshot(QStringLiteral("RunActivity-sheet-delete-alert"));
+    scene->click(QStringLiteral("runFilesAlertButton0"));
     ASSERT_TRUE(scene->waitUntil([&] { return !sheet->showingAlert(); }));
 }
 

@@ -168,6 +168,14 @@ Rectangle {
     auto* anthropic = scene->find(QStringLiteral("runtimeProviderOption_anthropic"));
     ASSERT_TRUE(anthropic);
     ASSERT_TRUE(scene->waitUntil([&] { return qobject_cast<QQuickItem*>(anthropic)->isVisible(); }));
+    // Every entry is shown whole, the cautioned one's caution included.
+    EXPECT_TRUE(
+        anthropic->property("text").toString().endsWith(QStringLiteral("Claude (Anthropic) — Not recommended")));
+    for (const char* provider : {"openAI", "google", "anthropic", "moonshot"}) {
+        auto* option = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("runtimeProviderOption_") + provider));
+        ASSERT_TRUE(option) << provider;
+        EXPECT_GE(option->width(), option->implicitWidth()) << provider << " is cut short";
+    }
     scene->saveScreenshot(QStringLiteral("RuntimeProviderMenuOpen"));
     scene->click(qobject_cast<QQuickItem*>(anthropic));
     EXPECT_EQ(store().runs()->activeRunConfiguration().llmProviderOverride, LLMProvider::anthropic);
@@ -180,6 +188,8 @@ Rectangle {
     auto* editorAnthropic = scene->find(QStringLiteral("editorProviderOption_anthropic"));
     ASSERT_TRUE(editorAnthropic);
     ASSERT_TRUE(scene->waitUntil([&] { return qobject_cast<QQuickItem*>(editorAnthropic)->isVisible(); }));
+    EXPECT_GE(qobject_cast<QQuickItem*>(editorAnthropic)->width(),
+              qobject_cast<QQuickItem*>(editorAnthropic)->implicitWidth());
     scene->click(qobject_cast<QQuickItem*>(editorAnthropic));
     EXPECT_EQ(scene->root()->property("editorProvider").toString(), QStringLiteral("anthropic"));
     // A pick makes the entries anew, the one clicked among them; the menu still closes.

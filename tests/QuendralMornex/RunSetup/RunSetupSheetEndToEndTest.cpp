@@ -33,6 +33,7 @@
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
+#include "QuendralWorkflowCore/RunSetup/RunSetupCategoryDefaultsCoordinator.h"
 #include "support/AppStoreFixture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/StoreJobsWaiting.h"
@@ -213,14 +214,14 @@ TEST_F(RunSetupSheetEndToEndTest, OpenTheDraftBuilderSetupAndContinue)
 // --- The run's category and its defaults -------------------------------------------
 
 /// Lamps: Type (Desk Lamp or Floor Lamp) and Shade Material offered as defaults; Brand is free text.
-constexpr const char* lampAspects = R"json({"categoryTreeId":"0","categoryAspects":[
+constexpr const char* lampAspects = R"json({"aspects":[
   {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
   {"localizedAspectName":"Type","aspectConstraint":{"aspectRequired":true,"aspectMode":"SELECTION_ONLY"},
    "aspectValues":[{"localizedValue":"Desk Lamp"},{"localizedValue":"Floor Lamp"}]},
   {"localizedAspectName":"Shade Material","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"FREE_TEXT"},
    "aspectValues":[{"localizedValue":"Glass"},{"localizedValue":"Fabric"}]}]})json";
 /// Phones: Model (one value: filled at once) and Storage Capacity.
-constexpr const char* phoneAspects = R"json({"categoryTreeId":"0","categoryAspects":[
+constexpr const char* phoneAspects = R"json({"aspects":[
   {"localizedAspectName":"Model","aspectConstraint":{"aspectRequired":true,"aspectMode":"SELECTION_ONLY"},
    "aspectValues":[{"localizedValue":"Apple iPhone 13"}]},
   {"localizedAspectName":"Storage Capacity","aspectConstraint":{"aspectUsage":"RECOMMENDED",
@@ -247,15 +248,18 @@ struct RunSetupCategoryEndToEndTest : ::testing::Test, test_support::DraftPublis
         app.reset();
     }
 
-    /// The signed-in seller with business policies and a small category file,
-    /// the main window shown, and the Draft Builder setup opened from the landing.
-    void openDraftBuilderSetup()
+    /// The signed-in seller with business policies (or, not signed in, no
+    /// eBay connection at all) and a small category file, the main window
+    /// shown, and the Draft Builder setup opened from the landing.
+    void openDraftBuilderSetup(bool signedIn = true)
     {
         app = std::make_unique<QuendralMornexApp>(environment(),
                                                   testing_support::updateControllerCheckingAt("http://127.0.0.1:9/"));
         adoptStore(app->store());
-        signIn();
-        cacheSellerAccountData();
+        if (signedIn) {
+            signIn();
+            cacheSellerAccountData();
+        }
         const auto files = store().ebayCategoryStorageURLs("EBAY_US");
         files::writeAtomically(files.hierarchy, "# category_tree_id: 0\n\n"
                                                 "112581\tHome & Garden \\ Lamps, Lighting & Ceiling Fans \\ Lamps\n"
@@ -418,6 +422,27 @@ TEST_F(RunSetupCategoryEndToEndTest, PickACategorySetItsDefaultAndAShippingPolic
         QQuickItem* landing = itemInAnyWindow(QStringLiteral("landingLaunchButton"));
         return landing == nullptr || !landing->isVisible();
     })) << "the workspace shows";
+}
+
+TEST_F(RunSetupCategoryEndToEndTest, WithoutEbayTheCategoryDefaultsSayEbayIsNotConnected)
+{
+    ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup(false));
+    ASSERT_NO_FATAL_FAILURE(openCategoryPicker());
+    typeInto(*scene, itemInAnyWindow(QStringLiteral("categoryPickerSearchField")), QStringLiteral("lamps"));
+    const QString lampRow = QStringLiteral("categoryRowButton:Home & Garden > Lamps, Lighting & Ceiling Fans > Lamps");
+    ASSERT_TRUE(scene->waitUntil([&] { return itemInAnyWindow(lampRow) != nullptr; }));
+    clickInItsWindow(*scene, itemInAnyWindow(lampRow));
+    ASSERT_TRUE(scene->waitUntil([&] { return pickerClosed(); }));
+    ASSERT_TRUE(scene->waitUntil([&] { return !shell().runSetupIsRefreshingCategoryMetadata; }));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        return metadataStatusText() ==
+               QString::fromUtf8(RunSetupCategoryDefaultsCoordinator::ebayNotConnectedMessage.data());
+    })) << "shown: "
+        << metadataStatusText().toStdString();
+    EXPECT_EQ(taxonomy.answeredItemAspectsRequests(lampCategoryID), 0) << "nothing was asked of eBay";
+    EXPECT_TRUE(offeredFieldNames().empty());
+    saveWindowScreenshot(itemInSheet(QStringLiteral("categoryMetadataStatus")),
+                         QStringLiteral("RunSetupCategoryDefaultsEbayNotConnected"));
 }
 
 TEST_F(RunSetupCategoryEndToEndTest, AnotherCategoryPickedWhileTheFirstIsSlowKeepsOnlyItsOwnDefaults)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "QuendralMornex/Components/AppButtonStyle.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/RunSetup/RunSetupTemplatePicker.h"
 #include "QuendralMornex/RunStore/RunStore.h"
@@ -111,11 +112,18 @@ TEST_F(RunSetupTemplatePickerSceneTest, SearchSortDeleteSelectAndUse)
     scene->click(QStringLiteral("templatePickerDeleteItem:Trading Cards"));
     ASSERT_TRUE(scene->waitForProperty(picker, "hasPendingDeletion", true));
     EXPECT_TRUE(scene->waitUntil([&] {
-        auto* button = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("templatePickerDeleteConfirm")));
+        auto* button = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("templatePickerDeleteDialogButton0")));
         return button && button->isVisible();
     }));
+    // A styled confirmation whose "Delete Template" is the danger pill.
+    EXPECT_EQ(scene->item(QStringLiteral("templatePickerDeleteDialogButton0"))->property("text").toString(),
+              QStringLiteral("Delete Template"));
+    EXPECT_EQ(scene->item(QStringLiteral("templatePickerDeleteDialogButton0"))->property("pillStyle").toInt(),
+              AppButtonStyle::Danger);
+    EXPECT_EQ(scene->item(QStringLiteral("templatePickerDeleteDialogButton1"))->property("pillStyle").toInt(),
+              AppButtonStyle::Secondary);
     scene->saveScreenshot(QStringLiteral("RunSetupTemplatePickerSheet-DeleteConfirmation"));
-    scene->click(QStringLiteral("templatePickerDeleteConfirm"));
+    scene->click(QStringLiteral("templatePickerDeleteDialogButton0"));
     EXPECT_TRUE(scene->waitForProperty(picker, "hasPendingDeletion", false));
     EXPECT_EQ(store().runs()->runSetupTemplates().size(), 2u);
     // It was the selected one: the first remaining template is selected now.

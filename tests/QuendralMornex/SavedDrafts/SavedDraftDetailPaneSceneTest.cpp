@@ -1,8 +1,8 @@
 // The saved draft detail pane drawn offscreen over the real main view, with
 // the window's confirmations: screenshots of a draft that is not ready and of
 // the drop highlight, a seller dragging the third photo onto the first card
-// and removing a photo through "Delete Photo", and a version restored through
-// the "Restore Version" menu.
+// and removing a photo through "Delete Photo", a version restored through
+// the "Restore Version" menu, and another draft opening at its top.
 
 #include <QQuickItem>
 #include <QTest>
@@ -106,6 +106,37 @@ TEST_F(SavedDraftDetailPaneSceneTest, ANotReadyDraftOpenAndTheDropHighlight)
     gallery().setDropTargeted(false);
     scene->settle();
     EXPECT_FALSE(scene->item(QStringLiteral("savedDraftPreviewDropHighlight"))->isVisible());
+}
+
+TEST_F(SavedDraftDetailPaneSceneTest, ANewlyChosenDraftOpensAtTheTop)
+{
+    const SavedListingDraft lamp = makeDraft("Brass lamp", 2);
+    const SavedListingDraft radio = makeDraft("Tube radio", 2);
+    open({lamp, radio});
+    show({lamp.id, radio.id}, lamp.id);
+    auto scene = drawPane();
+    QQuickItem* scroll = scene->item(QStringLiteral("savedDraftDetailScroll"));
+    ASSERT_TRUE(scroll);
+    auto* flickable = scroll->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(flickable);
+
+    // The seller reads the lamp down to its shipping card, then picks the radio.
+    const qreal bottom = flickable->property("contentHeight").toReal() - flickable->height();
+    ASSERT_GT(bottom, 200) << "the lamp's sections are taller than the pane";
+    flickable->setProperty("contentY", bottom);
+    scene->settle();
+    show({lamp.id, radio.id}, radio.id);
+    scene->settle(std::chrono::milliseconds(100));
+    EXPECT_EQ(scene->item(QStringLiteral("savedDraftDisplayTitle"))->property("text").toString(),
+              QStringLiteral("Tube radio"));
+    EXPECT_EQ(flickable->property("contentY").toReal(), 0) << "the radio opens at its top";
+    scene->saveScreenshot(QStringLiteral("SavedDraftDetailAnotherDraftAtTheTop"));
+
+    // The same draft shown again, as a save or an edit redraws it, keeps where the seller reads.
+    flickable->setProperty("contentY", 120);
+    show({lamp.id, radio.id}, radio.id);
+    scene->settle(std::chrono::milliseconds(100));
+    EXPECT_EQ(flickable->property("contentY").toReal(), 120);
 }
 
 TEST_F(SavedDraftDetailPaneSceneTest, NoDraftsShowTheEmptyState)

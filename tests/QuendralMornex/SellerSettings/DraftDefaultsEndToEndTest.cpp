@@ -36,10 +36,10 @@ using Rows = RunSetupLegacyShippingServiceRows;
 const char* const shippingServicesJson = R"({"shippingServices":[
     {"description":"USPS Ground Advantage","internationalService":false,"shippingCarrier":"USPS",
      "shippingCategory":"STANDARD","shippingCostTypes":["FLAT","CALCULATED"],"shippingService":"USPSGroundAdvantage",
-     "validForSellingFlow":true},
+     "packageLimits":{},"validForSellingFlow":true},
     {"description":"USPS Priority Mail International","internationalService":true,"shippingCarrier":"USPS",
      "shippingCategory":"EXPEDITED","shippingCostTypes":["FLAT","CALCULATED"],
-     "shippingService":"USPSPriorityMailInternational","validForSellingFlow":true}]})";
+     "shippingService":"USPSPriorityMailInternational","packageLimits":{},"validForSellingFlow":true}]})";
 
 struct DraftDefaultsEndToEndTest : ::testing::Test, test_support::EbaySyncStoreFixture {
     LoopbackHttpServer updateSite;

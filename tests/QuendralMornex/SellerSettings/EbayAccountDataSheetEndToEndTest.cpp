@@ -52,10 +52,10 @@ struct EbayAccountDataSheetEndToEndTest : ::testing::Test, test_support::EbaySyn
             "name":"30 days","marketplaceId":"EBAY_US","returnsAccepted":true,"returnPeriod":{"value":30,"unit":"DAY"},
             "returnShippingCostPayer":"BUYER","refundMethod":"MONEY_BACK"}]})");
         account.setStoreCategories(R"({"storeCategories":[{"categoryId":"10","categoryName":"Clothing",
-            "categoryTreeNodeLevel":1,"order":1,"childCategoryTreeNodes":[{"categoryId":"11","categoryName":"Shirts",
-            "categoryTreeNodeLevel":2,"order":1,"childCategoryTreeNodes":[{"categoryId":"12",
-            "categoryName":"Flannel","categoryTreeNodeLevel":3,"order":1}]}]},
-            {"categoryId":"20","categoryName":"Records","categoryTreeNodeLevel":1,"order":2}]})");
+            "level":1,"order":1,"childrenCategories":[{"categoryId":"11","categoryName":"Shirts",
+            "level":2,"order":1,"childrenCategories":[{"categoryId":"12",
+            "categoryName":"Flannel","level":3,"order":1}]}]},
+            {"categoryId":"20","categoryName":"Records","level":1,"order":2}]})");
         sleep = [this](std::chrono::duration<double>, const CancellationToken& token) {
             while (holdWaits) {
                 token.throwIfCancelled();

@@ -19,6 +19,30 @@ TEST(LinuxAppRuntimeSupport, IconComesFromTheModuleResources)
     EXPECT_TRUE(LinuxAppRuntimeSupport::loadAppIcon(QStringLiteral(":/QuendralMornex/resources/Missing.png")).isNull());
 }
 
+TEST(LinuxAppRuntimeSupport, TheGtkThemeGivesTheDesktopsFileDialogWhereNothingElseWasChosen)
+{
+    using Text = std::optional<std::string>;
+    const struct {
+        Text theme;
+        Text platform;
+        Text chosen;
+    } cases[] = {
+        {std::nullopt, std::nullopt, "gtk3"},
+        {std::nullopt, "xcb", "gtk3"},
+        {"", "wayland", "gtk3"},
+        {"xdgdesktopportal", "xcb", std::nullopt},
+        {"kde", std::nullopt, std::nullopt},
+        {std::nullopt, "offscreen", std::nullopt},
+        {std::nullopt, "offscreen:fontengine=freetype", std::nullopt},
+        {std::nullopt, "minimal", std::nullopt},
+        {std::nullopt, "vnc", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.theme.value_or("(unset)") + " on " + c.platform.value_or("(unset)"));
+        EXPECT_EQ(LinuxAppRuntimeSupport::platformThemeForLaunch(c.theme, c.platform), c.chosen);
+    }
+}
+
 TEST(AppRuntimeSupport, PreparesTheProcess)
 {
     AppRuntimeSupport::prepareForLaunch("/tmp/quendral-launch-data");

@@ -84,8 +84,10 @@ TEST_F(ApplicationStartTest, OpensTheRootViewAndShowsTheBannerWhenAReleaseIsOffe
 {
     updateSite.enqueue(ScriptedResponse::json(availableManifest).withDelay(100ms));
     start();
-    EXPECT_EQ(window->width(), 1180);
+    // The default of 1180 by 820, grown to the minimum width: never narrower than the window allows.
+    EXPECT_EQ(window->width(), 1200);
     EXPECT_EQ(window->height(), 820);
+    EXPECT_EQ(window->minimumWidth(), 1200);
     EXPECT_EQ(window->title(), QStringLiteral("Quendral Mornex"));
 
     auto* bannerSlot = qobject_cast<QQuickItem*>(find("bannerSlot"));

@@ -16,7 +16,7 @@ namespace {
 const char* const usShippingServices = R"({"shippingServices":[
     {"description":"USPS Ground Advantage","internationalService":false,"maxShippingTime":5,"minShippingTime":2,
      "shippingCarrier":"USPS","shippingCategory":"STANDARD","shippingCostTypes":["FLAT","CALCULATED"],
-     "shippingService":"USPSGroundAdvantage","validForSellingFlow":true}]})";
+     "shippingService":"USPSGroundAdvantage","packageLimits":{},"validForSellingFlow":true}]})";
 
 struct AppStoreAccountDataSyncTest : ::testing::Test, test_support::EbaySyncStoreFixture {
     using Moment = test_support::EbaySyncStoreFixture::Moment;

@@ -188,7 +188,7 @@ struct AppStoreActiveListingLegacyReviseTest : ::testing::Test, test_support::Ac
         account.setShippingServices("EBAY_US", R"({"shippingServices":[
             {"description":"USPS Ground Advantage","internationalService":false,"shippingCarrier":"USPS",
              "shippingCategory":"STANDARD","shippingCostTypes":["FLAT"],"shippingService":"USPSGroundAdvantage",
-             "validForSellingFlow":true}]})");
+             "packageLimits":{},"validForSellingFlow":true}]})");
         taxonomy.setReturnPolicy("EBAY_US", categoryID, R"({"categoryId":"183454","categoryTreeId":"0",
             "required":true,"domestic":{"returnsAcceptanceEnabled":true,"returnPeriods":[{"unit":"DAY","value":30}],
             "returnShippingCostPayers":["BUYER"]}})");

@@ -321,7 +321,7 @@ TEST_F(AppStoreCategoryCatalogsTest, AFailingSaveKeepsTheCachesAndThrowsTheFirst
 // eBay's taxonomy and written back into the catalog files.
 TEST_F(AppStoreCategoryCatalogsTest, TheFieldRequirementsBundleServesCurrentEntriesAndRefreshesStaleOnes)
 {
-    taxonomy.setItemAspects("0", "9001", R"({"categoryAspects":[{"localizedAspectName":"Character",
+    taxonomy.setItemAspects("0", "9001", R"({"aspects":[{"localizedAspectName":"Character",
         "aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}}]})");
     taxonomy.setConditionPolicy("EBAY_US", "9001", R"({"categoryTreeId":"0","categoryId":"9001",
         "itemConditionRequired":true,"itemConditions":[{"conditionId":"1000","conditionDescription":" New "}]})");

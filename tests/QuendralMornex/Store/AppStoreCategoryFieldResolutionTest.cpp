@@ -26,7 +26,7 @@ namespace {
 
 namespace Catalogs = EbayCategoryFieldCatalogStorageCoordinator;
 
-const char* const lampAspects = R"({"categoryTreeId":"0","categoryAspects":[
+const char* const lampAspects = R"({"aspects":[
   {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
   {"localizedAspectName":"Type","aspectConstraint":{"aspectRequired":true,"aspectMode":"SELECTION_ONLY"},
    "aspectValues":[{"localizedValue":"Desk Lamp"},{"localizedValue":"Floor Lamp"}]},
@@ -37,13 +37,13 @@ const char* const lampConditions = R"({"categoryTreeId":"0","categoryId":"112581
   "itemConditions":[{"conditionId":"1000","conditionDescription":"New"},
   {"conditionId":"3000","conditionDescription":"Used"}]})";
 
-const char* const partsAspects = R"({"categoryTreeId":"100","categoryAspects":[
+const char* const partsAspects = R"({"aspects":[
   {"localizedAspectName":"Manufacturer Part Number","aspectConstraint":{"aspectRequired":true,
    "aspectMode":"FREE_TEXT"}},
   {"localizedAspectName":"Placement on Vehicle","aspectConstraint":{"aspectUsage":"RECOMMENDED",
    "aspectMode":"FREE_TEXT"}}]})";
 
-const char* const noAspects = R"({"categoryTreeId":"100","categoryAspects":[]})";
+const char* const noAspects = R"({"aspects":[]})";
 
 /// What the catalog held before a resolution: Brand alone, with one condition.
 EbayCategoryFieldCatalogEntry storedLampEntry(Date syncedAt, std::string treeID = "0")

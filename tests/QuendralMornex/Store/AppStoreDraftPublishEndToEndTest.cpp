@@ -15,6 +15,7 @@
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
+#include "support/ImageFixtures.h"
 
 namespace quendral {
 namespace {
@@ -41,9 +42,13 @@ TEST_F(AppStoreDraftPublishEndToEndTest, ASavedDraftBecomesALiveListingAndMovesT
     // Three photos went to the media service as multipart files, in order.
     const auto uploads = media.uploads();
     ASSERT_EQ(uploads.size(), 3U);
-    EXPECT_EQ(uploads.at(0).content, "JPEG front");
-    EXPECT_EQ(uploads.at(1).content, "JPEG back");
-    EXPECT_EQ(uploads.at(2).content, "JPEG slab");
+    const auto photo = [](const char* name) {
+        const Bytes jpeg = test::smallJpeg(name);
+        return std::string(jpeg.begin(), jpeg.end());
+    };
+    EXPECT_EQ(uploads.at(0).content, photo("front"));
+    EXPECT_EQ(uploads.at(1).content, photo("back"));
+    EXPECT_EQ(uploads.at(2).content, photo("slab"));
     for (const auto& upload : uploads) EXPECT_EQ(upload.authorization, std::string("Bearer ") + accessToken);
 
     // The listing request carries what the store resolved.
@@ -79,7 +84,7 @@ TEST_F(AppStoreDraftPublishEndToEndTest, ASavedDraftBecomesALiveListingAndMovesT
     ASSERT_EQ(published.at(0).images.size(), 3U);
     for (std::size_t i = 0; i < 3; ++i) {
         const auto copy = files.publishedDraftImagesDirectoryURL / published.at(0).images.at(i).storedFilename;
-        EXPECT_EQ(files::readTextFile(copy), "JPEG " + std::string(i == 0 ? "front" : i == 1 ? "back" : "slab"));
+        EXPECT_EQ(files::readFile(copy), test::smallJpeg(i == 0 ? "front" : i == 1 ? "back" : "slab"));
     }
     EXPECT_EQ(store().drafts()->publishedDraftModel()->rowCount(), 1);
     EXPECT_EQ(store().drafts()->savedDraftModel()->rowCount(), 0);
@@ -104,17 +109,23 @@ TEST_F(AppStoreDraftPublishEndToEndTest, ASavedDraftBecomesALiveListingAndMovesT
     expectNoSecretInAnyFile();
 }
 
-// A damaged saved drafts file ends the start-up before the published drafts
-// are read; a listing published in that session joins the earlier records.
-TEST_F(AppStoreDraftPublishEndToEndTest, APublishAfterAStartUpThatEndedEarlyKeepsTheEarlierRecords)
+// A damaged published drafts file is set aside at launch and told once; a
+// listing published in that session starts the file anew, and the earlier
+// records lie unchanged in the copy kept beside it.
+TEST_F(AppStoreDraftPublishEndToEndTest, APublishAfterADamagedPublishedFileLeavesTheEarlierRecordsKept)
 {
-    const Uuid earlier = draft.id;
     ASSERT_EQ(publish().listingID, listingID);
     store().profileSecretsStore().persistFrom(store().profile());
     store().saveProfileToDisk();
-    files::writeAtomically(draftFiles().draftsFileURL, std::string_view("[{"));
+    const std::filesystem::path file = draftFiles().publishedDraftsFileURL;
+    const std::string whole = files::readTextFile(file);
+    const std::string damaged = whole.substr(0, whole.size() / 2);
+    files::writeAtomically(file, damaged);
     reopenStore();
-    ASSERT_TRUE(store().drafts()->publishedDrafts().empty()) << "the start-up ended before them";
+    const std::filesystem::path kept = file.parent_path() /
+                                       ("published-drafts.json.damaged-" + date::format(now, "yyyyMMdd-HHmmss"));
+    EXPECT_EQ(files::readTextFile(kept), damaged);
+    EXPECT_TRUE(store().drafts()->publishedDrafts().empty());
     cacheAccountData();
     saveDraft(makeDraft());
     trading.setAnswer("AddFixedPriceItem", createdAnswer("110554459382"));
@@ -122,25 +133,28 @@ TEST_F(AppStoreDraftPublishEndToEndTest, APublishAfterAStartUpThatEndedEarlyKeep
     EXPECT_EQ(publish().listingID, "110554459382");
 
     const auto records = draftFiles().loadPublishedDrafts();
-    ASSERT_EQ(records.size(), 2U);
+    ASSERT_EQ(records.size(), 1U);
     EXPECT_EQ(records.at(0).sourceDraftID, draft.id);
-    EXPECT_EQ(records.at(1).sourceDraftID, earlier);
-    EXPECT_EQ(store().drafts()->publishedDrafts().size(), 2U);
+    EXPECT_EQ(files::readTextFile(kept), damaged);
+    EXPECT_EQ(timesTold("published-drafts.json"), 1U);
+    EXPECT_EQ(timesTold("It was kept as " + kept.filename().string() + "."), 1U);
 }
 
+// A 5xx answer says nothing of what eBay did with the create (the listing may
+// exist: see DraftPublishOutcomeUnknownEndToEndTest); a 4xx refuses it.
 TEST_F(AppStoreDraftPublishEndToEndTest, EbayRefusingTheListingLeavesTheDraftSaved)
 {
     trading.enqueue("AddFixedPriceItem",
                     FakeEbayTrading::xml(FakeEbayTrading::answer("AddFixedPriceItem", "Failure", "",
                                                                  {{"10007", "Internal error to the application.",
                                                                    "Internal error to the application."}}),
-                                         500));
+                                         400));
     const std::string message = messageOf([&] { publish(); });
     EXPECT_NE(message, "<no error>");
 
     const auto lines = uploadLogLines();
     EXPECT_TRUE(has(lines, "Result: FAILED")) << text::join(lines, "\n");
-    EXPECT_TRUE(has(lines, "HTTP Status: 500")) << text::join(lines, "\n");
+    EXPECT_TRUE(has(lines, "HTTP Status: 400")) << text::join(lines, "\n");
     EXPECT_EQ(lines.back(), "=== eBay Draft Upload Finished ===");
     EXPECT_EQ(draftFiles().loadSavedDrafts().size(), 1U);
     EXPECT_TRUE(draftFiles().loadPublishedDrafts().empty());

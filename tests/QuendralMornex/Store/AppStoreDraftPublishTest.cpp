@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
+#include "support/FakeEbayListingCreation.h"
 
 namespace quendral {
 namespace {
@@ -248,6 +252,133 @@ TEST_F(AppStoreDraftPublishTest, APhotoNameFromTheDraftsFileThatLeavesItsFolderU
     EXPECT_TRUE(media.uploads().empty());
     EXPECT_TRUE(trading.requests("AddFixedPriceItem").empty());
     EXPECT_TRUE(savedDraftStillThere());
+}
+
+// A create whose answer did not say what eBay did used to fail like any
+// refusal, and the next publish listed the item a second time.
+TEST_F(AppStoreDraftPublishTest, ACreateEbayDidNotConfirmLeavesTheDraftMarkedAndSoDoesClosingTheStoreMeanwhile)
+{
+    prepareSellerAndDraft();
+    FakeEbayListingCreation creation(trading, listingID);
+    creation.deliverNext(FakeEbayListingCreation::Delivery::dropped);
+    const auto error = [&] {
+        try {
+            publish();
+        } catch (const ListingCreateOutcomeUnknownError& unknown) {
+            return std::string(unknown.what());
+        }
+        return std::string("<no unknown outcome>");
+    }();
+    EXPECT_EQ(error, "The listing may already exist on eBay: The network connection was lost.");
+    const auto lines = uploadLogLines();
+    EXPECT_TRUE(contains(lines, "Result: OUTCOME UNKNOWN")) << text::join(lines, "\n");
+    EXPECT_TRUE(contains(lines, "The draft is kept and marked; its next publish sends the same UUID " +
+                                    listingUUID(draft.id) + ", which eBay refuses if this create made the listing."));
+    ASSERT_TRUE(savedDraftStillThere());
+    const std::optional<Date> markedAt = store().drafts()->savedDraftWithID(draft.id)->unconfirmedPublishAt;
+    EXPECT_EQ(markedAt, now);
+    store().flushSavedDraftWrites();
+    EXPECT_EQ(draftFiles().loadSavedDrafts().at(0).unconfirmedPublishAt, now);
+    EXPECT_TRUE(store().drafts()->publishedDrafts().empty());
+
+    // A second draft whose create is on its way when the store closes: the
+    // request is cut off, and the next launch finds the draft marked.
+    saveDraft(makeDraft());
+    std::atomic<bool> arrived = false;
+    std::atomic<bool> released = false;
+    trading.setHandler("AddFixedPriceItem", [&](const RecordedRequest&) {
+        arrived = true;
+        for (int wait = 0; wait < 1000 && !released; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return FakeEbayTrading::xml(createdAnswer("110554459382"));
+    });
+    const DraftStorageCoordinator workspaceFiles = draftFiles();
+    store().startSavedDraftPublish({.draftID = draft.id, .snapshot = draft.editorSnapshot, .images = draft.images});
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return arrived.load(); }, std::chrono::seconds(60)));
+    EXPECT_FALSE(store().drafts()->savedDraftWithID(draft.id)->unconfirmedPublishAt) << "not before the store closes";
+    reopenStore();
+    released = true;
+    const auto onDisk = workspaceFiles.loadSavedDrafts();
+    const auto cutOff = std::find_if(onDisk.begin(), onDisk.end(),
+                                     [&](const SavedListingDraft& each) { return each.id == draft.id; });
+    ASSERT_NE(cutOff, onDisk.end());
+    EXPECT_TRUE(cutOff->unconfirmedPublishAt) << "closing marked the draft whose create it cut off";
+}
+
+// A link in a photo folder, or a photo folder that is a link, used to send a
+// file from anywhere on the disk to eBay, and the archive wrote through a
+// linked "published-images".
+TEST_F(AppStoreDraftPublishTest, PhotosReachedThroughSymbolicLinksNeverReachEbayOrLeaveTheDataFolder)
+{
+    signIn();
+    cacheAccountData();
+    storeCategory();
+    const std::filesystem::path images = store().backings().draftImagesDirectoryURL;
+    const std::filesystem::path published = store().backings().publishedDraftImagesDirectoryURL;
+    enum class Link { photo, draftPhotoFolder, publishedPhotoFolder };
+    for (const Link link : {Link::photo, Link::draftPhotoFolder, Link::publishedPhotoFolder}) {
+        SCOPED_TRACE(static_cast<int>(link));
+        saveDraft(makeDraft());
+        const std::filesystem::path outside = dataFolder.path() /
+                                              ("elsewhere-" + std::to_string(static_cast<int>(link)));
+        std::filesystem::create_directories(outside);
+        const std::string front = draft.images.front().storedFilename;
+        switch (link) {
+        case Link::photo:
+            files::writeAtomically(outside / "private.jpg", std::string_view("PRIVATE"));
+            std::filesystem::remove(images / front);
+            std::filesystem::create_symlink(outside / "private.jpg", images / front);
+            break;
+        case Link::draftPhotoFolder:
+            for (const auto& image : draft.images)
+                std::filesystem::rename(images / image.storedFilename, outside / image.storedFilename);
+            std::filesystem::remove_all(images);
+            std::filesystem::create_directory_symlink(outside, images);
+            break;
+        case Link::publishedPhotoFolder:
+            std::filesystem::remove_all(published);
+            std::filesystem::create_directory_symlink(outside, published);
+            break;
+        }
+        const auto outsideNames = [&] {
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(outside))
+                names.push_back(entry.path().filename().string());
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        const std::vector<std::string> before = outsideNames();
+        const std::size_t uploadsBefore = media.uploads().size();
+        const std::size_t createsBefore = trading.requests("AddFixedPriceItem").size();
+
+        if (link == Link::publishedPhotoFolder) {
+            // The photos themselves are fine: the listing goes live, and the
+            // archive refuses to write its copies through the link.
+            EXPECT_EQ(publish().listingID, listingID);
+            EXPECT_TRUE(savedDraftStillThere());
+            EXPECT_EQ(store().lastErrorMessage(),
+                      "Draft published on eBay, but the app could not archive/remove it locally. Do not republish "
+                      "this draft until the local issue is resolved. Error: The photo folder published-images is a "
+                      "symbolic link, so no photo is read from it or written into it.");
+        } else {
+            EXPECT_EQ(messageOf([&] { publish(); }), "API request failed (-1): Failed to read image for eBay upload (" +
+                                                         front +
+                                                         "): it is not a regular file inside its photo folder.");
+            EXPECT_EQ(media.uploads().size(), uploadsBefore) << "nothing reached eBay";
+            EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), createsBefore);
+            EXPECT_TRUE(savedDraftStillThere());
+        }
+        EXPECT_EQ(outsideNames(), before) << "nothing written outside the data folder";
+
+        // Deleting the draft leaves whatever the links lead to.
+        store().deleteSavedDrafts({draft.id});
+        store().flushSavedDraftWrites();
+        EXPECT_EQ(outsideNames(), before) << "nothing deleted outside the data folder";
+        for (const auto& folder : {images, published}) {
+            if (!std::filesystem::is_symlink(folder)) continue;
+            std::filesystem::remove(folder);
+            std::filesystem::create_directories(folder);
+        }
+    }
 }
 
 TEST_F(AppStoreDraftPublishTest, AnUploadLogThatCannotBeCreatedEndsThePublishChangingNothing)

@@ -174,14 +174,19 @@ TEST_F(AppStoreDraftSavingTest, ASaveQueuedBehindAnEditKeepsBothInTheFile)
     EXPECT_EQ(reread[1].editorSnapshot.title, "Older, edited");
 }
 
-// A drafts file that did not read at launch is kept aside by the save's
-// write; the seller is told where, and the save's success does not hide it.
+// A drafts file that did not read, and could not be moved aside then, is
+// kept aside by the save's write; the seller is told where, and the save's
+// success does not hide it.
 TEST_F(AppStoreDraftSavingTest, ASaveOverAnUnreadableDraftsFileTellsWhereTheFileWasKept)
 {
     store();
     const fs::path file = store().backings().draftsFileURL;
     files::writeAtomically(file, std::string_view("[{\"id\": broken"));
-    EXPECT_ANY_THROW(store().loadSavedDrafts());
+    takeKeptNames(file);
+    store().loadSavedDrafts();
+    EXPECT_TRUE(message().ends_with("It could not be moved aside and was left in place.")) << message();
+    EXPECT_EQ(files::readTextFile(file), "[{\"id\": broken");
+    releaseKeptNames();
     const Uuid lamp = addRow({photo("a.jpg", "lamp-a")}, "Brass lamp");
 
     EXPECT_EQ(save({lamp}), std::vector<Uuid>{lamp});

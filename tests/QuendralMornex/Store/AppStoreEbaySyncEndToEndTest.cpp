@@ -40,7 +40,7 @@ struct AppStoreEbaySyncEndToEndTest : ::testing::Test, test_support::EbaySyncSto
         account.setShippingServices("EBAY_US", R"({"shippingServices":[
             {"description":"USPS Ground Advantage","internationalService":false,"shippingCarrier":"USPS",
              "shippingCategory":"STANDARD","shippingCostTypes":["FLAT"],"shippingService":"USPSGroundAdvantage",
-             "validForSellingFlow":true}]})");
+             "packageLimits":{},"validForSellingFlow":true}]})");
     }
 
     /// Starts the sync the way a screen does and waits for its outcome.

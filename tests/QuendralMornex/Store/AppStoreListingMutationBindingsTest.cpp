@@ -9,6 +9,7 @@
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayListingMutationCoordinator.h"
 #include "support/FakeEbayMedia.h"
+#include "support/ImageFixtures.h"
 
 namespace quendral {
 namespace {
@@ -66,7 +67,7 @@ struct AppStoreListingMutationBindingsTest : ::testing::Test, test_support::Ebay
         p.paymentPolicyID = "P1";
         p.returnPolicyID = "R1";
         const auto photo = dataFolder.path() / "front.jpg";
-        files::writeAtomically(photo, std::string_view("JPEG front"));
+        files::writeAtomically(photo, test::smallJpeg("front"));
         p.imageFileURLs = {photo};
         return p;
     }
@@ -91,7 +92,8 @@ TEST_F(AppStoreListingMutationBindingsTest, APublishSendsThePayloadWithoutAPacka
     EXPECT_EQ(FakeEbayTrading::requestElementTexts(trading.requests("AddFixedPriceItem").front(), "Item/SKU"),
               std::vector<std::string>{"PYX-001"});
     ASSERT_EQ(media.uploads().size(), 1U);
-    EXPECT_EQ(media.uploads().front().content, "JPEG front");
+    const Bytes front = test::smallJpeg("front");
+    EXPECT_EQ(media.uploads().front().content, std::string(front.begin(), front.end()));
 
     for (const RecordedRequest& request : ebay.requests()) {
         std::string everything = request.path + "?" + request.query + "\n" + request.body;

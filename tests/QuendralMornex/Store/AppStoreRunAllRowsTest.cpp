@@ -200,6 +200,48 @@ TEST_F(AppStoreRunAllRowsTest, ASecondStartDuringPreparationIsRefusedUntilTheFir
     EXPECT_FALSE(store().runs()->activeRunOperationID());
 }
 
+TEST_F(AppStoreRunAllRowsTest, WhileARunPreparesItsWorkspaceTakesNoChangeAndAStopEndsItBeforeItsFirstRow)
+{
+    useFastIDRows(3);
+    watchRunLock();
+    const std::vector<ImageRow> rows = store().photoLibrary()->rows();
+    const ImportedImage libraryPhoto(Uuid::random(), "IMG_9.JPG", "photo-9.jpg", now);
+    store().photoLibrary()->setAvailableImages({libraryPhoto});
+    store().photoLibrary()->setSelectedImageIDs({libraryPhoto.id});
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> rowsRun = 0;
+    AppStoreRunCoordinators coordinators = fakeRowsCoordinators([&](int) { ++rowsRun; });
+    coordinators.prepareWorkflow = [released](const RunSessionWorkflowCoordinator::Request& request,
+                                              const RunSessionWorkflowCoordinator::Dependencies&) {
+        released.wait();
+        return preparedFastIDRun(request);
+    };
+    store().setRunCoordinators(coordinators);
+
+    store().runAllRows();
+    ASSERT_FALSE(store().runs()->isRunningRows()) << "the run still prepares";
+    EXPECT_TRUE(store().runs()->isRunInProgress());
+    // What the workspace's buttons and drops would do changes nothing now.
+    store().removeRow(rows[1].id);
+    EXPECT_FALSE(store().addSelectionAsRow());
+    store().moveRow(rows[2].id, rows[0].id);
+    store().resetWorkspace(std::nullopt);
+    EXPECT_EQ(store().photoLibrary()->rows(), rows) << "the groups the run was started with";
+    EXPECT_EQ(store().photoLibrary()->availableImages().size(), 1u);
+
+    store().requestStopRun();
+    EXPECT_TRUE(store().runs()->isStopRunRequested());
+    EXPECT_EQ(runLock().status, AppOperationStatus::cancelRequested());
+    release.set_value();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return runLockFinished(); }));
+    EXPECT_EQ(rowsRun.load(), 0) << "stopped before its first row";
+    EXPECT_EQ(runLock().status, AppOperationStatus::canceled());
+    EXPECT_EQ(runLock().progressLabel, "Stopped safely");
+    EXPECT_FALSE(store().runs()->isRunInProgress());
+    EXPECT_FALSE(store().runs()->isStopRunRequested());
+}
+
 TEST_F(AppStoreRunAllRowsTest, AStopDuringRowThreeOfTenLetsItFinishAndLeavesTheRestQueued)
 {
     useFastIDRows(10);

@@ -272,7 +272,7 @@ TEST_P(AppStoreDraftBuilderRunEndToEndTest, TwoRowsBecomeDraftsThroughTheSelecte
     });
     taxonomy->setDefaultTree("EBAY_US", "0", "130");
     taxonomy->setTree("0", runE2ETree());
-    taxonomy->setItemAspects("0", "19006", R"({"categoryTreeId":"0","categoryAspects":[
+    taxonomy->setItemAspects("0", "19006", R"({"aspects":[
       {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
       {"localizedAspectName":"LEGO Set Number","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}}]})");
     taxonomy->setConditionPolicy("EBAY_US", "19006", R"({"categoryTreeId":"0","categoryId":"19006",

@@ -441,7 +441,10 @@ TEST_F(AppStoreSavedDraftUpdatesTest, AnUnreadableDraftsFileIsSetAsideBeforeTheF
     store();
     const fs::path file = store().backings().draftsFileURL;
     std::ofstream(file, std::ios::binary) << "[{\"id\": broken";
-    EXPECT_ANY_THROW(store().loadSavedDrafts());
+    // It cannot be moved aside as it is read, so it stays for the write to move.
+    takeKeptNames(file);
+    store().loadSavedDrafts();
+    releaseKeptNames();
     EXPECT_TRUE(store().drafts()->savedDrafts().empty());
 
     const SavedListingDraft d = draft("Lamp");

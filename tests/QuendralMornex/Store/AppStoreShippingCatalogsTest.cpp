@@ -15,7 +15,7 @@ namespace {
 const char* const oneFlatRateService = R"({"shippingServices":[
     {"description":"USPS Ground Advantage","internationalService":false,"shippingCarrier":"USPS",
      "shippingCategory":"STANDARD","shippingCostTypes":["FLAT"],"shippingService":"USPSGroundAdvantage",
-     "validForSellingFlow":true}]})";
+     "packageLimits":{},"validForSellingFlow":true}]})";
 
 /// A stored catalog of `marketplaceID` with `flatRateServices` sellable domestic flat-rate services.
 EbayShippingServiceCatalogSnapshot storedCatalog(const std::string& marketplaceID, int flatRateServices, Date syncedAt)

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A British lamp category as eBay's Taxonomy and Sell Metadata describe it.
-const char* const lampCategoryAspects = R"({"categoryTreeId":"3","categoryAspects":[
+const char* const lampCategoryAspects = R"({"aspects":[
   {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
   {"localizedAspectName":"Colour","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"SELECTION_ONLY"},
    "aspectValues":[{"localizedValue":"Green"},{"localizedValue":"Brass"}]}]})";

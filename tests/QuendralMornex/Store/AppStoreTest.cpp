@@ -231,35 +231,49 @@ TEST_F(AppStoreTest, AnIdTheFileNamesTwiceKeepsNoText)
     EXPECT_FALSE(drafts.encodedSavedDraft(twin.id));
 }
 
-TEST_F(AppStoreTest, ABrokenProfileStopsStartUpAndLeavesEveryFileAsItWas)
+// A damaged file is that file's own trouble: kept beside itself, told by
+// name, and start-up goes on to read every other file.
+TEST_F(AppStoreTest, ABrokenProfileIsSetAsideAndStartUpReadsEveryOtherFile)
 {
     writeText(appDirectoryURL / "profile.json", "{ not json");
     pendingDrafts().saveSavedDrafts({draft(1'700'000'000, "Lamp")});
-    const auto before = tree(appDirectoryURL);
 
     AppStore& appStore = store();
     ASSERT_TRUE(appStore.lastErrorMessage());
-    EXPECT_TRUE(appStore.lastErrorMessage()->starts_with("Failed to initialize app storage: "))
+    const fs::path keptAs = appDirectoryURL / ("profile.json.damaged-" + date::format(now, "yyyyMMdd-HHmmss"));
+    EXPECT_TRUE(appStore.lastErrorMessage()->starts_with("Could not read profile.json ("))
         << *appStore.lastErrorMessage();
-    // Nothing after the profile was loaded: no workspace bound, no drafts read.
-    EXPECT_TRUE(appStore.drafts()->savedDrafts().empty());
-    EXPECT_EQ(appStore.backings().draftsFileURL, appDirectoryURL / "drafts" / "saved-drafts.json");
-    EXPECT_EQ(appStore.profile(), UserProfile::empty());
-    // The profile and the drafts are untouched; only the fixed folders were made.
-    auto after = tree(appDirectoryURL);
-    for (const auto& [path, contents] : before) EXPECT_EQ(after[path], contents) << path;
-    for (const auto& [path, contents] : after) {
-        if (!before.contains(path) && !path.starts_with("contexts/")) {
-            EXPECT_EQ(contents, "<folder>") << path;
-        }
-    }
+    EXPECT_TRUE(appStore.lastErrorMessage()->ends_with("). It was kept as " + keptAs.filename().string() + "."))
+        << *appStore.lastErrorMessage();
+    EXPECT_EQ(fileText(keptAs), "{ not json");
+    // The default profile, the pending workspace bound and its drafts read.
+    EXPECT_EQ(appStore.profile().name, "");
+    EXPECT_EQ(appStore.backings().draftsFileURL, pendingProduction().draftsFileURL);
+    ASSERT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
+    // The launch's save of the profile writes a fresh one in the empty place.
+    EXPECT_EQ(parseJson(fileText(appDirectoryURL / "profile.json")).at("name"), "");
 }
 
-TEST_F(AppStoreTest, ABrokenProfileIsSetAsideBeforeTheNextSaveWritesInItsPlace)
+// A profile that could not even be moved aside at launch stays unread in
+// place: the next save moves it aside first and says where, never writing over it.
+TEST_F(AppStoreTest, AProfileStuckInPlaceIsSetAsideBeforeTheNextSaveWritesInItsPlace)
 {
     writeText(appDirectoryURL / "profile.json", "{ not json");
+    // Every name it could be kept under is taken.
+    const std::string stamped = "profile.json.damaged-" + date::format(now, "yyyyMMdd-HHmmss");
+    std::vector<fs::path> taken;
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+        taken.push_back(appDirectoryURL / (attempt == 1 ? stamped : stamped + "-" + std::to_string(attempt)));
+        writeText(taken.back(), "taken");
+    }
     AppStore& appStore = store();
     ASSERT_TRUE(appStore.lastErrorMessage());
+    EXPECT_TRUE(appStore.lastErrorMessage()->starts_with("Could not read profile.json ("))
+        << *appStore.lastErrorMessage();
+    EXPECT_TRUE(appStore.lastErrorMessage()->ends_with("). It could not be moved aside and was left in place."))
+        << *appStore.lastErrorMessage();
+    EXPECT_EQ(fileText(appDirectoryURL / "profile.json"), "{ not json");
+    for (const fs::path& name : taken) fs::remove(name);
 
     UserProfile edited = appStore.profile();
     edited.name = "Ann";
@@ -267,16 +281,11 @@ TEST_F(AppStoreTest, ABrokenProfileIsSetAsideBeforeTheNextSaveWritesInItsPlace)
     appStore.saveProfileToDisk();
 
     EXPECT_EQ(parseJson(fileText(appDirectoryURL / "profile.json")).at("name"), "Ann");
-    std::vector<fs::path> keptCopies;
-    for (const auto& entry : fs::directory_iterator(appDirectoryURL)) {
-        if (entry.path().filename().string().starts_with("profile.json.damaged-")) keptCopies.push_back(entry.path());
-    }
-    ASSERT_EQ(keptCopies.size(), 1u);
-    EXPECT_EQ(fileText(keptCopies[0]), "{ not json");
+    EXPECT_EQ(fileText(appDirectoryURL / stamped), "{ not json");
     ASSERT_TRUE(appStore.lastErrorMessage());
     EXPECT_TRUE(appStore.lastErrorMessage()->starts_with("Could not read profile.json ("))
         << *appStore.lastErrorMessage();
-    EXPECT_TRUE(appStore.lastErrorMessage()->ends_with("). It was kept as " + keptCopies[0].filename().string() + "."))
+    EXPECT_TRUE(appStore.lastErrorMessage()->ends_with("). It was kept as " + stamped + "."))
         << *appStore.lastErrorMessage();
 
     // A second save has nothing left to keep aside.
@@ -288,7 +297,7 @@ TEST_F(AppStoreTest, ABrokenProfileIsSetAsideBeforeTheNextSaveWritesInItsPlace)
     EXPECT_EQ(copies, 1);
 }
 
-TEST_F(AppStoreTest, BrokenSavedDraftsStopStartUpAfterTheSetupsWereLoaded)
+TEST_F(AppStoreTest, BrokenSavedDraftsAreSetAsideAndTheFilesAfterThemStillRead)
 {
     RunSetupTemplate setup;
     setup.id = Uuid::random();
@@ -296,7 +305,9 @@ TEST_F(AppStoreTest, BrokenSavedDraftsStopStartUpAfterTheSetupsWereLoaded)
     fs::create_directories(pendingProduction().draftsDirectoryURL);
     RunSetupStorageCoordinator::saveTemplates({setup}, pendingProduction().runSetupTemplatesFileURL, now);
     writeText(pendingProduction().draftsFileURL, ""); // zero bytes do not decode
-    pendingDrafts().savePublishedDrafts({});
+    PublishedDraftRecord record;
+    record.id = Uuid::random();
+    pendingDrafts().savePublishedDrafts({record});
     RunUsageReport report;
     report.id = Uuid::random();
     fs::create_directories(usageReportsFile().parent_path());
@@ -304,36 +315,75 @@ TEST_F(AppStoreTest, BrokenSavedDraftsStopStartUpAfterTheSetupsWereLoaded)
 
     AppStore& appStore = store();
     ASSERT_TRUE(appStore.lastErrorMessage());
-    EXPECT_TRUE(appStore.lastErrorMessage()->starts_with("Failed to initialize app storage: "));
+    EXPECT_TRUE(appStore.lastErrorMessage()->starts_with("Could not read saved-drafts.json ("))
+        << *appStore.lastErrorMessage();
     EXPECT_EQ(appStore.runs()->runSetupTemplates().size(), 1u);
     EXPECT_TRUE(appStore.drafts()->savedDrafts().empty());
-    EXPECT_TRUE(appStore.runs()->runUsageReports().empty());
-    EXPECT_EQ(fileText(pendingProduction().draftsFileURL), "");
+    EXPECT_EQ(appStore.drafts()->publishedDrafts().size(), 1u);
+    EXPECT_EQ(appStore.runs()->runUsageReports().size(), 1u);
+    EXPECT_FALSE(fs::exists(pendingProduction().draftsFileURL));
+    EXPECT_EQ(fileText(pendingProduction().draftsDirectoryURL /
+                       ("saved-drafts.json.damaged-" + date::format(now, "yyyyMMdd-HHmmss"))),
+              "");
 }
 
-// Broken saved drafts leave the usage reports unread; the next report is
-// added to the stored ones, and no sound file is set aside as unread.
-TEST_F(AppStoreTest, AReportAfterAStartUpThatEndedEarlyJoinsTheStoredReports)
+// Start-up ends early when the folders cannot be prepared (here a file lies
+// where "contexts" goes), before any of the seller's files was read. None of
+// them is written over: the usage reports are read before a report joins
+// them, and every other save refuses, naming its file.
+TEST_F(AppStoreTest, AStartUpThatEndedEarlyWritesOverNoFileItDidNotRead)
 {
-    fs::create_directories(pendingProduction().draftsDirectoryURL);
-    writeText(pendingProduction().draftsFileURL, "[{");
+    writeText(appDirectoryURL / "contexts", "in the way");
     RunUsageReport earlier;
     earlier.id = Uuid::random();
     earlier.startedAt = now - std::chrono::hours(24);
     fs::create_directories(usageReportsFile().parent_path());
     RunUsageReportingCoordinator::writeRunUsageReports({earlier}, usageReportsFile());
     AppStore& appStore = store();
+    ASSERT_TRUE(appStore.lastErrorMessage());
+    ASSERT_TRUE(appStore.lastErrorMessage()->starts_with("Failed to initialize app storage: "))
+        << *appStore.lastErrorMessage();
     ASSERT_TRUE(appStore.runs()->runUsageReports().empty());
 
     RunUsageReport next;
     next.id = Uuid::random();
     next.startedAt = now;
     appStore.storeRunUsageReport(next);
-
     EXPECT_EQ(appStore.runs()->runUsageReports().size(), 2u);
     EXPECT_EQ(RunUsageReportingCoordinator::loadRunUsageReports(usageReportsFile()).size(), 2u);
     for (const auto& entry : fs::directory_iterator(usageReportsFile().parent_path()))
         EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
+
+    // The files where the store now points, as an older version leaves them.
+    const SellerWorkspaceBackings& at = appStore.backings();
+    writeText(at.draftsFileURL, "[saved drafts]");
+    writeText(at.publishedDraftsFileURL, "[published drafts]");
+    writeText(at.runSetupTemplatesFileURL, "[templates]");
+    writeText(at.lastRunSetupSnapshotFileURL, "{last setup}");
+    writeText(appDirectoryURL / "profile.json", R"({"name": "Ann"})");
+    writeText(appDirectoryURL / "seller-workspaces" / "registry.json", "{}");
+    const auto before = tree(appDirectoryURL);
+    std::string draftFailure;
+    appStore.drafts()->setSavedDrafts({draft(1'700'000'000, "Lamp")});
+    appStore.saveSavedDraftsToDisk({.afterFailure = [&](const std::string& error) { draftFailure = error; }});
+    appStore.flushSavedDraftWrites();
+    EXPECT_EQ(draftFailure, "saved-drafts.json has not been read, so it was not written over.");
+    try {
+        appStore.savePublishedDraftsToDisk();
+        ADD_FAILURE() << "the published drafts were written";
+    } catch (const SellerFileNotReadError& error) {
+        EXPECT_STREQ(error.what(), "published-drafts.json has not been read, so it was not written over.");
+    }
+    EXPECT_FALSE(appStore.saveRunSetupTemplate("Jeans", false, RunSessionConfiguration::generalItemIdentification(),
+                                               std::nullopt));
+    EXPECT_EQ(appStore.lastErrorMessage(),
+              "Failed to save template: run-templates.json has not been read, so it was not written over.");
+    appStore.rememberLastUsedRunSetup(RunSessionConfiguration::generalItemIdentification(), std::nullopt);
+    EXPECT_EQ(appStore.lastErrorMessage(), "Failed to remember last workflow setup: last-run-setup.json has not been "
+                                           "read, so it was not written over.");
+    EXPECT_THROW(appStore.saveProfileToDisk(), SellerFileNotReadError);
+    EXPECT_THROW(appStore.commitSellerWorkspaceChange(SellerWorkspaceRegistry::empty()), SellerFileNotReadError);
+    EXPECT_EQ(tree(appDirectoryURL), before);
 }
 
 TEST_F(AppStoreTest, TheOlderDataFolderMovesIntoPlaceOnlyWhenTheDataFolderIsMissing)

@@ -23,6 +23,7 @@
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "support/FakeEbayMedia.h"
 #include "support/FakeEbayTaxonomy.h"
+#include "support/ImageFixtures.h"
 
 namespace quendral::test_support {
 
@@ -103,10 +104,10 @@ public:
         account.setShippingServices("EBAY_US", R"({"shippingServices":[
             {"description":"USPS Ground Advantage","internationalService":false,"shippingCarrier":"USPS",
              "shippingCategory":"STANDARD","shippingCostTypes":["FLAT"],"shippingService":"USPSGroundAdvantage",
-             "validForSellingFlow":true},
+             "packageLimits":{},"validForSellingFlow":true},
             {"description":"USPS Priority Mail","internationalService":false,"shippingCarrier":"USPS",
              "shippingCategory":"EXPEDITED","shippingCostTypes":["FLAT"],"shippingService":"USPSPriority",
-             "validForSellingFlow":true}]})");
+             "packageLimits":{},"validForSellingFlow":true}]})");
         taxonomy.setReturnPolicy("EBAY_US", categoryID, R"({"categoryId":"183454","categoryTreeId":"0",
             "required":true,"domestic":{"returnsAcceptanceEnabled":true,
             "returnPeriods":[{"unit":"DAY","value":30},{"unit":"DAY","value":60}],
@@ -198,7 +199,7 @@ public:
         files::createDirectories(folder);
         for (const char* name : {"front", "back", "slab"}) {
             const std::string stored = Uuid::random().uuidString() + ".jpg";
-            files::writeAtomically(folder / stored, std::string("JPEG ") + name);
+            files::writeAtomically(folder / stored, test::smallJpeg(name));
             made.images.emplace_back(Uuid::random(), std::string(name) + ".jpg", stored);
         }
         return made;

@@ -73,6 +73,12 @@ public:
         profile.ebayProductionCredentials.ruName = "Seller-RuName";
         store().setProfile(profile);
         store().rebuildSellerWorkspaceBackings();
+        // The workspace's own records, read as a real sign-in reads them:
+        // the store writes no file of the workspace it did not read.
+        store().loadRunSetupTemplates();
+        store().loadLastUsedRunSetupSnapshots();
+        store().loadSavedDrafts();
+        store().loadPublishedDrafts();
         saveSession(accessToken, now + std::chrono::hours(2));
     }
     void saveSession(const std::string& access, std::optional<Date> accessExpiresAt)

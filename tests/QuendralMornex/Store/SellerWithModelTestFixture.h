@@ -20,7 +20,7 @@ namespace quendral::test_support {
 struct SellerWithModelTestFixture : DraftFilesTestFixture {
     /// Brand (required, free text), Type (required, Desk Lamp or Floor Lamp),
     /// Color (recommended) and Finish (optional).
-    static constexpr const char* lampCategoryAspects = R"({"categoryTreeId":"0","categoryAspects":[
+    static constexpr const char* lampCategoryAspects = R"({"aspects":[
   {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
   {"localizedAspectName":"Type","aspectConstraint":{"aspectRequired":true,"aspectMode":"SELECTION_ONLY"},
    "aspectValues":[{"localizedValue":"Desk Lamp"},{"localizedValue":"Floor Lamp"}]},

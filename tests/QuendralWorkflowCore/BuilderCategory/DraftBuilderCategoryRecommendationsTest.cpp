@@ -94,6 +94,22 @@ TEST(DraftBuilderCategoryRecommendationsTest, TaxonomyRanksAreLoggedAndTracedInR
               (std::vector<EbayCategoryOption>{{"1", toyFigures}, {"2", toyRobots}, {"3", "C|x;y"}}));
 }
 
+TEST(DraftBuilderCategoryRecommendationsTest, TheMappingIsToldTheFirstTaxonomyLeafAsItsCategoryName)
+{
+    RecommendationFakes fakes;
+    fakes.taxonomy = {{"2", toyRobots, 2}, {"1", toyFigures, 1}};
+    runRecommendations(figureItem(), fakes);
+    ASSERT_EQ(fakes.mappingRequests.size(), 1u);
+    EXPECT_EQ(fakes.mappingRequests[0].categoryName, "Action Figures");
+    EXPECT_EQ(fakes.mappingRequests[0].aspectValuesByName, (std::map<std::string, std::string>{{"Brand", "Bandai"}}));
+
+    // Without a suggestion no name is known; the client then leaves the item specifics out.
+    RecommendationFakes none;
+    runRecommendations(figureItem(), none);
+    ASSERT_EQ(none.mappingRequests.size(), 1u);
+    EXPECT_EQ(none.mappingRequests[0].categoryName, "");
+}
+
 TEST(DraftBuilderCategoryRecommendationsTest, FailuresAndSkipsBecomeDiagnostics)
 {
     {

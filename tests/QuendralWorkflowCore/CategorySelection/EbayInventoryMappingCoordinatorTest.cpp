@@ -23,24 +23,30 @@ std::string startAnswer(std::string_view taskID = "task-1")
         .dump();
 }
 
-std::string taskAnswer(std::string_view status, Json previews = Json::array())
+// Task answers as eBay's schema gives them: the requested id always, the
+// result null until the task is done, then one of COMPLETED,
+// COMPLETED_WITH_ERROR or FAILED with its (never null) list of previews.
+Json taskPayload(Json result)
 {
     return Json{{"data",
                  {{"listingPreviewsCreationTaskById",
                    {{"requestedId", "task-1"},
-                    {"listingPreviewsCreationTask",
-                     {{"id", "task-1"}, {"result", {{"completionStatus", status}, {"listingPreviews", previews}}}}}}}}}}
-        .dump();
+                    {"listingPreviewsCreationTask", {{"id", "task-1"}, {"result", std::move(result)}}}}}}}};
 }
 
-Json preview(std::string categoryID, std::vector<std::string> ancestors, std::string name,
-             std::optional<std::string> reference = std::nullopt)
+std::string runningTaskAnswer() { return taskPayload(nullptr).dump(); }
+
+std::string taskAnswer(std::string_view status, Json previews = Json::array())
+{
+    return taskPayload({{"completionStatus", status}, {"listingPreviews", std::move(previews)}}).dump();
+}
+
+Json preview(std::string categoryID, std::vector<std::string> ancestors, std::string name, std::string reference)
 {
     Json ancestorList = Json::array();
     for (const auto& ancestor : ancestors) ancestorList.push_back({{"name", ancestor}});
-    Json made = {{"category", {{"categoryId", categoryID}, {"name", name}, {"ancestors", ancestorList}}}};
-    if (reference) made["mappingReferenceId"] = *reference;
-    return made;
+    return {{"category", {{"categoryId", categoryID}, {"name", name}, {"ancestors", ancestorList}}},
+            {"mappingReferenceId", reference}};
 }
 
 /// The real request runner, without waits between attempts, against the fake eBay.
@@ -148,7 +154,9 @@ TEST_F(EbayInventoryMappingTest, TheProductObjectKeepsItsLimits)
     for (int i = 0; i < 30; ++i) item.imageURLs.push_back("https://i.test/" + std::to_string(i) + ".jpg");
     item.imageURLs.insert(item.imageURLs.begin(), {" HTTPS://I.TEST/0.JPG ", "http://i.test/plain.jpg", "ftp://x"});
     item.aspectValuesByName = {{"size", "M"}, {"Brand", "X"}, {"Empty", "  "}, {std::string(120, 'n'), "v"}};
+    item.categoryName = " T-Shirts ";
     const Json product = M::externalProductInput(item);
+    EXPECT_EQ(product.at("categoryName"), "T-Shirts");
     EXPECT_EQ(product.at("title"), std::string(250, 't'));
     ASSERT_EQ(product.at("images").size(), 24U);
     EXPECT_EQ(product.at("images").front(), "HTTPS://I.TEST/0.JPG");
@@ -170,6 +178,12 @@ TEST_F(EbayInventoryMappingTest, TheProductObjectKeepsItsLimits)
     EXPECT_THROW(M::externalProductInput({.identifierType = "GTIN", .identifierValue = "1"}),
                  OpenAIItemIdentifierError);
 
+    // eBay previews aspects only with a category name: without one they stay out.
+    const Json nameless = M::externalProductInput({.title = "Shirt", .aspectValuesByName = {{"Brand", "X"}}});
+    EXPECT_EQ(nameless, (Json{{"title", "Shirt"}}));
+    const Json namedOnly = M::externalProductInput({.title = "Shirt", .categoryName = "T-Shirts"});
+    EXPECT_EQ(namedOnly, (Json{{"title", "Shirt"}, {"categoryName", "T-Shirts"}}));
+
     item = {.marketplaceID = "EBAY_US", .aspectValuesByName = {{"Brand", "X"}}};
     EXPECT_EQ(failure(), "eBay Inventory Mapping requires a title, image, or GTIN.");
     EXPECT_TRUE(sent().empty());
@@ -178,10 +192,11 @@ TEST_F(EbayInventoryMappingTest, TheProductObjectKeepsItsLimits)
 TEST_F(EbayInventoryMappingTest, APolledTaskGivesTheFirstPreviewsCategory)
 {
     scopes = "x " + mappingScope;
-    answers = {startAnswer(), taskAnswer("IN_PROGRESS"), R"({"errors": [{"message": " Task not found "}]})",
-               taskAnswer("COMPLETED", Json::array({preview(" 12345 ", {"Tops", " ", "Clothing"}, "T-Shirts"),
-                                                    preview("9", {}, "Other", "ref-2")}))};
-    EXPECT_EQ(fetch(), (EbayInventoryMappingRecommendation{"12345", "Clothing\\Tops\\T-Shirts", "", "", {}}));
+    answers = {
+        startAnswer(), runningTaskAnswer(), R"({"errors": [{"message": " Task not found "}]})",
+        taskAnswer("COMPLETED", Json::array({preview(" 12345 ", {"Tops", " ", "Clothing"}, "T-Shirts", " ref-1 "),
+                                             preview("9", {}, "Other", "ref-2")}))};
+    EXPECT_EQ(fetch(), (EbayInventoryMappingRecommendation{"12345", "Clothing\\Tops\\T-Shirts", "ref-1", "", {}}));
     EXPECT_EQ(waits, (std::vector<double>{1, 1, 1}));
     EXPECT_EQ(prefixes, (std::vector<std::string>{"eBay Inventory Mapping start request failed",
                                                   "eBay Inventory Mapping task request failed",
@@ -217,7 +232,8 @@ TEST_F(EbayInventoryMappingTest, UnusableTasksEndWithoutARecommendation)
     waits.clear();
     answers = {startAnswer()};
     for (int i = 0; i < 10; ++i)
-        answers.push_back(taskAnswer("COMPLETED", Json::array({Json{{"mappingReferenceId", "x"}}})));
+        answers.push_back(
+            taskAnswer("COMPLETED", Json::array({Json{{"category", nullptr}, {"mappingReferenceId", "x"}}})));
     EXPECT_EQ(fetch(), std::nullopt);
     EXPECT_EQ(sent().size(), 11U);
     EXPECT_EQ(waits, (std::vector<double>{1, 1, 1, 2, 2, 2, 2, 2, 2, 2}));
@@ -242,7 +258,7 @@ TEST_F(EbayInventoryMappingTest, ErrorsEbayReportsFail)
 
 TEST_F(EbayInventoryMappingTest, CancellingEndsTheCallWithACancellationError)
 {
-    answers = {startAnswer(), taskAnswer("IN_PROGRESS"), taskAnswer("IN_PROGRESS")};
+    answers = {startAnswer(), runningTaskAnswer(), runningTaskAnswer()};
     cancelAfterRequests = 2;
     EXPECT_THROW(fetch(), CancellationError);
     EXPECT_EQ(sent().size(), 2U);
@@ -250,8 +266,9 @@ TEST_F(EbayInventoryMappingTest, CancellingEndsTheCallWithACancellationError)
 
 TEST(EbayInventoryMappingWireTest, AnswersDecodeMemberByMember)
 {
-    // Decoded through the client: a result without previews is polled again,
-    // a preview without a reference id gives an empty one.
+    // Decoded through the client, answers off eBay's schema included: a
+    // result without previews is polled again, a preview without a reference
+    // id gives an empty one.
     FakeEbayService ebay;
     for (
         std::string body : std::vector<std::string>{

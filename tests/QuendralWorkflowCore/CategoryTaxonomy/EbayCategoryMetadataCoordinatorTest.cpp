@@ -52,7 +52,7 @@ OpenAIItemIdentifierError metadataFailure(const std::function<void()>& call)
 TEST(EbayCategoryMetadataCoordinatorTest, AspectsSplitIntoRequiredRecommendedAndOptionalFields)
 {
     MetadataHarness h;
-    h.taxonomy.setItemAspects("0", "9355", R"({"categoryTreeId":"0","categoryAspects":[
+    h.taxonomy.setItemAspects("0", "9355", R"({"aspects":[
       {"localizedAspectName":" Brand ","aspectConstraint":{"aspectRequired":true,"aspectUsage":"RECOMMENDED",
         "aspectDataType":"STRING","aspectMode":"FREE_TEXT","itemToAspectCardinality":"SINGLE","aspectMaxLength":"65",
         "expectedRequiredByDate":" 2026-09-01T00:00:00.000Z "},

@@ -84,16 +84,19 @@ TEST(EbayTaxonomyTransportModelsTest, AHostileTreeNestedFarTooDeepFailsWithoutEx
     EXPECT_NO_THROW((void)decoded<Tree>(deepest));
 }
 
-TEST(EbayTaxonomyTransportModelsTest, AspectsFallBackBetweenTheirTwoKeys)
+TEST(EbayTaxonomyTransportModelsTest, AspectsAreReadFromTheAspectsKeyOnly)
 {
     EXPECT_EQ(decoded<Aspects>(R"({"aspects":[{"localizedAspectName":"Brand"}]})").categoryAspects.size(), 1U);
-    EXPECT_TRUE(decoded<Aspects>(R"({"categoryAspects":[],"aspects":[{"localizedAspectName":"Brand"}]})")
-                    .categoryAspects.empty());
+    // The bulk download's "categoryAspects" is no answer of this call.
+    EXPECT_EQ(decoded<Aspects>(R"({"categoryAspects":[],"aspects":[{"localizedAspectName":"Brand"}]})")
+                  .categoryAspects.size(),
+              1U);
+    EXPECT_TRUE(decoded<Aspects>(R"({"categoryAspects":[{"localizedAspectName":"Brand"}]})").categoryAspects.empty());
     EXPECT_TRUE(decoded<Aspects>(R"({})").categoryAspects.empty());
-    EXPECT_TRUE(decoded<Aspects>(R"({"categoryAspects":null,"aspects":null})").categoryAspects.empty());
-    EXPECT_TRUE(fails<Aspects>(R"({"categoryAspects":{},"aspects":[{"localizedAspectName":"Brand"}]})"));
+    EXPECT_TRUE(decoded<Aspects>(R"({"aspects":null})").categoryAspects.empty());
+    EXPECT_TRUE(fails<Aspects>(R"({"aspects":{}})"));
 
-    const auto names = decoded<Aspects>(R"({"categoryAspects":[
+    const auto names = decoded<Aspects>(R"({"aspects":[
         {"localizedAspectName":"","localizedName":"Other"},{"localizedName":"Color"},{},
         {"aspectConstraint":{"aspectUsage":"REQUIRED"},"relevanceIndicator":{"searchCount":"12"}}]})");
     EXPECT_EQ(names.categoryAspects[0].localizedAspectName, "");
@@ -103,10 +106,10 @@ TEST(EbayTaxonomyTransportModelsTest, AspectsFallBackBetweenTheirTwoKeys)
     EXPECT_EQ(names.categoryAspects[3].aspectConstraint->aspectUsage, "REQUIRED");
     EXPECT_EQ(names.categoryAspects[3].relevanceIndicator->searchCount, 12);
 
-    for (std::string_view bad : {R"({"categoryAspects":[{"localizedAspectName":5}]})",
-                                 R"({"categoryAspects":[{"aspectConstraint":{"aspectRequired":"true"}}]})",
-                                 R"({"categoryAspects":[{"aspectValues":[{"localizedValue":3}]}]})",
-                                 R"({"categoryAspects":[{"relevanceIndicator":7}]})"}) {
+    for (std::string_view bad :
+         {R"({"aspects":[{"localizedAspectName":5}]})",
+          R"({"aspects":[{"aspectConstraint":{"aspectRequired":"true"}}]})",
+          R"({"aspects":[{"aspectValues":[{"localizedValue":3}]}]})", R"({"aspects":[{"relevanceIndicator":7}]})"}) {
         EXPECT_TRUE(fails<Aspects>(bad)) << bad;
     }
 }

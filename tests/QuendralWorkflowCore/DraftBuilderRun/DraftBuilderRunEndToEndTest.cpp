@@ -67,7 +67,7 @@ const char* const categoryAnswer =
   "confidence": "high", "notes": "A boxed LEGO set."})";
 
 // The category's item aspects and condition policy as eBay publishes them.
-const char* const categoryAspectsAnswer = R"({"categoryTreeId":"0","categoryAspects":[
+const char* const categoryAspectsAnswer = R"({"aspects":[
   {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectUsage":"RECOMMENDED",
     "aspectDataType":"STRING","aspectMode":"FREE_TEXT","itemToAspectCardinality":"SINGLE"},
    "aspectValues":[{"localizedValue":"LEGO"},{"localizedValue":"Mega Bloks"}]},

@@ -236,7 +236,8 @@ TEST(DraftItemSectionRulesTest, ConditionRowsOfAGradedCard)
 
     auto section = Rules::conditionSection(snapshot, in, Rules::conditionFieldRules(snapshot, category));
     ASSERT_FALSE(section.rows.empty());
-    const auto& root = section.rows[0];
+    // A copy: the section is built again below, and the root row is used after that.
+    const Rules::FieldRow root = section.rows[0];
     EXPECT_EQ(root.control, Control::dropdown);
     EXPECT_FALSE(root.allowsCustomValue);
     EXPECT_EQ(root.allowedValues, &in.conditionChoices);

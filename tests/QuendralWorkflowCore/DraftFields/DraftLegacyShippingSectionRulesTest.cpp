@@ -57,7 +57,10 @@ TEST(DraftLegacyShippingSectionRulesTest, EachFieldRowGetsItsTitlePlaceholderOpt
     const auto country = Rules::fieldRowArguments(FieldRow::country);
     const auto& countries = EbayCountryResolver::supportedOptions();
     ASSERT_FALSE(countries.empty());
-    EXPECT_EQ(country.placeholder, countries.front().displayName);
+    // An empty country shows the muted word, never the first country of the
+    // list as if it had been chosen.
+    EXPECT_EQ(country.placeholder, "Country");
+    EXPECT_NE(country.placeholder, countries.front().displayName);
     ASSERT_EQ(country.optionValues.size(), countries.size());
     ASSERT_EQ(country.optionLabels.size(), countries.size());
     EXPECT_EQ(country.optionValues.front(), countries.front().code);

@@ -65,6 +65,34 @@ TEST(PostRunListingEntryRulesTest, ACardsTitleAndReadinessLine)
     for (const Case& c : cases) EXPECT_EQ(Rules::readinessLine(c.readiness), c.expected);
 }
 
+TEST(PostRunListingEntryRulesTest, AFailedRowsCardSaysWhyInPlaceOfReadinessAndPrice)
+{
+    using Kind = Rules::ReadinessLine::Kind;
+    RowRunResult built;
+    RowRunResult failed;
+    failed.status = RowRunStatus::failed;
+    failed.rawResponse = "Anthropic request failed (529):   Overloaded\nretry later";
+    RowRunResult failedSilently;
+    failedSilently.status = RowRunStatus::failed;
+    const SavedDraftListingReadiness twoIssues{.issues = {"Add a title.", "Add a price."}};
+    const struct {
+        const RowRunResult* result;
+        std::optional<SavedDraftListingReadiness> readiness;
+        Rules::ReadinessLine line;
+        std::string price;
+    } cases[] = {
+        {&built, twoIssues, {Kind::notReady, "Not ready (2 issues)"}, "$12.00"},
+        {&built, std::nullopt, {Kind::checking, "Checking readiness..."}, "$12.00"},
+        {&failed, twoIssues, {Kind::failed, "Anthropic request failed (529): Overloaded"}, "-"},
+        {&failed, std::nullopt, {Kind::failed, "Anthropic request failed (529): Overloaded"}, "-"},
+        {&failedSilently, twoIssues, {Kind::failed, "Draft build failed"}, "-"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Rules::cardReadinessLine(*c.result, c.readiness), c.line);
+        EXPECT_EQ(Rules::cardPriceText(*c.result, "$12.00"), c.price);
+    }
+}
+
 TEST(PostRunListingEntryRulesTest, ThePoolRibbonsButtonsFollowBusyMarksAndSelectableRows)
 {
     struct Case {

@@ -133,6 +133,13 @@ TEST(SavedDraftDetailPresentersTest, EveryActionBarControlFollowsTheDraftsState)
 
     EXPECT_EQ(Presenters::displayTitle("  \n", "Brass lamp"), "Brass lamp");
     EXPECT_EQ(Presenters::displayTitle("  Brass desk lamp", "Brass lamp"), "  Brass desk lamp");
+
+    // A draft whose last publish eBay never confirmed says so, after any relaunch, until a newer status stands.
+    EXPECT_EQ(Presenters::actionBarStatusMessage(std::nullopt, true),
+              "eBay did not confirm this draft's last publish, so the listing may already exist. Publishing it again "
+              "is safe, as eBay refuses a second listing of the same draft.");
+    EXPECT_EQ(Presenters::actionBarStatusMessage("Uploading draft to eBay...", true), "Uploading draft to eBay...");
+    EXPECT_EQ(Presenters::actionBarStatusMessage(std::nullopt, false), std::nullopt);
 }
 
 TEST(SavedDraftDetailPresentersTest, ConversionTakesTheFirstCachedPolicyOfEachKindAndKeepsEverythingElse)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -23,7 +24,7 @@ namespace Workflow = DraftBulkPublishWorkflowCoordinator;
 using Calls = std::vector<std::string>;
 
 /// What one selected draft does when its turn comes.
-enum class Script { published, failed, noOutcome, busy, notReadyOne, notReadyTwo, missing };
+enum class Script { published, failed, unconfirmed, noOutcome, busy, notReadyOne, notReadyTwo, missing };
 
 Uuid idOf(int index)
 {
@@ -79,6 +80,9 @@ struct ScriptedDrafts {
         case Script::published: return DraftPublishOutcome::published({.listingID = "1"});
         case Script::failed:
             return DraftPublishOutcome::failed(std::make_exception_ptr(std::runtime_error("eBay said no")));
+        case Script::unconfirmed:
+            return DraftPublishOutcome::failed(
+                std::make_exception_ptr(ListingCreateOutcomeUnknownError("The request timed out.")));
         default: return DraftPublishOutcome::notStarted();
         }
     }
@@ -210,6 +214,34 @@ TEST(DraftBulkPublish, SummaryAndStatusOfQuietRuns)
     const auto skipped = Bulk::executeSavedDrafts({.selectedDraftIDs = busy.ids()}, busy.saved());
     EXPECT_EQ(skipped.statusMessage, "1 not ready \u2022 2 busy");
     EXPECT_EQ(skipped.overlayStatus, AppOperationStatus::succeeded());
+}
+
+// A create eBay did not confirm may have listed the draft: it is no failure
+// the seller can retry blindly, and no success either.
+TEST(DraftBulkPublish, AnUnconfirmedCreateIsCountedApartAndEndsTheOverlayFailed)
+{
+    struct Case {
+        std::vector<Script> script;
+        std::string summary;
+    };
+    const std::vector<Case> cases = {
+        {{Script::published, Script::unconfirmed, Script::failed},
+         "Published 1 draft(s) • 1 failed • 1 may already be on eBay"},
+        {{Script::unconfirmed, Script::unconfirmed}, "2 may already be on eBay"},
+    };
+    for (const Case& c : cases) {
+        ScriptedDrafts saved{.script = c.script};
+        ScriptedDrafts rows{.script = c.script};
+        for (const auto& result : {Bulk::executeSavedDrafts({.selectedDraftIDs = saved.ids()}, saved.saved()),
+                                   Bulk::executePostRunDrafts({.selectedRowIDs = rows.ids()}, rows.postRun())}) {
+            EXPECT_EQ(result.unconfirmedCount,
+                      static_cast<int>(std::count(c.script.begin(), c.script.end(), Script::unconfirmed)));
+            EXPECT_EQ(result.failedCount,
+                      static_cast<int>(std::count(c.script.begin(), c.script.end(), Script::failed)));
+            EXPECT_EQ(result.statusMessage, c.summary);
+            EXPECT_EQ(result.overlayStatus, AppOperationStatus::failed(c.summary));
+        }
+    }
 }
 
 TEST(DraftBulkPublish, PostRunDraftsAreCheckedQueuedThenPublished)
@@ -381,6 +413,14 @@ TEST(DraftBulkPublishWorkflow, SavedDraftsRunAndRaiseTheAlertOnlyForFailures)
     screen.result = resultWith(0, "Published 1 draft(s)");
     Workflow::publishSavedDrafts({.selectedDraftIDs = {idOf(1)}}, screen.saved());
     EXPECT_FALSE(screen.alert);
+
+    // A listing that may exist is always told.
+    screen.result = resultWith(0, "Published 1 draft(s) • 1 may already be on eBay");
+    screen.result.unconfirmedCount = 1;
+    Workflow::publishSavedDrafts({.selectedDraftIDs = {idOf(1), idOf(2)}}, screen.saved());
+    ASSERT_TRUE(screen.alert);
+    EXPECT_EQ(screen.alert->unconfirmedCount, 1);
+    EXPECT_EQ(screen.alert->title(), "1 Draft May Already Be on eBay");
 }
 
 TEST(DraftBulkPublishWorkflow, PostRunDraftsClearProgressAndQueueAtTheEnd)
@@ -452,6 +492,7 @@ TEST(DraftBulkPublishWorkflow, FailureAlertTexts)
     struct Case {
         int failed, notReady, busy, remaining;
         std::string title, message;
+        int unconfirmed = 0;
     };
     const std::vector<Case> cases = {
         {1, 0, 0, 0, "1 Draft Failed to Publish",
@@ -471,12 +512,24 @@ TEST(DraftBulkPublishWorkflow, FailureAlertTexts)
         {1, 0, 2, 0, "1 Draft Failed to Publish",
          "1 selected draft failed during bulk publish. Check the affected draft upload log or Run Logs for the eBay "
          "error detail. 2 drafts were skipped because they are busy."},
+        {0, 0, 1, 0, "1 Draft May Already Be on eBay",
+         "1 selected draft may already be listed on eBay: eBay did not confirm it. It is kept in Saved Drafts and "
+         "marked; publishing it again is safe, as eBay refuses a second listing of the same draft. 1 draft was "
+         "skipped because it is busy.",
+         1},
+        {2, 0, 0, 0, "2 Drafts Failed to Publish",
+         "2 selected drafts failed during bulk publish. Check the affected draft upload logs or Run Logs for the eBay "
+         "error details. 3 selected drafts may already be listed on eBay: eBay did not confirm them. They are kept "
+         "in Saved Drafts and marked; publishing them again is safe, as eBay refuses a second listing of the same "
+         "draft.",
+         3},
     };
     for (const Case& c : cases) {
         const DraftBulkPublishFailureAlertContext alert{.failedCount = c.failed,
                                                         .notReadyCount = c.notReady,
                                                         .busyCount = c.busy,
-                                                        .canceledRemainingCount = c.remaining};
+                                                        .canceledRemainingCount = c.remaining,
+                                                        .unconfirmedCount = c.unconfirmed};
         EXPECT_EQ(alert.title(), c.title);
         EXPECT_EQ(alert.message(), c.message);
     }

@@ -32,7 +32,7 @@ EbayDraftUploadResult uploaded(std::string offerID = "", std::optional<std::stri
             .listingURL = url ? Url::parse(*url) : std::nullopt};
 }
 
-enum class PublishAnswer { success, cancellation, failure };
+enum class PublishAnswer { success, cancellation, failure, outcomeUnknown };
 
 /// The store as the single publish sees it, recording every call in order.
 struct FakeStore {
@@ -52,6 +52,7 @@ struct FakeStore {
         switch (answer) {
         case PublishAnswer::success: return uploaded("55", "https://www.ebay.com/itm/1234567890");
         case PublishAnswer::cancellation: throw CancellationError();
+        case PublishAnswer::outcomeUnknown: throw ListingCreateOutcomeUnknownError("The network connection was lost.");
         case PublishAnswer::failure: break;
         }
         throw std::runtime_error("The eBay listing could not be created.");
@@ -137,6 +138,10 @@ TEST(DraftSinglePublish, SuccessMessageOfAnUploadResult)
               "Published listing 1234567890 (offer 55) \u2022 https://www.ebay.com/itm/1234567890");
 }
 
+const std::string unknown = "The listing may already exist on eBay: The network connection was lost.";
+const std::string savedAdvice =
+    "The draft is kept and marked; publishing it again is safe, as eBay refuses a second listing of the same draft.";
+
 TEST(DraftSinglePublish, SavedDraftOutcomes)
 {
     struct Case {
@@ -178,6 +183,20 @@ TEST(DraftSinglePublish, SavedDraftOutcomes)
          "Upload failed: " + failure,
          AppOperationStatus::failed(failure),
          "Failed to publish Brass Lamp: " + failure},
+        {"unknown outcome with alert",
+         PublishAnswer::outcomeUnknown,
+         true,
+         {"publish D1 Lamp 1", "setLastError " + unknown + " " + savedAdvice},
+         unknown + " " + savedAdvice,
+         AppOperationStatus::failed(unknown),
+         "eBay did not confirm the listing of Brass Lamp. " + unknown},
+        {"unknown outcome without alert",
+         PublishAnswer::outcomeUnknown,
+         false,
+         {"publish D1 Lamp 1"},
+         unknown + " " + savedAdvice,
+         AppOperationStatus::failed(unknown),
+         "eBay did not confirm the listing of Brass Lamp. " + unknown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,6 +209,7 @@ TEST(DraftSinglePublish, SavedDraftOutcomes)
         EXPECT_EQ(result.overlayLogPath, store.uploadLogPath);
         EXPECT_EQ(result.publishResult.wasPublished(), c.answer == PublishAnswer::success);
         EXPECT_EQ(result.publishResult.isCancellation(), c.answer == PublishAnswer::cancellation);
+        EXPECT_EQ(result.publishResult.isOutcomeUnknown(), c.answer == PublishAnswer::outcomeUnknown);
     }
 }
 
@@ -212,6 +232,8 @@ TEST(DraftSinglePublish, ArchivedDraftStillReportsItsSuccess)
 
 TEST(DraftSinglePublish, PostRunDraftOutcomes)
 {
+    const std::string postRunAdvice = "The draft is kept in Saved Drafts and marked; publishing it again from there "
+                                      "is safe, as eBay refuses a second listing of the same draft.";
     struct Case {
         std::string name;
         PublishAnswer answer;
@@ -246,6 +268,16 @@ TEST(DraftSinglePublish, PostRunDraftOutcomes)
          AppOperationStatus::failed(failure),
          "Failed to publish Brass Lamp: " + failure,
          true},
+        // The listing may exist: the prepared draft, with its UUID, stays to
+        // be published again, and the row goes as after a save.
+        {"unknown outcome",
+         PublishAnswer::outcomeUnknown,
+         {"prepare Lamp", "publish F1 Lamp 1", "latestUploadLogPath", "removeRows 1",
+          "setLastError " + unknown + " " + postRunAdvice},
+         unknown + " " + postRunAdvice,
+         AppOperationStatus::failed(unknown),
+         "eBay did not confirm the listing of Brass Lamp. " + unknown,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

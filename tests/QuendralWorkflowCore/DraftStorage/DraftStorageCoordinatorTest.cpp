@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -284,6 +285,74 @@ TEST(DraftStorageCoordinatorTest, PhotoNamesThatAreNotPlainFileNamesAreNeverCopi
                                                 folder.storage.draftImagesDirectoryURL);
     EXPECT_TRUE(fs::exists(folder.scratch / "drafts/secret.txt"));
     EXPECT_EQ(DraftsFolder::names(folder.storage.draftImagesDirectoryURL), std::vector<std::string>{"kept.jpg"});
+}
+
+// A link in a photo folder, or a photo folder that is a link, used to let a
+// copy read a file anywhere on the disk and a deletion remove one.
+TEST(DraftStorageCoordinatorTest, PhotosReachedThroughSymbolicLinksAreNeverCopiedOrDeleted)
+{
+    enum class Link { photoOutside, photoInside, sourceFolder, destinationFolder };
+    struct Case {
+        Link link;
+        std::optional<DraftStorageError::Code> copyRefusal;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Link::photoOutside, DraftStorageError::Code::photoOutsideFolder,
+         "The photo IMG_1.HEIC is not a regular file inside its photo folder, so it was not copied."},
+        {Link::photoInside, std::nullopt, ""},
+        {Link::sourceFolder, DraftStorageError::Code::linkedPhotoFolder,
+         "The photo folder images is a symbolic link, so no photo is read from it or written into it."},
+        {Link::destinationFolder, DraftStorageError::Code::linkedPhotoFolder,
+         "The photo folder published-images is a symbolic link, so no photo is read from it or written into it."},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(static_cast<int>(each.link));
+        DraftsFolder folder;
+        const fs::path images = folder.storage.draftImagesDirectoryURL;
+        const fs::path published = folder.storage.publishedDraftImagesDirectoryURL;
+        const fs::path outside = folder.scratch / "elsewhere";
+        fs::create_directories(outside);
+        std::ofstream(outside / "A.jpg") << "private";
+        switch (each.link) {
+        case Link::photoOutside: fs::create_symlink(outside / "A.jpg", images / "A.jpg"); break;
+        case Link::photoInside:
+            folder.writePhoto("real.jpg", "front");
+            fs::create_symlink(images / "real.jpg", images / "A.jpg");
+            break;
+        case Link::sourceFolder:
+            fs::remove_all(images);
+            fs::create_directory_symlink(outside, images);
+            break;
+        case Link::destinationFolder:
+            fs::remove_all(published);
+            fs::create_directory_symlink(outside, published);
+            break;
+        }
+
+        const auto copy = [&] {
+            return DraftStorageCoordinator::copySavedDraftImages({photo("IMG_1.HEIC", "A.jpg")}, images, published);
+        };
+        if (each.copyRefusal) {
+            const auto error = thrownBy<DraftStorageError>(copy);
+            EXPECT_EQ(error.code(), *each.copyRefusal);
+            EXPECT_STREQ(error.what(), each.message);
+        } else {
+            const auto copies = copy();
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(DraftsFolder::read(published / copies[0].storedFilename), "front");
+        }
+        EXPECT_EQ(DraftsFolder::names(outside), std::vector<std::string>{"A.jpg"}) << "nothing written outside";
+
+        DraftStorageCoordinator::deleteStoredImages({"A.jpg"}, images);
+        EXPECT_EQ(DraftsFolder::read(outside / "A.jpg"), "private") << "nothing deleted outside";
+        if (each.link == Link::photoInside || each.link == Link::photoOutside) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(images / "A.jpg"))) << "the link itself goes";
+        }
+        if (each.link == Link::photoInside) {
+            EXPECT_EQ(DraftsFolder::read(images / "real.jpg"), "front");
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

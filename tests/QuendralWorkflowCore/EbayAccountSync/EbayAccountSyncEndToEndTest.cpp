@@ -183,7 +183,7 @@ TEST(EbayAccountSyncEndToEndTest, AnExpiredTokenIsRefreshedAndA503CoolsDownOnceB
         "name":"30 days","marketplaceId":"EBAY_US","returnsAccepted":true,"returnPeriod":{"value":30,"unit":"DAY"},
         "returnShippingCostPayer":"BUYER","refundMethod":"MONEY_BACK"}]})");
     world.account.setStoreCategories(R"({"storeCategories":[{"categoryId":"1","categoryName":"Lamps",
-        "childCategoryTreeNodes":[{"categoryId":"2","categoryName":"Desk lamps"}]}]})");
+        "childrenCategories":[{"categoryId":"2","categoryName":"Desk lamps"}]}]})");
     world.account.setLocations(R"([{"merchantLocationKey":"ff-us-12345","name":"Garage",
         "location":{"address":{"postalCode":"12345","country":"US"}},"merchantLocationStatus":"ENABLED",
         "locationTypes":["WAREHOUSE"]}])");
@@ -247,10 +247,10 @@ TEST(EbayAccountSyncEndToEndTest, TheMetadataCatalogIsFetchedWithAnApplicationTo
     world.account.setShippingServices("EBAY_US", R"({"shippingServices":[
         {"description":"USPS Ground Advantage","internationalService":false,"maxShippingTime":5,"minShippingTime":2,
          "shippingCarrier":"USPS","shippingCategory":"STANDARD","shippingCostTypes":["FLAT","CALCULATED"],
-         "shippingService":"USPSGroundAdvantage","validForSellingFlow":true},
+         "shippingService":"USPSGroundAdvantage","packageLimits":{},"validForSellingFlow":true},
         {"description":"FedEx International Priority","internationalService":true,"shippingCarrier":"FEDEX",
          "shippingCategory":"EXPEDITED","shippingCostTypes":["CALCULATED"],"shippingService":"FedExIntlPriority",
-         "validForSellingFlow":true}]})");
+         "packageLimits":{},"validForSellingFlow":true}]})");
     EbayShippingServiceCatalogCoordinator::Dependencies dependencies;
     dependencies.resolveApplicationAccessToken =
         [tokens = world.tokens()](EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& keys) {

@@ -87,7 +87,8 @@ TEST(EbayAccountTransportModelsTest, StoreCategoryNodesReadFallbackKeysAndBareVa
         " Lamps ",
         {"categoryId":"  ","storeCategoryId":"S2","name":"Clocks","level":" 2 ","categoryTreeNodeLevel":"x",
          "sortOrder":"1.5","children":null},
-        {"categoryID":"S3","categoryTreeNodeLevel":3,"level":9}]})");
+        {"categoryID":"S3","categoryTreeNodeLevel":3,"level":9,
+         "childCategoryTreeNodes":[{"categoryId":"T"}],"childrenCategories":[{"categoryId":"S4","level":2}]}]})");
     ASSERT_EQ(response.storeCategories.size(), 3u);
     EXPECT_EQ(response.storeCategories[0].categoryId, "Lamps");
     EXPECT_EQ(response.storeCategories[0].categoryName, "Lamps");
@@ -97,7 +98,12 @@ TEST(EbayAccountTransportModelsTest, StoreCategoryNodesReadFallbackKeysAndBareVa
     EXPECT_FALSE(clocks.order);
     ASSERT_EQ(clocks.childCategoryTreeNodes->size(), 1u);
     EXPECT_FALSE(clocks.childCategoryTreeNodes->at(0).categoryId);
-    EXPECT_EQ(response.storeCategories[2].categoryTreeNodeLevel, 3);
+    // Taxonomy's names for level and children are no Stores API keys.
+    const auto& third = response.storeCategories[2];
+    EXPECT_EQ(third.categoryTreeNodeLevel, 9);
+    ASSERT_EQ(third.childCategoryTreeNodes->size(), 1u);
+    EXPECT_EQ(third.childCategoryTreeNodes->at(0).categoryId, "S4");
+    EXPECT_EQ(third.childCategoryTreeNodes->at(0).categoryTreeNodeLevel, 2);
 
     // An empty array under the first key ends the search.
     EXPECT_TRUE(decoded<StoreCategories>(R"({"storeCategories":[],"categories":["A"]})").storeCategories.empty());

@@ -98,7 +98,7 @@ TEST(EbayShippingServiceCatalogCoordinatorTest, AnyMetadataFailureFallsBackToGet
         {"a service without its required code",
          [&](CatalogHarness& h) {
              h.metadata = answering(R"({"shippingServices":[{"description":"x","internationalService":false,
-                 "shippingCostTypes":[],"validForSellingFlow":true}]})");
+                 "shippingCostTypes":[],"packageLimits":{},"validForSellingFlow":true}]})");
          },
          "EBAY_GB"},
         {"HTTP failure",
@@ -216,14 +216,14 @@ TEST(EbayShippingServiceCatalogCoordinatorTest, MetadataNormalisation)
 {
     const auto response = parseJson(R"({"shippingServices":[
         {"description":"Ground","internationalService":false,"shippingCarrier":" fedex ","shippingCostTypes":
-         ["flat"," CALCULATED ","Flat","FREIGHT"],"shippingService":"Ground","validForSellingFlow":true,
+         ["flat"," CALCULATED ","Flat","FREIGHT"],"shippingService":"Ground","packageLimits":{},"validForSellingFlow":true,
          "minShippingTime":1,"maxShippingTime":null,"shippingCategory":" STANDARD "},
         {"description":"blank code","internationalService":false,"shippingCarrier":"UPS","shippingCostTypes":[],
-         "shippingService":"  ","validForSellingFlow":true},
+         "shippingService":"  ","packageLimits":{},"validForSellingFlow":true},
         {"description":"ground later","internationalService":true,"shippingCarrier":"DHL_GM","shippingCostTypes":[],
-         "shippingService":" ground ","validForSellingFlow":false},
+         "shippingService":" ground ","packageLimits":{},"validForSellingFlow":false},
         {"description":"Air","internationalService":false,"shippingCarrier":"ebay_send","shippingCostTypes":[],
-         "shippingService":"Air","validForSellingFlow":true}]})")
+         "shippingService":"Air","packageLimits":{},"validForSellingFlow":true}]})")
                               .get<MetadataShippingServicesResponse>();
     const auto catalog = Catalog::normalizedCatalogSnapshot(response, "EBAY_US", "0", at("2026-05-01T12:00:00Z"));
     ASSERT_EQ(catalog.services.size(), 2u);

@@ -45,7 +45,7 @@ TEST(EbayStoreCategoriesTest, OnlyA400Or404MovesOnToTheNextAddress)
     { // A tree deeper than 64 levels is a decode failure, never a stack overflow.
         auto script = std::make_shared<ScriptedRequests>();
         std::string tree;
-        for (int i = 0; i < 100; ++i) tree += R"({"categoryId":"c","children":[)";
+        for (int i = 0; i < 100; ++i) tree += R"({"categoryId":"c","childrenCategories":[)";
         for (int i = 0; i < 100; ++i) tree += "]}";
         script->answer(storeCategoriesPath, R"({"storeCategories":[)" + tree + "]}");
         const auto error = test::thrownBy<OpenAIItemIdentifierError>(
@@ -65,8 +65,8 @@ TEST(EbayStoreCategoriesTest, OnlyA400Or404MovesOnToTheNextAddress)
 TEST(EbayStoreCategoriesTest, TheTreeIsFlattenedDepthFirstWithFallbacksAndMerges)
 {
     const auto response = parseJson(R"({"storeCategories":[
-        {"categoryId":"A","categoryName":"Alpha","categoryTreeNodeLevel":1,
-         "childCategoryTreeNodes":[{"categoryId":"B","categoryName":"Beta"},{"categoryId":"C","categoryName":"Gamma"}]},
+        {"categoryId":"A","categoryName":"Alpha","level":1,
+         "childrenCategories":[{"categoryId":"B","categoryName":"Beta"},{"categoryId":"C","categoryName":"Gamma"}]},
         {"categoryId":"D","categoryName":"Delta","children":null},
         {"categoryId":"x1","categoryName":"Late","order":9}]})")
                               .get<EbayStoreCategoriesResponse>();

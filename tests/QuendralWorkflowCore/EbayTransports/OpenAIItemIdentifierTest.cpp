@@ -188,7 +188,7 @@ TEST(OpenAIItemIdentifierTest, CategoryMetadataBundleReadsTheAspectsWithTheUserT
 {
     TransportHarness h;
     FakeEbayTaxonomy taxonomy(h.ebay);
-    taxonomy.setItemAspects("0", "19006", R"({"categoryAspects":[{"localizedAspectName":"Brand",
+    taxonomy.setItemAspects("0", "19006", R"({"aspects":[{"localizedAspectName":"Brand",
         "aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}}]})");
 
     const auto requirements = EbayCategoryMetadataCoordinator::fetchFieldRequirements(

@@ -32,7 +32,24 @@ namespace Key = EbayDraftPublishFieldKey;
 
 const Date editTime = *date::parseIso8601("2026-12-17T06:00:00Z");
 
-std::string getItemContent(const Url& front, const Url& side)
+const char* const domesticShippingDetails = R"(<ShippingDetails>
+      <ApplyShippingDiscount>false</ApplyShippingDiscount>
+      <SalesTax>
+        <SalesTaxPercent>0.0</SalesTaxPercent>
+        <ShippingIncludedInTax>false</ShippingIncludedInTax>
+      </SalesTax>
+      <ShippingServiceOptions>
+        <ShippingService>USPSPriority</ShippingService>
+        <ShippingServiceCost currencyID="USD">5.00</ShippingServiceCost>
+        <ShippingServicePriority>1</ShippingServicePriority>
+        <ShippingPackage>PackageThickEnvelope</ShippingPackage>
+        <FreeShipping>false</FreeShipping>
+      </ShippingServiceOptions>
+      <ShippingType>Flat</ShippingType>
+    </ShippingDetails>)";
+
+std::string getItemContent(const Url& front, const Url& side,
+                           const std::string& shippingDetails = domesticShippingDetails)
 {
     return R"(<Item>
     <Country>US</Country>
@@ -56,21 +73,8 @@ std::string getItemContent(const Url& front, const Url& side)
       <QuantitySold>1</QuantitySold>
       <ListingStatus>Active</ListingStatus>
     </SellingStatus>
-    <ShippingDetails>
-      <ApplyShippingDiscount>false</ApplyShippingDiscount>
-      <SalesTax>
-        <SalesTaxPercent>0.0</SalesTaxPercent>
-        <ShippingIncludedInTax>false</ShippingIncludedInTax>
-      </SalesTax>
-      <ShippingServiceOptions>
-        <ShippingService>USPSPriority</ShippingService>
-        <ShippingServiceCost currencyID="USD">5.00</ShippingServiceCost>
-        <ShippingServicePriority>1</ShippingServicePriority>
-        <ShippingPackage>PackageThickEnvelope</ShippingPackage>
-        <FreeShipping>false</FreeShipping>
-      </ShippingServiceOptions>
-      <ShippingType>Flat</ShippingType>
-    </ShippingDetails>
+    )" + shippingDetails +
+           R"(
     <SKU>PYX-001</SKU>
     <Title>Vintage Pyrex Mixing Bowl Set</Title>
     <PictureDetails>
@@ -375,6 +379,54 @@ TEST(ActiveListingReviseEndToEndTest, ALegacyListingIsLoadedEditedAndRevisedWith
                         "Reusing 2 existing eBay picture URL(s) for the live listing update."),
               journey.log.end());
     for (const auto& line : journey.log) EXPECT_EQ(line.find("v^1.1#access"), std::string::npos) << line;
+}
+
+TEST(ActiveListingReviseEndToEndTest, ARevisedTitleLeavesTheSellersShipToExclusionsInForce)
+{
+    // A listing that ships abroad under the seller's My eBay exclusion list, as GetItem reports it.
+    const std::string internationalShippingDetails = R"(<ShippingDetails>
+      <ExcludeShipToLocation>Alaska/Hawaii</ExcludeShipToLocation>
+      <ExcludeShipToLocation>PO Box</ExcludeShipToLocation>
+      <ExcludeShipToLocation>Africa</ExcludeShipToLocation>
+      <InternationalShippingServiceOption>
+        <ShippingService>USPSPriorityMailInternational</ShippingService>
+        <ShippingServiceCost currencyID="USD">28.00</ShippingServiceCost>
+        <ShippingServicePriority>1</ShippingServicePriority>
+        <ShipToLocation>Worldwide</ShipToLocation>
+      </InternationalShippingServiceOption>
+      <SellerExcludeShipToLocationsPreference>true</SellerExcludeShipToLocationsPreference>
+      <ShippingServiceOptions>
+        <ShippingService>USPSPriority</ShippingService>
+        <ShippingServiceCost currencyID="USD">5.00</ShippingServiceCost>
+        <ShippingServicePriority>1</ShippingServicePriority>
+        <FreeShipping>false</FreeShipping>
+      </ShippingServiceOptions>
+      <ShippingType>Flat</ShippingType>
+    </ShippingDetails>
+    <ShipToLocations>Worldwide</ShipToLocations>)";
+    LiveListingJourney journey;
+    const Url front = journey.pictures.add("/images/g/AbC/s-l1600.jpg", "image/jpeg", "JPEG front");
+    const Url side = journey.pictures.add("/images/g/DeF/s-l1600.png", "image/png", "PNG side");
+    journey.trading.setAnswer(
+        "GetItem",
+        FakeEbayTrading::answer("GetItem", "Success", getItemContent(front, side, internationalShippingDetails)));
+    journey.trading.setAnswer("ReviseFixedPriceItem", FakeEbayTrading::answer("ReviseFixedPriceItem", "Success",
+                                                                              "<ItemID>110554459381</ItemID>"));
+
+    const auto detail = journey.load();
+    ASSERT_TRUE(detail.legacyShippingDetails);
+    ListingEditorSnapshot edited = detail.snapshot;
+    edited.title = "Vintage Pyrex Mixing Bowl Set of 3";
+    journey.revise(detail, edited, *detail.legacyShippingDetails);
+
+    const auto requests = journey.trading.requests("ReviseFixedPriceItem");
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(FakeEbayTrading::requestElementTexts(requests[0], "ShippingDetails/ExcludeShipToLocation"),
+              (std::vector<std::string>{"Alaska/Hawaii", "PO Box", "Africa"}));
+    EXPECT_EQ(
+        FakeEbayTrading::requestElementTexts(requests[0], "ShippingDetails/SellerExcludeShipToLocationsPreference"),
+        std::vector<std::string>{"true"});
+    EXPECT_EQ(requests[0].body.find("NONE"), std::string::npos);
 }
 
 } // namespace

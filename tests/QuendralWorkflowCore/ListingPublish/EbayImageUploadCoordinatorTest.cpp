@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
 #include "support/FakeEbayMedia.h"
@@ -102,6 +104,24 @@ TEST(EbayImageUploadCoordinatorTest, FailuresNameTheFileOrTheMissingAddress)
               0U);
     EXPECT_TRUE(runner.requests.empty());
 
+    // A photo folder holds its photos: a link to a file elsewhere, or a folder
+    // that is a link, is never read, so the file cannot reach eBay.
+    std::filesystem::create_directories(scratch.path() / "images");
+    files::writeAtomically(scratch.path() / "private.jpg", std::string_view("PRIVATE"));
+    std::filesystem::create_symlink(scratch.path() / "private.jpg", scratch.path() / "images/front.jpg");
+    std::filesystem::create_directory_symlink(scratch.path(), scratch.path() / "linked-images");
+    for (const auto& linked : {scratch.path() / "images/front.jpg", scratch.path() / "linked-images/private.jpg"}) {
+        const auto name = linked.filename().string();
+        EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] {
+                      Upload::uploadImage(
+                          linked, {.environment = EbayEnvironment::production, .accessToken = "t", .requestLogger = {}},
+                          runner.dependencies());
+                  }).message(),
+                  "Failed to read image for eBay upload (" + name +
+                      "): it is not a regular file inside its photo folder.");
+    }
+    EXPECT_TRUE(runner.requests.empty());
+
     const auto file = scratch.path() / "a.png";
     files::writeAtomically(file, std::string_view("PNG"));
     runner.answers = {R"({"imageUrl":"   "})"};
@@ -139,7 +159,9 @@ TEST(EbayImageUploadCoordinatorTest, EveryAddressFormOfTheMediaServiceIsRead)
     FakeEbayMedia media(ebay);
     test_support::ScratchFolder scratch;
     const auto file = scratch.path() / "side.webp";
-    files::writeAtomically(file, std::string_view("WEBP"));
+    // A real 1 × 1 lossless WebP: eBay's picture service takes image files only.
+    const Bytes webp = *crypto::base64Decode("UklGRhoAAABXRUJQVlA4TA0AAAAvAAAAEAcQERGIiP4HAA==");
+    files::writeAtomically(file, webp);
     auto runner = EbayRequestRuntimeCoordinator::Dependencies::live(date::now);
     const Upload::Dependencies dependencies{.performRequest = EbayRequestRuntimeCoordinator::makePerformRequest(runner),
                                             .addresses = EbayServiceAddresses::allAt(ebay.origin())};
@@ -157,8 +179,19 @@ TEST(EbayImageUploadCoordinatorTest, EveryAddressFormOfTheMediaServiceIsRead)
     ASSERT_EQ(uploads.size(), 6U);
     EXPECT_EQ(uploads[0].fileName, "side.webp");
     EXPECT_EQ(uploads[0].contentType, "image/webp");
-    EXPECT_EQ(uploads[0].content, "WEBP");
+    EXPECT_EQ(uploads[0].content, std::string(webp.begin(), webp.end()));
     EXPECT_EQ(uploads[0].authorization, "Bearer tok");
+
+    // Text named like a photo is refused, as eBay refuses it, and nothing is hosted.
+    const auto text = scratch.path() / "notes.jpg";
+    files::writeAtomically(text, std::string_view("JPEG front"));
+    const auto refused = test::thrownBy<OpenAIItemIdentifierError>([&] {
+        Upload::uploadImage(text,
+                            {.environment = EbayEnvironment::production, .accessToken = "tok", .requestLogger = {}},
+                            dependencies);
+    });
+    EXPECT_EQ(refused.statusCode(), 400);
+    EXPECT_EQ(media.uploads().size(), 6U);
 }
 
 } // namespace

@@ -46,14 +46,24 @@ TEST(EbayListingPayloadFieldRulesTest, FlagsAmountsQuantitiesAndDescriptions)
     for (const char* yes : {" Yes ", "TRUE", "1"}) EXPECT_TRUE(Resolver::resolvedBooleanFieldValue(yes)) << yes;
     for (const char* no : {"on", "y", "0", ""}) EXPECT_FALSE(Resolver::resolvedBooleanFieldValue(no)) << no;
 
-    EXPECT_EQ(Resolver::normalizedNonNegativeAmount("0"), "0");
-    EXPECT_EQ(Resolver::normalizedNonNegativeAmount(" 12.50 "), "12.5");
-    EXPECT_EQ(Resolver::normalizedNonNegativeAmount("007"), "7");
-    EXPECT_FALSE(Resolver::normalizedNonNegativeAmount("-0.01"));
-    EXPECT_FALSE(Resolver::normalizedNonNegativeAmount(""));
-    EXPECT_FALSE(Resolver::normalizedNonNegativeAmount("$5"));
+    // Amounts as a seller types them, read as readiness reads them.
+    const std::pair<const char*, std::optional<std::string>> nonNegative[] = {{"0", "0"},
+                                                                              {" 12.50 ", "12.5"},
+                                                                              {"007", "7"},
+                                                                              {"-0.01", std::nullopt},
+                                                                              {"", std::nullopt},
+                                                                              {"$5", "5"},
+                                                                              {"5,50", "5.5"},
+                                                                              {"$1,250.00", "1250"},
+                                                                              {"12,5000", std::nullopt},
+                                                                              {"1.250,50", std::nullopt},
+                                                                              {"abc", std::nullopt}};
+    for (const auto& [typed, expected] : nonNegative)
+        EXPECT_EQ(Resolver::normalizedNonNegativeAmount(typed), expected) << typed;
     EXPECT_FALSE(Resolver::normalizedPositiveAmount("0"));
+    EXPECT_FALSE(Resolver::normalizedPositiveAmount("0,00"));
     EXPECT_EQ(Resolver::normalizedPositiveAmount("0.5"), "0.5");
+    EXPECT_EQ(Resolver::normalizedPositiveAmount("$9"), "9");
 
     EXPECT_EQ(Resolver::resolvedAvailableQuantity("+3", false, "m"), 3);
     EXPECT_EQ(Resolver::resolvedAvailableQuantity("-0", true, "m"), 0);

@@ -142,6 +142,54 @@ TEST_F(ResolverTest, ALegacyDraftResolvesIntoItsPayload)
               (std::vector<std::filesystem::path>{"/seller/drafts/images/A1.jpg", "/seller/drafts/images/A2.jpg"}));
 }
 
+TEST_F(ResolverTest, AmountsReadinessAcceptsAsTypedPublishAsReadinessReadThem)
+{
+    EbayAccountDataSnapshot legacySeller;
+    legacySeller.sellerProfileOptedIn = false;
+    legacySeller.policies.marketplaceID = "EBAY_US";
+    store.realReadinessAccount = std::make_shared<const EbayAccountDataSnapshot>(legacySeller);
+    store.categoryMetadata.requiredFieldNames = {"Brand"};
+    store.shippingCatalog = test::ListingPublishTestStore::priorityMailCatalog();
+    struct Case {
+        const char* shippingCost;
+        const char* offerMinimum;
+        const char* offerAutoAccept;
+        const char* sentShippingCost;
+        const char* sentMinimum;
+        const char* sentAutoAccept;
+    };
+    for (const Case& c : {Case{"5,50", "5,50", "$9", "5.5", "5.5", "9"}, Case{"$7", "$1,2", "12,5", "7", "1.2", "12.5"},
+                          Case{"12.50", "", " 20 ", "12.5", "", "20"}}) {
+        snapshot.fieldValuesByName["__ebay_legacy_shipping_cost"] = c.shippingCost;
+        snapshot.fieldValuesByName["__ebay_allow_offers"] = "true";
+        snapshot.fieldValuesByName["__ebay_offer_minimum_amount"] = c.offerMinimum;
+        snapshot.fieldValuesByName["__ebay_offer_auto_accept_amount"] = c.offerAutoAccept;
+        // A second service row, its costs typed with a decimal comma.
+        TradingShippingServiceEntry second;
+        second.serviceCode = "USPSPriority";
+        second.cost = "3,25";
+        second.additionalCost = "$1";
+        second.freeShipping = false;
+        second.priority = 2;
+        TradingShippingServiceEntry first = second;
+        first.priority = 1;
+        details = TradingShippingDetailsSnapshot{};
+        details->shippingType = "Flat";
+        details->domesticServices = {first, second};
+        Resolver::DraftUploadPayload payload;
+        ASSERT_NO_THROW(payload = resolve()) << c.shippingCost;
+        EXPECT_EQ(payload.shippingCostText, c.sentShippingCost);
+        EXPECT_EQ(payload.bestOfferEnabled, true);
+        EXPECT_EQ(payload.minimumBestOfferPriceText, c.sentMinimum);
+        EXPECT_EQ(payload.bestOfferAutoAcceptPriceText, c.sentAutoAccept);
+        ASSERT_TRUE(payload.legacyShippingDetails);
+        ASSERT_EQ(payload.legacyShippingDetails->domesticServices.size(), 2U);
+        EXPECT_EQ(payload.legacyShippingDetails->domesticServices[0].cost, c.sentShippingCost);
+        EXPECT_EQ(payload.legacyShippingDetails->domesticServices[1].cost, "3.25");
+        EXPECT_EQ(payload.legacyShippingDetails->domesticServices[1].additionalCost, "1");
+    }
+}
+
 TEST_F(ResolverTest, ASellerWithoutBusinessPoliciesIsResolvedInLegacyMode)
 {
     snapshot.publishStructureMode = EbayDraftPublishStructureMode::businessPolicies;
@@ -239,7 +287,7 @@ TEST_F(ResolverTest, EveryRefusalIsOneSentenceForTheSeller)
          "Legacy Trading drafts require handling time to be a whole number zero or greater."},
         {"service", [](ResolverState& t) { t.snapshot.fieldValuesByName["__ebay_legacy_shipping_service_code"] = " "; },
          "Legacy Trading drafts require a shipping service code."},
-        {"flat cost", [](ResolverState& t) { t.snapshot.fieldValuesByName["__ebay_legacy_shipping_cost"] = "$5"; },
+        {"flat cost", [](ResolverState& t) { t.snapshot.fieldValuesByName["__ebay_legacy_shipping_cost"] = "12,5000"; },
          "Legacy Trading drafts require a flat-rate shipping cost that is zero or greater when free shipping is off."},
         {"return payer",
          [](ResolverState& t) { t.snapshot.fieldValuesByName["__ebay_legacy_return_shipping_cost_payer"] = ""; },

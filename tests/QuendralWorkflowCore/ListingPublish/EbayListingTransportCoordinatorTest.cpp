@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Text.h"
 #include "support/ScratchFolder.h"
 #include "support/ThrownError.h"
@@ -28,6 +30,8 @@ struct TransportHarness {
     int failingUpload = 0;
     int tokenCalls = 0;
     std::vector<std::string> lines;
+    /// When set, the Trading call throws what it throws instead of answering.
+    std::function<void()> tradingFailure;
 
     Transport::Dependencies dependencies()
     {
@@ -43,6 +47,8 @@ struct TransportHarness {
                 if (static_cast<int>(requests.size()) == failingUpload)
                     throw OpenAIItemIdentifierError::requestFailed(503, "eBay image upload request failed: busy");
                 answer = R"({"imageUrl":"https://i/)" + std::to_string(requests.size()) + "\"}";
+            } else if (tradingFailure) {
+                tradingFailure();
             }
             return std::vector<std::uint8_t>(answer.begin(), answer.end());
         };
@@ -230,12 +236,152 @@ TEST(EbayListingTransportCoordinatorTest, TheAcknowledgementDecides)
     harness.tradingAnswer = "<R><Ack> PartialFailure </Ack></R>";
     EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] { harness.publish(harness.payload()); }).message(),
               "AddFixedPriceItem failed: Unknown Trading API failure.");
+    // eBay took the create and named no listing: it may exist.
     harness.tradingAnswer = "<R><Ack>Warning</Ack></R>";
-    EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] { harness.publish(harness.payload()); }).message(),
+    EXPECT_EQ(test::thrownBy<ListingCreateOutcomeUnknownError>([&] { harness.publish(harness.payload()); }).cause(),
               "AddFixedPriceItem response did not include an ItemID.");
     harness.tradingAnswer =
         "<R><Ack>Warning</Ack><ItemID> 77 </ItemID><ListingDetails><ViewItemURL>https://www.ebay.com/itm/77</ViewItemURL></ListingDetails></R>";
     EXPECT_EQ(harness.publish(harness.payload()).listingURL->string(), "https://www.ebay.com/itm/77");
+}
+
+// An answer that does not say what eBay did with a create it received used to
+// be a plain failure, and the next publish listed the item a second time.
+TEST(EbayListingTransportCoordinatorTest, EveryCreateCarriesTheDraftsUUIDAndAnUnclearAnswerIsAnUnknownOutcome)
+{
+    enum class Outcome { listed, unknown, failed };
+    struct Case {
+        const char* name;
+        std::string answer;
+        std::function<void()> failure;
+        Outcome outcome;
+        std::string detail; ///< the listing id, the unknown outcome's cause, or the failure's message
+    };
+    const std::string duplicate =
+        "<AddFixedPriceItemResponse><Ack>Failure</Ack><Errors><ShortMessage>Duplicate UUID used.</ShortMessage>"
+        "<LongMessage>The specified UUID has already been used; ListedByRequestAppId=1, item ID=4503632367."
+        "</LongMessage><ErrorCode>488</ErrorCode><SeverityCode>Error</SeverityCode>"
+        "<ErrorParameters ParamID=\"0\"><Value>1</Value></ErrorParameters>"
+        "<ErrorParameters ParamID=\"1\"><Value>4503632367</Value></ErrorParameters>"
+        "<ErrorClassification>RequestError</ErrorClassification></Errors></AddFixedPriceItemResponse>";
+    const auto throwing = [](auto error) { return [error] { throw error; }; };
+    const std::vector<Case> cases = {
+        {"listed", "<R><Ack>Success</Ack><ItemID>110</ItemID></R>", {}, Outcome::listed, "110"},
+        {"a repeat eBay refuses, naming the listing", duplicate, {}, Outcome::listed, "4503632367"},
+        {"a repeat eBay names no listing for",
+         "<R><Ack>Failure</Ack><Errors><ShortMessage>Duplicate UUID used.</ShortMessage><ErrorCode>488</ErrorCode>"
+         "</Errors></R>",
+         {},
+         Outcome::unknown,
+         "AddFixedPriceItem failed: [488] Duplicate UUID used."},
+        {"success without an ItemID",
+         "<R><Ack>Success</Ack></R>",
+         {},
+         Outcome::unknown,
+         "AddFixedPriceItem response did not include an ItemID."},
+        {"a blank ItemID",
+         "<R><Ack>Success</Ack><ItemID>   </ItemID></R>",
+         {},
+         Outcome::unknown,
+         "AddFixedPriceItem response did not include an ItemID."},
+        {"an unreadable answer", "<R><Ack>Succ", {}, Outcome::unknown, ""},
+        {"a dropped connection", "",
+         throwing(HttpError(HttpErrorKind::networkConnectionLost, "The network connection was lost.")),
+         Outcome::unknown, "The network connection was lost."},
+        {"a time-out", "", throwing(HttpError(HttpErrorKind::timedOut, "The request timed out.")), Outcome::unknown,
+         "The request timed out."},
+        {"a server error", "",
+         throwing(OpenAIItemIdentifierError::requestFailed(500, "eBay AddFixedPriceItem request failed: boom")),
+         Outcome::unknown, "API request failed (500): eBay AddFixedPriceItem request failed: boom"},
+        {"a gateway time-out", "",
+         throwing(OpenAIItemIdentifierError::requestFailed(504, "eBay AddFixedPriceItem request failed: late")),
+         Outcome::unknown, "API request failed (504): eBay AddFixedPriceItem request failed: late"},
+        {"no HTTP answer", "", throwing(OpenAIItemIdentifierError::requestFailed(-1, "No HTTP response")),
+         Outcome::unknown, "API request failed (-1): No HTTP response"},
+        {"the store closing meanwhile", "", throwing(CancellationError()), Outcome::unknown,
+         "The app closed before eBay answered."},
+        {"eBay's refusal",
+         "<R><Ack>Failure</Ack><Errors><ShortMessage>Bad.</ShortMessage></Errors></R>",
+         {},
+         Outcome::failed,
+         "AddFixedPriceItem failed: Bad."},
+        {"a client error", "",
+         throwing(OpenAIItemIdentifierError::requestFailed(400, "eBay AddFixedPriceItem request failed: no")),
+         Outcome::failed, "eBay AddFixedPriceItem request failed: no"},
+        {"no connection to eBay", "",
+         throwing(HttpError(HttpErrorKind::cannotConnectToHost, "Could not connect to the server.")), Outcome::failed,
+         "Could not connect to the server."},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        TransportHarness harness;
+        harness.tradingAnswer = each.answer;
+        int hookCalls = 0;
+        std::size_t requestsAtHook = 0;
+        harness.tradingFailure = each.failure;
+        auto payload = harness.payload();
+        payload.listingUUID = "9CEBD9A6825644EC8D06C436D6CF494B";
+        const auto publish = [&] {
+            return Transport::publishDraftListing(
+                {.environment = EbayEnvironment::production,
+                 .payload = payload,
+                 .requestLogger = [&](const std::string& l) { harness.lines.push_back(l); },
+                 .createWillBeSent =
+                     [&] {
+                         ++hookCalls;
+                         requestsAtHook = harness.requests.size();
+                     }},
+                harness.dependencies());
+        };
+        switch (each.outcome) {
+        case Outcome::listed: {
+            const auto result = publish();
+            EXPECT_EQ(result.listingID, each.detail);
+            EXPECT_EQ(result.listingURL->string(), "https://www.ebay.test/itm/" + each.detail);
+            break;
+        }
+        case Outcome::unknown: {
+            const auto error = test::thrownBy<ListingCreateOutcomeUnknownError>(publish);
+            if (!each.detail.empty()) {
+                EXPECT_EQ(error.cause(), each.detail);
+            }
+            EXPECT_EQ(std::string(error.what()), "The listing may already exist on eBay: " + error.cause());
+            break;
+        }
+        case Outcome::failed: {
+            const auto thrown = [&]() -> std::string {
+                try {
+                    publish();
+                } catch (const ListingCreateOutcomeUnknownError&) {
+                    return "<unknown outcome>";
+                } catch (const OpenAIItemIdentifierError& error) {
+                    return error.message();
+                } catch (const HttpError& error) {
+                    return error.what();
+                }
+                return "<no error>";
+            }();
+            EXPECT_EQ(thrown, each.detail);
+            break;
+        }
+        }
+        EXPECT_EQ(hookCalls, 1) << "told once, before the create goes";
+        EXPECT_EQ(requestsAtHook, 1U) << "after the photo, before the create";
+        EXPECT_NE(harness.tradingBody().find("    <UUID>9CEBD9A6825644EC8D06C436D6CF494B</UUID>\n"), std::string::npos);
+    }
+}
+
+TEST(EbayListingTransportCoordinatorTest, AThrowingSendHookSendsNoCreate)
+{
+    TransportHarness harness;
+    const auto error = test::thrownBy<std::runtime_error>([&] {
+        Transport::publishDraftListing({.environment = EbayEnvironment::production,
+                                        .payload = harness.payload(),
+                                        .createWillBeSent = [] { throw std::runtime_error("closing"); }},
+                                       harness.dependencies());
+    });
+    EXPECT_STREQ(error.what(), "closing");
+    EXPECT_EQ(harness.requests.size(), 1U) << "the photo only";
 }
 
 TEST(EbayListingTransportCoordinatorTest, ACancelledPublishSendsNothing)

@@ -185,8 +185,6 @@ TEST(EbayListingTransportXMLSectionsTest, PreservedShippingDetailsKeepWhatThePro
     EXPECT_EQ(joined(Transport::legacyShippingDetailsXMLLines(details, "USD", 1)),
               "    <ShippingDetails>\n"
               "      <ShippingType>Flat</ShippingType>\n"
-              "      <ExcludeShipToLocation>NONE</ExcludeShipToLocation>\n"
-              "      <SellerExcludeShipToLocationsPreference>false</SellerExcludeShipToLocationsPreference>\n"
               "      <ShippingServiceOptions>\n"
               "        <ShippingServicePriority>1</ShippingServicePriority>\n"
               "        <ShippingService>USPSPriority</ShippingService>\n"
@@ -280,25 +278,127 @@ TEST(EbayListingTransportXMLSectionsTest, MergingPutsReplacementsFirstAndDropsEv
     EXPECT_FALSE(Transport::tradingChildNode(" ", "text"));
 }
 
-TEST(EbayListingTransportXMLSectionsTest, ExclusionsAreNormalisedOrNoneForInternationalListings)
+TradingShippingServiceEntry internationalService()
 {
-    TradingShippingDetailsSnapshot details;
-    details.excludeShipToLocations = {"none"};
-    EXPECT_TRUE(Transport::legacyExcludeShipToLocationNodes(details).empty());
-    details.internationalServices.push_back({.serviceCode = "X",
-                                             .cost = "",
-                                             .additionalCost = "",
-                                             .freeShipping = {},
-                                             .priority = {},
-                                             .shippingTimeMin = {},
-                                             .shippingTimeMax = {},
-                                             .packageType = "",
-                                             .shipToLocations = {},
-                                             .preservedNode = {}});
-    const auto nodes = Transport::legacyExcludeShipToLocationNodes(details);
-    ASSERT_EQ(nodes.size(), 1U);
-    EXPECT_EQ(nodes[0].name, "ExcludeShipToLocation");
-    EXPECT_EQ(nodes[0].text, "NONE");
+    return {.serviceCode = "USPSPriorityMailInternational",
+            .cost = "25",
+            .additionalCost = "",
+            .freeShipping = {},
+            .priority = 1,
+            .shippingTimeMin = {},
+            .shippingTimeMax = {},
+            .packageType = "",
+            .shipToLocations = {"Worldwide"},
+            .preservedNode = {}};
+}
+
+/// The exclusion lines of the ShippingDetails block, in order.
+std::vector<std::string> exclusionLines(const TradingShippingDetailsSnapshot& details)
+{
+    std::vector<std::string> lines;
+    for (const auto& line : Transport::legacyShippingDetailsXMLLines(details, "USD", 1))
+        if (text::contains(line, "ExcludeShipTo")) lines.push_back(text::trimmed(line));
+    return lines;
+}
+
+TEST(EbayListingTransportXMLSectionsTest, ExclusionsGoBackAsGetItemGaveThemUnlessTheSellerEditedThem)
+{
+    const std::string none = "<ExcludeShipToLocation>NONE</ExcludeShipToLocation>";
+    const std::string preferenceTrue =
+        "<SellerExcludeShipToLocationsPreference>true</SellerExcludeShipToLocationsPreference>";
+    const std::string preferenceFalse =
+        "<SellerExcludeShipToLocationsPreference>false</SellerExcludeShipToLocationsPreference>";
+    const auto excluded = [](const std::string& location) {
+        return "<ExcludeShipToLocation>" + location + "</ExcludeShipToLocation>";
+    };
+    struct Case {
+        const char* name;
+        bool international;
+        /// GetItem's exclusions; absent for a new listing (no preserved subtree).
+        std::optional<std::vector<std::string>> given;
+        /// GetItem's SellerExcludeShipToLocationsPreference, when it sent one.
+        std::optional<std::string> preference;
+        /// The exclusions the listing is sent with (as read, or as edited).
+        std::vector<std::string> edited;
+        std::vector<std::string> expected;
+    };
+    const std::vector<std::string> sellersList{"Alaska/Hawaii", "PO Box", "Africa"};
+    const std::vector<Case> cases = {
+        // The seller's My eBay list applies: GetItem's reader shows no exclusions of the listing's own.
+        {"abroad, seller's list, untouched",
+         true,
+         sellersList,
+         "true",
+         {},
+         {excluded("Alaska/Hawaii"), excluded("PO Box"), excluded("Africa"), preferenceTrue}},
+        {"domestic, seller's list, untouched",
+         false,
+         std::vector<std::string>{"Alaska/Hawaii", "PO Box"},
+         "true",
+         {},
+         {excluded("Alaska/Hawaii"), excluded("PO Box"), preferenceTrue}},
+        {"abroad, seller's list, one added", true, sellersList, "true", {"TD"}, {excluded("TD"), preferenceFalse}},
+        // The listing's own exclusions.
+        {"abroad, own list, untouched",
+         true,
+         std::vector<std::string>{"Africa", "PO Box"},
+         "false",
+         {"PO Box", "Africa"},
+         {excluded("Africa"), excluded("PO Box"), preferenceFalse}},
+        {"domestic, own list, untouched, no preference",
+         false,
+         std::vector<std::string>{"PO Box"},
+         std::nullopt,
+         {"PO Box"},
+         {excluded("PO Box")}},
+        {"abroad, own list, one removed",
+         true,
+         std::vector<std::string>{"Africa", "PO Box"},
+         "false",
+         {"Africa"},
+         {excluded("Africa"), preferenceFalse}},
+        {"abroad, own list, cleared", true, std::vector<std::string>{"Africa"}, "false", {}, {none, preferenceFalse}},
+        {"domestic, own list, cleared, no preference",
+         false,
+         std::vector<std::string>{"PO Box"},
+         std::nullopt,
+         {},
+         {none}},
+        {"abroad, none at all, no preference", true, std::vector<std::string>{}, std::nullopt, {}, {}},
+        // A new listing: its own exclusions, or nothing so that the account-wide list applies.
+        {"new, abroad, none", true, std::nullopt, std::nullopt, {}, {}},
+        {"new, domestic, none", false, std::nullopt, std::nullopt, {}, {}},
+        {"new, abroad, own", true, std::nullopt, std::nullopt, {"Africa"}, {excluded("Africa")}},
+        {"new, domestic, own", false, std::nullopt, std::nullopt, {"Alaska/Hawaii"}, {excluded("Alaska/Hawaii")}},
+    };
+    for (const auto& c : cases) {
+        TradingShippingDetailsSnapshot details;
+        details.shippingType = "Flat";
+        details.domesticServices.push_back({.serviceCode = "USPSPriority",
+                                            .cost = "5",
+                                            .additionalCost = "",
+                                            .freeShipping = false,
+                                            .priority = 1,
+                                            .shippingTimeMin = {},
+                                            .shippingTimeMax = {},
+                                            .packageType = "",
+                                            .shipToLocations = {},
+                                            .preservedNode = {}});
+        if (c.international) {
+            details.internationalServices.push_back(internationalService());
+            details.shipToLocations = {"Worldwide"};
+        }
+        details.excludeShipToLocations = c.edited;
+        if (c.given) {
+            TradingXMLNodeSnapshot node{.name = "ShippingDetails", .attributes = {}, .text = "", .children = {}};
+            node.children.push_back(leaf("ShippingType", "Flat"));
+            for (const auto& location : *c.given) node.children.push_back(leaf("ExcludeShipToLocation", location));
+            if (c.preference) node.children.push_back(leaf("SellerExcludeShipToLocationsPreference", *c.preference));
+            node.children.push_back(leaf("ThirdPartyCheckout", "false"));
+            details.preservedNode = node;
+        }
+        EXPECT_EQ(exclusionLines(details), c.expected) << c.name;
+    }
 }
 
 } // namespace

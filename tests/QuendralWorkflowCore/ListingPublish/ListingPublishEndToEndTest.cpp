@@ -11,6 +11,7 @@
 
 #include "ListingPublishTestStore.h"
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/Drafts/DraftPublishingDomain.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/XmlEvents.h"
@@ -22,6 +23,7 @@
 #include "QuendralWorkflowCore/ListingPublish/EbayListingTransportCoordinator.h"
 #include "support/FakeEbayMedia.h"
 #include "support/FakeEbayTrading.h"
+#include "support/ImageFixtures.h"
 #include "support/ScratchFolder.h"
 #include "support/ThrownError.h"
 
@@ -74,7 +76,7 @@ struct SellerWorkspace {
                                       {"__ebay_package_dimension_height", "4"}};
         for (const char* name : {"front", "side", "base"}) {
             const std::string stored = Uuid::random().uuidString() + ".jpg";
-            files::writeAtomically(storage.draftImagesDirectoryURL / stored, std::string("JPEG ") + name);
+            files::writeAtomically(storage.draftImagesDirectoryURL / stored, test::smallJpeg(name));
             draft.images.emplace_back(Uuid::random(), std::string(name) + ".jpg", stored);
         }
         storage.saveSavedDrafts({draft});
@@ -218,7 +220,8 @@ struct PublishRun {
     }
 };
 
-std::string expectedRequestBody(const std::string& token)
+/// The draft's fixed UUID closes the item: a repeat of this create is refused by eBay.
+std::string expectedRequestBody(const std::string& token, const Uuid& draftID)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<AddFixedPriceItemRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">\n"
@@ -287,6 +290,9 @@ std::string expectedRequestBody(const std::string& token)
            "    <Value>Pyrex</Value>\n"
            "  </NameValueList>\n"
            "    </ItemSpecifics>\n"
+           "    <UUID>" +
+           listingUUID(draftID) +
+           "</UUID>\n"
            "  </Item>\n"
            "</AddFixedPriceItemRequest>";
 }
@@ -315,11 +321,12 @@ TEST(ListingPublishEndToEndTest, ASavedDraftWithThreePhotosBecomesALiveListing)
     for (std::size_t index = 0; index < uploads.size(); ++index) {
         EXPECT_EQ(uploads[index].authorization, "Bearer " + freshToken);
         EXPECT_EQ(uploads[index].fileName, workspace.draft.images[index].storedFilename);
-        EXPECT_EQ(uploads[index].content, "JPEG " + std::string(index == 0 ? "front" : index == 1 ? "side" : "base"));
+        const Bytes photo = test::smallJpeg(index == 0 ? "front" : index == 1 ? "side" : "base");
+        EXPECT_EQ(uploads[index].content, std::string(photo.begin(), photo.end()));
     }
     const auto requests = run.trading.requests("AddFixedPriceItem");
     ASSERT_EQ(requests.size(), 1U);
-    EXPECT_EQ(requests[0].body, expectedRequestBody(xmlEscaped(freshToken)));
+    EXPECT_EQ(requests[0].body, expectedRequestBody(xmlEscaped(freshToken), workspace.draft.id));
     EXPECT_EQ(requests[0].header("X-EBAY-API-SITEID"), std::optional<std::string>("0"));
 
     // The archive: the record with its event, the copied photos, the saved draft gone.

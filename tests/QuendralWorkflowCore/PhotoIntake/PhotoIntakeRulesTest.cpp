@@ -39,6 +39,26 @@ TEST(PhotoIntakeRulesTest, PanelChoice)
     EXPECT_EQ(heights.libraryIdeal, 348);
     EXPECT_EQ(heights.rowsMinimum, 256);
     EXPECT_EQ(rules::splitHeights(300, 136).libraryMinimum, 354);
+
+    // In a short window the library gives way so that the rows keep their minimum.
+    struct Fitted {
+        double sharedHeight;
+        double libraryMinimum;
+        double libraryIdeal;
+    };
+    const std::vector<Fitted> fitted{
+        {900, 288, 348}, // room for everything
+        {620, 288, 348}, // exactly the ideal beside the rows' minimum
+        {600, 288, 344}, // the ideal gives way first
+        {500, 244, 244}, // then the minimum
+        {300, 160, 160}, // never below the floor
+    };
+    for (const Fitted& f : fitted) {
+        const auto shown = rules::fittedSplitHeights(heights, f.sharedHeight, 160);
+        EXPECT_EQ(shown.libraryMinimum, f.libraryMinimum) << f.sharedHeight;
+        EXPECT_EQ(shown.libraryIdeal, f.libraryIdeal) << f.sharedHeight;
+        EXPECT_EQ(shown.rowsMinimum, 256) << f.sharedHeight;
+    }
 }
 
 TEST(PhotoIntakeRulesTest, ADragCarriesTheSelectionOnlyWhenTheDraggedPhotoIsPartOfIt)

@@ -47,6 +47,36 @@ TEST(RunSetupCategoryDefaultsTest, FieldsWithoutAllowedValuesAreNotOffered)
               std::string(Defaults::noDefaultsMessage));
 }
 
+TEST(RunSetupCategoryDefaultsTest, AnEmptyAnswerSaysWhenEbayCouldNotBeAsked)
+{
+    DraftCategoryEditMetadata nothingListed;
+    nothingListed.requiredFieldNames = {"Model"};
+    const struct {
+        const char* name;
+        DraftCategoryEditMetadata metadata;
+        bool couldAskEbay;
+        std::optional<std::string> message;
+    } cases[] = {
+        {"eBay asked, nothing offered", nothingListed, true, std::string(Defaults::noDefaultsMessage)},
+        {"not connected, nothing stored", {}, false, std::string(Defaults::ebayNotConnectedMessage)},
+        {"not connected, a stored entry offers nothing", nothingListed, false,
+         std::string(Defaults::ebayNotConnectedMessage)},
+        {"not connected, the stored catalog offers fields", shoeMetadata(), false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Defaults::metadataStatusMessage({.categoryID = "1",
+                                                   .categoryPath = "Things",
+                                                   .categoryMetadata = c.metadata,
+                                                   .couldAskEbay = c.couldAskEbay},
+                                                  categoryDefaultsDependencies()),
+                  c.message);
+    }
+    EXPECT_EQ(std::string(Defaults::ebayNotConnectedMessage),
+              "eBay is not connected, so this category's taxonomy-list defaults could not be looked up. Connect "
+              "your eBay account in Profile to load them.");
+}
+
 TEST(RunSetupCategoryDefaultsTest, TradingCardsOfferGradedOrUngradedAndTheGradeOfAGradedCard)
 {
     const std::string id(tradingCardCategoryID);

@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,62 @@ TEST_F(SellerWorkspaceStorageTest, UnreadableFilesAreReportedAndKept)
     EXPECT_EQ(read(root_ / damagedName("registry.json")), R"({"workspaces": []})");
     EXPECT_EQ(store.loadRegistry(), SellerWorkspaceRegistry::empty());
     EXPECT_EQ(reports_.size(), 3u) << "the fresh file reads";
+}
+
+// No seller's work drops out of sight with the registry: a folder whose
+// seller the profile names, or whose cached account data names the seller
+// the folder is for, is listed again; a folder no one can name is not.
+TEST_F(SellerWorkspaceStorageTest, AMissingOrDamagedRegistryIsMadeAgainFromTheWorkspaceFolders)
+{
+    const auto account = [](EbayEnvironment environment, const std::string& userID) {
+        EbayAccountDataSnapshot snapshot;
+        snapshot.environment = environment;
+        snapshot.syncedAt = date::fromUnixSeconds(1'765'000'000);
+        snapshot.identity = {userID, "Other Shop", "BUSINESS", "EBAY_GB"};
+        return prettySorted(Json(snapshot));
+    };
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "missing");
+        fs::remove_all(root_);
+        reports_.clear();
+        const auto store = storage();
+        const SellerWorkspaceID other(EbayEnvironment::production, "other.seller");
+        const SellerWorkspaceID sandboxSeller(EbayEnvironment::sandbox, "tester_1");
+        write(store.workspacePaths(seller_).draftsFileURL, "[]");
+        write(store.workspacePaths(other).accountDataFileURL, account(EbayEnvironment::production, " other.seller\n"));
+        write(store.workspacePaths(sandboxSeller).accountDataFileURL, account(EbayEnvironment::sandbox, "tester_1"));
+        // Account data naming another seller than the folder is for, and a folder with none.
+        write(root_ / "production" / "stranger" / "metadata/ebay-account-data.json",
+              account(EbayEnvironment::production, "someone-else"));
+        fs::create_directories(root_ / "production" / "nobody" / "drafts");
+        if (damaged) write(store.registryFileURL(), "{not json");
+
+        const SellerWorkspaceRegistry registry = store.loadRegistry({seller_});
+
+        ASSERT_EQ(registry.workspaces.size(), 3u);
+        const auto entry = [&](const SellerWorkspaceID& id) {
+            const auto found = std::find_if(
+                registry.workspaces.begin(), registry.workspaces.end(),
+                [&](const SellerWorkspaceSummary& summary) { return summary.workspaceID == id; });
+            return found == registry.workspaces.end() ? std::optional<SellerWorkspaceSummary>()
+                                                      : std::optional<SellerWorkspaceSummary>(*found);
+        };
+        ASSERT_TRUE(entry(seller_));
+        EXPECT_EQ(entry(seller_)->lastUsedAt, fixedNow) << "the profile's own workspace counts as in use";
+        ASSERT_TRUE(entry(other));
+        EXPECT_EQ(entry(other)->username, "Other Shop");
+        EXPECT_EQ(entry(other)->registrationMarketplaceID, "EBAY_GB");
+        EXPECT_LT(entry(other)->lastUsedAt, fixedNow);
+        EXPECT_TRUE(entry(sandboxSeller));
+        EXPECT_TRUE(registry.pendingMigrationEnvironments.empty());
+        EXPECT_EQ(reports_.size(), damaged ? 1u : 0u);
+        EXPECT_EQ(fs::exists(root_ / damagedName("registry.json")), damaged);
+        // Without the profile's word, the folder of a seller with no cached account data stays unnamed.
+        const auto unnamed = store.loadRegistry().workspaces;
+        EXPECT_FALSE(std::any_of(unnamed.begin(), unnamed.end(), [&](const SellerWorkspaceSummary& summary) {
+            return summary.workspaceID == seller_;
+        }));
+    }
 }
 
 TEST_F(SellerWorkspaceStorageTest, AttachingWithoutAPendingFolderDoesNothing)

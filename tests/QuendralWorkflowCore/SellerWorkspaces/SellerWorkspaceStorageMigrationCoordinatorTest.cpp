@@ -7,10 +7,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QuendralCore/SecureStorageCore.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
@@ -38,6 +40,25 @@ std::string accountData(EbayEnvironment environment, const std::string& userID)
     snapshot.syncedAt = date::fromUnixSeconds(1'765'000'000);
     snapshot.identity = {userID, "Seller Shop", "BUSINESS", "EBAY_US"};
     return prettySorted(Json(snapshot));
+}
+
+SavedListingDraft savedDraft(const std::string& title)
+{
+    SavedListingDraft draft;
+    draft.id = Uuid::random();
+    draft.sourceRowID = Uuid::random();
+    draft.createdAt = migrationNow;
+    draft.identifiedItem = title;
+    draft.editorSnapshot.title = title;
+    return draft;
+}
+
+/// "saved-drafts.json" holding the drafts, as the store writes it.
+std::string draftsFile(const std::vector<SavedListingDraft>& drafts)
+{
+    ScratchFolder folder;
+    DraftStorageCoordinator{.draftsFileURL = folder / "saved-drafts.json"}.saveSavedDrafts(drafts);
+    return files::readTextFile(folder / "saved-drafts.json");
 }
 
 EbayOAuthEnvironmentCredentials credentialsWithTokens(const std::string& accessToken)
@@ -113,7 +134,7 @@ TEST_F(SellerWorkspaceMigrationTest, AFolderWithoutOlderDataOnlyGainsTheWorkspac
     writeFixture(at("images/leftover.jpg"), "jpeg");
     const auto result = migrate();
     EXPECT_EQ(result.registry, SellerWorkspaceRegistry::empty());
-    EXPECT_TRUE(result.replacedItems.empty());
+    EXPECT_TRUE(result.keptCopies.empty());
     EXPECT_EQ(treeOf(data_.path()),
               (std::map<std::string, std::string>{{"images", "<dir>"}, {"seller-workspaces", "<dir>"}}));
     EXPECT_EQ(profile_, UserProfile::empty());
@@ -170,7 +191,7 @@ TEST_F(SellerWorkspaceMigrationTest, ASellerNamedByTheAccountDataReceivesEveryth
     EXPECT_EQ(treeOf(data_.path()), tree);
     EXPECT_EQ(secureStore_->keys(), keys);
     EXPECT_EQ(again.registry.pendingMigrationEnvironments, result.registry.pendingMigrationEnvironments);
-    EXPECT_TRUE(again.replacedItems.empty());
+    EXPECT_TRUE(again.keptCopies.empty());
 }
 
 TEST_F(SellerWorkspaceMigrationTest, WhereTheSharedDataGoes)
@@ -248,26 +269,106 @@ TEST_F(SellerWorkspaceMigrationTest, ListingPhotoFoldersWithOnlyHiddenFilesAreNo
     EXPECT_FALSE(fs::exists(pending(EbayEnvironment::sandbox)));
 }
 
-TEST_F(SellerWorkspaceMigrationTest, OlderDataTakesThePlaceOfTheWorkspacesOwnWhichIsKeptBesideIt)
+// Where the workspace already holds a drafts file, the older one takes its
+// place only when it holds every draft the workspace's holds; either way both
+// are kept, and the caller learns where the one not in use lies.
+TEST_F(SellerWorkspaceMigrationTest, AnOlderDraftsFileNeverHidesDraftsTheWorkspaceHolds)
+{
+    const SavedListingDraft a = savedDraft("Lamp");
+    const SavedListingDraft b = savedDraft("Vase");
+    const SavedListingDraft n = savedDraft("Clock");
+    SavedListingDraft editedA = a;
+    editedA.editorSnapshot.title = "Brass lamp";
+    const std::string stamp = date::format(migrationNow, "yyyyMMdd-HHmmss");
+    struct Case {
+        const char* name;
+        std::string workspace;
+        std::string older;
+        /// Which of the two the workspace's place holds afterwards; the other is kept aside.
+        bool olderTakesThePlace;
+    };
+    const std::vector<Case> cases = {
+        {"the older file holds every draft and more", draftsFile({a}), draftsFile({a, n}), true},
+        {"the workspace holds drafts the older file lacks", draftsFile({a, b}), draftsFile({n}), false},
+        {"the older file holds the same draft, edited", draftsFile({a}), draftsFile({editedA}), true},
+        {"the workspace file does not read", "[{\"id\": ", draftsFile({n}), true},
+        {"the older file does not read", draftsFile({a}), "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder data;
+        legacy_ = SellerWorkspaceLegacyLocations::inDataFolder(data.path());
+        profile_ = UserProfile();
+        const SellerWorkspaceID seller(EbayEnvironment::production, "seller-one");
+        profile_.activeProductionSellerWorkspaceID = seller;
+        const auto root = SellerWorkspaceStorageCoordinator(data / "seller-workspaces").workspacePaths(seller);
+        writeFixture(root.draftsFileURL, c.workspace);
+        writeFixture(legacy_.draftsFileURL, c.older);
+
+        SellerWorkspaceStorageCoordinator workspaces(data / "seller-workspaces", {}, [] { return migrationNow; });
+        const auto result = SellerWorkspaceStorageMigrationCoordinator::migrate(
+            Migration{.legacy = legacy_, .legacyProfileOAuthSessionByEnvironment = {}, .now = migrationNow}, profile_,
+            {workspaces, sessions_, secrets_});
+
+        const fs::path aside = root.draftsFileURL.parent_path() /
+                               ("saved-drafts.json." + std::string(c.olderTakesThePlace ? "replaced-" : "incoming-") +
+                                stamp);
+        EXPECT_EQ(files::readTextFile(root.draftsFileURL), c.olderTakesThePlace ? c.older : c.workspace);
+        EXPECT_EQ(files::readTextFile(aside), c.olderTakesThePlace ? c.workspace : c.older);
+        EXPECT_FALSE(fs::exists(legacy_.draftsFileURL));
+        EXPECT_EQ(result.keptCopies, std::vector<fs::path>{aside});
+        EXPECT_EQ(SellerWorkspaceStorageMigrationCoordinator::keptCopiesNotice(result.keptCopies, data.path()),
+                  "Files from the older single-folder layout differed from those already in the seller workspace, so "
+                  "both copies were kept; the copy not in use is " +
+                      aside.lexically_relative(data.path()).generic_string() + ".");
+    }
+}
+
+// The photo folders are merged, so the drafts of both files find their
+// photos; a run setup file still takes the workspace's place, which is kept;
+// older files the same as the workspace's leave nothing to tell.
+TEST_F(SellerWorkspaceMigrationTest, PhotosMergeRunSetupsReplaceAndTheSameFilesAreDropped)
 {
     const SellerWorkspaceID seller(EbayEnvironment::production, "seller-one");
     profile_.activeProductionSellerWorkspaceID = seller;
     const fs::path root = workspace(EbayEnvironment::production, "seller-one");
-    writeFixture(root / "drafts/saved-drafts.json", "[workspace drafts]");
+    const std::string drafts = draftsFile({savedDraft("Lamp")});
+    writeFixture(root / "drafts/saved-drafts.json", drafts);
+    writeFixture(legacy_.draftsFileURL, drafts);
     writeFixture(root / "drafts/images/w.jpg", "workspace photo");
-    writeFixture(legacy_.draftsFileURL, "[older drafts]");
+    writeFixture(root / "drafts/images/same.jpg", "same photo");
+    writeFixture(root / "drafts/images/clash.jpg", "workspace clash");
     writeFixture(legacy_.draftImagesDirectoryURL / "o.jpg", "older photo");
-    writeFixture(legacy_.production.accountDataFileURL, accountData(EbayEnvironment::production, "seller-one"));
+    writeFixture(legacy_.draftImagesDirectoryURL / "same.jpg", "same photo");
+    writeFixture(legacy_.draftImagesDirectoryURL / "clash.jpg", "older clash");
+    writeFixture(legacy_.publishedDraftImagesDirectoryURL / "p.jpg", "published photo");
+    writeFixture(root / "run-templates.json", "[workspace templates]");
+    writeFixture(legacy_.runSetupTemplatesFileURL, "[older templates]");
 
     const auto result = migrate();
 
     const std::string stamp = date::format(migrationNow, "yyyyMMdd-HHmmss");
-    EXPECT_EQ(files::readTextFile(root / "drafts/saved-drafts.json"), "[older drafts]");
-    EXPECT_EQ(files::readTextFile(root / ("drafts/saved-drafts.json.replaced-" + stamp)), "[workspace drafts]");
-    EXPECT_EQ(files::readTextFile(root / "drafts/images/o.jpg"), "older photo");
-    EXPECT_EQ(files::readTextFile(root / ("drafts/images.replaced-" + stamp) / "w.jpg"), "workspace photo");
-    EXPECT_EQ(result.replacedItems, (std::vector<fs::path>{root / ("drafts/saved-drafts.json.replaced-" + stamp),
-                                                           root / ("drafts/images.replaced-" + stamp)}));
+    EXPECT_EQ(files::readTextFile(root / "drafts/saved-drafts.json"), drafts);
+    EXPECT_FALSE(fs::exists(root / ("drafts/saved-drafts.json.replaced-" + stamp)));
+    EXPECT_EQ(treeOf(root / "drafts/images"), (std::map<std::string, std::string>{{"clash.jpg", "workspace clash"},
+                                                                                  {"o.jpg", "older photo"},
+                                                                                  {"same.jpg", "same photo"},
+                                                                                  {"w.jpg", "workspace photo"}}));
+    const fs::path olderPhotos = root / ("drafts/images.incoming-" + stamp);
+    EXPECT_EQ(treeOf(olderPhotos), (std::map<std::string, std::string>{{"clash.jpg", "older clash"}}));
+    EXPECT_EQ(files::readTextFile(root / "drafts/published-images/p.jpg"), "published photo");
+    EXPECT_EQ(files::readTextFile(root / "run-templates.json"), "[older templates]");
+    const fs::path templates = root / ("run-templates.json.replaced-" + stamp);
+    EXPECT_EQ(files::readTextFile(templates), "[workspace templates]");
+    EXPECT_FALSE(fs::exists(legacy_.draftsFileURL));
+    EXPECT_FALSE(fs::exists(legacy_.draftImagesDirectoryURL));
+    EXPECT_EQ(result.keptCopies, (std::vector<fs::path>{templates, olderPhotos}));
+    EXPECT_EQ(SellerWorkspaceStorageMigrationCoordinator::keptCopiesNotice(result.keptCopies, data_.path()),
+              "Files from the older single-folder layout differed from those already in the seller workspace, so both "
+              "copies were kept; the copies not in use are " +
+                  templates.lexically_relative(data_.path()).generic_string() + ", " +
+                  olderPhotos.lexically_relative(data_.path()).generic_string() + ".");
+    EXPECT_EQ(SellerWorkspaceStorageMigrationCoordinator::keptCopiesNotice({}, data_.path()), "");
 }
 
 TEST_F(SellerWorkspaceMigrationTest, AStoredSessionIsNeverReplacedByAnOlderOne)

@@ -74,6 +74,44 @@ TEST(EbayTradingAckParserTest, EachErrorsBlockComposesOneMessage)
     }
 }
 
+// eBay refuses a create whose Item.UUID already made a listing (error 488)
+// and names that listing; it must be read, or the draft is never archived.
+TEST(EbayTradingAckParserTest, ARefusedRepeatNamesTheListingTheFirstCallMade)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        bool refusedAsDuplicate;
+        std::string existingItemID;
+    };
+    const std::vector<Case> cases{
+        {"error 488 as eBay sends it",
+         "<Errors><ShortMessage>Duplicate UUID used.</ShortMessage><LongMessage>The specified UUID has already been "
+         "used; ListedByRequestAppId=1, item ID=4503632367.</LongMessage><ErrorCode> 488 </ErrorCode>"
+         "<SeverityCode>Error</SeverityCode><ErrorParameters ParamID=\"0\"><Value>1</Value></ErrorParameters>"
+         "<ErrorParameters ParamID=\"1\"><Value> 4503632367 </Value></ErrorParameters></Errors>",
+         true, "4503632367"},
+        {"error 488 naming no listing", "<Errors><ErrorCode>488</ErrorCode></Errors>", true, ""},
+        {"DuplicateInvocationDetails",
+         "<Errors><ErrorCode>21916271</ErrorCode></Errors><DuplicateInvocationDetails><DuplicateInvocationID>"
+         "9CEBD9A6825644EC8D06C436D6CF494B</DuplicateInvocationID><Status>Success</Status>"
+         "<InvocationTrackingID>110099</InvocationTrackingID></DuplicateInvocationDetails>",
+         true, "110099"},
+        {"another error's second parameter",
+         "<Errors><ErrorCode>21919188</ErrorCode><ErrorParameters ParamID=\"1\"><Value>US</Value>"
+         "</ErrorParameters></Errors>",
+         false, ""},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const auto ack = parsedAck("<AddFixedPriceItemResponse><Ack>Failure</Ack>" + each.body +
+                                   "</AddFixedPriceItemResponse>");
+        EXPECT_EQ(ack.refusedAsDuplicate, each.refusedAsDuplicate);
+        EXPECT_EQ(ack.duplicateListingItemID, each.existingItemID);
+        EXPECT_EQ(nlohmann::json(ack).get<EbayTradingAckResponse>(), ack);
+    }
+}
+
 TEST(EbayTradingAckParserTest, NamesPathsAndText)
 {
     const auto ack = parsedAck(R"(<ns:R xmlns:ns="urn:ebay:apis:eBLBaseComponents">

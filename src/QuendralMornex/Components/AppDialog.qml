@@ -3,10 +3,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QuendralMornex
 
-// A confirmation or alert of the profile sheet: the title (always shown),
-// the message as plain text and the buttons in order, {title, role} with the
-// roles "destructive", "cancel" and "default". It is open while `shown`;
-// Escape and a click outside count as the cancel button.
+// A confirmation or alert of a sheet, drawn in the application's look: the
+// title (always shown), the message as plain text and the buttons in order,
+// {title, role} with the roles "destructive" (the danger pill), "cancel" and
+// "default". It is open while `shown`; Escape counts as the cancel button.
 Dialog {
     id: dialog
 
@@ -81,9 +81,7 @@ Dialog {
 
                 objectName: dialog.objectName + "Button" + index
                 text: modelData.title
-                pillStyle: modelData.role === "destructive" ? AppButtonStyle.danger
-                         : modelData.role === "cancel" ? AppButtonStyle.secondary
-                         : AppButtonStyle.primary
+                pillStyle: AppButtonStyle.styleForRole(modelData.role)
                 Layout.bottomMargin: 16
                 Layout.rightMargin: index === (dialog.buttons.length - 1) ? 20 : 0
                 onClicked: {

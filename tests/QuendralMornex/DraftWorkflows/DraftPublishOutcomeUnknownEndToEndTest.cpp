@@ -1,0 +1,230 @@
+// The application object on a scratch data folder against the fake eBay,
+// whose AddFixedPriceItem answers as eBay does with Item.UUID: eBay makes the
+// listing, and its answer never says so (the connection drops, a 500, a 504
+// after a delay, Success without an ItemID or with a blank one). For a saved
+// draft, a draft of the last run and a bulk publish alike, the seller is told
+// the listing may exist, the draft stays in Saved Drafts marked so (in memory
+// and on disk), and publishing it again sends the same UUID, which eBay
+// refuses with error 488 naming the listing it made: the draft moves into the
+// published history with that listing, and eBay holds one listing, not two.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "QuendralDomain/Drafts/DraftPublishingDomain.h"
+#include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
+#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/QuendralMornex.h"
+#include "QuendralMornex/Store/DraftPublishStoreFixture.h"
+#include "support/FakeEbayListingCreation.h"
+
+namespace quendral {
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::processEventsUntil;
+using Delivery = FakeEbayListingCreation::Delivery;
+
+enum class Road { savedDraft, postRunDraft, bulk };
+
+constexpr const char* unknownPrefix = "The listing may already exist on eBay: ";
+
+struct DraftPublishOutcomeUnknownEndToEndTest : ::testing::TestWithParam<std::tuple<Delivery, Road>>,
+                                                test_support::DraftPublishStoreFixture {
+    FakeEbayListingCreation creation{trading, listingID};
+    std::unique_ptr<QuendralMornexApp> app;
+
+    ~DraftPublishOutcomeUnknownEndToEndTest() override
+    {
+        adoptStore(nullptr);
+        app.reset();
+    }
+
+    ContentView& view() { return *app->contentView(); }
+    const DraftOperationsViewState& operations() { return view().viewState().operationsState(); }
+
+    void launch()
+    {
+        app = std::make_unique<QuendralMornexApp>(environment(),
+                                                  testing_support::updateControllerCheckingAt("http://127.0.0.1:9/"));
+        adoptStore(app->store());
+        signIn();
+        cacheAccountData();
+        storeCategory();
+    }
+
+    void confirmPublishDialog()
+    {
+        ASSERT_TRUE(view().dialogs()->presented(WorkspaceDialogs::Dialog::draftPublish));
+        view().dialogs()->press(WorkspaceDialogs::key(WorkspaceDialogs::Dialog::draftPublish), 0);
+        ASSERT_TRUE(operations().draftPublishTask);
+        ASSERT_TRUE(processEventsUntil([&] { return !operations().draftPublishTask; }, 90s));
+    }
+
+    void publishSaved(const Uuid& draftID)
+    {
+        view().draftPublishWiring()->presentSavedDraftPublishConfirmation(draftID);
+        confirmPublishDialog();
+    }
+
+    void publishBulk(const std::vector<Uuid>& draftIDs)
+    {
+        view().viewState().updateDraftsState([&](DraftsViewState& state) {
+            state.selectedSavedDraftIDsForBulkEditing = {draftIDs.begin(), draftIDs.end()};
+        });
+        view().draftPublishWiring()->presentSavedDraftBulkPublishConfirmation();
+        confirmPublishDialog();
+    }
+
+    /// A row of the last run with the photos of a ready draft, its working
+    /// copy that draft's listing.
+    Uuid addReadyRow()
+    {
+        const SavedListingDraft ready = makeDraft();
+        ImageRow row{.id = Uuid::random(), .images = {}, .createdAt = now};
+        const auto library = store().backings().imageDirectoryURL;
+        files::createDirectories(library);
+        for (const SavedDraftImage& image : ready.images) {
+            std::filesystem::copy_file(store().backings().draftImagesDirectoryURL / image.storedFilename,
+                                       library / image.storedFilename);
+            row.images.push_back(ImportedImage(Uuid::random(), image.originalFilename, image.storedFilename, now));
+        }
+        RowRunResult result;
+        result.rowID = row.id;
+        result.status = RowRunStatus::success;
+        result.identifiedItem = ready.identifiedItem;
+        result.ebayTitleSuggestion = ready.editorSnapshot.title;
+        store().photoLibrary()->setRows({row});
+        store().photoLibrary()->setRowRunResultsByRowID({{row.id, result}});
+        DraftWorkingCopies& copies = *view().draftWorkingCopies();
+        const ListingEditorSnapshot unedited = *copies.originalPostRunDraftSnapshot(row.id);
+        copies.editSavedDraftWorkingSnapshot(row.id, unedited,
+                                             [&](ListingEditorSnapshot& snapshot) { snapshot = ready.editorSnapshot; });
+        return row.id;
+    }
+
+    std::vector<SavedListingDraft> savedOnDisk()
+    {
+        store().flushSavedDraftWrites();
+        return draftFiles().loadSavedDrafts();
+    }
+};
+
+TEST_P(DraftPublishOutcomeUnknownEndToEndTest, TheSellerIsToldTheDraftStaysMarkedAndTheSecondPublishFindsTheListing)
+{
+    const auto [delivery, road] = GetParam();
+    launch();
+    creation.deliverNext(delivery);
+
+    // First publish: eBay makes the listing, and its answer does not say so.
+    Uuid draftID;
+    SavedListingDraft other;
+    if (road == Road::postRunDraft) {
+        const Uuid row = addReadyRow();
+        view().draftWorkflows()->presentPostRunDraftPublishConfirmation(row);
+        confirmPublishDialog();
+        EXPECT_FALSE(store().photoLibrary()->rowWithID(row)) << "the row's draft lives on in Saved Drafts";
+        ASSERT_EQ(store().drafts()->savedDrafts().size(), 1U) << store().lastErrorMessage().value_or("");
+        draftID = store().drafts()->savedDrafts().front().id;
+        EXPECT_EQ(store().drafts()->savedDrafts().front().sourceRowID, row);
+        EXPECT_EQ(store().lastErrorMessage().value_or("").rfind(unknownPrefix, 0), 0U)
+            << store().lastErrorMessage().value_or("");
+        EXPECT_NE(store().lastErrorMessage()->find("The draft is kept in Saved Drafts and marked"), std::string::npos);
+    } else if (road == Road::savedDraft) {
+        prepareSellerAndDraft();
+        draftID = draft.id;
+        publishSaved(draftID);
+        const std::string& status = operations().draftUploadStatusByDraftID.at(draftID);
+        EXPECT_EQ(status.rfind(unknownPrefix, 0), 0U) << status;
+        EXPECT_NE(status.find("The draft is kept and marked; publishing it again is safe"), std::string::npos);
+        EXPECT_EQ(store().lastErrorMessage(), status) << "the alert says the same";
+    } else {
+        prepareSellerAndDraft();
+        other = draft;
+        saveDraft(makeDraft());
+        draftID = draft.id;
+        // The newer draft goes first: its create is the unconfirmed one.
+        publishBulk({other.id, draftID});
+        EXPECT_EQ(operations().savedDraftBulkPublishStatusMessage,
+                  "Published 1 draft(s) \u2022 1 may already be on eBay");
+        ASSERT_TRUE(operations().draftBulkPublishFailureAlertContext);
+        EXPECT_EQ(operations().draftBulkPublishFailureAlertContext->unconfirmedCount, 1);
+        const auto alert = view().dialogs()->presented(WorkspaceDialogs::Dialog::bulkPublishFailureAlert);
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title, "1 Draft May Already Be on eBay");
+        EXPECT_EQ(operations().draftUploadStatusByDraftID.at(draftID).rfind(unknownPrefix, 0), 0U);
+        view().viewState().updateOperationsState(
+            [](DraftOperationsViewState& state) { state.draftBulkPublishFailureAlertContext.reset(); });
+    }
+
+    const std::vector<FakeEbayListingCreation::Listing> made = creation.listings();
+    ASSERT_EQ(made.front().uuid, listingUUID(draftID)) << "the draft's fixed UUID";
+    const std::string firstListing = made.front().itemID;
+    const SavedListingDraft* kept = store().drafts()->savedDraftWithID(draftID);
+    ASSERT_TRUE(kept) << "the draft is kept";
+    EXPECT_TRUE(kept->unconfirmedPublishAt) << "and marked";
+    bool markedOnDisk = false;
+    for (const SavedListingDraft& each : savedOnDisk())
+        if (each.id == draftID) markedOnDisk = each.unconfirmedPublishAt.has_value();
+    EXPECT_TRUE(markedOnDisk);
+    for (const PublishedDraftRecord& record : store().drafts()->publishedDrafts())
+        EXPECT_NE(record.sourceDraftID, draftID) << "not counted as published yet";
+
+    // Second publish: the same UUID; eBay refuses it with the listing it made.
+    view().viewState().updateOperationsState(
+        [&](DraftOperationsViewState& state) { state.draftUploadStatusByDraftID.erase(draftID); });
+    if (road == Road::bulk)
+        publishBulk({draftID});
+    else
+        publishSaved(draftID);
+
+    std::size_t sentWithTheDraftsUUID = 0;
+    for (const std::string& uuid : FakeEbayListingCreation::sentUUIDs(trading)) {
+        EXPECT_FALSE(uuid.empty()) << "every create carries a UUID";
+        sentWithTheDraftsUUID += uuid == listingUUID(draftID);
+    }
+    EXPECT_EQ(sentWithTheDraftsUUID, 2U) << "the second publish carries the same UUID";
+    std::size_t listingsOfTheDraft = 0;
+    for (const auto& listing : creation.listings()) listingsOfTheDraft += listing.uuid == listingUUID(draftID);
+    EXPECT_EQ(listingsOfTheDraft, 1U) << "eBay holds one listing of the draft, not two";
+
+    EXPECT_FALSE(store().drafts()->savedDraftWithID(draftID)) << "archived as published";
+    bool archived = false;
+    for (const PublishedDraftRecord& record : draftFiles().loadPublishedDrafts()) {
+        if (record.sourceDraftID != draftID) continue;
+        archived = true;
+        ASSERT_EQ(record.publishEvents.size(), 1U);
+        EXPECT_EQ(record.publishEvents.front().listingID, firstListing) << "the listing the first create made";
+    }
+    EXPECT_TRUE(archived);
+    EXPECT_EQ(operations().draftUploadStatusByDraftID.at(draftID).rfind("Published listing " + firstListing, 0), 0U)
+        << operations().draftUploadStatusByDraftID.at(draftID);
+}
+
+std::string outcomeCaseName(const ::testing::TestParamInfo<std::tuple<Delivery, Road>>& info)
+{
+    static const char* const deliveries[] = {"Answered",    "Dropped",          "ServerError",
+                                             "GatewayLate", "SuccessWithoutID", "BlankItemID"};
+    static const char* const roads[] = {"SavedDraft", "PostRunDraft", "Bulk"};
+    return std::string(deliveries[static_cast<int>(std::get<0>(info.param))]) +
+           roads[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryUnknownAnswerOnEveryRoad, DraftPublishOutcomeUnknownEndToEndTest,
+    ::testing::Combine(::testing::Values(Delivery::dropped, Delivery::serverError, Delivery::gatewayTimeoutAfterDelay,
+                                         Delivery::successWithoutItemID, Delivery::successWithBlankItemID),
+                       ::testing::Values(Road::savedDraft, Road::postRunDraft, Road::bulk)),
+    outcomeCaseName);
+
+} // namespace
+} // namespace quendral

@@ -1,0 +1,304 @@
+#pragma once
+// A seller's workspace with something on every screen, for the window tests
+// that visit them all: the signed-in seller's account data and trading card
+// category, photos and groups in a run workspace, saved drafts of both
+// publish modes, published records, AI usage reports, and two live listings
+// (one with its own shipping terms, one on business policies) that eBay's
+// GetItem answers for. It also checks what the screen shows: every control
+// reachable and no card's part past its card, with a screenshot.
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/Journeys/JourneyHarness.h"
+#include "QuendralMornex/LayoutInspection.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Store/AppStoreRunCoordinators.h"
+#include "support/FakeEbayTrading.h"
+#include "support/ProviderTestHelpers.h"
+
+namespace quendral::test_support {
+
+class SeededWorkspace : public JourneyHarness {
+public:
+    /// The live listing with its own shipping terms, and the one on business policies.
+    static constexpr const char* legacyListingID = "110554459381";
+    static constexpr const char* businessListingID = "110554459382";
+
+    explicit SeededWorkspace(QString screenshotPrefix) : JourneyHarness(std::move(screenshotPrefix))
+    {
+        trading.setHandler("GetItem", [](const RecordedRequest& request) {
+            const auto ids = FakeEbayTrading::requestElementTexts(request, "GetItemRequest/ItemID");
+            return FakeEbayTrading::xml(getItem(!ids.empty() && ids.front() == businessListingID));
+        });
+    }
+
+    Uuid businessDraftID;
+    Uuid legacyDraftID;
+
+    /// Signs the seller in with their account data, the card category and a leaf category list cached.
+    void prepareSeller()
+    {
+        signInAndRemember();
+        cacheAccountData();
+        storeCategory();
+        files::writeAtomically(store().ebayCategoryStorageURLs("EBAY_US").hierarchy,
+                               "# category_tree_id: 0\n\n"
+                               "183454\tSports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles\n"
+                               "112581\tHome & Garden \\ Lamps, Lighting & Ceiling Fans \\ Lamps\n"
+                               "233\tToys & Hobbies \\ Games\n");
+    }
+
+    /// Library photos (two of them selected) and two groups in the workspace of `configuration`.
+    void addPhotosAndGroups(const RunSessionConfiguration& configuration)
+    {
+        store().applyRunConfiguration(configuration);
+        const auto folder = store().backings().imageDirectoryURL;
+        files::createDirectories(folder);
+        const auto photo = [&](int index) {
+            const std::string name = "seeded-" + std::to_string(index) + ".jpg";
+            files::writeAtomically(folder / name, test::jpegPhoto(320 + 8 * index, 240));
+            return ImportedImage(Uuid::random(), "IMG_" + std::to_string(1000 + index) + ".JPG", name, now);
+        };
+        std::vector<ImportedImage> library;
+        for (int index = 0; index < 6; ++index) library.push_back(photo(index));
+        store().photoLibrary()->setAvailableImages(library);
+        std::vector<ImageRow> rows;
+        for (int row = 0; row < 2; ++row)
+            rows.push_back(
+                {.id = Uuid::random(), .images = {photo(10 + 2 * row), photo(11 + 2 * row)}, .createdAt = now});
+        store().photoLibrary()->setRows(rows);
+        store().photoLibrary()->setSelectedImageIDs({library[0].id, library[1].id});
+    }
+
+    /// A saved draft of each publish mode, the business-policy one newest.
+    void saveDraftsOfBothModes()
+    {
+        SavedListingDraft legacy = makeDraftWithRealPhotos();
+        legacy.editorSnapshot.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading;
+        legacy.editorSnapshot.title = "1989 Upper Deck Ken Griffey Jr. #1 Rookie, own shipping terms";
+        saveDraft(legacy);
+        legacyDraftID = legacy.id;
+        SavedListingDraft business = makeDraftWithRealPhotos();
+        saveDraft(business);
+        businessDraftID = business.id;
+    }
+
+    void publishRecords()
+    {
+        std::vector<PublishedDraftRecord> records;
+        for (int index = 0; index < 3; ++index) {
+            PublishedDraftRecord record;
+            record.id = Uuid::random();
+            record.sourceDraftID = Uuid::random();
+            record.originalDraftCreatedAt = now - std::chrono::hours(48);
+            record.lastPublishedAt = now - std::chrono::hours(index);
+            record.identifiedItem = "Published card " + std::to_string(index);
+            record.suggestedPrice = "19.99";
+            record.editorSnapshot = makeDraft().editorSnapshot;
+            record.editorSnapshot.title = "Published card " + std::to_string(index);
+            record.publishEvents.push_back({.id = Uuid::random(),
+                                            .publishedAt = record.lastPublishedAt,
+                                            .environment = EbayEnvironment::production,
+                                            .listingID = "12055445938" + std::to_string(index)});
+            records.push_back(record);
+        }
+        store().drafts()->setPublishedDrafts(records);
+    }
+
+    void addUsageReports()
+    {
+        std::vector<RunUsageReport> reports;
+        for (int index = 0; index < 3; ++index) {
+            RunUsageReport report;
+            report.id = Uuid::random();
+            report.presetID = RunPresetID::generalItemIdentification;
+            report.workflowName = "Draft Builder";
+            report.runTypeID = "general-item-identification";
+            report.runTypeName = "General";
+            report.modelName = "gpt-4.1-mini";
+            report.startedAt = now - std::chrono::hours(3 + index);
+            report.endedAt = report.startedAt + std::chrono::minutes(4);
+            report.itemCount = 4;
+            report.succeededItemCount = 3;
+            report.failedItemCount = 1;
+            report.billableInputTokens = 12000;
+            report.billableOutputTokens = 900;
+            reports.push_back(report);
+        }
+        store().runs()->setRunUsageReports(reports);
+    }
+
+    /// The two live listings in the cached snapshot, as a sync leaves them.
+    void addLiveListings()
+    {
+        EbaySellerListingsSnapshot snapshot = EbaySellerListingsSnapshot::empty(EbayEnvironment::production);
+        snapshot.syncedAt = now;
+        snapshot.lastActiveFullRefreshAt = now;
+        for (const auto& [id, title] : {std::pair{legacyListingID, "1989 Upper Deck Ken Griffey Jr. #1 Rookie"},
+                                        std::pair{businessListingID, "1993 SP Derek Jeter #279 Rookie"}}) {
+            snapshot.activeListings.push_back({.listingID = id,
+                                               .title = title,
+                                               .sku = std::string("QM-") + id,
+                                               .listingStatus = "Active",
+                                               .currentPrice = "249.50",
+                                               .currency = "USD",
+                                               .quantityAvailable = 1,
+                                               .quantitySold = 0,
+                                               .startTime = now - std::chrono::hours(240),
+                                               .endTime = now + std::chrono::hours(480),
+                                               .lastSeenAt = now});
+        }
+        store().sellerListings()->setEbaySellerListingsByEnvironment({{EbayEnvironment::production, snapshot}});
+    }
+
+    /// A Fast ID run that reaches neither a model nor eBay: the real workflow
+    /// over the store's bundles, every row identified as "Item <n>" at once.
+    /// `inPreparation` runs on the worker while the run prepares, `beforeRow`
+    /// before each row (numbered from 1).
+    static AppStoreRunCoordinators fakeFastIDRun(std::function<void()> inPreparation = {},
+                                                 std::function<void(int itemNumber)> beforeRow = {})
+    {
+        AppStoreRunCoordinators coordinators;
+        coordinators.prepareWorkflow = [inPreparation](const RunSessionWorkflowCoordinator::Request& request,
+                                                       const RunSessionWorkflowCoordinator::Dependencies&) {
+            if (inPreparation) inPreparation();
+            FastIdentificationWorkflowExecutionRequest execution;
+            execution.presetDefinition = request.presetDefinition;
+            execution.runStartedAt = request.runStartedAt;
+            execution.logger = request.logger;
+            execution.llmConfiguration.apiModelName = "gpt-test";
+            execution.runContext = {.id = "general-item-identification", .displayName = "General"};
+            return RunSessionWorkflowCoordinator::WorkflowExecutionRequest(execution);
+        };
+        coordinators.runFastIdentification = [beforeRow](
+                                                 const FastIdentificationWorkflowCoordinator::Request& request,
+                                                 const FastIdentificationWorkflowCoordinator::Dependencies& store,
+                                                 const FastIdentificationRunCoordinator::ProgressCallbacks& progress) {
+            FastIdentificationWorkflowCoordinator::Dependencies dependencies = store;
+            dependencies.runDependencies.runRow = [beforeRow](const FastIdentificationRunCoordinator::RowRequest& row) {
+                if (beforeRow) beforeRow(row.itemNumber);
+                FastIdentificationRowCoordinator::Response response;
+                response.rowResult.status = RowRunStatus::success;
+                response.rowResult.identifiedItem = "Item " + std::to_string(row.itemNumber);
+                response.rowResult.estimatedPriceLow = "20";
+                response.rowResult.estimatedPriceHigh = "35";
+                response.queueStatus = RowQueueStatus::completed;
+                return response;
+            };
+            return FastIdentificationWorkflowCoordinator::run(request, dependencies, progress);
+        };
+        return coordinators;
+    }
+
+    /// The identification run's lock has ended.
+    bool runFinished()
+    {
+        for (const AppOperationLock& lock : store().operationLocks())
+            if (lock.kind == AppOperationKind::identificationRun && !lock.isActive()) return true;
+        return false;
+    }
+
+    /// Opens the live listing of row `row` in its editor, through the row's menu; the editor's item, or nullptr.
+    QQuickItem* openListingEditor(int row)
+    {
+        click(QStringLiteral("sellerListingsRowMenuButton_%1").arg(row));
+        click(QStringLiteral("sellerListingsEditButton_%1").arg(row));
+        return waitForItem(QStringLiteral("activeListingEditColumn"), std::chrono::seconds(10));
+    }
+
+    /// Waits for the screen to stand still, then expects every control
+    /// reachable and every card whole in the window that shows `inWindow`
+    /// (the main window without one), and saves a screenshot of it.
+    void expectLaidOut(const QString& state, QQuickItem* inWindow = nullptr)
+    {
+        pause(std::chrono::milliseconds(300));
+        QQuickWindow* window = inWindow ? inWindow->window() : scene().window();
+        ASSERT_TRUE(window);
+        const QStringList faults = testing_support::layoutFaults(window);
+        EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << " at " << window->width() << "x" << window->height()
+                                      << ":\n"
+                                      << faults.join('\n').toStdString();
+        screenshot(state, inWindow);
+    }
+
+    /// The named section cards that show are all as wide as the first of them.
+    static void expectOneCardWidth(const QStringList& cardNames)
+    {
+        std::optional<qreal> width;
+        for (const QString& name : cardNames) {
+            QQuickItem* card = itemInAnyWindow(name);
+            if (!card || !card->isVisible()) continue;
+            if (!width) width = card->width();
+            EXPECT_EQ(card->width(), *width) << name.toStdString() << " is as wide as the cards above it";
+        }
+        EXPECT_TRUE(width.has_value()) << "no card shows";
+    }
+
+    /// Scrolls the named item into view and saves a screenshot of its window, as the seller sees it there.
+    void screenshotShowing(const QString& state, const QString& objectName)
+    {
+        QQuickItem* item = waitForItem(objectName);
+        ASSERT_TRUE(item) << objectName.toStdString() << " shows";
+        scrollIntoView(item);
+        pause(std::chrono::milliseconds(200));
+        screenshot(state, item);
+    }
+
+private:
+    /// GetItem's answer: the graded card, with its own shipping and return
+    /// terms or with the seller's business policies.
+    static std::string getItem(bool onBusinessPolicies)
+    {
+        const std::string id = onBusinessPolicies ? businessListingID : legacyListingID;
+        const std::string terms =
+            onBusinessPolicies
+                ? "<SellerProfiles><SellerShippingProfile><ShippingProfileID>6200001</ShippingProfileID>"
+                  "<ShippingProfileName>Ground 2 days</ShippingProfileName></SellerShippingProfile>"
+                  "<SellerReturnProfile><ReturnProfileID>6200003</ReturnProfileID><ReturnProfileName>30 days buyer "
+                  "pays</ReturnProfileName></SellerReturnProfile><SellerPaymentProfile><PaymentProfileID>6200002"
+                  "</PaymentProfileID><PaymentProfileName>Immediate pay</PaymentProfileName>"
+                  "</SellerPaymentProfile></SellerProfiles>"
+                : "<ShippingDetails><ShippingServiceOptions><ShippingService>USPSGroundAdvantage</ShippingService>"
+                  "<ShippingServiceCost currencyID=\"USD\">4.50</ShippingServiceCost><ShippingServicePriority>1"
+                  "</ShippingServicePriority></ShippingServiceOptions><ShippingServiceOptions><ShippingService>"
+                  "USPSPriority</ShippingService><ShippingServiceCost currencyID=\"USD\">9.95</ShippingServiceCost>"
+                  "<ShippingServicePriority>2</ShippingServicePriority></ShippingServiceOptions><ShippingType>Flat"
+                  "</ShippingType></ShippingDetails><ReturnPolicy><RefundOption>MoneyBack</RefundOption>"
+                  "<ReturnsWithinOption>Days_30</ReturnsWithinOption><ReturnsAcceptedOption>ReturnsAccepted"
+                  "</ReturnsAcceptedOption><ShippingCostPaidByOption>Buyer</ShippingCostPaidByOption></ReturnPolicy>";
+        return FakeEbayTrading::answer(
+            "GetItem", "Success",
+            "<Item><ItemID>" + id + "</ItemID><Title>1989 Upper Deck Ken Griffey Jr. #1 Rookie PSA 10</Title><SKU>QM-" +
+                id +
+                "</SKU><ListingType>FixedPriceItem</ListingType><ListingDuration>GTC</ListingDuration>"
+                "<Country>US</Country><Currency>USD</Currency><Location>Portland, OR</Location>"
+                "<PostalCode>97201</PostalCode><PrimaryCategory><CategoryID>183454</CategoryID><CategoryName>"
+                "Sports Mem, Cards &amp; Fan Shop:Sports Trading Cards:Trading Card Singles</CategoryName>"
+                "</PrimaryCategory><Quantity>1</Quantity><SellingStatus><CurrentPrice currencyID=\"USD\">249.50"
+                "</CurrentPrice><QuantitySold>0</QuantitySold><ListingStatus>Active</ListingStatus></SellingStatus>"
+                "<ConditionID>2750</ConditionID><ConditionDisplayName>Graded</ConditionDisplayName>"
+                "<ConditionDescriptors><ConditionDescriptor><Name>27501</Name><Value>275010</Value>"
+                "</ConditionDescriptor><ConditionDescriptor><Name>27502</Name><Value>275020</Value>"
+                "</ConditionDescriptor></ConditionDescriptors><ItemSpecifics><NameValueList><Name>Sport</Name>"
+                "<Value>Baseball</Value></NameValueList></ItemSpecifics>" +
+                terms +
+                "<Description><![CDATA[<p>Rookie card, graded PSA 10.</p>]]></Description>"
+                "<DispatchTimeMax>2</DispatchTimeMax></Item>");
+    }
+};
+
+} // namespace quendral::test_support

@@ -1,0 +1,252 @@
+// The main window at its minimum size (1200 by 700) and at the size it opens
+// at, over a workspace with photos, groups, saved drafts of both publish
+// modes, published records, live listings and usage reports: on every screen
+// every enabled button, field and menu lies inside the window or inside a
+// scroll area that can bring it in, and no card's part reaches past its card.
+// The same holds for every sheet at the size it opens at. A screenshot of
+// each screen at each size, and of each sheet, goes into the build folder.
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "QuendralMornex/DraftQueue/DraftQueueLoadingWatch.h"
+#include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
+#include "QuendralMornex/Journeys/SeededWorkspace.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "support/FakeEbayBrowseCatalog.h"
+#include "support/FakeOpenAICompatibleProvider.h"
+
+namespace quendral {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::DraftQueueRun;
+using test_support::runUntilTheQueueHasLoaded;
+
+struct WindowSize {
+    const char* name;
+    /// Invalid: the size the window opens at by itself.
+    QSize size;
+};
+
+std::string windowSizeName(const ::testing::TestParamInfo<WindowSize>& info) { return info.param.name; }
+
+struct WindowLayoutSceneTest : ::testing::TestWithParam<WindowSize>, test_support::SeededWorkspace {
+    WindowLayoutSceneTest() : SeededWorkspace(QStringLiteral("WindowLayout-") + QLatin1String(GetParam().name)) {}
+
+    void launchAtTheSize()
+    {
+        launch(GetParam().size);
+        QQuickWindow* window = scene().window();
+        EXPECT_GE(window->width(), window->minimumWidth()) << "the window opens at its minimum or wider";
+        EXPECT_GE(window->height(), window->minimumHeight());
+        if (GetParam().size.isValid()) {
+            EXPECT_EQ(window->size(), GetParam().size);
+        }
+        prepareSeller();
+    }
+
+    void selectSavedDraft(const Uuid& id)
+    {
+        view().viewState().updateDraftsState([&](DraftsViewState& state) { state.selectedSavedDraftID = id; });
+    }
+};
+
+TEST_P(WindowLayoutSceneTest, RunWorkspacesWithPhotosAndGroups)
+{
+    ASSERT_NO_FATAL_FAILURE(launchAtTheSize());
+    click(QStringLiteral("sidebarItem_draftBuilder"));
+    ASSERT_TRUE(waitForItem(QStringLiteral("landingLaunchButton")));
+    expectLaidOut(QStringLiteral("draft-builder-landing"));
+
+    addPhotosAndGroups(RunSessionConfiguration::generalItemIdentification());
+    ASSERT_TRUE(waitForItem(QStringLiteral("runAction_run")));
+    expectLaidOut(QStringLiteral("draft-builder"));
+
+    click(QStringLiteral("sidebarItem_fastID"));
+    addPhotosAndGroups(RunSessionConfiguration::fastItemIdentification());
+    ASSERT_TRUE(waitForItem(QStringLiteral("runAction_run")));
+    expectLaidOut(QStringLiteral("fast-id"));
+}
+
+TEST_P(WindowLayoutSceneTest, SavedAndPublishedDraftsUsageAndListings)
+{
+    ASSERT_NO_FATAL_FAILURE(launchAtTheSize());
+    ASSERT_NO_FATAL_FAILURE(saveDraftsOfBothModes());
+    publishRecords();
+    addUsageReports();
+    addLiveListings();
+
+    click(QStringLiteral("sidebarItem_drafts"));
+    selectSavedDraft(businessDraftID);
+    ASSERT_TRUE(waitForItem(QStringLiteral("savedDraftShippingCard")));
+    expectLaidOut(QStringLiteral("saved-draft-business-policies"));
+    expectOneCardWidth({QStringLiteral("savedDraftGallery"), QStringLiteral("savedDraftReadinessCard"),
+                        QStringLiteral("savedDraftTitleCard"), QStringLiteral("savedDraftCategoryCard"),
+                        QStringLiteral("savedDraftConditionCard"), QStringLiteral("savedDraftItemSpecificsCard"),
+                        QStringLiteral("savedDraftDescriptionCard"), QStringLiteral("savedDraftPricingCard"),
+                        QStringLiteral("savedDraftShippingCard"), QStringLiteral("savedDraftMetadataCard")});
+    screenshotShowing(QStringLiteral("saved-draft-business-policies-description"),
+                      QStringLiteral("savedDraftDescriptionCard"));
+    screenshotShowing(QStringLiteral("saved-draft-business-policies-pricing"), QStringLiteral("savedDraftPricingCard"));
+    selectSavedDraft(legacyDraftID);
+    pause(200ms);
+    expectLaidOut(QStringLiteral("saved-draft-legacy"));
+    screenshotShowing(QStringLiteral("saved-draft-legacy-shipping"), QStringLiteral("savedDraftShippingCard"));
+
+    click(QStringLiteral("sidebarItem_publishedHistory"));
+    expectLaidOut(QStringLiteral("published-history"));
+
+    click(QStringLiteral("sidebarItem_runUsage"));
+    expectLaidOut(QStringLiteral("ai-usage"));
+
+    click(QStringLiteral("sidebarItem_sellerActiveListings"));
+    expectLaidOut(QStringLiteral("live-listings"));
+}
+
+TEST_P(WindowLayoutSceneTest, TheDraftQueueAfterADraftBuilderRun)
+{
+    FakeEbayBrowseCatalog browse{ebay};
+    test::FakeOpenAICompatibleProvider openAI;
+    addresses.llmProviderAPIBaseURL = [&openAI](LLMProvider) { return openAI.baseURL(); };
+    ASSERT_NO_FATAL_FAILURE(launchAtTheSize());
+    useOpenAIKey("sk-window-layout-5b21");
+    DraftQueueRun queueRun{ebay, taxonomy, browse, openAI};
+    queueRun.answer();
+    click(QStringLiteral("sidebarItem_draftBuilder"));
+    store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    DraftQueueRun::addRows(store(), now);
+    ASSERT_TRUE(runUntilTheQueueHasLoaded(scene(), view(), store())) << store().lastErrorMessage().value_or("");
+    ASSERT_TRUE(waitForItem(QStringLiteral("postRunTitleCard")));
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* shipping = itemInAnyWindow(QStringLiteral("postRunShippingSection"));
+        return shipping && shipping->isVisible();
+    })) << "the queue draft's editor shows all its sections";
+    expectLaidOut(QStringLiteral("draft-queue"));
+    screenshotShowing(QStringLiteral("draft-queue-title"), QStringLiteral("postRunTitleCard"));
+    screenshotShowing(QStringLiteral("draft-queue-shipping"), QStringLiteral("postRunShippingSection"));
+    quit();
+}
+
+// Every sheet at the size it opens at, over the window at its own.
+struct SheetLayoutSceneTest : ::testing::Test, test_support::SeededWorkspace {
+    SheetLayoutSceneTest() : SeededWorkspace(QStringLiteral("SheetLayout")) {}
+
+    /// Opens a sheet with `opener`, checks it once `shownItem` shows, and closes it with Escape.
+    void expectSheetLaidOut(const QString& state, const QString& opener, const QString& shownItem)
+    {
+        QQuickItem* item = waitForItem(opener);
+        ASSERT_TRUE(item) << state.toStdString() << ": nothing named " << opener.toStdString() << " shows";
+        expectSheetLaidOut(state, item, shownItem);
+    }
+    void expectSheetLaidOut(const QString& state, QQuickItem* opener, const QString& shownItem)
+    {
+        ASSERT_TRUE(opener) << state.toStdString();
+        scrollIntoView(opener);
+        click(opener);
+        QQuickItem* shown = waitForItem(shownItem, 10s);
+        if (!shown) screenshot(state + QStringLiteral("-never-shown"));
+        ASSERT_TRUE(shown) << state.toStdString() << ": " << shownItem.toStdString() << " never shows";
+        QQuickWindow* sheet = shown->window();
+        ASSERT_NE(sheet, scene().window()) << state.toStdString() << " opens as a window of its own";
+        expectLaidOut(state, shown);
+        sheet->requestActivate();
+        waitUntil([&] { return QGuiApplication::focusWindow() == sheet; });
+        pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* still = itemInAnyWindow(shownItem);
+            return !still || still->window() == scene().window() || !still->window()->isVisible();
+        })) << state.toStdString()
+            << " closes on Escape";
+    }
+};
+
+TEST_F(SheetLayoutSceneTest, EverySheetAtTheSizeItOpensAt)
+{
+    launch(QSize());
+    prepareSeller();
+    ASSERT_NO_FATAL_FAILURE(saveDraftsOfBothModes());
+    addLiveListings();
+
+    click(QStringLiteral("sidebarItem_draftBuilder"));
+    expectSheetLaidOut(QStringLiteral("run-setup"), QStringLiteral("landingLaunchButton"),
+                       QStringLiteral("runSetupContinueButton"));
+    expectSheetLaidOut(QStringLiteral("template-picker"), QStringLiteral("landingTemplateButton"),
+                       QStringLiteral("templatePickerTitle"));
+    expectSheetLaidOut(QStringLiteral("profile"), QStringLiteral("sidebarTool_profile"),
+                       QStringLiteral("profileSectionsScroller"));
+    expectSheetLaidOut(QStringLiteral("account-data"), QStringLiteral("sidebarTool_ebayAccount"),
+                       QStringLiteral("accountDataContent"));
+    expectSheetLaidOut(QStringLiteral("run-logs"), QStringLiteral("sidebarTool_runLogs"),
+                       QStringLiteral("runFilesTitle"));
+    expectSheetLaidOut(QStringLiteral("run-results"), QStringLiteral("sidebarTool_runResults"),
+                       QStringLiteral("runFilesTitle"));
+
+    click(QStringLiteral("sidebarItem_drafts"));
+    for (const auto& [name, id] :
+         {std::pair{"business-policies", businessDraftID}, std::pair{"legacy", legacyDraftID}}) {
+        view().viewState().updateDraftsState([&, id = id](DraftsViewState& state) {
+            state.selectedSavedDraftID = id;
+            state.selectedSavedDraftIDsForBulkEditing = {id};
+        });
+        const QString mode = QLatin1String(name);
+        expectSheetLaidOut(QStringLiteral("mass-update-") + mode, QStringLiteral("savedDraftsUpdate"),
+                           QStringLiteral("massUpdateSubtitle"));
+    }
+    expectSheetLaidOut(QStringLiteral("category-picker"), QStringLiteral("changeCategoryButton"),
+                       QStringLiteral("categoryPickerSearchField"));
+    expectSheetLaidOut(QStringLiteral("photo-lightbox"),
+                       itemInside(QStringLiteral("savedDraftPhotoPreview"), QStringLiteral("photoPreviewButton")),
+                       QStringLiteral("lightboxContent"));
+
+    click(QStringLiteral("sidebarItem_sellerActiveListings"));
+    for (int row = 0; row < 2; ++row) {
+        QQuickItem* editor = openListingEditor(row);
+        ASSERT_TRUE(editor) << "the listing editor of row " << row << " opens";
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* shipping = itemInAnyWindow(QStringLiteral("activeListingShippingCard"));
+            QQuickItem* legacy = itemInAnyWindow(QStringLiteral("activeListingLegacyShippingCard"));
+            return (shipping && shipping->isVisible()) || (legacy && legacy->isVisible());
+        }));
+        expectLaidOut(QStringLiteral("listing-editor-%1").arg(row), editor);
+        expectOneCardWidth({QStringLiteral("activeListingMediaCard"), QStringLiteral("activeListingTitleCard"),
+                            QStringLiteral("activeListingCategoryCard"), QStringLiteral("activeListingConditionCard"),
+                            QStringLiteral("activeListingItemSpecificsCard"),
+                            QStringLiteral("activeListingDescriptionCard"), QStringLiteral("activeListingPricingCard"),
+                            QStringLiteral("activeListingShippingCard"),
+                            QStringLiteral("activeListingLegacyShippingCard")});
+        screenshotShowing(QStringLiteral("listing-editor-%1-shipping").arg(row),
+                          row == 0 ? QStringLiteral("activeListingLegacyShippingCard")
+                                   : QStringLiteral("activeListingShippingCard"));
+        editor->window()->requestActivate();
+        waitUntil([&] { return QGuiApplication::focusWindow() == editor->window(); });
+        pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !itemInAnyWindow(QStringLiteral("activeListingEditColumn")); }));
+    }
+}
+
+TEST_P(WindowLayoutSceneTest, TheFastIDResultsAfterARun)
+{
+    ASSERT_NO_FATAL_FAILURE(launchAtTheSize());
+    click(QStringLiteral("sidebarItem_fastID"));
+    addPhotosAndGroups(RunSessionConfiguration::fastItemIdentification());
+    store().setRunCoordinators(fakeFastIDRun());
+    store().runAllRows();
+    ASSERT_TRUE(waitUntil([&] { return runFinished(); }, 10s));
+    ASSERT_TRUE(waitForItem(QStringLiteral("fastIDResultRow_1")));
+    expectLaidOut(QStringLiteral("fast-id-results"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowLayoutSceneTest,
+                         ::testing::Values(WindowSize{"minimum", QSize(1200, 700)}, WindowSize{"opening", QSize()}),
+                         windowSizeName);
+
+} // namespace
+} // namespace quendral

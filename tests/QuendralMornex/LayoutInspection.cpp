@@ -1,0 +1,235 @@
+#include "QuendralMornex/LayoutInspection.h"
+
+#include <QMetaObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace quendral::testing_support {
+
+namespace {
+
+/// Half a pixel and a little: anti-aliased borders and rounding of layout sizes.
+constexpr qreal layoutTolerance = 1.0;
+
+/// The QML types whose parts must stay inside them (their subtypes too).
+constexpr const char* cardTypes[] = {
+    "ListingSectionShell",
+    "PanelCard",
+    "DraftWorkspaceRibbonShell",
+    "LegacyShippingServiceRow",
+    "RunSetupLegacyShippingServiceRow",
+    "ProfileSectionCard",
+    "AIProviderCard",
+    "SellerWorkspaceCard",
+    "SetupChecklistCard",
+    "AccountDataCard",
+    "DraftDefaultsServiceCard",
+    "PublishedDraftSnapshotCard",
+    "SavedDraftCard",
+    "PublishedDraftCard",
+    "PostRunListingCard",
+    "GroupRowCard",
+    "GroupRowsCard",
+    "PhotoLibraryCard",
+    "ActiveListingReadinessIssueCard",
+};
+
+/// A QML type's name without the engine's suffix ("PanelCard_QMLTYPE_12" is "PanelCard").
+QString typeName(const QMetaObject* meta)
+{
+    QString name = QString::fromLatin1(meta->className());
+    const qsizetype suffix = name.indexOf(QStringLiteral("_QMLTYPE_"));
+    if (suffix >= 0) name.truncate(suffix);
+    const qsizetype qmlSuffix = name.indexOf(QStringLiteral("_QML_"));
+    if (qmlSuffix >= 0) name.truncate(qmlSuffix);
+    return name;
+}
+
+bool isOfType(const QQuickItem* item, const char* type)
+{
+    for (const QMetaObject* meta = item->metaObject(); meta; meta = meta->superClass())
+        if (typeName(meta) == QLatin1String(type)) return true;
+    return false;
+}
+
+bool isCard(const QQuickItem* item)
+{
+    return std::any_of(std::begin(cardTypes), std::end(cardTypes),
+                       [item](const char* type) { return isOfType(item, type); });
+}
+
+/// What a seller presses, types into or opens.
+bool isControl(const QQuickItem* item)
+{
+    return item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextInput") ||
+           item->inherits("QQuickTextEdit") || item->inherits("QQuickComboBox") || item->inherits("QQuickSpinBox");
+}
+
+/// A shadow or blur drawn around a card on purpose, outside its edges.
+bool isEffect(const QQuickItem* item)
+{
+    return item->inherits("QQuickShaderEffect") || item->inherits("QQuickShaderEffectSource") ||
+           isOfType(item, "DropShadow") || isOfType(item, "GaussianBlur");
+}
+
+bool isFlickableContent(const QQuickItem* item)
+{
+    const QQuickItem* parent = item->parentItem();
+    return parent && parent->inherits("QQuickFlickable") &&
+           parent->property("contentItem").value<QQuickItem*>() == item;
+}
+
+/// Shown and not faded out; what it holds may draw even where it has no size itself.
+bool isDrawn(const QQuickItem* item) { return item->isVisible() && item->opacity() > 0; }
+
+/// Seen at all: drawn, with room to draw in.
+bool isShown(const QQuickItem* item) { return isDrawn(item) && item->width() > 0 && item->height() > 0; }
+
+/// Where the item draws, in its own coordinates: its bounds, or for a text
+/// that neither wraps nor elides, the text as painted, which may run past them.
+QRectF drawnRect(const QQuickItem* item)
+{
+    QRectF rect = item->boundingRect();
+    if (!item->inherits("QQuickText")) return rect;
+    const qreal painted = item->property("paintedWidth").toReal();
+    if (painted <= rect.width()) return rect;
+    const int alignment = item->property("horizontalAlignment").toInt();
+    const qreal left = alignment & Qt::AlignHCenter ? (rect.width() - painted) / 2
+                       : alignment & Qt::AlignRight ? rect.width() - painted
+                                                    : 0;
+    return QRectF(left, rect.y(), painted, std::max(rect.height(), item->property("paintedHeight").toReal()));
+}
+
+bool inside(const QRectF& inner, const QRectF& outer)
+{
+    return inner.left() >= outer.left() - layoutTolerance && inner.top() >= outer.top() - layoutTolerance &&
+           inner.right() <= outer.right() + layoutTolerance && inner.bottom() <= outer.bottom() + layoutTolerance;
+}
+
+QString rectText(const QRectF& rect)
+{
+    return QStringLiteral("[%1,%2 %3x%4]")
+        .arg(rect.x(), 0, 'f', 1)
+        .arg(rect.y(), 0, 'f', 1)
+        .arg(rect.width(), 0, 'f', 1)
+        .arg(rect.height(), 0, 'f', 1);
+}
+
+void walk(QQuickItem* item, const std::function<bool(QQuickItem*)>& visit)
+{
+    if (!visit(item)) return;
+    for (QQuickItem* child : item->childItems()) walk(child, visit);
+}
+
+/// Where a control can end up once every scroll area around it has scrolled
+/// it into view; the first reason it cannot be reached, or nothing.
+std::optional<QString> whyUnreachable(QQuickItem* control)
+{
+    QRectF rect = control->boundingRect();
+    QQuickItem* node = control;
+    for (QQuickItem* parent = node->parentItem(); parent; node = parent, parent = parent->parentItem()) {
+        rect = node->mapRectToItem(parent, rect);
+        if (isFlickableContent(parent)) {
+            QQuickItem* flickable = parent->parentItem();
+            // A list's header may lie above its first row: the content starts at its origin.
+            const qreal width = std::max(flickable->property("contentWidth").toReal(), flickable->width());
+            const qreal height = std::max(flickable->property("contentHeight").toReal(), flickable->height());
+            const QRectF scrollable(flickable->property("originX").toReal(), flickable->property("originY").toReal(),
+                                    width, height);
+            if (!inside(rect, scrollable)) {
+                return QStringLiteral("%1 past what %2 scrolls %3")
+                    .arg(rectText(rect), describeItem(flickable), rectText(scrollable));
+            }
+            // Scrolled into view: as much of it as the scroll area shows, at its nearest edge.
+            const qreal shownX = std::clamp(rect.x() - scrollable.x(), 0.0,
+                                            std::max(0.0, flickable->width() - rect.width()));
+            const qreal shownY = std::clamp(rect.y() - scrollable.y(), 0.0,
+                                            std::max(0.0, flickable->height() - rect.height()));
+            rect = QRectF(shownX, shownY, std::min(rect.width(), flickable->width()),
+                          std::min(rect.height(), flickable->height()));
+            node = flickable;
+            parent = flickable;
+            continue;
+        }
+        if (parent->clip() && !inside(rect, parent->boundingRect())) {
+            return QStringLiteral("%1 cut off by %2 %3")
+                .arg(rectText(rect), describeItem(parent), rectText(parent->boundingRect()));
+        }
+    }
+    const QRectF windowRect(0, 0, control->window()->width(), control->window()->height());
+    if (!inside(rect, windowRect)) {
+        return QStringLiteral("%1 past the window %2").arg(rectText(rect), rectText(windowRect));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString describeItem(const QQuickItem* item)
+{
+    const auto name = [](const QQuickItem* one) {
+        const QString type = typeName(one->metaObject());
+        return one->objectName().isEmpty() ? type : QStringLiteral("%1 (%2)").arg(one->objectName(), type);
+    };
+    QString text = name(item);
+    QStringList owners;
+    for (const QQuickItem* parent = item->parentItem(); parent && owners.size() < 3; parent = parent->parentItem())
+        if (!parent->objectName().isEmpty()) owners.append(name(parent));
+    if (!owners.isEmpty()) text += QStringLiteral(" in ") + owners.join(QStringLiteral(" < "));
+    return text;
+}
+
+QStringList unreachableControls(QQuickWindow* window)
+{
+    QStringList faults;
+    walk(window->contentItem(), [&](QQuickItem* item) {
+        if (!isShown(item)) return false;
+        if (isControl(item) && item->isEnabled()) {
+            if (const auto why = whyUnreachable(item)) faults.append(describeItem(item) + QStringLiteral(": ") + *why);
+            // A control's own parts (a text field's text, a combo box's button) go with it.
+            return false;
+        }
+        // A card cut off by its pane is cut off for the seller too, border and all.
+        if (isCard(item)) {
+            if (const auto why = whyUnreachable(item)) faults.append(describeItem(item) + QStringLiteral(": ") + *why);
+        }
+        return true;
+    });
+    return faults;
+}
+
+QStringList partsPastTheirCards(QQuickWindow* window)
+{
+    QStringList faults;
+    walk(window->contentItem(), [&](QQuickItem* card) {
+        if (!isShown(card)) return false;
+        if (!isCard(card)) return true;
+        const QRectF bounds = card->boundingRect();
+        for (QQuickItem* child : card->childItems()) {
+            walk(child, [&](QQuickItem* part) {
+                if (!isDrawn(part) || isEffect(part)) return false;
+                const QRectF drawn = drawnRect(part);
+                if (drawn.width() <= 0 || drawn.height() <= 0) return true;
+                const QRectF rect = part->mapRectToItem(card, drawn);
+                if (!inside(rect, bounds)) {
+                    faults.append(QStringLiteral("%1 %2 past its card %3 %4")
+                                      .arg(describeItem(part), rectText(rect), describeItem(card), rectText(bounds)));
+                    // One line for the part; its own parts overflow with it.
+                    return false;
+                }
+                return !part->inherits("QQuickFlickable");
+            });
+        }
+        return true;
+    });
+    return faults;
+}
+
+QStringList layoutFaults(QQuickWindow* window) { return unreachableControls(window) + partsPastTheirCards(window); }
+
+} // namespace quendral::testing_support

@@ -1,0 +1,32 @@
+#pragma once
+// What a seller meets in a window as it is laid out now, read from the item
+// tree: controls they cannot reach (past the window's edge, cut off by a
+// clipping parent, or past the end of what a scroll area can scroll to) and
+// a card's parts that reach past the card. Each fault is one line naming the
+// item by its object name (or type) and its named ancestors, with the rects.
+
+#include <QString>
+#include <QStringList>
+
+class QQuickItem;
+class QQuickWindow;
+
+namespace quendral::testing_support {
+
+/// Every enabled, visible button, field and menu of the window, and every
+/// card, that lies neither inside the window nor inside a scroll area that
+/// can bring it in.
+QStringList unreachableControls(QQuickWindow* window);
+
+/// Every visible part of a card (an editor section, a panel, a profile or
+/// account card, a shipping service row) that reaches past its card's edges.
+/// A scroll area inside a card is a part; what it scrolls is not.
+QStringList partsPastTheirCards(QQuickWindow* window);
+
+/// Both lists, in one: what a layout test asserts is empty.
+QStringList layoutFaults(QQuickWindow* window);
+
+/// The item's name for a fault line: "name (Type) in owner < owner's owner".
+QString describeItem(const QQuickItem* item);
+
+} // namespace quendral::testing_support
