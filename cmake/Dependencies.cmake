@@ -39,6 +39,21 @@ function(quendral_warnings target)
   endif()
 endfunction()
 
+# The application and its library layers may be optimised apart from the rest
+# of the build: the ci preset compiles its tests, their support and the
+# benchmarks unoptimised, which is what their compile time wants, and the
+# application and its layers at -O2, so that the application scripts/run
+# starts from the same build folder is the one the tests ran against, and as
+# fast as a seller needs (an unoptimised one launches five times slower).
+set(QUENDRAL_APP_OPTIMIZATION "" CACHE STRING
+  "Optimisation flags of the application and its library layers, after the build type's own")
+function(quendral_application_code target)
+  if(QUENDRAL_APP_OPTIMIZATION)
+    separate_arguments(_flags UNIX_COMMAND "${QUENDRAL_APP_OPTIMIZATION}")
+    target_compile_options(${target} PRIVATE ${_flags})
+  endif()
+endfunction()
+
 # The library layers compile in unity batches: several .cpp files of a layer
 # become one translation unit, which parses the shared headers once per batch
 # instead of once per file. This holds only while no two files of a layer
@@ -49,6 +64,10 @@ set(QUENDRAL_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch of a
 # file by file instead: the layers' objects are then the check itself, and no
 # file is compiled twice.
 option(QUENDRAL_INCLUDE_CHECK "Compile every library file on its own as part of the default build" OFF)
+# The test executables, their support library and the benchmarks compile in
+# unity batches too, when this is on (the ci preset; tests/CMakeLists.txt).
+option(QUENDRAL_TEST_UNITY_BUILD "Compile the test executables and the benchmarks in unity batches" OFF)
+set(QUENDRAL_TEST_BATCH_SIZE 8 CACHE STRING "Test files per unity batch (1: each file alone)")
 include(${CMAKE_CURRENT_LIST_DIR}/UnityBatches.cmake)
 function(quendral_unity target)
   if(QUENDRAL_UNITY_BUILD AND NOT QUENDRAL_INCLUDE_CHECK)

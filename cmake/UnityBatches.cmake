@@ -44,9 +44,16 @@ endfunction()
 
 # Cuts `files` into batches of `size` files in their order (0: one batch),
 # writes batch number n as `<prefix><n>.cpp`, including the files relative to
-# `root`, and sets `out` to the batch sources.
+# `root`, and sets `out` to the batch sources. Other batch sources in the
+# batches' folder are deleted, unless KEEP_STALE follows the files (the caller
+# writes more batches there and deletes the stale ones itself).
 function(quendral_cut_batches out prefix root size)
   set(_files ${ARGN})
+  set(_keep_stale OFF)
+  if(KEEP_STALE IN_LIST _files)
+    list(REMOVE_ITEM _files KEEP_STALE)
+    set(_keep_stale ON)
+  endif()
   list(LENGTH _files _count)
   if(size LESS_EQUAL 0)
     set(size ${_count})
@@ -68,20 +75,252 @@ function(quendral_cut_batches out prefix root size)
     list(APPEND _batches ${prefix}${_number}.cpp)
     math(EXPR _index "${_last} + 1")
   endwhile()
-  get_filename_component(_folder ${prefix}x DIRECTORY)
-  quendral_remove_stale_batches(${_folder} ${_batches})
+  if(NOT _keep_stale)
+    get_filename_component(_folder ${prefix}x DIRECTORY)
+    quendral_remove_stale_batches(${_folder} ${_batches})
+  endif()
   set(${out} ${_batches} PARENT_SCOPE)
 endfunction()
 
+# Cuts `files` (sorted) into groups of whole folders that batches of up to
+# `size` files never cross: a group closes after a folder once it holds four
+# batches' worth of files and the folder's name hashes to an even number, or
+# once it holds eight.
+# The closing points depend on the folders' names, not on their positions, so
+# a file added to or removed from one group changes that group's batches
+# alone and the compiler cache keeps serving the others; and a group mixes
+# neighbouring folders, so that a folder of two files still shares a batch.
+# Sets `out` to the group numbers and `<out>_<n>` to the files of group n.
+function(quendral_folder_groups out size)
+  set(_groups 0)
+  set(_group 0)
+  set(_count 0)
+  set(_files_0 "")
+  set(_folder "")
+  foreach(_file IN LISTS ARGN)
+    get_filename_component(_file_folder ${_file} DIRECTORY)
+    if(NOT _folder STREQUAL "" AND NOT _file_folder STREQUAL _folder)
+      string(MD5 _hash "${_folder_name}")
+      string(SUBSTRING ${_hash} 0 4 _hash)
+      math(EXPR _even "0x${_hash} % 2")
+      math(EXPR _least "${size} * 4")
+      math(EXPR _most "${size} * 8")
+      if((_count GREATER_EQUAL _least AND _even EQUAL 0) OR _count GREATER_EQUAL _most)
+        math(EXPR _group "${_group} + 1")
+        list(APPEND _groups ${_group})
+        set(_files_${_group} "")
+        set(_count 0)
+      endif()
+    endif()
+    set(_folder ${_file_folder})
+    # Hashed without the tree's own location, so every clone cuts alike.
+    string(REGEX REPLACE "^.*/(src|tests)/" "" _folder_name "${_folder}")
+    list(APPEND _files_${_group} ${_file})
+    math(EXPR _count "${_count} + 1")
+  endforeach()
+  foreach(_group IN LISTS _groups)
+    set(${out}_${_group} ${_files_${_group}} PARENT_SCOPE)
+  endforeach()
+  set(${out} ${_groups} PARENT_SCOPE)
+endfunction()
+
 # Compiles the .cpp files of `target` (a library layer, included as
-# "<Layer>/<Folder>/<File>.cpp" through the src folder) in batches of
-# QUENDRAL_UNITY_BATCH_SIZE files, in the order the target lists them. The
-# files stay in the target as headers, so that editors still see them.
+# "<Layer>/<Folder>/<File>.cpp" through the src folder) in batches of up to
+# QUENDRAL_UNITY_BATCH_SIZE files of one group of folders
+# (quendral_folder_groups; 0: the whole layer in one batch). The files stay in
+# the target as headers, so that editors still see them.
 function(quendral_library_batches target)
   get_target_property(_sources ${target} SOURCES)
   list(FILTER _sources INCLUDE REGEX "\\.cpp$")
-  quendral_cut_batches(_batches ${CMAKE_CURRENT_BINARY_DIR}/${target}Batches/batch_ ${CMAKE_SOURCE_DIR}/src
-    ${QUENDRAL_UNITY_BATCH_SIZE} ${_sources})
+  list(SORT _sources)
+  set(_folder ${CMAKE_CURRENT_BINARY_DIR}/${target}Batches)
+  set(_batches "")
+  if(QUENDRAL_UNITY_BATCH_SIZE LESS_EQUAL 0)
+    quendral_cut_batches(_batches ${_folder}/batch_ ${CMAKE_SOURCE_DIR}/src 0 ${_sources})
+  else()
+    quendral_folder_groups(_groups ${QUENDRAL_UNITY_BATCH_SIZE} ${_sources})
+    foreach(_group IN LISTS _groups)
+      list(GET _groups_${_group} 0 _first)
+      get_filename_component(_first ${_first} DIRECTORY)
+      file(RELATIVE_PATH _name ${CMAKE_SOURCE_DIR}/src ${_first})
+      string(MAKE_C_IDENTIFIER "${_name}" _name)
+      quendral_cut_batches(_group_batches ${_folder}/batch_${_name}_ ${CMAKE_SOURCE_DIR}/src
+        ${QUENDRAL_UNITY_BATCH_SIZE} ${_groups_${_group}} KEEP_STALE)
+      list(APPEND _batches ${_group_batches})
+    endforeach()
+    quendral_remove_stale_batches(${_folder} ${_batches})
+  endif()
   set_source_files_properties(${_sources} PROPERTIES HEADER_FILE_ONLY ON)
   target_sources(${target} PRIVATE ${_batches})
+endfunction()
+
+# Batches for files that may define file-local names of one spelling (the
+# test executables, the application layer): sets `out` to the sources that
+# compile `files` (sorted), a batch source for each batch of two or more files
+# and the files that compile alone, and `out`_BATCHED to the files in batches.
+# Batches of up to `size` files never cross a group of folders
+# (quendral_folder_groups) and are named by the group's first folder and
+# their number in it. In a batch every file sees the file-local names of the
+# files before it, where they can hide or outbid a name it means to reach
+# elsewhere; so a file joins a batch only when none of its file-local names is
+# a word of another member and no member's file-local name is a word of its
+# own (comments and strings count: cautious on purpose). Files with a "using
+# namespace" or a macro of their own go last in a batch, so that they change
+# no other file's names, and a batch takes more than one of them only when
+# they define no macro and their using-directives are the same lines. Namespace aliases count as
+# file-local names, except that files may share one that names the same
+# namespace ("namespace fs = std::filesystem;"), and so do type aliases, which
+# files may share when they name the same type in the same words
+# ("using Lines = std::vector<std::string>;"). A file with compile
+# definitions of its own compiles alone, as a batch would drop them, and so
+# does one marked SKIP_UNITY_BUILD_INCLUSION (CMake's own property). The
+# batch sources lie in `folder` and include the files relative to `root`,
+# which must be on the include path of every batch.
+include(${CMAKE_CURRENT_LIST_DIR}/FileLocalNames.cmake)
+function(quendral_guarded_batches out folder root size)
+  set(_batches "")
+  set(_index 0)
+  quendral_folder_groups(_groups ${size} ${ARGN})
+  foreach(_group IN LISTS _groups)
+    set(_group_batches "")
+    list(GET _groups_${_group} 0 _first)
+    get_filename_component(_first ${_first} DIRECTORY)
+    file(RELATIVE_PATH _group_name ${root} ${_first})
+    string(MAKE_C_IDENTIFIER "${_group_name}" _group_name)
+    foreach(_file IN LISTS _groups_${_group})
+      math(EXPR _index "${_index} + 1")
+      quendral_file_local_names(${_file} _names)
+      # TEST_F(...) and its kin read as functions; the tests they define are global.
+      list(FILTER _names EXCLUDE REGEX "^[A-Z][A-Z0-9_]*$")
+      file(STRINGS ${_file} _alias_lines REGEX "^(namespace[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=|using[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=)")
+      set(_aliases "")
+      foreach(_alias IN LISTS _alias_lines)
+        if(_alias STREQUAL "")
+          continue()
+        endif()
+        # file(STRINGS) splits a line at its semicolon: the alias ends there.
+        string(REGEX REPLACE "^(namespace|using)[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]*=[ \t]*(.*[^ \t])[ \t]*$" "\\2=\\3" _alias "${_alias}")
+        string(REGEX REPLACE "[ \t]+" " " _alias "${_alias}")
+        string(REGEX REPLACE "=.*$" "" _alias_name "${_alias}")
+        list(APPEND _aliases "${_alias}")
+        list(APPEND _names ${_alias_name})
+      endforeach()
+      list(REMOVE_DUPLICATES _names)
+      file(READ ${_file} _text)
+      string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*" _words "${_text}")
+      list(REMOVE_DUPLICATES _words)
+      set(_names_${_index} ${_names})
+      set(_aliases_${_index} ";${_aliases};")
+      set(_words_${_index} ";${_words};")
+      file(STRINGS ${_file} _leaks REGEX "^[ \t]*(using[ \t]+namespace[ \t]+|#[ \t]*define[ \t])")
+      list(FILTER _leaks EXCLUDE REGEX "using[ \t]+namespace[ \t]+std::")
+      # Files whose only leaks are the same using-directives may share a
+      # batch: each would have made the same names visible to itself anyway.
+      set(_leak_key "")
+      if(_leaks)
+        set(_directives ${_leaks})
+        list(TRANSFORM _directives STRIP)
+        list(FILTER _directives EXCLUDE REGEX "^$")
+        list(SORT _directives)
+        list(REMOVE_DUPLICATES _directives)
+        string(REPLACE ";" "|" _leak_key "${_directives}")
+        list(FILTER _directives EXCLUDE REGEX "^using[ \t]+namespace[ \t]+[A-Za-z_:][A-Za-z0-9_:]*[ \t]*$")
+        if(_directives)
+          set(_leak_key "${_file}")
+        endif()
+      endif()
+      get_source_file_property(_definitions ${_file} COMPILE_DEFINITIONS)
+      get_source_file_property(_skip ${_file} SKIP_UNITY_BUILD_INCLUSION)
+      if(_skip)
+        set(_definitions ON)
+      endif()
+      set(_chosen "")
+      foreach(_batch IN LISTS _group_batches)
+        list(LENGTH _members_${_batch} _count)
+        if(_definitions OR DEFINED _closed_${_batch} OR _count GREATER_EQUAL size
+           OR (_leaks AND DEFINED _last_${_batch} AND NOT _leak_key STREQUAL _leak_key_${_batch}))
+          continue()
+        endif()
+        set(_clash OFF)
+        foreach(_member IN LISTS _members_${_batch})
+          # A name both files alias to the same namespace or type is no clash.
+          foreach(_pair IN ITEMS "${_index};${_member}" "${_member};${_index}")
+            list(GET _pair 0 _definer)
+            list(GET _pair 1 _user)
+            foreach(_name IN LISTS _names_${_definer})
+              string(FIND "${_words_${_user}}" ";${_name};" _used)
+              if(_used GREATER -1)
+                set(_same_alias -1)
+                string(FIND "${_aliases_${_definer}}" ";${_name}=" _alias_at)
+                if(_alias_at GREATER -1)
+                  string(SUBSTRING "${_aliases_${_definer}}" ${_alias_at} -1 _own_alias)
+                  string(REGEX MATCH "^;[^;]*;" _own_alias "${_own_alias}")
+                  string(FIND "${_aliases_${_user}}" "${_own_alias}" _same_alias)
+                endif()
+                if(_same_alias EQUAL -1)
+                  set(_clash ON)
+                  break()
+                endif()
+              endif()
+            endforeach()
+            if(_clash)
+              break()
+            endif()
+          endforeach()
+          if(_clash)
+            break()
+          endif()
+        endforeach()
+        if(NOT _clash)
+          set(_chosen ${_batch})
+          break()
+        endif()
+      endforeach()
+      if(_chosen STREQUAL "")
+        list(LENGTH _batches _chosen)
+        list(LENGTH _group_batches _within)
+        set(_batch_name_${_chosen} ${_group_name}_${_within})
+        list(APPEND _batches ${_chosen})
+        list(APPEND _group_batches ${_chosen})
+        set(_members_${_chosen} "")
+      endif()
+      list(APPEND _members_${_chosen} ${_index})
+      set(_file_${_index} ${_file})
+      if(_definitions)
+        set(_closed_${_chosen} ON)
+      endif()
+      if(_leaks)
+        list(APPEND _last_${_chosen} ${_index})
+        set(_leak_key_${_chosen} "${_leak_key}")
+      endif()
+    endforeach()
+  endforeach()
+  set(_ordered "")
+  set(_batched "")
+  foreach(_batch IN LISTS _batches)
+    if(DEFINED _last_${_batch})
+      list(REMOVE_ITEM _members_${_batch} ${_last_${_batch}})
+      list(APPEND _members_${_batch} ${_last_${_batch}})
+    endif()
+    set(_files "")
+    foreach(_member IN LISTS _members_${_batch})
+      list(APPEND _files ${_file_${_member}})
+    endforeach()
+    list(LENGTH _files _count)
+    if(_count GREATER 1)
+      set(_source ${folder}/batch_${_batch_name_${_batch}}.cpp)
+      quendral_write_batch(${_source} ${root} ${_files})
+      # GCC takes a class with a file-local base for one of a header, which
+      # may be defined twice, unless the main file defines it; here every
+      # member is a main file in all but name.
+      set_source_files_properties(${_source} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+      list(APPEND _ordered ${_source})
+      list(APPEND _batched ${_files})
+    else()
+      list(APPEND _ordered ${_files})
+    endif()
+  endforeach()
+  quendral_remove_stale_batches(${folder} ${_ordered})
+  set(${out} ${_ordered} PARENT_SCOPE)
+  set(${out}_BATCHED ${_batched} PARENT_SCOPE)
 endfunction()
