@@ -43,6 +43,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../BenchmarkThreadClock.h"
+#include "../InstantDraftBuilderRun.h"
 #include "LargeWorkspaceBenchmarkData.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
@@ -335,25 +336,6 @@ void LiveListingsSearchKeystroke(benchmark::State& state)
 }
 BENCHMARK(LiveListingsSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-/// A finished Draft Builder row as a real one looks, made at once.
-DraftBuilderRowCoordinator::Response instantDraftBuilderRow(const DraftBuilderRowCoordinator::Request& request)
-{
-    DraftBuilderRowCoordinator::Response response;
-    RowRunResult& result = response.rowResult;
-    result.rowID = request.row.id;
-    result.status = RowRunStatus::success;
-    result.identifiedItem = "Vintage brass desk lamp " + std::to_string(request.itemNumber);
-    result.ebayTitleSuggestion = "Vintage Brass Desk Lamp with Green Glass Shade";
-    result.ebayCategoryPath = "Home & Garden > Lamps, Lighting & Ceiling Fans > Lamps";
-    result.ebayCategoryID = "112581";
-    result.estimatedPriceLow = "20.00";
-    result.estimatedPriceHigh = "30.00";
-    result.rawResponse = std::string(1500, 'r');
-    result.ebayDecisionTrace = std::string(600, 't');
-    response.queueStatus = RowQueueStatus::completed;
-    return response;
-}
-
 void DraftBuilderRun(benchmark::State& state)
 {
     constexpr int rowCount = 50;
@@ -361,24 +343,7 @@ void DraftBuilderRun(benchmark::State& state)
     AppStore& store = *application.store;
     application.view->setMainScreenMode(MainScreenMode::draftBuilder);
     store.applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
-    AppStoreRunCoordinators coordinators;
-    coordinators.prepareWorkflow = [](const RunSessionWorkflowCoordinator::Request& request,
-                                      const RunSessionWorkflowCoordinator::Dependencies&) {
-        DraftBuilderWorkflowExecutionRequest execution;
-        execution.presetDefinition = request.presetDefinition;
-        execution.runStartedAt = request.runStartedAt;
-        execution.logger = request.logger;
-        execution.llmConfiguration.apiModelName = "gpt-benchmark";
-        return RunSessionWorkflowCoordinator::WorkflowExecutionRequest(execution);
-    };
-    coordinators.runDraftBuilder = [](const DraftBuilderWorkflowCoordinator::Request& request,
-                                      const DraftBuilderWorkflowCoordinator::Dependencies& fromStore,
-                                      const DraftBuilderWorkflowCoordinator::Callbacks& callbacks) {
-        DraftBuilderWorkflowCoordinator::Dependencies dependencies = fromStore;
-        dependencies.runDependencies.runRow = instantDraftBuilderRow;
-        return DraftBuilderWorkflowCoordinator::run(request, dependencies, callbacks);
-    };
-    store.setRunCoordinators(coordinators);
+    store.setRunCoordinators(bench::instantDraftBuilderRunCoordinators());
     bench::UIThreadStall stall;
     double startCallMs = 0;
     std::size_t finished = 0;

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "../InstantDraftBuilderRun.h"
 #include "../Store/LargeWorkspaceBenchmarkData.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
@@ -362,30 +363,6 @@ BENCHMARK(KeystrokeLiveListingEditor)
     ->Iterations(1)
     ->UseRealTime();
 
-/// A finished Draft Builder row as a real one looks, made at once.
-DraftBuilderRowCoordinator::Response instantDraftBuilderRow(const DraftBuilderRowCoordinator::Request& request)
-{
-    DraftBuilderRowCoordinator::Response response;
-    RowRunResult& result = response.rowResult;
-    result.rowID = request.row.id;
-    result.status = RowRunStatus::success;
-    result.identifiedItem = "Vintage brass desk lamp " + std::to_string(request.itemNumber);
-    result.ebayTitleSuggestion = "Vintage Brass Desk Lamp with Green Glass Shade";
-    result.ebayCategoryPath = "Home & Garden > Lamps, Lighting & Ceiling Fans > Lamps";
-    result.ebayCategoryID = "112581";
-    result.ebayCategoryRequiredFields = "Brand, Type, Style";
-    result.ebayCategoryRecommendedFields = "Color; Material; Room; Shade Color; Shade Material; Features; Finish";
-    result.ebayCategoryFieldValuesJSON = R"({"Brand": "Acme", "Type": "Desk Lamp", "Style": "Art Deco"})";
-    result.ebayListingDescription = "A solid brass desk lamp with its original green glass shade, rewired.";
-    result.ebayConditionGuess = "Used";
-    result.estimatedPriceLow = "20.00";
-    result.estimatedPriceHigh = "30.00";
-    result.rawResponse = std::string(1500, 'r');
-    result.ebayDecisionTrace = std::string(600, 't');
-    response.queueStatus = RowQueueStatus::completed;
-    return response;
-}
-
 /// A Draft Builder run of `rowCount` rows through the real store and
 /// workflow, an instant row in place of the provider and eBay calls; the
 /// post-run draft queue shows when it ends.
@@ -394,24 +371,7 @@ void runDraftBuilder(RealWindowHarness& window, int rowCount)
     AppStore& store = window.store();
     window.showScreen(MainScreenMode::draftBuilder);
     store.applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
-    AppStoreRunCoordinators coordinators;
-    coordinators.prepareWorkflow = [](const RunSessionWorkflowCoordinator::Request& request,
-                                      const RunSessionWorkflowCoordinator::Dependencies&) {
-        DraftBuilderWorkflowExecutionRequest execution;
-        execution.presetDefinition = request.presetDefinition;
-        execution.runStartedAt = request.runStartedAt;
-        execution.logger = request.logger;
-        execution.llmConfiguration.apiModelName = "gpt-benchmark";
-        return RunSessionWorkflowCoordinator::WorkflowExecutionRequest(execution);
-    };
-    coordinators.runDraftBuilder = [](const DraftBuilderWorkflowCoordinator::Request& request,
-                                      const DraftBuilderWorkflowCoordinator::Dependencies& fromStore,
-                                      const DraftBuilderWorkflowCoordinator::Callbacks& callbacks) {
-        DraftBuilderWorkflowCoordinator::Dependencies dependencies = fromStore;
-        dependencies.runDependencies.runRow = instantDraftBuilderRow;
-        return DraftBuilderWorkflowCoordinator::run(request, dependencies, callbacks);
-    };
-    store.setRunCoordinators(coordinators);
+    store.setRunCoordinators(bench::instantDraftBuilderRunCoordinators());
     std::vector<ImageRow> rows;
     for (int index = 0; index < rowCount; ++index) {
         rows.push_back({.id = Uuid::random(),

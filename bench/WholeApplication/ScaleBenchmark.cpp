@@ -53,6 +53,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "../InstantDraftBuilderRun.h"
 #include "../Store/LargeWorkspaceBenchmarkData.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
@@ -351,53 +352,13 @@ BENCHMARK(ScaleKeystroke)->Name("Scale/Keystroke")->Unit(benchmark::kMillisecond
 
 // --- A run ---------------------------------------------------------------------------------------------------
 
-/// A finished Draft Builder row as a real one looks, made at once.
-DraftBuilderRowCoordinator::Response instantRow(const DraftBuilderRowCoordinator::Request& request)
-{
-    DraftBuilderRowCoordinator::Response response;
-    RowRunResult& result = response.rowResult;
-    result.rowID = request.row.id;
-    result.status = RowRunStatus::success;
-    result.identifiedItem = "Vintage brass desk lamp " + std::to_string(request.itemNumber);
-    result.ebayTitleSuggestion = "Vintage Brass Desk Lamp with Green Glass Shade";
-    result.ebayCategoryPath = "Home & Garden > Lamps, Lighting & Ceiling Fans > Lamps";
-    result.ebayCategoryID = "112581";
-    result.ebayCategoryRequiredFields = "Brand, Type, Style";
-    result.ebayCategoryFieldValuesJSON = R"({"Brand": "Acme", "Type": "Desk Lamp", "Style": "Art Deco"})";
-    result.ebayListingDescription = "A solid brass desk lamp with its original green glass shade, rewired.";
-    result.ebayConditionGuess = "Used";
-    result.estimatedPriceLow = "20.00";
-    result.estimatedPriceHigh = "30.00";
-    result.rawResponse = std::string(1500, 'r');
-    result.ebayDecisionTrace = std::string(600, 't');
-    response.queueStatus = RowQueueStatus::completed;
-    return response;
-}
-
 void ScaleRun(benchmark::State& state)
 {
     RealWindowHarness& window = scaleWindow();
     AppStore& store = window.store();
     window.showScreen(MainScreenMode::draftBuilder);
     store.applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
-    AppStoreRunCoordinators coordinators;
-    coordinators.prepareWorkflow = [](const RunSessionWorkflowCoordinator::Request& request,
-                                      const RunSessionWorkflowCoordinator::Dependencies&) {
-        DraftBuilderWorkflowExecutionRequest execution;
-        execution.presetDefinition = request.presetDefinition;
-        execution.runStartedAt = request.runStartedAt;
-        execution.logger = request.logger;
-        execution.llmConfiguration.apiModelName = "gpt-benchmark";
-        return RunSessionWorkflowCoordinator::WorkflowExecutionRequest(execution);
-    };
-    coordinators.runDraftBuilder = [](const DraftBuilderWorkflowCoordinator::Request& request,
-                                      const DraftBuilderWorkflowCoordinator::Dependencies& fromStore,
-                                      const DraftBuilderWorkflowCoordinator::Callbacks& callbacks) {
-        DraftBuilderWorkflowCoordinator::Dependencies dependencies = fromStore;
-        dependencies.runDependencies.runRow = instantRow;
-        return DraftBuilderWorkflowCoordinator::run(request, dependencies, callbacks);
-    };
-    store.setRunCoordinators(coordinators);
+    store.setRunCoordinators(bench::instantDraftBuilderRunCoordinators());
     constexpr int rowCount = 50;
     std::vector<ImageRow> rows;
     for (int index = 0; index < rowCount; ++index) {
