@@ -10,6 +10,7 @@
 #include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/Locale.h"
 
 namespace quendral::SavedDraftsJournal {
 
@@ -42,11 +43,13 @@ std::optional<JournalRecordHeader> journalRecordHeader(std::string_view line)
     const std::string_view length = field();
     const std::string_view digest = field();
     if (!line.empty() || length.empty() || length.size() > 15 || digest.size() != 64) return std::nullopt;
+    // Digits only: the shared reader would also take a sign.
+    const std::optional<long long> bodyLength = length.front() >= '0' && length.front() <= '9'
+                                                    ? locale::parseStrictDecimalInteger(length)
+                                                    : std::nullopt;
+    if (!bodyLength) return std::nullopt;
     JournalRecordHeader header;
-    for (const char c : length) {
-        if (c < '0' || c > '9') return std::nullopt;
-        header.bodyLength = header.bodyLength * 10 + static_cast<std::uintmax_t>(c - '0');
-    }
+    header.bodyLength = static_cast<std::uintmax_t>(*bodyLength);
     for (const char c : digest) {
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
     }
