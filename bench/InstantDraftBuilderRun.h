@@ -1,10 +1,14 @@
 #pragma once
 // The benchmarks' Draft Builder runs go through the real store and workflow
 // with an instant row in place of the provider and eBay calls, so what they
-// time is the application's own work for each row, not a service's answer.
+// time is the application's own work for each row, not a service's answer;
+// and the rows of one photo each that such a run takes.
 
 #include <string>
+#include <vector>
 
+#include "QuendralDomain/PhotoWorkspace/WorkspaceImageDomain.h"
+#include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/Store/AppStoreRunCoordinators.h"
 
 namespace quendral::bench {
@@ -55,6 +59,18 @@ inline AppStoreRunCoordinators instantDraftBuilderRunCoordinators()
         return DraftBuilderWorkflowCoordinator::run(request, dependencies, callbacks);
     };
     return coordinators;
+}
+
+/// `count` rows of one photo each, for a run to take.
+inline std::vector<ImageRow> onePhotoRows(int count)
+{
+    std::vector<ImageRow> rows;
+    for (int index = 0; index < count; ++index) {
+        rows.push_back({.id = Uuid::random(),
+                        .images = {ImportedImage(Uuid::random(), "IMG.JPG", "photo.jpg", Date{})},
+                        .createdAt = Date{}});
+    }
+    return rows;
 }
 
 } // namespace quendral::bench

@@ -19,6 +19,7 @@
 
 #include <time.h>
 
+#include "../InstantDraftBuilderRun.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralMornex/Store/AppStoreRunCoordinators.h"
 
@@ -80,13 +81,7 @@ void RunAllRowsFastID(benchmark::State& state)
                         .now = [] { return date::fromUnixSeconds(1'800'000'000); },
                         .addresses = AppServiceAddresses::allAt(*Url::parse("http://127.0.0.1:9"))});
         store.applyRunConfiguration(RunSessionConfiguration::fastItemIdentification());
-        std::vector<ImageRow> rows;
-        for (int index = 0; index < runAllRowsBenchmarkRowCount; ++index) {
-            rows.push_back({.id = Uuid::random(),
-                            .images = {ImportedImage(Uuid::random(), "IMG.JPG", "photo.jpg", Date{})},
-                            .createdAt = Date{}});
-        }
-        store.photoLibrary()->setRows(rows);
+        store.photoLibrary()->setRows(bench::onePhotoRows(runAllRowsBenchmarkRowCount));
         AppStoreRunCoordinators coordinators;
         coordinators.prepareWorkflow = [](const RunSessionWorkflowCoordinator::Request& request,
                                           const RunSessionWorkflowCoordinator::Dependencies&) {
@@ -113,7 +108,8 @@ void RunAllRowsFastID(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         }
         uiSeconds += runAllRowsBenchmarkThreadCPUSeconds() - started;
-        if (store.photoLibrary()->rowRunResultsByRowID().size() != rows.size()) {
+        if (store.photoLibrary()->rowRunResultsByRowID().size() !=
+            static_cast<std::size_t>(runAllRowsBenchmarkRowCount)) {
             state.SkipWithError("not every row finished");
         }
         std::filesystem::remove_all(folder);

@@ -349,13 +349,7 @@ void DraftBuilderRun(benchmark::State& state)
     std::size_t finished = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<ImageRow> rows;
-        for (int index = 0; index < rowCount; ++index) {
-            rows.push_back({.id = Uuid::random(),
-                            .images = {ImportedImage(Uuid::random(), "IMG.JPG", "photo.jpg", Date{})},
-                            .createdAt = Date{}});
-        }
-        store.photoLibrary()->setRows(rows);
+        store.photoLibrary()->setRows(bench::onePhotoRows(rowCount));
         QCoreApplication::processEvents();
         state.ResumeTiming();
 
@@ -371,7 +365,7 @@ void DraftBuilderRun(benchmark::State& state)
         stall.wallMs = std::max(stall.wallMs, meter.longest().wallMs);
         stall.cpuMs = std::max(stall.cpuMs, meter.longest().cpuMs);
         finished = store.photoLibrary()->rowRunResultsByRowID().size();
-        if (finished != rows.size()) state.SkipWithError("not every row finished");
+        if (finished != static_cast<std::size_t>(rowCount)) state.SkipWithError("not every row finished");
     }
     state.counters["stall_ms"] = stall.wallMs;
     state.counters["stall_cpu_ms"] = stall.cpuMs;

@@ -372,13 +372,7 @@ void runDraftBuilder(RealWindowHarness& window, int rowCount)
     window.showScreen(MainScreenMode::draftBuilder);
     store.applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
     store.setRunCoordinators(bench::instantDraftBuilderRunCoordinators());
-    std::vector<ImageRow> rows;
-    for (int index = 0; index < rowCount; ++index) {
-        rows.push_back({.id = Uuid::random(),
-                        .images = {ImportedImage(Uuid::random(), "IMG.JPG", "photo.jpg", Date{})},
-                        .createdAt = Date{}});
-    }
-    store.photoLibrary()->setRows(rows);
+    store.photoLibrary()->setRows(bench::onePhotoRows(rowCount));
     window.waitForIdle(250ms, 10s);
     store.runAllRows();
     if (!window.waitUntil([&] { return !store.runs()->activeRunOperationID(); }, 120s)) {

@@ -360,13 +360,7 @@ void ScaleRun(benchmark::State& state)
     store.applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
     store.setRunCoordinators(bench::instantDraftBuilderRunCoordinators());
     constexpr int rowCount = 50;
-    std::vector<ImageRow> rows;
-    for (int index = 0; index < rowCount; ++index) {
-        rows.push_back({.id = Uuid::random(),
-                        .images = {ImportedImage(Uuid::random(), "IMG.JPG", "photo.jpg", Date{})},
-                        .createdAt = Date{}});
-    }
-    store.photoLibrary()->setRows(rows);
+    store.photoLibrary()->setRows(bench::onePhotoRows(rowCount));
     window.waitForIdle(500ms, 10s);
     UIStallMeter meter;
     double uiMs = 0;

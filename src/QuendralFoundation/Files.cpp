@@ -81,6 +81,23 @@ void writeAll(int fd, const std::uint8_t* data, std::size_t size, const fs::path
     }
 }
 
+// Copies what is left to read of `source` into `target`; a failed read is
+// reported against `sourcePath` as `readAction`.
+void copyAll(int source, const fs::path& sourcePath, const std::string& readAction, int target,
+             const fs::path& targetPath)
+{
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(source, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            fail(sourcePath, readAction, errno);
+        }
+        if (got == 0) return;
+        writeAll(target, buffer, static_cast<std::size_t>(got), targetPath);
+    }
+}
+
 // Writes the pieces in order, many per call; a call that writes only part of
 // them is continued from the first byte it left.
 void writeAllPieces(int fd, std::span<const std::string_view> pieces, const fs::path& path)
@@ -497,18 +514,7 @@ void copyFileAtomically(const fs::path& from, const fs::path& to)
     const int fd = openRetrying(from.c_str(), O_RDONLY);
     if (fd < 0) fail(from, "cannot open", errno);
     Descriptor source(fd);
-    replaceAtomically(to, [&](int target, const fs::path&) {
-        std::uint8_t buffer[65536];
-        for (;;) {
-            const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                fail(from, "cannot read", errno);
-            }
-            if (got == 0) break;
-            writeAll(target, buffer, static_cast<std::size_t>(got), to);
-        }
-    });
+    replaceAtomically(to, [&](int target, const fs::path&) { copyAll(source.get(), from, "cannot read", target, to); });
 }
 
 namespace {
@@ -611,16 +617,7 @@ fs::path keepDamagedCopy(const fs::path& path, Date at)
     if (copyFd < 0) fail(path, "cannot keep a copy", errno);
     Descriptor copy(copyFd);
     try {
-        std::uint8_t buffer[65536];
-        for (;;) {
-            const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                fail(path, "cannot keep a copy", errno);
-            }
-            if (got == 0) break;
-            writeAll(copy.get(), buffer, static_cast<std::size_t>(got), temporary);
-        }
+        copyAll(source.get(), path, "cannot keep a copy", copy.get(), temporary);
         if (::fsync(copy.get()) != 0) fail(path, "cannot keep a copy", errno);
         const std::string stamped = path.filename().string() + ".damaged-" + date::format(at, "yyyyMMdd-HHmmss");
         for (int attempt = 1; attempt <= 1000; ++attempt) {
