@@ -221,8 +221,15 @@ TEST_F(ImageThumbnailViewTest, LoadsFailsAndFollowsItsFile)
     // A new file: loading under a spinner, then that file's thumbnail.
     view.root()->setProperty("imageURL", second);
     EXPECT_EQ(item->loadState(), LinuxImageThumbnail::Loading);
-    ASSERT_TRUE(view.find(QStringLiteral("loadingIndicator")));
-    EXPECT_TRUE(view.find(QStringLiteral("loadingIndicator"))->property("visible").toBool());
+    // The spinner of the first load lingers, hidden by its loader, until its
+    // deferred deletion runs, so the one shown is looked for among them all.
+    const auto spinnerShown = [&] {
+        for (const QObject* spinner : view.root()->findChildren<QObject*>(QStringLiteral("loadingIndicator"))) {
+            if (spinner->property("visible").toBool()) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(spinnerShown());
     ASSERT_TRUE(processEventsUntil([&] { return item->loadState() == LinuxImageThumbnail::Loaded; }));
     EXPECT_EQ(item->loadedImage()->size(), QSize(80, 120));
 
