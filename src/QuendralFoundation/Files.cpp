@@ -81,6 +81,18 @@ void writeAll(int fd, const std::uint8_t* data, std::size_t size, const fs::path
     }
 }
 
+// A file's creation or removal reaches the disk only with its folder's entry.
+void flushFolderOf(const fs::path& path)
+{
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const int folderFd = openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folderFd < 0) fail(path, "cannot flush its folder", errno);
+    const int flushed = ::fsync(folderFd);
+    const int reason = errno;
+    ::close(folderFd);
+    if (flushed != 0) fail(path, "cannot flush its folder", reason);
+}
+
 // Copies what is left to read of `source` into `target`; a failed read is
 // reported against `sourcePath` as `readAction`.
 void copyAll(int source, const fs::path& sourcePath, const std::string& readAction, int target,
@@ -576,13 +588,7 @@ std::uintmax_t appendDurably(const fs::path& path, std::span<const std::string_v
         throw;
     }
     if (created) {
-        const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-        const int folderFd = openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
-        if (folderFd < 0) fail(path, "cannot flush its folder", errno);
-        const int flushed = ::fsync(folderFd);
-        const int reason = errno;
-        ::close(folderFd);
-        if (flushed != 0) fail(path, "cannot flush its folder", reason);
+        flushFolderOf(path);
     }
     struct stat after {};
     if (::fstat(file.get(), &after) != 0) fail(path, "cannot read its length", errno);
@@ -595,13 +601,7 @@ void removeDurably(const fs::path& path)
         if (errno == ENOENT) return;
         fail(path, "cannot remove", errno);
     }
-    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    const int folderFd = openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (folderFd < 0) fail(path, "cannot flush its folder", errno);
-    const int flushed = ::fsync(folderFd);
-    const int reason = errno;
-    ::close(folderFd);
-    if (flushed != 0) fail(path, "cannot flush its folder", reason);
+    flushFolderOf(path);
 }
 
 fs::path keepDamagedCopy(const fs::path& path, Date at)
