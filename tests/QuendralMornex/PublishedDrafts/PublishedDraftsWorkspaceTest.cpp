@@ -254,18 +254,17 @@ TEST_F(PublishedDraftsWorkspaceTest, TheGalleryKeepsEachRecordsChoiceAndOpensThe
     PublishedDraftRecord second = record("Walnut stool", 2, EbayEnvironment::production);
     setRecords({first, second});
     workspace().appeared();
-    PublishedDraftPhotoGallery& gallery = *workspace().gallery();
+    DraftPhotoGallery& gallery = *workspace().gallery();
     EXPECT_EQ(gallery.previewCaption(), QStringLiteral("Photo 1 of 3"));
     EXPECT_TRUE(gallery.previewIsPrimary());
-    EXPECT_FALSE(gallery.thumbnails()->chosenImageID());
+    EXPECT_FALSE(gallery.chosenPreviewID());
 
-    gallery.chooseThumbnail(2);
+    gallery.choosePreview(QString::fromStdString(first.images[2].id.uuidString()));
     EXPECT_EQ(gallery.previewCaption(), QStringLiteral("Photo 3 of 3"));
     EXPECT_FALSE(gallery.previewIsPrimary());
     EXPECT_EQ(gallery.previewRotationDegrees(), 180.0);
-    EXPECT_TRUE(gallery.thumbnails()
-                    ->data(gallery.thumbnails()->index(2), PublishedDraftThumbnailsModel::IsSelectedRole)
-                    .toBool());
+    EXPECT_TRUE(
+        gallery.photos()->data(gallery.photos()->index(2), DraftPhotoListModel::IsPreviewSelectedRole).toBool());
     gallery.openLightbox();
     ASSERT_TRUE(shell().photoViewerContext);
     EXPECT_EQ(shell().photoViewerContext->initialIndex, 2);
@@ -279,9 +278,8 @@ TEST_F(PublishedDraftsWorkspaceTest, TheGalleryKeepsEachRecordsChoiceAndOpensThe
     std::filesystem::remove(photoFolder() / "p3.jpg");
     workspace().appeared();
     EXPECT_EQ(gallery.previewCaption(), QStringLiteral("Photo 1 of 2"));
-    EXPECT_FALSE(gallery.thumbnails()
-                     ->data(gallery.thumbnails()->index(0), PublishedDraftThumbnailsModel::IsSelectedRole)
-                     .toBool());
+    EXPECT_FALSE(
+        gallery.photos()->data(gallery.photos()->index(0), DraftPhotoListModel::IsPreviewSelectedRole).toBool());
     writePhoto("p3.jpg");
     workspace().appeared();
     EXPECT_EQ(gallery.previewCaption(), QStringLiteral("Photo 3 of 3"));
