@@ -1,3 +1,7 @@
+// One gallery for every kind of draft: what is the same (the preview rule,
+// captions, cards, the guards of each action) is worked out here once, and
+// every change is handed to the kind's source.
+
 #include "QuendralMornex/DraftPhotoGallery/DraftPhotoGallery.h"
 
 #include <algorithm>

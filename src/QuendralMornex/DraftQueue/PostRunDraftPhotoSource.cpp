@@ -1,3 +1,6 @@
+// A queue draft's photos are its row's: every change is the store's row
+// operation, so the queue and the photo library never disagree.
+
 #include "QuendralMornex/DraftQueue/PostRunDraftPhotoSource.h"
 
 #include <string>

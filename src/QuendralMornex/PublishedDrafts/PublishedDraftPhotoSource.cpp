@@ -1,3 +1,6 @@
+// A published record's archived photos, read only: only the preview choice
+// is kept, per record, in the main view's state.
+
 #include "QuendralMornex/PublishedDrafts/PublishedDraftPhotoSource.h"
 
 #include <utility>

@@ -1,3 +1,6 @@
+// A saved draft's photos as the gallery sees them: every change goes into the
+// draft's photo working copy, never the stored draft.
+
 #include "QuendralMornex/SavedDrafts/SavedDraftPhotoSource.h"
 
 #include <string_view>
