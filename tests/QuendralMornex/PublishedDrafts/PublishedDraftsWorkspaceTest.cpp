@@ -244,6 +244,35 @@ TEST_F(PublishedDraftsWorkspaceTest, CardsShowTheFirstPhotoStillOnDiskWithoutLoo
     EXPECT_TRUE(role(0, PublishedHistoryListModel::ImageURLRole).toUrl().isEmpty());
 }
 
+TEST_F(PublishedDraftsWorkspaceTest, TheArchivedGalleryShowsItsPhotosButTakesNoChange)
+{
+    PublishedDraftRecord shown = record("Brass lamp", 1, EbayEnvironment::production);
+    shown.images = {SavedDraftImage(Uuid::random(), "one.jpg", "p1.jpg", 0),
+                    SavedDraftImage(Uuid::random(), "two.jpg", "p2.jpg", 90)};
+    for (const char* name : {"p1.jpg", "p2.jpg"}) writePhoto(name);
+    setRecords({shown});
+    workspace().appeared();
+    DraftPhotoGallery& gallery = *workspace().gallery();
+    ASSERT_TRUE(gallery.hasPhotos());
+    EXPECT_FALSE(gallery.canImport());
+    for (const DraftPhotoCard& card : gallery.photos()->cards()) EXPECT_FALSE(card.canRemove);
+
+    const QString second = QString::fromStdString(shown.images[1].id.uuidString());
+    const QString file = QString::fromStdString((photoFolder() / "p1.jpg").string());
+    gallery.importPhotos();
+    EXPECT_FALSE(gallery.dropFiles({QUrl::fromLocalFile(file)}));
+    gallery.setDropTargeted(true);
+    gallery.rotatePhotoClockwise(second);
+    gallery.reorderPhoto(second, QString());
+    gallery.requestPhotoRemoval(second);
+    EXPECT_FALSE(view->viewState().operationsState().pendingDraftPhotoDeletionContext);
+    EXPECT_FALSE(gallery.isDropTargeted());
+    EXPECT_FALSE(shell().savedDraftPhotoImportTarget);
+    EXPECT_FALSE(shell().listingRowPhotoImportTarget);
+    EXPECT_EQ(store().drafts()->publishedDraftWithID(shown.id)->images, shown.images);
+    EXPECT_EQ(gallery.photos()->cards()[1].image.rotationDegrees, 90);
+}
+
 TEST_F(PublishedDraftsWorkspaceTest, TheGalleryKeepsEachRecordsChoiceAndOpensTheViewerThere)
 {
     PublishedDraftRecord first = record("Brass lamp", 1, EbayEnvironment::production);
