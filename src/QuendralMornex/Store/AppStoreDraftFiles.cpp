@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,6 +39,17 @@ namespace quendral {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+/// The start-up's look-up of the photo names the drafts hold: how long one
+/// hop to the UI thread may take, how many drafts it looks at in any case,
+/// and how often a list changing under it may make it start over.
+constexpr std::chrono::microseconds unnamedPhotoLookUpTurnBudget{3000};
+constexpr std::size_t unnamedPhotoLookUpDraftsPerTurnAtLeast = 16;
+constexpr int unnamedPhotoLookUpRestartsAtMost = 8;
+
+} // namespace
+
 /// One write of the saved drafts: a change appended to the journal (the
 /// drafts changed since the disk last held them, and the ids it holds no
 /// more), or "saved-drafts.json" written whole from every draft's kept text.
@@ -45,14 +57,18 @@ namespace fs = std::filesystem;
 /// first runs it: the worker, or a flush on the UI thread when the worker has
 /// not started yet (the pool may be busy with jobs that wait for the UI thread).
 struct AppStore::SavedDraftsWrite {
-    /// One draft of the write: its kept text, or a copy to encode when it has
-    /// changed since it was last encoded (with the revision it was copied at).
-    /// Small and shared, so the UI thread copies no text and only changed drafts.
+    /// One draft of the write: its kept text, where its text lies in the
+    /// file, or a copy to encode when it has changed since it was last
+    /// encoded; with the revision it was listed at. Small and shared, so the
+    /// UI thread copies no text and only changed drafts.
     struct Element {
         std::shared_ptr<const std::string> text;
+        std::optional<SavedDraftFilePlace> place;
         std::shared_ptr<const SavedListingDraft> draft;
         Uuid id{};
         std::uint64_t revision = 0;
+        /// Whether the write encoded it.
+        bool encoded = false;
     };
 
     /// A changed draft copied ahead, while the write was being prepared.
@@ -86,6 +102,8 @@ struct AppStore::SavedDraftsWrite {
     std::optional<std::string> unreadJournalReason;
     /// Where the store last read the file; a write goes nowhere else.
     std::optional<std::filesystem::path> readAt;
+    /// The file the elements' places lie in.
+    std::optional<FileIdentity> placesIn;
     Date now{};
     std::shared_ptr<const std::function<void(const std::filesystem::path&)>> beforeWrite;
     /// The last change (as SavedDraftPhotoDeletions numbers them) the write carries.
@@ -103,6 +121,10 @@ struct AppStore::SavedDraftsWrite {
     /// After the write: the journal's length, and whether none is left.
     std::uintmax_t journalLength = 0;
     bool journalGone = false;
+    /// After a whole write: the file written, and where each element lies in it.
+    std::optional<DraftStorageCoordinator::SavedDraftsFileWritten> wholeFile;
+    /// The file was no longer the one the places lie in: nothing was written.
+    bool placesLost = false;
 
     /// Encodes the changed drafts and writes them: one change appended to
     /// the journal, or the whole file piece by piece from every kept text.
@@ -113,26 +135,36 @@ struct AppStore::SavedDraftsWrite {
         try {
             SellerFileReads::requireRead(readAt, storage.draftsFileURL);
             encodeChangedDrafts();
-            std::vector<std::string_view> texts;
-            texts.reserve(elements.size());
-            for (const auto& element : elements) texts.emplace_back(*element.text);
             const std::filesystem::path journalURL = storage.savedDraftsJournalURL();
             if (kind == Kind::nothing) {
                 // The changes carried cancel out: the disk holds the list already.
             } else if (kind == Kind::journal) {
+                std::vector<std::string_view> texts;
+                texts.reserve(elements.size());
+                for (const auto& element : elements) texts.emplace_back(*element.text);
                 if (beforeWrite && *beforeWrite) (*beforeWrite)(journalURL);
                 journalLength = storage.appendSavedDraftsJournal(removedIDs, texts);
             } else {
-                journalGone = storage.saveEncodedSavedDrafts(texts, [&] {
+                std::vector<DraftStorageCoordinator::SavedDraftsFileElement> pieces;
+                pieces.reserve(elements.size());
+                for (const auto& element : elements) {
+                    pieces.push_back({.text = element.text ? std::string_view(*element.text) : std::string_view(),
+                                      .place = element.text ? std::nullopt : element.place});
+                }
+                wholeFile = storage.saveSavedDraftsFile(pieces, placesIn, [&] {
                     if (unreadableReason) damaged = storage.setAsideUnreadableSavedDrafts(now, *unreadableReason);
                     // The whole file takes the journal's place only when the store read it.
                     if (unreadJournalReason && fs::exists(fs::symlink_status(journalURL)))
                         journalSetAside = files::setAsideDamagedFile(journalURL, now);
                     if (beforeWrite && *beforeWrite) (*beforeWrite)(storage.draftsFileURL);
                 });
+                journalGone = wholeFile->journalGone;
                 std::error_code ignored;
                 if (!journalGone) journalLength = fs::file_size(journalURL, ignored);
             }
+        } catch (const SavedDraftsFileChangedError&) {
+            // Nothing was written: the drafts are encoded afresh and written again.
+            placesLost = true;
         } catch (...) {
             failure = errorDescription(std::current_exception());
         }
@@ -148,7 +180,7 @@ struct AppStore::SavedDraftsWrite {
         std::vector<Element*> changed;
         std::vector<const SavedListingDraft*> drafts;
         for (auto& element : elements) {
-            if (element.text) continue;
+            if (element.text || element.place) continue;
             changed.push_back(&element);
             drafts.push_back(element.draft.get());
         }
@@ -157,6 +189,7 @@ struct AppStore::SavedDraftsWrite {
         for (std::size_t index = 0; index < changed.size(); ++index) {
             changed[index]->text = std::make_shared<const std::string>(std::move(texts[index]));
             changed[index]->draft.reset();
+            changed[index]->encoded = true;
         }
     }
 
@@ -180,7 +213,7 @@ struct AppStore::SavedDraftsWrite {
                 return;
             }
             const SavedListingDraft& draft = list[write->nextToCopyAhead++];
-            if (drafts.encodedSavedDraft(draft.id)) continue;
+            if (drafts.hasSavedDraftFileText(draft.id)) continue;
             write->copiesAhead.insert_or_assign(draft.id,
                                                 CopyAhead{.draft = std::make_shared<const SavedListingDraft>(draft),
                                                           .revision = drafts.savedDraftRevision(draft.id)});
@@ -201,14 +234,16 @@ struct AppStore::SavedDraftsWrite {
             [&store, write](const std::exception_ptr&) { store.finishSavedDraftsWrite(write); });
     }
 
-    /// The draft's kept text, or its copy to encode.
+    /// The draft's kept text or place, or its copy to encode.
     Element element(const DraftStore& drafts, const SavedListingDraft& draft)
     {
         Element made;
         made.id = draft.id;
+        made.revision = drafts.savedDraftRevision(draft.id);
         made.text = drafts.encodedSavedDraft(draft.id);
         if (made.text) return made;
-        made.revision = drafts.savedDraftRevision(draft.id);
+        made.place = drafts.savedDraftFilePlace(draft.id);
+        if (made.place) return made;
         const auto ahead = copiesAhead.find(draft.id);
         made.draft = ahead != copiesAhead.end() && ahead->second.revision == made.revision
                          ? ahead->second.draft
@@ -225,6 +260,7 @@ struct AppStore::SavedDraftsWrite {
         const SavedDraftsOnDisk& onDisk = store.savedDraftsOnDisk_;
         unreadJournalReason = onDisk.unreadJournalReason;
         readAt = store.sellerFileReads_.savedDrafts;
+        placesIn = store.drafts_->savedDraftsFile();
         now = store.now();
         beforeWrite = store.draftFileBeforeWrite_;
         lastChange = SavedDraftPhotoDeletions::shared().lastChange();
@@ -233,7 +269,7 @@ struct AppStore::SavedDraftsWrite {
 
         std::vector<const SavedListingDraft*> changed;
         for (const auto& draft : list) {
-            if (!drafts.encodedSavedDraft(draft.id)) changed.push_back(&draft);
+            if (!drafts.hasSavedDraftFileText(draft.id)) changed.push_back(&draft);
         }
         for (const Uuid& id : onDisk.ids) {
             if (!drafts.savedDraftWithID(id)) removedIDs.push_back(id);
@@ -409,6 +445,18 @@ void AppStore::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& w
     if (write->setAside) drafts_->setUnreadableSavedDraftsReason(std::nullopt);
     SavedDraftsOnDisk& onDisk = savedDraftsOnDisk_;
 
+    if (write->placesLost) {
+        // Something else replaced the file the drafts' texts lay in: every
+        // draft is encoded afresh from the list, and the changes go again.
+        drafts_->setSavedDraftsFile(std::nullopt);
+        unwrittenSavedDraftsChanges_.insert(unwrittenSavedDraftsChanges_.begin(),
+                                            std::make_move_iterator(written.begin()),
+                                            std::make_move_iterator(written.end()));
+        onDisk.wholeFileDue = true;
+        if (savedDraftWriteHolds_ == 0) startSavedDraftsWrite();
+        return;
+    }
+
     if (write->error) {
         if (write->kind == SavedDraftsWrite::Kind::journal) {
             onDisk.journalBroken = true;
@@ -471,8 +519,17 @@ void AppStore::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& w
         break;
     }
 
-    for (const auto& element : write->elements) {
-        if (element.revision != 0) drafts_->keepEncodedSavedDraft(element.id, element.revision, element.text);
+    if (write->wholeFile) {
+        // Every draft now lies in the new file, where the next whole write copies it from.
+        drafts_->setSavedDraftsFile(write->wholeFile->file);
+        for (std::size_t index = 0; index < write->elements.size(); ++index) {
+            const SavedDraftsWrite::Element& element = write->elements[index];
+            drafts_->keepSavedDraftFilePlace(element.id, element.revision, write->wholeFile->places[index]);
+        }
+    } else {
+        for (const auto& element : write->elements) {
+            if (element.encoded) drafts_->keepEncodedSavedDraft(element.id, element.revision, element.text);
+        }
     }
     for (const auto& change : written) {
         if (change.afterWrite) change.afterWrite();
@@ -523,16 +580,27 @@ void AppStore::flushSavedDraftWrites(SavedDraftsFlush flush)
             write->waitUntilDone();
         }
         finishSavedDraftsWrite(write);
+        // Its changes go again, each draft encoded afresh (into the journal
+        // while it holds changes), and then the whole file once more.
+        if (write->placesLost) wholeFileAsked = false;
     }
     // Tests and quitting expect the photos the writes dropped to be gone too.
     SavedDraftPhotoDeletions::shared().finishAll();
 }
 
-void AppStore::noteSavedDraftsFileWrittenWhole()
+void AppStore::noteSavedDraftsFileWrittenWhole(const FileIdentity& file, const std::vector<SavedDraftFilePlace>& places)
 {
     SavedDraftsOnDisk& onDisk = savedDraftsOnDisk_;
     onDisk.ids.clear();
     for (const SavedListingDraft& draft : drafts_->savedDrafts()) onDisk.ids.insert(draft.id);
+    drafts_->setSavedDraftsFile(file);
+    const std::vector<SavedListingDraft>& drafts = drafts_->savedDrafts();
+    if (places.size() == drafts.size()) {
+        for (std::size_t index = 0; index < drafts.size(); ++index) {
+            const Uuid& id = drafts[index].id;
+            drafts_->keepSavedDraftFilePlace(id, drafts_->savedDraftRevision(id), places[index]);
+        }
+    }
     onDisk.journalBroken = false;
     onDisk.wholeFileDue = false;
     // A journal the store never read stays for the next whole write to set aside.
@@ -604,36 +672,73 @@ void AppStore::removeUnnamedDraftPhotos()
     // way elsewhere, and one copied since this launch began is this launch's
     // (by either clock: the store's may not be the system's).
     const Date before = std::min(now(), date::now()) - std::chrono::minutes(1);
-    // The folders are listed on a worker, the files found are checked against
-    // every name the drafts hold here (a look-up each, so a large workspace
-    // costs this thread little), and what nothing names is removed on a worker.
+    // One job: the folders are listed on the worker, the files found are
+    // checked against every name the drafts hold in short hops to this thread
+    // (a large workspace's drafts are looked at a part at a time, between
+    // which the window goes on), and what nothing names is removed on the worker.
     jobs_->start(
-        [folders = std::move(folders), before](const AsyncJobs::Context&) {
-            return DraftStorageCoordinator::oldStoredPhotoFiles(folders, before);
-        },
-        [this, namesAreKnown, storage, before](std::vector<fs::path> found) {
-            // Another workspace's drafts, or files that no longer read whole, say nothing of these photos.
-            if (found.empty() || draftStorageCoordinator().draftsFileURL != storage.draftsFileURL || !namesAreKnown())
-                return;
+        [this, folders = std::move(folders), namesAreKnown, storage, before](const AsyncJobs::Context& context) {
+            std::vector<fs::path> found = DraftStorageCoordinator::oldStoredPhotoFiles(folders, before);
+            if (found.empty()) return;
             std::unordered_set<std::string> unnamed;
-            for (const fs::path& file : found) unnamed.insert(file.filename().string());
+            struct Walk {
+                std::uint64_t savedRevision = 0;
+                std::uint64_t publishedRevision = 0;
+                std::size_t nextSaved = 0;
+                std::size_t nextPublished = 0;
+                int restarts = 0;
+            } walk;
+            const auto startOver = [&] {
+                unnamed.clear();
+                for (const fs::path& file : found) unnamed.insert(file.filename().string());
+                walk.savedRevision = drafts_->savedDraftsRevision();
+                walk.publishedRevision = drafts_->publishedDraftsRevision();
+                walk.nextSaved = walk.nextPublished = 0;
+            };
             const auto name = [&unnamed](const std::vector<SavedDraftImage>& images) {
                 for (const SavedDraftImage& image : images) unnamed.erase(image.storedFilename);
             };
-            for (const SavedListingDraft& draft : drafts_->savedDrafts()) {
-                name(draft.images);
-                for (const auto& version : draft.versionHistory) name(version.images);
+            enum class Step { goOn, done, leave };
+            const auto lookUpPart = [&]() -> Step {
+                // Another workspace's drafts, or files that no longer read whole, say nothing of these photos.
+                if (draftStorageCoordinator().draftsFileURL != storage.draftsFileURL || !namesAreKnown())
+                    return Step::leave;
+                // A list changed meanwhile may have moved a draft past the
+                // walk: it starts over, and a list that never keeps still
+                // leaves its photos to the next launch.
+                if (walk.savedRevision != drafts_->savedDraftsRevision() ||
+                    walk.publishedRevision != drafts_->publishedDraftsRevision()) {
+                    if (++walk.restarts > unnamedPhotoLookUpRestartsAtMost) return Step::leave;
+                    startOver();
+                }
+                const auto started = std::chrono::steady_clock::now();
+                const auto spent = [&started] {
+                    return std::chrono::steady_clock::now() - started >= unnamedPhotoLookUpTurnBudget;
+                };
+                const std::vector<SavedListingDraft>& saved = drafts_->savedDrafts();
+                for (std::size_t looked = 0; walk.nextSaved < saved.size(); ++looked) {
+                    if (looked >= unnamedPhotoLookUpDraftsPerTurnAtLeast && spent()) return Step::goOn;
+                    const SavedListingDraft& draft = saved[walk.nextSaved++];
+                    name(draft.images);
+                    for (const auto& version : draft.versionHistory) name(version.images);
+                }
+                const std::vector<PublishedDraftRecord>& published = drafts_->publishedDrafts();
+                for (std::size_t looked = 0; walk.nextPublished < published.size(); ++looked) {
+                    if (looked >= unnamedPhotoLookUpDraftsPerTurnAtLeast && spent()) return Step::goOn;
+                    name(published[walk.nextPublished++].images);
+                }
+                return Step::done;
+            };
+            context.onUiThread(startOver);
+            for (;;) {
+                const Step step = context.onUiThread(lookUpPart);
+                if (step == Step::leave) return;
+                if (step == Step::done) break;
             }
-            for (const PublishedDraftRecord& record : drafts_->publishedDrafts()) name(record.images);
             std::erase_if(found, [&](const fs::path& file) { return !unnamed.contains(file.filename().string()); });
-            if (found.empty()) return;
-            jobs_->start(
-                [found = std::move(found), before](const AsyncJobs::Context&) {
-                    DraftStorageCoordinator::removeOldStoredPhotoFiles(found, before);
-                },
-                [] {}, [](const std::exception_ptr&) {});
+            if (!found.empty()) DraftStorageCoordinator::removeOldStoredPhotoFiles(found, before);
         },
-        [](const std::exception_ptr&) {});
+        [] {}, [](const std::exception_ptr&) {});
 }
 
 std::optional<std::string> AppStore::savePublishedDraftsToDisk()
