@@ -1,7 +1,9 @@
 // The two draft files of the active seller workspace. "saved-drafts.json" can
 // grow past 100 MB, so a change is written on a worker into the journal beside
 // it, one draft's worth for an edit; the file itself is written whole, piece
-// by piece from each draft's kept text, only now and then (see AppStore.h).
+// by piece, only now and then (see AppStore.h): an unchanged draft's text is
+// copied from where it lies in the file being replaced, a changed one's
+// encoded on the worker.
 // The UI thread only copies the drafts that changed since the last write (and
 // lists the kept texts for a whole write). What a write lets go (the photo
 // files its changes dropped, their undo copies) goes on a worker too. At
