@@ -221,8 +221,13 @@ TEST_F(AppStoreTest, LoadedDraftsKeepWhereTheirTextLiesInTheFile)
         afresh.saveSavedDrafts(drafts.savedDrafts());
         return fileText(afresh.draftsFileURL);
     };
+    // Each edit goes to the journal, and the whole write to the file once: a
+    // write that found its places gone would go to the journal again first.
+    std::vector<fs::path> written;
+    appStore.setDraftFileBeforeWrite([&written](const fs::path& to) { written.push_back(to); });
     for (const char* title : {"Older brass lamp", "Older brass lamp, rewired"}) {
         SCOPED_TRACE(title);
+        written.clear();
         ListingEditorSnapshot edited = drafts.savedDraftWithID(older.id)->editorSnapshot;
         edited.title = title;
         ASSERT_EQ(appStore.updateSavedDraft({.draftID = older.id, .snapshot = edited, .savedAt = now}, nullptr),
@@ -230,6 +235,7 @@ TEST_F(AppStoreTest, LoadedDraftsKeepWhereTheirTextLiesInTheFile)
         appStore.flushSavedDraftWrites(AppStore::SavedDraftsFlush::wholeFile);
         EXPECT_EQ(fileText(file), encodedAfresh());
         EXPECT_NE(fileText(file).find(title), std::string::npos);
+        EXPECT_EQ(written, (std::vector<fs::path>{pendingDrafts().savedDraftsJournalURL(), file}));
         // Every draft, the one just encoded too, now lies in the new file.
         expectPlacedAsEncoded();
     }
@@ -252,12 +258,17 @@ TEST_F(AppStoreTest, AWholeWriteOverAFileReplacedMeanwhileEncodesEveryDraftAfres
     DraftStorageCoordinator replacing = pendingDrafts();
     replacing.saveSavedDrafts({other, other, other});
 
+    std::vector<fs::path> written;
+    appStore.setDraftFileBeforeWrite([&written](const fs::path& to) { written.push_back(to); });
     ListingEditorSnapshot edited = lamp.editorSnapshot;
     edited.title = "Brass lamp";
     ASSERT_EQ(appStore.updateSavedDraft({.draftID = lamp.id, .snapshot = edited, .savedAt = now}, nullptr),
               SavedDraftUpdateResult::saved());
     appStore.flushSavedDraftWrites(AppStore::SavedDraftsFlush::wholeFile);
     EXPECT_FALSE(appStore.lastErrorMessage()) << *appStore.lastErrorMessage();
+    // The edit, then every draft encoded afresh into the journal, then the whole file.
+    const fs::path journal = pendingDrafts().savedDraftsJournalURL();
+    EXPECT_EQ(written, (std::vector<fs::path>{journal, journal, file}));
 
     DraftStorageCoordinator afresh = pendingDrafts();
     afresh.draftsFileURL = dataFolder / "encoded-afresh.json";
