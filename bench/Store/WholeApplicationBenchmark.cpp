@@ -31,7 +31,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -44,6 +43,7 @@
 
 #include "../BenchmarkThreadClock.h"
 #include "../InstantDraftBuilderRun.h"
+#include "../UIThreadStallMeter.h"
 #include "LargeWorkspaceBenchmarkData.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
@@ -176,41 +176,6 @@ void Launch(benchmark::State& state)
 }
 BENCHMARK(Launch)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-/// Ticks on the UI thread every millisecond and keeps the longest gap between
-/// two ticks, on the wall clock and in the UI thread's processor time.
-class UIThreadStallMeter {
-public:
-    UIThreadStallMeter()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
-    }
-    void start()
-    {
-        lastWall_ = Clock::now();
-        lastCpu_ = bench::threadCpuMilliseconds();
-        timer_.start();
-    }
-    void stop() { timer_.stop(); }
-    const bench::UIThreadStall& longest() const { return longest_; }
-
-private:
-    void tick()
-    {
-        const double cpu = bench::threadCpuMilliseconds();
-        longest_.wallMs = std::max(longest_.wallMs, millisecondsSince(lastWall_));
-        longest_.cpuMs = std::max(longest_.cpuMs, cpu - lastCpu_);
-        lastWall_ = Clock::now();
-        lastCpu_ = cpu;
-    }
-
-    QTimer timer_;
-    Clock::time_point lastWall_;
-    double lastCpu_ = 0;
-    bench::UIThreadStall longest_;
-};
-
 const SavedListingDraft* storedDraft(const AppStore& store, const Uuid& draftID)
 {
     const auto& drafts = store.drafts()->savedDrafts();
@@ -258,7 +223,7 @@ void SavedDraftEditorKeystroke(benchmark::State& state)
         // The autosave wakes 1.2 s later; the UI thread keeps ticking until
         // the store holds the typed title and its file is written.
         state.PauseTiming();
-        UIThreadStallMeter meter;
+        bench::UIThreadStallMeter meter;
         const Clock::time_point waitStarted = Clock::now();
         meter.start();
         const auto saved = [&] {
@@ -354,7 +319,7 @@ void DraftBuilderRun(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
 
-        UIThreadStallMeter meter;
+        bench::UIThreadStallMeter meter;
         meter.start();
         const Clock::time_point started = Clock::now();
         store.runAllRows();

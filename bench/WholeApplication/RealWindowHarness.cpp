@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QSet>
 #include <QSettings>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -101,18 +102,32 @@ Qt::Key keyFor(QChar character)
     return Qt::Key_unknown;
 }
 
-QObject* findNamed(QObject* root, const QString& objectName)
+/// Every object named so under `root`, parents before their children, in
+/// one walk over the objects and the items that looks at each once: the
+/// harness polls for items between the window's turns, and a walk that
+/// searched each item's subtree again was the largest work the UI thread did
+/// while a benchmark measured it.
+std::vector<QObject*> findAllNamed(QObject* root, const QString& objectName)
 {
-    if (!root) return nullptr;
-    if (root->objectName() == objectName) return root;
-    if (auto* found = root->findChild<QObject*>(objectName)) return found;
-    // Visual children of items are not always QObject children.
-    if (auto* quickItem = qobject_cast<QQuickItem*>(root)) {
-        for (QQuickItem* child : quickItem->childItems()) {
-            if (QObject* found = findNamed(child, objectName)) return found;
+    std::vector<QObject*> found;
+    QSet<QObject*> seen;
+    std::vector<QObject*> next;
+    if (root) next.push_back(root);
+    while (!next.empty()) {
+        QObject* object = next.back();
+        next.pop_back();
+        if (seen.contains(object)) continue;
+        seen.insert(object);
+        if (object->objectName() == objectName) found.push_back(object);
+        const QObjectList& children = object->children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) next.push_back(*child);
+        // Visual children of items are not always QObject children.
+        if (auto* quickItem = qobject_cast<QQuickItem*>(object)) {
+            const QList<QQuickItem*> items = quickItem->childItems();
+            for (auto child = items.rbegin(); child != items.rend(); ++child) next.push_back(*child);
         }
     }
-    return nullptr;
+    return found;
 }
 
 } // namespace
@@ -266,7 +281,9 @@ QQuickItem* RealWindowHarness::item(const QString& objectName)
     for (QWindow* shown : QGuiApplication::topLevelWindows()) {
         auto* quickWindow = qobject_cast<QQuickWindow*>(shown);
         if (!quickWindow || !quickWindow->isVisible()) continue;
-        if (auto* found = qobject_cast<QQuickItem*>(findNamed(quickWindow->contentItem(), objectName))) {
+        for (QObject* object : findAllNamed(quickWindow->contentItem(), objectName)) {
+            auto* found = qobject_cast<QQuickItem*>(object);
+            if (!found) continue;
             if (found->isVisible()) return found;
             if (!hidden) hidden = found;
         }
@@ -277,7 +294,11 @@ QQuickItem* RealWindowHarness::item(const QString& objectName)
 QQuickItem* RealWindowHarness::itemInside(const QString& ownerName, const QString& objectName)
 {
     QQuickItem* owner = item(ownerName);
-    return owner ? qobject_cast<QQuickItem*>(findNamed(owner, objectName)) : nullptr;
+    if (!owner) return nullptr;
+    for (QObject* object : findAllNamed(owner, objectName)) {
+        if (auto* found = qobject_cast<QQuickItem*>(object)) return found;
+    }
+    return nullptr;
 }
 
 bool RealWindowHarness::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)

@@ -37,7 +37,6 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QStyleHints>
-#include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
@@ -55,6 +54,7 @@
 
 #include "../InstantDraftBuilderRun.h"
 #include "../Store/LargeWorkspaceBenchmarkData.h"
+#include "../UIThreadStallMeter.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
@@ -68,6 +68,7 @@ namespace {
 using namespace quendral;
 using namespace std::chrono_literals;
 using bench::RealWindowHarness;
+using bench::UIThreadStallMeter;
 namespace fs = std::filesystem;
 
 int scaleDrafts()
@@ -150,64 +151,6 @@ double millisecondsSinceProcessStart()
     return clockMilliseconds(CLOCK_BOOTTIME) - startedMs;
 }
 
-/// The longest stretches the UI thread spent without turning its event loop:
-/// a precise 1 ms timer on the UI thread reads the thread's processor clock at
-/// each turn, and the time used between two turns is one stretch of work.
-class UIStallMeter {
-public:
-    UIStallMeter()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { turned(); });
-    }
-    void start()
-    {
-        longestCPU_ = longestWall_ = longestAt_ = 0;
-        over50_ = over100_ = 0;
-        startedWall_ = lastWall_ = clockMilliseconds(CLOCK_MONOTONIC);
-        lastCPU_ = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
-        timer_.start();
-    }
-    void stop()
-    {
-        turned();
-        timer_.stop();
-    }
-    double longestCPUMs() const { return longestCPU_; }
-    double longestWallMs() const { return longestWall_; }
-    /// When the longest stretch began, from the start.
-    double longestAtMs() const { return longestAt_; }
-    int over50() const { return over50_; }
-    int over100() const { return over100_; }
-
-private:
-    void turned()
-    {
-        const double wall = clockMilliseconds(CLOCK_MONOTONIC);
-        const double cpu = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
-        const double used = cpu - lastCPU_;
-        if (used > longestCPU_) {
-            longestCPU_ = used;
-            longestAt_ = lastWall_ - startedWall_;
-        }
-        longestWall_ = std::max(longestWall_, wall - lastWall_);
-        if (used > 50) ++over50_;
-        if (used > 100) ++over100_;
-        lastWall_ = wall;
-        lastCPU_ = cpu;
-    }
-    QTimer timer_;
-    double startedWall_ = 0;
-    double lastWall_ = 0;
-    double lastCPU_ = 0;
-    double longestAt_ = 0;
-    double longestCPU_ = 0;
-    double longestWall_ = 0;
-    int over50_ = 0;
-    int over100_ = 0;
-};
-
 /// Made by Scale/Launch and kept open, as a seller keeps the window open,
 /// until Scale/Run quits it: a static owner would go after the application object.
 RealWindowHarness*& scaleWindowSlot()
@@ -223,7 +166,7 @@ RealWindowHarness& scaleWindow()
     return *scaleWindowSlot();
 }
 
-void reportStalls(benchmark::State& state, const UIStallMeter& meter)
+void reportStalls(benchmark::State& state, const UIThreadStallMeter& meter)
 {
     state.counters["max_ui_stall_ms"] = meter.longestCPUMs();
     state.counters["max_ui_stall_at_ms"] = meter.longestAtMs();
@@ -264,7 +207,7 @@ void ScaleLaunch(benchmark::State& state)
     }
     const fs::path appDirectory = scaleAppDirectory();
     const double dataBytes = static_cast<double>(bytesUnder(appDirectory));
-    UIStallMeter meter;
+    UIThreadStallMeter meter;
     double usable = 0;
     double launch = 0;
     for (auto _ : state) {
@@ -362,7 +305,7 @@ void ScaleRun(benchmark::State& state)
     constexpr int rowCount = 50;
     store.photoLibrary()->setRows(bench::onePhotoRows(rowCount));
     window.waitForIdle(500ms, 10s);
-    UIStallMeter meter;
+    UIThreadStallMeter meter;
     double uiMs = 0;
     double wallMs = 0;
     for (auto _ : state) {

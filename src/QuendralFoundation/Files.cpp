@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -336,7 +337,27 @@ std::optional<Bytes> readFileIfExists(const fs::path& path)
     return data;
 }
 
+namespace {
+
+FileIdentity identityOf(const struct stat& info)
+{
+    return {.device = static_cast<std::uint64_t>(info.st_dev),
+            .inode = static_cast<std::uint64_t>(info.st_ino),
+            .size = static_cast<std::uintmax_t>(info.st_size),
+            .modifiedNanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
+                                   static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
+
+} // namespace
+
 bool readInParts(const fs::path& path, std::size_t partBytes, const std::function<void(std::string_view part)>& take)
+{
+    FileIdentity ignored;
+    return readInParts(path, partBytes, take, ignored);
+}
+
+bool readInParts(const fs::path& path, std::size_t partBytes, const std::function<void(std::string_view part)>& take,
+                 FileIdentity& identity)
 {
     const int fd = openRetrying(path.c_str(), O_RDONLY);
     if (fd < 0) {
@@ -345,7 +366,9 @@ bool readInParts(const fs::path& path, std::size_t partBytes, const std::functio
     }
     Descriptor file(fd);
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) fail(path, "cannot read", EISDIR);
+    if (::fstat(fd, &info) != 0) fail(path, "cannot read", errno);
+    if (S_ISDIR(info.st_mode)) fail(path, "cannot read", EISDIR);
+    identity = identityOf(info);
     std::string part(std::max<std::size_t>(partBytes, 1), '\0');
     for (;;) {
         std::size_t filled = 0;
@@ -375,11 +398,72 @@ void writePiecesAtomically(const fs::path& path, std::span<const std::string_vie
     replaceAtomically(path, [&](int fd, const fs::path&) { writeAllPieces(fd, pieces, path); });
 }
 
-void writeAtomicallyInParts(const fs::path& path, const std::function<void(const PiecesWriter& write)>& fill)
+FileIdentity writeAtomicallyInParts(const fs::path& path, const std::function<void(const PiecesWriter& write)>& fill)
 {
+    FileIdentity written;
     replaceAtomically(path, [&](int fd, const fs::path&) {
         fill([&](std::span<const std::string_view> pieces) { writeAllPieces(fd, pieces, path); });
+        // Neither the flush nor the rename that follow change what this tells.
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) fail(path, "cannot read back", errno);
+        written = identityOf(info);
     });
+    return written;
+}
+
+std::optional<FileAtPlaces> FileAtPlaces::open(const fs::path& path)
+{
+    const int fd = openRetrying(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        fail(path, "cannot open", errno);
+    }
+    Descriptor file(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) fail(path, "cannot read", errno);
+    if (!S_ISREG(info.st_mode)) fail(path, "cannot read", S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    return FileAtPlaces(path, file.release(), identityOf(info));
+}
+
+FileAtPlaces::FileAtPlaces(fs::path path, int fd, FileIdentity identity)
+    : path_(std::move(path)), fd_(fd), identity_(identity)
+{
+}
+
+FileAtPlaces::FileAtPlaces(FileAtPlaces&& other) noexcept
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), identity_(other.identity_)
+{
+}
+
+FileAtPlaces& FileAtPlaces::operator=(FileAtPlaces&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        path_ = std::move(other.path_);
+        fd_ = std::exchange(other.fd_, -1);
+        identity_ = other.identity_;
+    }
+    return *this;
+}
+
+FileAtPlaces::~FileAtPlaces()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void FileAtPlaces::readAt(std::uint64_t offset, std::size_t length, std::string& into) const
+{
+    into.resize(length);
+    std::size_t filled = 0;
+    while (filled < length) {
+        const ssize_t got = ::pread(fd_, into.data() + filled, length - filled, static_cast<off_t>(offset + filled));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            fail(path_, "cannot read", errno);
+        }
+        if (got == 0) throw FileError(path_, "ends before the part asked for");
+        filled += static_cast<std::size_t>(got);
+    }
 }
 
 namespace {

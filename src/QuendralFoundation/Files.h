@@ -41,6 +41,17 @@ struct RegularFileStamp {
     friend bool operator==(const RegularFileStamp&, const RegularFileStamp&) = default;
 };
 
+/// What tells that a path still names the very file seen before, unchanged:
+/// the file itself (device and inode), its size and its modification time.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uintmax_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 namespace files {
 
 Bytes readFile(const std::filesystem::path& path);
@@ -52,6 +63,35 @@ std::optional<Bytes> readFileIfExists(const std::filesystem::path& path);
 /// whole in memory. False when the file does not exist; other failures throw.
 bool readInParts(const std::filesystem::path& path, std::size_t partBytes,
                  const std::function<void(std::string_view part)>& take);
+/// The same, telling the identity of the file read (as it was opened).
+bool readInParts(const std::filesystem::path& path, std::size_t partBytes,
+                 const std::function<void(std::string_view part)>& take, FileIdentity& identity);
+
+/// A file kept open to read parts of it from where they lie: a writer that
+/// replaces the file copies the parts it keeps from the old file instead of
+/// holding them in memory. Reads go to the file that was opened, whatever
+/// takes its name meanwhile.
+class FileAtPlaces {
+public:
+    /// Nothing when the file does not exist; other failures throw.
+    static std::optional<FileAtPlaces> open(const std::filesystem::path& path);
+    FileAtPlaces(FileAtPlaces&& other) noexcept;
+    FileAtPlaces& operator=(FileAtPlaces&& other) noexcept;
+    FileAtPlaces(const FileAtPlaces&) = delete;
+    FileAtPlaces& operator=(const FileAtPlaces&) = delete;
+    ~FileAtPlaces();
+
+    const FileIdentity& identity() const { return identity_; }
+    /// The `length` bytes from `offset` into `into` (replacing what it held);
+    /// throws when the file ends before.
+    void readAt(std::uint64_t offset, std::size_t length, std::string& into) const;
+
+private:
+    FileAtPlaces(std::filesystem::path path, int fd, FileIdentity identity);
+    std::filesystem::path path_;
+    int fd_ = -1;
+    FileIdentity identity_;
+};
 
 /// Writes to a temporary file in the same folder, flushes it to disk and
 /// renames it over `path`, so readers see the old or the new file, never a part.
@@ -68,9 +108,10 @@ void writePiecesAtomically(const std::filesystem::path& path, std::span<const st
 /// The same for a file made a part at a time: `fill` is handed a writer and
 /// calls it with each part's pieces as it makes them, so that only one part
 /// need be in memory at once. A throw from `fill` leaves the old file as it was.
+/// Returns the identity of the file written.
 using PiecesWriter = std::function<void(std::span<const std::string_view> pieces)>;
-void writeAtomicallyInParts(const std::filesystem::path& path,
-                            const std::function<void(const PiecesWriter& write)>& fill);
+FileIdentity writeAtomicallyInParts(const std::filesystem::path& path,
+                                    const std::function<void(const PiecesWriter& write)>& fill);
 
 /// The one way to keep a file of the seller's data that failed to read: call
 /// it before anything is written in the file's place (and report the failure).

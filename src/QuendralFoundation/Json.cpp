@@ -320,6 +320,7 @@ std::vector<std::string_view> JsonArrayReader::read(std::string_view bytes)
     // What earlier calls handed out goes; the element being read stays.
     const std::size_t consumed = std::min(scan_.elementStart, buffer_.size());
     buffer_.erase(0, consumed);
+    bufferOffset_ += consumed;
     scan_.elementStart -= consumed;
     const std::size_t from = buffer_.size();
     buffer_.append(bytes);

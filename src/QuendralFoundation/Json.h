@@ -113,6 +113,12 @@ public:
     explicit JsonArrayReader(int maximumNesting) : maximumNesting_(maximumNesting) {}
     std::vector<std::string_view> read(std::string_view bytes);
     void finish() const;
+    /// Where an element the last `read` answered starts in the whole text
+    /// read so far, counted in bytes from the first.
+    std::uint64_t offsetOf(std::string_view element) const
+    {
+        return bufferOffset_ + static_cast<std::uint64_t>(element.data() - buffer_.data());
+    }
 
     /// Where the scan of an array stands, between one piece of text and the next.
     struct Scan {
@@ -135,6 +141,8 @@ private:
     int maximumNesting_;
     Scan scan_{.maximumNesting = maximumNesting_};
     std::string buffer_;
+    /// Where the buffer's first byte lies in the whole text.
+    std::uint64_t bufferOffset_ = 0;
 };
 /// One element as it stands inside `prettySorted` of an array that holds it:
 /// pretty-printed with sorted keys, every line indented one level.

@@ -176,6 +176,44 @@ TEST_F(FilesTest, FilesReadAndWrittenInPartsHoldTheSameBytes)
     EXPECT_EQ(names(), std::vector<std::string>{"run-usage-reports.json"});
 }
 
+// A writer that replaces a file copies parts of the old one from where they
+// lie, and tells the old file from one put in its place by its identity.
+TEST_F(FilesTest, AFileKeptOpenReadsItsPartsAndKnowsItIsStillTheSameFile)
+{
+    const fs::path file = folder_ / "saved-drafts.json";
+    const FileIdentity written = files::writeAtomicallyInParts(file, [](const files::PiecesWriter& write) {
+        const std::vector<std::string_view> pieces = {"[\n", "  {\"a\": 1}", ",\n", "  {\"b\": 2}", "\n]"};
+        write(pieces);
+    });
+    FileIdentity read;
+    ASSERT_TRUE(files::readInParts(
+        file, 4, [](std::string_view) {}, read));
+    EXPECT_EQ(read, written);
+    EXPECT_EQ(written.size, fs::file_size(file));
+
+    std::optional<files::FileAtPlaces> opened = files::FileAtPlaces::open(file);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->identity(), written);
+    std::string part = "left over";
+    opened->readAt(14, 10, part);
+    EXPECT_EQ(part, "  {\"b\": 2}");
+    EXPECT_THROW(opened->readAt(20, 10, part), FileError) << "the file ends before";
+
+    // The same bytes written again are another file; the open one still reads the old.
+    const FileIdentity again = files::writeAtomicallyInParts(file, [](const files::PiecesWriter& write) {
+        const std::string_view text = "[\n  {\"a\": 1},\n  {\"c\": 3}\n]";
+        write({&text, 1});
+    });
+    EXPECT_NE(again, written);
+    ASSERT_TRUE(files::FileAtPlaces::open(file));
+    EXPECT_EQ(files::FileAtPlaces::open(file)->identity(), again);
+    opened->readAt(14, 10, part);
+    EXPECT_EQ(part, "  {\"b\": 2}");
+
+    EXPECT_FALSE(files::FileAtPlaces::open(folder_ / "missing.json"));
+    EXPECT_THROW(files::FileAtPlaces::open(folder_), FileError);
+}
+
 TEST_F(FilesTest, RegularFileStampsLookOnlyAtPlainNamesInTheFolder)
 {
     files::writeAtomically(folder_ / "a.jpg", std::string_view("abc"));

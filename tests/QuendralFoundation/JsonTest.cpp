@@ -242,12 +242,18 @@ TEST(JsonTest, ArrayElementsReadInPartsAsWhole)
     for (std::size_t partBytes = 1; partBytes <= text.size(); ++partBytes) {
         JsonArrayReader reader(8);
         std::vector<std::string> elements;
+        std::vector<std::uint64_t> offsets;
         for (std::size_t at = 0; at < text.size(); at += partBytes) {
-            for (const std::string_view element : reader.read(std::string_view(text).substr(at, partBytes)))
+            for (const std::string_view element : reader.read(std::string_view(text).substr(at, partBytes))) {
                 elements.emplace_back(element);
+                offsets.push_back(reader.offsetOf(element));
+            }
         }
         reader.finish();
         EXPECT_EQ(elements, std::vector<std::string>(whole.begin(), whole.end())) << partBytes;
+        // Each element's place in the whole text, however the parts fell.
+        for (std::size_t index = 0; index < whole.size(); ++index)
+            EXPECT_EQ(offsets[index], static_cast<std::uint64_t>(whole[index].data() - text.data())) << partBytes;
     }
     EXPECT_TRUE(jsonArrayElements(" [ ] ", 8).empty());
     EXPECT_EQ(jsonArrayElements("[{}]", 8).size(), 1u);

@@ -1,7 +1,9 @@
 // The two draft files of the active seller workspace. "saved-drafts.json" can
 // grow past 100 MB, so a change is written on a worker into the journal beside
 // it, one draft's worth for an edit; the file itself is written whole, piece
-// by piece from each draft's kept text, only now and then (see DraftFiles.h).
+// by piece, only now and then (see DraftFiles.h): an unchanged draft's text is
+// copied from where it lies in the file being replaced, a changed one's
+// encoded on the worker.
 // The UI thread only copies the drafts that changed since the last write (and
 // lists the kept texts for a whole write). What a write lets go (the photo
 // files its changes dropped, their undo copies) goes on a worker too. At
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -43,6 +46,17 @@ namespace quendral {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+/// The start-up's look-up of the photo names the drafts hold: how long one
+/// hop to the UI thread may take, how many drafts it looks at in any case,
+/// and how often a list changing under it may make it start over.
+constexpr std::chrono::microseconds unnamedPhotoLookUpTurnBudget{3000};
+constexpr std::size_t unnamedPhotoLookUpDraftsPerTurnAtLeast = 16;
+constexpr int unnamedPhotoLookUpRestartsAtMost = 8;
+
+} // namespace
+
 /// One write of the saved drafts: a change appended to the journal (the
 /// drafts changed since the disk last held them, and the ids it holds no
 /// more), or "saved-drafts.json" written whole from every draft's kept text.
@@ -50,14 +64,18 @@ namespace fs = std::filesystem;
 /// first runs it: the worker, or a flush on the UI thread when the worker has
 /// not started yet (the pool may be busy with jobs that wait for the UI thread).
 struct DraftFiles::SavedDraftsWrite {
-    /// One draft of the write: its kept text, or a copy to encode when it has
-    /// changed since it was last encoded (with the revision it was copied at).
-    /// Small and shared, so the UI thread copies no text and only changed drafts.
+    /// One draft of the write: its kept text, where its text lies in the
+    /// file, or a copy to encode when it has changed since it was last
+    /// encoded; with the revision it was listed at. Small and shared, so the
+    /// UI thread copies no text and only changed drafts.
     struct Element {
         std::shared_ptr<const std::string> text;
+        std::optional<SavedDraftFilePlace> place;
         std::shared_ptr<const SavedListingDraft> draft;
         Uuid id{};
         std::uint64_t revision = 0;
+        /// Whether the write encoded it.
+        bool encoded = false;
     };
 
     /// A changed draft copied ahead, while the write was being prepared.
@@ -91,6 +109,8 @@ struct DraftFiles::SavedDraftsWrite {
     std::optional<std::string> unreadJournalReason;
     /// Where the store last read the file; a write goes nowhere else.
     std::optional<std::filesystem::path> readAt;
+    /// The file the elements' places lie in.
+    std::optional<FileIdentity> placesIn;
     Date now{};
     std::shared_ptr<const std::function<void(const std::filesystem::path&)>> beforeWrite;
     /// The last change (as SavedDraftPhotoDeletions numbers them) the write carries.
@@ -108,6 +128,10 @@ struct DraftFiles::SavedDraftsWrite {
     /// After the write: the journal's length, and whether none is left.
     std::uintmax_t journalLength = 0;
     bool journalGone = false;
+    /// After a whole write: the file written, and where each element lies in it.
+    std::optional<DraftStorageCoordinator::SavedDraftsFileWritten> wholeFile;
+    /// The file was no longer the one the places lie in: nothing was written.
+    bool placesLost = false;
 
     /// Encodes the changed drafts and writes them: one change appended to
     /// the journal, or the whole file piece by piece from every kept text.
@@ -118,26 +142,36 @@ struct DraftFiles::SavedDraftsWrite {
         try {
             SellerFileReads::requireRead(readAt, storage.draftsFileURL);
             encodeChangedDrafts();
-            std::vector<std::string_view> texts;
-            texts.reserve(elements.size());
-            for (const auto& element : elements) texts.emplace_back(*element.text);
             const std::filesystem::path journalURL = storage.savedDraftsJournalURL();
             if (kind == Kind::nothing) {
                 // The changes carried cancel out: the disk holds the list already.
             } else if (kind == Kind::journal) {
+                std::vector<std::string_view> texts;
+                texts.reserve(elements.size());
+                for (const auto& element : elements) texts.emplace_back(*element.text);
                 if (beforeWrite && *beforeWrite) (*beforeWrite)(journalURL);
                 journalLength = storage.appendSavedDraftsJournal(removedIDs, texts);
             } else {
-                journalGone = storage.saveEncodedSavedDrafts(texts, [&] {
+                std::vector<DraftStorageCoordinator::SavedDraftsFileElement> pieces;
+                pieces.reserve(elements.size());
+                for (const auto& element : elements) {
+                    pieces.push_back({.text = element.text ? std::string_view(*element.text) : std::string_view(),
+                                      .place = element.text ? std::nullopt : element.place});
+                }
+                wholeFile = storage.saveSavedDraftsFile(pieces, placesIn, [&] {
                     if (unreadableReason) damaged = storage.setAsideUnreadableSavedDrafts(now, *unreadableReason);
                     // The whole file takes the journal's place only when the store read it.
                     if (unreadJournalReason && fs::exists(fs::symlink_status(journalURL)))
                         journalSetAside = files::setAsideDamagedFile(journalURL, now);
                     if (beforeWrite && *beforeWrite) (*beforeWrite)(storage.draftsFileURL);
                 });
+                journalGone = wholeFile->journalGone;
                 std::error_code ignored;
                 if (!journalGone) journalLength = fs::file_size(journalURL, ignored);
             }
+        } catch (const SavedDraftsFileChangedError&) {
+            // Nothing was written: the drafts are encoded afresh and written again.
+            placesLost = true;
         } catch (...) {
             failure = errorDescription(std::current_exception());
         }
@@ -153,7 +187,7 @@ struct DraftFiles::SavedDraftsWrite {
         std::vector<Element*> changed;
         std::vector<const SavedListingDraft*> drafts;
         for (auto& element : elements) {
-            if (element.text) continue;
+            if (element.text || element.place) continue;
             changed.push_back(&element);
             drafts.push_back(element.draft.get());
         }
@@ -162,6 +196,7 @@ struct DraftFiles::SavedDraftsWrite {
         for (std::size_t index = 0; index < changed.size(); ++index) {
             changed[index]->text = std::make_shared<const std::string>(std::move(texts[index]));
             changed[index]->draft.reset();
+            changed[index]->encoded = true;
         }
     }
 
@@ -185,7 +220,7 @@ struct DraftFiles::SavedDraftsWrite {
                 return;
             }
             const SavedListingDraft& draft = list[write->nextToCopyAhead++];
-            if (drafts.encodedSavedDraft(draft.id)) continue;
+            if (drafts.hasSavedDraftFileText(draft.id)) continue;
             write->copiesAhead.insert_or_assign(draft.id,
                                                 CopyAhead{.draft = std::make_shared<const SavedListingDraft>(draft),
                                                           .revision = drafts.savedDraftRevision(draft.id)});
@@ -206,14 +241,16 @@ struct DraftFiles::SavedDraftsWrite {
             [&files, write](const std::exception_ptr&) { files.finishSavedDraftsWrite(write); });
     }
 
-    /// The draft's kept text, or its copy to encode.
+    /// The draft's kept text or place, or its copy to encode.
     Element element(const DraftStore& drafts, const SavedListingDraft& draft)
     {
         Element made;
         made.id = draft.id;
+        made.revision = drafts.savedDraftRevision(draft.id);
         made.text = drafts.encodedSavedDraft(draft.id);
         if (made.text) return made;
-        made.revision = drafts.savedDraftRevision(draft.id);
+        made.place = drafts.savedDraftFilePlace(draft.id);
+        if (made.place) return made;
         const auto ahead = copiesAhead.find(draft.id);
         made.draft = ahead != copiesAhead.end() && ahead->second.revision == made.revision
                          ? ahead->second.draft
@@ -230,6 +267,7 @@ struct DraftFiles::SavedDraftsWrite {
         const SavedDraftsOnDisk& onDisk = files.savedDraftsOnDisk_;
         unreadJournalReason = onDisk.unreadJournalReason;
         readAt = files.root_.sellerFileReads().savedDrafts;
+        placesIn = files.drafts_.savedDraftsFile();
         now = files.root_.now();
         beforeWrite = files.draftFileBeforeWrite_;
         lastChange = SavedDraftPhotoDeletions::shared().lastChange();
@@ -238,7 +276,7 @@ struct DraftFiles::SavedDraftsWrite {
 
         std::vector<const SavedListingDraft*> changed;
         for (const auto& draft : list) {
-            if (!drafts.encodedSavedDraft(draft.id)) changed.push_back(&draft);
+            if (!drafts.hasSavedDraftFileText(draft.id)) changed.push_back(&draft);
         }
         for (const Uuid& id : onDisk.ids) {
             if (!drafts.savedDraftWithID(id)) removedIDs.push_back(id);
@@ -417,6 +455,18 @@ void DraftFiles::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>&
     if (write->setAside) drafts_.setUnreadableSavedDraftsReason(std::nullopt);
     SavedDraftsOnDisk& onDisk = savedDraftsOnDisk_;
 
+    if (write->placesLost) {
+        // Something else replaced the file the drafts' texts lay in: every
+        // draft is encoded afresh from the list, and the changes go again.
+        drafts_.setSavedDraftsFile(std::nullopt);
+        unwrittenSavedDraftsChanges_.insert(unwrittenSavedDraftsChanges_.begin(),
+                                            std::make_move_iterator(written.begin()),
+                                            std::make_move_iterator(written.end()));
+        onDisk.wholeFileDue = true;
+        if (savedDraftWriteHolds_ == 0) startSavedDraftsWrite();
+        return;
+    }
+
     if (write->error) {
         if (write->kind == SavedDraftsWrite::Kind::journal) {
             onDisk.journalBroken = true;
@@ -479,8 +529,17 @@ void DraftFiles::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>&
         break;
     }
 
-    for (const auto& element : write->elements) {
-        if (element.revision != 0) drafts_.keepEncodedSavedDraft(element.id, element.revision, element.text);
+    if (write->wholeFile) {
+        // Every draft now lies in the new file, where the next whole write copies it from.
+        drafts_.setSavedDraftsFile(write->wholeFile->file);
+        for (std::size_t index = 0; index < write->elements.size(); ++index) {
+            const SavedDraftsWrite::Element& element = write->elements[index];
+            drafts_.keepSavedDraftFilePlace(element.id, element.revision, write->wholeFile->places[index]);
+        }
+    } else {
+        for (const auto& element : write->elements) {
+            if (element.encoded) drafts_.keepEncodedSavedDraft(element.id, element.revision, element.text);
+        }
     }
     for (const auto& change : written) {
         if (change.afterWrite) change.afterWrite();
@@ -531,16 +590,27 @@ void DraftFiles::flushSavedDraftWrites(SavedDraftsFlush flush)
             write->waitUntilDone();
         }
         finishSavedDraftsWrite(write);
+        // Its changes go again, each draft encoded afresh (into the journal
+        // while it holds changes), and then the whole file once more.
+        if (write->placesLost) wholeFileAsked = false;
     }
     // Tests and quitting expect the photos the writes dropped to be gone too.
     SavedDraftPhotoDeletions::shared().finishAll();
 }
 
-void DraftFiles::noteSavedDraftsFileWrittenWhole()
+void DraftFiles::noteSavedDraftsFileWrittenWhole(const FileIdentity& file, const std::vector<SavedDraftFilePlace>& places)
 {
     SavedDraftsOnDisk& onDisk = savedDraftsOnDisk_;
     onDisk.ids.clear();
     for (const SavedListingDraft& draft : drafts_.savedDrafts()) onDisk.ids.insert(draft.id);
+    drafts_.setSavedDraftsFile(file);
+    const std::vector<SavedListingDraft>& drafts = drafts_.savedDrafts();
+    if (places.size() == drafts.size()) {
+        for (std::size_t index = 0; index < drafts.size(); ++index) {
+            const Uuid& id = drafts[index].id;
+            drafts_.keepSavedDraftFilePlace(id, drafts_.savedDraftRevision(id), places[index]);
+        }
+    }
     onDisk.journalBroken = false;
     onDisk.wholeFileDue = false;
     // A journal the store never read stays for the next whole write to set aside.
@@ -612,36 +682,73 @@ void DraftFiles::removeUnnamedDraftPhotos()
     // way elsewhere, and one copied since this launch began is this launch's
     // (by either clock: the store's may not be the system's).
     const Date before = std::min(root_.now(), date::now()) - std::chrono::minutes(1);
-    // The folders are listed on a worker, the files found are checked against
-    // every name the drafts hold here (a look-up each, so a large workspace
-    // costs this thread little), and what nothing names is removed on a worker.
+    // One job: the folders are listed on the worker, the files found are
+    // checked against every name the drafts hold in short hops to this thread
+    // (a large workspace's drafts are looked at a part at a time, between
+    // which the window goes on), and what nothing names is removed on the worker.
     root_.jobs().start(
-        [folders = std::move(folders), before](const AsyncJobs::Context&) {
-            return DraftStorageCoordinator::oldStoredPhotoFiles(folders, before);
-        },
-        [this, namesAreKnown, storage, before](std::vector<fs::path> found) {
-            // Another workspace's drafts, or files that no longer read whole, say nothing of these photos.
-            if (found.empty() || draftStorageCoordinator().draftsFileURL != storage.draftsFileURL || !namesAreKnown())
-                return;
+        [this, folders = std::move(folders), namesAreKnown, storage, before](const AsyncJobs::Context& context) {
+            std::vector<fs::path> found = DraftStorageCoordinator::oldStoredPhotoFiles(folders, before);
+            if (found.empty()) return;
             std::unordered_set<std::string> unnamed;
-            for (const fs::path& file : found) unnamed.insert(file.filename().string());
+            struct Walk {
+                std::uint64_t savedRevision = 0;
+                std::uint64_t publishedRevision = 0;
+                std::size_t nextSaved = 0;
+                std::size_t nextPublished = 0;
+                int restarts = 0;
+            } walk;
+            const auto startOver = [&] {
+                unnamed.clear();
+                for (const fs::path& file : found) unnamed.insert(file.filename().string());
+                walk.savedRevision = drafts_.savedDraftsRevision();
+                walk.publishedRevision = drafts_.publishedDraftsRevision();
+                walk.nextSaved = walk.nextPublished = 0;
+            };
             const auto name = [&unnamed](const std::vector<SavedDraftImage>& images) {
                 for (const SavedDraftImage& image : images) unnamed.erase(image.storedFilename);
             };
-            for (const SavedListingDraft& draft : drafts_.savedDrafts()) {
-                name(draft.images);
-                for (const auto& version : draft.versionHistory) name(version.images);
+            enum class Step { goOn, done, leave };
+            const auto lookUpPart = [&]() -> Step {
+                // Another workspace's drafts, or files that no longer read whole, say nothing of these photos.
+                if (draftStorageCoordinator().draftsFileURL != storage.draftsFileURL || !namesAreKnown())
+                    return Step::leave;
+                // A list changed meanwhile may have moved a draft past the
+                // walk: it starts over, and a list that never keeps still
+                // leaves its photos to the next launch.
+                if (walk.savedRevision != drafts_.savedDraftsRevision() ||
+                    walk.publishedRevision != drafts_.publishedDraftsRevision()) {
+                    if (++walk.restarts > unnamedPhotoLookUpRestartsAtMost) return Step::leave;
+                    startOver();
+                }
+                const auto started = std::chrono::steady_clock::now();
+                const auto spent = [&started] {
+                    return std::chrono::steady_clock::now() - started >= unnamedPhotoLookUpTurnBudget;
+                };
+                const std::vector<SavedListingDraft>& saved = drafts_.savedDrafts();
+                for (std::size_t looked = 0; walk.nextSaved < saved.size(); ++looked) {
+                    if (looked >= unnamedPhotoLookUpDraftsPerTurnAtLeast && spent()) return Step::goOn;
+                    const SavedListingDraft& draft = saved[walk.nextSaved++];
+                    name(draft.images);
+                    for (const auto& version : draft.versionHistory) name(version.images);
+                }
+                const std::vector<PublishedDraftRecord>& published = drafts_.publishedDrafts();
+                for (std::size_t looked = 0; walk.nextPublished < published.size(); ++looked) {
+                    if (looked >= unnamedPhotoLookUpDraftsPerTurnAtLeast && spent()) return Step::goOn;
+                    name(published[walk.nextPublished++].images);
+                }
+                return Step::done;
+            };
+            context.onUiThread(startOver);
+            for (;;) {
+                const Step step = context.onUiThread(lookUpPart);
+                if (step == Step::leave) return;
+                if (step == Step::done) break;
             }
-            for (const PublishedDraftRecord& record : drafts_.publishedDrafts()) name(record.images);
             std::erase_if(found, [&](const fs::path& file) { return !unnamed.contains(file.filename().string()); });
-            if (found.empty()) return;
-            root_.jobs().start(
-                [found = std::move(found), before](const AsyncJobs::Context&) {
-                    DraftStorageCoordinator::removeOldStoredPhotoFiles(found, before);
-                },
-                [] {}, [](const std::exception_ptr&) {});
+            if (!found.empty()) DraftStorageCoordinator::removeOldStoredPhotoFiles(found, before);
         },
-        [](const std::exception_ptr&) {});
+        [] {}, [](const std::exception_ptr&) {});
 }
 
 std::optional<std::string> DraftFiles::savePublishedDraftsToDisk()

@@ -37,6 +37,8 @@ namespace quendral {
 class DraftStore;
 class DraftStoreRoot;
 struct DraftStorageCoordinator;
+struct FileIdentity;
+struct SavedDraftFilePlace;
 
 class DraftFiles {
 public:
@@ -70,8 +72,10 @@ public:
     /// the journal held). Quitting, switching workspace and resetting call it first.
     void flushSavedDraftWrites(SavedDraftsFlush flush = SavedDraftsFlush::journal);
     /// After "saved-drafts.json" was written whole from the list by another
-    /// writer (the archive of a publish): the journal, which it now holds, goes.
-    void noteSavedDraftsFileWrittenWhole();
+    /// writer (the archive of a publish): the journal, which it now holds,
+    /// goes, and each draft's text lies at its place (one per draft of the
+    /// list, in order) in that file.
+    void noteSavedDraftsFileWrittenWhole(const FileIdentity& file, const std::vector<SavedDraftFilePlace>& places);
     bool hasPendingSavedDraftWrites() const;
     /// While a hold lives, changes wait for it: a run of updates (a mass update)
     /// writes the file once and the drafts announce their change once, when the

@@ -56,7 +56,8 @@ void DraftStore::setSavedDrafts(std::vector<SavedListingDraft> value)
         if (previous && found != keptSavedDraftByID_.end() && *previous == draft) {
             kept.emplace(draft.id, std::move(found->second));
         } else {
-            kept.emplace(draft.id, KeptSavedDraft{.revision = nextSavedDraftRevision_++, .text = nullptr});
+            kept.emplace(draft.id,
+                         KeptSavedDraft{.revision = nextSavedDraftRevision_++, .text = nullptr, .place = std::nullopt});
             if (previous) change.changedIDs.insert(draft.id);
         }
     }
@@ -79,6 +80,7 @@ void DraftStore::replaceSavedDraft(std::size_t index, SavedListingDraft draft)
     if (savedDrafts_[index].sourceRowID != draft.sourceRowID) savedDraftSourcePlaces_.reset();
     savedDrafts_[index] = std::move(draft);
     if (sameID) {
+        ++savedDraftsRevision_;
         savedDraftModel_->applyRowChange(
             {.previousIDs = {}, .currentIDs = savedDraftModel_->rowIDs(), .changedIDs = std::move(change.changedIDs)});
         emit savedDraftsChanged();
@@ -158,6 +160,7 @@ void DraftStore::orderSavedDrafts(const std::vector<Uuid>& ids)
 
 void DraftStore::finishSavedDraftsChange(DraftListRowChange change)
 {
+    ++savedDraftsRevision_;
     savedDraftSourcePlaces_.reset();
     savedDraftIndexByID_.clear();
     for (std::size_t index = 0; index < savedDrafts_.size(); ++index) {
@@ -170,7 +173,8 @@ void DraftStore::finishSavedDraftsChange(DraftListRowChange change)
 std::uint64_t DraftStore::bumpSavedDraftRevision(const Uuid& id)
 {
     const std::uint64_t revision = nextSavedDraftRevision_++;
-    keptSavedDraftByID_.insert_or_assign(id, KeptSavedDraft{.revision = revision, .text = nullptr});
+    keptSavedDraftByID_.insert_or_assign(id,
+                                         KeptSavedDraft{.revision = revision, .text = nullptr, .place = std::nullopt});
     return revision;
 }
 
@@ -191,6 +195,33 @@ void DraftStore::keepEncodedSavedDraft(const Uuid& id, std::uint64_t revision, s
     const auto found = keptSavedDraftByID_.find(id);
     if (revision == 0 || found == keptSavedDraftByID_.end() || found->second.revision != revision) return;
     found->second.text = std::move(text);
+}
+
+std::optional<SavedDraftFilePlace> DraftStore::savedDraftFilePlace(const Uuid& id) const
+{
+    const auto found = keptSavedDraftByID_.find(id);
+    return found == keptSavedDraftByID_.end() ? std::nullopt : found->second.place;
+}
+
+void DraftStore::keepSavedDraftFilePlace(const Uuid& id, std::uint64_t revision, SavedDraftFilePlace place)
+{
+    const auto found = keptSavedDraftByID_.find(id);
+    if (!savedDraftsFile_ || revision == 0 || found == keptSavedDraftByID_.end() || found->second.revision != revision)
+        return;
+    found->second.place = place;
+    found->second.text.reset();
+}
+
+bool DraftStore::hasSavedDraftFileText(const Uuid& id) const
+{
+    const auto found = keptSavedDraftByID_.find(id);
+    return found != keptSavedDraftByID_.end() && (found->second.text || found->second.place);
+}
+
+void DraftStore::setSavedDraftsFile(std::optional<FileIdentity> file)
+{
+    for (auto& [id, kept] : keptSavedDraftByID_) kept.place.reset();
+    savedDraftsFile_ = file;
 }
 
 void DraftStore::setPublishedDrafts(std::vector<PublishedDraftRecord> value)

@@ -10,9 +10,11 @@
 // lookups rebuilds them.
 //
 // Both lists are also list models for the views: a change announces only the
-// rows it touches. Each saved draft's text as it stands in "saved-drafts.json"
-// is kept until the draft changes, so a save of a large workspace encodes only
-// the drafts that changed since the last write.
+// rows it touches. Where each saved draft's text lies in "saved-drafts.json"
+// (or the text itself, for a draft the file does not hold as it is) is kept
+// until the draft changes, so a save of a large workspace encodes only the
+// drafts that changed since the last write, without a second copy of the
+// file in memory.
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -39,6 +41,7 @@
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogModels.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftPhotoDigestCache.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftSaveGuardrailEntryCache.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 
 namespace quendral {
 
@@ -95,6 +98,11 @@ public:
     SavedDraftListModel* savedDraftModel() const { return savedDraftModel_; }
     PublishedDraftListModel* publishedDraftModel() const { return publishedDraftModel_; }
 
+    /// Counts the changes of the saved drafts list: any draft added, removed,
+    /// moved or changed (a list set again counts too), so a reader that walks
+    /// the list over several turns of the event loop knows when to start over.
+    std::uint64_t savedDraftsRevision() const { return savedDraftsRevision_; }
+
     /// Counts every change of a saved draft; a draft's revision is the count
     /// at its latest change, so a kept text is current while the revision holds.
     std::uint64_t savedDraftRevision(const Uuid& id) const;
@@ -103,6 +111,17 @@ public:
     /// Keeps a draft's file text encoded at `revision`; dropped when the draft
     /// has changed since.
     void keepEncodedSavedDraft(const Uuid& id, std::uint64_t revision, std::shared_ptr<const std::string> text);
+    /// Where the draft's file text lies in `savedDraftsFile`, while it is
+    /// current (in place of a kept text, so the drafts are not held twice).
+    std::optional<SavedDraftFilePlace> savedDraftFilePlace(const Uuid& id) const;
+    /// Keeps where a draft's text, encoded at `revision`, lies in `savedDraftsFile`.
+    void keepSavedDraftFilePlace(const Uuid& id, std::uint64_t revision, SavedDraftFilePlace place);
+    /// Whether a write has the draft's file text without encoding it: kept, or at its place.
+    bool hasSavedDraftFileText(const Uuid& id) const;
+    /// The file the places lie in; none while no draft has a place.
+    const std::optional<FileIdentity>& savedDraftsFile() const { return savedDraftsFile_; }
+    /// The places lie in another file now (or nowhere): every place kept is dropped.
+    void setSavedDraftsFile(std::optional<FileIdentity> file);
 
     /// Why "saved-drafts.json" could not be read at load, while the unread
     /// file still lies in place: the first write sets it aside.
@@ -157,6 +176,7 @@ private:
     struct KeptSavedDraft {
         std::uint64_t revision = 0;
         std::shared_ptr<const std::string> text;
+        std::optional<SavedDraftFilePlace> place;
     };
     /// Rebuilds the lookup, tells the model and announces the change.
     void finishSavedDraftsChange(DraftListRowChange change);
@@ -165,9 +185,11 @@ private:
     SavedDraftListModel* savedDraftModel_ = nullptr;
     PublishedDraftListModel* publishedDraftModel_ = nullptr;
     std::uint64_t nextSavedDraftRevision_ = 1;
+    std::uint64_t savedDraftsRevision_ = 0;
     mutable std::optional<std::map<Uuid, std::size_t>> savedDraftSourcePlaces_;
     // One hashed lookup per draft: a write of the whole list asks for every draft's text.
     std::unordered_map<Uuid, KeptSavedDraft> keptSavedDraftByID_;
+    std::optional<FileIdentity> savedDraftsFile_;
     std::optional<std::string> unreadableSavedDraftsReason_;
     std::optional<std::string> unreadablePublishedDraftsReason_;
     std::vector<SavedListingDraft> savedDrafts_;

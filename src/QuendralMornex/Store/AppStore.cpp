@@ -386,6 +386,7 @@ void AppStore::loadSavedDrafts()
         // No list of another workspace may stay on show. A file that could
         // not be moved aside now is moved aside by the first write.
         drafts_->setSavedDrafts({});
+        drafts_->setSavedDraftsFile(std::nullopt);
         drafts_->setUnreadableSavedDraftsReason(
             setAsideUnreadableSellerFile(file, errorDescription(std::current_exception())));
         // The journal's changes were made to that file: they stay beside it.
@@ -406,14 +407,20 @@ void AppStore::loadSavedDrafts()
     // Kept as loaded, the first save after launch encodes only what it
     // changed: otherwise it copies every draft on this thread and frees the
     // copies on a worker, and this thread's allocator then pays for tidying
-    // up millions of small blocks at once. A text is kept only for an id the
-    // file names once, as the writer keeps one text per id.
+    // up millions of small blocks at once. A draft the file holds as a write
+    // would give it keeps only where that lies, the others their text; only
+    // for an id the file names once, as the writer keeps one text per id.
+    drafts_->setSavedDraftsFile(loaded.file);
     const std::vector<SavedListingDraft>& drafts = drafts_->savedDrafts();
     for (std::size_t index = 0; index < drafts.size(); ++index) {
         const Uuid& id = drafts[index].id;
         if (timesNamed[id] != 1) continue;
-        drafts_->keepEncodedSavedDraft(id, drafts_->savedDraftRevision(id),
-                                       std::make_shared<const std::string>(std::move(loaded.elements[index])));
+        if (const auto& place = loaded.places[index]) {
+            drafts_->keepSavedDraftFilePlace(id, drafts_->savedDraftRevision(id), *place);
+        } else {
+            drafts_->keepEncodedSavedDraft(id, drafts_->savedDraftRevision(id),
+                                           std::make_shared<const std::string>(std::move(loaded.elements[index])));
+        }
     }
 
     // A journal that did not read whole is the seller's: a copy is kept

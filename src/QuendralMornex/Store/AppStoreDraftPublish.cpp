@@ -316,7 +316,7 @@ void AppStore::finalizePublishedDraft(const PublishedDraftFinalization& finaliza
     // The archived list is the current one without the draft: taking the
     // draft out keeps every other draft's kept file text.
     drafts_->removeSavedDrafts({finalization.draftID});
-    drafts_->files().noteSavedDraftsFileWrittenWhole();
+    drafts_->files().noteSavedDraftsFileWrittenWhole(archived->savedDraftsFile, archived->savedDraftPlaces);
     drafts_->setPublishedDrafts(std::move(archived->publishedDrafts));
     auto paths = drafts_->latestDraftUploadLogPathByDraftID();
     paths.erase(finalization.draftID);

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstddef>
 #include <exception>
+#include <initializer_list>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -116,19 +118,49 @@ std::string encodedDraftFileElement(const Record& record);
 /// part holds enough drafts (hundreds) to keep every core busy.
 constexpr std::size_t draftFileReadPartBytes = 32u << 20;
 
-/// The file's records; with `encoded`, also each record encoded again as a
-/// write would put it in the file, on the same cores.
+/// Where a record encoded as `text` lies in the file, when the file holds it
+/// as those very bytes: `element` (as the array reader gives it, the
+/// separators' blanks around it) is a line break, the text and blanks only,
+/// as the writer lays it out.
+std::optional<SavedDraftFilePlace> placeOfEncodedElement(std::string_view element, std::uint64_t elementOffset,
+                                                         std::string_view text)
+{
+    if (element.size() < text.size() + 1 || element.front() != '\n' || element.compare(1, text.size(), text) != 0)
+        return std::nullopt;
+    for (const char c : element.substr(text.size() + 1)) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return std::nullopt;
+    }
+    return SavedDraftFilePlace{.offset = elementOffset + 1, .length = text.size()};
+}
+
+/// Each record encoded again as a write would put it in the file, on the
+/// decoding cores; with `places`, only where the file holds those bytes
+/// already (the text then left empty), and the identity of the file read.
+struct DraftFileEncodings {
+    std::vector<std::string>* texts = nullptr;
+    std::vector<std::optional<SavedDraftFilePlace>>* places = nullptr;
+    std::optional<FileIdentity>* file = nullptr;
+};
+
+/// The file's records; with `encoded`, also each record encoded again.
 template <class Record>
-std::vector<Record> readDraftFileRecords(const fs::path& fileURL, std::vector<std::string>* encoded = nullptr)
+std::vector<Record> readDraftFileRecords(const fs::path& fileURL, DraftFileEncodings encoded = {})
 {
     if (!fs::exists(fs::symlink_status(fileURL))) return {};
     std::vector<Record> records;
-    if (encoded) encoded->clear();
+    if (encoded.texts) encoded.texts->clear();
+    if (encoded.places) encoded.places->clear();
     JsonArrayReader reader(draftFileMaximumNesting);
+    std::vector<std::uint64_t> offsets;
     const auto decode = [&](const std::vector<std::string_view>& elements) {
         const std::size_t first = records.size();
         records.resize(first + elements.size());
-        if (encoded) encoded->resize(first + elements.size());
+        if (encoded.texts) encoded.texts->resize(first + elements.size());
+        if (encoded.places) {
+            encoded.places->resize(first + elements.size());
+            offsets.clear();
+            for (const std::string_view element : elements) offsets.push_back(reader.offsetOf(element));
+        }
         forEachDraftRecordIndex(elements.size(), [&](std::size_t index) {
             Record& record = records[first + index];
             try {
@@ -136,13 +168,21 @@ std::vector<Record> readDraftFileRecords(const fs::path& fileURL, std::vector<st
             } catch (const JsonReadError& error) {
                 throw JsonReadError("record " + std::to_string(first + index + 1) + ": " + error.what());
             }
-            if (encoded) (*encoded)[first + index] = encodedDraftFileElement(record);
+            if (!encoded.texts) return;
+            std::string& text = (*encoded.texts)[first + index];
+            text = encodedDraftFileElement(record);
+            if (!encoded.places) return;
+            std::optional<SavedDraftFilePlace>& place = (*encoded.places)[first + index];
+            place = placeOfEncodedElement(elements[index], offsets[index], text);
+            if (place) std::string().swap(text);
         });
     };
-    const bool found = files::readInParts(fileURL, draftFileReadPartBytes,
-                                          [&](std::string_view part) { decode(reader.read(part)); });
+    FileIdentity identity;
+    const bool found = files::readInParts(
+        fileURL, draftFileReadPartBytes, [&](std::string_view part) { decode(reader.read(part)); }, identity);
     if (!found) throw FileError(fileURL, "cannot open: " + std::system_category().message(ENOENT));
     reader.finish();
+    if (encoded.file) *encoded.file = identity;
     return records;
 }
 
@@ -152,21 +192,40 @@ std::string encodedDraftFileElement(const Record& record)
     return prettySortedArrayElement(Json(record));
 }
 
-/// The file's text as pieces written one after the other: the encoded
-/// elements, in order, between the array's brackets and separators. The
-/// elements are never joined, so a large file costs no second copy in memory.
-std::vector<std::string_view> draftFileTextPieces(const std::vector<std::string_view>& elements)
-{
-    return prettyArrayPieces(elements);
-}
-
-/// Writes a draft file from its encoded elements, in order, atomically: the
-/// array pretty-printed with sorted keys, exactly as one document would print.
-void writeEncodedDraftFile(const fs::path& fileURL, const std::vector<std::string_view>& elements)
+/// Writes a draft file atomically from its elements, in order, one at a
+/// time as `elementText` gives each (a view that lasts until the next call):
+/// the array pretty-printed with sorted keys, exactly as one document would
+/// print (the pieces of prettyArrayPieces), without the elements ever being
+/// joined in memory. Returns the file written and where each element lies in it.
+DraftStorageCoordinator::SavedDraftsFileWritten writeDraftFileElements(
+    const fs::path& fileURL, std::size_t count, const std::function<std::string_view(std::size_t)>& elementText)
 {
     if (fileURL.has_parent_path()) files::createDirectories(fileURL.parent_path());
-    const std::vector<std::string_view> pieces = draftFileTextPieces(elements);
-    files::writePiecesAtomically(fileURL, pieces);
+    DraftStorageCoordinator::SavedDraftsFileWritten written;
+    written.places.reserve(count);
+    written.file = files::writeAtomicallyInParts(fileURL, [&](const files::PiecesWriter& write) {
+        std::uint64_t offset = 0;
+        const auto put = [&](std::initializer_list<std::string_view> pieces) {
+            write(std::span<const std::string_view>(pieces.begin(), pieces.size()));
+            for (const std::string_view piece : pieces) offset += piece.size();
+        };
+        if (count == 0) return put({"[]"});
+        put({"[\n"});
+        for (std::size_t index = 0; index < count; ++index) {
+            const std::string_view text = elementText(index);
+            written.places.push_back({.offset = offset, .length = text.size()});
+            put({text, index + 1 < count ? std::string_view(",\n") : std::string_view("\n")});
+        }
+        put({"]"});
+    });
+    return written;
+}
+
+/// Writes a draft file from its encoded elements, in order, atomically.
+DraftStorageCoordinator::SavedDraftsFileWritten writeEncodedDraftFile(const fs::path& fileURL,
+                                                                      const std::vector<std::string_view>& elements)
+{
+    return writeDraftFileElements(fileURL, elements.size(), [&](std::size_t index) { return elements[index]; });
 }
 
 /// Each record as it stands inside the file, encoded on all cores.
@@ -180,15 +239,16 @@ std::vector<std::string> encodedDraftFileElements(const std::vector<const Record
 }
 
 template <class Record>
-void writeDraftFile(const fs::path& fileURL, const std::vector<Record>& records,
-                    const DraftStorageCoordinator::BeforeWrite& beforeWrite)
+DraftStorageCoordinator::SavedDraftsFileWritten writeDraftFile(const fs::path& fileURL,
+                                                               const std::vector<Record>& records,
+                                                               const DraftStorageCoordinator::BeforeWrite& beforeWrite)
 {
     if (beforeWrite) beforeWrite();
     std::vector<const Record*> pointers;
     pointers.reserve(records.size());
     for (const auto& record : records) pointers.push_back(&record);
     const std::vector<std::string> elements = encodedDraftFileElements(pointers);
-    writeEncodedDraftFile(fileURL, std::vector<std::string_view>(elements.begin(), elements.end()));
+    return writeEncodedDraftFile(fileURL, std::vector<std::string_view>(elements.begin(), elements.end()));
 }
 
 std::optional<DraftDamagedFile> setAsideUnreadableDraftFile(const fs::path& fileURL, Date now, std::string reason)
@@ -252,9 +312,9 @@ bool savedDraftCreatedLater(const SavedListingDraft& a, const SavedListingDraft&
 /// change's content (the last change naming it wins; a removal takes it
 /// out), and drafts the file lacks go before the file's, in the order the
 /// journal first names them.
-DraftStorageCoordinator::SavedDraftsJournalState replaySavedDraftsJournal(const fs::path& journalURL,
-                                                                          std::vector<SavedListingDraft>& drafts,
-                                                                          std::vector<std::string>* encoded)
+DraftStorageCoordinator::SavedDraftsJournalState replaySavedDraftsJournal(
+    const fs::path& journalURL, std::vector<SavedListingDraft>& drafts, std::vector<std::string>* encoded,
+    std::vector<std::optional<SavedDraftFilePlace>>* places = nullptr)
 {
     SavedDraftsJournal::Reading reading = SavedDraftsJournal::read(journalURL);
     DraftStorageCoordinator::SavedDraftsJournalState state{.length = reading.length,
@@ -280,6 +340,8 @@ DraftStorageCoordinator::SavedDraftsJournalState replaySavedDraftsJournal(const 
     for (const SavedListingDraft& draft : drafts) inFile.insert(draft.id);
     std::vector<SavedListingDraft> replayed;
     std::vector<std::string> replayedEncoded;
+    // A draft the journal names lies in the file no more as it is now.
+    std::vector<std::optional<SavedDraftFilePlace>> replayedPlaces;
     std::vector<std::size_t> toEncode;
     replayed.reserve(drafts.size() + firstNamed.size());
     for (const Uuid& id : firstNamed) {
@@ -288,18 +350,21 @@ DraftStorageCoordinator::SavedDraftsJournalState replaySavedDraftsJournal(const 
         toEncode.push_back(replayed.size());
         replayed.push_back(*content);
         if (encoded) replayedEncoded.emplace_back();
+        if (places) replayedPlaces.emplace_back();
     }
     for (std::size_t index = 0; index < drafts.size(); ++index) {
         const auto named = latest.find(drafts[index].id);
         if (named == latest.end()) {
             replayed.push_back(std::move(drafts[index]));
             if (encoded) replayedEncoded.push_back(std::move((*encoded)[index]));
+            if (places) replayedPlaces.push_back((*places)[index]);
             continue;
         }
         if (!named->second) continue;
         toEncode.push_back(replayed.size());
         replayed.push_back(*named->second);
         if (encoded) replayedEncoded.emplace_back();
+        if (places) replayedPlaces.emplace_back();
     }
     if (encoded) {
         forEachDraftRecordIndex(toEncode.size(), [&](std::size_t index) {
@@ -307,6 +372,7 @@ DraftStorageCoordinator::SavedDraftsJournalState replaySavedDraftsJournal(const 
         });
         *encoded = std::move(replayedEncoded);
     }
+    if (places) *places = std::move(replayedPlaces);
     drafts = std::move(replayed);
     return state;
 }
@@ -342,19 +408,23 @@ std::vector<SavedListingDraft> DraftStorageCoordinator::loadSavedDrafts() const
 DraftStorageCoordinator::EncodedSavedDrafts DraftStorageCoordinator::loadEncodedSavedDrafts() const
 {
     std::vector<std::string> encoded;
-    std::vector<SavedListingDraft> drafts = readDraftFileRecords<SavedListingDraft>(draftsFileURL, &encoded);
-    SavedDraftsJournalState journal = replaySavedDraftsJournal(savedDraftsJournalURL(), drafts, &encoded);
+    std::vector<std::optional<SavedDraftFilePlace>> places;
+    EncodedSavedDrafts loaded;
+    std::vector<SavedListingDraft> drafts = readDraftFileRecords<SavedListingDraft>(
+        draftsFileURL, {.texts = &encoded, .places = &places, .file = &loaded.file});
+    SavedDraftsJournalState journal = replaySavedDraftsJournal(savedDraftsJournalURL(), drafts, &encoded, &places);
     std::vector<std::size_t> order(drafts.size());
     for (std::size_t index = 0; index < order.size(); ++index) order[index] = index;
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return savedDraftCreatedLater(drafts[a], drafts[b]); });
-    EncodedSavedDrafts loaded;
     loaded.journal = std::move(journal);
     loaded.drafts.reserve(drafts.size());
     loaded.elements.reserve(drafts.size());
+    loaded.places.reserve(drafts.size());
     for (const std::size_t index : order) {
         loaded.drafts.push_back(std::move(drafts[index]));
         loaded.elements.push_back(std::move(encoded[index]));
+        loaded.places.push_back(places[index]);
     }
     return loaded;
 }
@@ -392,6 +462,34 @@ bool DraftStorageCoordinator::saveEncodedSavedDrafts(const std::vector<std::stri
     if (beforeWrite) beforeWrite();
     writeEncodedDraftFile(draftsFileURL, elements);
     return removeSupersededSavedDraftsJournal(savedDraftsJournalURL());
+}
+
+DraftStorageCoordinator::SavedDraftsFileWritten DraftStorageCoordinator::saveSavedDraftsFile(
+    const std::vector<SavedDraftsFileElement>& elements, const std::optional<FileIdentity>& placesIn,
+    const BeforeWrite& beforeWrite) const
+{
+    // Opened before anything is done, the file read from is the one replaced,
+    // whatever takes its name meanwhile.
+    std::optional<files::FileAtPlaces> source;
+    if (std::ranges::any_of(elements,
+                            [](const SavedDraftsFileElement& element) { return element.place.has_value(); })) {
+        source = files::FileAtPlaces::open(draftsFileURL);
+        if (!source || !placesIn || source->identity() != *placesIn) {
+            throw SavedDraftsFileChangedError(draftsFileURL.filename().string() +
+                                              " is no longer the file its drafts were read from");
+        }
+    }
+    if (beforeWrite) beforeWrite();
+    std::string copied;
+    SavedDraftsFileWritten written = writeDraftFileElements(
+        draftsFileURL, elements.size(), [&](std::size_t index) -> std::string_view {
+            const auto& place = elements[index].place;
+            if (!place) return elements[index].text;
+            source->readAt(place->offset, static_cast<std::size_t>(place->length), copied);
+            return copied;
+        });
+    written.journalGone = removeSupersededSavedDraftsJournal(savedDraftsJournalURL());
+    return written;
 }
 
 std::uintmax_t DraftStorageCoordinator::appendSavedDraftsJournal(
@@ -661,7 +759,9 @@ DraftStorageCoordinator::ArchiveResult DraftStorageCoordinator::archivePublished
 
     try {
         writeDraftFile(publishedDraftsFileURL, result.publishedDrafts, request.beforeSavePublishedDrafts);
-        writeDraftFile(draftsFileURL, result.savedDrafts, request.beforeSaveSavedDrafts);
+        SavedDraftsFileWritten saved = writeDraftFile(draftsFileURL, result.savedDrafts, request.beforeSaveSavedDrafts);
+        result.savedDraftsFile = saved.file;
+        result.savedDraftPlaces = std::move(saved.places);
     } catch (...) {
         const std::exception_ptr finalizationError = std::current_exception();
         std::vector<std::string> copiedNames;

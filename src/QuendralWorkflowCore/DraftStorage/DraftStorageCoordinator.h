@@ -30,8 +30,25 @@
 #include "QuendralDomain/Drafts/DraftPublishingDomain.h"
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralFoundation/Date.h"
+#include "QuendralFoundation/Files.h"
 
 namespace quendral {
+
+/// Where one saved draft's text lies in "saved-drafts.json": `length` bytes
+/// from `offset`, exactly as `encodedSavedDraftFileElement` gives the draft.
+struct SavedDraftFilePlace {
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+
+    friend bool operator==(const SavedDraftFilePlace&, const SavedDraftFilePlace&) = default;
+};
+
+/// A whole write of the saved drafts found "saved-drafts.json" was no longer
+/// the file its drafts' places lie in; it wrote nothing.
+class SavedDraftsFileChangedError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 /// An error of the draft storage itself, with the domain "QuendralMornex.Drafts".
 class DraftStorageError : public std::runtime_error {
@@ -109,6 +126,9 @@ struct DraftStorageCoordinator {
         std::vector<PublishedDraftRecord> publishedDrafts;
         /// The photo names the archived draft referred to, for the caller to delete from "images".
         std::vector<std::string> removedSavedDraftImageFilenames;
+        /// The saved drafts' file written, and where each of `savedDrafts` lies in it.
+        FileIdentity savedDraftsFile;
+        std::vector<SavedDraftFilePlace> savedDraftPlaces;
     };
 
     struct ArchiveRequest {
@@ -152,10 +172,16 @@ struct DraftStorageCoordinator {
     };
     /// The same drafts, each with its `encodedSavedDraftFileElement`, encoded
     /// while loading on all cores: a writer that keeps them encodes nothing
-    /// on its first write.
+    /// on its first write. A draft the file holds as those very bytes keeps
+    /// only where they lie (its text is then empty), so the drafts are not
+    /// held in memory twice; the others (the journal's, a file an older
+    /// writer laid out otherwise) keep their text.
     struct EncodedSavedDrafts {
         std::vector<SavedListingDraft> drafts;
         std::vector<std::string> elements;
+        std::vector<std::optional<SavedDraftFilePlace>> places;
+        /// The file the places lie in, as it was read; none without a file.
+        std::optional<FileIdentity> file;
         SavedDraftsJournalState journal;
     };
     EncodedSavedDrafts loadEncodedSavedDrafts() const;
@@ -180,6 +206,25 @@ struct DraftStorageCoordinator {
     /// written straight from the elements without joining them first.
     bool saveEncodedSavedDrafts(const std::vector<std::string_view>& elements,
                                 const BeforeWrite& beforeWrite = {}) const;
+    /// One draft of a whole write: its text, or where its text lies in the file as it stands.
+    struct SavedDraftsFileElement {
+        std::string_view text;
+        std::optional<SavedDraftFilePlace> place;
+    };
+    /// What a whole write left: whether a journal is left, the file written
+    /// and where each draft's text lies in it, in the order given.
+    struct SavedDraftsFileWritten {
+        bool journalGone = false;
+        FileIdentity file;
+        std::vector<SavedDraftFilePlace> places;
+    };
+    /// `saveEncodedSavedDrafts`, each placed draft's bytes copied from the
+    /// file being replaced, which must still be `placesIn` (else
+    /// SavedDraftsFileChangedError, and the file is left as it was): the
+    /// same bytes, with only one draft's text in memory at a time.
+    SavedDraftsFileWritten saveSavedDraftsFile(const std::vector<SavedDraftsFileElement>& elements,
+                                               const std::optional<FileIdentity>& placesIn,
+                                               const BeforeWrite& beforeWrite = {}) const;
     /// Appends one change to the journal, flushed to disk before this returns:
     /// the drafts (as `encodedSavedDraftFileElement` gives them) saved whole,
     /// the ids removed. Returns the journal's length after.

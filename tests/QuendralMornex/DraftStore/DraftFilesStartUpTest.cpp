@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -188,6 +190,53 @@ TEST_F(DraftFilesStartUpTest, StartUpRemovesOnlyOldPlainPhotoFilesNothingNames)
     EXPECT_EQ(namesIn(images), expectedImages);
     EXPECT_EQ(namesIn(publishedImages), (std::set<std::string>{recordPhoto, draftPhoto}));
     EXPECT_TRUE(fs::exists(outside));
+}
+
+TEST_F(DraftFilesStartUpTest, PhotosStayNamedWhileTheDraftsChangeUnderTheLookUp)
+{
+    // The names are looked up a part of the list at a time, between turns of
+    // the event loop. Drafts taken out at the front meanwhile move every
+    // later draft up: a walk that went on where it stood would pass over
+    // drafts, and remove the photos they name.
+    const auto old = std::chrono::minutes(5);
+    std::vector<SavedListingDraft> drafts;
+    std::vector<std::string> named;
+    for (int index = 0; index < 600; ++index) {
+        const std::string photo = storedName();
+        named.push_back(photo);
+        SavedListingDraft d = draft("Lamp " + std::to_string(index),
+                                    {SavedDraftImage(Uuid::random(), "a.jpg", photo, 0)});
+        for (int version = 0; version < 6; ++version)
+            appendSavedDraftVersion(d, d.editorSnapshot, d.images, std::nullopt, d.createdAt);
+        d.createdAt -= std::chrono::seconds(index);
+        drafts.push_back(std::move(d));
+        photoFile(storage.draftImagesDirectoryURL, photo, old);
+    }
+    // Newest, so first in the list: drafts without photos, taken out one a turn.
+    std::vector<Uuid> front;
+    for (int index = 0; index < 40; ++index) {
+        SavedListingDraft d = draft("Note " + std::to_string(index));
+        d.createdAt += std::chrono::seconds(index + 1);
+        front.push_back(d.id);
+        drafts.push_back(std::move(d));
+    }
+    storage.saveSavedDrafts(drafts);
+    const std::string orphan = storedName();
+    photoFile(storage.draftImagesDirectoryURL, orphan, old);
+
+    AppStore& appStore = store();
+    QTimer takeOut;
+    takeOut.setInterval(0);
+    QObject::connect(&takeOut, &QTimer::timeout, [&] {
+        if (front.empty()) return takeOut.stop();
+        appStore.drafts()->removeSavedDrafts({front.back()});
+        front.pop_back();
+    });
+    takeOut.start();
+    waitForPhotoTidying();
+
+    for (const std::string& photo : named)
+        ASSERT_TRUE(fs::exists(storage.draftImagesDirectoryURL / photo)) << "a named photo was removed";
 }
 
 TEST_F(DraftFilesStartUpTest, APhotoFolderThatIsALinkIsNeverTidied)

@@ -187,35 +187,115 @@ TEST_F(AppStoreTest, LoadsTheWorkspacesRecordsInOrderAndFindsThemById)
     EXPECT_EQ(appStore.drafts()->savedDraftIndexByID().at(older.id), 0u);
 }
 
-// Each loaded draft keeps the text a write would give it (loaded in list
-// order, not file order), so the first save after launch encodes only the
-// draft it changed, and the file comes out as the whole list encoded afresh.
-TEST_F(AppStoreTest, LoadedDraftsKeepTheTextAWriteGivesThem)
+// Each loaded draft keeps where the text a write would give it lies in the
+// file (loaded in list order, not file order), and not the text itself, so
+// the drafts are not held in memory twice; the first save after launch
+// encodes only the draft it changed and copies the others from the file, and
+// the file comes out as the whole list encoded afresh, again and again.
+TEST_F(AppStoreTest, LoadedDraftsKeepWhereTheirTextLiesInTheFile)
 {
     const SavedListingDraft older = draft(1'700'000'000, "Older lamp");
     const SavedListingDraft newer = draft(1'700'100'000, "Newer lamp");
-    pendingDrafts().saveSavedDrafts({older, newer});
+    const SavedListingDraft oldest = draft(1'600'000'000, "Oldest lamp");
+    pendingDrafts().saveSavedDrafts({older, newer, oldest});
 
     AppStore& appStore = store();
     ASSERT_FALSE(appStore.lastErrorMessage()) << *appStore.lastErrorMessage();
     const DraftStore& drafts = *appStore.drafts();
-    ASSERT_EQ(drafts.savedDrafts().size(), 2u);
-    for (const SavedListingDraft& loaded : {older, newer}) {
-        const auto kept = drafts.encodedSavedDraft(loaded.id);
-        ASSERT_TRUE(kept) << loaded.identifiedItem;
-        EXPECT_EQ(*kept, DraftStorageCoordinator::encodedSavedDraftFileElement(*drafts.savedDraftWithID(loaded.id)));
-    }
+    ASSERT_EQ(drafts.savedDrafts().size(), 3u);
+    const fs::path file = pendingProduction().draftsFileURL;
+    const auto expectPlacedAsEncoded = [&] {
+        const std::string onDisk = fileText(file);
+        for (const SavedListingDraft& listed : drafts.savedDrafts()) {
+            const auto place = drafts.savedDraftFilePlace(listed.id);
+            ASSERT_TRUE(place) << listed.identifiedItem;
+            EXPECT_FALSE(drafts.encodedSavedDraft(listed.id)) << "its text is not kept beside the file";
+            EXPECT_EQ(onDisk.substr(place->offset, place->length),
+                      DraftStorageCoordinator::encodedSavedDraftFileElement(listed));
+        }
+    };
+    expectPlacedAsEncoded();
 
-    ListingEditorSnapshot edited = older.editorSnapshot;
-    edited.title = "Older brass lamp";
-    ASSERT_EQ(appStore.drafts()->updateSavedDraft({.draftID = older.id, .snapshot = edited, .savedAt = now}, nullptr),
+    const auto encodedAfresh = [&] {
+        DraftStorageCoordinator afresh = pendingDrafts();
+        afresh.draftsFileURL = dataFolder / "encoded-afresh.json";
+        afresh.saveSavedDrafts(drafts.savedDrafts());
+        return fileText(afresh.draftsFileURL);
+    };
+    // Each edit goes to the journal, and the whole write to the file once: a
+    // write that found its places gone would go to the journal again first.
+    std::vector<fs::path> written;
+    appStore.drafts()->files().setDraftFileBeforeWrite([&written](const fs::path& to) { written.push_back(to); });
+    for (const char* title : {"Older brass lamp", "Older brass lamp, rewired"}) {
+        SCOPED_TRACE(title);
+        written.clear();
+        ListingEditorSnapshot edited = drafts.savedDraftWithID(older.id)->editorSnapshot;
+        edited.title = title;
+        ASSERT_EQ(appStore.drafts()->updateSavedDraft({.draftID = older.id, .snapshot = edited, .savedAt = now}, nullptr),
+                  SavedDraftUpdateResult::saved());
+        appStore.drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
+        EXPECT_EQ(fileText(file), encodedAfresh());
+        EXPECT_NE(fileText(file).find(title), std::string::npos);
+        EXPECT_EQ(written, (std::vector<fs::path>{pendingDrafts().savedDraftsJournalURL(), file}));
+        // Every draft, the one just encoded too, now lies in the new file.
+        expectPlacedAsEncoded();
+    }
+}
+
+// The file replaced behind the store's back (by hand, another program) no
+// longer holds the drafts where the store found them: a whole write encodes
+// every draft afresh from the list, and nothing is lost or said to fail.
+TEST_F(AppStoreTest, AWholeWriteOverAFileReplacedMeanwhileEncodesEveryDraftAfresh)
+{
+    const SavedListingDraft lamp = draft(1'700'000'000, "Lamp");
+    const SavedListingDraft clock = draft(1'700'100'000, "Clock");
+    pendingDrafts().saveSavedDrafts({lamp, clock});
+    AppStore& appStore = store();
+    const DraftStore& drafts = *appStore.drafts();
+    ASSERT_TRUE(drafts.savedDraftFilePlace(lamp.id));
+
+    const fs::path file = pendingProduction().draftsFileURL;
+    SavedListingDraft other = draft(1'500'000'000, "Something else entirely, at other places");
+    DraftStorageCoordinator replacing = pendingDrafts();
+    replacing.saveSavedDrafts({other, other, other});
+
+    std::vector<fs::path> written;
+    appStore.drafts()->files().setDraftFileBeforeWrite([&written](const fs::path& to) { written.push_back(to); });
+    ListingEditorSnapshot edited = lamp.editorSnapshot;
+    edited.title = "Brass lamp";
+    ASSERT_EQ(appStore.drafts()->updateSavedDraft({.draftID = lamp.id, .snapshot = edited, .savedAt = now}, nullptr),
               SavedDraftUpdateResult::saved());
     appStore.drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
-    DraftStorageCoordinator encodedAfresh = pendingDrafts();
-    encodedAfresh.draftsFileURL = dataFolder / "encoded-afresh.json";
-    encodedAfresh.saveSavedDrafts(drafts.savedDrafts());
-    EXPECT_EQ(fileText(pendingProduction().draftsFileURL), fileText(encodedAfresh.draftsFileURL));
-    EXPECT_NE(fileText(pendingProduction().draftsFileURL).find("Older brass lamp"), std::string::npos);
+    EXPECT_FALSE(appStore.lastErrorMessage()) << *appStore.lastErrorMessage();
+    // The edit, then every draft encoded afresh into the journal, then the whole file.
+    const fs::path journal = pendingDrafts().savedDraftsJournalURL();
+    EXPECT_EQ(written, (std::vector<fs::path>{journal, journal, file}));
+
+    DraftStorageCoordinator afresh = pendingDrafts();
+    afresh.draftsFileURL = dataFolder / "encoded-afresh.json";
+    afresh.saveSavedDrafts(drafts.savedDrafts());
+    EXPECT_EQ(fileText(file), fileText(afresh.draftsFileURL));
+    EXPECT_EQ(drafts.savedDraftWithID(lamp.id)->editorSnapshot.title, "Brass lamp");
+    reopenStore();
+    ASSERT_EQ(store().drafts()->savedDrafts().size(), 2u);
+    EXPECT_EQ(store().drafts()->savedDraftWithID(lamp.id)->editorSnapshot.title, "Brass lamp");
+}
+
+// A file laid out otherwise (an older writer's, edited by hand) holds no
+// draft as a write gives it: each keeps its text, and the first whole write
+// lays the file out as the writer does.
+TEST_F(AppStoreTest, DraftsOfAFileLaidOutOtherwiseKeepTheirText)
+{
+    const SavedListingDraft lamp = draft(1'700'000'000, "Lamp");
+    const fs::path file = pendingProduction().draftsFileURL;
+    fs::create_directories(file.parent_path());
+    files::writeAtomically(file, Json::array({Json(lamp)}).dump());
+    AppStore& appStore = store();
+    const DraftStore& drafts = *appStore.drafts();
+    ASSERT_EQ(drafts.savedDrafts().size(), 1u);
+    EXPECT_FALSE(drafts.savedDraftFilePlace(lamp.id));
+    ASSERT_TRUE(drafts.encodedSavedDraft(lamp.id));
+    EXPECT_EQ(*drafts.encodedSavedDraft(lamp.id), DraftStorageCoordinator::encodedSavedDraftFileElement(lamp));
 }
 
 // The writer keeps one text per id, so an id the file names twice keeps none.
@@ -229,8 +309,8 @@ TEST_F(AppStoreTest, AnIdTheFileNamesTwiceKeepsNoText)
 
     const DraftStore& drafts = *store().drafts();
     ASSERT_EQ(drafts.savedDrafts().size(), 3u);
-    EXPECT_TRUE(drafts.encodedSavedDraft(single.id));
-    EXPECT_FALSE(drafts.encodedSavedDraft(twin.id));
+    EXPECT_TRUE(drafts.hasSavedDraftFileText(single.id));
+    EXPECT_FALSE(drafts.hasSavedDraftFileText(twin.id));
 }
 
 // A damaged file is that file's own trouble: kept beside itself, told by

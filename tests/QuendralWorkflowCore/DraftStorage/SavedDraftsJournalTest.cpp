@@ -100,12 +100,16 @@ TEST(SavedDraftsJournalTest, ChangesReadOverTheFileInOrderAndAWholeWriteLeavesNo
     EXPECT_EQ(loaded[1].editorSnapshot.description, "Line one\nline two, \"quoted\"");
     EXPECT_EQ(loaded[1].images.front().rotationDegrees, 90);
 
-    // What a writer keeps for each draft is what the file would hold for it.
+    // What a writer keeps for each draft is what the file would hold for it;
+    // every draft here is the journal's, so none keeps a place in the file.
     const DraftStorageCoordinator::EncodedSavedDrafts encoded = folder.storage.loadEncodedSavedDrafts();
     ASSERT_EQ(encoded.drafts.size(), 3u);
-    for (std::size_t index = 0; index < encoded.drafts.size(); ++index)
+    ASSERT_EQ(encoded.places.size(), 3u);
+    for (std::size_t index = 0; index < encoded.drafts.size(); ++index) {
+        EXPECT_FALSE(encoded.places[index]);
         EXPECT_EQ(encoded.elements[index],
                   DraftStorageCoordinator::encodedSavedDraftFileElement(encoded.drafts[index]));
+    }
     EXPECT_EQ(encoded.journal.length, expected.size());
     EXPECT_EQ(encoded.journal.touchedDraftIDs,
               (std::set<Uuid>{folder.lamp.id, folder.clock.id, folder.vase.id, folder.radio.id}));

@@ -1,0 +1,89 @@
+#pragma once
+// The longest stretches the UI thread spends without turning its event loop,
+// for the benchmarks of UI work: a precise 1 ms timer on the UI thread reads
+// the thread's processor clock and the wall clock at each turn, and what was
+// used between two turns is one stretch of work. The processor time holds on
+// a loaded machine, where the wall clock does not.
+
+#include <QObject>
+#include <QTimer>
+
+#include <algorithm>
+#include <ctime>
+
+#include "BenchmarkThreadClock.h"
+
+namespace quendral::bench {
+
+class UIThreadStallMeter {
+public:
+    UIThreadStallMeter()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { turned(); });
+    }
+    UIThreadStallMeter(const UIThreadStallMeter&) = delete;
+    UIThreadStallMeter& operator=(const UIThreadStallMeter&) = delete;
+
+    /// Starts afresh: what an earlier start measured is forgotten.
+    void start()
+    {
+        longest_ = {};
+        longestAt_ = 0;
+        over50_ = over100_ = 0;
+        startedWall_ = lastWall_ = wallMilliseconds();
+        lastCPU_ = threadCpuMilliseconds();
+        timer_.start();
+    }
+    /// Counts the stretch since the last turn, then stops.
+    void stop()
+    {
+        turned();
+        timer_.stop();
+    }
+
+    /// The longest stretch, in the UI thread's processor time and on the wall clock.
+    const UIThreadStall& longest() const { return longest_; }
+    double longestCPUMs() const { return longest_.cpuMs; }
+    double longestWallMs() const { return longest_.wallMs; }
+    /// When the longest stretch (in processor time) began, from the start.
+    double longestAtMs() const { return longestAt_; }
+    /// How many stretches used more than 50 ms, and more than 100 ms, of processor time.
+    int over50() const { return over50_; }
+    int over100() const { return over100_; }
+
+private:
+    static double wallMilliseconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    }
+    void turned()
+    {
+        const double wall = wallMilliseconds();
+        const double cpu = threadCpuMilliseconds();
+        const double used = cpu - lastCPU_;
+        if (used > longest_.cpuMs) {
+            longest_.cpuMs = used;
+            longestAt_ = lastWall_ - startedWall_;
+        }
+        longest_.wallMs = std::max(longest_.wallMs, wall - lastWall_);
+        if (used > 50) ++over50_;
+        if (used > 100) ++over100_;
+        lastWall_ = wall;
+        lastCPU_ = cpu;
+    }
+
+    QTimer timer_;
+    double startedWall_ = 0;
+    double lastWall_ = 0;
+    double lastCPU_ = 0;
+    UIThreadStall longest_;
+    double longestAt_ = 0;
+    int over50_ = 0;
+    int over100_ = 0;
+};
+
+} // namespace quendral::bench
