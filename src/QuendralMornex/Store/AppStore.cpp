@@ -50,8 +50,8 @@ AppStore::AppStore(Environment environment, QObject* parent)
       photoLibrary_(new PhotoLibraryStore(this)),
       runs_(new RunStore(this)),
       drafts_(new DraftStore(this)),
-      ebayAccount_(new EbayAccountStore(this)),
-      sellerListings_(new SellerListingsStore(this)),
+      ebayAccount_(new EbayAccountStore(*this, this)),
+      sellerListings_(new SellerListingsStore(*this, this)),
       jobs_(std::make_unique<AsyncJobs>())
 {
     locations_ = AppStoreLocations::make(environment_.appDirectoryURL,

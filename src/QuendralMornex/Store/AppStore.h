@@ -19,13 +19,18 @@
 //                                          category caches
 //   ebayAccount    (EbayAccountStore/)    account data, shipping-service and
 //                                          return-policy catalogs per
-//                                          environment, the account sync
+//                                          environment, and the account sync
+//                                          itself
 //   sellerListings (SellerListingsStore/) cached live listings per
-//                                          environment, the listings sync,
-//                                          detail refreshes, update logs
+//                                          environment, detail refreshes,
+//                                          update logs, and the listings sync
+//                                          and the cached row after a publish
+//                                          or a revision themselves
 //
-// The areas hold state and announce its changes; the store's operations,
-// here and in the AppStore*.cpp files beside this one, read and change it.
+// The areas hold state and announce its changes; an area that owns its
+// operations reaches the root through its own small root interface, which
+// the store implements. The store's other operations, here and in the
+// AppStore*.cpp files beside this one, read and change the areas' state.
 // Construction prepares and loads the data folder synchronously; a failure
 // is reported in `lastErrorMessage` and the store stays usable.
 
@@ -97,9 +102,6 @@ class SellerWorkspaceStorageCoordinator;
 class HttpClient;
 class RunFileLogger;
 class RunUsageReportWrites;
-namespace EbaySyncCoordinator {
-struct Dependencies;
-} // namespace EbaySyncCoordinator
 // The publish bundles (AppStoreReadinessBindings.cpp, AppStoreListingPayloadBindings.cpp,
 // AppStoreListingMutationBindings.cpp).
 namespace DraftReadinessEvaluator {
@@ -188,7 +190,7 @@ namespace ListingSpecificsFillCoordinator {
 struct Dependencies;
 } // namespace ListingSpecificsFillCoordinator
 
-class AppStore : public QObject {
+class AppStore : public QObject, public SellerListingsStoreRoot, public EbayAccountStoreRoot {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The application creates the one store.")
@@ -233,14 +235,14 @@ public:
     // --- Shared state ---------------------------------------------------------
 
     const std::optional<std::string>& lastErrorMessage() const { return lastErrorMessage_; }
-    void setLastErrorMessage(std::optional<std::string> message);
+    void setLastErrorMessage(std::optional<std::string> message) override;
     QString lastErrorMessageText() const;
 
     /// The seller's profile with the stored secrets laid over it.
-    const UserProfile& profile() const { return profile_; }
+    const UserProfile& profile() const override { return profile_; }
     void setProfile(UserProfile profile);
-    const std::vector<AppOperationLock>& operationLocks() const { return operationLocks_; }
-    void setOperationLocks(std::vector<AppOperationLock> locks);
+    const std::vector<AppOperationLock>& operationLocks() const override { return operationLocks_; }
+    void setOperationLocks(std::vector<AppOperationLock> locks) override;
     /// The first running (or stopping) operation, whose title a refusal names; null when none runs.
     const AppOperationLock* firstActiveOperationLock() const;
     /// The known seller workspaces of each environment, in list order.
@@ -259,19 +261,19 @@ public:
     SellerListingsStore* sellerListings() const { return sellerListings_; }
 
     /// The one way the store's operations run long work off the UI thread.
-    AsyncJobs& jobs() { return *jobs_; }
+    AsyncJobs& jobs() override { return *jobs_; }
 
     // --- What the store stands on -------------------------------------------------
 
     const std::filesystem::path& appDirectoryURL() const { return locations_.appDirectoryURL; }
     const std::shared_ptr<SecureValueStore>& secureStore() const { return environment_.secureStore; }
-    Date now() const { return environment_.now(); }
+    Date now() const override { return environment_.now(); }
     const AppServiceAddresses& addresses() const { return environment_.addresses; }
-    const AppStoreLocations& locations() const { return locations_; }
+    const AppStoreLocations& locations() const override { return locations_; }
     /// Where the current seller workspaces' files are; see AppStoreLocations.h.
     const SellerWorkspaceBackings& backings() const { return backings_; }
     /// The eBay snapshot files of both environments' current workspaces, made afresh on each use.
-    EbaySnapshotStore ebaySnapshotStore() const;
+    EbaySnapshotStore ebaySnapshotStore() const override;
     ProfileSecretsStore& profileSecretsStore() const { return *profileSecretsStore_; }
     EbayOAuthSessionStore& ebayOAuthSessionStore() const { return *ebayOAuthSessionStore_; }
     const SellerWorkspaceStorageCoordinator& sellerWorkspaceStorageCoordinator() const
@@ -304,7 +306,7 @@ public:
     /// Checks each environment's workspace draft defaults against its cached
     /// account data (and seeds the legacy defaults once) and saves them when
     /// they change. Reports a failed save in `lastErrorMessage`; never throws.
-    void reconcileProfileEbayDraftDefaultsForCachedData(const std::vector<EbayEnvironment>& environments);
+    void reconcileProfileEbayDraftDefaultsForCachedData(const std::vector<EbayEnvironment>& environments) override;
     /// The photo library and rows now shown, as one state.
     WorkflowWorkspaceState currentWorkflowWorkspaceState() const;
     /// Cleans the state for the configuration and shows it.
@@ -351,10 +353,10 @@ public:
 
     /// The active workspace's registration marketplace when it is a supported
     /// one; none otherwise. Both environments read production.
-    std::optional<EbayMarketplace> activeSellerMarketplace(EbayEnvironment environment) const;
+    std::optional<EbayMarketplace> activeSellerMarketplace(EbayEnvironment environment) const override;
     /// The cached account data only when its identity and its business
     /// policies both belong to the seller's marketplace.
-    std::optional<EbayAccountDataSnapshot> cachedEbayAccountData(EbayEnvironment environment) const;
+    std::optional<EbayAccountDataSnapshot> cachedEbayAccountData(EbayEnvironment environment) const override;
 
     // --- Row selections, notes and the profile's session (AppStoreRowNotes.cpp) ----------
 
@@ -379,7 +381,9 @@ public:
     // hop to the UI thread for every read or write of store state.
 
     /// The eBay transports over the store's addresses and clock, bound to `cancellation`.
-    OpenAIItemIdentifier::Transport ebayTransport(const CancellationToken& cancellation) const;
+    OpenAIItemIdentifier::Transport ebayTransport(const CancellationToken& cancellation) const override;
+    /// The store's wait between eBay attempts, bound to the job's token.
+    SleepFunction ebaySleep(const CancellationToken& cancellation) const override;
     /// The code exchange and refresh over the store's eBay addresses.
     EbayAuthorizationCoordinator::Dependencies ebayAuthorizationDependencies(
         const CancellationToken& cancellation) const;
@@ -387,7 +391,7 @@ public:
     /// otherwise refreshed, saved at once (while the store lives) and returned.
     EbayOAuthEnvironmentCredentials ensureEbayAuthorizationReadyForRun(
         const AsyncJobs::Context& context, EbayEnvironment environment,
-        const EbayOAuthEnvironmentCredentials& credentials);
+        const EbayOAuthEnvironmentCredentials& credentials) override;
     /// Developer keys into the profile and its secrets, the session where it
     /// belongs, then "profile.json". Never throws: a failure is reported in
     /// `lastErrorMessage` and what was written stays written.
@@ -405,16 +409,16 @@ public:
     /// Another seller than the expected one removes the pending sign-in and
     /// throws; no workspace is switched then.
     void resolvePendingSellerWorkspace(const AsyncJobs::Context& context, EbayEnvironment environment,
-                                       const std::optional<SellerWorkspaceID>& expectedWorkspaceID);
+                                       const std::optional<SellerWorkspaceID>& expectedWorkspaceID) override;
     /// The active seller's supported marketplace; throws the sentence that
     /// tells the seller why there is none.
-    EbayMarketplace requiredSellerMarketplace(EbayEnvironment environment) const;
+    EbayMarketplace requiredSellerMarketplace(EbayEnvironment environment) const override;
     /// The developer keys with the active workspace's session laid over them.
-    EbayOAuthEnvironmentCredentials activeWorkspaceEbayCredentials(EbayEnvironment environment) const;
+    EbayOAuthEnvironmentCredentials activeWorkspaceEbayCredentials(EbayEnvironment environment) const override;
     /// Makes the seller of freshly downloaded account data the active one,
     /// once the data is known to belong to the seller's own marketplace.
     /// Changes nothing when it throws.
-    void activateSellerWorkspace(const EbayAccountDataSnapshot& snapshot);
+    void activateSellerWorkspace(const EbayAccountDataSnapshot& snapshot) override;
 
     // --- Category edit metadata and field resolution (AppStoreCategoryFieldResolution.cpp) ---
 
@@ -447,36 +451,6 @@ public:
                                                                  const std::string& categoryPath,
                                                                  const std::string& marketplaceID);
 
-    // --- eBay account data sync (AppStoreAccountDataSync.cpp) -----------------------------
-    // One job of `jobs()` under a blocking, cancelable lock. The member taking
-    // the job's context runs on its worker and hops to the UI thread for every
-    // read or write of store state; the progress texts, the cancel flag and
-    // the lock change there. Cancel only sets the flag the sync checks between
-    // steps; the job's token fires when the store closes.
-
-    /// Where the outcome of a sync started from the UI thread goes: the stored
-    /// snapshot, or the error (a CancellationError for a canceled sync).
-    template <class Snapshot>
-    using EbaySyncFinished = std::function<void(std::optional<Snapshot>, std::exception_ptr)>;
-    /// Starts the account data sync as a job; `finished` is called on the UI thread.
-    void startEbayAccountDataSync(EbayEnvironment environment, std::optional<SellerWorkspaceID> expectedWorkspaceID,
-                                  EbaySyncFinished<EbayAccountDataSnapshot> finished = {});
-    /// Downloads the seller's account data (four attempts with cool-downs),
-    /// makes the seller's workspace the active one, stores the snapshot and
-    /// refreshes the shipping-service catalog. Throws the guards' sentences,
-    /// the download's error, or CancellationError once canceled.
-    EbayAccountDataSnapshot syncEbayAccountData(const AsyncJobs::Context& context, EbayEnvironment environment,
-                                                const std::optional<SellerWorkspaceID>& expectedWorkspaceID);
-    /// Asks a running account data sync to stop at its next check.
-    void cancelEbayAccountDataSync();
-    /// "ebay-account-refresh-<environment>-<local start>.log" in "logs"; null when it cannot be opened.
-    std::shared_ptr<RunFileLogger> makeEbayAccountRefreshLogger(Date startedAt, EbayEnvironment environment) const;
-    /// The account snapshot download; the two listing fetches fail the sync
-    /// with an internal error, since this sync never asks for listings.
-    EbaySyncCoordinator::Dependencies ebayAccountDataSyncDependencies(const AsyncJobs::Context& context) const;
-    /// The store's wait, bound to the job's token.
-    SleepFunction ebaySleep(const CancellationToken& cancellation) const;
-
     // --- The seller's category catalog (AppStoreSellerCategoryCatalog.cpp) -------------------
 
     /// Brings the signed-in seller's leaf category list and generated policy
@@ -500,10 +474,10 @@ public:
                                                         const std::function<void(const std::string&)>& requestLogger);
     /// Downloads the marketplace's catalog at most once a calendar day; saves
     /// the file, then publishes it. A failure keeps the cached copy.
-    void refreshEbayShippingServiceCatalogIfNeeded(const AsyncJobs::Context& context, EbayEnvironment environment,
-                                                   const std::string& marketplaceID,
-                                                   const EbayOAuthEnvironmentCredentials& credentials,
-                                                   const std::function<void(const std::string&)>& requestLogger);
+    void refreshEbayShippingServiceCatalogIfNeeded(
+        const AsyncJobs::Context& context, EbayEnvironment environment, const std::string& marketplaceID,
+        const EbayOAuthEnvironmentCredentials& credentials,
+        const std::function<void(const std::string&)>& requestLogger) override;
     /// Fetches a category's return-policy rules unless fetched within the last
     /// 24 hours; kept in memory only.
     void refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
@@ -546,28 +520,6 @@ public:
     EbayListingMutationCoordinator::Dependencies ebayListingMutationCoordinatorDependencies(
         const AsyncJobs::Context& context, std::optional<CancellationToken> stop = std::nullopt,
         std::function<void()> createWillBeSent = {});
-
-    // --- Seller listings sync (AppStoreSellerListingsSync.cpp) ----------------------------
-    // As the account data sync: one job, a blocking, cancelable lock, a flag.
-
-    /// Starts the listings sync as a job; `finished` is called on the UI thread.
-    void startEbaySellerListingsSync(EbayEnvironment environment, bool forceFullRefresh,
-                                     EbaySyncFinished<EbaySellerListingsSnapshot> finished = {});
-    /// Brings the cached active listings up to date, fully (forced, first
-    /// time, or six hours after the last full refresh) or by seller events,
-    /// saves and publishes them. Every outcome is also told in the status
-    /// message (and, for failures, `lastErrorMessage`). Throws like the
-    /// account data sync.
-    EbaySellerListingsSnapshot syncEbaySellerListings(const AsyncJobs::Context& context, EbayEnvironment environment,
-                                                      bool forceFullRefresh);
-    /// Asks a running listings sync to stop at its next check.
-    void cancelEbaySellerListingsSync();
-    /// "ebay-listings-sync-<environment>-<local start>.log" in "logs"; null when it cannot be opened.
-    std::shared_ptr<RunFileLogger> makeEbaySellerListingsSyncLogger(Date startedAt, EbayEnvironment environment) const;
-    /// The Trading page and seller event reads for the marketplace; the
-    /// account snapshot fetch fails the sync with an internal error.
-    EbaySyncCoordinator::Dependencies ebaySellerListingsSyncDependencies(const AsyncJobs::Context& context,
-                                                                         const std::string& marketplaceID) const;
 
     // --- Live listings: detail load, cache clearing, edits published to eBay -------------
     // (AppStoreActiveListingLog.cpp, AppStoreActiveListingDetail.cpp,
@@ -632,43 +584,6 @@ public:
     /// warning and a `lastErrorMessage` saying the local list is behind.
     EbaySellerActiveListingUpdateResult publishEbaySellerActiveListingEdits(
         const AsyncJobs::Context& context, const SellerActiveListingPublishEditsRequest& request);
-
-    // --- Cached listing rows after a publish or a revision (AppStoreSellerListingSummary.cpp) ---
-    // The store writes the one listing it has just changed on eBay into the
-    // cached active listings at once, so the listings show it before the next
-    // sync. UI thread; each throws only the listings file's write error, and
-    // then neither the file nor `sellerListings()` has changed.
-
-    struct SellerListingSummaryUpdate {
-        std::string listingID;
-        EbayEnvironment environment = EbayEnvironment::production;
-        /// The edited listing.
-        ListingEditorSnapshot snapshot;
-        /// The cached row as it was before the edit.
-        EbaySellerActiveListing currentListing;
-        /// The item page eBay answered with; none keeps the cached one.
-        std::optional<Url> listingURL;
-    };
-    /// After a revision: the edited title, SKU, price, currency and quantity
-    /// over the cached row, seen now.
-    void updateCachedEbaySellerActiveListingSummary(const SellerListingSummaryUpdate& update);
-    struct SellerListingSummarySeed {
-        std::string listingID;
-        EbayEnvironment environment = EbayEnvironment::production;
-        /// The published content.
-        ListingEditorSnapshot snapshot;
-        std::optional<Url> listingURL;
-        std::optional<Url> previewImageURL;
-        /// The publish time.
-        Date observedAt{};
-    };
-    /// After a draft became a new listing: its "Active" row. Nothing for a blank listing id.
-    void seedCachedEbaySellerActiveListingSummary(const SellerListingSummarySeed& seed);
-    /// Folds the row into the environment's cached listings (the environment
-    /// the profile works in: sandbox resolves to production), writes
-    /// "ebay-seller-listings.json", then publishes the listings.
-    void persistCachedEbaySellerActiveListingSummary(const EbaySellerActiveListing& listing,
-                                                     EbayEnvironment environment);
 
     // --- Saved draft publish (AppStoreDraftPublish.cpp) ----------------------------------
     // One job of `jobs()`: the steps up to eBay's answer run on its worker and
@@ -988,7 +903,7 @@ public:
     /// The profile's active workspace of the environment, when the registry knows it.
     std::optional<SellerWorkspaceID> activeSellerWorkspaceID(EbayEnvironment environment) const;
     /// The developer credentials with the pending or the active workspace's session laid over them.
-    EbayOAuthEnvironmentCredentials mergedEbayCredentialsForEditing(EbayEnvironment environment) const;
+    EbayOAuthEnvironmentCredentials mergedEbayCredentialsForEditing(EbayEnvironment environment) const override;
     /// Puts the shown run workspaces aside under the old owner and brings back the new owner's.
     void switchWorkflowWorkspaceOwnerIfNeeded(const std::string& ownerKey);
     /// Removes the folder when present and creates it again, empty.

@@ -326,7 +326,7 @@ void AppStore::finalizePublishedDraft(const PublishedDraftFinalization& finaliza
     writeLine("Draft archived to published listings and removed from active drafts.");
 
     try {
-        seedCachedEbaySellerActiveListingSummary(
+        sellerListings_->seedCachedEbaySellerActiveListingSummary(
             {.listingID = result.listingID,
              .environment = finalization.environment,
              .snapshot = finalization.snapshot,
