@@ -685,8 +685,8 @@ RunSetupTemplateWorkflowCoordinator::SaveDependencies runSetupFormSaveDependenci
         },
         .saveTemplate =
             [storePointer](const RunSetupTemplateWorkflowCoordinator::TemplateSaveRequest& request) {
-                return storePointer->saveRunSetupTemplate(request.name, request.isPinned, request.configuration,
-                                                          request.updating);
+                return storePointer->runs()->saveRunSetupTemplate(request.name, request.isPinned, request.configuration,
+                                                                  request.updating);
             },
     };
 }

@@ -204,8 +204,8 @@ RunSetupSheetInputValues RunSetupSheetInputs::computeValues(const RunPresetDefin
     if (const auto id = shell.activeRunSetupTemplateID) {
         if (const RunSetupTemplate* found = store_.runs()->runSetupTemplateWithID(*id)) v.activeTemplate = *found;
     }
-    v.pinnedTemplates = Rules::templatesForPreset(store_.pinnedRunSetupTemplates(), preset.id);
-    v.recentTemplates = Rules::templatesForPreset(store_.recentRunSetupTemplates(), preset.id);
+    v.pinnedTemplates = Rules::templatesForPreset(store_.runs()->pinnedRunSetupTemplates(), preset.id);
+    v.recentTemplates = Rules::templatesForPreset(store_.runs()->recentRunSetupTemplates(), preset.id);
     return v;
 }
 

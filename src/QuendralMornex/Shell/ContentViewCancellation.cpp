@@ -15,7 +15,7 @@ namespace quendral {
 void ContentView::cancelOperation(const AppOperationLock& lock)
 {
     switch (operationCancellationRoute(lock.kind)) {
-    case OperationCancellationRoute::stopRun: store_.requestStopRun(); break;
+    case OperationCancellationRoute::stopRun: store_.runs()->requestStopRun(); break;
     case OperationCancellationRoute::requestDraftPublishCancellation: requestDraftPublishCancellation(); break;
     case OperationCancellationRoute::cancelEbayAccountDataSync:
         store_.ebayAccount()->cancelEbayAccountDataSync();

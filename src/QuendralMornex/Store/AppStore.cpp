@@ -48,7 +48,7 @@ AppStore::AppStore(Environment environment, QObject* parent)
     : QObject(parent),
       environment_(std::move(environment)),
       photoLibrary_(new PhotoLibraryStore(this)),
-      runs_(new RunStore(this)),
+      runs_(new RunStore(*this, this)),
       drafts_(new DraftStore(this)),
       ebayAccount_(new EbayAccountStore(*this, this)),
       sellerListings_(new SellerListingsStore(*this, this)),

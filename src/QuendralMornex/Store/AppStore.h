@@ -13,7 +13,9 @@
 //                                          and per seller workspace
 //   runs           (RunStore/)            run contexts, the next run's setup,
 //                                          templates and last-used setups, run
-//                                          flags and texts, usage reports
+//                                          flags and texts, usage reports, and
+//                                          the runs themselves, their results
+//                                          files and the per-preset workspaces
 //   drafts         (DraftStore/)          saved and published drafts and
 //                                          their lookups, upload logs, the
 //                                          category caches
@@ -119,11 +121,10 @@ namespace EbayActiveListingDetailCoordinator {
 struct Dependencies;
 } // namespace EbayActiveListingDetailCoordinator
 struct SellerActiveListingPublishEditsRequest;
-// The run's wiring (AppStoreRunAllRows.cpp, AppStoreRunSessionWiring.cpp,
+// The run's wiring (AppStoreRunSessionWiring.cpp,
 // AppStoreDraftBuilderRun.cpp, AppStoreFastIdentificationRun.cpp).
 class RunVisionModel;
 class RunEbayServices;
-struct AppStoreRunCoordinators;
 struct FastIdentificationWorkflowExecutionRequest;
 struct DraftBuilderWorkflowExecutionRequest;
 namespace RunSessionStartCoordinator {
@@ -190,7 +191,7 @@ namespace ListingSpecificsFillCoordinator {
 struct Dependencies;
 } // namespace ListingSpecificsFillCoordinator
 
-class AppStore : public QObject, public SellerListingsStoreRoot, public EbayAccountStoreRoot {
+class AppStore : public QObject, public SellerListingsStoreRoot, public EbayAccountStoreRoot, public RunStoreRoot {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The application creates the one store.")
@@ -254,7 +255,7 @@ public:
 
     // --- Areas ------------------------------------------------------------------
 
-    PhotoLibraryStore* photoLibrary() const { return photoLibrary_; }
+    PhotoLibraryStore* photoLibrary() const override { return photoLibrary_; }
     RunStore* runs() const { return runs_; }
     DraftStore* drafts() const { return drafts_; }
     EbayAccountStore* ebayAccount() const { return ebayAccount_; }
@@ -271,7 +272,7 @@ public:
     const AppServiceAddresses& addresses() const { return environment_.addresses; }
     const AppStoreLocations& locations() const override { return locations_; }
     /// Where the current seller workspaces' files are; see AppStoreLocations.h.
-    const SellerWorkspaceBackings& backings() const { return backings_; }
+    const SellerWorkspaceBackings& backings() const override { return backings_; }
     /// The eBay snapshot files of both environments' current workspaces, made afresh on each use.
     EbaySnapshotStore ebaySnapshotStore() const override;
     ProfileSecretsStore& profileSecretsStore() const { return *profileSecretsStore_; }
@@ -308,12 +309,14 @@ public:
     /// they change. Reports a failed save in `lastErrorMessage`; never throws.
     void reconcileProfileEbayDraftDefaultsForCachedData(const std::vector<EbayEnvironment>& environments) override;
     /// The photo library and rows now shown, as one state.
-    WorkflowWorkspaceState currentWorkflowWorkspaceState() const;
+    WorkflowWorkspaceState currentWorkflowWorkspaceState() const override;
     /// Cleans the state for the configuration and shows it.
-    void applyWorkflowWorkspaceState(const WorkflowWorkspaceState& state, const RunSessionConfiguration& configuration);
+    void applyWorkflowWorkspaceState(const WorkflowWorkspaceState& state,
+                                     const RunSessionConfiguration& configuration) override;
     /// A stored run setup with its texts normalised and its run context
     /// chosen from the contexts found now.
-    RunSessionConfiguration normalizedRunSessionConfiguration(const RunSessionConfiguration& configuration) const;
+    RunSessionConfiguration normalizedRunSessionConfiguration(
+        const RunSessionConfiguration& configuration) const override;
 
     // --- Run gating and shared run members (AppStoreRunGating.cpp) -------------------
 
@@ -333,8 +336,8 @@ public:
     bool canStartRun() const;
     /// A fixed photos-per-row option and a fixed-count phase are both set.
     bool isFixedCountRowBuildActive() const;
-    bool isFixedCountIntakeActive() const;
-    bool isFixedCountBuiltReviewActive() const;
+    bool isFixedCountIntakeActive() const override;
+    bool isFixedCountBuiltReviewActive() const override;
     /// During intake, when the library does not split evenly into rows.
     std::optional<std::string> fixedCountIntakeBuildWarningMessage() const;
     /// No id: the seller's marketplace, else the default one. The US
@@ -739,7 +742,7 @@ public:
 
     /// The six operations as one object, for the run coordinators' bundles.
     /// Must not outlive the store.
-    std::unique_ptr<RunVisionModel> runVisionModel(const CancellationToken& cancellation) const;
+    std::unique_ptr<RunVisionModel> runVisionModel(const CancellationToken& cancellation) const override;
     /// The validated answer text itself.
     LLMOperationResult<std::string> identifyItemUsingSelectedLLM(
         const CancellationToken& cancellation, const ResolvedLLMConfiguration& configuration,
@@ -795,31 +798,6 @@ public:
     /// are shown. UI thread.
     void finishLoadingRunUsageReports();
 
-    // --- Run results files (AppStoreRunResults.cpp) -------------------------------------
-    // A run's finalisation writes one, also for a stopped run, on the UI
-    // thread: "results/run-<stamp>.csv", the stamp of the run's log file.
-    // Each returns the file and throws the file system's error; the folder is
-    // not created, and a file already there is replaced whole.
-
-    /// A run's rows and the four per-row maps of its loop.
-    struct RunResultsCSVRequest {
-        Date runStartedAt;
-        const std::vector<ImageRow>& rowSnapshot;
-        const std::map<Uuid, RowRunResult>& rowRunResultsByRowID;
-        const std::map<Uuid, RowQueueStatus>& queueStatusByRowID;
-        const std::map<Uuid, Date>& rowRunStartedAtByRowID;
-        const std::map<Uuid, Date>& rowRunEndedAtByRowID;
-    };
-    /// The 62-column Draft Builder file: every row of the snapshot, its status
-    /// as the store now holds it ("queued" when none; a queued row gets no
-    /// result columns) and its note.
-    std::filesystem::path writeRunResultsCSV(const RunResultsCSVRequest& run, const RunContextDefinition& runContext,
-                                             const std::string& model);
-    /// The Fast ID quick-estimate file: the rows that finished, with
-    /// "suggested_category" when the run's setup has category suggestions on.
-    std::filesystem::path writeFastIdentificationResultsCSV(const RunResultsCSVRequest& run,
-                                                            const RunSessionConfiguration& configuration);
-
     // --- Start-up steps, in the order start-up runs them (AppStore.cpp) -----------
 
     /// Moves the older data folder into place when only it exists.
@@ -857,7 +835,7 @@ public:
     /// The same on a worker; the reports reach `runs()` when it is done.
     void startLoadingRunUsageReports();
     /// Which of the seller's files were read, and where; saves write only those.
-    const SellerFileReads& sellerFileReads() const { return sellerFileReads_; }
+    const SellerFileReads& sellerFileReads() const override { return sellerFileReads_; }
     /// Tells the seller of trouble with one of their files: at once, or,
     /// while a gathering lives, in its one message.
     void noteSellerFileProblem(const std::string& message);
@@ -949,50 +927,8 @@ public:
     /// else the first failing step's error (what was done stays done).
     void eraseAllLocalAppDataForFactoryReset();
 
-    // --- Run setup templates and last-used setups (AppStoreRunSetups.cpp) -------------
-
-    std::vector<RunSetupTemplate> pinnedRunSetupTemplates() const;
-    std::vector<RunSetupTemplate> recentRunSetupTemplates() const;
-    /// The saved or updated template; none when the name is blank or the file
-    /// could not be written (told in `lastErrorMessage`).
-    std::optional<RunSetupTemplate> saveRunSetupTemplate(const std::string& name, bool isPinned,
-                                                         const RunSessionConfiguration& configuration,
-                                                         const std::optional<Uuid>& updating);
-    bool togglePinnedRunSetupTemplate(const Uuid& id);
-    std::optional<RunSetupTemplate> renameRunSetupTemplate(const Uuid& id, const std::string& name);
-    bool deleteRunSetupTemplate(const Uuid& id);
-    void rememberLastUsedRunSetup(const RunSessionConfiguration& configuration,
-                                  const std::optional<Uuid>& sourceTemplateID);
-    /// Deletes every visible regular file in "logs"; throws the first failure.
-    void deleteAllRunLogFiles();
-    /// Deletes every visible regular file in "results"; throws the first failure.
-    void deleteAllRunResultFiles();
-
     /// The most photos a row (and a draft listing) takes in.
     static constexpr std::size_t maximumPhotosPerRow = 24;
-
-    // --- Run workspaces per preset, fixed-count intake, stop (AppStoreWorkflowWorkspace.cpp) ---
-    // A false result means the operation did not apply and nothing changed.
-
-    /// Makes the configuration the active one and brings out its preset's workspace.
-    void applyRunConfiguration(const RunSessionConfiguration& configuration);
-    /// Starts a fresh, empty intake for the configuration; the files of the
-    /// workspace it discards are deleted. False while a run is in progress.
-    bool beginFixedCountRowBuildWorkflow(const RunSessionConfiguration& configuration);
-    // The three intake phase checks live with the run gating (AppStoreRunGating.cpp).
-    /// Deletes the selected library photos, files included, during intake.
-    bool deleteSelectedFixedCountIntakeImages();
-    /// Deletes every library photo, files included, during intake.
-    bool emptyFixedCountIntake();
-    /// Cuts the library, in name order, into rows of the fixed count for review.
-    bool buildFixedCountReviewRows();
-    /// Discards one built row and its photo files.
-    bool removeFixedCountBuiltRow(const Uuid& rowID);
-    bool returnFixedCountBuiltRowsToIntake();
-    /// Makes the reviewed rows the run's rows; the build is over.
-    bool commitFixedCountBuiltRowsToRun();
-    /// Asks the running run to stop once the current group is done.
-    void requestStopRun();
 
     // --- Photo import (AppStorePhotoImport.cpp) ----------------------------------------
     // Photos are copied byte for byte as "<new UUID>.<extension>"; a file that
@@ -1092,34 +1028,12 @@ public:
     /// run is in progress.
     void removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs);
 
-    // --- Runs: start, progress and stop (AppStoreRunAllRows.cpp) ----------------------------
-    // A run is one job of `jobs()`: its preparation and rows run on a worker,
-    // and every closure that reads or changes store state hops to the UI
-    // thread. Its token fires only when the store closes; Stop sets the flag
-    // the row loop reads before each row.
-
-    /// Starts a run of the current rows. Refused, changing nothing, while a
-    /// run holds its lock, preparation included.
-    void runAllRows();
-    /// The coordinators a run goes through; tests put fakes in their place.
-    void setRunCoordinators(AppStoreRunCoordinators coordinators);
-    /// The run's log "run-<yyyyMMdd-HHmmss>.log" in "logs"; null when it cannot be opened.
-    std::shared_ptr<RunFileLogger> makeRunLogger(Date startedAt) const;
-
-    /// What a run's closures reach the outside through: the job's way back to
-    /// the UI thread, and the vision model and eBay calls bound to its token.
-    struct RunJobServices {
-        const AsyncJobs::Context& context;
-        RunVisionModel& vision;
-        RunEbayServices& ebay;
-    };
-
     // --- Run session wiring (AppStoreRunSessionWiring.cpp) ------------------------------------
 
-    RunSessionStartCoordinator::Dependencies runSessionStartCoordinatorDependencies();
+    RunSessionStartCoordinator::Dependencies runSessionStartCoordinatorDependencies() override;
     RunSessionOperationCoordinator::Dependencies runSessionOperationCoordinatorDependencies() const;
     RunSessionWorkflowCoordinator::Dependencies runSessionWorkflowCoordinatorDependencies(
-        const RunJobServices& services);
+        const RunJobServices& services) override;
     RunSessionPlanningCoordinator::Dependencies runSessionPlanningCoordinatorDependencies(
         const RunJobServices& services);
     RunPreparationCoordinator::Dependencies runPreparationCoordinatorDependencies(const RunJobServices& services);
@@ -1135,7 +1049,7 @@ public:
     /// Called on the UI thread; the closures hop back to it themselves.
     DraftBuilderWorkflowCoordinator::Dependencies draftBuilderWorkflowCoordinatorDependencies(
         const DraftBuilderWorkflowExecutionRequest& request, const std::vector<ImageRow>& rowSnapshot,
-        const Uuid& runOperationID, const RunJobServices& services);
+        const Uuid& runOperationID, const RunJobServices& services) override;
     /// Downloads the seller marketplace's category tree when it is due and
     /// answers the run log's "SKIPPED for ..." or "SUCCESS for ..." line.
     /// Throws when there is no seller marketplace or any step fails.
@@ -1148,7 +1062,7 @@ public:
     /// Called on the UI thread; the closures hop back to it themselves.
     FastIdentificationWorkflowCoordinator::Dependencies fastIdentificationWorkflowCoordinatorDependencies(
         const FastIdentificationWorkflowExecutionRequest& request, const std::vector<ImageRow>& rowSnapshot,
-        const Uuid& runOperationID, const RunJobServices& services);
+        const Uuid& runOperationID, const RunJobServices& services) override;
     /// Production pricing with the profile's production keys, whatever environment the profile is in.
     FastIdentificationRowCoordinator::PricingConfiguration fastIdentificationPricingConfiguration() const;
 
@@ -1366,9 +1280,6 @@ signals:
     void aboutToSwitchSellerWorkspace();
 
 private:
-    /// Removes the library photos and deletes their files.
-    bool deleteAvailableImages(const std::set<Uuid>& ids);
-
     // The moves behind the photo drop; the drop guards them.
     void moveImagesFromPool(const std::vector<Uuid>& imageIDs, const Uuid& toRow, const std::optional<Uuid>& before);
     void moveImagesFromRow(const std::vector<Uuid>& imageIDs, const Uuid& sourceRowID, const Uuid& targetRowID,
@@ -1486,8 +1397,6 @@ private:
     EbayAccountStore* ebayAccount_ = nullptr;
     SellerListingsStore* sellerListings_ = nullptr;
     std::unique_ptr<AsyncJobs> jobs_;
-    /// The run's coordinators; null: the real ones.
-    std::shared_ptr<const AppStoreRunCoordinators> runCoordinators_;
 };
 
 } // namespace quendral
