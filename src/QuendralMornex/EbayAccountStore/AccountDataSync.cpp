@@ -323,8 +323,8 @@ void EbayAccountStore::refreshShippingCatalogAfterAccountSync(const AccountSyncR
     const std::string policiesMarketplace = text::trimmed(snapshot.policies.marketplaceID).empty()
                                                 ? run.marketplaceID
                                                 : snapshot.policies.marketplaceID;
-    root_.refreshEbayShippingServiceCatalogIfNeeded(run.context, run.environment, policiesMarketplace, run.credentials,
-                                                    run.writeLine);
+    refreshEbayShippingServiceCatalogIfNeeded(run.context, run.environment, policiesMarketplace, run.credentials,
+                                              run.writeLine);
 }
 
 void EbayAccountStore::settleAccountSyncDefaults(const AccountSyncRun& run)

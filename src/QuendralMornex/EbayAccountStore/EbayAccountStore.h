@@ -3,9 +3,10 @@
 // in the seller workspace of that environment, the state of the account data
 // sync, and the sync itself.
 //
-// Each setter announces its change. What the sync needs of the rest of the
-// store comes through `EbayAccountStoreRoot`; the catalogs' refreshes stay
-// with the root, as runs, drafts and live listings call them too.
+// Each setter announces its change, and the shipping-service catalog and the
+// return-policy rules are refreshed here. What the operations need of the
+// rest of the store comes through `EbayAccountStoreRoot`; the category
+// catalogs stay with the root, as the drafts' caches depend on them.
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -158,6 +159,31 @@ public:
     /// The account snapshot download; the two listing fetches fail the sync
     /// with an internal error, since this sync never asks for listings.
     EbaySyncCoordinator::Dependencies ebayAccountDataSyncDependencies(const AsyncJobs::Context& context) const;
+
+    // --- Shipping-service catalog and return-policy rules (ShippingCatalogs.cpp) ---
+    // None of these throws (but for CancellationError once the store closes):
+    // a failure is a "WARNING: " line through the optional request logger,
+    // and the callers carry on with what is cached.
+
+    /// The cached catalog only when it belongs to the seller's marketplace.
+    std::optional<EbayShippingServiceCatalogSnapshot> cachedEbayShippingServiceCatalog(
+        EbayEnvironment environment) const;
+    /// Refreshes the catalog when the active seller's keys and session can call eBay; silent otherwise.
+    void ensureEbayShippingServiceCatalogLoadedIfNeeded(const AsyncJobs::Context& context, EbayEnvironment environment,
+                                                        const std::string& marketplaceID,
+                                                        const std::function<void(const std::string&)>& requestLogger);
+    /// Downloads the marketplace's catalog at most once a calendar day; saves
+    /// the file, then publishes it. A failure keeps the cached copy.
+    void refreshEbayShippingServiceCatalogIfNeeded(const AsyncJobs::Context& context, EbayEnvironment environment,
+                                                   const std::string& marketplaceID,
+                                                   const EbayOAuthEnvironmentCredentials& credentials,
+                                                   const std::function<void(const std::string&)>& requestLogger);
+    /// Fetches a category's return-policy rules unless fetched within the last
+    /// 24 hours; kept in memory only.
+    void refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
+        const AsyncJobs::Context& context, EbayEnvironment environment, const std::string& marketplaceID,
+        const std::string& categoryID, const EbayOAuthEnvironmentCredentials& credentials,
+        const std::function<void(const std::string&)>& requestLogger);
 
 signals:
     void ebayAccountDataByEnvironmentChanged();

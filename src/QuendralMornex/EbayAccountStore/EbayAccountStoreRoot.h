@@ -1,8 +1,8 @@
 #pragma once
-// What the account data sync takes of the store's root: the shared state
-// (profile, locks, error line, clock), where the files are, and the seller,
-// authorization and catalog steps the root owns because other operations go
-// through them as well. The root implements it and hands itself to the area,
+// What the account data sync and the shipping catalogs take of the store's
+// root: the shared state (profile, locks, error line, clock), where the files
+// are, and the seller, authorization and catalog steps the root owns because
+// other operations go through them as well. The root implements it and hands itself to the area,
 // so the area never includes the root.
 
 #include <functional>
@@ -28,6 +28,9 @@ class EbaySnapshotStore;
 namespace OpenAIItemIdentifier {
 struct Transport;
 } // namespace OpenAIItemIdentifier
+namespace EbayShippingServiceCatalogStorageCoordinator {
+struct RefreshDecision;
+} // namespace EbayShippingServiceCatalogStorageCoordinator
 
 class EbayAccountStoreRoot {
 public:
@@ -39,17 +42,17 @@ public:
     virtual AsyncJobs& jobs() = 0;
     virtual const AppStoreLocations& locations() const = 0;
     virtual EbaySnapshotStore ebaySnapshotStore() const = 0;
+    virtual std::optional<EbayMarketplace> activeSellerMarketplace(EbayEnvironment environment) const = 0;
     virtual EbayMarketplace requiredSellerMarketplace(EbayEnvironment environment) const = 0;
+    virtual EbayOAuthEnvironmentCredentials activeWorkspaceEbayCredentials(EbayEnvironment environment) const = 0;
     virtual EbayOAuthEnvironmentCredentials mergedEbayCredentialsForEditing(EbayEnvironment environment) const = 0;
     virtual std::optional<EbayAccountDataSnapshot> cachedEbayAccountData(EbayEnvironment environment) const = 0;
     virtual void resolvePendingSellerWorkspace(const AsyncJobs::Context& context, EbayEnvironment environment,
                                                const std::optional<SellerWorkspaceID>& expectedWorkspaceID) = 0;
     virtual void activateSellerWorkspace(const EbayAccountDataSnapshot& snapshot) = 0;
     virtual void reconcileProfileEbayDraftDefaultsForCachedData(const std::vector<EbayEnvironment>& environments) = 0;
-    virtual void refreshEbayShippingServiceCatalogIfNeeded(
-        const AsyncJobs::Context& context, EbayEnvironment environment, const std::string& marketplaceID,
-        const EbayOAuthEnvironmentCredentials& credentials,
-        const std::function<void(const std::string&)>& requestLogger) = 0;
+    virtual EbayShippingServiceCatalogStorageCoordinator::RefreshDecision ebayShippingServiceCatalogRefreshDecision(
+        EbayEnvironment environment, const std::string& marketplaceID, Date asOf) const = 0;
     virtual EbayOAuthEnvironmentCredentials ensureEbayAuthorizationReadyForRun(
         const AsyncJobs::Context& context, EbayEnvironment environment,
         const EbayOAuthEnvironmentCredentials& credentials) = 0;

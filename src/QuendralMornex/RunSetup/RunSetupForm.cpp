@@ -486,7 +486,7 @@ void RunSetupForm::setRunSetupDraftDefaultShippingFieldValue(const std::string& 
                 : resolvedEbayLegacyShippingRateType(flat.shippingRateTypeRaw, EbayLegacyShippingRateType::flat);
         const EbayEnvironment environment = store_.profile().effectiveEbayEnvironment();
         const std::string marketplaceID = activeDraftMarketplaceIDForMassUpdate();
-        const auto catalog = store_.cachedEbayShippingServiceCatalog(environment);
+        const auto catalog = store_.ebayAccount()->cachedEbayShippingServiceCatalog(environment);
         LegacyShippingServiceOptions::clearInvalidLegacyShippingServiceSelections(
             *details, ActiveLegacyShippingServiceScope::domestic,
             LegacyShippingServiceOptions::ebayLegacyShippingServices(catalog, marketplaceID, rateType));

@@ -178,7 +178,7 @@ RunSetupSheetInputValues RunSetupSheetInputs::computeValues(const RunPresetDefin
     v.shippingRateType = Rules::shippingRateType(
         v.freeShipping, form_.runSetupEffectiveDraftDefaultFieldValue(std::string(FieldKey::legacyShippingRateType)));
     v.internationalShippingEnabled = form_.internationalShippingEnabled();
-    const auto catalog = store_.cachedEbayShippingServiceCatalog(environment);
+    const auto catalog = store_.ebayAccount()->cachedEbayShippingServiceCatalog(environment);
     v.domesticServices = LegacyShippingServiceOptions::ebayLegacyShippingServices(catalog, v.marketplaceID,
                                                                                   v.shippingRateType);
     v.domesticServiceOptions = Rules::serviceOptions(v.domesticServices);

@@ -22,7 +22,7 @@
 //   ebayAccount    (EbayAccountStore/)    account data, shipping-service and
 //                                          return-policy catalogs per
 //                                          environment, and the account sync
-//                                          itself
+//                                          and those catalogs' refreshes
 //   sellerListings (SellerListingsStore/) cached live listings per
 //                                          environment, detail refreshes,
 //                                          update logs, and the listings sync
@@ -463,31 +463,6 @@ public:
     std::string refreshSellerEbayCategoryCatalog(const AsyncJobs::Context& context, EbayEnvironment environment,
                                                  const std::optional<std::string>& marketplaceID);
 
-    // --- Shipping-service catalog and return-policy rules (AppStoreShippingCatalogs.cpp) ---
-    // None of these throws (but for CancellationError once the store closes):
-    // a failure is a "WARNING: " line through the optional request logger,
-    // and the callers carry on with what is cached.
-
-    /// The cached catalog only when it belongs to the seller's marketplace.
-    std::optional<EbayShippingServiceCatalogSnapshot> cachedEbayShippingServiceCatalog(
-        EbayEnvironment environment) const;
-    /// Refreshes the catalog when the active seller's keys and session can call eBay; silent otherwise.
-    void ensureEbayShippingServiceCatalogLoadedIfNeeded(const AsyncJobs::Context& context, EbayEnvironment environment,
-                                                        const std::string& marketplaceID,
-                                                        const std::function<void(const std::string&)>& requestLogger);
-    /// Downloads the marketplace's catalog at most once a calendar day; saves
-    /// the file, then publishes it. A failure keeps the cached copy.
-    void refreshEbayShippingServiceCatalogIfNeeded(
-        const AsyncJobs::Context& context, EbayEnvironment environment, const std::string& marketplaceID,
-        const EbayOAuthEnvironmentCredentials& credentials,
-        const std::function<void(const std::string&)>& requestLogger) override;
-    /// Fetches a category's return-policy rules unless fetched within the last
-    /// 24 hours; kept in memory only.
-    void refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
-        const AsyncJobs::Context& context, EbayEnvironment environment, const std::string& marketplaceID,
-        const std::string& categoryID, const EbayOAuthEnvironmentCredentials& credentials,
-        const std::function<void(const std::string&)>& requestLogger);
-
     // --- Publish bundles: readiness, payload resolution, listing mutation ---------------------
     // (AppStoreReadinessBindings.cpp, AppStoreListingPayloadBindings.cpp,
     // AppStoreListingMutationBindings.cpp.) Each bundle is made for one
@@ -682,7 +657,7 @@ public:
     /// Whether the environment's cached shipping-service catalog must be
     /// fetched again, and why. UI thread.
     EbayShippingServiceCatalogStorageCoordinator::RefreshDecision ebayShippingServiceCatalogRefreshDecision(
-        EbayEnvironment environment, const std::string& marketplaceID, Date asOf) const;
+        EbayEnvironment environment, const std::string& marketplaceID, Date asOf) const override;
     /// Whether the marketplace's leaf list is due for a download, and why.
     /// No id: the seller's marketplace (UI thread only).
     EbayCategoryHierarchyStorageCoordinator::RefreshDecision ebayCategoryHierarchyRefreshDecision(

@@ -99,12 +99,13 @@ EbaySellerActiveListingUpdateResult AppStore::publishEbaySellerActiveListingEdit
             [&] { return cachedEbayAccountData(environment); });
 
         if (working.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading) {
-            ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, stamped.marketplace.id, {});
+            ebayAccount_->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, stamped.marketplace.id,
+                                                                         {});
             const EbayOAuthEnvironmentCredentials credentials = context.onUiThread(
                 [&] { return activeWorkspaceEbayCredentials(environment); });
             if (EbayAuthorizationCoordinator::hasRunnableApplicationCredentials(credentials)) {
-                refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(context, environment, stamped.marketplace.id,
-                                                                    working.categoryID, credentials, writeLine);
+                ebayAccount_->refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
+                    context, environment, stamped.marketplace.id, working.categoryID, credentials, writeLine);
             }
         }
 

@@ -159,7 +159,8 @@ EbayDraftUploadResult AppStore::publishSavedDraftToEbay(const AsyncJobs::Context
         });
         published = std::move(seller.snapshot);
         if (uploadNeedsShippingServiceCatalog(seller.accountData, *published))
-            ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, seller.marketplace.id, writeLine);
+            ebayAccount_->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, seller.marketplace.id,
+                                                                         writeLine);
 
         const EbayListingPayloadResolver::DraftUploadPayload payload =
             EbayListingPayloadResolver::resolveDraftUploadPayload(

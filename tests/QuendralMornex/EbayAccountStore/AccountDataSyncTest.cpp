@@ -98,7 +98,7 @@ TEST_F(AccountDataSyncTest, A503CoolsDownTickBySecondThenTheSnapshotIsStoredAndT
     EXPECT_EQ(store().ebayAccount()->ebayAccountDataByEnvironment().at(EbayEnvironment::production), snapshot);
     EXPECT_FALSE(store().ebayAccount()->ebayAccountDataByEnvironment().count(EbayEnvironment::sandbox));
     EXPECT_EQ(store().ebaySnapshotStore().loadAccountData(EbayEnvironment::production), snapshot);
-    ASSERT_TRUE(store().cachedEbayShippingServiceCatalog(EbayEnvironment::production));
+    ASSERT_TRUE(store().ebayAccount()->cachedEbayShippingServiceCatalog(EbayEnvironment::production));
     EXPECT_FALSE(store().lastErrorMessage());
 
     // The log's name carries the local start time (New York), its lines UTC stamps.

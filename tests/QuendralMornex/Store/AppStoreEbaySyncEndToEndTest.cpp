@@ -96,7 +96,7 @@ TEST_F(AppStoreEbaySyncEndToEndTest, ASellerRefreshesAccountDataThenSyncsListing
     EXPECT_EQ(account.inventoryLocations.at(0).merchantLocationKey, "ff-us-12345");
     EXPECT_EQ(store().ebaySnapshotStore().loadAccountData(EbayEnvironment::production), account);
     EXPECT_EQ(store().cachedEbayAccountData(EbayEnvironment::production), account);
-    ASSERT_TRUE(store().cachedEbayShippingServiceCatalog(EbayEnvironment::production));
+    ASSERT_TRUE(store().ebayAccount()->cachedEbayShippingServiceCatalog(EbayEnvironment::production));
     EXPECT_TRUE(store().ebaySnapshotStore().loadShippingServiceCatalog(EbayEnvironment::production));
     const auto waits = sleeps();
     EXPECT_EQ(std::count(waits.begin(), waits.end(), 1.0), 19);
